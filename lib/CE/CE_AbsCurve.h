@@ -52,6 +52,9 @@ public:
     // expression segments; nothing here.
     virtual void pushEvalContext() const {}
     virtual void popEvalContext() const {}
+    // False for curves that carry key times only (shapes and animated
+    // curves), whose key values cannot be typed in.
+    virtual bool hasKeyValues() const { return true; }
 };
 
 #endif

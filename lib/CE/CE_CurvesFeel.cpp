@@ -1,16 +1,44 @@
 #include "CE_CurvesFeel.h"
 
 #include "CE_AbsCurve.h"
+#include "CE_CurvesFeelView.h"
 #include "CE_CurvesLook.h"
 #include "CE_State.h"
 #include "CE_TimeScooter.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Notify.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
 #include "PRM_Id.h"
 #include "RE_Render.h"
+#include "PJ_Notify.h"
+#include "PREF_Notify.h"
+#include "SI_ColorPaletteCurve.h"
+#include "SI_MenuStrip.h"
 #include "SI_Notify.h"
+#include "UI_Action.h"
+#include "UI_MenuPopper.h"
 
 #include <algorithm>
+#include <cmath>
+
+typedef MSG_Handlers<CE_CurvesFeel> Handlers;
+
+const MSG_Handlers<CE_CurvesFeel> CE_CurvesFeel::theHandlers = {
+    Handlers::on<&CE_CurvesFeel::onRedraw>(COPUI_Notify::getTable(),
+                                           COPUI_Notify::ENVIRONMENT_CHANGE),
+    Handlers::on<&CE_CurvesFeel::onEnvironmentClose>(COPUI_Notify::getTable(),
+                                                     COPUI_Notify::ENVIRONMENT_CLOSE),
+    Handlers::on<&CE_CurvesFeel::onRedraw>(PJ_Notify::getTable(),
+                                           PJ_Notify::CURRENT_SAMPLE_CHANGED),
+    Handlers::on<&CE_CurvesFeel::onPaletteChange>(PREF_Notify::getTable(),
+                                                  PREF_Notify::GROUP_CHANGE),
+    Handlers::on<&CE_CurvesFeel::onStateNotify>(SI_Notify::getTable(),
+                                                SI_Notify::STATE_DELETED),
+    Handlers::on<&CE_CurvesFeel::onSaveAs>(UI_Action::getTable(), UI_Action::SAVE_AS),
+    Handlers::on<&CE_CurvesFeel::onOpen>(UI_Action::getTable(), UI_Action::OPEN),
+    Handlers::on<&CE_CurvesFeel::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
+};
 
 CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
     : CE_AbsCurves(nullptr, nullptr, 1, 1),
@@ -24,10 +52,28 @@ CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
         myScooter = new CE_TimeScooter(environment, &myState->getViewport());
         addChild(myScooter);
     }
+    if (myEnvironment)
+        myEnvironment->addListener(getAddress());
+    if (myState)
+        myState->addListener(getAddress());
+    if (SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get())
+        palette->addListener(getAddress());
 }
 
 CE_CurvesFeel::~CE_CurvesFeel()
 {
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    if (myState)
+        myState->removeListener(getAddress());
+    if (SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get())
+        palette->removeListener(getAddress());
+    delete myPopper;
+    myPopper = nullptr;
+    delete myMenu;
+    myMenu = nullptr;
+    myMenuItems.clear();
+    destroyTransfer();
     for (auto &entry : myCurves)
         if (entry.second)
         {
@@ -41,6 +87,61 @@ CE_CurvesFeel::~CE_CurvesFeel()
         delete myScooter;
         myScooter = nullptr;
     }
+}
+
+MSG_Message *
+CE_CurvesFeel::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return CE_AbsCurves::handleMessage(msg); });
+}
+
+void
+CE_CurvesFeel::onRedraw(const MSG_Message &)
+{
+    refresh(2);
+}
+
+void
+CE_CurvesFeel::onEnvironmentClose(const COPUI_Notify &)
+{
+    // Each feel leaves the map, the children and the state before it is
+    // deleted, so nothing later can reach it.
+    std::map<Key, CE_AbsCurve *> curves;
+    curves.swap(myCurves);
+    for (auto &entry : curves)
+        dropCurve(entry.second);
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
+    setLayoutValid(false);
+    refresh(2);
+}
+
+// Only the curve palette's changes redraw; a group change from elsewhere
+// is taken and ignored.
+void
+CE_CurvesFeel::onPaletteChange(const PREF_Notify &notify)
+{
+    SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
+    if (palette && notify.getSender() == palette->getAddress())
+        refresh(2);
+}
+
+void
+CE_CurvesFeel::onStateNotify(const SI_Notify &)
+{
+    myState = nullptr;
+}
+
+void
+CE_CurvesFeel::onDelete(const UI_Action &)
+{
+    for (auto &entry : myCurves)
+        if (entry.second)
+            entry.second->deleteSelected();
+    if (myState)
+        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
+    refresh(2);
 }
 
 void
@@ -83,6 +184,14 @@ CE_CurvesFeel::commitKeyDrag()
             entry.second->commitIfSelected();
 }
 
+int
+CE_CurvesFeel::boundsWidth() const
+{
+    if (myState && myState->getViewport().getPixelWidth() > 1)
+        return myState->getViewport().getPixelWidth();
+    return std::max(1, getRequestedWidth());
+}
+
 void
 CE_CurvesFeel::getBounds(float &tmin, float &vmin, float &tmax, float &vmax)
 {
@@ -109,16 +218,15 @@ CE_CurvesFeel::getBounds(float &tmin, float &vmin, float &tmax, float &vmax)
         if (!anyTime || last > tmax)
             tmax = last;
         anyTime = true;
-        const float span = last - first;
-        const float step = span > 0.0f && span < 20.0f ? span / 20.0f : 1.0f;
-        // Whole frames at most: a curve a million frames long is sampled
-        // at a bounded count of frames.
-        const int count = span > 0.0f ? int(std::min(span / step, 100000.0f)) + 1 : 1;
+        const float step = CEboundsStep(first, last, boundsWidth());
+        // The sample count comes from the step, which the canvas width
+        // bounds; the last sample lands on the last key.
+        const int count = last > first ? int((last - first) / step + 0.001f) + 1 : 1;
         for (int k = 0; k < count; ++k)
         {
-            const float t = first + float(k) * step;
-            if (t > last && k > 0)
-                break;
+            float t = first + float(k) * step;
+            if (k == count - 1 && k > 0 && std::fabs(t - last) <= 0.001f * step)
+                t = last;
             if (!curve->evaluate(t, v))
                 continue;
             if (!anyValue || v < vmin)
@@ -170,11 +278,9 @@ CE_CurvesFeel::removeCurve(OP_Node *node, const MSG_Address &parm)
         return;
     CE_AbsCurve *curve = it->second;
     myCurves.erase(it);
-    if (curve)
-    {
-        removeChild(curve);
-        delete curve;
-    }
+    // Out of the state's list too, so that nothing that lists the shown
+    // curves (the keypoint viewer) meets the deleted feel.
+    dropCurve(curve);
     changed();
 }
 
@@ -297,6 +403,7 @@ CE_CurvesFeel::draw(RE_Render &r)
         return;
     updatePixelRect();
     CE_AbsCurves::draw(r);
+    drawBand(r);
 }
 
 void

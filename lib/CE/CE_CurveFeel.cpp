@@ -1,0 +1,421 @@
+#include "CE_CurveFeel.h"
+
+#include "CE_AbsCurves.h"
+#include "CE_CurveFeelKeys.h"
+#include "CE_CurveLook.h"
+#include "CE_State.h"
+#include "COPUI_Action.h"
+#include "COPUI_Request.h"
+#include "FC_Interp.h"
+#include "OP_Action.h"
+#include "OP_ActionSetCurve.h"
+#include "OP_Node.h"
+#include "OP_Notify.h"
+#include "PRM_Id.h"
+#include "PRM_Parm.h"
+#include "SI_Notify.h"
+#include "UI_Action.h"
+#include "UI_ActionSelectMenu.h"
+#include "UT_Color.h"
+#include "UT_StrStream.h"
+#include "UT_Value.h"
+#include "XPR_EvalContext.h"
+
+#include <cmath>
+
+typedef MSG_Handlers<CE_CurveFeel> Handlers;
+
+const MSG_Handlers<CE_CurveFeel> CE_CurveFeel::theHandlers = {
+    Handlers::on<&CE_CurveFeel::onSelectMenu>(UI_Action::getTable(), UI_Action::SELECT_MENU),
+    Handlers::on<&CE_CurveFeel::onCopy>(UI_Action::getTable(), UI_Action::COPY),
+    Handlers::on<&CE_CurveFeel::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
+    Handlers::on<&CE_CurveFeel::onCut>(UI_Action::getTable(), UI_Action::CUT),
+    Handlers::on<&CE_CurveFeel::onExprEdit>(COPUI_Action::getTable(), COPUI_Action::EXPREDIT),
+    Handlers::on<&CE_CurveFeel::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    Handlers::on<&CE_CurveFeel::onNodeDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    Handlers::on<&CE_CurveFeel::onNodeRenamed>(OP_Notify::getTable(),
+                                               OP_NOTIFY_LIST_ITEM_RENAMED),
+    Handlers::on<&CE_CurveFeel::onNodeRenamed>(OP_Notify::getTable(), OP_NOTIFY_EXTRA_RENAMED),
+};
+
+CE_CurveFeel::CE_CurveFeel(CE_State *state, int colorIndex)
+    : myCurve(UT_Value::FLOAT), myState(state), myDragCopy(UT_Value::FLOAT)
+{
+    setPickRendered(true);
+    if (myState)
+        setLook(new CE_CurveLook(this, &myState->getViewport(), UT_Color(), colorIndex));
+}
+
+CE_CurveFeel::~CE_CurveFeel()
+{
+    if (myListening)
+        if (OP_Node *node = getNode())
+            node->removeListener(getAddress());
+    delete myContext;
+    myContext = nullptr;
+    destroySegmentMenu();
+}
+
+OP_Node *
+CE_CurveFeel::getNode() const
+{
+    return myNode.isNull() ? nullptr : OP_Node::lookup(myNode);
+}
+
+PRM_Parm *
+CE_CurveFeel::getParm() const
+{
+    OP_Node *node = getNode();
+    return node ? node->getParm(PRM_Id(myParm)) : nullptr;
+}
+
+void
+CE_CurveFeel::notifyState()
+{
+    if (myState)
+        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
+}
+
+void
+CE_CurveFeel::readName()
+{
+    myName = "";
+    if (PRM_Parm *parm = getParm())
+        parm->getPath(myName, nullptr);
+}
+
+void
+CE_CurveFeel::setParm(OP_Node *node, uint32_t parm)
+{
+    if (myListening)
+        if (OP_Node *old = getNode())
+            old->removeListener(getAddress());
+    myListening = false;
+    delete myContext;
+    myContext = nullptr;
+    myParm = parm;
+    myNode = node ? node->getAddress() : MSG_Address();
+    readName();
+    reloadFromNode();
+    if (node)
+    {
+        node->addListener(getAddress());
+        myListening = true;
+    }
+}
+
+void
+CE_CurveFeel::resizeSelection(bool keepFlags)
+{
+    const size_t n = myCurve.getNumKeys();
+    if (!keepFlags)
+        mySelected.assign(n, 0);
+    else
+        mySelected.resize(n, 0);
+}
+
+void
+CE_CurveFeel::reloadFromNode()
+{
+    if (!getNode())
+        return;
+    if (PRM_Parm *parm = getParm())
+        if (const FC_Curve *curve = parm->getCurve())
+            myCurve = *curve;
+    const size_t before = mySelected.size();
+    resizeSelection(true);
+    if (mySelected.size() != before)
+        clearSelection();
+    setLayoutValid(false);
+    layout();
+    refresh(2);
+}
+
+void
+CE_CurveFeel::replaceCurve(const FC_Curve &curve)
+{
+    myCurve = curve;
+    resizeSelection(true);
+}
+
+void
+CE_CurveFeel::commitChange()
+{
+    const COPUI_Request request(getAddress());
+    request.post(new OP_ActionSetCurve(getAddress(), OP_ACTION_SET_PARM_CURVE, PRM_Id(myParm),
+                                       myCurve, true),
+                 myNode);
+}
+
+void
+CE_CurveFeel::moveSelected(float dtime, float dvalue)
+{
+    CEmoveSelectedKeys(myCurve, myDragCopy, mySelected, myWholeCurve, dtime, dvalue);
+}
+
+void
+CE_CurveFeel::deleteSelected()
+{
+    if (myCurve.getNumKeys() == 0)
+        return;
+    bool removed = false;
+    for (size_t i = mySelected.size(); i-- > 0;)
+    {
+        if (!mySelected[i] || i >= myCurve.getNumKeys())
+            continue;
+        if (!removed)
+            beginChange();
+        myCurve.removeKey(unsigned(i));
+        mySelected.erase(mySelected.begin() + long(i));
+        removed = true;
+    }
+    resizeSelection(true);
+    if (removed)
+        commitChange();
+}
+
+void
+CE_CurveFeel::clearSelection()
+{
+    mySelected.assign(mySelected.size(), 0);
+    myWholeCurve = false;
+}
+
+void
+CE_CurveFeel::selectInBox(int xa, int ya, int xb, int yb)
+{
+    if (myState)
+        CEselectKeysInBox(myCurve, myState->getViewport(), xa, ya, xb, yb, mySelected);
+}
+
+void
+CE_CurveFeel::saveDragCopy()
+{
+    beginChange();
+    myDragCopy = myCurve;
+}
+
+void
+CE_CurveFeel::commitIfSelected()
+{
+    for (char on : mySelected)
+        if (on)
+        {
+            commitChange();
+            break;
+        }
+    myDragCopy = myCurve;
+}
+
+bool
+CE_CurveFeel::isKeySelected(int index) const
+{
+    return index >= 0 && size_t(index) < mySelected.size() && mySelected[size_t(index)];
+}
+
+void
+CE_CurveFeel::toggleKeySelection(int index)
+{
+    if (index >= 0 && size_t(index) < mySelected.size())
+        mySelected[size_t(index)] = !mySelected[size_t(index)];
+}
+
+void
+CE_CurveFeel::selectKey(int index, bool on)
+{
+    if (index >= 0 && size_t(index) < mySelected.size())
+        mySelected[size_t(index)] = on;
+}
+
+int
+CE_CurveFeel::getNumKeys() const
+{
+    return int(myCurve.getNumKeys());
+}
+
+void
+CE_CurveFeel::getKey(int index, float &time, float &value) const
+{
+    if (myCurve.getNumKeys() == 0 || index < 0)
+    {
+        time = 0.0f;
+        value = getConstantValue();
+        return;
+    }
+    const unsigned i = std::min(unsigned(index), myCurve.getNumKeys() - 1);
+    time = float(myCurve.getKey(i).getTime());
+    value = myCurve.getKey(i).getValue().getFloat();
+}
+
+void
+CE_CurveFeel::setKey(int index, float time, float value)
+{
+    const int n = getNumKeys();
+    if (n == 0)
+        myCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
+    else if (index >= 0 && index < n)
+    {
+        if (index > 0 && float(myCurve.getKey(unsigned(index - 1)).getTime()) > time)
+            time = float(myCurve.getKey(unsigned(index - 1)).getTime());
+        if (index + 1 < n && float(myCurve.getKey(unsigned(index + 1)).getTime()) < time)
+            time = float(myCurve.getKey(unsigned(index + 1)).getTime());
+        myCurve.moveKey(unsigned(index), UT_Frame(time));
+        myCurve.getKey(unsigned(index)).getValue().setFloat(value);
+    }
+    else
+        return;
+    commitChange();
+    notifyState();
+    refresh(2);
+}
+
+void
+CE_CurveFeel::deleteKey(int index)
+{
+    beginChange();
+    if (index >= 0 && unsigned(index) < myCurve.getNumKeys())
+    {
+        myCurve.removeKey(unsigned(index));
+        if (size_t(index) < mySelected.size())
+            mySelected.erase(mySelected.begin() + index);
+        resizeSelection(true);
+    }
+    commitChange();
+}
+
+const FC_Interp *
+CE_CurveFeel::getSegmentInterp(int index) const
+{
+    if (index < 0 || unsigned(index) >= myCurve.getNumSegments())
+        return nullptr;
+    return myCurve.getSegment(unsigned(index));
+}
+
+float
+CE_CurveFeel::getConstantValue() const
+{
+    return myCurve.getDefaultValue().getFloat();
+}
+
+bool
+CE_CurveFeel::evaluate(float time, float &value) const
+{
+    pushEvalContext();
+    UT_Value out;
+    const bool ok = myCurve.evaluate(out, UT_Frame(time));
+    popEvalContext();
+    if (ok)
+        value = out.getType() == UT_Value::INT ? float(out.getInt()) : out.getFloat();
+    return ok;
+}
+
+bool
+CE_CurveFeel::getCurveText(UT_CharString &out) const
+{
+    UT_StrStream stream;
+    const bool ok = myCurve.write(stream);
+    out = stream.getString() ? stream.getString() : "";
+    return ok;
+}
+
+void
+CE_CurveFeel::pushEvalContext() const
+{
+    OP_Node *node = getNode();
+    if (node && !myContext)
+        myContext = node->createExprContext();
+    // A feel whose node has gone pushes nothing, and its pop pops nothing.
+    const bool pushed = node && myContext;
+    if (pushed)
+        XPR_EvalContext::push(myContext);
+    myPushes.push_back(pushed);
+}
+
+void
+CE_CurveFeel::popEvalContext() const
+{
+    if (myPushes.empty())
+        return;
+    if (myPushes.back())
+        XPR_EvalContext::pop();
+    myPushes.pop_back();
+}
+
+int
+CE_CurveFeel::insertKeyAt(float frame)
+{
+    const float t = std::floor(frame + 0.5f);
+    const unsigned count = myCurve.getNumKeys();
+    const unsigned index = myCurve.insertKey(UT_Frame(t), 0);
+    if (myState && myState->getCanvas())
+        myState->getCanvas()->deselectAllKeys();
+    else
+        clearSelection();
+    notifyState();
+    if (myCurve.getNumKeys() > count)
+        mySelected.insert(mySelected.begin() + std::min<size_t>(index, mySelected.size()), 0);
+    resizeSelection(true);
+    selectKey(int(index), true);
+    return int(index);
+}
+
+void
+CE_CurveFeel::setSegmentInterp(int index, int kind)
+{
+    if (index < 0 || unsigned(index) >= myCurve.getNumSegments())
+        return;
+    if (FC_Interp *segment = FC_Interp::create(kind))
+        myCurve.setSegment(unsigned(index), segment);
+}
+
+MSG_Message *
+CE_CurveFeel::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return CE_AbsCurve::handleMessage(msg); });
+}
+
+void
+CE_CurveFeel::onCopy(const UI_Action &)
+{
+    if (myState)
+        myState->setCopiedCurve(&myCurve);
+}
+
+void
+CE_CurveFeel::onPaste(const UI_Action &)
+{
+    const FC_Curve *copied = myState ? myState->getCopiedCurve() : nullptr;
+    if (!copied)
+        return;
+    beginChange();
+    replaceCurve(*copied);
+    commitChange();
+    refresh(2);
+}
+
+void
+CE_CurveFeel::onCut(const UI_Action &)
+{
+}
+
+void
+CE_CurveFeel::onNodeChanged(const OP_Notify &)
+{
+    reloadFromNode();
+    refresh(2);
+    notifyState();
+}
+
+void
+CE_CurveFeel::onNodeDeleted(const OP_Notify &)
+{
+    // The node goes with its listener list.
+    myListening = false;
+}
+
+void
+CE_CurveFeel::onNodeRenamed(const OP_Notify &)
+{
+    readName();
+    refresh(2);
+}

@@ -1,0 +1,90 @@
+#include "CE_KeypointContainer.h"
+
+#include "CE_AbsCurve.h"
+#include "CE_ExpressionEntry.h"
+#include "CE_KeypointEntry.h"
+#include "CE_State.h"
+#include "FC_Interp.h"
+#include "SI_Container.h"
+#include "SI_Expandable.h"
+#include "SI_Hierarchy.h"
+#include "SI_Label.h"
+#include "SI_Looks.h"
+#include "SI_Notify.h"
+#include "UI_ScrollFinite.h"
+
+CE_KeypointContainer::CE_KeypointContainer(CE_State *state)
+    : SI_ScrollFinite(nullptr, true, true), myState(state), myContents(getScrollArea())
+{
+    if (myState)
+        myState->addListener(getAddress());
+}
+
+CE_KeypointContainer::~CE_KeypointContainer()
+{
+    if (myState)
+        myState->removeListener(getAddress());
+}
+
+MSG_Message *
+CE_KeypointContainer::handleMessage(MSG_Message *msg)
+{
+    // Every state notice ends here; a change rebuilds the list.
+    if (msg && msg->getSubTypeTable() == &SI_Notify::getTable())
+    {
+        if (msg->getSubType() == SI_Notify::STATE_CHANGED)
+            rebuild();
+        else if (msg->getSubType() == SI_Notify::STATE_DELETED)
+        {
+            myState = nullptr;
+            rebuild();
+        }
+        return nullptr;
+    }
+    return SI_ScrollFinite::handleMessage(msg);
+}
+
+void
+CE_KeypointContainer::rebuild()
+{
+    myRows.clear();
+    myGroups = 0;
+    if (!myContents)
+        return;
+    myContents->removeAllChildren();
+    if (myState)
+        for (const auto &entry : myState->getCurves())
+            if (entry.second)
+                addCurve(entry.second);
+    setLayoutValid(false);
+    refresh(2);
+}
+
+void
+CE_KeypointContainer::addCurve(CE_AbsCurve *curve)
+{
+    if (!curve || !myContents)
+        return;
+    auto *group = new SI_Expandable();
+    group->addChild(new SI_Label(curve->getCurveName(), SI_Looks::LABEL));
+    const int n = curve->getNumKeys();
+    for (int i = 0; i < n; ++i)
+    {
+        auto *key = new CE_KeypointEntry(curve, i);
+        group->addChild(key);
+        myRows.push_back(key);
+        const FC_Interp *interp = i + 1 < n ? curve->getSegmentInterp(i) : nullptr;
+        if (interp && interp->getType() == FC_INTERP_EXPRESSION)
+        {
+            auto *expression = new CE_ExpressionEntry(curve, i);
+            group->addChild(expression);
+            myRows.push_back(expression);
+        }
+    }
+    group->setExpanded(true);
+    auto *hierarchy = new SI_Hierarchy(4, 0);
+    hierarchy->addChild(group);
+    myContents->addChild(hierarchy);
+    ++myGroups;
+    myContents->setLayoutValid(false);
+}

@@ -1,0 +1,195 @@
+// The keypoint viewer's list: its rows per shown curve, their fields, and
+// edits that reach the curve.
+
+#include "CE_CurveFeel.h"
+#include "CE_ExpressionEntry.h"
+#include "CE_NodeEntry.h"
+#include "CE_KeypointContainer.h"
+#include "CE_KeypointEntry.h"
+#include "CE_State.h"
+#include "CE_TestCurve.h"
+#include "CE_TestSupport.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Request.h"
+#include "COPUI_RequestRecorder.h"
+#include "FC_Curve.h"
+#include "FC_Expression.h"
+#include "MSG_Queue.h"
+#include "OP_Node.h"
+#include "PRM_Parm.h"
+#include "SI_Label.h"
+#include "SI_Notify.h"
+#include "SI_TextEditField.h"
+#include "UI_Action.h"
+#include "UI_Value.h"
+#include "UT_Value.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+// A curve that carries key times only.
+class TimingCurve : public CE_TestCurve
+{
+public:
+    TimingCurve() : CE_TestCurve("timing") {}
+    bool hasKeyValues() const override { return false; }
+};
+
+class CEKeypoints : public CE_DrawFixture
+{
+protected:
+    void SetUp() override
+    {
+        CE_DrawFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        state = std::make_unique<CE_State>(env.get());
+        list = std::make_unique<CE_KeypointContainer>(state.get());
+    }
+    void TearDown() override
+    {
+        list.reset();
+        for (CE_AbsCurve *curve : owned)
+            state->removeCurve(curve);
+        for (CE_AbsCurve *curve : owned)
+            delete curve;
+        state.reset();
+        CE_DrawFixture::TearDown();
+    }
+    void changed() { state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED); }
+    // What the rows say, in order: "key i frame value" or "expr text".
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> out;
+        for (UI_Feel *row : list->getRows())
+            if (auto *key = dynamic_cast<CE_KeypointEntry *>(row))
+            {
+                char text[96];
+                std::snprintf(text, sizeof(text), "key %d %g %g", key->getIndex(),
+                              double(key->getFrameValue()->getFloat()),
+                              double(key->getKeyValue()->getFloat()));
+                out.emplace_back(text);
+            }
+            else if (auto *expr = dynamic_cast<CE_ExpressionEntry *>(row))
+                out.push_back(std::string("expr ") + expr->getTextValue()->getString());
+        return out;
+    }
+
+    std::unique_ptr<CE_State> state;
+    std::unique_ptr<CE_KeypointContainer> list;
+    std::vector<CE_AbsCurve *> owned;
+};
+
+} // namespace
+
+TEST_F(CEKeypoints, RowsPerKeyWithTheExpressionAfterItsKey)
+{
+    auto *curve = new CE_TestCurve("size");
+    owned.push_back(curve);
+    curve->addKey(1, 0);
+    curve->addKey(10, 2);
+    curve->addKey(20, 3);
+    curve->setSegmentAt(0, new FC_Expression("$F * 2"));
+    state->addCurve(curve);
+    changed();
+    EXPECT_EQ(list->getNumGroups(), 1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"key 0 1 0", "expr $F * 2", "key 1 10 2",
+                                                "key 2 20 3"}));
+
+    // Timing-only curves offer the frame and not the value.
+    auto *timing = new TimingCurve();
+    owned.push_back(timing);
+    timing->addKey(5, 0);
+    state->addCurve(timing);
+    changed();
+    EXPECT_EQ(list->getNumGroups(), 2);
+    CE_KeypointEntry *entry = nullptr;
+    for (UI_Feel *row : list->getRows())
+        if (auto *key = dynamic_cast<CE_KeypointEntry *>(row))
+            if (key->getCurve() == timing)
+                entry = key;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->getFrameField()->isEnabled());
+    EXPECT_FALSE(entry->getValueField()->isEnabled());
+
+    // Hiding a curve takes its rows away at once.
+    state->removeCurve(curve);
+    changed();
+    EXPECT_EQ(list->getNumGroups(), 1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"key 0 5 0"}));
+}
+
+TEST_F(CEKeypoints, EditingARowSetsTheKeyThroughTheCurveFeel)
+{
+    COPUI_RequestRecorder recorder;
+    COPUI_Request::setRecorder(&recorder);
+    OP_Node *node = plate("a");
+    PRM_Parm *parm = node->getParm("size");
+    FC_Curve keys(parm->getValueType());
+    keys.setKey(UT_Value(1.0f), UT_Frame(10.0f), 0);
+    keys.setKey(UT_Value(2.0f), UT_Frame(30.0f), 0);
+    parm->setCurve(keys, true, false);
+    auto *feel = new CE_CurveFeel(state.get(), 0);
+    owned.push_back(feel);
+    feel->setParm(node, parm->getId().getValue());
+    state->addCurve(feel);
+    changed();
+    ASSERT_EQ(rows(), (std::vector<std::string>{"key 0 10 1", "key 1 30 2"}));
+
+    // A frame past the next key stops at it; the change goes to the node.
+    auto *first = dynamic_cast<CE_KeypointEntry *>(list->getRows()[0]);
+    ASSERT_NE(first, nullptr);
+    first->getFrameValue()->setFloat(40.0f);
+    first->getFrameValue()->changed(nullptr, 1);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"key 0 30 1", "key 1 30 2"}))
+        << "the feel told the state, which rebuilt the list";
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_EQ(recorder.getEntries()[0].target, node->getAddress());
+    COPUI_Request::setRecorder(nullptr);
+}
+
+namespace
+{
+
+// Takes the delete actions that reach it, with their target.
+class DeleteCatcher : public SI_Container
+{
+public:
+    DeleteCatcher() : SI_Container(true, 0, nullptr) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (auto *action = dynamic_cast<UI_Action *>(msg))
+            if (action->getSubType() == UI_Action::DELETE)
+            {
+                mySenders.push_back(action->getSender());
+                return nullptr;
+            }
+        return SI_Container::handleMessage(msg);
+    }
+    std::vector<MSG_Address> mySenders;
+};
+
+} // namespace
+
+TEST_F(CEKeypoints, NodeRowNamesTheNodeAndItsCloseIconAsksTheBrowser)
+{
+    OP_Node *node = plate("plate7");
+    DeleteCatcher browser;
+    auto *entry = new CE_NodeEntry(node);
+    browser.addChild(entry);
+    EXPECT_STREQ(entry->getNameLabel()->getText(), "plate7");
+    entry->setName("renamed");
+    EXPECT_STREQ(entry->getNameLabel()->getText(), "renamed");
+    entry->getCloseValue()->setInt(1);
+    entry->getCloseValue()->changed(nullptr, 1);
+    MSG_Queue::get()->dispatch(0);
+    MSG_Queue::get()->dispatch(0);
+    ASSERT_EQ(browser.mySenders.size(), 1u) << "the action travelled up to the browser";
+    EXPECT_EQ(browser.mySenders[0], entry->getAddress());
+}
