@@ -17,6 +17,7 @@
 #include "IV_Notify.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
+#include "IV_OverlayTypes.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
 #include "IV_ToolConverter.h"
@@ -103,6 +104,7 @@ const char *const theBuiltInOrder[] = {"image_profile", "video_safe", "roi",    
 void
 registerBuiltInOverlays()
 {
+    IV_OverlayTypes::start();
     for (const char *name : theBuiltInOrder)
         for (IV_OverlayCreator *creator : builtInOverlays())
             if (std::strcmp(creator->getName(), name) == 0)
@@ -124,6 +126,7 @@ unregisterBuiltInOverlays()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegisteredOverlays.clear();
+    IV_OverlayTypes::stop();
 }
 
 bool

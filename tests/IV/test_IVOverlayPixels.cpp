@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+// Before the X headers, whose macros clash with its names.
+
+// The built-in overlays on a real canvas, read back from the X server: the
+// safe frames at 5 % and 10 % in from the displayed image's edges. The
+// boxes the frame overlays read from the viewer are checked without a
+// server.
+
+#include "IM_BitDepth.h"
+#include "IM_ImgDesc.h"
+#include "IV_ActiveAreaObject.h"
+#include "IV_DockScrollArea.h"
+#include "IV_FullSizeObject.h"
+#include "IV_ImgGenerator.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
+#include "IV_State.h"
+#include "IV_VideoSafeObject.h"
+#include "IV_ViewInfo.h"
+#include "LO_RenderStyle.h"
+#include "RE_ImageOp.h"
+#include "RE_ImageWindow.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "UI_Container.h"
+#include "UI_Event.h"
+
+#include "IV_TestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The built-in types exist for the test's length.
+class IVOverlayTypes : public IV_StateFixture
+{
+protected:
+    void SetUp() override
+    {
+        IV_StateFixture::SetUp();
+        ASSERT_TRUE(IV_VideoSafeObject::registerType());
+        ASSERT_TRUE(IV_ActiveAreaObject::registerType());
+        ASSERT_TRUE(IV_FullSizeObject::registerType());
+    }
+    void TearDown() override
+    {
+        waitUntil([&] { return idle(); });
+        IV_VideoSafeObject::removeType();
+        IV_ActiveAreaObject::removeType();
+        IV_FullSizeObject::removeType();
+        IV_StateFixture::TearDown();
+    }
+    bool idle()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (IS_ImgGenerator *g = state->getImageGenerator(i))
+                if (g->isBusy())
+                    return false;
+        return true;
+    }
+    // Buffer 0 shows a constant colour, 8 bits, with the data window.
+    void source(const IM_Region &window, std::vector<float> rgba)
+    {
+        IM_ImgDesc desc(window, IM_BitDepth::UINT8, 4);
+        auto *s = new IS_FakeSource(desc, rgba);
+        auto *g = new IV_ImgGenerator(state.get(), 0);
+        g->setSource(s);
+        g->setConverter(new IS_FakeConverter);
+        state->setImageGenerator(g, 0);
+    }
+};
+
+} // namespace
+
+// The active area lies one pixel outside the data window on every side and
+// starts as the unit box; the full size falls back to the viewer's default
+// size without an image.
+TEST_F(IVOverlayTypes, FrameBoxesFollowTheImage)
+{
+    std::unique_ptr<IV_Overlay> area(IV_ActiveAreaObject::create(nullptr, state.get(),
+                                                                 "activearea"));
+    std::unique_ptr<IV_Overlay> full(IV_FullSizeObject::create(nullptr, state.get(),
+                                                               "fullsize"));
+    ASSERT_TRUE(area && full);
+    EXPECT_STREQ(area->getOverlayName(), "activearea");
+    EXPECT_EQ(area->getCreator(), IV_ActiveAreaObject::getCreator());
+    auto *areaObject = dynamic_cast<IV_ActiveAreaObject *>(area->getChildren().at(0));
+    auto *fullObject = dynamic_cast<IV_FullSizeObject *>(full->getChildren().at(0));
+    ASSERT_TRUE(areaObject && fullObject);
+    int x1, y1, x2, y2;
+    areaObject->getBox(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<int>({x1, x2, y1, y2}), std::vector<int>({-1, 1, -1, 1}));
+    int dw = 0, dh = 0;
+    state->getDefaultImageSize(dw, dh);
+    fullObject->getBox(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<int>({x1, x2, y1, y2}), std::vector<int>({-1, dw, -1, dh}));
+
+    source(IM_Region(100, 50, 10, 20), {0, 0, 0, 1});
+    areaObject->viewChanged();
+    areaObject->getBox(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<int>({x1, x2, y1, y2}), std::vector<int>({9, 110, 19, 70}));
+    fullObject->viewChanged();
+    fullObject->getBox(x1, y1, x2, y2);
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(state->getImageGenerator(0)->getFullImageSize(fw, fh, state->getCurrentTime()));
+    EXPECT_EQ(std::vector<int>({x1, x2, y1, y2}), std::vector<int>({-1, fw, -1, fh}));
+}
+
+namespace {
+
+class IVOverlayPixels : public IVOverlayTypes
+{
+protected:
+    void SetUp() override
+    {
+        const char *display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
+        IVOverlayTypes::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(UI_Event::registerType());
+        testing::internal::CaptureStdout();
+        bool started = RE_Server::start(display);
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started) << out;
+        ASSERT_TRUE(RE_ImageOp::start(2));
+        ASSERT_TRUE(RE_Render::start());
+    }
+    void TearDown() override
+    {
+        if (canvas)
+            canvas->setState(nullptr);
+        top.reset();
+        LO_RenderStyle::deleteCurrent();
+        if (RE_Server::get())
+        {
+            waitUntil([&] { return idle(); });
+            RE_Render::stop();
+            RE_ImageOp::stop();
+            RE_Server::stop();
+        }
+        UI_Event::unregisterType();
+        IVOverlayTypes::TearDown();
+    }
+    void show(int width, int height)
+    {
+        W = width;
+        H = height;
+        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
+        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
+        canvas = new IV_DockScrollArea(W, H);
+        top->addChild(canvas);
+        canvas->setGeometry(0, 0, W, H);
+        top->layout();
+        top->setOpen(true);
+        canvas->setState(state.get());
+        state->getImageGenerator(0)->update();
+    }
+    // Once the image is in, the canvas with the overlay drawn and read back.
+    std::vector<unsigned long> pixels(IV_Overlay *overlay)
+    {
+        if (overlay)
+        {
+            canvas->addOverlay(overlay);
+            canvas->setLayoutValid(false);
+            canvas->layout();
+        }
+        EXPECT_TRUE(waitUntil([&] {
+            pump();
+            return idle() && state->getConvertedImage(0);
+        }));
+        pump();
+        canvas->fullUpdate();
+        canvas->redraw(true, false);
+        Display *d = RE_Server::get()->getDisplay();
+        XSync(d, False);
+        RE_ImageWindow *window = canvas->getImageWindow();
+        EXPECT_NE(window, nullptr);
+        return readBack(d, window->getXWindow(), W, H);
+    }
+    unsigned long at(const std::vector<unsigned long> &px, int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= W || y >= H)
+            return 0x1000000;
+        return px[size_t(y * W + x)] & 0xffffff;
+    }
+    // Whether a pixel within two of (x, y) has the colour: the mapping
+    // of a frame coordinate and the line's own placement each round.
+    bool near(const std::vector<unsigned long> &px, int x, int y, unsigned long color) const
+    {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (at(px, x + dx, y + dy) == color)
+                    return true;
+        return false;
+    }
+    void drop(IV_Overlay *overlay)
+    {
+        canvas->removeChild(overlay);
+        delete overlay;
+    }
+
+    int W = 0, H = 0;
+    std::unique_ptr<UI_Container> top;
+    IV_DockScrollArea *canvas = nullptr;
+};
+
+const unsigned long WHITE = 0xffffff;
+
+} // namespace
+
+// Title safe at 10 % and action safe at 5 % from each edge of the
+// displayed image on a 400 x 300 canvas, and nothing white between them.
+TEST_F(IVOverlayPixels, VideoSafeFramesLieAtFiveAndTenPercent)
+{
+    source(IM_Region(300, 200), {0, 0, 0, 1});
+    show(400, 300);
+    std::vector<unsigned long> plain = pixels(nullptr);
+    IV_Overlay *overlay = IV_VideoSafeObject::create(nullptr, state.get(), "video_safe");
+    ASSERT_NE(overlay, nullptr);
+    std::vector<unsigned long> px = pixels(overlay);
+    const IV_ViewInfo &view = state->getViewInfo();
+    ASSERT_EQ(view.myDisplayWidth, 300);
+    auto where = [&](float u, float v) {
+        int x = 0, y = 0;
+        view.unitToViewer(u, v, x, y);
+        return std::make_pair(x, y);
+    };
+    for (float m : {0.05f, 0.1f})
+    {
+        SCOPED_TRACE(m);
+        // The left and right edges at a third of the height, the bottom and
+        // top edges at a third of the width.
+        auto left = where(m, 0.33f), right = where(1 - m, 0.33f);
+        auto bottom = where(0.33f, m), topEdge = where(0.33f, 1 - m);
+        EXPECT_TRUE(near(px, left.first, left.second, WHITE));
+        EXPECT_TRUE(near(px, right.first, right.second, WHITE));
+        EXPECT_TRUE(near(px, bottom.first, bottom.second, WHITE));
+        EXPECT_TRUE(near(px, topEdge.first, topEdge.second, WHITE));
+        EXPECT_NE(at(plain, left.first, left.second), WHITE);
+    }
+    // Between the two frames and at the image's edge: the image.
+    for (float m : {0.0f, 0.075f})
+    {
+        auto p = where(m + 0.002f, 0.33f);
+        EXPECT_EQ(at(px, p.first, p.second), at(plain, p.first, p.second)) << m;
+    }
+    auto centre = where(0.5f, 0.5f);
+    EXPECT_TRUE(near(px, centre.first, centre.second, WHITE)) << "centre mark";
+    drop(overlay);
+}
