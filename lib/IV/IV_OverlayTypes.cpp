@@ -6,7 +6,9 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_OverlayObject.h"
+#include "IV_ROIObject.h"
 #include "IV_VideoSafeObject.h"
+#include "IV_WipeRegionObject.h"
 
 namespace {
 
@@ -21,10 +23,13 @@ struct Type
 const Type theTypes[] = {
     {IV_VideoSafeObject::registerType, IV_VideoSafeObject::getCreator,
      IV_VideoSafeObject::removeType},
+    {IV_ROIObject::registerType, IV_ROIObject::getCreator, IV_ROIObject::removeType},
     {IV_ActiveAreaObject::registerType, IV_ActiveAreaObject::getCreator,
      IV_ActiveAreaObject::removeType},
     {IV_FullSizeObject::registerType, IV_FullSizeObject::getCreator,
      IV_FullSizeObject::removeType},
+    {IV_WipeRegionObject::registerType, IV_WipeRegionObject::getCreator,
+     IV_WipeRegionObject::removeType},
 };
 
 } // namespace

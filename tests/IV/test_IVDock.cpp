@@ -22,7 +22,9 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
+#include "IV_ROIObject.h"
 #include "IV_VideoSafeObject.h"
+#include "IV_WipeRegionObject.h"
 #include "IV_Tool.h"
 #include "ivdock_DefaultContextMenu.h"
 #include "IV_DockStripFlipbook.h"
@@ -71,9 +73,7 @@ protected:
         ASSERT_TRUE(SI_Icons::start());
         ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
-        for (IV_OverlayCreator *c : {&roi, &wipe})
-            IV_OverlayCreator::registerCommand(c);
-        safe = IV_VideoSafeObject::getCreator();
+        builtIns();
     }
     void TearDown() override
     {
@@ -87,8 +87,6 @@ protected:
                 }
         }
         dock.reset();
-        for (IV_OverlayCreator *c : {&roi, &wipe})
-            IV_OverlayCreator::unregister(c);
         IV_Dock::stop();
         SI_Looks::stop();
         SI_Icons::stop();
@@ -128,8 +126,15 @@ protected:
         return source;
     }
 
-    IV_OverlayCreator roi{"Edit ROI", "roi", IV_makeNamedOverlay};
-    IV_OverlayCreator wipe{"Wipe Region", "wipeRegion", IV_makeNamedOverlay};
+    // The built-in types the start made.
+    void builtIns()
+    {
+        roi = IV_ROIObject::getCreator();
+        wipe = IV_WipeRegionObject::getCreator();
+        safe = IV_VideoSafeObject::getCreator();
+    }
+    IV_OverlayCreator *roi = nullptr;
+    IV_OverlayCreator *wipe = nullptr;
     IV_OverlayCreator *safe = nullptr;
     bool ownHelp = false;
     IV_State *state = nullptr;
@@ -201,17 +206,17 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
 TEST_F(IVDock, OverlayRequestsAndTheRegionOfInterest)
 {
     build();
-    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 0);
+    EXPECT_EQ(dock->getOverlayValue(roi)->getInt(), 0);
     send("iv_action overlay_toggle {roi}");
     EXPECT_TRUE(shown(roi));
     EXPECT_TRUE(state->getUseROI());
     EXPECT_TRUE(state->getEditROI());
-    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 1);
+    EXPECT_EQ(dock->getOverlayValue(roi)->getInt(), 1);
     send("iv_action overlay_toggle {roi}");
     EXPECT_FALSE(shown(roi));
     EXPECT_TRUE(state->getUseROI());
     EXPECT_FALSE(state->getEditROI());
-    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 0);
+    EXPECT_EQ(dock->getOverlayValue(roi)->getInt(), 0);
 
     // Unknown names do nothing; an empty close takes every overlay off.
     send("iv_action overlay_open {nosuch}");
@@ -251,9 +256,9 @@ TEST_F(IVDock, TheWipeRegionOverlayFollowsTheTypeAndBothSources)
     EXPECT_FALSE(shown(wipe));
 
     // Showing it asks for the region type; hiding it goes back to none.
-    dock->showOverlay(&wipe);
+    dock->showOverlay(wipe);
     EXPECT_EQ(state->getWipeType(), REGION);
-    dock->hideOverlay(dock->findOverlay(&wipe));
+    dock->hideOverlay(dock->findOverlay(wipe));
     EXPECT_EQ(state->getWipeType(), 8);
 }
 
@@ -453,7 +458,7 @@ TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
     // The built-in types in the menu's order (among those registered here),
     // then MagniZoom.
     const std::vector<std::string> expected{"Display Active Area", "Display Full Size",
-                                            "Display Video Safe",  "Wipe Region",
+                                            "Display Video Safe",  "Edit Wipe Region",
                                             "Edit ROI",            "MagniZoom"};
     const int safeAt = 2, magniAt = int(expected.size()) - 1;
     std::vector<std::string> texts;
@@ -578,12 +583,12 @@ TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         const std::vector<IV_OverlayCreator *> *all = IV_OverlayCreator::getCreators();
         ASSERT_NE(all, nullptr);
-        // After the two the fixture registered: the start's order.
+        // The start's order.
         std::vector<std::string> names;
         for (const IV_OverlayCreator *c : *all)
             names.push_back(c->getName());
-        EXPECT_EQ(names, (std::vector<std::string>{"roi", "wipeRegion", "video_safe",
-                                                   "activearea", "fullsize"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"video_safe", "roi", "activearea",
+                                                   "fullsize", "wipeRegion"}));
         for (const IV_OverlayCreator *c : *all)
         {
             const CMD_Command *toggle = commands->findCommand("", c->getCommandName().buffer());
@@ -599,5 +604,5 @@ TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
     }
     IV_Dock::removeBuiltInOverlay(&stray);
     ASSERT_TRUE(IV_Dock::start());
-    safe = IV_VideoSafeObject::getCreator();
+    builtIns();
 }
