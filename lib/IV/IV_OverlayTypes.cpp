@@ -2,6 +2,7 @@
 
 #include "IV_ActiveAreaObject.h"
 #include "IV_Dock.h"
+#include "IV_FieldChartObject.h"
 #include "IV_FullSizeObject.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
@@ -26,6 +27,8 @@ const Type theTypes[] = {
     {IV_ROIObject::registerType, IV_ROIObject::getCreator, IV_ROIObject::removeType},
     {IV_ActiveAreaObject::registerType, IV_ActiveAreaObject::getCreator,
      IV_ActiveAreaObject::removeType},
+    {IV_FieldChartObject::registerType, IV_FieldChartObject::getCreator,
+     IV_FieldChartObject::removeType},
     {IV_FullSizeObject::registerType, IV_FullSizeObject::getCreator,
      IV_FullSizeObject::removeType},
     {IV_WipeRegionObject::registerType, IV_WipeRegionObject::getCreator,

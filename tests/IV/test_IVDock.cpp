@@ -457,10 +457,10 @@ TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
     ASSERT_NE(menu, nullptr);
     // The built-in types in the menu's order (among those registered here),
     // then MagniZoom.
-    const std::vector<std::string> expected{"Display Active Area", "Display Full Size",
-                                            "Display Video Safe",  "Edit Wipe Region",
-                                            "Edit ROI",            "MagniZoom"};
-    const int safeAt = 2, magniAt = int(expected.size()) - 1;
+    const std::vector<std::string> expected{
+        "Display Active Area", "Display Field Chart", "Display Full Size", "Display Video Safe",
+        "Edit Wipe Region",    "Edit ROI",            "MagniZoom"};
+    const int safeAt = 3, magniAt = int(expected.size()) - 1;
     std::vector<std::string> texts;
     for (int i = 0; i < menu->getNumChildren(); ++i)
         texts.push_back(itemText(*menu, i));
@@ -588,7 +588,7 @@ TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
         for (const IV_OverlayCreator *c : *all)
             names.push_back(c->getName());
         EXPECT_EQ(names, (std::vector<std::string>{"video_safe", "roi", "activearea",
-                                                   "fullsize", "wipeRegion"}));
+                                                   "field_chart", "fullsize", "wipeRegion"}));
         for (const IV_OverlayCreator *c : *all)
         {
             const CMD_Command *toggle = commands->findCommand("", c->getCommandName().buffer());

@@ -2,7 +2,8 @@
 // Before the X headers, whose macros clash with its names.
 
 // The built-in overlays on a real canvas, read back from the X server: the
-// safe frames at 5 % and 10 % in from the displayed image's edges. The
+// safe frames at 5 % and 10 % in from the displayed image's edges and the
+// field chart's lines, stretched by the frame's aspect. The
 // boxes the frame overlays read from the viewer are checked without a
 // server.
 
@@ -10,6 +11,7 @@
 #include "IM_ImgDesc.h"
 #include "IV_ActiveAreaObject.h"
 #include "IV_DockScrollArea.h"
+#include "IV_FieldChartObject.h"
 #include "IV_FullSizeObject.h"
 #include "IV_ImgGenerator.h"
 #include "IV_Overlay.h"
@@ -43,6 +45,7 @@ protected:
         ASSERT_TRUE(IV_VideoSafeObject::registerType());
         ASSERT_TRUE(IV_ActiveAreaObject::registerType());
         ASSERT_TRUE(IV_FullSizeObject::registerType());
+        ASSERT_TRUE(IV_FieldChartObject::registerType());
     }
     void TearDown() override
     {
@@ -50,6 +53,7 @@ protected:
         IV_VideoSafeObject::removeType();
         IV_ActiveAreaObject::removeType();
         IV_FullSizeObject::removeType();
+        IV_FieldChartObject::removeType();
         IV_StateFixture::TearDown();
     }
     bool idle()
@@ -249,5 +253,38 @@ TEST_F(IVOverlayPixels, VideoSafeFramesLieAtFiveAndTenPercent)
     }
     auto centre = where(0.5f, 0.5f);
     EXPECT_TRUE(near(px, centre.first, centre.second, WHITE)) << "centre mark";
+    drop(overlay);
+}
+
+// The field chart's centre lines cross at the frame's centre; its chart
+// units are frame widths on both axes, so that the 2.35 frame line lies
+// at 0.5 + 1.5 x 0.2031 of the height of a 3:2 frame, and the camera's
+// top line beyond it.
+TEST_F(IVOverlayPixels, FieldChartLinesFollowTheFrameAspect)
+{
+    source(IM_Region(300, 200), {0, 0, 0, 1});
+    show(400, 300);
+    std::vector<unsigned long> plain = pixels(nullptr);
+    IV_Overlay *overlay = IV_FieldChartObject::create(nullptr, state.get(), "field_chart");
+    std::vector<unsigned long> px = pixels(overlay);
+    auto *object = dynamic_cast<IV_FieldChartObject *>(overlay->getChildren().at(0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_NEAR(object->frameAspect(), 1.5f, 1e-4);
+    const IV_ViewInfo &view = state->getViewInfo();
+    auto white = [&](float u, float v) {
+        int x = 0, y = 0;
+        view.unitToViewer(u, v, x, y);
+        return near(px, x, y, WHITE);
+    };
+    EXPECT_TRUE(white(0.5f, 0.7f)) << "vertical centre line";
+    EXPECT_TRUE(white(0.3f, 0.5f)) << "horizontal centre line";
+    const float wide = 0.5f + 1.5f * 0.95486104f / 2 * 0.42553192f;
+    EXPECT_TRUE(white(0.2f, wide)) << "2.35 top line";
+    EXPECT_TRUE(white(0.2f, 1 - wide)) << "2.35 bottom line";
+    // Between the centre line and the 2.35 line: the image.
+    int x = 0, y = 0;
+    view.unitToViewer(0.2f, 0.62f, x, y);
+    EXPECT_EQ(at(px, x, y), at(plain, x, y));
+    EXPECT_NE(at(plain, x, y), WHITE);
     drop(overlay);
 }
