@@ -7,6 +7,7 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_OverlayObject.h"
+#include "IV_ProfileObject.h"
 #include "IV_ROIObject.h"
 #include "IV_VideoSafeObject.h"
 #include "IV_WipeRegionObject.h"
@@ -24,6 +25,7 @@ struct Type
 const Type theTypes[] = {
     {IV_VideoSafeObject::registerType, IV_VideoSafeObject::getCreator,
      IV_VideoSafeObject::removeType},
+    {IV_ProfileObject::registerType, IV_ProfileObject::getCreator, IV_ProfileObject::removeType},
     {IV_ROIObject::registerType, IV_ROIObject::getCreator, IV_ROIObject::removeType},
     {IV_ActiveAreaObject::registerType, IV_ActiveAreaObject::getCreator,
      IV_ActiveAreaObject::removeType},

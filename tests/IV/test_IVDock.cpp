@@ -458,8 +458,8 @@ TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
     // The built-in types in the menu's order (among those registered here),
     // then MagniZoom.
     const std::vector<std::string> expected{
-        "Display Active Area", "Display Field Chart", "Display Full Size", "Display Video Safe",
-        "Edit Wipe Region",    "Edit ROI",            "MagniZoom"};
+        "Display Active Area",   "Display Field Chart", "Display Full Size", "Display Video Safe",
+        "Display Image Profile", "Edit Wipe Region",    "Edit ROI",          "MagniZoom"};
     const int safeAt = 3, magniAt = int(expected.size()) - 1;
     std::vector<std::string> texts;
     for (int i = 0; i < menu->getNumChildren(); ++i)
@@ -587,8 +587,9 @@ TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
         std::vector<std::string> names;
         for (const IV_OverlayCreator *c : *all)
             names.push_back(c->getName());
-        EXPECT_EQ(names, (std::vector<std::string>{"video_safe", "roi", "activearea",
-                                                   "field_chart", "fullsize", "wipeRegion"}));
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"image_profile", "video_safe", "roi", "activearea",
+                                            "field_chart", "fullsize", "wipeRegion"}));
         for (const IV_OverlayCreator *c : *all)
         {
             const CMD_Command *toggle = commands->findCommand("", c->getCommandName().buffer());

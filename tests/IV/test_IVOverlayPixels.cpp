@@ -8,6 +8,7 @@
 // server.
 
 #include "IM_BitDepth.h"
+#include "IM_Img.h"
 #include "IM_ImgDesc.h"
 #include "IV_ActiveAreaObject.h"
 #include "IV_DockScrollArea.h"
@@ -16,6 +17,7 @@
 #include "IV_ImgGenerator.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
+#include "IV_ProfileObject.h"
 #include "IV_State.h"
 #include "IV_VideoSafeObject.h"
 #include "IV_ViewInfo.h"
@@ -30,7 +32,10 @@
 
 #include "IV_TestSupport.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -46,6 +51,7 @@ protected:
         ASSERT_TRUE(IV_ActiveAreaObject::registerType());
         ASSERT_TRUE(IV_FullSizeObject::registerType());
         ASSERT_TRUE(IV_FieldChartObject::registerType());
+        ASSERT_TRUE(IV_ProfileObject::registerType());
     }
     void TearDown() override
     {
@@ -54,6 +60,7 @@ protected:
         IV_ActiveAreaObject::removeType();
         IV_FullSizeObject::removeType();
         IV_FieldChartObject::removeType();
+        IV_ProfileObject::removeType();
         IV_StateFixture::TearDown();
     }
     bool idle()
@@ -110,6 +117,46 @@ TEST_F(IVOverlayTypes, FrameBoxesFollowTheImage)
     int fw = 0, fh = 0;
     ASSERT_TRUE(state->getImageGenerator(0)->getFullImageSize(fw, fh, state->getCurrentTime()));
     EXPECT_EQ(std::vector<int>({x1, x2, y1, y2}), std::vector<int>({-1, fw, -1, fh}));
+}
+
+// The profile's graph values: 8-bit samples over 255, float ones shifted
+// up by 1 so that 0 lies on the line 1 and 1.0 on the reference line 2,
+// and 0 outside the data window.
+TEST_F(IVOverlayTypes, ProfileValuesAndReferenceLines)
+{
+    struct
+    {
+        int depth;
+        float stored;
+        float graph;
+        float reference;
+    } cases[] = {
+        {IM_BitDepth::UINT8, 1.0f, 1.0f, 1.0f},
+        {IM_BitDepth::UINT16, 0.5f, 32768.0f / 65535.0f, 1.0f},
+        {IM_BitDepth::FLOAT32, 0.0f, 1.0f, 2.0f},
+        {IM_BitDepth::FLOAT32, 1.0f, 2.0f, 2.0f},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.depth);
+        IM_ImgDesc desc(IM_Region(4, 3, 10, 20), c.depth, 3);
+        std::unique_ptr<IM_Img> image(IM_Img::create(desc, "profile"));
+        ASSERT_TRUE(image);
+        auto *p = static_cast<unsigned char *>(image->getPixelAddr(11, 21));
+        if (c.depth == IM_BitDepth::UINT8)
+            p[1] = 255;
+        else if (c.depth == IM_BitDepth::UINT16)
+        {
+            const uint16_t v = 32768;
+            std::memcpy(p + 2, &v, sizeof v);
+        }
+        else
+            std::memcpy(p + 4, &c.stored, sizeof c.stored);
+        EXPECT_NEAR(IV_ProfileObject::sample(*image, 1, 11, 21), c.graph, 1e-5);
+        EXPECT_FLOAT_EQ(IV_ProfileObject::referenceLine(*image), c.reference);
+        EXPECT_EQ(IV_ProfileObject::sample(*image, 1, 9, 21), 0.0f) << "left of the data";
+        EXPECT_EQ(IV_ProfileObject::sample(*image, 1, 11, 23), 0.0f) << "above the data";
+    }
 }
 
 namespace {
@@ -286,5 +333,29 @@ TEST_F(IVOverlayPixels, FieldChartLinesFollowTheFrameAspect)
     view.unitToViewer(0.2f, 0.62f, x, y);
     EXPECT_EQ(at(px, x, y), at(plain, x, y));
     EXPECT_NE(at(plain, x, y), WHITE);
+    drop(overlay);
+}
+
+// The profile's cross hair: white one pixel right of and above the
+// pointer, black on it, across the whole canvas; the graphs of a grey
+// image lie along the left and bottom edges.
+TEST_F(IVOverlayPixels, ProfileCrossHairFollowsThePointer)
+{
+    source(IM_Region(300, 200), {0.5f, 0.5f, 0.5f, 1});
+    show(400, 300);
+    std::vector<unsigned long> plain = pixels(nullptr);
+    state->setMousePosition(100, 80);
+    IV_Overlay *overlay = IV_ProfileObject::create(nullptr, state.get(), "image_profile");
+    std::vector<unsigned long> px = pixels(overlay);
+    int wx = 100, wy = 80;
+    state->imageToViewer(wx, wy, false);
+    const int row = H - 1 - wy;
+    const int y0 = std::max(0, row - 60);
+    const unsigned long grey = at(plain, wx, y0);
+    ASSERT_NE(grey, WHITE);
+    EXPECT_TRUE(near(px, wx + 1, y0, WHITE)) << "white column";
+    EXPECT_TRUE(near(px, wx, y0, 0)) << "black column";
+    EXPECT_TRUE(near(px, wx + 60, row - 1, WHITE)) << "white row";
+    EXPECT_EQ(at(px, wx + 60, row - 30), at(plain, wx + 60, row - 30)) << "off the hair";
     drop(overlay);
 }
