@@ -14,10 +14,17 @@
 #      per output frame each program wrote, the ratios, and the peak memory of each. Needs
 #      ffmpeg (it also makes the pattern); skipped without it. With taskset
 #      the 4-processor runs are pinned to the cores MV_CORES4 (default 0-3)
-#      and the 1-processor and ffmpeg runs to MV_CORES1 (default 0).
+#      and the 1-processor and ffmpeg runs to MV_CORES1 (default 0). With
+#      the processor time of each run (user and system, from /usr/bin/time)
+#      and whether the two goals hold: 4 processors at most as slow per
+#      frame as ffmpeg on one thread, and at least 3 times as fast as 1.
+#      MV_BASELINE names another vonk_retime (an older build, say) that is
+#      timed the same way in the same interleaved runs, for a comparison
+#      under the same load.
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
 # section 3 the median of RUNS interleaved runs, so that a change in the
 # machine's load touches all alike; the load average is printed with them.
+# MV_ONLY=1 runs section 3 alone.
 #   bench/retime.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +34,7 @@ retime=$build/gbin/bin/vonk_retime
 cores=$(nproc)
 runs=${RUNS:-3}
 frames=10
-for program in "$render" "$retime"; do
+for program in "$render" "$retime" ${MV_BASELINE:+"$MV_BASELINE"}; do
   [ -x "$program" ] || { echo "No $program: build first" >&2; exit 1; }
 done
 
@@ -53,6 +60,7 @@ best() {
   echo "$b"
 }
 
+if [ "${MV_ONLY:-0}" != 1 ]; then
 # The source frames, written by vonk_render: a colour ramp per frame.
 cat > inputs.vonk <<PROJECT
 version 2.2 "01-May-2002";
@@ -103,6 +111,7 @@ printf 'frame rounding:                          %8.3f s  (%.2fx)\n' "$rounding"
   "$(awk "BEGIN { print $rounding / $direct }")"
 printf 'frame averaging:                         %8.3f s per frame\n' \
   "$(awk "BEGIN { print $averaging / $frames }")"
+fi
 
 # 3. Motion vectors against ffmpeg.
 if ! command -v ffmpeg >/dev/null; then
@@ -129,41 +138,73 @@ if command -v taskset >/dev/null; then
   pin4=(taskset -c "${MV_CORES4:-0-3}")
   pin1=(taskset -c "${MV_CORES1:-0}")
 fi
+# timed NAME COMMAND...: one run of the command; its wall time in seconds
+# is added to the file t.NAME, its processor time (user and system) to
+# c.NAME when /usr/bin/time is there.
+timed() {
+  local name=$1
+  shift
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f '%e %U %S' -o timing.txt "$@" >run.log 2>&1 || { cat run.log >&2; return 1; }
+    awk '{ print $1 }' timing.txt >>"t.$name"
+    awk '{ print $2 + $3 }' timing.txt >>"c.$name"
+  else
+    seconds "$@" >>"t.$name"
+  fi
+}
+# middle NAME t|c: the median of the times kept for NAME ("?" without).
+middle() {
+  if [ -s "$2.$1" ]; then median $(cat "$2.$1"); else echo "?"; fi
+}
 for size in ${SIZES:-2048x1556 720x486}; do
-  rm -f mv.*.tif mvo.*.tif ff.*.tif mvv.*.dat
+  rm -f mv.*.tif mvo.*.tif ff.*.tif mvv.*.dat t.* c.*
   ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$sources" \
     -start_number 1 -pix_fmt rgb24 mv.%04d.tif
   curve="constant 1@1 linear $sources@$outputs constant"
-  t4=() t1=() tf=()
+  mvargs=(--start 1 --end "$outputs" --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif'
+          --curve "$curve" --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)
   load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
   for ((i = 0; i < runs; ++i)); do
-    t4+=("$(seconds "${pin4[@]}" "$retime" --processors 4 --start 1 --end "$outputs" \
-           --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
-           --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)")
-    t1+=("$(seconds "${pin1[@]}" "$retime" --processors 1 --start 1 --end "$outputs" \
-           --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
-           --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)")
-    tf+=("$(seconds "${pin1[@]}" ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
-           -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif)")
+    timed mv4 "${pin4[@]}" "$retime" --processors 4 "${mvargs[@]}"
+    timed mv1 "${pin1[@]}" "$retime" --processors 1 "${mvargs[@]}"
+    if [ -n "${MV_BASELINE:-}" ]; then
+      timed base4 "${pin4[@]}" "$MV_BASELINE" --processors 4 "${mvargs[@]}"
+      timed base1 "${pin1[@]}" "$MV_BASELINE" --processors 1 "${mvargs[@]}"
+    fi
+    timed ff "${pin1[@]}" ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
+      -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif
   done
-  mv4=$(median "${t4[@]}") mv1=$(median "${t1[@]}") ff=$(median "${tf[@]}")
   load="$load to $(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")"
   # minterpolate stops short of the last source frame (7 frames for 5
   # sources): the times are compared per frame each program wrote.
   ffout=$(find . -maxdepth 1 -name 'ff.*.tif' | wc -l)
   [ "$ffout" -gt 0 ] || { echo "ffmpeg wrote no frames" >&2; exit 1; }
-  ffper=$(awk "BEGIN { print $ff / $ffout }")
-  mv4per=$(awk "BEGIN { print $mv4 / $outputs }") mv1per=$(awk "BEGIN { print $mv1 / $outputs }")
-  m4=$(peak "$retime" --processors 4 --start 1 --end "$outputs" --inputframes 'mv.$F4.tif' \
-       --outputframes 'mvo.$F4.tif' --curve "$curve" --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)
+  ffper=$(awk "BEGIN { print $(middle ff t) / $ffout }")
+  m4=$(peak "$retime" --processors 4 "${mvargs[@]}")
   mf=$(peak ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
        -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif)
   printf 'motion vectors %s, %d output frames (median of %d runs, load %s):\n' \
     "$size" "$outputs" "$runs" "$load"
-  printf '  vonk_retime, 4 processors: %8.3f s per frame  (%.2fx ffmpeg, %s MB)\n' \
-    "$mv4per" "$(awk "BEGIN { print $mv4per / $ffper }")" "$m4"
-  printf '  vonk_retime, 1 processor:  %8.3f s per frame  (%.2fx ffmpeg; 4 are %.2fx faster)\n' \
-    "$mv1per" "$(awk "BEGIN { print $mv1per / $ffper }")" "$(awk "BEGIN { print $mv1 / $mv4 }")"
+  # report LABEL NAME4 NAME1: the lines of one program's 4- and 1-processor runs.
+  report() {
+    local t4 t1 c4 c1 per4 per1
+    t4=$(middle "$2" t) t1=$(middle "$3" t) c4=$(middle "$2" c) c1=$(middle "$3" c)
+    per4=$(awk "BEGIN { print $t4 / $outputs }") per1=$(awk "BEGIN { print $t1 / $outputs }")
+    printf '  %s, 4 processors: %8.3f s per frame  (%.2fx ffmpeg; %s s processor time)\n' \
+      "$1" "$per4" "$(awk "BEGIN { print $per4 / $ffper }")" "$c4"
+    printf '  %s, 1 processor:  %8.3f s per frame  (%.2fx ffmpeg; %s s processor time)\n' \
+      "$1" "$per1" "$(awk "BEGIN { print $per1 / $ffper }")" "$c1"
+    printf '  %s: 4 processors are %.2fx faster than 1' "$1" "$(awk "BEGIN { print $t1 / $t4 }")"
+    if [ "$c4" != "?" ] && [ "$c1" != "?" ]; then
+      printf ' and use %+.0f%% processor time' "$(awk "BEGIN { print 100 * ($c4 / $c1 - 1) }")"
+    fi
+    printf '\n  %s goals: 4 processors at most 1.0x ffmpeg: %s; 4 at least 3x faster than 1: %s\n' \
+      "$1" "$(awk "BEGIN { print ($per4 <= $ffper) ? \"met\" : \"not met\" }")" \
+      "$(awk "BEGIN { print ($t1 >= 3 * $t4) ? \"met\" : \"not met\" }")"
+  }
+  report vonk_retime mv4 mv1
+  [ -z "${MV_BASELINE:-}" ] || report baseline base4 base1
+  printf '  vonk_retime peak memory, 4 processors: %s MB\n' "$m4"
   printf '  ffmpeg minterpolate, 1 thread: %8.3f s per frame, %d frames  (%s MB)\n' \
     "$ffper" "$ffout" "$mf"
 done

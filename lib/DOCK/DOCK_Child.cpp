@@ -251,6 +251,10 @@ DOCK_Child::updateChildBar()
             afterTitleMenu();
             if (menu)
                 myChildBar->setTitleMenu(menu, contents);
+            // A view holding a dock with a node menu offers that menu.
+            else if (auto *inner = dynamic_cast<DOCK_Dock *>(contents))
+                if (inner->hasNodeMenu())
+                    myChildBar->setNodeMenu(inner);
         }
         if (!UI_Container::hasChild(myChildBar))
         {

@@ -6,6 +6,7 @@
 #include "DOCK_InternalAction.h"
 #include "DOCK_Looks.h"
 #include "DOCK_MoverButton.h"
+#include "DOCK_NodeMenuButton.h"
 #include "DOCK_ViewMoverButton.h"
 #include "DOCK_ViewMoverLook.h"
 #include "DOCK_XYButton.h"
@@ -177,6 +178,14 @@ DOCK_ChildBar::setTitleMenu(SI_MenuStrip *menu, UI_Feel *target)
         return;
     myMenuButton = new SI_MenuButton(nullptr, "Title/Menu", menu, 1, false);
     myMenuButton->setMenuTarget(target);
+}
+
+void
+DOCK_ChildBar::setNodeMenu(DOCK_Dock *dock)
+{
+    setTitleMenu(nullptr, nullptr);
+    if (dock)
+        myMenuButton = new DOCK_NodeMenuButton(dock);
 }
 
 int

@@ -58,6 +58,9 @@ public:
     // Replaces the menu button by one over the menu (owned from now on),
     // whose choices go to the target feel.
     void setTitleMenu(SI_MenuStrip *menu, UI_Feel *target);
+    // Puts the node-menu button of the dock into the menu's place: it opens
+    // the dock's node menu, whose choices go to the dock.
+    void setNodeMenu(class DOCK_Dock *dock);
 
     UI_Feel *getMover() const { return myMover; }
     DOCK_CursorButton *getRestoreButton() const { return myRestoreButton; }

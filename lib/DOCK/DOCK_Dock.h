@@ -31,6 +31,7 @@ class DOCK_InternalActionXYEdge;
 class LO_Look;
 class MSG_TimerNotify;
 class SI_MenuStrip;
+class UI_MenuStrip;
 class SI_Notify;
 class SI_PromptUser;
 class SI_State;
@@ -136,6 +137,14 @@ public:
     virtual SI_MenuStrip *getKeyMenu(RE_Event &event);
     virtual void releaseMenu(RE_Event &event);
     virtual void requestMaximize();
+    // The node menu that the title bar of a view holding this dock offers,
+    // set up for the pointer event that opens it (null when none: its
+    // modifiers choose the menu's mode); shared by the dock kind, never
+    // owned by the caller. None in the base.
+    virtual UI_MenuStrip *getNodeMenu(const RE_Event *event);
+    // Whether getNodeMenu gives a menu: a view holding the dock then shows
+    // the node-menu button in its title bar.
+    virtual bool hasNodeMenu() const { return false; }
 
     // Overrides.
     MSG_Message *handleMessage(MSG_Message *msg) override;

@@ -276,6 +276,12 @@ DOCK_Dock::getKeyMenu(RE_Event &)
     return nullptr;
 }
 
+UI_MenuStrip *
+DOCK_Dock::getNodeMenu(const RE_Event *)
+{
+    return nullptr;
+}
+
 void
 DOCK_Dock::releaseMenu(RE_Event &event)
 {

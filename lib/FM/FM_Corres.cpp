@@ -2,6 +2,7 @@
 
 #include "FM_Analysis.h"
 #include "FM_Data.h"
+#include "FM_Iteration.h"
 #include "FM_NodeLists.h"
 #include "FM_Regular.h"
 #include "FM_Smooth.h"
@@ -346,13 +347,11 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
     for (int j = 0; j < e.nit; ++j)
     {
         const int n = a < 0 ? j + 1 : j;
-        if (!smoothStage(analysis, base))
+        if (!iterationStage(analysis, base, n))
         {
             OSprintf("memory requested for array pdmsp failed,");
             return -1;
         }
-        regularisationStage(analysis, base, n);
-        dataStage(analysis, base, n);
         float E = 0.0f;
         for (int k = e.nsolve; k >= 0; --k)
         {

@@ -440,10 +440,9 @@ levelSampling(const float *xs, const float *ys, const int *nodes, int count, flo
 }
 
 void
-dataStage(FM_Analysis &analysis, FM_ArsData &base, int n)
+dataSetUp(FM_Analysis &analysis, FM_ArsData &base, int n)
 {
-    const FM_State &st = analysis.state();
-    const FM_Engine &e = st.engine;
+    const FM_Engine &e = analysis.engine();
     FM_ArsData *entries = &base;
     for (int s = 0; s < e.nsp; ++s)
     {
@@ -458,9 +457,16 @@ dataStage(FM_Analysis &analysis, FM_ArsData &base, int n)
         en.dm = o.dtm - o.dtc;
         en.dp = o.dtp + o.dtc;
     }
-    static const FM_Step steps[] = {
-        {sampleResiduals, false}, {robustWeights, false}, {addDataTerm, false}};
+}
+
+const FM_Step theDataSteps[FM_DATA_STEPS] = {
+    {sampleResiduals, false}, {robustWeights, false}, {addDataTerm, false}};
+
+void
+dataStage(FM_Analysis &analysis, FM_ArsData &base, int n)
+{
+    dataSetUp(analysis, base, n);
     FM_StageRecord stage;
-    stage.data = entries;
-    analysis.runSteps(stage, steps, 3);
+    stage.data = &base;
+    analysis.runSteps(stage, theDataSteps, FM_DATA_STEPS);
 }

@@ -6,10 +6,10 @@
 // terms of the gradient-constancy residuals, their robust weights, and the
 // weighted terms added to the linear system with its block preconditioner.
 
+#include "FM_Analysis.h"
+
 #include <cstdint>
 
-class FM_Analysis;
-struct FM_ArsData;
 struct FM_LevelData;
 
 // Points every sequence position of the layer whose first entry is base at
@@ -29,5 +29,14 @@ void levelSampling(const float *x, const float *y, const int *nodes, int count, 
 // every sequence position of the layer, at iteration n of the level. The
 // settings come from base; lwt3 and lwt4 from the analysis state.
 void dataStage(FM_Analysis &analysis, FM_ArsData &base, int n);
+
+// The parts of dataStage: the settings of the positions, then the steps
+// run by runSteps: the samples and residuals at the share's own nodes
+// (partial sums 0 to 2; they read the node states the regularisation
+// set), the robust weights (partial sum 3), and the data terms added to
+// the system.
+void dataSetUp(FM_Analysis &analysis, FM_ArsData &base, int n);
+const int FM_DATA_STEPS = 3;
+extern const FM_Step theDataSteps[FM_DATA_STEPS];
 
 #endif

@@ -257,6 +257,9 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     if (ok && !blur && slots > 1)
     {
         tlistRewind(myTimes);
+        // One frame object for the interval, so that its bands' scratch
+        // planes are made once.
+        FM_OutputFrame *frame = new FM_OutputFrame;
         for (int k = 0; k < count; ++k)
         {
             if (isAborted())
@@ -264,17 +267,15 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
                 ok = false;
                 break;
             }
-            FM_OutputFrame *frame = new FM_OutputFrame;
             frame->setUp(*this, nullptr, &myOutSlots[size_t(k)], tlistNext(myTimes));
-            const bool done = frame->execute(nullptr, {});
-            IM_Op::decRef(frame);
-            if (!done)
+            if (!frame->execute(nullptr, {}))
             {
                 error(ERR_TEXT, "Processing failed");
                 ok = false;
                 break;
             }
         }
+        IM_Op::decRef(frame);
         tlistClear(myTimes);
     }
 

@@ -5,22 +5,15 @@ FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot,
 {
     myInterp = &interp;
     const int n = interp.slotCount() > 0 ? interp.slot(0).parms.bands : 0;
-    myBands.assign(size_t(std::min(n, interp.slotCount())), Band());
+    // The bands of the frame before keep their scratch planes: a frame of
+    // the same interval has the same bands, and its workers clear them
+    // where they were made rather than the caller making them anew.
+    myBands.resize(size_t(std::min(n, interp.slotCount())));
     for (size_t k = 0; k < myBands.size(); ++k)
     {
         Band &b = myBands[k];
         b.parms = interp.slot(int(k)).parms;
         b.planes.assign(size_t(b.parms.channels), nullptr);
-        const size_t m = size_t(b.parms.earlierBand[FM_BAND_W]) * size_t(b.parms.earlierBand[FM_BAND_H]);
-        const size_t p = size_t(b.parms.laterBand[FM_BAND_W]) * size_t(b.parms.laterBand[FM_BAND_H]);
-        const size_t o = size_t(b.parms.outputBand[FM_BAND_W]) * size_t(b.parms.outputBand[FM_BAND_H]);
-        for (int v = 0; v < 2; ++v)
-        {
-            b.scratch[4 * v + 0].assign(m, 0);
-            b.scratch[4 * v + 1].assign(p, 0);
-            b.scratch[4 * v + 2].assign(o, 0);
-            b.scratch[4 * v + 3].assign(o, 0);
-        }
     }
     myAccums = accums;
     mySlot = slot;
@@ -48,6 +41,16 @@ FM_OutputFrame::threadedExecute(int threadIndex)
         Band &b = myBands[k];
         if (b.parms.outputBand[FM_BAND_H] <= 0)
             continue;
+        const size_t m = size_t(b.parms.earlierBand[FM_BAND_W]) * size_t(b.parms.earlierBand[FM_BAND_H]);
+        const size_t p = size_t(b.parms.laterBand[FM_BAND_W]) * size_t(b.parms.laterBand[FM_BAND_H]);
+        const size_t o = size_t(b.parms.outputBand[FM_BAND_W]) * size_t(b.parms.outputBand[FM_BAND_H]);
+        for (int v = 0; v < 2; ++v)
+        {
+            b.scratch[4 * v + 0].assign(m, 0);
+            b.scratch[4 * v + 1].assign(p, 0);
+            b.scratch[4 * v + 2].assign(o, 0);
+            b.scratch[4 * v + 3].assign(o, 0);
+        }
         int16_t *vh[4] = {b.scratch[0].data(), b.scratch[1].data(), b.scratch[2].data(),
                           b.scratch[3].data()};
         int16_t *vv[4] = {b.scratch[4].data(), b.scratch[5].data(), b.scratch[6].data(),

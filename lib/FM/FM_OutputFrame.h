@@ -25,7 +25,9 @@ public:
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
 
     // Takes the slots of the interpolation (their band records), the
-    // accumulators (or none), the frame's output slot and its time.
+    // accumulators (or none), the frame's output slot and its time. Set up
+    // again for the next frame of the interval, the object keeps its
+    // bands' scratch planes; the workers clear them for every frame.
     void setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time);
 
 private:

@@ -89,7 +89,7 @@ edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlie
 }
 
 // The edge measures of the share's pairs of direction d, with their count
-// (not 0) in partial sum d.
+// (not 0) in partial sum 12 + d.
 void
 edgeMeasure(FM_StageJob &job, int d)
 {
@@ -115,7 +115,7 @@ edgeMeasure(FM_StageJob &job, int d)
             if (v != 0.0f)
                 count += 1.0;
         }
-        own.pdmsp[d] = count;
+        own.pdmsp[12 + d] = count;
     });
 }
 
@@ -182,7 +182,7 @@ regularCoefficients(const FM_StageJob &job, int s)
         // the edges.
         c.ecnt = 0.0;
         for (int d = 0; d < FM_DIRECTIONS; ++d)
-            c.ecnt += shareSum(en, d);
+            c.ecnt += shareSum(en, 12 + d);
         if (c.ecnt < 1.0)
             c.ecnt = 1.0;
     }
@@ -392,22 +392,26 @@ systemJob(FM_StageJob &job)
 } // namespace
 
 void
-regularisationStage(FM_Analysis &analysis, FM_ArsData &base, int n)
+regularSetUp(FM_Analysis &analysis, FM_ArsData &base, int n)
 {
-    FM_State &st = analysis.state();
-    const FM_Engine &e = st.engine;
-    FM_ArsData *entries = &base;
-    auto entry = [&](int s) -> FM_ArsData & { return entries[size_t(s) * size_t(e.nfl)]; };
+    const FM_Engine &e = analysis.engine();
     for (int s = 0; s < e.nsp; ++s)
     {
-        FM_ArsData &en = entry(s);
+        FM_ArsData &en = (&base)[size_t(s) * size_t(e.nfl)];
         const FM_OptFlow &o = en.optf[0];
         en.ekeep = (o.dtm - o.dtc == 0.0f || o.dtp + o.dtc == 0.0f) ? n : 0;
         if (en.ekeep == 0)
             en.ecnt = 0.0;
     }
-    static const FM_Step steps[] = {{edgesAndScales, false}, {systemJob, false}};
+}
+
+const FM_Step theRegularSteps[FM_REGULAR_STEPS] = {{edgesAndScales, false}, {systemJob, false}};
+
+void
+regularisationStage(FM_Analysis &analysis, FM_ArsData &base, int n)
+{
+    regularSetUp(analysis, base, n);
     FM_StageRecord stage;
-    stage.data = entries;
-    analysis.runSteps(stage, steps, 2);
+    stage.data = &base;
+    analysis.runSteps(stage, theRegularSteps, FM_REGULAR_STEPS);
 }

@@ -199,17 +199,23 @@ nodeSampler(FM_Analysis &analysis, const int *nodes, int count, const float *x, 
 }
 
 bool
-smoothStage(FM_Analysis &analysis, FM_ArsData &base)
+smoothSetUp(FM_Analysis &analysis)
 {
     FM_State &st = analysis.state();
     const FM_Engine &e = st.engine;
     const size_t need = size_t(e.nsp) * size_t(st.shares) * e.nnd;
-    if (st.smoothPartial.size() != need && !st.smoothPartial.allocate(need))
+    return st.smoothPartial.size() == need || st.smoothPartial.allocate(need);
+}
+
+const FM_Step theSmoothSteps[FM_SMOOTH_STEPS] = {
+    {pairEnergies, false}, {sumSmoothEnergy, false}, {breakingEnergy, false}};
+
+bool
+smoothStage(FM_Analysis &analysis, FM_ArsData &base)
+{
+    if (!smoothSetUp(analysis))
         return false;
-    static const FM_Step steps[] = {
-        {pairEnergies, false}, {sumSmoothEnergy, false}, {breakingEnergy, false}};
     FM_StageRecord stage;
     stage.data = &base;
-    const bool ok = analysis.runSteps(stage, steps, 3);
-    return ok;
+    return analysis.runSteps(stage, theSmoothSteps, FM_SMOOTH_STEPS);
 }

@@ -7,8 +7,7 @@
 // moves to. The later stages weight the field's coupling and data by them
 // so that it may break at motion boundaries.
 
-class FM_Analysis;
-struct FM_ArsData;
+#include "FM_Analysis.h"
 
 // Bilinear sampling of a per-node field on the node lattice (lrow, lcol):
 // for each of the count listed nodes u, the corner nodes c[0..3][u] and
@@ -21,5 +20,13 @@ void nodeSampler(FM_Analysis &analysis, const int *nodes, int count, const float
 // of the layer whose first entry is base, from the settings of base.
 // False when the partial sums cannot be allocated.
 bool smoothStage(FM_Analysis &analysis, FM_ArsData &base);
+
+// The parts of smoothStage: the partial sums made (false when they cannot
+// be), then the steps run by runSteps: the pair energies of every share,
+// their sums at the share's own nodes, and the breaking energy there
+// (which fills opa).
+bool smoothSetUp(FM_Analysis &analysis);
+const int FM_SMOOTH_STEPS = 3;
+extern const FM_Step theSmoothSteps[FM_SMOOTH_STEPS];
 
 #endif

@@ -19,8 +19,8 @@ struct SolverRun
     int ncg = 0;
     int nsp = 0;
     int shares = 1;
-    std::vector<double> rr;     // per position and share
-    std::vector<double> rz, pq; // per iteration, position and share
+    std::vector<double> rr;         // per position and share
+    std::vector<double> ru, wu;     // r.u and w.u per iteration, position and share
     std::atomic<bool> stopped{false};
 
     size_t at(int j, int s, int t) const
@@ -137,16 +137,63 @@ product(const float *row, int k, const int *partners, const P &get, float &qu, f
     qv = sv[0] + v;
 }
 
-// z = M r at node k.
+// u = M r at node k for the residual (ru, rv).
 inline void
-precondition(float *const *a, int k)
+precondition(float *const *a, int k, float ru, float rv, float &uu, float &uv)
 {
-    const float ru = a[FM_RU][k], rv = a[FM_RV][k];
-    a[FM_ZU][k] = a[FM_PCUV][k] * rv + a[FM_PCUU][k] * ru;
-    a[FM_ZV][k] = a[FM_PCUV][k] * ru + a[FM_PCVV][k] * rv;
+    uu = a[FM_PCUV][k] * rv + a[FM_PCUU][k] * ru;
+    uv = a[FM_PCUV][k] * ru + a[FM_PCVV][k] * rv;
 }
 
-// Phase 0: r = b - A x and z = M r, with the share's r.r and r.z.
+// The step lengths of iteration j of position s, formed by every task alike
+// from the shares' sums: beta (0 on the first iteration) and alpha.
+// False when r.u or p.A p vanishes: the solve is over.
+bool
+stepLengths(const SolverRun &run, int j, int s, const FM_ArsData &entry, float &beta, float &alpha)
+{
+    double b = 0.0, denominator = 0.0, previous = 0.0;
+    for (int i = 0; i <= j; ++i)
+    {
+        const double ru = 0.0 + run.sum(run.ru, i, s, entry);
+        const double wu = run.sum(run.wu, i, s, entry);
+        if (ru == 0.0)
+            return false;
+        if (i == 0)
+        {
+            b = 0.0;
+            denominator = wu;
+        }
+        else
+        {
+            b = ru / run.sum(run.ru, i - 1, s, entry);
+            denominator = wu - b * ru / previous;
+        }
+        if (denominator == 0.0)
+            return false;
+        previous = ru / denominator;
+    }
+    beta = float(b);
+    alpha = float(previous);
+    return true;
+}
+
+// The buffers of r, w and s that iteration j reads (its r_j, w_j and
+// s_(j-1)) or writes.
+struct Buffers
+{
+    int ru, rv, wu, wv, su, sv;
+};
+
+Buffers
+buffersOf(int j, bool written)
+{
+    const bool second = (j % 2 == 1) != written;
+    if (second)
+        return {FM_RBU, FM_RBV, FM_QBU, FM_QBV, FM_APBU, FM_APBV};
+    return {FM_RU, FM_RV, FM_QU, FM_QV, FM_APU, FM_APV};
+}
+
+// Phase 0: r = b - A x and u = M r, with the share's r.r and r.u.
 void
 residual(FM_StageJob &job)
 {
@@ -159,7 +206,7 @@ residual(FM_StageJob &job)
             v = xv[k];
         };
         float *rows = rowsOf(entry, own);
-        double rr = 0.0, rz = 0.0;
+        double rr = 0.0, ru = 0.0;
         for (int i = 0; i < own.nodeCount; ++i)
         {
             const int k = own.nodes[i];
@@ -168,99 +215,83 @@ residual(FM_StageJob &job)
             fillRow(a, k, partners, row);
             float qu, qv;
             product(row, k, partners, x, qu, qv);
-            float &ru = a[FM_RU][k], &rv = a[FM_RV][k];
-            ru = a[FM_RHSU][k];
-            rv = a[FM_RHSV][k];
-            ru -= qu;
-            rv -= qv;
-            precondition(a, k);
-            rr += double(ru * ru + rv * rv);
-            rz += double(ru * a[FM_ZU][k] + rv * a[FM_ZV][k]);
+            float &rU = a[FM_RU][k], &rV = a[FM_RV][k];
+            rU = a[FM_RHSU][k];
+            rV = a[FM_RHSV][k];
+            rU -= qu;
+            rV -= qv;
+            precondition(a, k, rU, rV, a[FM_ZU][k], a[FM_ZV][k]);
+            rr += double(rU * rU + rV * rV);
+            ru += double(rU * a[FM_ZU][k] + rV * a[FM_ZV][k]);
         }
         run.rr[run.at(0, s, job.share)] = rr;
-        run.rz[run.at(0, s, job.share)] = rz;
+        run.ru[run.at(0, s, job.share)] = ru;
     });
 }
 
-// Phase 1 + 2j: the direction p = z (j = 0) or p = beta p + z, and q = A p
-// with the share's p.q. The new p goes to the other buffer, at the share's
-// own nodes first; another share's p is formed from its old p and z where
-// it is needed, so that no share waits for another's.
+// w = A u at the share's own nodes into (wu, wv), with the share's w.u for
+// iteration j; u at another share's node comes from foreignU.
+template <typename F>
 void
-directionProduct(FM_StageJob &job, int j)
+productOfU(FM_ThreadData &own, const float *rows, float *const *a, float *wu, float *wv,
+           const F &foreignU, double &sum)
+{
+    const float *zu = a[FM_ZU], *zv = a[FM_ZV];
+    const auto inShare = [&](int, int n, float &nu, float &nv) {
+        nu = zu[n];
+        nv = zv[n];
+    };
+    for (int i = 0; i < own.nodeCount; ++i)
+    {
+        const int k = own.nodes[i];
+        const unsigned foreign = own.foreign[i];
+        const float *row = rows + size_t(i) * FM_SOLVER_ROW;
+        const int *partners = own.partners + 8 * i;
+        float u, v;
+        // Most nodes have all their partners in the share.
+        if (foreign == 0)
+            product(row, k, partners, inShare, u, v);
+        else
+            product(row, k, partners,
+                    [&](int slot, int n, float &nu, float &nv) {
+                        if (slot >= 0 && (foreign >> slot & 1u))
+                            foreignU(n, nu, nv);
+                        else
+                            inShare(slot, n, nu, nv);
+                    },
+                    u, v);
+        wu[k] = u;
+        wv[k] = v;
+        sum += double(zu[k] * u + zv[k] * v);
+    }
+}
+
+// Phase 1: w = A u from the residual's u, with the share's w.u.
+void
+firstProduct(FM_StageJob &job)
 {
     SolverRun &run = runOf(job);
-    if (run.stopped.load(std::memory_order_relaxed))
-        return;
-    const bool even = j % 2 == 0;
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *const *a = entry.shared;
-        const float *zu = a[FM_ZU], *zv = a[FM_ZV];
-        const float *ou = a[even ? FM_OPU : FM_PU], *ov = a[even ? FM_OPV : FM_PV];
-        float *pu = a[even ? FM_PU : FM_OPU], *pv = a[even ? FM_PV : FM_OPV];
-        float *qu = a[FM_QU], *qv = a[FM_QV];
-        const float *rows = rowsOf(entry, own);
-        double pq = 0.0;
-        const auto loop = [&](const auto &p) {
-            const auto inShare = [&](int, int n, float &nu, float &nv) {
-                nu = pu[n];
-                nv = pv[n];
-            };
-            for (int i = 0; i < own.nodeCount; ++i)
-            {
-                const int k = own.nodes[i];
-                const unsigned foreign = own.foreign[i];
-                const float *row = rows + size_t(i) * FM_SOLVER_ROW;
-                const int *partners = own.partners + 8 * i;
-                float u, v;
-                // Most nodes have all their partners in the share.
-                if (foreign == 0)
-                    product(row, k, partners, inShare, u, v);
-                else
-                    product(row, k, partners,
-                            [&](int slot, int n, float &nu, float &nv) {
-                                if (slot >= 0 && (foreign >> slot & 1u))
-                                    p(n, nu, nv);
-                                else
-                                    inShare(slot, n, nu, nv);
-                            },
-                            u, v);
-                qu[k] = u;
-                qv[k] = v;
-                pq += double(pu[k] * u + pv[k] * v);
-            }
-        };
-        if (j == 0)
-        {
-            const auto p = [&](int k, float &u, float &v) {
-                u = zu[k];
-                v = zv[k];
-            };
-            for (int i = 0; i < own.nodeCount; ++i)
-                p(own.nodes[i], pu[own.nodes[i]], pv[own.nodes[i]]);
-            loop(p);
-        }
-        else
-        {
-            const double rz = 0.0 + run.sum(run.rz, j, s, entry);
-            const float beta = float(rz / run.sum(run.rz, j - 1, s, entry));
-            const auto p = [&](int k, float &u, float &v) {
-                u = beta * ou[k] + zu[k];
-                v = beta * ov[k] + zv[k];
-            };
-            for (int i = 0; i < own.nodeCount; ++i)
-                p(own.nodes[i], pu[own.nodes[i]], pv[own.nodes[i]]);
-            loop(p);
-        }
-        run.pq[run.at(j, s, job.share)] = pq;
+        double wu = 0.0;
+        productOfU(own, rowsOf(entry, own), a, a[FM_QU], a[FM_QV],
+                   [&](int n, float &nu, float &nv) {
+                       nu = a[FM_ZU][n];
+                       nv = a[FM_ZV][n];
+                   },
+                   wu);
+        run.wu[run.at(0, s, job.share)] = wu;
     });
 }
 
-// Phase 2 + 2j: unless a system has a vanishing r.z or p.q (then the solve
-// stops for all), x += alpha p, r -= alpha q, z = M r, with the share's r.z
-// for the next iteration.
+// Phase 2 + j, unless a system has a vanishing r.u or p.A p (then the solve
+// stops for all): p = u + beta p and s = w + beta s (p = u and s = w on the
+// first iteration), x += alpha p, r -= alpha s and u = M r at the share's
+// own nodes; then, but for the last iteration, w = A u with the share's
+// r.u and w.u for the next. The new r, w and s go to the other buffers;
+// u at another share's node is formed from the values its share replaces.
 void
-solutionUpdate(FM_StageJob &job, int j)
+iteration(FM_StageJob &job, int j)
 {
     SolverRun &run = runOf(job);
     if (run.stopped.load(std::memory_order_relaxed))
@@ -269,30 +300,77 @@ solutionUpdate(FM_StageJob &job, int j)
     for (int s = 0; s < st.nsp; ++s)
     {
         const FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
-        if (run.sum(run.rz, j, s, entry) == 0.0 || run.sum(run.pq, j, s, entry) == 0.0)
+        float beta, alpha;
+        if (!stepLengths(run, j, s, entry, beta, alpha))
         {
             run.stopped.store(true, std::memory_order_relaxed);
             return;
         }
     }
-    const bool even = j % 2 == 0;
+    const Buffers in = buffersOf(j, false), out = buffersOf(j, true);
+    const bool first = j == 0, last = j + 1 == run.ncg;
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *const *a = entry.shared;
-        const float alpha =
-            float((0.0 + run.sum(run.rz, j, s, entry)) / run.sum(run.pq, j, s, entry));
-        const float *pu = a[even ? FM_PU : FM_OPU], *pv = a[even ? FM_PV : FM_OPV];
-        double rz = 0.0;
+        float beta, alpha;
+        stepLengths(run, j, s, entry, beta, alpha);
+        const float *rU = a[in.ru], *rV = a[in.rv], *wU = a[in.wu], *wV = a[in.wv];
+        const float *sU = a[in.su], *sV = a[in.sv];
+        float *nrU = a[out.ru], *nrV = a[out.rv], *nsU = a[out.su], *nsV = a[out.sv];
+        float *pU = a[FM_PU], *pV = a[FM_PV], *zU = a[FM_ZU], *zV = a[FM_ZV];
+        // s at node n from the buffers read, and r and u from it.
+        const auto direction = [&](int n, float &su, float &sv) {
+            if (first)
+            {
+                su = wU[n];
+                sv = wV[n];
+            }
+            else
+            {
+                su = beta * sU[n] + wU[n];
+                sv = beta * sV[n] + wV[n];
+            }
+        };
+        const auto update = [&](int n, float su, float sv, float &ru, float &rv, float &uu,
+                                float &uv) {
+            ru = rU[n] - alpha * su;
+            rv = rV[n] - alpha * sv;
+            precondition(a, n, ru, rv, uu, uv);
+        };
+        double ru = 0.0;
         for (int i = 0; i < own.nodeCount; ++i)
         {
             const int k = own.nodes[i];
-            a[FM_DVH][k] += alpha * pu[k];
-            a[FM_DVV][k] += alpha * pv[k];
-            a[FM_RU][k] -= alpha * a[FM_QU][k];
-            a[FM_RV][k] -= alpha * a[FM_QV][k];
-            precondition(a, k);
-            rz += double(a[FM_RU][k] * a[FM_ZU][k] + a[FM_RV][k] * a[FM_ZV][k]);
+            if (first)
+            {
+                pU[k] = zU[k];
+                pV[k] = zV[k];
+            }
+            else
+            {
+                pU[k] = beta * pU[k] + zU[k];
+                pV[k] = beta * pV[k] + zV[k];
+            }
+            float su, sv;
+            direction(k, su, sv);
+            nsU[k] = su;
+            nsV[k] = sv;
+            a[FM_DVH][k] += alpha * pU[k];
+            a[FM_DVV][k] += alpha * pV[k];
+            update(k, su, sv, nrU[k], nrV[k], zU[k], zV[k]);
+            ru += double(nrU[k] * zU[k] + nrV[k] * zV[k]);
         }
-        run.rz[run.at(j + 1, s, job.share)] = rz;
+        if (last)
+            return;
+        double wu = 0.0;
+        productOfU(own, rowsOf(entry, own), a, a[out.wu], a[out.wv],
+                   [&](int n, float &nu, float &nv) {
+                       float su, sv, r1, r2;
+                       direction(n, su, sv);
+                       update(n, su, sv, r1, r2, nu, nv);
+                   },
+                   wu);
+        run.ru[run.at(j + 1, s, job.share)] = ru;
+        run.wu[run.at(j + 1, s, job.share)] = wu;
     });
 }
 
@@ -301,10 +379,10 @@ solverPhase(FM_StageJob &job)
 {
     if (job.phase == 0)
         residual(job);
-    else if (job.phase % 2 == 1)
-        directionProduct(job, (job.phase - 1) / 2);
+    else if (job.phase == 1)
+        firstProduct(job);
     else
-        solutionUpdate(job, (job.phase - 2) / 2);
+        iteration(job, job.phase - 2);
     return true;
 }
 } // namespace
@@ -320,8 +398,8 @@ systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     run.nsp = nsp;
     run.shares = std::max(analysis.state().shares, 1);
     run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
-    run.rz.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
-    run.pq.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
+    run.ru.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
+    run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     for (int s = 0; s < nsp; ++s)
     {
         FM_ArsData &entry = entries[size_t(s) * size_t(nfl)];
@@ -330,7 +408,9 @@ systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     FM_StageRecord stage;
     stage.data = entries;
     stage.params = &run;
-    analysis.runPhases(stage, solverPhase, 1 + 2 * run.ncg, worthPooling(base, nsp, nfl));
+    // Without iterations the residual alone is wanted.
+    const int phases = run.ncg > 0 ? 2 + run.ncg : 1;
+    analysis.runPhases(stage, solverPhase, phases, worthPooling(base, nsp, nfl));
 
     double rr = 0.0;
     for (int s = 0; s < nsp; ++s)

@@ -20,19 +20,28 @@ enum FM_SystemArray
                                       // 3 more per direction (FM_CPUU + 3 * direction)
     FM_PCUU = FM_CPUU + 12, FM_PCUV, FM_PCVV, // preconditioner M = inverse of D
     FM_DVH, FM_DVV,                   // solution x
-    FM_RU, FM_RV,                     // residual r
-    FM_PU, FM_PV,                     // conjugate direction p of the even iterations
-    FM_ZU, FM_ZV,                     // preconditioned residual z
-    FM_QU, FM_QV,                     // the product q = A p
-    FM_OPU, FM_OPV,                   // conjugate direction p of the odd iterations
+    // The iteration's vectors: the residual r, the preconditioned residual
+    // u = M r, its product w = A u, the conjugate direction p and its
+    // product s = A p. r, w and s have two buffers each (the iterations
+    // use them by turns), so that a share can form them where it needs
+    // them at another share's nodes from the values that share is
+    // replacing.
+    FM_RU, FM_RV,                     // r
+    FM_ZU, FM_ZV,                     // u
+    FM_QU, FM_QV,                     // w
+    FM_PU, FM_PV,                     // p
+    FM_APU, FM_APV,                   // s
+    FM_RBU, FM_RBV, FM_QBU, FM_QBV, FM_APBU, FM_APBV, // the second buffers of r, w and s
     FM_SYSTEM_ARRAYS
 };
 
 // The residual norm |b - A x| of the layer's systems at the current x
 // (entries base, base + nfl, ...), and when solve > 0 then ncg iterations
-// of preconditioned conjugate gradients on x. The sums are taken over the
-// entries in order and over the shares from the last to the first. All of
-// it is one phased job of the pool: the residual, then two phases per
+// of preconditioned conjugate gradients on x, in the form that needs one
+// reduction per iteration: the step lengths come from r.u and w.u, both
+// summed at once. The sums are taken over the entries in order and over
+// the shares from the last to the first. All of it is one phased job of
+// the pool: the residual, the first product, then one phase per
 // iteration, each ending where the next needs the sums of every share.
 float systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve);
 

@@ -192,7 +192,7 @@ struct FM_ThreadData
     // Per active node: bit j set where partner entry j is another share's.
     const uint8_t *foreign = nullptr;
     // Partial sums of the share's last stage run.
-    double pdmsp[12] = {};
+    double pdmsp[16] = {};
 };
 
 const int FM_SHARED_ARRAYS = 50;

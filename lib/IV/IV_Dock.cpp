@@ -7,6 +7,7 @@
 #include "IS_ImgGenerator.h"
 #include "IV_AbsContextMenu.h"
 #include "IV_Action.h"
+#include "IV_ColorPaletteImage.h"
 #include "IV_DockAreaTools.h"
 #include "IV_DockStripFlipbook.h"
 #include "IV_DockStripMain.h"
@@ -20,6 +21,8 @@
 #include "IV_OverlayTypes.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
+#include "IV_ToolColorPicker.h"
+#include "IV_ToolColorValues.h"
 #include "IV_ToolConverter.h"
 #include "ivdock_DefaultContextMenu.h"
 #include "IV_ToolCreator.h"
@@ -167,6 +170,8 @@ IV_Dock::start()
     if (!theDockCreator)
         theDockCreator =
             new DOCK_DockCreator("Image Viewer", "imageviewer", nullptr, theDefaultLayout);
+    if (!IV_ColorPaletteImage::start())
+        return false;
     if (!IV_State::registerCommands())
         return false;
     if (!IV_Action::registerType() || !IV_Notify::registerType())
@@ -186,11 +191,14 @@ IV_Dock::start()
     // The tool kinds in the order the tool area lists them: the colour
     // picker and the live colour display come first, then display
     // conversion.
-    if (!IV_ToolConverter::start())
+    if (!IV_ToolColorPicker::start() || !IV_ToolColorValues::start() ||
+        !IV_ToolConverter::start())
         return false;
     const std::vector<IV_ToolCreator *> &kinds = toolCreators();
-    if (std::find(kinds.begin(), kinds.end(), IV_ToolConverter::getCreator()) == kinds.end())
-        addToolCreator(IV_ToolConverter::getCreator());
+    for (IV_ToolCreator *kind : {IV_ToolColorPicker::getCreator(), IV_ToolColorValues::getCreator(),
+                                 IV_ToolConverter::getCreator()})
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            addToolCreator(kind);
     registerBuiltInOverlays();
     return true;
 }
@@ -204,6 +212,10 @@ IV_Dock::stop()
     unregisterBuiltInOverlays();
     removeToolCreator(IV_ToolConverter::getCreator());
     IV_ToolConverter::stop();
+    removeToolCreator(IV_ToolColorValues::getCreator());
+    IV_ToolColorValues::stop();
+    removeToolCreator(IV_ToolColorPicker::getCreator());
+    IV_ToolColorPicker::stop();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripFlipbook::getCreator());
     IV_DockStripFlipbook::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripWipe::getCreator());
@@ -215,6 +227,7 @@ IV_Dock::stop()
     IV_Notify::unregisterType();
     IV_Action::unregisterType();
     IV_State::unregisterCommands();
+    IV_ColorPaletteImage::stop();
     delete theDockCreator;
     theDockCreator = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "NP_AnimateControls.h"
 
 #include "LO_Look.h"
+#include "LO_RenderStyle.h"
 #include "NP_Base.h"
 #include "NP_NodeDialog.h"
 #include "NP_State.h"
@@ -32,6 +33,16 @@ bool theIconsLoaded = false;
 
 // The look kind of the icons.
 const int theIconKind = 11;
+// The bevel the button draws around its icon.
+const int theBevel = 5;
+
+void
+bevelBorders(int &left, int &bottom, int &right, int &top)
+{
+    left = bottom = right = top = 2;
+    if (LO_RenderStyle *style = LO_RenderStyle::getCurrent())
+        style->getBorders(theBevel, left, bottom, right, top);
+}
 
 } // namespace
 
@@ -158,9 +169,10 @@ NP_AnimateControls::getIconSize(int &width, int &height)
     {
         int w = 0, h = 0;
         icon->getNaturalSize(w, h);
-        // The bevel around the icon: two pixels a side.
-        width = w + 4;
-        height = h + 4;
+        int left, bottom, right, top;
+        bevelBorders(left, bottom, right, top);
+        width = w + left + right;
+        height = h + top + bottom;
     }
 }
 
@@ -173,5 +185,25 @@ NP_AnimateControls::getNaturalSize(int &width, int &height)
 void
 NP_AnimateControls::draw(RE_Render &r)
 {
-    UI_MenuButton::draw(r);
+    LO_Look *icon = getLook();
+    if (!isOpen() || !icon)
+    {
+        UI_MenuButton::draw(r);
+        return;
+    }
+    place(true);
+    const int x = getOwnWindow() ? 0 : getRawPlacedX();
+    const int y = getOwnWindow() ? 0 : getRawPlacedY();
+    const int w = getRawPlacedWidth(), h = getRawPlacedHeight();
+    // The icon inside the bevel, then the bevel around it; the button's
+    // menu marker last.
+    int left, bottom, right, top;
+    bevelBorders(left, bottom, right, top);
+    icon->setState(isEnabled(), isLocated(), isSelected(), isPressed(), isLocateSensitive(),
+                   isPressSensitive());
+    const int iw = w - left - right, ih = h - top - bottom;
+    if (iw > 0 && ih > 0)
+        icon->draw(&r, x + left, y + top, iw, ih, nullptr);
+    icon->drawBevel(&r, theBevel, x, y, w, h);
+    drawMarker(r, x, y, w, h);
 }

@@ -21,7 +21,14 @@ NP_Base::getImageDesc(IM_ImgDesc &desc) const
         return myNode->getInputInfoClamped(desc, context, 0);
     if (flags & 0x2000u)
         return myNode->getInputInfoClamped(desc, context, unsigned(getListIndex()));
-    // The outputs of a node for a layer are its one output here.
+    if (flags & 0x4000u)
+    {
+        // The output the layer's index names.
+        IM_Context output(context);
+        output.setReferenceKind(IM_Context::OUTPUT);
+        output.setReferenceIndex(getListIndex());
+        return myNode->getInfoClamped(desc, output);
+    }
     return myNode->getInfoClamped(desc, context);
 }
 
@@ -51,6 +58,8 @@ NP_Base::getFrameRange(UT_Frame &first, UT_Frame &last) const
         ok = myNode->getInputSampleRange(range, 0);
     else if (flags & 0x2000u)
         ok = myNode->getInputSampleRange(range, unsigned(getListIndex()));
+    else if (flags & 0x4000u)
+        ok = myNode->getSampleRange(range, IM_Context::OUTPUT, getListIndex());
     else
         ok = myNode->getSampleRange(range, 0, 0);
     if (!ok)

@@ -1,11 +1,11 @@
 #ifndef NP_Dock_h
 #define NP_Dock_h
 
+#include "COPUI_NodeMenuStrip.h"
 #include "DOCK_Dock.h"
 
 class COPUI_Action;
 class COPUI_Environment;
-class COPUI_NodeMenuStrip;
 class DOCK_ChildCreator;
 class NP_NodeDialog;
 class NP_State;
@@ -66,7 +66,9 @@ public:
     // The shared node menu for the title bar: the types that take an
     // input with a node shown, else the source types; Ctrl and Shift only
     // with a node, the mode from the event's modifiers.
-    COPUI_NodeMenuStrip *getNodeMenu(const RE_Event *event);
+    COPUI_NodeMenuStrip *getNodeMenu(const RE_Event *event) override;
+    // A view holding the panel shows the node menu in its title bar.
+    bool hasNodeMenu() const override { return true; }
     // Shows the node and pins the panel to it (a drop).
     void showNode(OP_Node *node);
 

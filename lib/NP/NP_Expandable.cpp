@@ -7,6 +7,7 @@
 #include "OP_NotifyParmFlag.h"
 #include "PRM_Decl.h"
 #include "PRM_List.h"
+#include "SI_Expandable.h"
 #include "SI_Hierarchy.h"
 #include "SI_TextTitleDND.h"
 #include "UI_Event.h"
@@ -159,8 +160,18 @@ NP_Expandable::attachHierarchy(SI_Hierarchy *hierarchy, UI_Feel *helpFeel)
             myExpanded = entry->getValue();
     }
     setHelp(helpFeel);
-    if (myExpanded)
-        myExpanded->addInterest(this, static_cast<UI_EventMethod>(&NP_Expandable::expandedChanged));
+    if (!myExpanded)
+        return;
+    // The level opens as the user left it: by the parameter's flag.
+    if (getParm())
+    {
+        const bool expanded = getParm()->hasFlag(PRM_Base::FLAG_EXPANDED);
+        if (auto *section = dynamic_cast<SI_Expandable *>(myHierarchy->getChild(0)))
+            section->setExpanded(expanded);
+        else
+            myExpanded->setInt(expanded ? 1 : 0);
+    }
+    myExpanded->addInterest(this, static_cast<UI_EventMethod>(&NP_Expandable::expandedChanged));
 }
 
 void

@@ -1,6 +1,7 @@
 #include "NP_List.h"
 
 #include "CMD_Manager.h"
+#include "COPUI_Request.h"
 #include "NP_AlignedContainer.h"
 #include "NP_AnimateControls.h"
 #include "NP_Label.h"
@@ -9,19 +10,24 @@
 #include "NP_VarListTitle.h"
 #include "OP_Action.h"
 #include "OP_ActionParmFlag.h"
+#include "OP_ActionParmRename.h"
+#include "OP_Node.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_List.h"
+#include "PRM_NamedVarList.h"
 #include "PRM_VarList.h"
 #include "SI_Button.h"
 #include "SI_Container.h"
 #include "SI_IconButton.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Button.h"
+#include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -65,6 +71,9 @@ NP_List::~NP_List()
     delete myActive;
     delete myVisible;
     delete myLocked;
+    if (myName)
+        myName->removeInterest(this);
+    delete myName;
 }
 
 void
@@ -144,6 +153,15 @@ NP_List::update(const OP_Notify *note)
             m.value->setInt(on);
             m.value->changed(this, UI_VALUE_CHANGED);
         }
+    }
+    // The layer's name as the node keeps it (renamed elsewhere, or made
+    // unique after the user's edit).
+    const char *name = storedName();
+    const char *shown = myName ? myName->getString() : nullptr;
+    if (myName && name && std::strcmp(name, shown ? shown : "") != 0)
+    {
+        myName->setString(name);
+        myName->changed(this, UI_VALUE_CHANGED);
     }
     for (NP_Base *child : myChildren)
         if (child)
@@ -260,8 +278,23 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
     {
         UT_CharString label;
         getParmLabel(label);
-        // A layer's title selects it.
-        if (dynamic_cast<PRM_VarList *>(getParm() ? getParm()->getParent() : nullptr))
+        PRM_Base *owner = getParm() ? getParm()->getParent() : nullptr;
+        // A layer's title selects it; a named layer's title shows its name,
+        // which the user can edit.
+        if (dynamic_cast<PRM_NamedVarList *>(owner))
+        {
+            const char *name = storedName();
+            if (!myName)
+            {
+                myName = new UI_Value(name ? name : "");
+                myName->addInterest(this, static_cast<UI_EventMethod>(&NP_List::nameChanged));
+            }
+            else if (name)
+                myName->setString(name);
+            title = new NP_VarListTitle(
+                myName, flagValue(mySelected, getParm(), PRM_Base::FLAG_SELECTED), this);
+        }
+        else if (dynamic_cast<PRM_VarList *>(owner))
             title = new NP_VarListTitle(
                 label.buffer(), flagValue(mySelected, getParm(), PRM_Base::FLAG_SELECTED), this);
         else
@@ -309,4 +342,37 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
     column->setNaturalSize();
     outer->addChild(column);
     return outer;
+}
+
+const char *
+NP_List::storedName() const
+{
+    auto *named = dynamic_cast<PRM_NamedVarList *>(getParm() ? getParm()->getParent() : nullptr);
+    return named ? named->getGroupNameById(getParmId()) : nullptr;
+}
+
+void
+NP_List::nameChanged(UI_Event *event)
+{
+    if (!myName || (event && event->getReason() == UI_VALUE_NEW))
+        return;
+    PRM_Base *owner = getParm() ? getParm()->getParent() : nullptr;
+    const char *name = storedName();
+    const char *text = myName->getString();
+    if (!owner || !name || !getNode() || std::strcmp(name, text ? text : "") == 0)
+        return;
+    // A layer without a name could not be referred to or saved: an empty
+    // title is refused and the stored name shown again.
+    if (!text || !*text)
+    {
+        update(nullptr);
+        return;
+    }
+    // Sent at once, so that the title shows straight after what the node
+    // made of the name (an identifier, unique in the list) or, when it
+    // refused it, the old name again.
+    OP_ActionParmRename rename(getAddress(), OP_ACTION_RENAME_LIST_PARM, owner->getId(),
+                               getParmId(), text, true);
+    COPUI_Request(getAddress()).send(rename, getNode()->getAddress());
+    update(nullptr);
 }

@@ -32,7 +32,8 @@ public:
     void dropValue(UI_Value *value) override;
 
     // The header of the entry: the title (a label of the parameter's
-    // label when none is given), alone or, with the layer flags or when
+    // label when none is given; a layer's selectable title, which a named
+    // layer's user can rename), alone or, with the layer flags or when
     // forced, in a row with the layer toggles and the key button column.
     // None for a declaration without header (flag 0x20).
     virtual UI_Feel *buildHeader(UI_Feel *title, bool forceRow, int labelKind);
@@ -44,6 +45,9 @@ public:
     const std::vector<NP_Base *> &getChildren() const { return myChildren; }
     int getNumChildren() const { return int(myChildren.size()); }
     NP_Base *getChild(int i) const;
+    // The name a named layer's title shows and edits; none before its
+    // header is built, or for other entries.
+    UI_Value *getNameValue() const { return myName; }
 
 protected:
     void deleteChildren();
@@ -53,11 +57,18 @@ protected:
     void postFlag(const PRM_Id &parm, unsigned flag, bool on) const;
 
 private:
+    // The user renamed the layer in its title: the node is asked to
+    // rename it, and the title then shows the name the node keeps.
+    void nameChanged(UI_Event *event);
+    // The entry's name in its named variable list; null for any other entry.
+    const char *storedName() const;
+
     std::vector<NP_Base *> myChildren;
     UI_Value *mySelected = nullptr;
     UI_Value *myActive = nullptr;
     UI_Value *myVisible = nullptr;
     UI_Value *myLocked = nullptr;
+    UI_Value *myName = nullptr;
 };
 
 #endif

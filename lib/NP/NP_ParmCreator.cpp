@@ -6,6 +6,7 @@
 #include "NP_FilePath.h"
 #include "NP_ImageInFilePath.h"
 #include "NP_ImageOutFilePath.h"
+#include "NP_ParmAngleJack.h"
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
 #include "NP_ParmChannelMenu.h"
@@ -24,8 +25,8 @@
 #include "NP_ParmColorPaletteMenu.h"
 #include "NP_ParmDisplayString.h"
 #include "NP_ParmHueCircle.h"
-#include "NP_ParmJack.h"
 #include "NP_ParmNumber.h"
+#include "NP_ParmPolarJack.h"
 #include "NP_ParmRGBAEdit.h"
 #include "NP_ParmRGBASelect.h"
 #include "NP_ParmRadioStrip.h"
@@ -167,9 +168,9 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
     switch (code)
     {
     case PRM_UI_POLAR_JACK:
-        return new NP_ParmJack(node, parm, state, true);
+        return new NP_ParmPolarJack(node, parm, state);
     case PRM_UI_ANGLE_JACK:
-        return new NP_ParmJack(node, parm, state, false);
+        return new NP_ParmAngleJack(node, parm, state);
     case PRM_UI_TOGGLE:
         return new NP_ParmToggle(node, parm, state);
     case PRM_UI_ICON_TOGGLE:

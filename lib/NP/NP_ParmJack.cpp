@@ -3,8 +3,9 @@
 #include "NP_Label.h"
 #include "UI_Container.h"
 
-NP_ParmJack::NP_ParmJack(OP_Node *node, PRM_Base *parm, NP_State *state, bool polar)
-    : NP_ParmUnary(node, parm, state), myPolar(polar)
+NP_ParmJack::NP_ParmJack(OP_Node *node, PRM_Base *parm, NP_State *state,
+                         const char *placeHolder)
+    : NP_ParmUnary(node, parm, state), myPlaceHolder(placeHolder)
 {
 }
 
@@ -15,7 +16,6 @@ NP_ParmJack::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
 {
     UI_Feel *top = NP_Base::createFeels(column, owner, flat, noAligned);
     if (auto *container = dynamic_cast<UI_Container *>(top))
-        container->addChild(
-            new NP_Label(myPolar ? "Polar Jack goes here..." : "Angle Jack goes here..."));
+        container->addChild(new NP_Label(myPlaceHolder));
     return top;
 }

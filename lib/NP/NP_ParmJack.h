@@ -3,23 +3,19 @@
 
 #include "NP_ParmUnary.h"
 
-// The polar and angle jacks: the parameter's row with a place-holder text
-// where the jack goes.
+// The base of the polar and angle jacks: the parameter's row with a
+// place-holder text where the jack goes.
 class NP_ParmJack : public NP_ParmUnary
 {
 public:
-    // polar: the polar jack, else the angle jack.
-    NP_ParmJack(OP_Node *node, PRM_Base *parm, NP_State *state, bool polar);
+    // The text is the jack's place-holder (kept, not copied).
+    NP_ParmJack(OP_Node *node, PRM_Base *parm, NP_State *state, const char *placeHolder);
     ~NP_ParmJack() override;
 
     UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
-    const char *getClassName() const override
-    {
-        return myPolar ? "NP_ParmPolarJack" : "NP_ParmAngleJack";
-    }
 
 private:
-    bool myPolar;
+    const char *myPlaceHolder;
 };
 
 #endif

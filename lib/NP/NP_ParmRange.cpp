@@ -84,6 +84,10 @@ NP_ParmRange::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
         return nullptr;
     }
     setHelp(range);
+    // The row takes the width of the panel, and the slider's track between
+    // the two fields takes what the fields and the key column leave.
+    row->setStretchHorizontal(true);
+    range->setStretchHorizontal(true);
     row->addChild(range);
     if (aligned)
     {

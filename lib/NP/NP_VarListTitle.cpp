@@ -9,7 +9,18 @@ NP_VarListTitle::NP_VarListTitle(const char *text, UI_Value *selected, NP_List *
 {
 }
 
-NP_VarListTitle::~NP_VarListTitle() = default;
+NP_VarListTitle::NP_VarListTitle(UI_Value *name, UI_Value *selected, NP_List *layer)
+    : SI_TextTitle(nullptr, selected, true),
+      myLayer(layer ? layer->getAddress() : MSG_Address())
+{
+    setValue(name);
+}
+
+NP_VarListTitle::~NP_VarListTitle()
+{
+    // The name value belongs to the layer's widget.
+    setValue(nullptr);
+}
 
 void
 NP_VarListTitle::titlePressed(RE_Event &event)

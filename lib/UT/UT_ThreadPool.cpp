@@ -165,6 +165,7 @@ UT_ThreadPool::start(int n)
     myStopping.store(false, std::memory_order_relaxed);
     myOffered.store(0, std::memory_order_relaxed);
     myBusy.store(0, std::memory_order_relaxed);
+    myCallerDone.store(true, std::memory_order_relaxed);
     myStartWake = myWake.load(std::memory_order_relaxed);
     myThreads.reserve(size_t(n - 1));
     for (int i = 1; i < n; ++i)
@@ -195,7 +196,12 @@ UT_ThreadPool::workerLoop(void *data)
         auto woken = [seen, pool](int value) {
             return value != seen || pool->myStopping.load(std::memory_order_seq_cst);
         };
-        auto jobRunning = [pool] { return pool->myBusy.load(std::memory_order_relaxed) > 0; };
+        // A job runs while shares are out or the caller is still on its
+        // own.
+        auto jobRunning = [pool] {
+            return pool->myBusy.load(std::memory_order_relaxed) > 0 ||
+                   !pool->myCallerDone.load(std::memory_order_relaxed);
+        };
         seen = waitFor(pool->myWake, pool->mySleepers, woken, jobRunning);
         if (pool->myStopping.load(std::memory_order_acquire))
             return;

@@ -99,9 +99,9 @@ private:
     // the caller sleeps on it.
     alignas(64) std::atomic<int> myBusy{0};
     std::atomic<int> myCallerSleeping{0};
-    // Set once the caller has run its own share: from then on a worker
-    // runs every share still on offer, not just one.
-    std::atomic<bool> myCallerDone{false};
+    // Set once the caller has run its own share (and while no job runs):
+    // from then on a worker runs every share still on offer, not just one.
+    std::atomic<bool> myCallerDone{true};
     // Moved on once per job that has shares for the workers (and once to
     // end them); the idle workers watch and sleep on it.
     alignas(64) std::atomic<int> myWake{0};

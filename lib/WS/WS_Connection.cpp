@@ -139,6 +139,22 @@ WS_Connection::update()
     return changed || moved;
 }
 
+bool
+WS_Connection::updateSelection()
+{
+    if (!myInput)
+        return false;
+    const WS_Node *tile = myInput->getTile();
+    const WS_Node *sourceTile = getSourceTile();
+    const bool selected = (tile && tile->isSelected()) || (sourceTile && sourceTile->isSelected());
+    if (selected == mySelected)
+        return false;
+    mySelected = selected;
+    if (isOpen())
+        refresh(2);
+    return true;
+}
+
 void
 WS_Connection::layout()
 {

@@ -46,6 +46,9 @@ public:
     // The ends, the flags and the level from the tiles and the node graph;
     // true when anything changed.
     bool update();
+    // Only whether the wire shows selected (a tile at either end is); a
+    // change redraws it. True when it changed.
+    bool updateSelection();
     const WS_WireRoute::Wire &getWire() const { return myWire; }
     int getLevel() const { return myLevel; }
     bool isSelected() const { return mySelected; }

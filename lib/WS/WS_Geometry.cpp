@@ -93,6 +93,14 @@ WS_Geometry::dragUnderlay(const Rect &start, int edgeCode, int startX, int start
     corner1 = {snapUnits(float(x1) / w, gridW, nodeW), snapUnits(float(y1) / h, gridH, nodeH)};
 }
 
+WS_Geometry::Rect
+WS_Geometry::underlayRect(const Point &corner0, const Point &corner1, int nodeW, int nodeH)
+{
+    const int x0 = round(corner0.x * float(nodeW)), y0 = round(corner0.y * float(nodeH));
+    const int x1 = round(corner1.x * float(nodeW)), y1 = round(corner1.y * float(nodeH));
+    return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 bool
 WS_Geometry::bandHits(const Rect &r, int x0, int y0, int x1, int y1)
 {

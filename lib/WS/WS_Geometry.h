@@ -50,6 +50,9 @@ public:
     static void dragUnderlay(const Rect &start, int edgeCode, int startX, int startY,
                              int currentX, int currentY, float zoomX, float zoomY, int nodeW,
                              int nodeH, int gridW, int gridH, Point &corner0, Point &corner1);
+    // The dragged underlay's rectangle on the canvas from its corners (node
+    // units): each corner floor(units x size + 0.5), both corners inside.
+    static Rect underlayRect(const Point &corner0, const Point &corner1, int nodeW, int nodeH);
 
     // Whether a rectangle overlaps the band from (x0, y0) to (x1, y1),
     // given in any order.

@@ -19,11 +19,13 @@ WS_Network::clearTiles()
 {
     if (myCanvas)
         myCanvas->beginBulk();
-    for (WS_Node *tile : myTiles)
+    // Newest first: each tile, its stubs and its wires lie on top of their
+    // layers.
+    for (auto it = myTiles.rbegin(); it != myTiles.rend(); ++it)
     {
         if (myCanvas)
-            myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, tile);
-        delete tile;
+            myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, *it);
+        delete *it;
     }
     myTiles.clear();
     myTileOfNode.clear();
@@ -223,6 +225,9 @@ void
 WS_Network::onCurrentSample(const PJ_Notify &)
 {
     for (WS_Node *tile : myTiles)
+    {
         tile->updateLinks();
+        tile->refreshThumbnail();
+    }
     redrawCanvas();
 }

@@ -5,6 +5,7 @@
 #include "LO_Icon.h"
 #include "RE_Font.h"
 #include "LO_AttrCache.h"
+#include "LO_RenderStyle.h"
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_Node.h"
@@ -13,6 +14,8 @@
 #include "OP_Operator.h"
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
+#include "WS_Connection.h"
+#include "WS_Input.h"
 #include "WS_Network.h"
 #include "UI_Action.h"
 #include "UI_MenuPopper.h"
@@ -114,6 +117,7 @@ WS_Node::setNode(OP_Node *node)
     rebuildInputs();
     rebuildExports();
     computeColors();
+    updateThumbnail();
 }
 
 void
@@ -175,7 +179,10 @@ WS_Node::onChanged(const OP_Notify &note)
         return;
     bool moved = updateLinks();
     if (note.getSubType() == OP_NOTIFY_DISPLAY_CHANGED)
+    {
+        updateThumbnail();
         moved = updateFedTiles() || moved;
+    }
     if (!moved && isOpen())
         refresh(2);
 }
@@ -189,13 +196,25 @@ WS_Node::setSelected(bool on)
     // Only colours change: the body's, and those of the wires into the
     // node and out of it.
     computeColors();
-    updateWires();
+    for (WS_Input *input : myInputs)
+        if (WS_Connection *wire = input->getConnection())
+            wire->updateSelection();
     if (myNode && myNetwork)
         for (unsigned out = 0; out < myNode->getNumOutputs(); ++out)
             for (unsigned k = 0; k < myNode->getNumOutputConnections(out); ++k)
-                if (WS_Node *fed = myNetwork->findTile(myNode->getOutputNode(out, k)))
-                    if (fed != this)
-                        fed->updateWires();
+            {
+                OP_Node *fedNode = myNode->getOutputNode(out, k);
+                WS_Node *fed = myNetwork->findTile(fedNode);
+                if (!fed || fed == this)
+                    continue;
+                // Only the fed node's wires from this node change.
+                for (WS_Input *input : fed->getInputs())
+                    if (WS_Connection *wire = input->getConnection())
+                        if (input->getIndex() >= 0 &&
+                            unsigned(input->getIndex()) < fedNode->getNumInputs() &&
+                            fedNode->getInputNode(unsigned(input->getIndex())) == myNode)
+                            wire->updateSelection();
+            }
     return true;
 }
 
@@ -350,12 +369,28 @@ void
 WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
 {
     WS_AttributesList *list = WS_AttributesList::get();
+    LO_RenderStyle *style = LO_RenderStyle::getCurrent();
     G::Rect body = G::body(tile);
-    r.pushColor(myBodyColor);
-    r.fillRectI(body.x, body.y, body.width, body.height);
-    r.popColor();
+    // The body: the bevel's face in the body colour, lit while the pointer
+    // is over the tile and not over one of its outputs.
+    const bool enabled = isEnabled();
+    const bool located = isLocated();
+    if (style)
+        style->fillBackground(&r, BEVEL, body.x, body.y, body.width, body.height, enabled,
+                              false, located, false, myBodyColor);
+    else
+    {
+        r.pushColor(myBodyColor);
+        r.fillRectI(body.x, body.y, body.width, body.height);
+        r.popColor();
+    }
     if (!myNode || !list)
+    {
+        if (style)
+            style->drawBevel(&r, BEVEL, body.x, body.y, body.width, body.height, enabled, false,
+                             located, false, myBodyColor);
         return;
+    }
 
     G::Rect in{body.x + BORDER, body.y + BORDER, body.width - 2 * BORDER,
                body.height - 2 * BORDER};
@@ -379,9 +414,21 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
     std::vector<G::Rect> boxes = G::outputBoxes(in, column, int(myNode->getNumOutputs()));
     for (const G::Rect &b : boxes)
     {
-        r.pushColor(list->getConnectionColor(0));
-        r.fillRectI(b.x, b.y, b.width, b.height);
-        r.popColor();
+        // A bevel of the output kind in the output colour.
+        const UT_Color &face = list->getConnectionColor(0);
+        if (style)
+        {
+            style->fillBackground(&r, OUTPUT_BEVEL, b.x, b.y, b.width, b.height, enabled, false,
+                                  false, false, face);
+            style->drawBevel(&r, OUTPUT_BEVEL, b.x, b.y, b.width, b.height, enabled, false,
+                             false, false, face);
+        }
+        else
+        {
+            r.pushColor(face);
+            r.fillRectI(b.x, b.y, b.width, b.height);
+            r.popColor();
+        }
         std::vector<int> xs, tops, heights;
         G::outputTriangle(b, xs, tops, heights);
         r.pushColor(list->getTextColor());
@@ -443,17 +490,13 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
             mark(clone, list->getCloneColor());
     }
 
-    // The type's icon, only at zoom 1, below the name and left of the
-    // outputs.
-    if (myIcon && myNode->isIcon() && G::showsPicture(zoom))
+    // The picture, only at zoom 1, below the name and left of the
+    // outputs: the thumbnail, else the type's icon.
+    const bool picture = G::showsPicture(zoom);
+    const G::Rect area = picture ? pictureArea(in) : G::Rect{0, 0, 0, 0};
+    const bool thumbnail = picture && drawThumbnailIn(r, area);
+    if (!thumbnail && myIcon && myNode->isIcon() && picture)
     {
-        const RE_Font *font = cache ? cache->getScaledFont(myNetwork ? myNetwork->getNameFontSize()
-                                                                     : s.nodeH)
-                                    : nullptr;
-        const int strip = !state || state->getShowStates()
-                              ? (myNetwork ? myNetwork->getStateMarkSize() : 6)
-                              : 0;
-        const G::Rect area = G::pictureArea(in, column, font ? font->getHeight() : 0, strip);
         int iw = 0, ih = 0;
         myIcon->getNaturalSize(iw, ih);
         if (area.width > 0 && area.height > 0 && iw > 0 && ih > 0)
@@ -473,6 +516,21 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
         r.popLineWidth();
         r.popColor();
     }
+
+    // The outer bevel last, over whatever reached the borders.
+    if (style)
+    {
+        r.pushColor(myBodyColor);
+        style->drawBevel(&r, BEVEL, body.x, body.y, body.width, body.height, enabled, false,
+                         located, false, myBodyColor);
+        r.popColor();
+    }
+}
+
+bool
+WS_Node::isLocated() const
+{
+    return myPointerIn && myHoveredOutput < 0;
 }
 
 void

@@ -166,11 +166,28 @@ public:
     // Hands the node to the view as if it had been dropped on it.
     void pinTo(const MSG_Address &view);
 
+    // The thumbnail's room: the unzoomed interior below the name, left of
+    // the outputs and above the state marks (0 by 0 without a node).
+    void getThumbnailRoom(int &width, int &height) const;
+    // With the node's thumbnail switch on and room for it, a generator
+    // over the node's image, sized to the room and set to the project's
+    // current sample; otherwise none.
+    void updateThumbnail();
+    // A new current sample: the thumbnail is made again when one is shown,
+    // and the tile redraws.
+    void refreshThumbnail();
+
     // The node display switches as the tile menu sets them.
     void setDisplay(bool thumbnail, bool icon);
 
     // The borders of the tile's bevel.
     static const int BORDER = 2;
+    // The bevel kinds of the body and of the output boxes.
+    static const int BEVEL = 2;
+    static const int OUTPUT_BEVEL = 1;
+    // The pointer is over the tile and not over an output: the body is
+    // drawn lit.
+    bool isLocated() const;
 
 private:
     static const MSG_Handlers<WS_Node> theHandlers;
@@ -180,6 +197,10 @@ private:
     void onShown(const OP_Notify &note);
     void onChanged(const OP_Notify &note);
     void drawBody(RE_Render &r, const WS_TileGeometry::Rect &tile);
+    // Where the picture goes inside the interior.
+    WS_TileGeometry::Rect pictureArea(const WS_TileGeometry::Rect &interior) const;
+    // The thumbnail centred in the area; false without one.
+    bool drawThumbnailIn(RE_Render &r, const WS_TileGeometry::Rect &area);
     void onInputs(const OP_Notify &note);
     void onOutputs(const OP_Notify &note);
     void onWsAction(const WS_Action &action);
@@ -204,6 +225,7 @@ private:
     int myHoveredOutput = -1;
     int myPressedOutput = -1;
     bool myGrabbed = false;
+    bool myPointerIn = false;
     mutable UT_CharString myHelp;
 
     OP_Node *myNode = nullptr;

@@ -165,6 +165,12 @@ void
 WS_Node::enter(RE_Event &event)
 {
     SI_Thumbnail::enter(event);
+    if (!myPointerIn)
+    {
+        myPointerIn = true;
+        if (isOpen())
+            refresh(2);
+    }
     hoverAt(event);
 }
 
@@ -179,13 +185,17 @@ void
 WS_Node::leave(RE_Event &event)
 {
     SI_Thumbnail::leave(event);
+    const bool wasIn = myPointerIn;
+    myPointerIn = false;
     if (myHoveredOutput >= 0)
     {
         myHoveredOutput = -1;
         setHelpTag("worksheet.node");
-        if (isOpen())
-            refresh(2);
     }
+    else if (!wasIn)
+        return;
+    if (isOpen())
+        refresh(2);
 }
 
 void

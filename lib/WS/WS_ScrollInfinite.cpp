@@ -24,6 +24,7 @@
 #include "WS_Preferences.h"
 #include "WS_StackingLayer.h"
 #include "WS_State.h"
+#include "WS_Underlay.h"
 
 #include <algorithm>
 
@@ -655,6 +656,15 @@ WS_ScrollInfinite::dragUnderlay(RE_Event &event)
                               event.getX(), event.getY(), valueOf(getScaleX(), 1.0f),
                               valueOf(getScaleY(), 1.0f), s.nodeW, s.nodeH, s.gridW, s.gridH,
                               myDragCorner0, myDragCorner1);
+    // The underlay follows the pointer until the release sends it.
+    if (WS_Underlay *feel = myNetwork ? myNetwork->findUnderlayFeel(myDraggedUnderlay) : nullptr)
+    {
+        const WS_Geometry::Rect r =
+            WS_Geometry::underlayRect(myDragCorner0, myDragCorner1, s.nodeW, s.nodeH);
+        feel->setGeometry(r.x, r.y, r.width, r.height);
+        if (isOpen())
+            refresh(2);
+    }
 }
 
 // The underlay, still there, takes the dragged rectangle, keeping its text

@@ -2,6 +2,9 @@
 
 #include "SI_Looks.h"
 
+#include <algorithm>
+#include <iterator>
+
 WS_StackingLayer::WS_StackingLayer() : SI_Container(true, SI_Looks::NONE, nullptr)
 {
 }
@@ -37,4 +40,19 @@ WS_StackingLayer::updateChildFlags()
         return;
     }
     SI_Container::updateChildFlags();
+}
+
+bool
+WS_StackingLayer::removeChild(UI_Feel *feel)
+{
+    std::vector<UI_Feel *> &children = getChildren();
+    auto it = std::find(children.rbegin(), children.rend(), feel);
+    if (!feel || it == children.rend())
+        return false;
+    children.erase(std::next(it).base());
+    if (feel->getParent() == this)
+        feel->setParent(nullptr);
+    setLayoutValidUp(false);
+    updateChildFlags();
+    return true;
 }

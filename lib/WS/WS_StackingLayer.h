@@ -19,6 +19,10 @@ public:
     // when it ends, instead of at every child added or removed.
     void setBulk(bool on);
     void updateChildFlags() override;
+    // Looks for the child from the top of the stack down: a network is
+    // emptied newest item first, so every removal finds its item at once
+    // and moves nothing.
+    bool removeChild(UI_Feel *feel) override;
 
 private:
     bool myBulk = false;

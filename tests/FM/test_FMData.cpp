@@ -4,8 +4,10 @@
 #include "FMTestSupport.h"
 
 #include "FM_Data.h"
+#include "FM_Iteration.h"
 #include "FM_NodeLists.h"
 #include "FM_Regular.h"
+#include "FM_Smooth.h"
 #include "FM_Solver.h"
 #include "FM_State.h"
 
@@ -542,6 +544,73 @@ TEST_F(FMDataWorkers, EqualBytesForAShareCountOnAnyWorkerCount)
         else
             EXPECT_EQ(std::memcmp(out.data(), reference.data(), out.size() * sizeof(float)), 0)
                 << workers;
+    }
+}
+
+// The smoothness, regularisation and data parts of two iterations as one
+// job each against the three stages one after another: the same bytes in
+// everything the stages give, for one share and for several (a step that
+// read another share's nodes in the phase they are written would differ).
+TEST_F(FMDataWorkers, OneJobPerIterationAsTheStagesInTurn)
+{
+    IM_Op::stop();
+    IM_Op::start(4);
+    for (int shares : {1, 3, 5})
+    {
+        SCOPED_TRACE(shares);
+        std::vector<float> results[2];
+        std::vector<double> sums[2];
+        for (int combined = 0; combined < 2; ++combined)
+        {
+            Scene sc;
+            makeScene(sc, shares);
+            FM_State &st = sc.a->state();
+            st.lwt1 = st.lwt2 = 0.36;
+            for (int s = 0; s < 2; ++s)
+            {
+                FM_ArsData &en = sc.entry(s);
+                en.smw = 0.9f;
+                en.brk1 = 1.0f;
+                en.brk0 = 0.7f;
+                // Each position's breaking energy samples the other's field.
+                en.optf[0].arsm = &sc.entry(0);
+                en.optf[0].arsp = &sc.entry(1);
+            }
+            const size_t nnd = sc.a->engine().nnd;
+            for (int n = 0; n < 2; ++n)
+            {
+                if (combined)
+                    ASSERT_TRUE(iterationStage(*sc.a, sc.entry(0), n));
+                else
+                {
+                    ASSERT_TRUE(smoothStage(*sc.a, sc.entry(0)));
+                    regularisationStage(*sc.a, sc.entry(0), n);
+                    dataStage(*sc.a, sc.entry(0), n);
+                }
+                for (int s = 0; s < 2; ++s)
+                {
+                    FM_ArsData &en = sc.entry(s);
+                    for (int a = 0; a < FM_SHARED_ARRAYS; ++a)
+                        results[combined].insert(results[combined].end(), en.shared[a],
+                                                 en.shared[a] + nnd);
+                    for (int a = 0; a < FM_ITER_ARRAYS; ++a)
+                        results[combined].insert(results[combined].end(), en.iter[a],
+                                                 en.iter[a] + nnd);
+                    for (int a = 0; a < FM_OPT_ARRAYS; ++a)
+                        results[combined].insert(results[combined].end(), en.optf[0].arrays[a],
+                                                 en.optf[0].arrays[a] + nnd);
+                    results[combined].insert(results[combined].end(),
+                                             {en.rsa, en.rsb, en.dnorm, en.bcf0, en.bcf1});
+                    sums[combined].push_back(en.ecnt);
+                    sums[combined].push_back(en.thwd[0]->pdmsp[0]);
+                }
+            }
+        }
+        ASSERT_EQ(results[0].size(), results[1].size());
+        EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(),
+                              results[0].size() * sizeof(float)),
+                  0);
+        EXPECT_EQ(sums[0], sums[1]);
     }
 }
 

@@ -253,6 +253,9 @@ int TEST_Window::raised = 0;
 
 TEST_F(NPBase, OneEditorWindowOfAKind)
 {
+    // The counts start afresh on every run of the test.
+    TEST_Window::alive = 0;
+    TEST_Window::raised = 0;
     OP_Node *other = makeNode("plate", "b");
     NP_EditorSlot slot;
     slot.open(node, 0);

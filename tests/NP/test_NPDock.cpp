@@ -7,7 +7,12 @@
 #include "COPUI_Action.h"
 #include "COP_Network.h"
 #include "DOCK_Action.h"
+#include "COPUI_NodeMenuStripNoInputs.h"
+#include "COPUI_NodeMenuStripOutput.h"
+#include "DOCK_Child.h"
+#include "DOCK_ChildBar.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_NodeMenuButton.h"
 #include "DOCK_DockCreator.h"
 #include "NP_Dock.h"
 #include "NP_DockStripControls.h"
@@ -290,6 +295,55 @@ TEST_F(NPDock, TheNodeMenuCreatesAfterTheShownNode)
     EXPECT_NE(made, source);
     EXPECT_EQ(made->getInputNode(0), source);
     EXPECT_TRUE(myProject->getSelection()->contains(made->getAddress()));
+}
+
+// A view holding the panel offers the panel's node menu in its title bar,
+// where the menu button goes; a view holding a plain dock has no such
+// button. Each press asks the panel afresh: the source types without a
+// node, the types taking an input with one, Shift held choosing the
+// replace mode; the choices go to the panel.
+TEST_F(NPDock, AViewHoldingThePanelOffersItsNodeMenu)
+{
+    typedef DOCK_ChildCreator C;
+    C views("Panel", "panelview", DOCK_ChildId(8, 3, 1), C::DOCKABLE, nullptr);
+    DOCK_Dock outer(nullptr, 8);
+    NP_Dock *panel = dock.release();
+    DOCK_Child view(&views, "panel1", &outer, panel);
+    int w = 0, h = 0;
+    view.getNaturalSize(w, h);
+    ASSERT_NE(view.getChildBar(), nullptr);
+    auto *button = dynamic_cast<DOCK_NodeMenuButton *>(view.getChildBar()->getMenuButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getDock(), panel);
+
+    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, 0, 2, 2);
+    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 2, 2);
+    button->leftPress(press);
+    auto *menu = dynamic_cast<COPUI_NodeMenuStrip *>(button->getMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(dynamic_cast<COPUI_NodeMenuStripNoInputs *>(menu), nullptr);
+    EXPECT_EQ(menu->getNode(), nullptr);
+    EXPECT_EQ(button->getPopper().getTarget(), panel);
+    button->leftRelease(release);
+
+    select({source});
+    RE_Event shift(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::SHIFT_KEY, 2, 2);
+    button->leftPress(shift);
+    menu = dynamic_cast<COPUI_NodeMenuStrip *>(button->getMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(dynamic_cast<COPUI_NodeMenuStripOutput *>(menu), nullptr);
+    EXPECT_EQ(menu->getNode(), source);
+    EXPECT_TRUE(menu->isShiftMode());
+    button->leftRelease(release);
+
+    // The plain dock offers none.
+    auto *plain = new DOCK_Dock(nullptr, 8);
+    DOCK_Child other(&views, "plain1", &outer, plain);
+    other.getNaturalSize(w, h);
+    ASSERT_NE(other.getChildBar(), nullptr);
+    EXPECT_EQ(other.getChildBar()->getMenuButton(), nullptr);
+    EXPECT_FALSE(plain->hasNodeMenu());
+    EXPECT_EQ(plain->getNodeMenu(&press), nullptr);
 }
 
 TEST_F(NPDock, ShiftReplacesTheShownNode)

@@ -2,6 +2,9 @@
 // one row, the bare header, the layer selection and the layer toggles as
 // the flag requests they post.
 
+#include "COP_TestNodes.h"
+#include "IM_Context.h"
+#include "IM_ImgDesc.h"
 #include "NP_Label.h"
 #include "NP_State.h"
 #include "NP_StaticList.h"
@@ -108,8 +111,36 @@ listsDecl()
                                PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_VAR_LIST, PRM_FLAG_LABEL_IS_VALUE, PRM_Name("bare"),
                              bareKinds, PRM_UI_BY_TYPE));
+    // Layers whose member reads the output of the layer's index.
+    auto *outLayer = new PRM_DeclList;
+    outLayer->append(PRM_Decl(PRM_TYPE_FLOAT, 0x4000u, PRM_Name("gain"), PRM_DeclDefault(0.0f),
+                              PRM_DeclRange(), PRM_UI_BY_TYPE));
+    auto *outKinds = new PRM_DeclList;
+    outKinds->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("out", "Out"), outLayer,
+                              PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_VAR_LIST, 0, PRM_Name("outputs"), outKinds,
+                             PRM_UI_BY_TYPE));
     return PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), members, PRM_UI_BY_TYPE);
 }
+
+// Three outputs: output i has i + 1 channels and samples 1 to 10 (i + 1).
+class ThreeOutputs : public COP_TestSource
+{
+public:
+    using COP_TestSource::COP_TestSource;
+    bool computeInfo(IM_ImgDesc &desc, const IM_Context &context) override
+    {
+        const int i = context.getReferenceKind() == IM_Context::OUTPUT ? context.getReferenceIndex() : 0;
+        desc = IM_ImgDesc(IM_Region(64, 32), 0, i + 1);
+        return true;
+    }
+    bool computeSampleRange(UT_FrameRange &range, int kind, int index) override
+    {
+        const int i = kind == IM_Context::OUTPUT ? index : 0;
+        range = UT_FrameRange(UT_Frame(1.0f), UT_Frame(float(10 * (i + 1))));
+        return true;
+    }
+};
 
 class NPLists : public NP_Fixture
 {
@@ -211,6 +242,33 @@ TEST_F(NPLists, FirstMemberOnlyListGivesItTheHeadersKeyButton)
     std::unique_ptr<UI_Feel> plain(size->buildHeader(nullptr, true, 17));
     ASSERT_NE(size->getAnimateControls(), nullptr);
     EXPECT_EQ(size->getAnimateControls()->getWidget(), size.get());
+}
+
+// A member flagged to read its layer's output reads the output of the
+// layer's index: channels and range of output 0, 1 and 2 for the three
+// layers.
+TEST_F(NPLists, AMemberReadsTheOutputOfItsLayer)
+{
+    COPaddTestType<ThreeOutputs>("threeout", "Three Outputs", 0, 0, 3, 3);
+    OP_Node *three = makeNode("threeout", "three");
+    ASSERT_NE(three, nullptr);
+    ASSERT_EQ(three->getNumOutputs(), 3u);
+    auto *outputs = dynamic_cast<PRM_VarList *>(group->findByName("outputs"));
+    ASSERT_NE(outputs, nullptr);
+    PRM_Id id(0u);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(outputs->addDefaultGroup(id));
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        auto *layer = dynamic_cast<PRM_List *>(outputs->getParm(unsigned(i)));
+        ASSERT_NE(layer, nullptr);
+        TEST_CountingWidget widget(three, layer->getParm(0), state.get());
+        EXPECT_EQ(widget.getNumChannels(), i + 1);
+        UT_Frame first, last;
+        ASSERT_TRUE(widget.getFrameRange(first, last));
+        EXPECT_EQ(last, UT_Frame(float(10 * (i + 1))));
+    }
 }
 
 TEST_F(NPLists, LayerSelectionAndToggles)

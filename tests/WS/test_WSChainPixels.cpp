@@ -9,6 +9,7 @@
 #include "COP_TestNodes.h"
 #include "LO_AttrCache.h"
 #include "LO_AttributesList.h"
+#include "IS_ThumbnailGenerator.h"
 #include "LO_ClassicStyle.h"
 #include "MSG_Undo.h"
 #include "OP_Selection.h"
@@ -318,6 +319,84 @@ TEST_F(WSChainPixels, TheBandShowsWhileDragged)
     EXPECT_EQ(at(px, 70, 30), white);
     canvas->setOpen(false);
     SI_Looks::stop();
+}
+
+} // namespace
+
+namespace {
+
+// An output box is a one-pixel bevel: its shadow outline around the face
+// in the output colour. A node with its thumbnail switch on (its tile three
+// rows high) gets a generator over its image sized to the room below its
+// name; the picture's place is drawn there, the body around it, and
+// switching the thumbnail off drops the generator again.
+TEST_F(WSChainPixels, OutputBevelsAndTheThumbnailPlace)
+{
+    OP_Node *a = node("plate", "a", 0, 0.5f);
+    ASSERT_NE(a, nullptr);
+    dispatch();
+    WS_Node *ta = network->findTile(a);
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(ta->getGenerator(), nullptr) << "no thumbnail until asked for";
+    a->setThumbnail(true);
+    dispatch();
+    ASSERT_NE(ta->getGenerator(), nullptr);
+    int rw = 0, rh = 0;
+    ta->getThumbnailRoom(rw, rh);
+    int tw = 0, th = 0;
+    ta->getGenerator()->getThumbnailSize(tw, th);
+    EXPECT_GT(rw, 20);
+    EXPECT_GT(rh, 20);
+    EXPECT_EQ(tw, rw);
+    EXPECT_EQ(th, rh);
+    EXPECT_EQ(ta->getFrameCount(), 1);
+
+    auto shot = [&]() {
+        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
+        r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+        r->fillRectI(0, 0, W, H);
+        ta->setOpen(true);
+        ta->place(true);
+        ta->draw(*r);
+        r->end();
+        return readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    };
+    std::vector<unsigned long> px = shot();
+    ASSERT_EQ(px.size(), size_t(W) * H);
+    WS_AttributesList *list = WS_AttributesList::get();
+    auto *style = dynamic_cast<LO_ClassicStyle *>(LO_RenderStyle::getCurrent());
+    ASSERT_NE(style, nullptr);
+    typedef LO_ClassicStyle::ColorCacheItem S;
+    const WS_TileGeometry::Rect tile{ta->getRequestedX(), ta->getRequestedY(),
+                                     ta->getRequestedWidth(), ta->getRequestedHeight()};
+    const WS_TileGeometry::Rect body = WS_TileGeometry::body(tile);
+    const WS_TileGeometry::Rect in{body.x + 2, body.y + 2, body.width - 4, body.height - 4};
+    std::vector<WS_TileGeometry::Rect> boxes =
+        WS_TileGeometry::outputBoxes(in, network->getOutputWidth(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    const WS_TileGeometry::Rect b = boxes[0];
+    const UT_Color &output = list->getConnectionColor(0);
+    EXPECT_EQ(at(px, b.x, b.y + b.height / 2), pixelOf(style->getColorCacheItem(output)[S::SHADOW]));
+    EXPECT_EQ(at(px, b.x + b.width - 1, b.y + 1), pixelOf(style->getColorCacheItem(output)[S::SHADOW]));
+    EXPECT_EQ(at(px, b.x + 1, b.y + 1), pixelOf(output));
+
+    // The picture's place: the room centred below the name, left of the
+    // outputs; the thumbnail, or its outline in the text colour until the
+    // picture is ready. Beside it the body shows.
+    const unsigned long face = pixelOf(list->getNormalStateColor());
+    const int right = in.x + in.width - network->getOutputWidth() - 3;
+    const int left = right - rw;
+    const int bottom = in.y + in.height - network->getStateMarkSize();
+    const int topY = bottom - rh;
+    EXPECT_NE(at(px, left, topY + rh / 2), face);
+    EXPECT_NE(at(px, left + rw / 2, topY), face);
+    EXPECT_NE(at(px, left + rw - 1, topY + rh / 2), face);
+    EXPECT_EQ(at(px, left + rw / 2, topY - 2), face);
+
+    a->setThumbnail(false);
+    dispatch();
+    EXPECT_EQ(ta->getGenerator(), nullptr);
+    EXPECT_EQ(ta->getFrameCount(), 0);
 }
 
 } // namespace

@@ -281,8 +281,20 @@ public:
 // it that is given the group.
 TEST_F(WSDockEditors, TheGroupNodePanelOpensInTheBottomThird)
 {
+    // The manager started here is stopped at the end, so the test leaves
+    // nothing behind.
+    struct ManagerScope
+    {
+        bool started = false;
+        ~ManagerScope()
+        {
+            if (started)
+                UI_WindowManager::stop();
+        }
+    } manager;
     if (!UI_WindowManager::get())
     {
+        manager.started = true;
         ASSERT_TRUE(UI_WindowManager::start());
     }
     OP_Node *g = top->createChild("group", "g");

@@ -2,6 +2,8 @@
 // it fits, the marker's line and arrowheads.
 
 #include "LO_AttrCache.h"
+#include "LO_ClassicStyle.h"
+#include "RE_Event.h"
 #include "LO_TestSupport.h"
 #include "RE_Font.h"
 #include "WS_ImportExportLook.h"
@@ -101,8 +103,10 @@ protected:
     }
 };
 
-// A tile without a node draws its body only: in the normal colour, and in
-// the selected colour once selected, inside the 2-pixel band strips.
+// A tile without a node draws its body only: the face of its bevel in
+// the normal colour, in the selected colour once selected, lit while the
+// pointer is over it; the bevel's shadow outline and its light top and
+// dark bottom lines around it; all inside the 2-pixel band strips.
 TEST_F(WSTileDraw, BodyColourFollowsTheSelection)
 {
     WS_Node tile(nullptr);
@@ -110,23 +114,48 @@ TEST_F(WSTileDraw, BodyColourFollowsTheSelection)
     tile.setOpen(true);
     ASSERT_TRUE(tile.isOpen());
     WS_AttributesList *list = WS_AttributesList::get();
-    for (bool selected : {false, true})
+    auto *style = dynamic_cast<LO_ClassicStyle *>(LO_RenderStyle::getCurrent());
+    ASSERT_NE(style, nullptr);
+    typedef LO_ClassicStyle::ColorCacheItem S;
+    struct Case
     {
-        tile.setSelected(selected);
+        bool selected, located;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.selected) + std::to_string(c.located));
+        tile.setSelected(c.selected);
+        RE_Event ev(MSG_Address(), RE_Event::MOTION, nullptr, 0, 10, 10);
+        if (c.located)
+            tile.enter(ev);
+        else
+            tile.leave(ev);
+        EXPECT_EQ(tile.isLocated(), c.located);
         // Placed before the pass, as its canvas would have placed it.
         tile.place(true);
         beginWhite();
         tile.draw(*r);
         std::vector<unsigned long> px = endAndRead();
         ASSERT_FALSE(px.empty());
-        unsigned long body =
-            pixelOf(selected ? list->getSelectedColor() : list->getNormalStateColor());
-        EXPECT_EQ(at(px, 10, 15), body) << selected;
-        EXPECT_EQ(at(px, 10, 6), body) << selected;
+        const UT_Color base = c.selected ? list->getSelectedColor() : list->getNormalStateColor();
+        const S &shades = style->getColorCacheItem(base);
+        const unsigned long face = pixelOf(c.located ? shades[S::LOCATED] : base);
+        EXPECT_EQ(at(px, 10, 15), face);
+        // Body rows 6 to 25: outline, light line, ..., dark line, outline.
+        EXPECT_EQ(at(px, 10, 6), pixelOf(shades[S::SHADOW]));
+        EXPECT_EQ(at(px, 10, 7), pixelOf(shades[S::LIGHT]));
+        EXPECT_EQ(at(px, 10, 8), face);
+        EXPECT_EQ(at(px, 10, 24), pixelOf(shades[S::DARK]));
+        EXPECT_EQ(at(px, 10, 25), pixelOf(shades[S::SHADOW]));
+        EXPECT_EQ(at(px, 5, 15), pixelOf(shades[S::LIGHT]));
+        EXPECT_EQ(at(px, 32, 15), pixelOf(shades[S::DARK]));
         // The band strips and outside stay untouched.
-        EXPECT_EQ(at(px, 10, 5), white) << selected;
-        EXPECT_EQ(at(px, 2, 15), white) << selected;
+        EXPECT_EQ(at(px, 10, 5), white);
+        EXPECT_EQ(at(px, 10, 26), white);
+        EXPECT_EQ(at(px, 2, 15), white);
     }
+    EXPECT_NE(pixelOf(style->getColorCacheItem(list->getNormalStateColor())[S::LOCATED]),
+              pixelOf(list->getNormalStateColor()));
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "WS_StackingLayer.h"
 #include "WS_State.h"
 #include "WS_TestSupport.h"
+#include "WS_Underlay.h"
 
 #include <algorithm>
 #include <memory>
@@ -348,6 +349,15 @@ TEST_F(WSNetwork, CanvasClicksBandsAndUnderlays)
     EXPECT_EQ(canvas->getCursor(), 16);  // EdgeBottomRight
     RE_Event drag = event(RE_Event::MOTION, 50, 120);
     canvas->leftDrag(drag);
+    // While dragged the underlay shows the snapped rectangle, both corners
+    // inside it; the node graph hears of it only at the release.
+    WS_Underlay *feel = network->findUnderlayFeel(underlay);
+    ASSERT_NE(feel, nullptr);
+    EXPECT_EQ(feel->getRequestedX(), 30);
+    EXPECT_EQ(feel->getRequestedY(), 0);
+    EXPECT_EQ(feel->getRequestedWidth(), 61);
+    EXPECT_EQ(feel->getRequestedHeight(), 51);
+    EXPECT_FLOAT_EQ(u->getWidth(), 1.125f);
     canvas->leftRelease(drag);
     dispatch();
     EXPECT_EQ(canvas->getCursor(), -1);
@@ -450,6 +460,38 @@ TEST_F(WSNetwork, CloneAndUnderlayRequests)
     EXPECT_EQ(top->getUnderlay(0)->getColorIndex(), 2);
 }
 
+// A layer gives up any of its children, keeping the others in their
+// order, and nothing for a feel it does not hold.
+TEST(WSStackingLayer, RemovesAnyChildKeepingTheOrder)
+{
+    struct Case
+    {
+        int remove;
+        std::vector<int> left;
+    };
+    const Case cases[] = {{0, {1, 2, 3}}, {2, {0, 1, 3}}, {3, {0, 1, 2}}, {-1, {0, 1, 2, 3}}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.remove);
+        WS_StackingLayer layer;
+        std::vector<std::unique_ptr<UI_Feel>> feels;
+        for (int i = 0; i < 4; ++i)
+        {
+            feels.push_back(std::make_unique<UI_Feel>(nullptr, 1, 1));
+            layer.addChild(feels.back().get());
+        }
+        UI_Feel stranger(nullptr, 1, 1);
+        UI_Feel *gone = c.remove >= 0 ? feels[size_t(c.remove)].get() : &stranger;
+        EXPECT_EQ(layer.removeChild(gone), c.remove >= 0);
+        EXPECT_EQ(gone->getParent(), nullptr);
+        ASSERT_EQ(layer.getNumChildren(), int(c.left.size()));
+        for (size_t k = 0; k < c.left.size(); ++k)
+            EXPECT_EQ(layer.getChild(int(k)), feels[size_t(c.left[k])].get());
+        while (layer.getNumChildren() > 0)
+            layer.removeChild(layer.getChild(0));
+    }
+}
+
 TEST(WSCanvasCursor, ByModeAndDirection)
 {
     typedef WS_ScrollInfinite C;
@@ -549,6 +591,18 @@ TEST_F(WSNetwork, TilesFollowTheDisplayedNetworksChildren)
     EXPECT_TRUE(network->getTiles().empty());
     network->setNode(top);
     ASSERT_EQ(network->getTiles().size(), 2u);
+    // Leaving the network empties the layers of tiles, stubs and wires;
+    // coming back fills them again.
+    const int layers[] = {WS_ScrollInfinite::TILE_LAYER, WS_ScrollInfinite::INPUT_LAYER,
+                          WS_ScrollInfinite::CONNECTION_LAYER};
+    for (int layer : layers)
+        EXPECT_GT(canvas->getLayer(layer)->getNumChildren(), 0) << layer;
+    network->setNode(nullptr);
+    for (int layer : layers)
+        EXPECT_EQ(canvas->getLayer(layer)->getNumChildren(), 0) << layer;
+    network->setNode(top);
+    ASSERT_EQ(network->getTiles().size(), 2u);
+    EXPECT_EQ(canvas->getLayer(WS_ScrollInfinite::TILE_LAYER)->getNumChildren(), 2);
     WS_Node *ta = network->findTile(a);
     WS_Node *tb = network->findTile(b->getAddress());
     ASSERT_TRUE(ta && tb);

@@ -186,6 +186,24 @@ TEST_F(WSTiles, StubsAndWiresFollowTheConnections)
     project->notifySelectionChanged();
     dispatch();
     EXPECT_TRUE(stub->getConnection()->isSelected());
+    // Only the wires at a: b's wire from mono is not one of them.
+    EXPECT_FALSE(monoWire->isSelected());
+    // With b selected instead, both of b's wires are; a's leaving the
+    // selection keeps its wire into b selected.
+    project->getSelection()->add(b->getAddress());
+    project->getSelection()->remove(a->getAddress());
+    project->notifySelectionChanged();
+    dispatch();
+    EXPECT_TRUE(stub->getConnection()->isSelected());
+    EXPECT_TRUE(monoWire->isSelected());
+    project->getSelection()->clear();
+    project->notifySelectionChanged();
+    dispatch();
+    EXPECT_FALSE(stub->getConnection()->isSelected());
+    EXPECT_FALSE(monoWire->isSelected());
+    project->getSelection()->add(a->getAddress());
+    project->notifySelectionChanged();
+    dispatch();
 
     // Moving the source moves the wire's start.
     a->setXY(0, 2);

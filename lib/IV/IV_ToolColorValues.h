@@ -1,0 +1,28 @@
+#ifndef IV_ToolColorValues_h
+#define IV_ToolColorValues_h
+
+#include "IV_ToolColorDisplay.h"
+
+// The viewer tool "Live Color Display": the channel values of the pixel
+// under the pointer in the viewer's first buffer, with its position.
+class IV_ToolColorValues : public IV_ToolColorDisplay
+{
+public:
+    // Makes the creator ("Live Color Display", "colordisplay").
+    static bool start();
+    static void stop();
+    static IV_ToolCreator *getCreator();
+    static IV_Tool *create(IV_ToolCreator *creator, IV_State *state);
+
+    IV_ToolColorValues(IV_ToolCreator *creator, IV_State *state);
+    ~IV_ToolColorValues() override;
+
+    // Besides the display's notices, a move of the pointer, the pan and
+    // the zoom sample again.
+    void update(const IV_Notify &notice) override;
+    // The pixel under the pointer; outside the image every line shows
+    // ": ------" and the position line still the position.
+    void sample() override;
+};
+
+#endif
