@@ -6,7 +6,6 @@
 #include "IV_OverlayTypes.h"
 #include "IV_State.h"
 #include "IV_ViewInfo.h"
-#include "IV_WipeRegionObject.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
 
@@ -38,17 +37,13 @@ const MSG_Handlers<IV_ROIObject> IV_ROIObject::theHandlers = {
         IV_Notify::getTable(), IV_Notify::REGION_OF_INTEREST),
 };
 
-IV_ROIObject::IV_ROIObject(IV_State *state) : IV_OverlayObject(state)
+IV_ROIObject::IV_ROIObject(IV_State *state) : IV_RegionEditObject(state)
 {
-    setPressHandlers(1, &IV_ROIObject::pressEdge, &IV_ROIObject::dragEdge,
-                     &IV_ROIObject::release);
-    setPressHandlers(2, &IV_ROIObject::pressCorner, &IV_ROIObject::dragCorner,
-                     &IV_ROIObject::release);
+    setPressHandlers<IV_ROIObject>(1, &IV_ROIObject::pressEdge, &IV_ROIObject::dragEdge,
+                                   &IV_ROIObject::release);
+    setPressHandlers<IV_ROIObject>(2, &IV_ROIObject::pressCorner, &IV_ROIObject::dragCorner,
+                                   &IV_ROIObject::release);
     setPressHandlers(3, &IV_ROIObject::pressBox, &IV_ROIObject::dragBox, &IV_ROIObject::release);
-    for (int handle = 1; handle <= 3; ++handle)
-        setHoverHandlers(handle, &IV_ROIObject::hover, &IV_ROIObject::hover,
-                         &IV_ROIObject::unhover);
-    setPickRendered(true);
     if (state)
     {
         readRegion();
@@ -145,40 +140,21 @@ IV_ROIObject::pointer(const RE_Event &event, float &x, float &y) const
 }
 
 void
-IV_ROIObject::pressEdge(RE_Event &event)
-{
-    myEdge = pickSubId(event);
-    setGrab(true);
-}
-
-void
 IV_ROIObject::dragEdge(RE_Event &event)
 {
-    if (getGrabFeel() != this)
-        return;
     float x, y;
     pointer(event, x, y);
-    myBox.moveEdge(myEdge, myEdge < 2 ? x : y);
-    refresh(2);
-}
-
-void
-IV_ROIObject::pressCorner(RE_Event &event)
-{
-    myCorner = pickSubId(event);
-    myAspect = myBox.aspect();
-    setGrab(true);
+    if (dragEdgeTo(x, y))
+        refresh(2);
 }
 
 void
 IV_ROIObject::dragCorner(RE_Event &event)
 {
-    if (getGrabFeel() != this)
-        return;
     float x, y;
     pointer(event, x, y);
-    myBox.moveCorner(myCorner, x, y, event.isShiftDown(), myAspect);
-    refresh(2);
+    if (dragCornerTo(x, y, event.isShiftDown()))
+        refresh(2);
 }
 
 void
@@ -209,45 +185,9 @@ IV_ROIObject::dragBox(RE_Event &event)
 void
 IV_ROIObject::release(RE_Event &)
 {
-    if (getGrabFeel() != this)
-        return;
-    writeRegion();
-    myEdge = -1;
-    myCorner = -1;
-    setGrab(false);
-}
-
-void
-IV_ROIObject::hover(RE_Event &event)
-{
-    const int handle = handleIndex(event), sub = pickSubId(event);
-    if (handle == myHoverHandle && sub == myHoverSub)
-        return;
-    myHoverHandle = handle;
-    myHoverSub = sub;
-    refresh(2);
-}
-
-void
-IV_ROIObject::unhover(RE_Event &)
-{
-    if (myHoverHandle == 0 && myHoverSub == 0)
-        return;
-    myHoverHandle = 0;
-    myHoverSub = 0;
-    refresh(2);
-}
-
-void
-IV_ROIObject::draw(RE_Render &r)
-{
-    paint(r);
-}
-
-void
-IV_ROIObject::pickDraw(RE_Render &r)
-{
-    paint(r);
+    if (getGrabFeel() == this)
+        writeRegion();
+    endDrag();
 }
 
 void
@@ -262,8 +202,7 @@ IV_ROIObject::paint(RE_Render &r)
     float cx = theInset * px, cy = theInset * py;
     if (2 * cx > myBox.width() || 2 * cy > myBox.height())
         cx = cy = 0.0f;
-    IV_WipeRegionObject::drawHandles(r, *this, myBox, cx, cy, theArm * px, theArm * py, 3, 1, 2,
-                                     myHoverHandle, myHoverSub);
+    drawHandles(r, myBox, cx, cy, theArm * px, theArm * py, 3, 1, 2);
 }
 
 bool

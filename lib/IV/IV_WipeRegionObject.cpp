@@ -26,18 +26,16 @@ const MSG_Handlers<IV_WipeRegionObject> IV_WipeRegionObject::theHandlers = {
         IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CACHE_CHANGED),
 };
 
-IV_WipeRegionObject::IV_WipeRegionObject(IV_State *state) : IV_OverlayObject(state)
+IV_WipeRegionObject::IV_WipeRegionObject(IV_State *state) : IV_RegionEditObject(state)
 {
     setPressHandlers(1, &IV_WipeRegionObject::pressBox, &IV_WipeRegionObject::dragBox,
                      &IV_WipeRegionObject::releaseBox);
-    setPressHandlers(2, &IV_WipeRegionObject::pressEdge, &IV_WipeRegionObject::dragEdge,
-                     &IV_WipeRegionObject::release);
-    setPressHandlers(3, &IV_WipeRegionObject::pressCorner, &IV_WipeRegionObject::dragCorner,
-                     &IV_WipeRegionObject::release);
-    for (int handle = 1; handle <= 3; ++handle)
-        setHoverHandlers(handle, &IV_WipeRegionObject::hover, &IV_WipeRegionObject::hover,
-                         &IV_WipeRegionObject::unhover);
-    setPickRendered(true);
+    setPressHandlers<IV_WipeRegionObject>(2, &IV_WipeRegionObject::pressEdge,
+                                          &IV_WipeRegionObject::dragEdge,
+                                          &IV_WipeRegionObject::release);
+    setPressHandlers<IV_WipeRegionObject>(3, &IV_WipeRegionObject::pressCorner,
+                                          &IV_WipeRegionObject::dragCorner,
+                                          &IV_WipeRegionObject::release);
     readRegion();
 }
 
@@ -142,84 +140,29 @@ IV_WipeRegionObject::releaseBox(RE_Event &event)
 }
 
 void
-IV_WipeRegionObject::pressEdge(RE_Event &event)
-{
-    myEdge = pickSubId(event);
-    setGrab(true);
-}
-
-void
 IV_WipeRegionObject::dragEdge(RE_Event &event)
 {
-    if (getGrabFeel() != this)
-        return;
     float x, y;
     pointer(event, x, y);
-    myBox.moveEdge(myEdge, myEdge < 2 ? x : y);
-    writeRegion();
-}
-
-void
-IV_WipeRegionObject::pressCorner(RE_Event &event)
-{
-    myCorner = pickSubId(event);
-    myAspect = myBox.aspect();
-    setGrab(true);
+    if (dragEdgeTo(x, y))
+        writeRegion();
 }
 
 void
 IV_WipeRegionObject::dragCorner(RE_Event &event)
 {
-    if (getGrabFeel() != this)
-        return;
     float x, y;
     pointer(event, x, y);
-    myBox.moveCorner(myCorner, x, y, event.isShiftDown(), myAspect);
-    writeRegion();
+    if (dragCornerTo(x, y, event.isShiftDown()))
+        writeRegion();
 }
 
 void
 IV_WipeRegionObject::release(RE_Event &)
 {
-    if (getGrabFeel() != this)
-        return;
-    writeRegion();
-    myEdge = -1;
-    myCorner = -1;
-    setGrab(false);
-}
-
-void
-IV_WipeRegionObject::hover(RE_Event &event)
-{
-    const int handle = handleIndex(event), sub = pickSubId(event);
-    if (handle == myHoverHandle && sub == myHoverSub)
-        return;
-    myHoverHandle = handle;
-    myHoverSub = sub;
-    refresh(2);
-}
-
-void
-IV_WipeRegionObject::unhover(RE_Event &)
-{
-    if (myHoverHandle == 0 && myHoverSub == 0)
-        return;
-    myHoverHandle = 0;
-    myHoverSub = 0;
-    refresh(2);
-}
-
-void
-IV_WipeRegionObject::draw(RE_Render &r)
-{
-    paint(r);
-}
-
-void
-IV_WipeRegionObject::pickDraw(RE_Render &r)
-{
-    paint(r);
+    if (getGrabFeel() == this)
+        writeRegion();
+    endDrag();
 }
 
 void
@@ -241,52 +184,7 @@ IV_WipeRegionObject::paint(RE_Render &r)
     const bool corners = x1 - x0 >= 2 * theInset && yBottom - yTop >= 2 * theInset - 1;
     const float px = 1.0f / view.myDisplayWidthF, py = 1.0f / view.myDisplayHeightF;
     const float c = corners ? float(theInset) : 0.0f;
-    drawHandles(r, *this, frame, c * px, c * py, float(theArm) * px, float(theArm) * py, 1, 2, 3,
-                myHoverHandle, myHoverSub);
-}
-
-void
-IV_WipeRegionObject::drawHandles(RE_Render &r, const IV_OverlayObject &object,
-                                 const IV_EditBox &box, float cx, float cy, float ax, float ay,
-                                 int boxHandle, int edgeHandle, int cornerHandle,
-                                 int hoverHandle, int hoverSub)
-{
-    const bool picking = r.isPicking();
-    if (picking)
-    {
-        object.pushPickName(r, boxHandle, 0);
-        r.fillRect(box.left, box.bottom, box.width(), box.height());
-        r.pushLineWidth(5);
-    }
-    const float l = box.left, rt = box.right, b = box.bottom, t = box.top;
-    const float edges[4][4] = {{l, b + cy, l, t - cy},
-                               {rt, b + cy, rt, t - cy},
-                               {l + cx, b, rt - cx, b},
-                               {l + cx, t, rt - cx, t}};
-    for (int sub = 0; sub < 4; ++sub)
-    {
-        object.pushPickName(r, edgeHandle, sub);
-        r.pushColor(gadgetColor(1, hoverHandle == edgeHandle && hoverSub == sub));
-        r.drawLine(edges[sub][0], edges[sub][1], edges[sub][2], edges[sub][3]);
-        r.popColor();
-    }
-    if (cx > 0 && cy > 0)
-    {
-        for (int sub = 0; sub < 4; ++sub)
-        {
-            const float x = (sub == 1 || sub == 3) ? rt : l;
-            const float y = sub >= 2 ? t : b;
-            const float sx = (sub == 1 || sub == 3) ? -ax : ax;
-            const float sy = sub >= 2 ? -ay : ay;
-            object.pushPickName(r, cornerHandle, sub);
-            r.pushColor(gadgetColor(0, hoverHandle == cornerHandle && hoverSub == sub));
-            r.drawLine(x, y, x + sx, y);
-            r.drawLine(x, y, x, y + sy);
-            r.popColor();
-        }
-    }
-    if (picking)
-        r.popLineWidth();
+    drawHandles(r, frame, c * px, c * py, float(theArm) * px, float(theArm) * py, 1, 2, 3);
 }
 
 bool
