@@ -2,8 +2,10 @@
 // Before the X headers, whose macros clash with its names.
 
 // The built-in overlays on a real canvas, read back from the X server: the
-// safe frames at 5 % and 10 % in from the displayed image's edges and the
-// field chart's lines, stretched by the frame's aspect. The
+// safe frames at 5 % and 10 % in from the displayed image's edges, the
+// field chart's lines stretched by the frame's aspect, the profile's cross
+// hair, the active area outside the data window and the wipe region's
+// corners, left out on a narrow box. The
 // boxes the frame overlays read from the viewer are checked without a
 // server.
 
@@ -20,6 +22,7 @@
 #include "IV_ProfileObject.h"
 #include "IV_State.h"
 #include "IV_VideoSafeObject.h"
+#include "IV_WipeRegionObject.h"
 #include "IV_ViewInfo.h"
 #include "LO_RenderStyle.h"
 #include "RE_ImageOp.h"
@@ -27,6 +30,7 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
+#include "SI_ColorPaletteOverlayGadget.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
 
@@ -178,6 +182,10 @@ protected:
         ASSERT_TRUE(started) << out;
         ASSERT_TRUE(RE_ImageOp::start(2));
         ASSERT_TRUE(RE_Render::start());
+        // The frame and handle colours come from the gadget palette, at its
+        // defaults in a project of the test's own.
+        ASSERT_TRUE(SI_ColorPaletteOverlayGadget::start());
+        SI_ColorPaletteOverlayGadget::get()->setProjectName("OverlayPixels");
     }
     void TearDown() override
     {
@@ -192,6 +200,7 @@ protected:
             RE_ImageOp::stop();
             RE_Server::stop();
         }
+        SI_ColorPaletteOverlayGadget::stop();
         UI_Event::unregisterType();
         IVOverlayTypes::TearDown();
     }
@@ -358,4 +367,73 @@ TEST_F(IVOverlayPixels, ProfileCrossHairFollowsThePointer)
     EXPECT_TRUE(near(px, wx + 60, row - 1, WHITE)) << "white row";
     EXPECT_EQ(at(px, wx + 60, row - 30), at(plain, wx + 60, row - 30)) << "off the hair";
     drop(overlay);
+}
+
+// The active area's line lies one window pixel outside the data window at
+// 1:1, over the background around the image.
+TEST_F(IVOverlayPixels, ActiveAreaFramesTheDataWindow)
+{
+    source(IM_Region(100, 50, 10, 20), {1, 0, 0, 1});
+    show(400, 300);
+    std::vector<unsigned long> plain = pixels(nullptr);
+    IV_Overlay *overlay = IV_ActiveAreaObject::create(nullptr, state.get(), "activearea");
+    std::vector<unsigned long> px = pixels(overlay);
+    int lx = 9, ly = 40, rx = 110, ry = 40;
+    state->imageToViewer(lx, ly, false);
+    state->imageToViewer(rx, ry, false);
+    const int row = H - 1 - ly;
+    // The line is dashed, and its far side may round a pixel or two out.
+    auto changedNear = [&](int x) {
+        for (int dy = -10; dy <= 10; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (at(px, x + dx, row + dy) != at(plain, x + dx, row + dy))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(changedNear(lx)) << "left edge";
+    EXPECT_TRUE(changedNear(rx)) << "right edge";
+    EXPECT_EQ(at(px, (lx + rx) / 2, row), at(plain, (lx + rx) / 2, row)) << "inside";
+    drop(overlay);
+}
+
+// A wipe region narrower than 56 pixels shows its edges over their full
+// length and no corners; a wide one has corner arms along its edges and
+// its edges stop short of the corners.
+TEST_F(IVOverlayPixels, NarrowWipeRegionHasEdgesAndNoCorners)
+{
+    source(IM_Region(400, 300), {0, 0, 0, 1});
+    show(401, 301);
+    struct
+    {
+        float width;
+        bool corners;
+    } cases[] = {{0.1f, false}, {0.5f, true}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        const float region[4] = {0.25f, 0.25f, c.width, 0.5f};
+        state->setWipeRegion(region);
+        const std::vector<unsigned long> plain = pixels(nullptr);
+        auto *overlay = IV_WipeRegionObject::create(nullptr, state.get(), "wipeRegion");
+        auto *object = dynamic_cast<IV_WipeRegionObject *>(overlay->getChildren().at(0));
+        ASSERT_NE(object, nullptr);
+        std::vector<unsigned long> px = pixels(overlay);
+        int x0, yTop, x1, yBottom;
+        object->toPixels(0.25f, 0.75f, x0, yTop);
+        object->toPixels(0.25f + c.width, 0.25f, x1, yBottom);
+        auto drawn = [&](int x, int y) {
+            for (int d = -1; d <= 1; ++d)
+                if (at(px, x + d, y) != at(plain, x + d, y) ||
+                    at(px, x, y + d) != at(plain, x, y + d))
+                    return true;
+            return false;
+        };
+        // The left edge 24 pixels below the corner, past the corner's arm
+        // of 20: drawn unless the corner inset of 28 keeps the edge off.
+        EXPECT_EQ(drawn(x0, yTop + 24), !c.corners) << "edge near the corner";
+        EXPECT_TRUE(drawn(x0, (yTop + yBottom) / 2)) << "edge middle";
+        // The corner's arm along the top edge, 10 pixels in.
+        EXPECT_EQ(drawn(x0 + 10, yTop), c.corners || x1 - x0 > 20) << "top near the corner";
+        drop(overlay);
+    }
 }
