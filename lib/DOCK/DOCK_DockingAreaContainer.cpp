@@ -21,6 +21,10 @@ makeLayout(bool vertical)
 DOCK_DockingAreaContainer::DOCK_DockingAreaContainer(DOCK_Dock *dock, bool vertical)
     : SI_Container(false, 2, makeLayout(vertical)), myDock(dock), myVertical(vertical)
 {
+    // The container fills its area beside the resizer bar, and its tool
+    // areas share that room.
+    setStretchHorizontal(true);
+    setStretchVertical(true);
 }
 
 DOCK_DockingAreaContainer::~DOCK_DockingAreaContainer() = default;

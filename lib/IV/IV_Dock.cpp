@@ -132,6 +132,24 @@ unregisterBuiltInOverlays()
     IV_OverlayTypes::stop();
 }
 
+// Whether a tool area inside the feel shows a tool of the creator.
+bool
+showsTool(UI_Feel *feel, const IV_ToolCreator *creator)
+{
+    if (auto *area = dynamic_cast<IV_DockAreaTools *>(feel))
+    {
+        for (IV_Tool *tool : area->getTools())
+            if (tool->getCreator() == creator)
+                return true;
+        return false;
+    }
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (UI_Feel *child : container->getChildren())
+            if (child && showsTool(child, creator))
+                return true;
+    return false;
+}
+
 bool
 isNamed(const IV_OverlayCreator *creator, const char *name)
 {
@@ -328,7 +346,8 @@ IV_Dock::findTool(const char *name) const
 }
 
 void
-IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout, bool, bool hold)
+IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout,
+              bool defaultTool, bool hold)
 {
     myContextMenu = contextMenu ? contextMenu : new ivdock_DefaultContextMenu(this);
     if (const std::vector<IV_OverlayCreator *> *creators = IV_OverlayCreator::getCreators())
@@ -350,6 +369,13 @@ IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout, 
             state->setImageGenerator(generator, i);
         }
     myGeneratorsHeld = hold;
+    // The display conversion lives as long as the dock, whether a tool area
+    // shows it or not, so that every buffer is converted for the screen. A
+    // tool area the layout opened already made it.
+    IV_ToolCreator *conversion = IV_ToolConverter::getCreator();
+    if (defaultTool && conversion && !findTool(conversion->getName()) &&
+        !showsTool(this, conversion))
+        keepTool(conversion->create(state));
 }
 
 IV_State *

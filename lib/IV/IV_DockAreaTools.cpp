@@ -42,9 +42,14 @@ IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
 
 IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
                                    DOCK_Dock *dock, SI_Container *column)
-    : IV_DockChild(creator, name, dock, new SI_ScrollFinite(column, true, true)),
+    : IV_DockChild(creator, name, dock, new SI_ScrollFinite(nullptr, true, true)),
       myColumn(column)
 {
+    // The column of sections scrolls inside the area's own scroll area, so
+    // the area asks for no more room than its side gives it.
+    if (auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents()))
+        if (UI_ScrollFinite *inner = scroll->getScrollArea())
+            inner->addChild(column);
     build();
 }
 
@@ -104,12 +109,13 @@ IV_DockAreaTools::build()
     // their natural size and scroll.
     setStretchHorizontal(true);
     setStretchVertical(true);
-    if (auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents()))
-        if (UI_Feel *inner = scroll->getScrollArea())
-        {
-            inner->setStretchHorizontal(false);
-            inner->setStretchVertical(false);
-        }
+    if (UI_Feel *scroll = getContents())
+    {
+        scroll->setStretchHorizontal(true);
+        scroll->setStretchVertical(true);
+    }
+    myColumn->setStretchHorizontal(false);
+    myColumn->setStretchVertical(false);
     if (IV_Dock *dock = getViewerDock())
         dock->updateTools(this);
 }
@@ -127,15 +133,21 @@ IV_DockAreaTools::addTool(IV_Tool *tool, bool atTop)
     if (!tool)
         return;
     IV_ToolCreator *creator = tool->getCreator();
-    auto *value = new UI_Value(creator && creator->isExpandedByDefault() ? 1 : 0);
+    const bool expanded = creator && creator->isExpandedByDefault();
     auto *section = new SI_Expandable;
-    mySections.emplace_back(section, value);
-    section->setValue(value);
     section->addChild(new SI_Label(creator ? creator->getLabel() : "", 17));
     section->addChild(tool);
-    section->setExpanded(value->getInt() != 0);
     auto *level = new SI_Hierarchy(0, 0);
     level->addChild(section);
+    // The level's expander and the section share the level's open value;
+    // the tool takes that value too, so its saved state follows a click on
+    // the expander.
+    UI_Value *value = section->getValue();
+    UI_Value *own = nullptr;
+    if (!value)
+        section->setValue(value = own = new UI_Value(0));
+    mySections.emplace_back(section, own);
+    section->setExpanded(expanded);
     tool->setExpandValue(value);
     if (myColumn->getNumChildren() == 0)
         myColumn->addChild(level);

@@ -426,6 +426,25 @@ IV_DockScrollArea::fullUpdate()
 }
 
 void
+IV_DockScrollArea::placeFirstImage()
+{
+    // Full screen starts at its own pan of (0, 0), kept as it is.
+    if (myPlaced || !myState || myFullscreen)
+        return;
+    if (!myState->getConvertedImage(0) && !myState->getConvertedImage(1))
+        return;
+    int width, height;
+    myState->getViewerSize(width, height);
+    if (width <= 0 || height <= 0)
+        return;
+    myPlaced = true;
+    int x, y;
+    myState->getImagePan(x, y);
+    if (x == 0 && y == 0)
+        myState->centerImage();
+}
+
+void
 IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
 {
     RE_ImageWindow *window = getImageWindow();
@@ -463,6 +482,9 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
         refresh(2);
         break;
     case IV_Notify::CONVERTED_IMAGE:
+        placeFirstImage();
+        myClock.handleNotify(msg);
+        break;
     case IV_Notify::PLAY_MODE:
     case IV_Notify::PLAY_RANGE:
         myClock.handleNotify(msg);
@@ -489,6 +511,8 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
     }
     case IV_Notify::VIEWER_SIZE:
     case IV_Notify::WIPE_REGION:
+        if (msg.getType() == IV_Notify::VIEWER_SIZE)
+            placeFirstImage();
         updateWipeRegion();
         if (window->getWipeType() == 7)
             refresh(2);

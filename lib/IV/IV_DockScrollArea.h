@@ -200,6 +200,9 @@ private:
     void updateImages();
     void updateChannels();
     void updateWipeRegion();
+    // Centres the first image a new view shows, once the canvas has a
+    // size; a pan the state already holds (from a layout) stays.
+    void placeFirstImage();
     void drawErrorBox(RE_Render &r);
     void drawPickBox(RE_Render &r);
     // The rubber band alone, in exclusive-or on the window.
@@ -215,6 +218,7 @@ private:
     bool myKeyboardGrabbed = false;
     bool myInKey = false;
     bool myScrollDrag = false;
+    bool myPlaced = false;
     RE_BaseDisplayImg *myLensImage = nullptr;
     RE_ImageBlit *myLensBlit = nullptr;
     bool myLensStale = true;

@@ -368,6 +368,11 @@ void
 IV_DockStripFlipbook::updateChildBar()
 {
     IV_DockChild::updateChildBar();
+    // The strip takes the width of its row in the docking strip, and its
+    // contents the width beside the title bar.
+    setStretchHorizontal(true);
+    if (UI_Container *room = getContents())
+        room->setStretchHorizontal(true);
     UI_Container *contents = getContents();
     IV_State *state = getState();
     if (!contents || !state || contents->getNumChildren() > 0)

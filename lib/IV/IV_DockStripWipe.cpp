@@ -117,6 +117,11 @@ IV_DockStripWipe::updateChildBar()
         mySyncing = false;
     }
     IV_DockChild::updateChildBar();
+    // The strip takes the width of its row in the docking strip, and its
+    // contents the width beside the title bar.
+    setStretchHorizontal(true);
+    if (UI_Container *room = getContents())
+        room->setStretchHorizontal(true);
     UI_Container *contents = getContents();
     if (!contents || !state || contents->getNumChildren() > 0)
         return;

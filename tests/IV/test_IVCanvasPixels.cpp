@@ -34,7 +34,7 @@
 
 #include "UI_Color.h"
 
-#include "IV_TestSupport.h"
+#include "IV_WindowTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,12 +58,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        bool started = RE_Server::start(display);
-        std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
+        ASSERT_TRUE(IV_startRendering(display));
     }
     void TearDown() override
     {
@@ -74,23 +69,12 @@ protected:
             s->myFails = false;
         LO_RenderStyle::deleteCurrent();
         if (RE_Server::get())
-        {
             waitUntil([&] { return idle(); });
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
+        IV_stopRendering();
         UI_Event::unregisterType();
         IV_StateFixture::TearDown();
     }
-    bool idle()
-    {
-        for (int i = 0; i < 2; ++i)
-            if (IS_ImgGenerator *g = state->getImageGenerator(i))
-                if (g->isBusy())
-                    return false;
-        return true;
-    }
+    bool idle() { return IV_buffersIdle(state.get()); }
     // Buffer i shows a constant RGBA colour, 8 bits, of the size.
     void source(int i, int width, int height, std::vector<float> rgba)
     {

@@ -37,6 +37,7 @@
 #include "IV_UserTimeScooter.h"
 #include "IV_WipeSelect.h"
 #include "LO_Look.h"
+#include "IV_ToolConverter.h"
 #include "IV_ToolCreator.h"
 #include "MSG_MessageFactory.h"
 #include "UI_Action.h"
@@ -97,13 +98,16 @@ protected:
             UT_PopupHelpMgr::stop();
         IV_Fixture::TearDown();
     }
-    void build(bool hold = false)
+    // A dock as the viewer makes it (with its display-conversion tool), or
+    // held or without the default tool as a derived viewer makes it.
+    void build(bool hold = false, bool defaultTool = true)
     {
         state = new IV_State;
+        const bool own = !hold && defaultTool;
         dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
-                                         nullptr, true, !hold);
-        if (hold)
-            dock->init(nullptr, state, true, false, true);
+                                         nullptr, true, own);
+        if (!own)
+            dock->init(nullptr, state, true, defaultTool && !hold, hold);
     }
     void send(const char *text)
     {
@@ -309,16 +313,29 @@ TEST_F(IVDock, HeldGeneratorsWaitForTheFirstEndOfAnUpdate)
 
 TEST_F(IVDock, KeptToolsAreFoundByTheirCreatorsName)
 {
+    // The viewer's own dock keeps its display-conversion tool from the
+    // start; a dock made without the default tool keeps none.
     build();
-    IV_ToolCreator conversion("Display Conversion", "conversion",
-                              [](IV_ToolCreator *c, IV_State *s) { return new IV_Tool(c, s); },
-                              true, false);
-    IV_Tool *tool = conversion.create(state);
+    ASSERT_EQ(dock->getKeptTools().size(), 1u);
+    IV_Tool *conversion = dock->findTool("conversion");
+    ASSERT_NE(conversion, nullptr);
+    EXPECT_EQ(conversion->getCreator(), IV_ToolConverter::getCreator());
+    // Running the initialization again makes no second one.
+    dock->init(nullptr, state, true, true, false);
+    EXPECT_EQ(dock->getKeptTools().size(), 1u);
+    dock.reset();
+    build(false, false);
+    EXPECT_TRUE(dock->getKeptTools().empty());
+
+    IV_ToolCreator picker("Color Picker", "colorpicker",
+                          [](IV_ToolCreator *c, IV_State *s) { return new IV_Tool(c, s); },
+                          true, false);
+    IV_Tool *tool = picker.create(state);
     dock->keepTool(tool);
     dock->keepTool(tool);
     EXPECT_EQ(dock->getKeptTools().size(), 1u);
-    EXPECT_EQ(dock->findTool("conversion"), tool);
-    EXPECT_EQ(dock->findTool("colorpicker"), nullptr);
+    EXPECT_EQ(dock->findTool("colorpicker"), tool);
+    EXPECT_EQ(dock->findTool("conversion"), nullptr);
     // The dock deletes the tools it keeps before the state goes.
     dock.reset();
     state = nullptr;
@@ -348,7 +365,9 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
         IV_Dock::removeToolCreator(c);
     for (IV_ToolCreator *c : {&display, &picker, &conversion})
         IV_Dock::addToolCreator(c);
-    build();
+    // Without the viewer's own display-conversion tool: the test's kinds
+    // make every tool.
+    build(false, false);
     ASSERT_NE(IV_DockAreaTools::getCreator(), nullptr);
     EXPECT_STREQ(IV_DockAreaTools::getCreator()->getTag(), "tools");
 

@@ -15,7 +15,6 @@
 #include "IM_Img.h"
 #include "SI_Container.h"
 #include "IS_ImgGenerator.h"
-#include "IV_Action.h"
 #include "IV_Dock.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockStripFlipbook.h"
@@ -24,28 +23,21 @@
 #include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
-#include "RE_ImageOp.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
-#include "SI_Icons.h"
 #include "SI_Looks.h"
-#include "ICON_DefaultIconMgr.h"
 #include "IV_WipeSelect.h"
 #include "RE_Icon.h"
 #include "LO_ClassicStyle.h"
 #include "LO_RenderStyle.h"
-#include "LO_AttrCache.h"
-#include "LO_AttributesList.h"
 #include "SI_TextEdit.h"
 #include "UI_TextEdit.h"
 #include "RE_Font.h"
 #include "SI_UserTimeScooter.h"
 #include "UI_Container.h"
-#include "UI_Event.h"
-#include "UT_PopupHelpMgr.h"
 
-#include "IV_TestSupport.h"
+#include "IV_WindowTestSupport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -80,37 +72,10 @@ public:
     int myCount = 0;
 };
 
-class IVStripsDrawn : public IV_Fixture
+class IVStripsDrawn : public IV_WindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        IV_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        bool started = RE_Server::start(display);
-        std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
-        ownHelp = !UT_PopupHelpMgr::get();
-        if (ownHelp)
-        {
-            ASSERT_TRUE(UT_PopupHelpMgr::start());
-        }
-        // The theme's attribute sets give the looks their fonts.
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(ICON_DefaultIconMgr::start());
-        ASSERT_TRUE(SI_Icons::start());
-        ASSERT_TRUE(SI_Looks::start());
-        ASSERT_TRUE(IV_Dock::start());
-    }
-    void TearDown() override
+    void release() override
     {
         if (canvas)
             canvas->setState(nullptr);
@@ -118,33 +83,8 @@ protected:
             waitUntil([&] { return idle(); });
         top.reset();
         dock.reset();
-        IV_Dock::stop();
-        IV_Action::registerType();
-        IV_Notify::registerType();
-        SI_Looks::stop();
-        SI_Icons::stop();
-        LO_RenderStyle::deleteCurrent();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        if (ownHelp)
-            UT_PopupHelpMgr::stop();
-        if (RE_Server::get())
-        {
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
-        UI_Event::unregisterType();
-        IV_Fixture::TearDown();
     }
-    bool idle()
-    {
-        for (int i = 0; i < 2; ++i)
-            if (IS_ImgGenerator *g = state->getImageGenerator(i))
-                if (g->isBusy())
-                    return false;
-        return true;
-    }
+    bool idle() { return IV_buffersIdle(state); }
     void settle()
     {
         EXPECT_TRUE(waitUntil([&] {
@@ -171,7 +111,6 @@ protected:
     }
 
     const int W = 640, H = 360;
-    bool ownHelp = false;
     IV_State *state = nullptr;
     std::unique_ptr<IV_Dock> dock;
     std::unique_ptr<RecordingTop> top;

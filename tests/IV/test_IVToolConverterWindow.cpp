@@ -27,6 +27,7 @@
 #include "UI_Value.h"
 
 #include "IV_ConverterTestSupport.h"
+#include "IV_WindowTestSupport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -44,12 +45,7 @@ protected:
         IV_ConverterFixture::SetUp();
         if (HasFatalFailure())
             return;
-        testing::internal::CaptureStdout();
-        bool started = RE_Server::start(display);
-        std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
+        ASSERT_TRUE(IV_startRendering(display));
     }
     void TearDown() override
     {
@@ -59,10 +55,8 @@ protected:
         if (RE_Server::get())
         {
             EXPECT_TRUE(settle());
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
         }
+        IV_stopRendering();
         IV_ConverterFixture::TearDown();
     }
     void show()
