@@ -25,7 +25,6 @@
 #include "IV_WipeRegionObject.h"
 #include "IV_ViewInfo.h"
 #include "LO_RenderStyle.h"
-#include "RE_ImageOp.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
@@ -35,6 +34,7 @@
 #include "UI_Event.h"
 
 #include "IV_TestSupport.h"
+#include "IV_WindowTestSupport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,14 +67,7 @@ protected:
         IV_ProfileObject::removeType();
         IV_StateFixture::TearDown();
     }
-    bool idle()
-    {
-        for (int i = 0; i < 2; ++i)
-            if (IS_ImgGenerator *g = state->getImageGenerator(i))
-                if (g->isBusy())
-                    return false;
-        return true;
-    }
+    bool idle() { return IV_buffersIdle(state.get()); }
     // Buffer 0 shows a constant colour, 8 bits, with the data window.
     void source(const IM_Region &window, std::vector<float> rgba)
     {
@@ -176,12 +169,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        bool started = RE_Server::start(display);
-        std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
+        ASSERT_TRUE(IV_startRendering(display));
         // The frame and handle colours come from the gadget palette, at its
         // defaults in a project of the test's own.
         ASSERT_TRUE(SI_ColorPaletteOverlayGadget::start());
@@ -194,12 +182,8 @@ protected:
         top.reset();
         LO_RenderStyle::deleteCurrent();
         if (RE_Server::get())
-        {
             waitUntil([&] { return idle(); });
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
+        IV_stopRendering();
         SI_ColorPaletteOverlayGadget::stop();
         UI_Event::unregisterType();
         IVOverlayTypes::TearDown();
