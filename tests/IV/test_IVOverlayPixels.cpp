@@ -20,11 +20,13 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_ProfileObject.h"
+#include "IV_ROIObject.h"
 #include "IV_State.h"
 #include "IV_VideoSafeObject.h"
 #include "IV_WipeRegionObject.h"
 #include "IV_ViewInfo.h"
 #include "LO_RenderStyle.h"
+#include "RE_Event.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
@@ -73,11 +75,14 @@ protected:
     {
         IM_ImgDesc desc(window, IM_BitDepth::UINT8, 4);
         auto *s = new IS_FakeSource(desc, rgba);
+        fake = s;
         auto *g = new IV_ImgGenerator(state.get(), 0);
         g->setSource(s);
         g->setConverter(new IS_FakeConverter);
         state->setImageGenerator(g, 0);
     }
+
+    IS_FakeSource *fake = nullptr;
 };
 
 } // namespace
@@ -420,4 +425,36 @@ TEST_F(IVOverlayPixels, NarrowWipeRegionHasEdgesAndNoCorners)
         EXPECT_EQ(drawn(x0 + 10, yTop), c.corners || x1 - x0 > 20) << "top near the corner";
         drop(overlay);
     }
+}
+
+// Pointer moves over drawn overlays only redraw them: a hundred moves over
+// the profile and the region editor ask for no new image.
+TEST_F(IVOverlayPixels, PointerMovesOverOverlaysRegenerateNoImage)
+{
+    ASSERT_TRUE(IV_ROIObject::registerType());
+    source(IM_Region(300, 200), {0.5f, 0.5f, 0.5f, 1});
+    show(400, 300);
+    pixels(nullptr);
+    IV_Overlay *profile = IV_ProfileObject::create(nullptr, state.get(), "image_profile");
+    IV_Overlay *roi = IV_ROIObject::create(nullptr, state.get(), "roi");
+    canvas->addOverlay(roi);
+    pixels(profile);
+    ASSERT_NE(fake, nullptr);
+    const int builds = fake->myBuilds;
+    EXPECT_GT(builds, 0) << "the image shown was built";
+    auto *editor = dynamic_cast<IV_OverlayObject *>(roi->getChildren().at(0));
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 100; ++i)
+    {
+        RE_Event e(MSG_Address(), RE_Event::MOTION, nullptr, 0, 50 + i, 60 + i % 7);
+        e.setData(int(IV_OverlayObject::makePick(1 + i % 3, i % 4)));
+        editor->mouseMove(e);
+        state->setMousePosition(50 + i, 60);
+        pump();
+    }
+    pixels(nullptr);
+    EXPECT_EQ(fake->myBuilds, builds);
+    drop(profile);
+    drop(roi);
+    IV_ROIObject::removeType();
 }
