@@ -5,6 +5,7 @@
 #include "NP_AlignedContainer.h"
 #include "NP_AlignedLabel.h"
 #include "NP_BaseHierarchy.h"
+#include "NP_BaseRow.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -12,7 +13,6 @@
 #include "PRM_Decl.h"
 #include "SI_Container.h"
 #include "SI_Expandable.h"
-#include "UI_LayoutHorizontal.h"
 
 // The row of a widget: its label, its value part and its tree level.
 
@@ -20,7 +20,7 @@ void
 NP_Base::buildRow(UI_Feel *&top, UI_Container *&row, NP_AlignedContainer *&aligned,
                   const char *label, int column, NP_Base *owner, bool flat, bool noAligned)
 {
-    row = new SI_Container(true, 0, new UI_LayoutHorizontal(0, 0, 0, 0, false));
+    row = new NP_BaseRow();
     aligned = nullptr;
     if (!noAligned)
         aligned = new NP_AlignedContainer(myState ? myState->getAlignValue() : nullptr);

@@ -35,6 +35,7 @@
 #include "UT_StrStream.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -367,15 +368,28 @@ NP_Dock::showNode(OP_Node *node)
 bool
 NP_Dock::saveChildren(int indent, UT_CharString &out, int flags)
 {
+    // The base writes the state lines, then the docked views and the work
+    // area. A project file also gets the pinned node, among the state
+    // lines: it is read after the follow flag that lets it pin the panel.
+    UT_CharString all;
+    if (!DOCK_Dock::saveChildren(indent, all, flags))
+        return false;
     NP_State *state = getState();
-    if (!state)
+    UT_StrStream stateLines, assigned;
+    if (!state || flags == 0 || !state->saveState(indent, stateLines) ||
+        !state->saveAssignedNode(indent, assigned) || !assigned.getString() ||
+        !*assigned.getString())
+    {
+        out.append(all.buffer() ? all.buffer() : "");
         return true;
-    UT_StrStream lines;
-    const bool ok = state->saveState(indent, lines) &&
-                    (flags == 0 || state->saveAssignedNode(indent, lines));
-    if (lines.getString())
-        out.append(lines.getString());
-    return ok;
+    }
+    const std::string text = all.buffer() ? all.buffer() : "";
+    const std::string head = stateLines.getString() ? stateLines.getString() : "";
+    const size_t split = text.compare(0, head.size(), head) == 0 ? head.size() : 0;
+    out.append(text.substr(0, split).c_str());
+    out.append(assigned.getString());
+    out.append(text.substr(split).c_str());
+    return true;
 }
 
 const char *

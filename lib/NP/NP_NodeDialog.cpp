@@ -147,6 +147,9 @@ NP_NodeDialog::makeContents()
     myState->setScrollArea(true);
     myContents = new SI_Container(true, 0, new UI_LayoutVertical(2, 4, 2, 0, false));
     auto *scroll = new SI_ScrollFinite(myContents, true, true);
+    // The rows stack from the top at their own heights: contents stretching
+    // down the scroll area would spread them over its height.
+    myContents->setStretchVertical(false);
     scroll->setStretchHorizontal(true);
     scroll->setStretchVertical(true);
     addChild(scroll);
@@ -313,8 +316,13 @@ NP_NodeDialog::addWidget(OP_Node *node, PRM_Base *parm, OP_Node *owner)
         return;
     if (owner)
         widget->setOwner(owner);
+    // Every row spans the panel, so that the key columns end at its right
+    // edge one above the other.
     if (UI_Feel *top = widget->createFeels(0, nullptr, false, false))
+    {
+        top->setStretchHorizontal(true);
         myContents->addChild(top);
+    }
 }
 
 void

@@ -279,6 +279,44 @@ TEST_F(NPDock, TheBuiltInLayoutIsReadIntoTheDock)
     EXPECT_NE(fresh.findChild(NP_Dock::getControlsCreator()->getId()), nullptr);
 }
 
+// The panel's docked strips reach saved layouts and project files beside
+// its state lines, and a panel read from the saved text has them again;
+// the pinned node goes only into the project file, among the state lines.
+TEST_F(NPDock, SavedLayoutsKeepTheDockedStrips)
+{
+    ASSERT_TRUE(dock->applyLayoutText(NP_Dock::getDefaultLayoutText()));
+    dispatch();
+    RE_Event event(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 4, 4);
+    dock->dropped(filter->getAddress(), event);
+    dispatch();
+    ASSERT_EQ(dock->getDialog()->getNode(), filter);
+
+    UT_CharString layout, project;
+    ASSERT_TRUE(dock->saveChildren(0, layout, 0));
+    ASSERT_TRUE(dock->saveChildren(0, project, 1));
+    const std::string l = layout.buffer() ? layout.buffer() : "";
+    const std::string p = project.buffer() ? project.buffer() : "";
+    EXPECT_EQ(l, "follow_selection_mode: false;\n"
+                 "name1 = name( top, 0 );\n"
+                 "controls1 = controls( top, 1 );\n");
+    EXPECT_EQ(p, "follow_selection_mode: false;\n"
+                 "assigned_node: \"flt\";\n"
+                 "name1 = name( top, 0 );\n"
+                 "controls1 = controls( top, 1 );\n");
+
+    // Read back into a panel of its own: both strips, pinned to the node.
+    auto *otherState = new NP_State(myEnv.get());
+    NP_Dock other(myEnv.get(), "other", otherState, true);
+    ASSERT_EQ(other.findChild(NP_Dock::getNameCreator()->getId()), nullptr);
+    ASSERT_TRUE(other.applyLayoutText(p.c_str()));
+    dispatch();
+    EXPECT_NE(other.findChild(NP_Dock::getNameCreator()->getId()), nullptr);
+    EXPECT_NE(other.findChild(NP_Dock::getControlsCreator()->getId()), nullptr);
+    EXPECT_FALSE(otherState->getFollowSelection());
+    EXPECT_EQ(other.getDialog()->getNode(), filter);
+    other.getDialog()->setNode(nullptr);
+}
+
 TEST_F(NPDock, TheNodeMenuCreatesAfterTheShownNode)
 {
     select({source});
