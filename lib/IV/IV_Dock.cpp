@@ -18,6 +18,7 @@
 #include "IV_Notify.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
+#include "IV_OverlayTypes.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
 #include "IV_ToolColorPicker.h"
@@ -106,6 +107,7 @@ const char *const theBuiltInOrder[] = {"image_profile", "video_safe", "roi",    
 void
 registerBuiltInOverlays()
 {
+    IV_OverlayTypes::start();
     for (const char *name : theBuiltInOrder)
         for (IV_OverlayCreator *creator : builtInOverlays())
             if (std::strcmp(creator->getName(), name) == 0)
@@ -127,6 +129,7 @@ unregisterBuiltInOverlays()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegisteredOverlays.clear();
+    IV_OverlayTypes::stop();
 }
 
 // Whether a tool area inside the feel shows a tool of the creator.

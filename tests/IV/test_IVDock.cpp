@@ -22,6 +22,9 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
+#include "IV_ROIObject.h"
+#include "IV_VideoSafeObject.h"
+#include "IV_WipeRegionObject.h"
 #include "IV_Tool.h"
 #include "ivdock_DefaultContextMenu.h"
 #include "IV_DockStripFlipbook.h"
@@ -71,8 +74,7 @@ protected:
         ASSERT_TRUE(SI_Icons::start());
         ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
-        for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
-            IV_OverlayCreator::registerCommand(c);
+        builtIns();
     }
     void TearDown() override
     {
@@ -86,8 +88,6 @@ protected:
                 }
         }
         dock.reset();
-        for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
-            IV_OverlayCreator::unregister(c);
         IV_Dock::stop();
         SI_Looks::stop();
         SI_Icons::stop();
@@ -120,6 +120,7 @@ protected:
         return std::unique_ptr<MSG_Message>(MSG_MessageFactory::createMessage(text)) != nullptr;
     }
     bool shown(const IV_OverlayCreator &c) const { return dock->findOverlay(&c) != nullptr; }
+    bool shown(const IV_OverlayCreator *c) const { return dock->findOverlay(c) != nullptr; }
     IS_FakeSource *giveSource(int buffer)
     {
         auto *source = new IS_FakeSource(IM_ImgDesc(IM_Region(8, 8), IM_BitDepth::FLOAT32, 1),
@@ -129,9 +130,16 @@ protected:
         return source;
     }
 
-    IV_OverlayCreator roi{"Edit ROI", "roi", IV_makeNamedOverlay};
-    IV_OverlayCreator wipe{"Wipe Region", "wipeRegion", IV_makeNamedOverlay};
-    IV_OverlayCreator safe{"Display Video Safe", "video_safe", IV_makeNamedOverlay};
+    // The built-in types the start made.
+    void builtIns()
+    {
+        roi = IV_ROIObject::getCreator();
+        wipe = IV_WipeRegionObject::getCreator();
+        safe = IV_VideoSafeObject::getCreator();
+    }
+    IV_OverlayCreator *roi = nullptr;
+    IV_OverlayCreator *wipe = nullptr;
+    IV_OverlayCreator *safe = nullptr;
     bool ownHelp = false;
     IV_State *state = nullptr;
     std::unique_ptr<IV_Dock> dock;
@@ -202,17 +210,17 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
 TEST_F(IVDock, OverlayRequestsAndTheRegionOfInterest)
 {
     build();
-    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 0);
+    EXPECT_EQ(dock->getOverlayValue(roi)->getInt(), 0);
     send("iv_action overlay_toggle {roi}");
     EXPECT_TRUE(shown(roi));
     EXPECT_TRUE(state->getUseROI());
     EXPECT_TRUE(state->getEditROI());
-    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 1);
+    EXPECT_EQ(dock->getOverlayValue(roi)->getInt(), 1);
     send("iv_action overlay_toggle {roi}");
     EXPECT_FALSE(shown(roi));
     EXPECT_TRUE(state->getUseROI());
     EXPECT_FALSE(state->getEditROI());
-    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 0);
+    EXPECT_EQ(dock->getOverlayValue(roi)->getInt(), 0);
 
     // Unknown names do nothing; an empty close takes every overlay off.
     send("iv_action overlay_open {nosuch}");
@@ -252,9 +260,9 @@ TEST_F(IVDock, TheWipeRegionOverlayFollowsTheTypeAndBothSources)
     EXPECT_FALSE(shown(wipe));
 
     // Showing it asks for the region type; hiding it goes back to none.
-    dock->showOverlay(&wipe);
+    dock->showOverlay(wipe);
     EXPECT_EQ(state->getWipeType(), REGION);
-    dock->hideOverlay(dock->findOverlay(&wipe));
+    dock->hideOverlay(dock->findOverlay(wipe));
     EXPECT_EQ(state->getWipeType(), 8);
 }
 
@@ -466,19 +474,22 @@ TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
     EXPECT_EQ(dock->getCanvas()->getContextMenu(), context);
     auto *menu = dynamic_cast<SI_MenuStrip *>(context->prepareMenu(*state, 0));
     ASSERT_NE(menu, nullptr);
-    // The built-in types in the menu's order (video safe, wipe region,
-    // region of interest among those registered here).
+    // The built-in types in the menu's order (among those registered here),
+    // then MagniZoom.
+    const std::vector<std::string> expected{
+        "Display Active Area",   "Display Field Chart", "Display Full Size", "Display Video Safe",
+        "Display Image Profile", "Edit Wipe Region",    "Edit ROI",          "MagniZoom"};
+    const int safeAt = 3, magniAt = int(expected.size()) - 1;
     std::vector<std::string> texts;
     for (int i = 0; i < menu->getNumChildren(); ++i)
         texts.push_back(itemText(*menu, i));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Display Video Safe", "Wipe Region", "Edit ROI",
-                                               "MagniZoom"}));
-    SI_Button *safeItem = menu->getItem(0);
+    EXPECT_EQ(texts, expected);
+    SI_Button *safeItem = menu->getItem(safeAt);
     EXPECT_EQ(safeItem->getType(), UI_Button::TOGGLE);
     ASSERT_NE(safeItem->getCommand(), nullptr);
     EXPECT_STREQ(safeItem->getCommand()->getName(), "Toggle Overlay Display Video Safe");
-    EXPECT_EQ(safeItem->getValue(), dock->getOverlayValue(&safe));
-    SI_Button *magni = menu->getItem(3);
+    EXPECT_EQ(safeItem->getValue(), dock->getOverlayValue(safe));
+    SI_Button *magni = menu->getItem(magniAt);
     ASSERT_NE(magni->getCommand(), nullptr);
     EXPECT_STREQ(magni->getCommand()->getName(), "Magni Zoom Toggle");
     EXPECT_FALSE(magni->isSelected());
@@ -490,8 +501,8 @@ TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
 
     state->setMagniZoom(true);
     EXPECT_EQ(context->prepareMenu(*state, 0), menu);
-    EXPECT_EQ(menu->getNumChildren(), 4) << "built once";
-    EXPECT_EQ(menu->getItem(3), magni);
+    EXPECT_EQ(menu->getNumChildren(), int(expected.size())) << "built once";
+    EXPECT_EQ(menu->getItem(magniAt), magni);
     EXPECT_TRUE(magni->isSelected());
     state->setMagniZoom(false);
     context->prepareMenu(*state, 0);
@@ -573,17 +584,15 @@ TEST_F(IVDock, TheOverlaysFollowTheFrontImage)
     EXPECT_EQ(width, 8);
 }
 
-// The built-in overlay types handed to the dock are registered by its start
-// in its order, each with its toggle command, and taken back by its stop,
-// so that starting again registers them afresh.
+// The start makes the built-in overlay types and registers them in its
+// order, each with its toggle command; a type handed over under another
+// name is left out. The stop takes them back, so that starting again
+// registers them afresh.
 TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
 {
     IV_Dock::stop();
-    IV_OverlayCreator profile{"Display Image Profile", "image_profile", IV_makeNamedOverlay};
-    IV_OverlayCreator full{"Display Full Size", "fullsize", IV_makeNamedOverlay};
     IV_OverlayCreator stray{"Display Stray", "stray", IV_makeNamedOverlay};
-    for (IV_OverlayCreator *c : {&full, &stray, &profile})
-        IV_Dock::addBuiltInOverlay(c);
+    IV_Dock::addBuiltInOverlay(&stray);
     CMD_Manager *commands = CMD_Manager::get();
     for (int round = 0; round < 2; ++round)
     {
@@ -593,18 +602,27 @@ TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         const std::vector<IV_OverlayCreator *> *all = IV_OverlayCreator::getCreators();
         ASSERT_NE(all, nullptr);
-        // After the three the fixture registered: the start's order.
-        EXPECT_EQ(*all, (std::vector<IV_OverlayCreator *>{&roi, &wipe, &safe, &profile, &full}));
-        const CMD_Command *toggle = commands->findCommand("", "Toggle Overlay Display Full Size");
-        ASSERT_NE(toggle, nullptr);
-        EXPECT_STREQ(toggle->getCommandText(), "iv_action overlay_toggle {fullsize}");
+        // The start's order.
+        std::vector<std::string> names;
+        for (const IV_OverlayCreator *c : *all)
+            names.push_back(c->getName());
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"image_profile", "video_safe", "roi", "activearea",
+                                            "field_chart", "fullsize", "wipeRegion"}));
+        for (const IV_OverlayCreator *c : *all)
+        {
+            const CMD_Command *toggle = commands->findCommand("", c->getCommandName().buffer());
+            ASSERT_NE(toggle, nullptr) << c->getName();
+            EXPECT_EQ(toggle->getCommandText(),
+                      "iv_action overlay_toggle {" + std::string(c->getName()) + "}");
+        }
         EXPECT_EQ(IV_OverlayCreator::find("stray"), nullptr);
 
         IV_Dock::stop();
         EXPECT_EQ(IV_OverlayCreator::find("fullsize"), nullptr);
         EXPECT_EQ(commands->findCommand("", "Toggle Overlay Display Full Size"), nullptr);
     }
-    for (IV_OverlayCreator *c : {&full, &stray, &profile})
-        IV_Dock::removeBuiltInOverlay(c);
+    IV_Dock::removeBuiltInOverlay(&stray);
     ASSERT_TRUE(IV_Dock::start());
+    builtIns();
 }
