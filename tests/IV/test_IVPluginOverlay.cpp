@@ -40,6 +40,7 @@
 #include "IV_WindowTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -246,7 +247,7 @@ protected:
                                           PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
                                           PI_PluginMgr::OVERLAY,
                                       PI_PluginMgr::FileList()) &&
-                  PI_BuiltIns::start() && PI_PluginMgr::get()->initialize({});
+                  PI_BuiltIns::start() && PI_PluginMgr::get()->initialize(pluginFiles());
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ok);
     }
@@ -255,6 +256,8 @@ protected:
         IV_PluginObject::unregisterOverlays();
         IV_StateFixture::TearDown();
     }
+    // The plug-in files the manager loads.
+    virtual PI_PluginMgr::FileList pluginFiles() const { return {}; }
     void add(const CPI_OverlayInfo &info)
     {
         ASSERT_TRUE(PI_PluginMgr::get()->addOverlay(new PI_PluginOverlay(info)));
@@ -502,4 +505,81 @@ TEST_F(IVPluginOverlayPixels, PointerCallsGetFramePositionsModifiersAndPicks)
     UI_Feel *grab = UI_Feel::getGrabFeel();
     if (grab)
         grab->setGrab(false);
+}
+
+namespace {
+
+// The test plug-in, loaded from its file, logging to a file of the test.
+class IVPluginOverlayLoaded : public IVPluginOverlayPixels
+{
+protected:
+    void SetUp() override
+    {
+        IVPluginOverlayPixels::SetUp();
+        if (HasFatalFailure())
+            return;
+        log = path("pointer.log");
+        setenv("VONK_OVERLAY_TEST_LOG", log.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("VONK_OVERLAY_TEST_LOG");
+        IVPluginOverlayPixels::TearDown();
+    }
+    PI_PluginMgr::FileList pluginFiles() const override { return {VONK_OVERLAY_TEST_PLUGIN}; }
+    std::string readLog() const
+    {
+        std::string out;
+        if (FILE *f = std::fopen(log.c_str(), "r"))
+        {
+            char buffer[512];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                out.append(buffer, n);
+            std::fclose(f);
+        }
+        return out;
+    }
+
+    std::string log;
+};
+
+} // namespace
+
+// The loaded plug-in becomes the type "overlay_test" with its command; its
+// box covers the middle quarter of the image on the canvas, and its log
+// shows the press at the last pixel column as x = 1 with Shift+Ctrl as 5
+// and the pick value 7, then a drag outside the image below 0.
+TEST_F(IVPluginOverlayLoaded, LoadedPluginDrawsAndLogsPointerCalls)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(IV_PluginObject::registerOverlays());
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(IV_PluginObject::findOverlayCreator("overlay_test"), nullptr);
+    ASSERT_NE(CMD_Manager::get()->findCommand(nullptr, "Toggle Overlay Overlay Test"), nullptr);
+    source(300, 200);
+    show(400, 300);
+    std::vector<unsigned long> plain = pixels();
+    IV_Overlay *overlay = IV_PluginObject::createOverlay(nullptr, state.get(), "overlay_test");
+    ASSERT_NE(overlay, nullptr);
+    canvas->addOverlay(overlay);
+    canvas->setLayoutValid(false);
+    canvas->layout();
+    std::vector<unsigned long> px = pixels();
+    EXPECT_EQ(at(px, 0.5f, 0.5f), WHITE);
+    EXPECT_EQ(at(px, 0.3f, 0.7f), WHITE);
+    EXPECT_EQ(at(px, 0.1f, 0.5f), at(plain, 0.1f, 0.5f));
+    EXPECT_EQ(at(px, 0.5f, 0.85f), at(plain, 0.5f, 0.85f));
+
+    auto *object = dynamic_cast<IV_PluginObject *>(overlay->getChildren().at(0));
+    ASSERT_NE(object, nullptr);
+    int left = 0, bottom = 0, right = 0, topRow = 0;
+    state->getViewInfo().unitToViewer(0, 0, left, bottom);
+    state->getViewInfo().unitToViewer(1, 1, right, topRow);
+    RE_Event first = press(right, topRow, RE_Event::SHIFT_KEY | RE_Event::CTRL_KEY, 7);
+    object->leftPress(first);
+    RE_Event outside = press(left, bottom + 30, 0, 0);
+    object->leftDrag(outside);
+    EXPECT_EQ(readLog(), "press 7 1.0000 1.0000 5\n"
+                         "drag 0 0.0000 -0.1508 0\n");
 }
