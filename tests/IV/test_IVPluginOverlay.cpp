@@ -11,7 +11,9 @@
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
 #include "IS_TestSupport.h"
+#include "IV_Dock.h"
 #include "IV_DockScrollArea.h"
+#include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayContext.h"
@@ -31,9 +33,14 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
+#include "SI_Icons.h"
+#include "SI_Looks.h"
+#include "SI_MenuStrip.h"
+#include "SI_Button.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
 #include "UT_Frame.h"
+#include "UT_PopupHelpMgr.h"
 #include "UT_Value.h"
 
 #include "IV_TestSupport.h"
@@ -310,6 +317,64 @@ TEST_F(IVPluginOverlay, TypesAreRegisteredAfterTheBuiltInsAndKeepTakenCommands)
     commands->unregisterCommand(nullptr, "Toggle Overlay Display Video Safe");
     IV_OverlayCreator::unregister(IV_VideoSafeObject::getCreator());
     IV_VideoSafeObject::removeType();
+}
+
+// The viewer's start lists a plug-in type after the built-in ones; one
+// whose label gives a built-in's command name is refused with the message,
+// listed all the same, and the start succeeds; the stop takes every type
+// back, the built-in command with it.
+TEST_F(IVPluginOverlay, TheViewersStartNeverFailsForAPlugin)
+{
+    add(record("marks", "Marks"));
+    add(record("safe2", "Display Video Safe"));
+    const bool ownHelp = !UT_PopupHelpMgr::get();
+    if (ownHelp)
+    {
+        ASSERT_TRUE(UT_PopupHelpMgr::start());
+    }
+    ASSERT_TRUE(SI_Icons::start());
+    ASSERT_TRUE(SI_Looks::start());
+    testing::internal::CaptureStdout();
+    const bool started = IV_Dock::start();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(started);
+    EXPECT_NE(out.find("Unable to register iv command 'Toggle Overlay Display Video Safe'\n"),
+              std::string::npos)
+        << out;
+    const std::vector<IV_OverlayCreator *> *all = IV_OverlayCreator::getCreators();
+    ASSERT_NE(all, nullptr);
+    std::vector<std::string> names;
+    for (IV_OverlayCreator *creator : *all)
+        names.push_back(creator->getName());
+    EXPECT_EQ(names, std::vector<std::string>({"image_profile", "video_safe", "roi",
+                                               "activearea", "field_chart", "fullsize",
+                                               "wipeRegion", "marks", "safe2"}));
+    CMD_Manager *commands = CMD_Manager::get();
+    CMD_Command *marks = commands->findCommand(nullptr, "Toggle Overlay Marks");
+    EXPECT_NE(marks, nullptr);
+    {
+        // The overlay menu lists the seven built-in types, then the two
+        // plug-in types with their toggle values.
+        auto dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, new IV_State,
+                                              new IV_DockWorkArea, nullptr, true, true);
+        SI_MenuStrip menu(0);
+        dock->buildOverlayMenu(&menu);
+        ASSERT_NE(menu.getItem(8), nullptr);
+        EXPECT_EQ(menu.getItem(9), nullptr);
+        EXPECT_EQ(menu.getItem(7)->getCommand(), marks);
+        EXPECT_EQ(menu.getItem(7)->getValue(),
+                  dock->getOverlayValue(IV_PluginObject::findOverlayCreator("marks")));
+    }
+    testing::internal::CaptureStdout();
+    IV_Dock::stop();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(IV_OverlayCreator::getCreators(), nullptr);
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Overlay Marks"), nullptr);
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Overlay Display Video Safe"), nullptr);
+    SI_Looks::stop();
+    SI_Icons::stop();
+    if (ownHelp)
+        UT_PopupHelpMgr::stop();
 }
 
 // An overlay made from the record holds one instance of the plug-in for
