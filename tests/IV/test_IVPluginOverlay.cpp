@@ -218,6 +218,16 @@ logMove(void *, float x, float y)
     theLog.y = y;
 }
 
+// Two texts in boxes of frame height 0.3 from y = 0.1: alignment 3 on the
+// left, alignment 6 on the right.
+void
+textDraw(void *, int)
+{
+    fpiSetColor(1, 1, 1);
+    fpiDrawText(3, 0.1f, 0.1f, 0.35f, 0.3f, "HX");
+    fpiDrawText(6, 0.55f, 0.1f, 0.35f, 0.3f, "HX");
+}
+
 CPI_OverlayInfo
 record(const char *name, const char *label, const char *nodeType = "")
 {
@@ -647,4 +657,59 @@ TEST_F(IVPluginOverlayLoaded, LoadedPluginDrawsAndLogsPointerCalls)
     object->leftDrag(outside);
     EXPECT_EQ(readLog(), "press 7 1.0000 1.0000 5\n"
                          "drag 0 0.0000 -0.1508 0\n");
+}
+
+// A text of alignment 3 lies inside its box at the bottom, one of
+// alignment 6 inside its box at the top, as the plug-in sees them with y
+// upwards.
+TEST_F(IVPluginOverlayPixels, TextAlignmentsLandInsideTheirBoxes)
+{
+    CPI_OverlayInfo info = record("texts", "Texts");
+    info.draw = textDraw;
+    add(info);
+    source(300, 200);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(IV_PluginObject::registerOverlays());
+    testing::internal::GetCapturedStdout();
+    show(400, 300);
+    IV_Overlay *overlay = IV_PluginObject::createOverlay(nullptr, state.get(), "texts");
+    ASSERT_NE(overlay, nullptr);
+    canvas->addOverlay(overlay);
+    canvas->setLayoutValid(false);
+    canvas->layout();
+    std::vector<unsigned long> px = pixels();
+    const IV_ViewInfo &view = state->getViewInfo();
+    // White pixels in the lower and upper halves of a box, and outside it
+    // within a margin of a box height.
+    auto count = [&](float u0, float u1, float v0, float v1) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        view.unitToViewer(u0, v1, x0, y0);
+        view.unitToViewer(u1, v0, x1, y1);
+        int n = 0;
+        for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y)
+            for (int x = std::max(x0, 0); x <= std::min(x1, W - 1); ++x)
+                n += (px[size_t(y * W + x)] & 0xffffff) == WHITE;
+        return n;
+    };
+    for (float u : {0.1f, 0.55f})
+    {
+        SCOPED_TRACE(u);
+        // A pixel and a half of slack round the box for the rounding of
+        // its edges to pixels.
+        const float du = 1.5f / 299, dv = 1.5f / 199;
+        const int lower = count(u - du, u + 0.35f + du, 0.1f - dv, 0.25f);
+        const int upper = count(u - du, u + 0.35f + du, 0.25f + 0.5f / 199, 0.4f + dv);
+        const int all = count(u - 0.05f, u + 0.4f, 0.0f, 0.5f);
+        EXPECT_EQ(all, lower + upper) << "inside the box";
+        if (u < 0.5f)
+        {
+            EXPECT_GT(lower, 0);
+            EXPECT_EQ(upper, 0) << "alignment 3 at the bottom";
+        }
+        else
+        {
+            EXPECT_GT(upper, 0);
+            EXPECT_EQ(lower, 0) << "alignment 6 at the top";
+        }
+    }
 }
