@@ -273,6 +273,13 @@ protected:
         IV_PluginObject::unregisterOverlays();
         IV_StateFixture::TearDown();
     }
+    // Registers the plug-in types, their messages kept from the output.
+    void registerQuietly()
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(IV_PluginObject::registerOverlays());
+        testing::internal::GetCapturedStdout();
+    }
     // The plug-in files the manager loads.
     virtual PI_PluginMgr::FileList pluginFiles() const { return {}; }
     void add(const CPI_OverlayInfo &info)
@@ -394,9 +401,7 @@ TEST_F(IVPluginOverlay, OverlayHoldsOneInstanceAndSeesTheImage)
 {
     add(record("marks", "Marks"));
     source(300, 200);
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(IV_PluginObject::registerOverlays());
-    testing::internal::GetCapturedStdout();
+    registerQuietly();
     std::unique_ptr<IV_Overlay> overlay(
         IV_PluginObject::createOverlay(nullptr, state.get(), "marks"));
     ASSERT_NE(overlay, nullptr);
@@ -478,6 +483,17 @@ protected:
             return 0x1000000;
         return px[size_t(y * W + x)] & 0xffffff;
     }
+    // The overlay of the plug-in type on the canvas; null when none.
+    IV_Overlay *showOverlay(const char *name)
+    {
+        IV_Overlay *overlay = IV_PluginObject::createOverlay(nullptr, state.get(), name);
+        if (!overlay)
+            return nullptr;
+        canvas->addOverlay(overlay);
+        canvas->setLayoutValid(false);
+        canvas->layout();
+        return overlay;
+    }
     RE_Event press(int x, int y, unsigned modifiers, int pick)
     {
         RE_Event event(canvas->getAddress(), RE_Event::LEFT_PRESS, nullptr, modifiers, x, y);
@@ -501,16 +517,11 @@ TEST_F(IVPluginOverlayPixels, DrawingLandsInFrameCoordinates)
 {
     add(record("marks", "Marks"));
     source(300, 200);
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(IV_PluginObject::registerOverlays());
-    testing::internal::GetCapturedStdout();
+    registerQuietly();
     show(400, 300);
     std::vector<unsigned long> plain = pixels();
-    IV_Overlay *overlay = IV_PluginObject::createOverlay(nullptr, state.get(), "marks");
+    IV_Overlay *overlay = showOverlay("marks");
     ASSERT_NE(overlay, nullptr);
-    canvas->addOverlay(overlay);
-    canvas->setLayoutValid(false);
-    canvas->layout();
     std::vector<unsigned long> px = pixels();
     EXPECT_NE(at(plain, 0.5f, 0.9f), WHITE);
     EXPECT_EQ(at(px, 0.5f, 0.9f), WHITE) << "top fifth of the image";
@@ -529,15 +540,10 @@ TEST_F(IVPluginOverlayPixels, PointerCallsGetFramePositionsModifiersAndPicks)
 {
     add(record("marks", "Marks"));
     source(300, 200);
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(IV_PluginObject::registerOverlays());
-    testing::internal::GetCapturedStdout();
+    registerQuietly();
     show(400, 300);
-    IV_Overlay *overlay = IV_PluginObject::createOverlay(nullptr, state.get(), "marks");
+    IV_Overlay *overlay = showOverlay("marks");
     ASSERT_NE(overlay, nullptr);
-    canvas->addOverlay(overlay);
-    canvas->setLayoutValid(false);
-    canvas->layout();
     pixels();
     auto *object = dynamic_cast<IV_PluginObject *>(overlay->getChildren().at(0));
     ASSERT_NE(object, nullptr);
@@ -627,19 +633,14 @@ protected:
 // and the pick value 7, then a drag outside the image below 0.
 TEST_F(IVPluginOverlayLoaded, LoadedPluginDrawsAndLogsPointerCalls)
 {
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(IV_PluginObject::registerOverlays());
-    testing::internal::GetCapturedStdout();
+    registerQuietly();
     ASSERT_NE(IV_PluginObject::findOverlayCreator("overlay_test"), nullptr);
     ASSERT_NE(CMD_Manager::get()->findCommand(nullptr, "Toggle Overlay Overlay Test"), nullptr);
     source(300, 200);
     show(400, 300);
     std::vector<unsigned long> plain = pixels();
-    IV_Overlay *overlay = IV_PluginObject::createOverlay(nullptr, state.get(), "overlay_test");
+    IV_Overlay *overlay = showOverlay("overlay_test");
     ASSERT_NE(overlay, nullptr);
-    canvas->addOverlay(overlay);
-    canvas->setLayoutValid(false);
-    canvas->layout();
     std::vector<unsigned long> px = pixels();
     EXPECT_EQ(at(px, 0.5f, 0.5f), WHITE);
     EXPECT_EQ(at(px, 0.3f, 0.7f), WHITE);
@@ -668,15 +669,10 @@ TEST_F(IVPluginOverlayPixels, TextAlignmentsLandInsideTheirBoxes)
     info.draw = textDraw;
     add(info);
     source(300, 200);
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(IV_PluginObject::registerOverlays());
-    testing::internal::GetCapturedStdout();
+    registerQuietly();
     show(400, 300);
-    IV_Overlay *overlay = IV_PluginObject::createOverlay(nullptr, state.get(), "texts");
+    IV_Overlay *overlay = showOverlay("texts");
     ASSERT_NE(overlay, nullptr);
-    canvas->addOverlay(overlay);
-    canvas->setLayoutValid(false);
-    canvas->layout();
     std::vector<unsigned long> px = pixels();
     const IV_ViewInfo &view = state->getViewInfo();
     // White pixels in the lower and upper halves of a box, and outside it
