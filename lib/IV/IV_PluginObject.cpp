@@ -130,7 +130,7 @@ IV_PluginObject::draw(RE_Render &r)
 }
 
 void
-IV_PluginObject::imageCall(void (PI_Overlay::*fn)(const CPI_ImageDesc &, float))
+IV_PluginObject::imageCall(ImageCall which)
 {
     IV_State *state = getState();
     IS_ImgGenerator *generator = state ? state->getImageGenerator(-1) : nullptr;
@@ -148,26 +148,34 @@ IV_PluginObject::imageCall(void (PI_Overlay::*fn)(const CPI_ImageDesc &, float))
     plugin.y = 0;
     plugin.width = width;
     plugin.height = height;
-    call(nullptr, [&] { (myInstance->*fn)(plugin, float(time)); });
+    const float at = float(time);
+    call(nullptr, [&] {
+        if (which == IMAGE_CHANGED)
+            myInstance->imageChanged(plugin, at);
+        else if (which == SIZE_CHANGED)
+            myInstance->sizeChanged(plugin, at);
+        else
+            myInstance->viewChanged(plugin, at);
+    });
 }
 
 void
 IV_PluginObject::handleChanged()
 {
-    imageCall(&PI_Overlay::imageChanged);
+    imageCall(IMAGE_CHANGED);
     IV_OverlayObject::handleChanged();
 }
 
 void
 IV_PluginObject::sizeChanged()
 {
-    imageCall(&PI_Overlay::sizeChanged);
+    imageCall(SIZE_CHANGED);
     IV_OverlayObject::sizeChanged();
 }
 
 void
 IV_PluginObject::viewChanged()
 {
-    imageCall(&PI_Overlay::viewChanged);
+    imageCall(VIEW_CHANGED);
     IV_OverlayObject::viewChanged();
 }

@@ -2,7 +2,6 @@
 #define IV_PluginObject_h
 
 #include "IV_OverlayObject.h"
-#include "vonk_plugin.h"
 
 #include <functional>
 #include <vector>
@@ -67,8 +66,14 @@ private:
     // Runs the plug-in call with the contexts current (render null outside
     // drawing).
     void call(RE_Render *render, const std::function<void()> &fn);
+    enum ImageCall
+    {
+        IMAGE_CHANGED,
+        SIZE_CHANGED,
+        VIEW_CHANGED
+    };
     // Calls one of the image functions with the viewer's image description.
-    void imageCall(void (PI_Overlay::*fn)(const CPI_ImageDesc &, float));
+    void imageCall(ImageCall which);
 
     UI_Object *myDock;
     std::vector<int> myToolbars;
