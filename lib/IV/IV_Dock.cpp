@@ -349,7 +349,14 @@ void
 IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout,
               bool defaultTool, bool hold)
 {
-    myContextMenu = contextMenu ? contextMenu : new ivdock_DefaultContextMenu(this);
+    // The dock owns its context menu; a second initialization replaces the
+    // first one's menu.
+    IV_AbsContextMenu *menu = contextMenu ? contextMenu : new ivdock_DefaultContextMenu(this);
+    if (menu != myContextMenu)
+    {
+        delete myContextMenu;
+        myContextMenu = menu;
+    }
     if (const std::vector<IV_OverlayCreator *> *creators = IV_OverlayCreator::getCreators())
         for (IV_OverlayCreator *creator : *creators)
             getOverlayValue(creator);
