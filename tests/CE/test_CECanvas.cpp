@@ -757,14 +757,16 @@ TEST_F(CECanvasX, MenuSaveAndOpenGoThroughTheBrowserToThePlugIn)
     canvas->rightPress(right);
     ASSERT_TRUE(canvas->isMenuEntryEnabled(0));
     canvas->rightRelease(up);
-    // Types the file into the browser and confirms it.
-    auto choose = [&](SI_FileBrowser *browser) {
+    // Types the file into the browser; the confirmation runs the transfer.
+    auto type = [&](SI_FileBrowser *browser) {
         browser->getDirectoryValue().setString(dir.c_str());
         browser->getDirectoryValue().changed(nullptr, UI_VALUE_CHANGED);
         MSG_Queue::get()->dispatch(0);
         browser->getFileValue().setString("shown.fkc");
         browser->getFileValue().changed(nullptr, UI_VALUE_CHANGED);
         MSG_Queue::get()->dispatch(0);
+    };
+    auto confirm = [&](SI_FileBrowser *browser) {
         // The curve-name list reads what it is shown; only the confirmed
         // transfer counts.
         theFakeOpens.clear();
@@ -786,7 +788,8 @@ TEST_F(CECanvasX, MenuSaveAndOpenGoThroughTheBrowserToThePlugIn)
          ++i)
         formats->setInt(i);
     ASSERT_STREQ(saver->getFormatName(), "fakecurve");
-    choose(saver);
+    type(saver);
+    confirm(saver);
     EXPECT_EQ(canvas->getLastTransferError(), "");
     ASSERT_EQ(theFakeOpens.size(), 1u);
     EXPECT_TRUE(theFakeOpens[0].exporting);
@@ -817,12 +820,7 @@ TEST_F(CECanvasX, MenuSaveAndOpenGoThroughTheBrowserToThePlugIn)
     ASSERT_NE(loader, nullptr);
     auto *panel = dynamic_cast<CE_CurveBrowserInfoPanel *>(loader->getInfoPanel());
     ASSERT_NE(panel, nullptr);
-    loader->getDirectoryValue().setString(dir.c_str());
-    loader->getDirectoryValue().changed(nullptr, UI_VALUE_CHANGED);
-    MSG_Queue::get()->dispatch(0);
-    loader->getFileValue().setString("shown.fkc");
-    loader->getFileValue().changed(nullptr, UI_VALUE_CHANGED);
-    MSG_Queue::get()->dispatch(0);
+    type(loader);
     // The panel lists the file's curves sorted: "other" 2, "size" 3.
     CE_CurveBrowserMenu *menuA = panel->getMenu("a.size");
     CE_CurveBrowserMenu *menuB = panel->getMenu("b.size");
@@ -832,10 +830,7 @@ TEST_F(CECanvasX, MenuSaveAndOpenGoThroughTheBrowserToThePlugIn)
     menuB->setInt(2);
     ASSERT_STREQ(panel->getChoice("a.size"), "size");
     ASSERT_STREQ(panel->getChoice("b.size"), "other");
-    theFakeOpens.clear();
-    UI_Action yes(MSG_Address(), UI_Action::CONFIRM_YES);
-    loader->handleMessage(&yes);
-    MSG_Queue::get()->dispatch(0);
+    confirm(loader);
     EXPECT_EQ(canvas->getLastTransferError(), "");
     ASSERT_EQ(theFakeOpens.size(), 1u);
     EXPECT_FALSE(theFakeOpens.back().exporting);

@@ -29,6 +29,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -63,6 +65,25 @@ protected:
         CE_DrawFixture::TearDown();
     }
     void changed() { state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED); }
+    // Keys (frame, value) on the node's "size", the first segment an
+    // expression when one is given, shown through a curve feel.
+    CE_CurveFeel *showSize(OP_Node *node, const std::vector<std::pair<float, float>> &at,
+                           const char *expression)
+    {
+        PRM_Parm *parm = node->getParm("size");
+        FC_Curve keys(parm->getValueType());
+        for (const auto &key : at)
+            keys.setKey(UT_Value(key.second), UT_Frame(key.first), 0);
+        if (expression)
+            keys.setSegment(0, new FC_Expression(expression));
+        parm->setCurve(keys, true, false);
+        auto *feel = new CE_CurveFeel(state.get(), 0);
+        owned.push_back(feel);
+        feel->setParm(node, parm->getId().getValue());
+        state->addCurve(feel);
+        changed();
+        return feel;
+    }
     // What the rows say, in order: "key i frame value" or "expr text".
     std::vector<std::string> rows()
     {
@@ -130,16 +151,7 @@ TEST_F(CEKeypoints, EditingARowSetsTheKeyThroughTheCurveFeel)
     COPUI_RequestRecorder recorder;
     COPUI_Request::setRecorder(&recorder);
     OP_Node *node = plate("a");
-    PRM_Parm *parm = node->getParm("size");
-    FC_Curve keys(parm->getValueType());
-    keys.setKey(UT_Value(1.0f), UT_Frame(10.0f), 0);
-    keys.setKey(UT_Value(2.0f), UT_Frame(30.0f), 0);
-    parm->setCurve(keys, true, false);
-    auto *feel = new CE_CurveFeel(state.get(), 0);
-    owned.push_back(feel);
-    feel->setParm(node, parm->getId().getValue());
-    state->addCurve(feel);
-    changed();
+    showSize(node, {{10, 1}, {30, 2}}, nullptr);
     ASSERT_EQ(rows(), (std::vector<std::string>{"key 0 10 1", "key 1 30 2"}));
 
     // A frame past the next key stops at it; the change goes to the node.
@@ -203,18 +215,7 @@ TEST_F(CEKeypoints, ExpressionRowEditsItsSegmentAndTheCloseIconDeletesTheKey)
     COPUI_RequestRecorder recorder;
     COPUI_Request::setRecorder(&recorder);
     OP_Node *node = plate("a");
-    PRM_Parm *parm = node->getParm("size");
-    FC_Curve keys(parm->getValueType());
-    keys.setKey(UT_Value(1.0f), UT_Frame(10.0f), 0);
-    keys.setKey(UT_Value(2.0f), UT_Frame(30.0f), 0);
-    keys.setKey(UT_Value(3.0f), UT_Frame(50.0f), 0);
-    keys.setSegment(0, new FC_Expression("$F * 2"));
-    parm->setCurve(keys, true, false);
-    auto *feel = new CE_CurveFeel(state.get(), 0);
-    owned.push_back(feel);
-    feel->setParm(node, parm->getId().getValue());
-    state->addCurve(feel);
-    changed();
+    CE_CurveFeel *feel = showSize(node, {{10, 1}, {30, 2}, {50, 3}}, "$F * 2");
     ASSERT_EQ(rows(), (std::vector<std::string>{"key 0 10 1", "expr $F * 2", "key 1 30 2",
                                                 "key 2 50 3"}));
 
