@@ -9,6 +9,7 @@
 #include "COPUI_Action.h"
 #include "EE_ExprEditor.h"
 #include "FC_Expression.h"
+#include "SI_ColorPaletteCurve.h"
 #include "SI_FileBrowser.h"
 #include "SI_FileBrowserPrefs.h"
 #include "CMD_Manager.h"
@@ -37,6 +38,7 @@
 #include "PI_Metadata.h"
 #include "PI_PluginCurveIO.h"
 #include "PI_PluginMgr.h"
+#include "PREF_Notify.h"
 #include "PRM_Parm.h"
 #include "RE_Event.h"
 #include "UI_Action.h"
@@ -854,4 +856,40 @@ TEST_F(CECanvasX, MenuSaveAndOpenGoThroughTheBrowserToThePlugIn)
     if (builtIns)
         PI_BuiltIns::stop();
     CE_Dock::stop();
+}
+
+namespace
+{
+
+// A canvas that counts the redraws it asks for.
+class RefreshCountingCanvas : public CE_CurvesFeel
+{
+public:
+    using CE_CurvesFeel::CE_CurvesFeel;
+    void refresh(int mode, const RE_Rect *area = nullptr) override
+    {
+        if (mode == 2)
+            ++myRedraws;
+        CE_CurvesFeel::refresh(mode, area);
+    }
+    int myRedraws = 0;
+};
+
+} // namespace
+
+// The curve colours come from the curve palette when drawn: a group change
+// of that palette redraws the canvas, one of another group does not.
+TEST_F(CECanvasX, CurvePaletteChangeRedrawsTheCanvas)
+{
+    ASSERT_TRUE(SI_ColorPaletteCurve::start());
+    SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
+    CE_State own(nullptr);
+    RefreshCountingCanvas counting(nullptr, &own);
+    PREF_Notify other(MSG_Address(7), PREF_Notify::GROUP_CHANGE, "");
+    counting.handleMessage(&other);
+    EXPECT_EQ(counting.myRedraws, 0);
+    PREF_Notify curves(palette->getAddress(), PREF_Notify::GROUP_CHANGE, "");
+    counting.handleMessage(&curves);
+    EXPECT_EQ(counting.myRedraws, 1);
+    SI_ColorPaletteCurve::stop();
 }
