@@ -1,9 +1,15 @@
 // Fit in the curve editor: the bounds of one ease curve in an 800-pixel
 // canvas, once with its keys at frames -1000000 and 1000000 and once with
 // its keys at 0 and 100. A curve is sampled at most once per pixel column,
-// so the far keys cost at most a canvas width of samples (800, against the
-// near curve's 101 whole frames) instead of two million; the ratio of the
-// two times (the quickest of each run) is printed as x_of_near.
+// so the far keys cost at most a canvas width of samples (800) instead of
+// two million, while the near keys are sampled once per whole frame (101).
+//
+// Printed for each run: samples_per_pixel (the samples Fit takes over the
+// canvas width), ns_per_pixel (the quickest Fit over the canvas width) and
+// ns_per_sample; for the far run x_of_near, the ratio of the two Fit times,
+// and x_of_near_per_sample, the ratio of the costs of one sample. The
+// first follows from the sample counts (800 against 101); the second shows
+// that a far sample costs no more than a near one.
 
 #include "CEBenchCurve.h"
 #include "CE_CurvesFeel.h"
@@ -20,7 +26,28 @@ namespace {
 
 const int theCanvas = 800;
 
-double theSeconds[2] = {0.0, 0.0};
+// The ease curve, counting the samples taken while counting is on.
+class CountingCurve : public EaseCurve
+{
+public:
+    using EaseCurve::EaseCurve;
+    bool evaluate(float time, float &value) const override
+    {
+        if (myCounting)
+            ++mySamples;
+        return EaseCurve::evaluate(time, value);
+    }
+    bool myCounting = false;
+    mutable long mySamples = 0;
+};
+
+struct Run
+{
+    double seconds = 0.0;
+    long samples = 0;
+};
+
+Run theRuns[2];
 
 void
 BM_CEBoundsFit(benchmark::State &state)
@@ -29,10 +56,16 @@ BM_CEBoundsFit(benchmark::State &state)
     CE_State editor(nullptr);
     CE_CurvesFeel canvas(nullptr, &editor);
     canvas.setGeometry(0, 0, theCanvas, 300);
-    canvas.addCurve(far ? new EaseCurve(-1000000.0f, 1000000.0f) : new EaseCurve(0.0f, 100.0f),
-                    nullptr, MSG_Address(1));
-    double best = 1e30;
+    auto *curve = far ? new CountingCurve(-1000000.0f, 1000000.0f)
+                      : new CountingCurve(0.0f, 100.0f);
+    canvas.addCurve(curve, nullptr, MSG_Address(1));
     float t0 = 0, v0 = 0, t1 = 0, v1 = 0;
+    curve->myCounting = true;
+    canvas.getBounds(t0, v0, t1, v1);
+    curve->myCounting = false;
+    const long samples = curve->mySamples;
+
+    double best = 1e30;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -41,9 +74,17 @@ BM_CEBoundsFit(benchmark::State &state)
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
     }
-    theSeconds[far ? 1 : 0] = best;
-    if (far && theSeconds[0] > 0.0)
-        state.counters["x_of_near"] = theSeconds[1] / theSeconds[0];
+    theRuns[far ? 1 : 0] = Run{best, samples};
+    state.counters["samples_per_pixel"] = double(samples) / theCanvas;
+    state.counters["ns_per_pixel"] = best * 1e9 / theCanvas;
+    state.counters["ns_per_sample"] = samples > 0 ? best * 1e9 / double(samples) : 0.0;
+    const Run &near = theRuns[0];
+    if (far && near.seconds > 0.0 && near.samples > 0 && samples > 0)
+    {
+        state.counters["x_of_near"] = best / near.seconds;
+        state.counters["x_of_near_per_sample"] =
+            (best / double(samples)) / (near.seconds / double(near.samples));
+    }
 }
 
 } // namespace

@@ -281,6 +281,8 @@ CE_CurveFeel::deleteKey(int index)
         resizeSelection(true);
     }
     commitChange();
+    // The key rows follow, as after a key edit.
+    notifyState();
 }
 
 const FC_Interp *

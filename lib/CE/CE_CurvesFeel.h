@@ -77,7 +77,9 @@ public:
 
     // Writes (save) or reads the shown curves through the curve plug-ins:
     // saving with the plug-in of the format, loading with the one that
-    // takes the file (by extension, else the format). Loading maps each
+    // takes the file (by extension, else the format). The file's record
+    // comes from the browser's file manager (the named one without a
+    // browser). Loading maps each
     // shown curve ("node.parameter") to a file curve through the panel;
     // "None" or no mapping leaves the curve. What went wrong is shown in
     // the error dialog and kept as the last transfer error.

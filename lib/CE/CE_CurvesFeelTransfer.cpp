@@ -11,6 +11,7 @@
 #include "OP_Node.h"
 #include "PI_CurveIDList.h"
 #include "PI_CurveIO.h"
+#include "PI_FileMgr.h"
 #include "PI_Metadata.h"
 #include "PI_PluginMgr.h"
 #include "SI_ErrorDialogMgr.h"
@@ -26,6 +27,7 @@
 #include "PI_HostFunctions.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 std::string
@@ -93,21 +95,36 @@ CE_CurvesFeel::transferCurves(bool save, const char *path, const char *fileManag
     myTransferError.clear();
     UT_ErrorList errors;
     UT_ErrorMgr::get()->pushErrorList(&errors);
-    PI_Metadata file;
-    file.setString("FILENAME", path ? path : "");
+    // The file is named through the browser's file manager (or the named
+    // one when no browser chose it), whose record opens the file.
+    std::unique_ptr<PI_FileMgr> named;
+    PI_FileMgr *manager = myBrowser ? myBrowser->getFileManager() : nullptr;
+    if (!manager || (fileManager && (!manager->getName() ||
+                                     std::strcmp(manager->getName(), fileManager) != 0)))
+    {
+        named = std::make_unique<PI_FileMgr>(fileManager ? fileManager : "");
+        manager = named.get();
+    }
+    std::unique_ptr<PI_Metadata> record(manager->getMetadata(path ? path : "", 0.0f));
+    if (!record)
+        fpiError(("The file manager gives no record for '" + std::string(path ? path : "") + "'")
+                     .c_str());
+    PI_Metadata *file = record.get();
     PI_CurveIDList ids;
     PI_CurveIO *io = nullptr;
     bool ok = false;
-    if (save)
+    if (file)
+        fpiSetRead(file, 1);
+    if (file && save)
     {
-        fpiSetWrite(&file, 1);
-        fpiSetRead(&file, 0);
-        fpiSetTrunc(&file, 1);
+        fpiSetWrite(file, 1);
+        fpiSetRead(file, 0);
+        fpiSetTrunc(file, 1);
         for (auto &entry : myCurves)
             if (entry.second)
                 ids.add(entry.second->getCurveName());
         io = new PI_CurveIO(format ? format : "");
-        if (io->isValid() && io->openExport(&file, &ids))
+        if (io->isValid() && io->openExport(file, &ids))
         {
             ok = true;
             for (auto &entry : myCurves)
@@ -122,13 +139,14 @@ CE_CurvesFeel::transferCurves(bool save, const char *path, const char *fileManag
             }
         }
     }
-    else
+    else if (file)
     {
-        fpiSetRead(&file, 1);
-        fpiSetWrite(&file, 0);
-        fpiSetTrunc(&file, 0);
+        fpiSetWrite(file, 0);
+        fpiSetTrunc(file, 0);
         if (PI_PluginMgr *plugins = PI_PluginMgr::get())
-            io = plugins->openCurveIO(&file, &ids, fileManager, format);
+            io = plugins->openCurveIO(file, &ids,
+                                        manager->getName() ? manager->getName() : fileManager,
+                                        format);
         // A named plug-in that does not exist comes back unopened.
         if (io && !io->isOpen())
         {

@@ -9,7 +9,9 @@
 #include "COPUI_Action.h"
 #include "EE_ExprEditor.h"
 #include "FC_Expression.h"
+#include "SI_ColorPaletteCurve.h"
 #include "SI_FileBrowser.h"
+#include "SI_FileBrowserPrefs.h"
 #include "CMD_Manager.h"
 #include "FC_Interp.h"
 #include "UI_ActionSelectMenu.h"
@@ -27,27 +29,35 @@
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
 #include "FC_Curve.h"
+#include "MSG_Queue.h"
 #include "OP_Node.h"
+#include "PI_BuiltIns.h"
 #include "PI_CurveIDList.h"
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PI_PluginCurveIO.h"
 #include "PI_PluginMgr.h"
+#include "PREF_Notify.h"
 #include "PRM_Parm.h"
 #include "RE_Event.h"
 #include "UI_Action.h"
 #include "UI_Feel.h"
+#include "si_FBExt_DynMenuList.h"
 #include "UT_Value.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace
 {
@@ -290,6 +300,20 @@ struct FakeHandle
     bool writing;
 };
 
+// What each open of the fake plug-in was handed: the file record's name,
+// device and read, write and truncate flags.
+struct FakeOpen
+{
+    bool exporting;
+    std::string file, device;
+    int read, write, truncate;
+    std::vector<std::string> ids;
+};
+std::vector<FakeOpen> theFakeOpens;
+
+void
+recordOpen(bool exporting, PI_Metadata *metadata, PI_CurveIDList *ids);
+
 std::string
 fileNameOf(PI_Metadata *metadata)
 {
@@ -299,12 +323,31 @@ fileNameOf(PI_Metadata *metadata)
     return name;
 }
 
+void
+recordOpen(bool exporting, PI_Metadata *metadata, PI_CurveIDList *ids)
+{
+    FakeOpen open{exporting, fileNameOf(metadata), "", -1, -1, -1, {}};
+    char device[256] = {};
+    if (metadata && fpiGetDeviceName(metadata, device, int(sizeof(device))))
+        open.device = device;
+    if (metadata)
+    {
+        fpiGetRead(metadata, &open.read);
+        fpiGetWrite(metadata, &open.write);
+        fpiGetTrunc(metadata, &open.truncate);
+    }
+    for (int i = 0; ids && i < ids->size(); ++i)
+        open.ids.push_back(ids->get(i) ? ids->get(i) : "");
+    theFakeOpens.push_back(open);
+}
+
 int fakeInit() { return 1; }
 int fakeCleanup() { return 1; }
 
 void *
 fakeOpenImport(PI_Metadata *metadata, PI_CurveIDList *ids)
 {
+    recordOpen(false, metadata, nullptr);
     const std::string file = fileNameOf(metadata);
     auto it = theFakeFiles.find(file);
     if (it == theFakeFiles.end())
@@ -332,8 +375,9 @@ fakeImportCurve(void *handle, const char *id)
 }
 
 void *
-fakeOpenExport(PI_Metadata *metadata, PI_CurveIDList *)
+fakeOpenExport(PI_Metadata *metadata, PI_CurveIDList *ids)
 {
+    recordOpen(true, metadata, ids);
     const std::string file = fileNameOf(metadata);
     theFakeFiles[file].clear();
     return new FakeHandle{file, true};
@@ -384,6 +428,7 @@ protected:
             if (mgr->findCurveIO("fakecurve"))
                 mgr->removeCurveIO("fakecurve");
         theFakeFiles.clear();
+        theFakeOpens.clear();
         CanvasFixture<CE_DrawFixture>::TearDown();
     }
     // The load panel for the shown curves over the file, with each row
@@ -679,4 +724,172 @@ TEST_F(CECanvas, MiddlePressOnACurvePansTheCanvas)
     range(s, e, t, b);
     EXPECT_FLOAT_EQ(s, -5.0f);
     EXPECT_FLOAT_EQ(e, 95.0f);
+}
+
+// Save As and Open from the canvas menu run through the file browser: the
+// file typed in the browser reaches the plug-in as the browser's file
+// manager names it, with the flags of the mode, and the curves come back
+// as one request each.
+TEST_F(CECanvasX, MenuSaveAndOpenGoThroughTheBrowserToThePlugIn)
+{
+    ASSERT_TRUE(CE_Dock::start());
+    // The browser names files through the built-in file manager.
+    const bool builtIns = !PI_PluginMgr::get()->findFileManager("filemanager");
+    if (builtIns)
+    {
+        ASSERT_TRUE(PI_BuiltIns::start());
+    }
+    const bool prefs = !SI_FileBrowserPrefs::get();
+    if (prefs)
+    {
+        ASSERT_TRUE(SI_FileBrowserPrefs::start());
+    }
+    std::vector<std::string> added;
+    registerMenuCommands(added);
+    canvas->setOpen(true);
+    Shown a = show("a", {{10, 1}, {50, -1}});
+    Shown b = show("b", {{20, 0.5f}, {60, 1.5f}, {80, 0}});
+    const auto wantA = keys(a.feel), wantB = keys(b.feel);
+    char dirTemplate[] = "/tmp/h717_curvesXXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate, file = dir + "/shown.fkc";
+
+    RE_Event right = at(RE_Event::RIGHT_PRESS, 50, 50);
+    RE_Event up = at(RE_Event::RIGHT_RELEASE, 50, 50);
+    canvas->rightPress(right);
+    ASSERT_TRUE(canvas->isMenuEntryEnabled(0));
+    canvas->rightRelease(up);
+    // Types the file into the browser; the confirmation runs the transfer.
+    auto type = [&](SI_FileBrowser *browser) {
+        browser->getDirectoryValue().setString(dir.c_str());
+        browser->getDirectoryValue().changed(nullptr, UI_VALUE_CHANGED);
+        MSG_Queue::get()->dispatch(0);
+        browser->getFileValue().setString("shown.fkc");
+        browser->getFileValue().changed(nullptr, UI_VALUE_CHANGED);
+        MSG_Queue::get()->dispatch(0);
+    };
+    auto confirm = [&](SI_FileBrowser *browser) {
+        // The curve-name list reads what it is shown; only the confirmed
+        // transfer counts.
+        theFakeOpens.clear();
+        UI_Action yes(MSG_Address(), UI_Action::CONFIRM_YES);
+        browser->handleMessage(&yes);
+        MSG_Queue::get()->dispatch(0);
+    };
+
+    UI_Action save(MSG_Address(), UI_Action::SAVE_AS);
+    canvas->handleMessage(&save);
+    SI_FileBrowser *saver = canvas->getFileBrowser();
+    ASSERT_NE(saver, nullptr);
+    // A save always has a format: the list holds writers only.
+    ASSERT_NE(saver->getFormatName(), nullptr);
+    si_FBExt_DynMenuList *formats = saver->getExtensionMenu();
+    ASSERT_NE(formats, nullptr);
+    for (int i = 0; i < 64 && std::string(saver->getFormatName() ? saver->getFormatName() : "") !=
+                                  "fakecurve";
+         ++i)
+        formats->setInt(i);
+    ASSERT_STREQ(saver->getFormatName(), "fakecurve");
+    type(saver);
+    confirm(saver);
+    EXPECT_EQ(canvas->getLastTransferError(), "");
+    ASSERT_EQ(theFakeOpens.size(), 1u);
+    EXPECT_TRUE(theFakeOpens[0].exporting);
+    EXPECT_EQ(theFakeOpens[0].file, file);
+    EXPECT_EQ(theFakeOpens[0].device, "filesystem") << "the file manager's record";
+    EXPECT_EQ(theFakeOpens[0].read, 0);
+    EXPECT_EQ(theFakeOpens[0].write, 1);
+    EXPECT_EQ(theFakeOpens[0].truncate, 1);
+    EXPECT_EQ(theFakeOpens[0].ids, (std::vector<std::string>{"size", "size"}));
+    ASSERT_EQ(theFakeFiles[file].size(), 1u);
+    EXPECT_TRUE(recorder.getEntries().empty()) << "a save changes no curve";
+
+    // Give the file two curves and a file on disk for the browser to show.
+    UT_CharString text;
+    a.feel->getCurveText(text);
+    theFakeFiles[file]["size"] = text.buffer();
+    b.feel->getCurveText(text);
+    theFakeFiles[file]["other"] = text.buffer();
+    { std::ofstream touch(file); }
+    a.feel->deleteKey(0);
+    b.feel->deleteKey(0);
+    recorder.clear();
+    theFakeOpens.clear();
+
+    UI_Action open(MSG_Address(), UI_Action::OPEN);
+    canvas->handleMessage(&open);
+    SI_FileBrowser *loader = canvas->getFileBrowser();
+    ASSERT_NE(loader, nullptr);
+    auto *panel = dynamic_cast<CE_CurveBrowserInfoPanel *>(loader->getInfoPanel());
+    ASSERT_NE(panel, nullptr);
+    type(loader);
+    // The panel lists the file's curves sorted: "other" 2, "size" 3.
+    CE_CurveBrowserMenu *menuA = panel->getMenu("a.size");
+    CE_CurveBrowserMenu *menuB = panel->getMenu("b.size");
+    ASSERT_NE(menuA, nullptr);
+    ASSERT_NE(menuB, nullptr);
+    menuA->setInt(3);
+    menuB->setInt(2);
+    ASSERT_STREQ(panel->getChoice("a.size"), "size");
+    ASSERT_STREQ(panel->getChoice("b.size"), "other");
+    confirm(loader);
+    EXPECT_EQ(canvas->getLastTransferError(), "");
+    ASSERT_EQ(theFakeOpens.size(), 1u);
+    EXPECT_FALSE(theFakeOpens.back().exporting);
+    EXPECT_EQ(theFakeOpens.back().file, file);
+    EXPECT_EQ(theFakeOpens.back().device, "filesystem");
+    EXPECT_EQ(theFakeOpens.back().read, 1);
+    EXPECT_EQ(theFakeOpens.back().write, 0);
+    EXPECT_EQ(theFakeOpens.back().truncate, 0);
+    EXPECT_EQ(keys(a.feel), wantA);
+    EXPECT_EQ(keys(b.feel), wantB);
+    ASSERT_EQ(recorder.getEntries().size(), 2u);
+    for (const auto &entry : recorder.getEntries())
+        EXPECT_NE(entry.text.find("setparmcurve"), std::string::npos) << entry.text;
+
+    std::remove(file.c_str());
+    rmdir(dir.c_str());
+    for (const std::string &name : added)
+        CMD_Manager::get()->unregisterCommand("", name.c_str());
+    if (prefs)
+        SI_FileBrowserPrefs::stop();
+    if (builtIns)
+        PI_BuiltIns::stop();
+    CE_Dock::stop();
+}
+
+namespace
+{
+
+// A canvas that counts the redraws it asks for.
+class RefreshCountingCanvas : public CE_CurvesFeel
+{
+public:
+    using CE_CurvesFeel::CE_CurvesFeel;
+    void refresh(int mode, const RE_Rect *area = nullptr) override
+    {
+        if (mode == 2)
+            ++myRedraws;
+        CE_CurvesFeel::refresh(mode, area);
+    }
+    int myRedraws = 0;
+};
+
+} // namespace
+
+// The curve colours come from the curve palette when drawn: a group change
+// of that palette redraws the canvas, one of another group does not.
+TEST_F(CECanvasX, CurvePaletteChangeRedrawsTheCanvas)
+{
+    ASSERT_TRUE(SI_ColorPaletteCurve::start());
+    SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
+    CE_State own(nullptr);
+    RefreshCountingCanvas counting(nullptr, &own);
+    PREF_Notify other(MSG_Address(7), PREF_Notify::GROUP_CHANGE, "");
+    counting.handleMessage(&other);
+    EXPECT_EQ(counting.myRedraws, 0);
+    PREF_Notify curves(palette->getAddress(), PREF_Notify::GROUP_CHANGE, "");
+    counting.handleMessage(&curves);
+    EXPECT_EQ(counting.myRedraws, 1);
+    SI_ColorPaletteCurve::stop();
 }

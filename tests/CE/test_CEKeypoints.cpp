@@ -22,12 +22,15 @@
 #include "SI_TextEditField.h"
 #include "UI_Action.h"
 #include "UI_Value.h"
+#include "UT_CharString.h"
 #include "UT_Value.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -62,6 +65,25 @@ protected:
         CE_DrawFixture::TearDown();
     }
     void changed() { state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED); }
+    // Keys (frame, value) on the node's "size", the first segment an
+    // expression when one is given, shown through a curve feel.
+    CE_CurveFeel *showSize(OP_Node *node, const std::vector<std::pair<float, float>> &at,
+                           const char *expression)
+    {
+        PRM_Parm *parm = node->getParm("size");
+        FC_Curve keys(parm->getValueType());
+        for (const auto &key : at)
+            keys.setKey(UT_Value(key.second), UT_Frame(key.first), 0);
+        if (expression)
+            keys.setSegment(0, new FC_Expression(expression));
+        parm->setCurve(keys, true, false);
+        auto *feel = new CE_CurveFeel(state.get(), 0);
+        owned.push_back(feel);
+        feel->setParm(node, parm->getId().getValue());
+        state->addCurve(feel);
+        changed();
+        return feel;
+    }
     // What the rows say, in order: "key i frame value" or "expr text".
     std::vector<std::string> rows()
     {
@@ -129,16 +151,7 @@ TEST_F(CEKeypoints, EditingARowSetsTheKeyThroughTheCurveFeel)
     COPUI_RequestRecorder recorder;
     COPUI_Request::setRecorder(&recorder);
     OP_Node *node = plate("a");
-    PRM_Parm *parm = node->getParm("size");
-    FC_Curve keys(parm->getValueType());
-    keys.setKey(UT_Value(1.0f), UT_Frame(10.0f), 0);
-    keys.setKey(UT_Value(2.0f), UT_Frame(30.0f), 0);
-    parm->setCurve(keys, true, false);
-    auto *feel = new CE_CurveFeel(state.get(), 0);
-    owned.push_back(feel);
-    feel->setParm(node, parm->getId().getValue());
-    state->addCurve(feel);
-    changed();
+    showSize(node, {{10, 1}, {30, 2}}, nullptr);
     ASSERT_EQ(rows(), (std::vector<std::string>{"key 0 10 1", "key 1 30 2"}));
 
     // A frame past the next key stops at it; the change goes to the node.
@@ -192,4 +205,46 @@ TEST_F(CEKeypoints, NodeRowNamesTheNodeAndItsCloseIconAsksTheBrowser)
     MSG_Queue::get()->dispatch(0);
     ASSERT_EQ(browser.mySenders.size(), 1u) << "the action travelled up to the browser";
     EXPECT_EQ(browser.mySenders[0], entry->getAddress());
+}
+
+// The expression row edits its segment's text, and a key row's close icon
+// deletes its key; each goes to the node as one request, and the rows are
+// rebuilt from the changed curve.
+TEST_F(CEKeypoints, ExpressionRowEditsItsSegmentAndTheCloseIconDeletesTheKey)
+{
+    COPUI_RequestRecorder recorder;
+    COPUI_Request::setRecorder(&recorder);
+    OP_Node *node = plate("a");
+    CE_CurveFeel *feel = showSize(node, {{10, 1}, {30, 2}, {50, 3}}, "$F * 2");
+    ASSERT_EQ(rows(), (std::vector<std::string>{"key 0 10 1", "expr $F * 2", "key 1 30 2",
+                                                "key 2 50 3"}));
+
+    CE_ExpressionEntry *expr = nullptr;
+    for (UI_Feel *row : list->getRows())
+        if (!expr)
+            expr = dynamic_cast<CE_ExpressionEntry *>(row);
+    ASSERT_NE(expr, nullptr);
+    expr->getTextValue()->setString("$F + 1");
+    expr->getTextValue()->changed(nullptr, 1);
+    MSG_Queue::get()->dispatch(0);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_EQ(recorder.getEntries()[0].target, node->getAddress());
+    const auto *segment = dynamic_cast<const FC_Expression *>(feel->getSegmentInterp(0));
+    ASSERT_NE(segment, nullptr);
+    UT_CharString text;
+    ASSERT_TRUE(segment->getText(text));
+    EXPECT_STREQ(text.buffer(), "$F + 1");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"key 0 10 1", "expr $F + 1", "key 1 30 2",
+                                                "key 2 50 3"}));
+
+    // The close icon of the last key's row.
+    auto *last = dynamic_cast<CE_KeypointEntry *>(list->getRows().back());
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->getIndex(), 2);
+    last->getCloseValue()->setInt(1);
+    last->getCloseValue()->changed(nullptr, 1);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(recorder.getEntries().size(), 2u);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"key 0 10 1", "expr $F + 1", "key 1 30 2"}));
+    COPUI_Request::setRecorder(nullptr);
 }
