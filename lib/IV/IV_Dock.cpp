@@ -19,6 +19,7 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_OverlayTypes.h"
+#include "IV_PluginObject.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
 #include "IV_ToolColorPicker.h"
@@ -218,6 +219,9 @@ IV_Dock::start()
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             addToolCreator(kind);
     registerBuiltInOverlays();
+    // Plug-in types come after the built-in ones, so a built-in keeps its
+    // command; a plug-in never fails the start.
+    IV_PluginObject::registerOverlays();
     return true;
 }
 
@@ -228,6 +232,7 @@ IV_Dock::stop()
         return;
     theStarted = false;
     unregisterBuiltInOverlays();
+    IV_PluginObject::unregisterOverlays();
     removeToolCreator(IV_ToolConverter::getCreator());
     IV_ToolConverter::stop();
     removeToolCreator(IV_ToolColorValues::getCreator());

@@ -11,6 +11,7 @@
 #include "IV_DockStripMain.h"
 #include "IV_DockStripWipe.h"
 #include "IV_OverlayCreator.h"
+#include "IV_PluginObject.h"
 #include "SI_MenuStrip.h"
 #include "UI_Button.h"
 #include "UI_WindowActionOpen.h"
@@ -38,6 +39,10 @@ IV_Dock::buildOverlayMenu(SI_MenuStrip *menu)
         if (IV_OverlayCreator *creator = IV_OverlayCreator::find(name))
             menu->addItem(creator->getLabel(), IV_OverlayCreator::findCommand(creator),
                           UI_Button::TOGGLE, 0, getOverlayValue(creator));
+    // Then the plug-in types, in the plug-in manager's order.
+    for (IV_OverlayCreator *creator : IV_PluginObject::getOverlayCreators())
+        menu->addItem(creator->getLabel(), IV_OverlayCreator::findCommand(creator),
+                      UI_Button::TOGGLE, 0, getOverlayValue(creator));
 }
 
 void
