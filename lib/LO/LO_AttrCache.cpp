@@ -192,6 +192,15 @@ LO_AttrCache::getColorKey(int index)
     return index >= 0 && index < NUM_COLORS ? theColors[index].key : nullptr;
 }
 
+int
+LO_AttrCache::findColorIndex(const char *key)
+{
+    for (int i = 0; key && i < NUM_COLORS; ++i)
+        if (std::strcmp(theColors[i].key, key) == 0)
+            return i;
+    return -1;
+}
+
 const char *
 LO_AttrCache::getFontKey(int index)
 {

@@ -56,6 +56,8 @@ public:
     static const char *getGroupName();
     static const char *getColorKey(int index);
     static const char *getFontKey(int index);
+    // The index of the colour with that preference key; -1 when there is none.
+    static int findColorIndex(const char *key);
 
     ~LO_AttrCache() override;
 

@@ -2,7 +2,6 @@
 
 #include "LO_AttrCache.h"
 
-#include <cstring>
 
 namespace {
 
@@ -27,11 +26,8 @@ const Set theSets[TL_AttributesList::NUM_SETS] = {
 int
 colorIndex(const char *key)
 {
-    for (int i = 0; i < LO_AttrCache::NUM_COLORS; ++i)
-        if (const char *k = LO_AttrCache::getColorKey(i))
-            if (std::strcmp(k, key) == 0)
-                return i;
-    return 0;
+    const int index = LO_AttrCache::findColorIndex(key);
+    return index < 0 ? 0 : index;
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "LO_AttrCache.h"
 
-#include <cstring>
 
 namespace {
 
@@ -61,13 +60,8 @@ const UT_Color theMagenta(UT_Color::RGB, 1, 0, 1);
 const UT_Color &
 themeColor(const LO_AttrCache &cache, const char *name)
 {
-    for (int i = 0; i < LO_AttrCache::NUM_COLORS; ++i)
-    {
-        const char *key = LO_AttrCache::getColorKey(i);
-        if (key && std::strcmp(key, name) == 0)
-            return cache.getColor(i);
-    }
-    return theMagenta;
+    const int index = LO_AttrCache::findColorIndex(name);
+    return index < 0 ? theMagenta : cache.getColor(index);
 }
 
 } // namespace
