@@ -29,7 +29,7 @@ CE_NodeEntry::~CE_NodeEntry()
 }
 
 void
-CE_NodeEntry::setName(const char *text)
+CE_NodeEntry::setNodeName(const char *text)
 {
     myLabel->setText(text ? text : "");
     setLayoutValid(false);

@@ -20,7 +20,8 @@ public:
     explicit CE_NodeEntry(OP_Node *node);
     ~CE_NodeEntry() override;
 
-    void setName(const char *text);
+    // Shows a new name for the node (the feel keeps its own name).
+    void setNodeName(const char *text);
     SI_Label *getNameLabel() const { return myLabel; }
     UI_Value *getCloseValue() const { return myClose; }
     const MSG_Address &getCloseAddress() const { return myCloseAddress; }

@@ -197,7 +197,7 @@ TEST_F(CEKeypoints, NodeRowNamesTheNodeAndItsCloseIconAsksTheBrowser)
     auto *entry = new CE_NodeEntry(node);
     browser.addChild(entry);
     EXPECT_STREQ(entry->getNameLabel()->getText(), "plate7");
-    entry->setName("renamed");
+    entry->setNodeName("renamed");
     EXPECT_STREQ(entry->getNameLabel()->getText(), "renamed");
     entry->getCloseValue()->setInt(1);
     entry->getCloseValue()->changed(nullptr, 1);
