@@ -16,29 +16,26 @@
 #include "PI_PluginMgr.h"
 #include "PREF_Manager.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace
 {
 const char *const theFM = "filemanager";
-std::string theFile;
 FM_Analysis *theAnalysis = nullptr;
+
+// The scratch file each input is written to; removed at exit.
+const fuzz::ScratchFile &
+scratch()
+{
+    static const fuzz::ScratchFile file("fuzz_motion");
+    return file;
+}
 
 void
 releaseAnalysis()
 {
     IM_Op::decRef(theAnalysis);
     theAnalysis = nullptr;
-}
-
-void
-removeFile()
-{
-    unlink(theFile.c_str());
 }
 
 // The analysis whose state the analysis' reader compares a file with.
@@ -64,7 +61,7 @@ makeAnalysis()
     a->linkPair(0, 1);
     if (initptr(*a, false) != 0)
         abort();
-    a->state().imgd[0].vectorPath = theFile.c_str();
+    a->state().imgd[0].vectorPath = scratch().path();
     theAnalysis = a;
     atexit(releaseAnalysis);
     return a;
@@ -78,13 +75,7 @@ startUp()
                              PI_PluginMgr::FileList()) ||
         !PI_BuiltIns::start())
         abort();
-    char name[] = "/tmp/fuzz_motionXXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0)
-        abort();
-    close(fd);
-    theFile = name;
-    atexit(removeFile);
+    scratch();
     return true;
 }
 } // namespace
@@ -96,23 +87,19 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)started;
     static FM_Analysis *analysis = makeAnalysis();
     fuzz::ErrorScope errors;
-    FILE *out = fopen(theFile.c_str(), "wb");
-    if (!out)
-        abort();
-    if (size && fwrite(data, 1, size, out) != size)
-        abort();
-    fclose(out);
+    const char *path = scratch().path();
+    scratch().put(data, size);
 
     FM_MotionInfo info;
     info.fileMgr = theFM;
     float displacement = 0;
     int nsp = 0, nop = 0, nfl = 0;
-    readMotionHeader(info, theFile.c_str(), displacement, nsp, nop, nfl);
+    readMotionHeader(info, path, displacement, nsp, nop, nfl);
 
     FM_Array<float> avtrs;
     int marginH = 0, marginV = 0, values = size && (data[0] & 1) ? 2 : 0;
     size_t bytes = 0;
-    if (readMotionFile(info, theFile.c_str(), avtrs, marginH, marginV, values, bytes) == 0 &&
+    if (readMotionFile(info, path, avtrs, marginH, marginV, values, bytes) == 0 &&
         avtrs.size() != size_t(values) * size_t(info.nsp) * (size_t(info.nh) * size_t(info.nv) + 1))
         abort();
 
