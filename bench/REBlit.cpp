@@ -353,13 +353,15 @@ BM_RatiosToCopy(benchmark::State &state)
 // display image in the server's layout, in strips that are put as each is
 // done, so that the server copies one while the next is converted (as an
 // image window paints); beside a bare XShmPutImage and XSync of the bytes
-// already converted, in the same iterations. "ratio" is the first's summed
-// wall time over the second's; "convert_ms" is the time of a conversion
-// alone, measured apart in the same iterations; "serial_ratio" is that of
+// already converted, in the same iterations, each first in every other
+// one. "ratio" is the first's summed wall time over the second's;
+// "convert_ms" is the time of a conversion alone, measured apart in the
+// same iterations; "serial_ratio" is that of
 // the conversion followed by one put of the whole frame. The same frame by
 // frame: "median_ratio" is the median of each iteration's blit-and-put time
 // over its bare put's, steadier on a loaded machine than the sums, beside
-// the medians of the two times.
+// the medians of the two times and the 0.1 and 0.9 points of the bare
+// put's (bare_put_p10_ms, bare_put_p90_ms).
 void
 BM_ShmBlitVsBarePut(benchmark::State &state)
 {
@@ -408,15 +410,41 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     using Clock = std::chrono::steady_clock;
     double whole = 0, conversion = 0, serial = 0, bare = 0;
     std::vector<double> frameRatios, frameWholes, frameBares;
-    for (auto _ : state)
-    {
-        const Clock::time_point t0 = Clock::now();
+    auto streamed = [&] {
         r->begin(x.getWindow(), RE_Rect(), false);
-        const bool ok = blit.blit(display.get(), img, frame, nullptr, IM_Region(), nullptr, putRows);
+        const bool done = blit.blit(display.get(), img, frame, nullptr, IM_Region(), nullptr, putRows);
         r->end();
-        const Clock::time_point t1 = Clock::now();
+        return done;
+    };
+    auto barePut = [&] {
         XShmPutImage(d, target, gc, display->getXImage(), 0, 0, 0, 0, W, H, False);
         XSync(d, False);
+    };
+    int k = 0;
+    for (auto _ : state)
+    {
+        // The streamed blit first in one iteration and the bare put first
+        // in the next: whichever comes second finds the segment and the
+        // pixmap where the first left them in the caches.
+        bool ok;
+        double w, b;
+        const Clock::time_point t0 = Clock::now();
+        if (k++ % 2 == 0)
+        {
+            ok = streamed();
+            const Clock::time_point t1 = Clock::now();
+            barePut();
+            w = std::chrono::duration<double>(t1 - t0).count();
+            b = std::chrono::duration<double>(Clock::now() - t1).count();
+        }
+        else
+        {
+            barePut();
+            const Clock::time_point t1 = Clock::now();
+            ok = streamed();
+            b = std::chrono::duration<double>(t1 - t0).count();
+            w = std::chrono::duration<double>(Clock::now() - t1).count();
+        }
         const Clock::time_point t2 = Clock::now();
         const bool converted = blit.blit(display.get(), img, nullptr, nullptr);
         const Clock::time_point t3 = Clock::now();
@@ -429,8 +457,6 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
             state.SkipWithError("blit failed");
             break;
         }
-        const double w = std::chrono::duration<double>(t1 - t0).count();
-        const double b = std::chrono::duration<double>(t2 - t1).count();
         whole += w;
         bare += b;
         frameWholes.push_back(w);
@@ -449,6 +475,8 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     state.counters["median_ratio"] = benchMedian(frameRatios);
     state.counters["median_blit_put_ms"] = benchMedian(frameWholes) * 1000.0;
     state.counters["median_bare_put_ms"] = benchMedian(frameBares) * 1000.0;
+    state.counters["bare_put_p10_ms"] = benchQuantile(frameBares, 0.1) * 1000.0;
+    state.counters["bare_put_p90_ms"] = benchQuantile(frameBares, 0.9) * 1000.0;
     state.SetLabel(x.getDisplayName() + (x.startedServer() ? " (Xvfb started here)" : ""));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(display->getDataSize()));
 }
