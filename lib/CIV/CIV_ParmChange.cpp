@@ -15,7 +15,8 @@ CIV_ParmChange::choose(const OP_Node *node, const CIV_State *state, const PRM_Id
     const PRM_Parm *p = node && state ? node->getParm(parm) : nullptr;
     if (!p)
         return NOTHING;
-    if (p->isUserSet() && state->getAutoKey(-1))
+    // An animatable parameter (bit 0 of its declaration flags) takes keys.
+    if (p->isAnimatable() && state->getAutoKey(-1))
         return p->isKeyAt(time) ? int(OP_ACTION_SET_PARM) : int(OP_ACTION_ADD_KEY_PARM);
     if (p->isAnimated())
         return p->isKeyAt(time) ? int(OP_ACTION_SET_PARM) : int(NOTHING);

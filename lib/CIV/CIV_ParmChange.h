@@ -11,7 +11,7 @@ class UT_Frame;
 class UT_Value;
 
 // How an on-image edit becomes a parameter request to its node. With auto
-// key on for the viewer's current buffer, a user-set parameter gets a key
+// key on for the viewer's current buffer, an animatable parameter gets a key
 // ("addkeyparm") unless it has one at the time ("setparm"); an animated
 // parameter is set only where it has a key at the time, otherwise nothing
 // is sent; any other parameter is set. Requests carry the set flag.
