@@ -18,6 +18,8 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayContext.h"
 #include "IV_OverlayCreator.h"
+#include "IV_OverlayPlugin.h"
+#include "IV_Notify.h"
 #include "IV_PluginContext.h"
 #include "IV_PluginObject.h"
 #include "IV_State.h"
@@ -402,9 +404,12 @@ TEST_F(IVPluginOverlay, OverlayHoldsOneInstanceAndSeesTheImage)
     add(record("marks", "Marks"));
     source(300, 200);
     registerQuietly();
+    recorder->clear();
     std::unique_ptr<IV_Overlay> overlay(
         IV_PluginObject::createOverlay(nullptr, state.get(), "marks"));
     ASSERT_NE(overlay, nullptr);
+    // The viewer state told all its listeners of the source.
+    EXPECT_EQ(recorder->count(IV_Notify::NEW_SOURCE), 1);
     EXPECT_STREQ(overlay->getOverlayName(), "marks");
     EXPECT_EQ(overlay->getCreator(), IV_PluginObject::findOverlayCreator("marks"));
     EXPECT_EQ(theLog.creates, 1);
@@ -414,6 +419,16 @@ TEST_F(IVPluginOverlay, OverlayHoldsOneInstanceAndSeesTheImage)
     auto *object = dynamic_cast<IV_PluginObject *>(overlay->getChildren().at(0));
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->getNodeType(), "");
+    // The overlay hands the pointer to the object as it is.
+    ASSERT_NE(dynamic_cast<IV_OverlayPlugin *>(overlay.get()), nullptr);
+    RE_Event event(overlay->getAddress(), RE_Event::LEFT_PRESS, nullptr, RE_Event::SHIFT_KEY, 3, 4);
+    event.setData(7);
+    overlay->leftPress(event);
+    overlay->leftDrag(event);
+    overlay->leftRelease(event);
+    EXPECT_EQ(theLog.calls, std::vector<std::string>({"image", "press", "drag 0", "release"}));
+    EXPECT_EQ(theLog.pick, 7);
+    EXPECT_EQ(theLog.modifiers, 4);
     EXPECT_EQ(IV_PluginObject::createOverlay(nullptr, state.get(), "unknown"), nullptr);
     overlay.reset();
     EXPECT_EQ(theLog.destroys, 1);
