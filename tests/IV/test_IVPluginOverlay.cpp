@@ -675,6 +675,47 @@ TEST_F(IVPluginOverlayLoaded, LoadedPluginDrawsAndLogsPointerCalls)
                          "drag 0 0.0000 -0.1508 0\n");
 }
 
+// A real pick pass over the canvas finds the plug-in's shape named 7 under
+// the pointer and nothing beside it; an id recorded in a pass whose object
+// is gone before the id is read resolves to nothing.
+TEST_F(IVPluginOverlayLoaded, PickPassesFindTheShapeAndAStaleIdNothing)
+{
+    registerQuietly();
+    source(300, 200);
+    show(400, 300);
+    IV_Overlay *overlay = showOverlay("overlay_test");
+    ASSERT_NE(overlay, nullptr);
+    pixels();
+    auto *object = dynamic_cast<IV_PluginObject *>(overlay->getChildren().at(0));
+    ASSERT_NE(object, nullptr);
+    int cx = 0, cy = 0, ox = 0, oy = 0;
+    state->getViewInfo().unitToViewer(0.5f, 0.5f, cx, cy);
+    state->getViewInfo().unitToViewer(0.1f, 0.5f, ox, oy);
+    int detail = -1;
+    RE_Event inside(canvas->getAddress(), RE_Event::MOTION, nullptr, 0, cx, cy);
+    EXPECT_EQ(canvas->findFeel(inside, detail), object);
+    EXPECT_EQ(detail, 7);
+    RE_Event beside(canvas->getAddress(), RE_Event::MOTION, nullptr, 0, ox, oy);
+    detail = -1;
+    EXPECT_NE(canvas->findFeel(beside, detail), object);
+
+    // The same pass by its steps, read at once, then with the overlay
+    // gone before the pass is read.
+    UI_Feel *hit = nullptr;
+    ASSERT_TRUE(canvas->beginPickRender(cx, cy));
+    canvas->pickDraw(*RE_Render::get());
+    EXPECT_TRUE(canvas->pickAt(hit, detail));
+    EXPECT_EQ(hit, object);
+    ASSERT_TRUE(canvas->beginPickRender(cx, cy));
+    canvas->pickDraw(*RE_Render::get());
+    canvas->removeChild(overlay);
+    delete overlay;
+    hit = canvas;
+    detail = -1;
+    canvas->pickAt(hit, detail);
+    EXPECT_EQ(hit, nullptr);
+}
+
 // A text of alignment 3 lies inside its box at the bottom, one of
 // alignment 6 inside its box at the top, as the plug-in sees them with y
 // upwards.
