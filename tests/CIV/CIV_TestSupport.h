@@ -9,6 +9,7 @@
 
 #include "COPUI_TestSupport.h"
 #include "IS_ImgGenerator.h"
+#include "IV_ImgGenerator.h"
 #include "UI_Object.h"
 
 #include <memory>
@@ -24,6 +25,23 @@ class PJ_Project;
 class CIV_CountingGenerator : public IS_ImgGenerator
 {
 public:
+    int myGenerations = 0;
+
+protected:
+    void generate() override
+    {
+        ++myGenerations;
+        clearPendingChanges();
+    }
+    void notifyImageReady(const char *) override { ++myGenerations; }
+};
+
+// A viewer buffer's generator that counts its generations; computes
+// nothing.
+class CIV_CountingViewerGenerator : public IV_ImgGenerator
+{
+public:
+    using IV_ImgGenerator::IV_ImgGenerator;
     int myGenerations = 0;
 
 protected:
@@ -64,6 +82,37 @@ protected:
     std::unique_ptr<COPUI_Environment> env;
     PJ_Project *project = nullptr;
     OP_Node *top = nullptr;
+};
+
+class CIV_Dock;
+class IV_Overlay;
+class IV_OverlayCreator;
+class UI_Object;
+
+// An overlay creator's function for tests: a plain node overlay of the
+// registered creator of the name.
+IV_Overlay *CIV_makeNodeOverlay(UI_Object *dock, IV_State *state, const char *name);
+
+// The same with the viewer started: the icon catalogue and looks, the
+// generic viewer, a "transform" node overlay type handed over, and the
+// compositing viewer's start; a dock on the environment with counting
+// generators in its buffers.
+class CIV_DockFixture : public CIV_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void build();
+    CIV_CountingViewerGenerator *counter(int buffer);
+    // Runs the registered command of the label at the dock; false when
+    // there is none.
+    bool run(const char *label);
+    void send(const char *text);
+
+    std::unique_ptr<IV_OverlayCreator> transformOverlay;
+    std::unique_ptr<CIV_Dock> dock;
+    CIV_State *state = nullptr;
+    bool ownHelp = false;
 };
 
 #endif
