@@ -10,6 +10,7 @@
 #include "COPUI_TestSupport.h"
 #include "IS_ImgGenerator.h"
 #include "IV_ImgGenerator.h"
+#include "IV_OverlayCreator.h"
 #include "UI_Object.h"
 
 #include <memory>
