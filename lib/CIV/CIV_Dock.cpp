@@ -211,9 +211,12 @@ CIV_Dock::removeNodeOverlay(IV_OverlayCreator *creator)
 
 CIV_Dock::CIV_Dock(COPUI_Environment *environment, const char *name, DOCK_Dock *owner,
                    CIV_State *state, bool keepLayout)
-    : IV_Dock(name, owner, state, new IV_DockWorkArea, nullptr, keepLayout, true),
+    : IV_Dock(name, owner, state, new IV_DockWorkArea, nullptr, keepLayout, false),
       myEnvironment(environment), myNodeOverlays(new UI_Value(1)), myPopper(this, 7)
 {
+    // The generic set-up runs once this dock is whole, so that the tool area
+    // its layout opens asks this dock for its tools.
+    init(nullptr, state, keepLayout, true, false);
     if (state)
     {
         myNodeOverlays->setInt(state->getNodeOverlays() ? 1 : 0);
@@ -604,11 +607,11 @@ CIV_Dock::updateTools(IV_DockAreaTools *area)
     if (!area)
         return;
     IV_State *state = getState();
-    for (const char *name : {"colorvalues", "colorpicker"})
+    for (const char *name : {"colordisplay", "colorpicker"})
         for (IV_ToolCreator *creator : IV_Dock::getToolCreators())
             if (std::strcmp(creator->getName(), name) == 0)
             {
-                IV_Tool *tool = findTool(name);
+                IV_Tool *tool = takeTool(name);
                 area->addTool(tool ? tool : creator->create(state), false);
             }
     for (IV_ToolCreator *creator : {CIV_Tools::getFrontCreator(), CIV_Tools::getReferenceCreator(),
@@ -616,7 +619,7 @@ CIV_Dock::updateTools(IV_DockAreaTools *area)
     {
         if (!creator)
             continue;
-        IV_Tool *tool = findTool(creator->getName());
+        IV_Tool *tool = takeTool(creator->getName());
         area->addTool(tool ? tool : creator->create(state), false);
     }
 }

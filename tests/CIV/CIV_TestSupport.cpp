@@ -153,6 +153,9 @@ CIV_DockFixture::SetUp()
     {
         ASSERT_TRUE(UT_PopupHelpMgr::start());
     }
+    startDisplay();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(SI_Icons::start());
     ASSERT_TRUE(SI_Looks::start());
     ASSERT_TRUE(IV_Dock::start());
@@ -172,6 +175,7 @@ CIV_DockFixture::TearDown()
     IV_Dock::stop();
     SI_Looks::stop();
     SI_Icons::stop();
+    stopDisplay();
     if (ownHelp)
         UT_PopupHelpMgr::stop();
     // The generic viewer's stop takes back the types the fixture registered.
@@ -182,10 +186,10 @@ CIV_DockFixture::TearDown()
 }
 
 void
-CIV_DockFixture::build()
+CIV_DockFixture::build(bool defaultLayout)
 {
     state = new CIV_State(env.get());
-    dock = std::make_unique<CIV_Dock>(env.get(), "compviewer1", nullptr, state, true);
+    dock = std::make_unique<CIV_Dock>(env.get(), "compviewer1", nullptr, state, !defaultLayout);
     for (int i = 0; i < state->getNumBuffers(); ++i)
         state->setImageGenerator(new CIV_CountingViewerGenerator(state, i), i);
 }

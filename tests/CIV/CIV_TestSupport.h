@@ -103,8 +103,13 @@ class CIV_DockFixture : public CIV_Fixture
 protected:
     void SetUp() override;
     void TearDown() override;
-    void build();
+    // With default set, the dock takes the viewer's default layout.
+    void build(bool defaultLayout = false);
     CIV_CountingViewerGenerator *counter(int buffer);
+    // Hooks around the icon catalogue's start and stop, for fixtures that
+    // need the X server and the theme first.
+    virtual void startDisplay() {}
+    virtual void stopDisplay() {}
     // Runs the registered command of the label at the dock; false when
     // there is none.
     bool run(const char *label);
