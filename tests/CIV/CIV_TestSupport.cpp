@@ -158,6 +158,9 @@ CIV_DockFixture::SetUp()
         return;
     ASSERT_TRUE(SI_Icons::start());
     ASSERT_TRUE(SI_Looks::start());
+    startDocking();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(IV_Dock::start());
     transformOverlay = std::make_unique<IV_OverlayCreator>("Transform", "transform",
                                                            &CIV_makeNodeOverlay, true);
@@ -173,6 +176,7 @@ CIV_DockFixture::TearDown()
     CIV_Dock::stop();
     CIV_Dock::removeNodeOverlay(transformOverlay.get());
     IV_Dock::stop();
+    stopDocking();
     SI_Looks::stop();
     SI_Icons::stop();
     stopDisplay();

@@ -110,6 +110,9 @@ protected:
     // need the X server and the theme first.
     virtual void startDisplay() {}
     virtual void stopDisplay() {}
+    // Around the viewers' start and stop, for fixtures with docking.
+    virtual void startDocking() {}
+    virtual void stopDocking() {}
     // Runs the registered command of the label at the dock; false when
     // there is none.
     bool run(const char *label);

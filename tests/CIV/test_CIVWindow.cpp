@@ -55,14 +55,12 @@ protected:
         ASSERT_TRUE(LO_AttributesList::start());
         ASSERT_TRUE(ICON_DefaultIconMgr::start());
     }
-    void SetUp() override
+    void startDocking() override
     {
-        CIV_DockFixture::SetUp();
-        if (HasFatalFailure())
-            return;
         ASSERT_TRUE(DOCK_Dock::start());
         LO_RenderStyle::setCurrent(new LO_ClassicStyle());
     }
+    void stopDocking() override { DOCK_Dock::stop(); }
     void stopDisplay() override
     {
         LO_RenderStyle::deleteCurrent();
@@ -81,10 +79,6 @@ protected:
         if (top && dock)
             top->removeChild(dock.get());
         top.reset();
-        dock.reset();
-        dispatch();
-        // The docking looks go before the icons they show.
-        DOCK_Dock::stop();
         CIV_DockFixture::TearDown();
     }
     void open()
