@@ -8,6 +8,7 @@
 #include "IM_Context.h"
 #include "IS_ThumbnailGenerator.h"
 #include "LO_AttrCache.h"
+#include "LO_Icon.h"
 #include "LO_RenderStyle.h"
 #include "OP_Node.h"
 #include "PJ_Project.h"
@@ -17,6 +18,8 @@
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
+
+#include <algorithm>
 
 typedef WS_TileGeometry G;
 
@@ -51,6 +54,20 @@ WS_Node::getThumbnailRoom(int &width, int &height) const
     const G::Rect area = pictureArea(in);
     width = area.width;
     height = area.height;
+    // The thumbnail takes the place of the type's icon: the size the
+    // render style gives that icon in the body colour, within the area. A
+    // type without an icon, or whose icon has no pictures, leaves the area.
+    LO_RenderStyle *style = LO_RenderStyle::getCurrent();
+    if (style && myIcon && myIcon->getDescription())
+    {
+        int iw = 0, ih = 0;
+        style->getIconSize(myIcon->getDescription(), myBodyColor, iw, ih);
+        if (iw > 0 && ih > 0)
+        {
+            width = std::min(width, iw);
+            height = std::min(height, ih);
+        }
+    }
 }
 
 void

@@ -4,6 +4,7 @@
 // place the tile and wire arithmetic gives.
 
 #include "COPUI_Environment.h"
+#include "COPUI_Looks.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
 #include "COP_TestNodes.h"
@@ -27,11 +28,16 @@
 #include "WS_Preferences.h"
 #include "WS_State.h"
 #include "WS_TestSupport.h"
+#include "SI_Icons.h"
 #include "SI_Looks.h"
+#include "SI_TestSupport.h"
+#include "RE_Font.h"
+#include "WS_TileGeometry.h"
 #include "WS_ScrollInfinite.h"
 #include "RE_Event.h"
 #include "UI_Settings.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -397,6 +403,82 @@ TEST_F(WSChainPixels, OutputBevelsAndTheThumbnailPlace)
     dispatch();
     EXPECT_EQ(ta->getGenerator(), nullptr);
     EXPECT_EQ(ta->getFrameCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The thumbnail takes the place of the type's icon: a type whose icon has
+// a 24 x 14 picture gets a 24 x 14 generator, whose picture's place shows
+// centred in the area below the name, left of the outputs; the body shows
+// around it.
+TEST_F(WSChainPixels, TheThumbnailTakesTheSizeOfTheTypeIcon)
+{
+    ASSERT_TRUE(SI_Icons::start());
+    ASSERT_TRUE(COPUI_Looks::start());
+    SIregisterPicture("ws_test_plate.tiff", 24, 14, 0, 128, 255);
+    // Icons go by the type's label.
+    SI_Icons::defineIcon("Nodes/Plate", "ws_test_plate.tiff", nullptr, nullptr, nullptr, nullptr,
+                         nullptr, UT_Color(UT_Color::RGB, 1, 0, 1));
+    OP_Node *a = node("plate", "a", 0, 0.5f);
+    ASSERT_NE(a, nullptr);
+    a->setThumbnail(true);
+    dispatch();
+    WS_Node *ta = network->findTile(a);
+    ASSERT_NE(ta, nullptr);
+    ASSERT_NE(ta->getGenerator(), nullptr);
+    int rw = 0, rh = 0, tw = 0, th = 0;
+    ta->getThumbnailRoom(rw, rh);
+    ta->getGenerator()->getThumbnailSize(tw, th);
+    EXPECT_EQ(rw, 24);
+    EXPECT_EQ(rh, 14);
+    EXPECT_EQ(tw, 24);
+    EXPECT_EQ(th, 14);
+
+    EXPECT_TRUE(r->begin(window, RE_Rect(), false));
+    r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+    r->fillRectI(0, 0, W, H);
+    ta->setOpen(true);
+    ta->place(true);
+    ta->draw(*r);
+    r->end();
+    const std::vector<unsigned long> px =
+        readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    ASSERT_EQ(px.size(), size_t(W) * H);
+
+    // The area: the interior below the name font's height and 2 pixels,
+    // left of the output column and 3 pixels, above the state strip.
+    const WS_TileGeometry::Rect body = WS_TileGeometry::body(
+        {ta->getRequestedX(), ta->getRequestedY(), ta->getRequestedWidth(),
+         ta->getRequestedHeight()});
+    const WS_TileGeometry::Rect in{body.x + 2, body.y + 2, body.width - 4, body.height - 4};
+    const RE_Font *font = LO_AttrCache::get()->getScaledFont(network->getNameFontSize());
+    ASSERT_NE(font, nullptr);
+    const WS_TileGeometry::Rect area = WS_TileGeometry::pictureArea(
+        in, network->getOutputWidth(), font->getHeight(), network->getStateMarkSize());
+    ASSERT_GT(area.width, 24 + 4);
+    ASSERT_GT(area.height, 14 + 4);
+    // Everything in the area that is not the body is the picture's place.
+    const unsigned long face = pixelOf(WS_AttributesList::get()->getNormalStateColor());
+    int x0 = W, y0 = H, x1 = -1, y1 = -1;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            if (at(px, x, y) != face)
+            {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    const WS_TileGeometry::Rect place = WS_TileGeometry::centred(area, 24, 14);
+    EXPECT_EQ(x0, place.x);
+    EXPECT_EQ(y0, place.y);
+    EXPECT_EQ(x1 - x0 + 1, 24);
+    EXPECT_EQ(y1 - y0 + 1, 14);
+    ta->setOpen(false);
+    COPUI_Looks::stop();
+    SI_Icons::stop();
 }
 
 } // namespace
