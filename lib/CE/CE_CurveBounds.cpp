@@ -4,6 +4,7 @@
 #include "CE_CurvesFeelView.h"
 #include "FC_Interp.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,8 @@ const int theSmoothSamples = 8;
 const int theRefineSteps = 24;
 // Below this many canvas columns per segment the grid is used instead.
 const int theColumnsPerSegment = 8;
+// Frames closer than this are one key time to the curves.
+const float theKeyTolerance = 0.00001f;
 
 struct Range
 {
@@ -139,6 +142,18 @@ smoothSegment(const Range &range, float t0, float t1, float end)
     bracket(least, -1.0f);
 }
 
+// A frame just before t1 that the segment from t0 still evaluates: keys
+// closer than the curves' key tolerance are taken for the key itself, which
+// may be the start of a segment of another form (an expression after a
+// linear rise).
+float
+segmentEnd(float t0, float t1)
+{
+    const float before = std::max((t1 - t0) * 1e-6f, 2.0f * theKeyTolerance);
+    const float end = std::min(t1 - before, std::nextafter(t1, t0));
+    return end > t0 ? end : t0 + (t1 - t0) * 0.5f;
+}
+
 // The grid samples after from and before to: frames first + k * step.
 void
 gridSamples(const Range &range, float first, float step, int count, float from, float to)
@@ -211,8 +226,7 @@ CEcurveValueBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &
         curve.getKey(i + 1, t1, v);
         if (t1 > t0)
         {
-            // The last frame before the next key, where the segment ends.
-            const float end = std::nextafter(t1, t0);
+            const float end = segmentEnd(t0, t1);
             switch (formOf(curve.getSegmentInterp(i)))
             {
             case MONOTONIC:
