@@ -169,11 +169,9 @@ gridSamples(const Range &range, float first, float step, int count, float from, 
     }
 }
 
-} // namespace
-
+// The curve sampled on the frame grid alone.
 void
-CEcurveGridBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &vmin,
-                  float &vmax)
+gridBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &vmin, float &vmax)
 {
     const Range range{curve, any, vmin, vmax};
     float first = 0.0f, last = 0.0f, v;
@@ -196,6 +194,8 @@ CEcurveGridBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &v
     }
 }
 
+} // namespace
+
 void
 CEcurveValueBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &vmin,
                    float &vmax)
@@ -209,7 +209,7 @@ CEcurveValueBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &
     }
     if (n < 2 || !(last > first) || n - 1 > canvasWidth / theColumnsPerSegment)
     {
-        CEcurveGridBounds(curve, canvasWidth, any, vmin, vmax);
+        gridBounds(curve, canvasWidth, any, vmin, vmax);
         return;
     }
     const Range range{curve, any, vmin, vmax};

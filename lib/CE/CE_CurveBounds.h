@@ -24,8 +24,4 @@ class CE_AbsCurve;
 void CEcurveValueBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &vmin,
                         float &vmax);
 
-// The same values sampled on the frame grid alone.
-void CEcurveGridBounds(const CE_AbsCurve &curve, int canvasWidth, bool &any, float &vmin,
-                       float &vmax);
-
 #endif
