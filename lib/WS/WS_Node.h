@@ -208,6 +208,10 @@ private:
     void onWsAction(const WS_Action &action);
     void onOpAction(const OP_Action &action);
     void onUiAction(const UI_Action &action);
+    // Opens a new main window with a view of the node ("nodeview",
+    // "curveview", "imageviewer" from the tile menu) and hands the node to
+    // the view as a drop.
+    void openViewWindow(const char *request);
     void onCopuiAction(const COPUI_Action &action);
     void forgetParts();
     void hoverAt(RE_Event &event);

@@ -1,0 +1,62 @@
+#include "WS_NodeWindowPlacement.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// One direction of an image viewer: the size with its margin when it fits
+// the screen, centred; else the given share of the screen from 5 % in.
+void
+viewerSpan(int image, int margin, int screen, float share, int &at, int &size)
+{
+    size = image + margin;
+    if (size <= screen)
+        at = (screen - size) / 2;
+    else
+    {
+        size = int(std::lround(share * float(screen)));
+        at = int(std::lround(0.05f * float(screen)));
+    }
+}
+
+} // namespace
+
+WS_NodeWindowPlacement
+WSnodeWindowPlacement(const char *request, int screenWidth, int screenHeight, bool imageKnown,
+                      int imageWidth, int imageHeight)
+{
+    WS_NodeWindowPlacement p;
+    const int w = screenWidth, h = screenHeight;
+    if (!request)
+        return p;
+    if (!std::strcmp(request, "nodeview"))
+    {
+        p.view = "nodepanel";
+        p.placed = true;
+        p.x = 0;
+        p.y = 2 * h / 3;
+        p.width = w / 3;
+        p.height = h / 3;
+    }
+    else if (!std::strcmp(request, "curveview"))
+    {
+        p.view = "curveeditor";
+        p.placed = true;
+        p.x = w / 3;
+        p.y = 2 * h / 3;
+        p.width = 2 * w / 3;
+        p.height = h / 3;
+    }
+    else if (!std::strcmp(request, "imageviewer"))
+    {
+        p.view = "imageviewer";
+        p.placed = imageKnown;
+        if (imageKnown)
+        {
+            viewerSpan(imageWidth, 200, w, 0.98f, p.x, p.width);
+            viewerSpan(imageHeight, 100, h, 0.96f, p.y, p.height);
+        }
+    }
+    return p;
+}
