@@ -12,25 +12,10 @@
 #include "UI_WindowAction.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowManager.h"
-#include "UI_WindowReturn.h"
 #include "WS_Network.h"
-#include "WS_NodeWindowPlacement.h"
+#include "WS_NodeWindow.h"
 
-#include <memory>
 #include <string>
-
-namespace {
-
-// The one window a window request answers with, or none.
-MSG_Address
-askForWindow(const COPUI_Request &request, UI_WindowActionOpen &open, const MSG_Address &to)
-{
-    std::unique_ptr<MSG_Message> reply(request.query(open, to));
-    auto *list = dynamic_cast<UI_WindowReturn *>(reply.get());
-    return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
-}
-
-} // namespace
 
 void
 WS_Node::openViewWindow(const char *request)
@@ -68,11 +53,11 @@ WS_Node::openViewWindow(const char *request)
         window.setLocation(float(place.x), false, float(place.y), false);
         window.setSize(float(place.width), false, float(place.height), false);
     }
-    const MSG_Address made = askForWindow(ask, window, manager->getAddress());
+    const MSG_Address made = WSaskForWindow(ask, window, manager->getAddress());
     if (made.isNull())
         return;
     UI_WindowActionOpen view(getAddress(), UI_WindowAction::WINDOW_OPEN, place.view, nullptr);
-    const MSG_Address shown = askForWindow(ask, view, made);
+    const MSG_Address shown = WSaskForWindow(ask, view, made);
     if (UI_Feel *feel = UI_Feel::castFromAddress(shown))
     {
         RE_Event drop(getAddress());

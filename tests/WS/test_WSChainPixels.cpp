@@ -27,6 +27,7 @@
 #include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
+#include "WS_PixelFixture.h"
 #include "WS_TestSupport.h"
 #include "SI_Icons.h"
 #include "SI_Looks.h"
@@ -42,66 +43,8 @@
 
 namespace {
 
-class WSChainPixels : public COPUI_Fixture, public WS_TestView
+class WSChainPixels : public WS_PixelFixture
 {
-protected:
-    // The view\'s project, not the fixture\'s maker of projects.
-    using WS_TestView::project;
-
-    static constexpr int W = 600, H = 140;
-
-    void SetUp() override
-    {
-        COPUI_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(nullptr);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(WS_AttributesList::start());
-        ASSERT_TRUE(WS_Looks::start());
-        ASSERT_TRUE(RE_Render::start());
-        r = RE_Render::get();
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-        start(newProject());
-        if (HasFatalFailure())
-            return;
-        window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
-        window->open(nullptr);
-        ASSERT_NE(window->getXWindow(), 0u);
-    }
-    void TearDown() override
-    {
-        stop();
-        delete window;
-        LO_RenderStyle::deleteCurrent();
-        RE_Render::stop();
-        WS_Looks::stop();
-        WS_AttributesList::stop();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        RE_Server::stop();
-        COPUI_Fixture::TearDown();
-    }
-    unsigned long pixelOf(const UT_Color &c)
-    {
-        r->begin(window, RE_Rect(), false);
-        unsigned long p = r->colorToPixel(c);
-        r->end();
-        return p;
-    }
-    static unsigned long at(const std::vector<unsigned long> &px, int x, int y)
-    {
-        return px[size_t(y) * W + x];
-    }
-
-    TEST_Owner owner;
-    RE_Render *r = nullptr;
-    TEST_TopWindow *window = nullptr;
 };
 
 TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
@@ -357,17 +300,7 @@ TEST_F(WSChainPixels, OutputBevelsAndTheThumbnailPlace)
     EXPECT_EQ(th, rh);
     EXPECT_EQ(ta->getFrameCount(), 1);
 
-    auto shot = [&]() {
-        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
-        r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
-        r->fillRectI(0, 0, W, H);
-        ta->setOpen(true);
-        ta->place(true);
-        ta->draw(*r);
-        r->end();
-        return readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
-    };
-    std::vector<unsigned long> px = shot();
+    std::vector<unsigned long> px = drawTile(ta);
     ASSERT_EQ(px.size(), size_t(W) * H);
     WS_AttributesList *list = WS_AttributesList::get();
     auto *style = dynamic_cast<LO_ClassicStyle *>(LO_RenderStyle::getCurrent());
@@ -436,27 +369,10 @@ TEST_F(WSChainPixels, TheThumbnailTakesTheSizeOfTheTypeIcon)
     EXPECT_EQ(tw, 24);
     EXPECT_EQ(th, 14);
 
-    EXPECT_TRUE(r->begin(window, RE_Rect(), false));
-    r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
-    r->fillRectI(0, 0, W, H);
-    ta->setOpen(true);
-    ta->place(true);
-    ta->draw(*r);
-    r->end();
-    const std::vector<unsigned long> px =
-        readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    const std::vector<unsigned long> px = drawTile(ta);
     ASSERT_EQ(px.size(), size_t(W) * H);
 
-    // The area: the interior below the name font's height and 2 pixels,
-    // left of the output column and 3 pixels, above the state strip.
-    const WS_TileGeometry::Rect body = WS_TileGeometry::body(
-        {ta->getRequestedX(), ta->getRequestedY(), ta->getRequestedWidth(),
-         ta->getRequestedHeight()});
-    const WS_TileGeometry::Rect in{body.x + 2, body.y + 2, body.width - 4, body.height - 4};
-    const RE_Font *font = LO_AttrCache::get()->getScaledFont(network->getNameFontSize());
-    ASSERT_NE(font, nullptr);
-    const WS_TileGeometry::Rect area = WS_TileGeometry::pictureArea(
-        in, network->getOutputWidth(), font->getHeight(), network->getStateMarkSize());
+    const WS_TileGeometry::Rect area = pictureArea(ta);
     ASSERT_GT(area.width, 24 + 4);
     ASSERT_GT(area.height, 14 + 4);
     // Everything in the area that is not the body is the picture's place.

@@ -4,20 +4,17 @@
 
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
-#include "COPUI_RequestRecorder.h"
 #include "COP_Network.h"
 #include "COP_TestNodes.h"
 #include "OP_Node.h"
 #include "RE_Server.h"
 #include "UI_ActionSelectMenu.h"
-#include "UI_Feel.h"
-#include "UI_WindowActionOpen.h"
 #include "UI_WindowManager.h"
-#include "UI_WindowReturn.h"
 #include "WS_DockFixture.h"
 #include "WS_Network.h"
 #include "WS_Node.h"
-#include "WS_NodeWindowPlacement.h"
+#include "WS_NodeWindow.h"
+#include "WS_WindowRecorder.h"
 
 #include <string>
 
@@ -66,31 +63,6 @@ TEST(WSNodeWindowPlacement, EachViewOpensWhereItsKindSays)
     }
 }
 
-// Answers the main-window request with one window and the view request
-// with a feel that keeps what is dropped on it.
-class ViewRecorder : public COPUI_RequestRecorder
-{
-public:
-    struct View : public UI_Feel
-    {
-        View() : UI_Feel(nullptr, 10, 10) {}
-        void dropped(const MSG_Address &data, RE_Event &) override { shown = data; }
-        MSG_Address shown;
-    };
-    MSG_Message *reply(const MSG_Message &query) override
-    {
-        auto *open = dynamic_cast<const UI_WindowActionOpen *>(&query);
-        if (!open)
-            return nullptr;
-        auto *list = new UI_WindowReturn(MSG_Address(), UI_WindowReturn::WINDOW_LIST);
-        list->addWindow(std::string(open->getWindowType()) == "mainwindow" ? window.getAddress()
-                                                                          : view.getAddress());
-        return list;
-    }
-    UI_Feel window{nullptr, 10, 10};
-    View view;
-};
-
 class WSNodeWindows : public WS_DockFixture
 {
 protected:
@@ -113,7 +85,7 @@ protected:
         WS_DockFixture::TearDown();
     }
     // The tile's menu request, recorded.
-    void request(WS_Node *tile, const char *name, ViewRecorder &views)
+    void request(WS_Node *tile, const char *name, WS_WindowRecorder &views)
     {
         COPUI_Request::setRecorder(&views);
         UI_ActionSelectMenu select(MSG_Address(), UI_Action::SELECT_MENU);
@@ -144,7 +116,7 @@ TEST_F(WSNodeWindows, TheTileMenuOpensAViewOfTheNode)
     ASSERT_GT(w, 600);
     ASSERT_GT(h, 400);
 
-    ViewRecorder curves;
+    WS_WindowRecorder curves;
     request(tile, "curveview", curves);
     ASSERT_EQ(curves.getEntries().size(), 2u) << curves.texts();
     const std::string main = curves.getEntries()[0].text;
@@ -160,7 +132,7 @@ TEST_F(WSNodeWindows, TheTileMenuOpensAViewOfTheNode)
         << curves.getEntries()[1].text;
     EXPECT_EQ(curves.view.shown, a->getAddress());
 
-    ViewRecorder viewer;
+    WS_WindowRecorder viewer;
     request(tile, "imageviewer", viewer);
     ASSERT_EQ(viewer.getEntries().size(), 2u) << viewer.texts();
     const std::string placed = viewer.getEntries()[0].text;
@@ -178,7 +150,7 @@ TEST_F(WSNodeWindows, TheTileMenuOpensAViewOfTheNode)
     CMD_Command *command = CMD_Manager::get()->findCommand("Worksheet/Node",
                                                            "Create Node View Window");
     ASSERT_NE(command, nullptr);
-    ViewRecorder panel;
+    WS_WindowRecorder panel;
     COPUI_Request::setRecorder(&panel);
     CMD_Manager::get()->runCommand(command, tile->getAddress(), 0);
     SIdispatch();
@@ -194,7 +166,7 @@ TEST_F(WSNodeWindows, TheTileMenuOpensAViewOfTheNode)
     EXPECT_NE(panel.getEntries()[1].text.find("window_open {nodepanel}"), std::string::npos);
     EXPECT_EQ(panel.view.shown, a->getAddress());
 
-    ViewRecorder none;
+    WS_WindowRecorder none;
     request(tile, "nodeinfo", none);
     EXPECT_TRUE(none.getEntries().empty()) << none.texts();
 }

@@ -3,32 +3,22 @@
 // generator, and once the picture is ready the tile shows it in the
 // node's colour where its picture's place was outlined.
 
-#include "COPUI_Environment.h"
-#include "COPUI_TestSupport.h"
 #include "COP_Color.h"
 #include "COP_Network.h"
 #include "COP_TestNodes.h"
 #include "IM_Img.h"
 #include "IS_ThumbnailGenerator.h"
-#include "LO_AttrCache.h"
-#include "LO_AttributesList.h"
-#include "LO_ClassicStyle.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_Queue.h"
 #include "OP_Creator.h"
 #include "PJ_Project.h"
-#include "RE_Font.h"
-#include "RE_Render.h"
 #include "RE_Server.h"
-#include "RE_TestSupport.h"
 #include "SI_ImageEngineTestSupport.h"
 #include "IS_TestSupport.h"
 #include "UT_CharString.h"
-#include "WS_AttributesList.h"
-#include "WS_Looks.h"
 #include "WS_Network.h"
 #include "WS_Node.h"
-#include "WS_TestSupport.h"
+#include "WS_PixelFixture.h"
 #include "WS_TileGeometry.h"
 
 #include <chrono>
@@ -39,30 +29,11 @@
 
 namespace {
 
-class WSThumbnailImage : public COPUI_Fixture, public WS_TestView
+class WSThumbnailImage : public WS_PixelFixture
 {
 protected:
-    using WS_TestView::project;
-
-    static constexpr int W = 300, H = 200;
-
-    void SetUp() override
+    void startServices() override
     {
-        COPUI_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(nullptr);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(WS_AttributesList::start());
-        ASSERT_TRUE(WS_Looks::start());
-        ASSERT_TRUE(RE_Render::start());
-        r = RE_Render::get();
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
         engine.start([](std::string &out) { return ISstartPlugins(true, out); });
         if (HasFatalFailure())
             return;
@@ -71,39 +42,8 @@ protected:
         testing::internal::CaptureStdout();
         COPreplaceType(new OP_Creator(&COP_Color::create, &COP_Color::define, nullptr));
         testing::internal::GetCapturedStdout();
-        start(newProject());
-        if (HasFatalFailure())
-            return;
-        window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
-        window->open(nullptr);
-        ASSERT_NE(window->getXWindow(), 0u);
     }
-    void TearDown() override
-    {
-        stop();
-        delete window;
-        engine.stop();
-        LO_RenderStyle::deleteCurrent();
-        RE_Render::stop();
-        WS_Looks::stop();
-        WS_AttributesList::stop();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        RE_Server::stop();
-        COPUI_Fixture::TearDown();
-    }
-    // The tile drawn on white, read back.
-    std::vector<unsigned long> shot(WS_Node *tile)
-    {
-        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
-        r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
-        r->fillRectI(0, 0, W, H);
-        tile->setOpen(true);
-        tile->place(true);
-        tile->draw(*r);
-        r->end();
-        return readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
-    }
+    void stopServices() override { engine.stop(); }
     // Runs the queues until the predicate holds; false after ten seconds.
     static bool settle(const std::function<bool()> &done)
     {
@@ -120,10 +60,7 @@ protected:
     }
     static int channel(unsigned long pixel, int shift) { return int((pixel >> shift) & 0xFF); }
 
-    TEST_Owner owner;
     SI_ImageEngine engine;
-    RE_Render *r = nullptr;
-    TEST_TopWindow *window = nullptr;
 };
 
 TEST_F(WSThumbnailImage, TheFinishedThumbnailShowsTheNodesColour)
@@ -143,14 +80,7 @@ TEST_F(WSThumbnailImage, TheFinishedThumbnailShowsTheNodesColour)
     ASSERT_GT(th, 10);
 
     // The place of the picture, centred in the tile's picture area.
-    const WS_TileGeometry::Rect body = WS_TileGeometry::body(
-        {tile->getRequestedX(), tile->getRequestedY(), tile->getRequestedWidth(),
-         tile->getRequestedHeight()});
-    const WS_TileGeometry::Rect in{body.x + 2, body.y + 2, body.width - 4, body.height - 4};
-    const RE_Font *font = LO_AttrCache::get()->getScaledFont(network->getNameFontSize());
-    ASSERT_NE(font, nullptr);
-    const WS_TileGeometry::Rect area = WS_TileGeometry::pictureArea(
-        in, network->getOutputWidth(), font->getHeight(), network->getStateMarkSize());
+    const WS_TileGeometry::Rect area = pictureArea(tile);
     const WS_TileGeometry::Rect place = WS_TileGeometry::centred(area, tw, th);
     ASSERT_LE(place.x + place.width, W);
     ASSERT_LE(place.y + place.height, H);
@@ -158,7 +88,7 @@ TEST_F(WSThumbnailImage, TheFinishedThumbnailShowsTheNodesColour)
 
     // The first drawing asks for the picture and shows the body inside
     // its place; the picture comes from the executioner.
-    std::vector<unsigned long> px = shot(tile);
+    std::vector<unsigned long> px = drawTile(tile);
     ASSERT_EQ(px.size(), size_t(W) * H);
     const unsigned long face = px[size_t(cy) * W + size_t(cx)];
     EXPECT_NE(channel(face, 16), 51) << "no picture before the engine made it";
@@ -171,7 +101,7 @@ TEST_F(WSThumbnailImage, TheFinishedThumbnailShowsTheNodesColour)
 
     // Drawn again: the node's colour (0.2, 0.6, 0.9) fills the middle of
     // the place, to within a step of 8-bit rounding.
-    px = shot(tile);
+    px = drawTile(tile);
     ASSERT_EQ(px.size(), size_t(W) * H);
     for (int dy = -3; dy <= 3; dy += 3)
         for (int dx = -3; dx <= 3; dx += 3)

@@ -1,7 +1,12 @@
-#include "WS_NodeWindowPlacement.h"
+#include "WS_NodeWindow.h"
+
+#include "COPUI_Request.h"
+#include "UI_WindowActionOpen.h"
+#include "UI_WindowReturn.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -59,4 +64,12 @@ WSnodeWindowPlacement(const char *request, int screenWidth, int screenHeight, bo
         }
     }
     return p;
+}
+
+MSG_Address
+WSaskForWindow(const COPUI_Request &request, UI_WindowActionOpen &open, const MSG_Address &to)
+{
+    std::unique_ptr<MSG_Message> reply(request.query(open, to));
+    auto *list = dynamic_cast<UI_WindowReturn *>(reply.get());
+    return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
 }
