@@ -166,8 +166,8 @@ public:
     // Hands the node to the view as if it had been dropped on it.
     void pinTo(const MSG_Address &view);
 
-    // The thumbnail's room: the size of the type's icon as the render style
-    // gives it, within the unzoomed interior below the name, left of the
+    // The thumbnail's room: the size of the type's icon (its largest
+    // picture), within the unzoomed interior below the name, left of the
     // outputs and above the state marks; that whole area for a type whose
     // icon has no pictures (0 by 0 without a node).
     void getThumbnailRoom(int &width, int &height) const;

@@ -393,6 +393,8 @@ TEST_F(WSChainPixels, TheThumbnailTakesTheSizeOfTheTypeIcon)
     EXPECT_EQ(x1 - x0 + 1, 24);
     EXPECT_EQ(y1 - y0 + 1, 14);
     ta->setOpen(false);
+    // The tiles and their icon looks go before the icon catalogue.
+    network.reset();
     COPUI_Looks::stop();
     SI_Icons::stop();
 }

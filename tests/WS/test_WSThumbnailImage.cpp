@@ -96,7 +96,10 @@ TEST_F(WSThumbnailImage, TheFinishedThumbnailShowsTheNodesColour)
     ASSERT_TRUE(settle([&] {
         IM_Img *image = nullptr;
         UT_CharString error;
-        return gen->getThumbnail(image, error, frame) && image && !gen->hasPending();
+        const bool ready = gen->getThumbnail(image, error, frame) && image;
+        // A shared copy, the caller's to delete.
+        delete image;
+        return ready && !gen->hasPending();
     })) << "the thumbnail was never made";
 
     // Drawn again: the node's colour (0.2, 0.6, 0.9) fills the middle of
