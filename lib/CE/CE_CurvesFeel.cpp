@@ -2,7 +2,6 @@
 
 #include "CE_AbsCurve.h"
 #include "CE_CurveBounds.h"
-#include "CE_CurvesFeelView.h"
 #include "CE_CurvesLook.h"
 #include "CE_State.h"
 #include "CE_TimeScooter.h"
