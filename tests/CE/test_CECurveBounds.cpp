@@ -37,30 +37,40 @@ makeCurve(const std::vector<Key> &keys, const std::function<FC_Interp *(int)> &s
     return curve;
 }
 
-// The range of the curve over 20000 samples per segment and every key.
+// The range of the curve over every key and 20000 samples per segment; an
+// expression segment, whose values the frame grid gives, at every whole
+// frame inside it (the keys of these curves lie on whole frames).
 void
 denseRange(const CE_TestCurve &curve, float &lo, float &hi)
 {
     lo = 1e30f;
     hi = -1e30f;
+    auto sample = [&](float t) {
+        float v;
+        if (curve.evaluate(t, v))
+        {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    };
     const int n = curve.getNumKeys();
     for (int i = 0; i < n; ++i)
     {
         float t0, t1, v;
         curve.getKey(i, t0, v);
-        t1 = t0;
-        if (i + 1 < n)
-            curve.getKey(i + 1, t1, v);
-        const int count = i + 1 < n ? 20000 : 1;
-        for (int j = 0; j < count; ++j)
+        sample(t0);
+        if (i + 1 == n)
+            break;
+        curve.getKey(i + 1, t1, v);
+        const FC_Interp *segment = curve.getSegmentInterp(i);
+        if (segment && segment->getType() == FC_INTERP_EXPRESSION)
         {
-            const float t = float(double(t0) + (double(t1) - t0) * j / count);
-            if (curve.evaluate(t, v))
-            {
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
+            for (float t = t0 + 1; t < t1; t += 1)
+                sample(t);
+            continue;
         }
+        for (int j = 1; j < 20000; ++j)
+            sample(float(double(t0) + (double(t1) - t0) * j / 20000));
     }
 }
 
@@ -89,9 +99,10 @@ TEST(CECurveBounds, EverySegmentKindMatchesDenseSampling)
         {"cubic far", {{-1e6f, 0}, {1e6f, 1}}, [](int) { return new FC_Cubic(2e-6f, 2e-6f); }},
         {"quintic", {{0, 0}, {50, 3}}, [](int) { return new FC_Quintic(0.4f, 0.3f, 0.02f, -0.02f); }},
         {"bezier overshoot", {{0, 0}, {12, 2}},
-         [](int) { return new FC_Bezier(0.2f, 3.0f, 0.8f, -4.0f); }},
+         [](int) { return new FC_Bezier(0.2f, 6.0f, 0.8f, 6.0f); }},
         // An expression that peaks between whole frames.
-        {"expression", {{0, 0}, {100, 0}}, [](int) { return new FC_Expression("sin($F * 7)"); }},
+        {"expression", {{0, 0}, {100, 0}},
+         [](int) { return new FC_Expression("9 - ($F - 33.4) * ($F - 33.4) / 100"); }},
         // A rise whose end key starts an expression of another value.
         {"linear into an expression", {{0, 0}, {2, 5}, {20, 0}},
          [](int i) -> FC_Interp * {
@@ -102,7 +113,7 @@ TEST(CECurveBounds, EverySegmentKindMatchesDenseSampling)
              if (i == 0)
                  return new FC_Cubic(0.5f, -0.5f);
              if (i == 1)
-                 return new FC_Expression("cos($F * 13) * 3");
+                 return new FC_Expression("($F - 20.5) * ($F - 20.5) / 10 - 2");
              return FC_Interp::create(FC_INTERP_EASEOUT);
          }},
     };
@@ -111,16 +122,15 @@ TEST(CECurveBounds, EverySegmentKindMatchesDenseSampling)
         auto curve = makeCurve(c.keys, c.segment);
         float lo, hi;
         denseRange(*curve, lo, hi);
+        // Every curve of the table takes more than one value.
+        ASSERT_LT(lo, hi) << c.name;
         bool any = false;
         float vmin = 0, vmax = 0;
         CEcurveValueBounds(*curve, 800, any, vmin, vmax);
         ASSERT_TRUE(any) << c.name;
         // As far out as dense sampling goes, within a ten-thousandth of the
-        // range (a frame grid for expressions: within a frame of the peak).
-        const float tolerance = (hi - lo) * (curve->getSegmentInterp(0)->getType()
-                                                     == FC_INTERP_EXPRESSION
-                                                 ? 0.01f
-                                                 : 0.0001f);
+        // range.
+        const float tolerance = (hi - lo) * 0.0001f;
         EXPECT_NEAR(vmin, lo, tolerance) << c.name;
         EXPECT_NEAR(vmax, hi, tolerance) << c.name;
     }
