@@ -200,6 +200,10 @@ windowsTitled(Display *d, const char *title)
         return found;
     for (unsigned i = count; i-- > 0;)
     {
+        // Other test programs share the server: only this program's own
+        // windows count.
+        if (!RE_Server::get()->findWindow(children[i]))
+            continue;
         XWindowAttributes a;
         char *name = nullptr;
         if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
