@@ -9,6 +9,7 @@
 #include "CIV_DockStripNode.h"
 #include "CIV_State.h"
 #include "CMD_Manager.h"
+#include "COPUI_Action.h"
 #include "COPUI_Environment.h"
 #include "COPUI_NodeMenuStripNoInputs.h"
 #include "COPUI_NodeMenuStripOutput.h"
@@ -22,6 +23,8 @@
 #include "OP_Node.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
+#include "PRM_Parm.h"
+#include "UT_Value.h"
 #include "RE_Event.h"
 #include "UI_Value.h"
 #include "UT_ErrorMgr.h"
@@ -217,6 +220,50 @@ TEST_F(CIVDock, ManualModeWaitsForTheUpdateCommand)
     ASSERT_TRUE(run("Update Foreground Buffer"));
     dispatch();
     EXPECT_EQ(counter(0)->myGenerations, front + 1) << "nothing pending, nothing done";
+}
+
+TEST_F(CIVDock, ReplacingThePinnedNode)
+{
+    OP_Node *a = make("plate", "a");
+    build();
+    select(a);
+    RE_Event event(dock->getAddress());
+    dock->dropped(a->getAddress(), event);
+    ASSERT_FALSE(state->getFollowSelection());
+    const MSG_Address was = a->getAddress();
+    dock->createNodeReplacing("color");
+    dispatch();
+    OP_Node *made = state->getBufferNode(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->getAddress(), was);
+    EXPECT_EQ(made->getOperator()->getName().compare("color"), 0);
+    EXPECT_EQ(OP_Node::lookup(was), nullptr) << "the replaced node is gone";
+    const auto &selected = project->getSelection()->getAddresses();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(*selected.begin(), made->getAddress()) << "the selection holds the new node";
+}
+
+TEST_F(CIVDock, KeyStepsAndInformationLine)
+{
+    OP_Node *xf = make("transform", "xf");
+    PRM_Parm *rotate = xf->getParm("rotate");
+    ASSERT_NE(rotate, nullptr);
+    ASSERT_TRUE(rotate->setKey(UT_Value(1.0f), UT_Frame(5.0f), false));
+    ASSERT_TRUE(rotate->setKey(UT_Value(2.0f), UT_Frame(10.0f), false));
+    build();
+    select(xf);
+    project->setCurrentSample(UT_Frame(1.0f));
+    dispatch();
+    dock->nextKey();
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 5.0f);
+    COPUI_Action next(MSG_Address(), COPUI_Action::NEXT_ANIMATION_KEY);
+    delete dock->handleMessage(&next);
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 10.0f);
+    dock->prevKey();
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 5.0f);
+
+    const std::string help = dock->getHelpText();
+    EXPECT_EQ(help.rfind("xf(Transform): ", 0), 0u) << help;
 }
 
 } // namespace
