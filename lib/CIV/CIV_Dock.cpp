@@ -143,7 +143,10 @@ CIV_Dock::start()
     help->addHelpTable(theHelp);
     if (!CIV_State::registerErrors())
         return false;
-    if (!CIV_Commands::registerTable() || !CIV_Notify::registerType())
+    // The table stays registered after a stop; a later start keeps it.
+    if (!CIV_Commands::isRegistered() && !CIV_Commands::registerTable())
+        return false;
+    if (!CIV_Notify::registerType())
         return false;
     if (!CIV_DockStripNode::makeCreator())
         return false;

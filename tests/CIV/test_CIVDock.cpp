@@ -17,6 +17,7 @@
 #include "DOCK_ChildCreator.h"
 #include "IS_ImgGenerator.h"
 #include "IV_DockScrollArea.h"
+#include "IV_DockStripMain.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "OP_Creator.h"
@@ -80,6 +81,28 @@ TEST_F(CIVDock, StartRegistersTheSubsystem)
     EXPECT_NE(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
     EXPECT_EQ(IV_OverlayCreator::find("transform"), transformOverlay.get());
     EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), CIV_DockStripNode::getCreator());
+}
+
+TEST_F(CIVDock, StopAndStartAgain)
+{
+    CIV_Dock::stop();
+    CMD_Manager *commands = CMD_Manager::get();
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Node Overlays Mode"), nullptr);
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
+    EXPECT_EQ(IV_OverlayCreator::find("transform"), nullptr);
+    EXPECT_NE(commands->findCommand(nullptr, "Manual Update Mode"), nullptr)
+        << "the command table stays";
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), IV_DockStripMain::getCreator());
+    ASSERT_TRUE(CIV_Dock::start()) << "a later start keeps the table it registered";
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), CIV_DockStripNode::getCreator());
+    EXPECT_NE(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
+
+    // A command of another text under a table name: the start fails.
+    CIV_Dock::stop();
+    ASSERT_TRUE(commands->unregisterCommand(nullptr, "Move Source Up"));
+    ASSERT_TRUE(commands->registerCommand("Move Source Up", nullptr, "Image Viewer", 0,
+                                          "echo taken", false));
+    EXPECT_FALSE(CIV_Dock::start());
 }
 
 TEST_F(CIVDock, SecondRegistrationFailsAtTheFirstCommand)
