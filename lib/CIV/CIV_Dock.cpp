@@ -93,6 +93,9 @@ handedOver()
 }
 std::vector<IV_OverlayCreator *> theRegistered;
 bool theStarted = false;
+// Whether the start put this viewer's main strip in place of the generic
+// one, which the stop then gives back.
+bool theMainSwapped = false;
 
 PJ_Project *
 projectOf(const COPUI_Environment *environment)
@@ -150,8 +153,12 @@ CIV_Dock::start()
         return false;
     if (!CIV_DockStripNode::makeCreator())
         return false;
-    DOCK_ChildCreator::unregisterCommands(IV_DockStripMain::getCreator());
-    DOCK_ChildCreator::registerCommands(CIV_DockStripNode::getCreator());
+    if (!theMainSwapped)
+    {
+        DOCK_ChildCreator::unregisterCommands(IV_DockStripMain::getCreator());
+        DOCK_ChildCreator::registerCommands(CIV_DockStripNode::getCreator());
+        theMainSwapped = true;
+    }
     if (!CIV_Tools::start())
         return false;
     // The node overlay types come first, so a plug-in type of the same name
@@ -188,9 +195,13 @@ CIV_Dock::stop()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegistered.clear();
-    DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
-    if (IV_DockStripMain::getCreator())
-        DOCK_ChildCreator::registerCommands(IV_DockStripMain::getCreator());
+    if (theMainSwapped)
+    {
+        DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
+        if (IV_DockStripMain::getCreator())
+            DOCK_ChildCreator::registerCommands(IV_DockStripMain::getCreator());
+        theMainSwapped = false;
+    }
     CIV_Tools::stop();
     CIV_DockStripNode::deleteCreator();
     CIV_Notify::unregisterType();
