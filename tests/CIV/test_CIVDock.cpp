@@ -243,6 +243,17 @@ TEST_F(CIVDock, ManualModeWaitsForTheUpdateCommand)
     ASSERT_TRUE(run("Update Foreground Buffer"));
     dispatch();
     EXPECT_EQ(counter(0)->myGenerations, front + 1) << "nothing pending, nothing done";
+
+    // The reference buffer has its own update command.
+    send("ui_action set_value auto_update_mode_b manual");
+    state->setCurrentTime(UT_Frame(13.0f));
+    dispatch();
+    const int waiting = counter(1)->myGenerations;
+    EXPECT_TRUE(counter(1)->hasPendingChanges());
+    ASSERT_TRUE(run("Update Reference Buffer"));
+    dispatch();
+    EXPECT_EQ(counter(1)->myGenerations, waiting + 1);
+    EXPECT_EQ(counter(0)->myGenerations, front + 1) << "the front buffer waits";
 }
 
 TEST_F(CIVDock, ReplacingThePinnedNode)
