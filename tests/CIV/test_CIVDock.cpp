@@ -20,6 +20,8 @@
 #include "IV_DockStripMain.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
+#include "OP_Action.h"
+#include "OP_ActionCreateNode.h"
 #include "OP_Creator.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
@@ -203,7 +205,9 @@ TEST_F(CIVDock, CreateNodeAfterTheShownNode)
     OP_Node *a = make("plate", "a");
     build();
     select(a);
-    dock->createNodeAfter("filter", false);
+    // As the node menu asks: a "createnode" to the viewer.
+    OP_ActionCreateNode create(MSG_Address(), OP_ACTION_CREATE_NODE, "filter", 0);
+    delete dock->handleMessage(&create);
     dispatch();
     OP_Node *made = state->getBufferNode(0);
     ASSERT_NE(made, nullptr);
