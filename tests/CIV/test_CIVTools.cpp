@@ -6,6 +6,7 @@
 
 #include "CIV_AutoUpdateSelect.h"
 #include "CIV_Dock.h"
+#include "CIV_DockChild.h"
 #include "CIV_DockStripNode.h"
 #include "CIV_State.h"
 #include "CIV_ToolBufferControl.h"
@@ -166,6 +167,14 @@ TEST_F(CIVTools, MainStripButtons)
     IV_Notify time(state->getAddress(), IV_Notify::CURRENT_TIME);
     delete strip.handleMessage(&time);
     EXPECT_FALSE(update->isIconSelected()) << "updated";
+}
+
+TEST_F(CIVTools, DockChildReachesTheState)
+{
+    CIV_DockChild child(CIV_DockStripNode::getCreator(), "strip7", dock.get(),
+                        new SI_Container(true, 0, nullptr));
+    EXPECT_EQ(child.getCivState(), state);
+    EXPECT_EQ(child.getViewerDock(), dock.get());
 }
 
 TEST_F(CIVTools, BufferDropsAndClear)
