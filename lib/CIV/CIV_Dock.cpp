@@ -2,6 +2,7 @@
 
 #include "CIV_Commands.h"
 #include "CIV_DockStripNode.h"
+#include "CIV_HandleTypes.h"
 #include "CIV_Notify.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
@@ -161,6 +162,7 @@ CIV_Dock::start()
     }
     if (!CIV_Tools::start())
         return false;
+    CIV_HandleTypes::handOver();
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -195,6 +197,7 @@ CIV_Dock::stop()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegistered.clear();
+    CIV_HandleTypes::takeBack();
     if (theMainSwapped)
     {
         DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
