@@ -154,8 +154,11 @@ CIV_TransformWidget::pixelsToUnit(float &x, float &y) const
 void
 CIV_TransformWidget::pointerPixels(const RE_Event &event, float &x, float &y) const
 {
-    getRect().viewerToUnit(event.getX(), event.getY(), x, y);
-    unitToPixels(x, y);
+    // Whole pixels from the rectangle's bottom-left pixel, so that a move
+    // of n screen pixels is a move of n view pixels at any size.
+    const IV_ViewInfo &rect = getRect();
+    x = float(event.getX() - rect.myOriginX);
+    y = float(rect.myDisplayHeight - 1 - (event.getY() - rect.myOriginY));
 }
 
 // --- Drawing -------------------------------------------------------------------
