@@ -176,15 +176,36 @@ CIV_TransformWidget::pickDraw(RE_Render &r)
 }
 
 void
-CIV_TransformWidget::beginRect(RE_Render &r) const
+CIV_TransformWidget::beginRect(RE_Render &) const
 {
-    getRect().beginDraw(r);
+    // The overlay draws its children in the viewer image's unit space
+    // already; drawMatrix and frameSize map into it.
 }
 
 void
-CIV_TransformWidget::endRect(RE_Render &r) const
+CIV_TransformWidget::endRect(RE_Render &) const
 {
-    getRect().endDraw(r);
+}
+
+void
+CIV_TransformWidget::drawMatrix(UT_Matrix3 &matrix) const
+{
+    const IV_ViewInfo &rect = getRect(), &view = getViewer();
+    // The rectangle's bottom-left corner from the viewer image's, y up.
+    const float dx = float(rect.myOriginX - view.myOriginX);
+    const float dy = float((view.myOriginY + view.myDisplayHeight) -
+                           (rect.myOriginY + rect.myDisplayHeight));
+    matrix.translate(dx, dy);
+    if (view.myDisplayWidthF > 0.0f && view.myDisplayHeightF > 0.0f)
+        matrix.scale(1.0f / view.myDisplayWidthF, 1.0f / view.myDisplayHeightF);
+}
+
+void
+CIV_TransformWidget::frameSize(float pixels, float &x, float &y) const
+{
+    const IV_ViewInfo &view = getViewer();
+    x = view.myDisplayWidthF > 0.0f ? pixels / view.myDisplayWidthF : 0.0f;
+    y = view.myDisplayHeightF > 0.0f ? pixels / view.myDisplayHeightF : 0.0f;
 }
 
 void
@@ -232,7 +253,7 @@ CIV_TransformWidget::paint(RE_Render &r)
         return;
     UT_Matrix3 draw;
     buildMatrix(draw);
-    draw.scale(1.0f / rect.myDisplayWidthF, 1.0f / rect.myDisplayHeightF);
+    drawMatrix(draw);
     beginRect(r);
     if (hasFlags(SHOW_PIVOT))
         drawPivot(r, draw);
@@ -255,8 +276,8 @@ CIV_TransformWidget::drawPivot(RE_Render &r, const UT_Matrix3 &draw) const
         return;
     float px, py;
     CIVpivotPoint(myValues, draw, px, py);
-    float ax = thePivotArm, ay = thePivotArm;
-    pixelsToUnit(ax, ay);
+    float ax, ay;
+    frameSize(thePivotArm, ax, ay);
     const bool dashed = beginHandle(r, EDIT_PIVOT, PIVOT, 0);
     r.pushColor(handleColor(3, PIVOT, -1));
     r.drawLine(px - ax, py, px + ax, py);
@@ -270,8 +291,8 @@ CIV_TransformWidget::drawRotate(RE_Render &r, const UT_Matrix3 &draw) const
 {
     float px, py;
     CIVpivotPoint(myValues, draw, px, py);
-    float rx = theRotateRadius, ry = theRotateRadius;
-    pixelsToUnit(rx, ry);
+    float rx, ry;
+    frameSize(theRotateRadius, rx, ry);
     const bool dashed = beginHandle(r, EDIT_ROTATE, ROTATE, 0);
     r.pushLineWidth(r.isPicking() ? thePickWidth : 1);
     const UT_Color colour = handleColor(2, ROTATE, -1);
@@ -400,8 +421,8 @@ CIV_TransformWidget::drawTranslate(RE_Render &r, const UT_Matrix3 &draw) const
     float cx = 0.5f, cy = 0.5f;
     unitToPixels(cx, cy);
     draw.transform(cx, cy);
-    float rx = theTranslateRadius, ry = theTranslateRadius;
-    pixelsToUnit(rx, ry);
+    float rx, ry;
+    frameSize(theTranslateRadius, rx, ry);
     const bool dashed = beginHandle(r, EDIT_TRANSLATE, TRANSLATE, 0);
     r.pushColor(handleColor(3, TRANSLATE, -1));
     if (r.isPicking() && !dashed)

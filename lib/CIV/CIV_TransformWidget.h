@@ -113,6 +113,11 @@ protected:
     void beginRect(RE_Render &r) const;
     void endRect(RE_Render &r) const;
     void toUnit(const UT_Matrix3 &draw, float &x, float &y) const;
+    // Appends to a matrix of view pixels the step into the overlay's frame
+    // (unit space of the viewer image); frameSize is a size in screen
+    // pixels there.
+    void drawMatrix(UT_Matrix3 &matrix) const;
+    void frameSize(float pixels, float &x, float &y) const;
     // The palette colour, the second when the pointer is inside and hovers
     // the handle (and part, for part >= 0).
     UT_Color handleColor(int entry, int handle, int part) const;
