@@ -1,0 +1,273 @@
+// The crop, gradient and apply-track handles driven by pointer events with
+// pick values: what each drag writes, in which bloc, and when; the crop's
+// edges that stop at the opposite edge and its Shift corner that keeps the
+// proportions but never goes below one input pixel; the gradient's line
+// and end squares; the apply-track cross at the bottom-left for a zero
+// offset and its nudge.
+
+#include "CIV_TestSupport.h"
+
+#include "CIV_ApplyTrackObject.h"
+#include "CIV_CropObject.h"
+#include "CIV_GradientObject.h"
+#include "CIV_State.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Request.h"
+#include "COPUI_RequestRecorder.h"
+#include "IV_ViewInfo.h"
+#include "OP_Node.h"
+#include "OP_Operator.h"
+#include "PRM_Parm.h"
+#include "RE_Event.h"
+#include "UI_Feel.h"
+#include "UT_Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+enum Kind
+{
+    PRESS,
+    DRAG,
+    RELEASE
+};
+
+class CIVHandleTypes : public CIV_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        CIV_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        state = std::make_unique<CIV_State>(env.get());
+        addGenerators(*state);
+        state->setViewerSize(1000, 800);
+        COPUI_Request::setRecorder(&recorder);
+        plate = make("plate", "p");
+    }
+    void TearDown() override
+    {
+        if (UI_Feel *grab = UI_Feel::getGrabFeel())
+            grab->setGrab(false);
+        while (env && env->hasViewerUpdates())
+            env->decrementViewerUpdates();
+        object.reset();
+        COPUI_Request::setRecorder(nullptr);
+        state.reset();
+        CIV_Fixture::TearDown();
+    }
+    OP_Node *show(const char *type)
+    {
+        OP_Node *node = make(type, type);
+        EXPECT_NE(node, nullptr) << type;
+        if (node && node->getOperator()->getMaxInputs() > 0)
+        {
+            EXPECT_TRUE(node->setInput(0, plate));
+        }
+        state->setBufferNode(node, 0);
+        // The viewer image larger than the test plate (64 x 32).
+        state->updateViewInfo(640, 480);
+        return node;
+    }
+    template <class T>
+    T &build()
+    {
+        object = std::make_unique<T>(state.get());
+        object->handleChanged();
+        recorder.clear();
+        return static_cast<T &>(*object);
+    }
+    void send(const IV_ViewInfo &rect, Kind kind, int handle, int part, float u, float v,
+              unsigned keys = 0)
+    {
+        int x, y;
+        rect.unitToViewer(u, v, x, y);
+        sendPixel(kind, handle, part, x, y, keys);
+    }
+    void sendPixel(Kind kind, int handle, int part, int x, int y, unsigned keys = 0)
+    {
+        RE_Event e(MSG_Address(), RE_Event::MOTION, nullptr, keys, x, y);
+        e.setData(int(IV_OverlayObject::makePick(handle, part)));
+        switch (kind)
+        {
+        case PRESS: object->leftPress(e); break;
+        case DRAG: object->leftDrag(e); break;
+        case RELEASE: object->leftRelease(e); break;
+        }
+    }
+    std::vector<float> values() const
+    {
+        std::vector<float> out;
+        for (const auto &entry : recorder.getEntries())
+        {
+            const std::string &t = entry.text;
+            if (t.find(" setparm ") == std::string::npos &&
+                t.find(" addkeyparm ") == std::string::npos)
+                continue;
+            const size_t at = t.find("{float ");
+            out.push_back(at == std::string::npos ? NAN : std::stof(t.substr(at + 7)));
+        }
+        return out;
+    }
+    int blocs() const
+    {
+        int n = 0;
+        for (const auto &entry : recorder.getEntries())
+            n += entry.text.find(" beginbloc ") != std::string::npos;
+        return n;
+    }
+    void setParm(OP_Node *node, const char *name, float value)
+    {
+        PRM_Parm *parm = node->getParm(name);
+        ASSERT_NE(parm, nullptr) << name;
+        ASSERT_TRUE(parm->setValue(UT_Value(value), state->getCurrentTime(), false, false));
+    }
+
+    std::unique_ptr<CIV_State> state;
+    std::unique_ptr<CIV_OverlayObject> object;
+    COPUI_RequestRecorder recorder;
+    OP_Node *plate = nullptr;
+};
+
+void
+expectValues(const std::vector<float> &got, const std::vector<float> &want, float tol)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], tol) << "value " << i;
+}
+
+} // namespace
+
+TEST_F(CIVHandleTypes, CropMovesEdgesAndCornersWrittenAtTheRelease)
+{
+    OP_Node *crop = show("crop");
+    ASSERT_NE(crop, nullptr);
+    setParm(crop, "corner.x", 0.25f);
+    setParm(crop, "corner.y", 0.25f);
+    setParm(crop, "size.width", 0.5f);
+    setParm(crop, "size.height", 0.5f);
+    CIV_CropObject &c = build<CIV_CropObject>();
+    const IV_ViewInfo &rect = c.getRect();
+    EXPECT_FLOAT_EQ(rect.myDisplayWidthF, 64.0f) << "on the input's rectangle";
+    EXPECT_FLOAT_EQ(c.getBox().right, 0.75f);
+
+    // A move writes only the corner, in one "crop change" bloc.
+    send(rect, PRESS, 1, 0, 0.5f, 0.5f);
+    send(rect, DRAG, 1, 0, 0.6f, 0.5f);
+    EXPECT_TRUE(values().empty()) << "nothing before the release";
+    send(rect, RELEASE, 1, 0, 0.6f, 0.5f);
+    EXPECT_EQ(values().size(), 2u);
+    EXPECT_EQ(blocs(), 1);
+
+    // The left edge dragged past the right edge stays left of it; the
+    // release writes all four.
+    build<CIV_CropObject>();
+    send(rect, PRESS, 2, 0, 0.25f, 0.5f);
+    send(rect, DRAG, 2, 0, 0.5f, 0.5f);
+    send(rect, DRAG, 2, 0, 0.9f, 0.5f);
+    send(rect, RELEASE, 2, 0, 0.9f, 0.5f);
+    const std::vector<float> v = values();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(v[0], 0.5f, 0.02f) << "the last position left of the right edge";
+    EXPECT_NEAR(v[0] + v[2], 0.75f, 1e-5) << "the right edge stays";
+
+    // Shift on a corner keeps the proportions (here 1).
+    build<CIV_CropObject>();
+    send(rect, PRESS, 3, 3, 0.75f, 0.75f, RE_Event::SHIFT_KEY);
+    send(rect, DRAG, 3, 3, 0.95f, 0.85f, RE_Event::SHIFT_KEY);
+    send(rect, RELEASE, 3, 3, 0.95f, 0.85f, RE_Event::SHIFT_KEY);
+    const std::vector<float> s = values();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_NEAR(s[2], s[3], 1e-5) << "width over height as at the press";
+    EXPECT_GT(s[2], 0.5f);
+
+    // A Shift drag to zero height stops at one pixel of the input.
+    build<CIV_CropObject>();
+    send(rect, PRESS, 3, 3, 0.75f, 0.75f, RE_Event::SHIFT_KEY);
+    send(rect, DRAG, 3, 3, 0.25f, 0.25f, RE_Event::SHIFT_KEY);
+    send(rect, RELEASE, 3, 3, 0.25f, 0.25f, RE_Event::SHIFT_KEY);
+    const std::vector<float> z = values();
+    ASSERT_EQ(z.size(), 4u);
+    EXPECT_NEAR(z[2], 1.0f / 64.0f, 1e-5);
+    EXPECT_NEAR(z[3], 1.0f / 32.0f, 1e-5);
+}
+
+TEST_F(CIVHandleTypes, GradientLineMovesBothEndsAndASquareOnlyItsEnd)
+{
+    OP_Node *gradient = show("gradient");
+    ASSERT_NE(gradient, nullptr);
+    CIV_GradientObject &g = build<CIV_GradientObject>();
+    float sx, sy, ex, ey;
+    g.getLine(sx, sy, ex, ey);
+    const IV_ViewInfo &view = state->getViewInfo();
+    int x, y;
+    view.unitToViewer(0.5f, 0.5f, x, y);
+    // The line: both ends by the same amount, four writes at the release.
+    sendPixel(PRESS, 1, 3, x, y);
+    sendPixel(DRAG, 1, 3, x + 64, y);
+    EXPECT_TRUE(values().empty());
+    sendPixel(RELEASE, 1, 3, x + 64, y);
+    const float d = 64.0f / float(view.myDisplayWidth - 1);
+    expectValues(values(), {sx + d, sy, ex + d, ey}, 1e-4f);
+    EXPECT_EQ(blocs(), 0) << "the setter's own steps, no bloc of the line's";
+
+    // The end square: only the end moves; continuous updates write at every
+    // step inside one bloc and once more at the release.
+    env->incrementViewerUpdates();
+    build<CIV_GradientObject>().getLine(sx, sy, ex, ey);
+    sendPixel(PRESS, 1, 2, x, y);
+    sendPixel(DRAG, 1, 2, x, y - 48);
+    sendPixel(DRAG, 1, 2, x, y - 96);
+    sendPixel(RELEASE, 1, 2, x, y - 96);
+    const std::vector<float> v = values();
+    ASSERT_EQ(v.size(), 12u) << "two steps and the release";
+    const float up = 96.0f / float(view.myDisplayHeight - 1);
+    expectValues({v[8], v[9], v[10], v[11]}, {sx, sy, ex, ey + up}, 1e-4f);
+    EXPECT_EQ(blocs(), 1);
+}
+
+TEST_F(CIVHandleTypes, ApplyTrackCrossSitsAtItsOffsetAndNudgesInOneBloc)
+{
+    OP_Node *mm = show("matchmove");
+    ASSERT_NE(mm, nullptr);
+    CIV_ApplyTrackObject &a = build<CIV_ApplyTrackObject>();
+    if (!a.isShown())
+    {
+        // The translation toggle on shows the cross.
+        PRM_Parm *on = mm->getParm("translationlist.translation");
+        ASSERT_NE(on, nullptr);
+        ASSERT_TRUE(on->setValue(UT_Value(1), state->getCurrentTime(), false, false));
+        a.viewChanged();
+    }
+    ASSERT_TRUE(a.isShown());
+    EXPECT_FLOAT_EQ(a.getOffsetX(), 0.0f) << "offset (0, 0): the bottom-left corner";
+    EXPECT_FLOAT_EQ(a.getOffsetY(), 0.0f);
+
+    recorder.clear();
+    a.nudge(1.0f, 0.0f);
+    const IV_ViewInfo &view = state->getViewInfo();
+    expectValues(values(), {1.0f / view.myDisplayWidthF, 0.0f}, 1e-6f);
+    EXPECT_EQ(blocs(), 1) << "one \"apply track change\" bloc";
+
+    // A Shift drag keeps the larger component.
+    build<CIV_ApplyTrackObject>();
+    int x, y;
+    view.unitToViewer(0.0f, 0.0f, x, y);
+    sendPixel(PRESS, 0, 0, x, y, RE_Event::SHIFT_KEY);
+    sendPixel(DRAG, 0, 0, x + 10, y - 30, RE_Event::SHIFT_KEY);
+    sendPixel(RELEASE, 0, 0, x + 10, y - 30, RE_Event::SHIFT_KEY);
+    expectValues(values(), {0.0f, 30.0f / view.myDisplayHeightF}, 1e-6f);
+
+    // Not an apply-track node: nothing shown, nothing grabbed.
+    state->setBufferNode(plate, 0);
+    build<CIV_ApplyTrackObject>();
+    EXPECT_FALSE(static_cast<CIV_ApplyTrackObject &>(*object).isShown());
+    sendPixel(PRESS, 0, 0, x, y);
+    EXPECT_NE(UI_Feel::getGrabFeel(), object.get());
+}
