@@ -1,6 +1,7 @@
 #include "CIV_HandleTypes.h"
 
 #include "CIV_ApplyTrackObject.h"
+#include "CIV_CornerPinObject.h"
 #include "CIV_CropObject.h"
 #include "CIV_Dock.h"
 #include "CIV_GradientObject.h"
@@ -20,6 +21,8 @@ CIV_HandleTypes::handOver()
     theHandedOver = true;
     if (CIV_TransformObject::registerOverlay())
         CIV_Dock::addNodeOverlay(CIV_TransformObject::getOverlayCreator());
+    if (CIV_CornerPinObject::registerOverlay())
+        CIV_Dock::addNodeOverlay(CIV_CornerPinObject::getOverlayCreator());
     if (CIV_CropObject::registerOverlay())
         CIV_Dock::addNodeOverlay(CIV_CropObject::getOverlayCreator());
     if (CIV_GradientObject::registerOverlay())
@@ -38,12 +41,14 @@ CIV_HandleTypes::takeBack()
         return;
     theHandedOver = false;
     for (IV_OverlayCreator *creator :
-         {CIV_TransformObject::getOverlayCreator(), CIV_CropObject::getOverlayCreator(),
+         {CIV_TransformObject::getOverlayCreator(), CIV_CornerPinObject::getOverlayCreator(),
+          CIV_CropObject::getOverlayCreator(),
           CIV_GradientObject::getOverlayCreator(), CIV_ApplyTrackObject::getMatchMoveCreator(),
           CIV_ApplyTrackObject::getStabilizeCreator()})
         if (creator)
             CIV_Dock::removeNodeOverlay(creator);
     CIV_TransformObject::unregisterOverlay();
+    CIV_CornerPinObject::unregisterOverlay();
     CIV_CropObject::unregisterOverlay();
     CIV_GradientObject::unregisterOverlay();
     CIV_ApplyTrackObject::unregisterOverlay();

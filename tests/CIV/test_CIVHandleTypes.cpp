@@ -1,4 +1,4 @@
-// The crop, gradient and apply-track handles driven by pointer events with
+// The corner-pin, crop, gradient and apply-track handles driven by pointer events with
 // pick values: what each drag writes, in which bloc, and when; the crop's
 // edges that stop at the opposite edge and its Shift corner that keeps the
 // proportions but never goes below one input pixel; the gradient's line
@@ -8,6 +8,7 @@
 #include "CIV_TestSupport.h"
 
 #include "CIV_ApplyTrackObject.h"
+#include "CIV_CornerPinObject.h"
 #include "CIV_CropObject.h"
 #include "CIV_GradientObject.h"
 #include "CIV_State.h"
@@ -270,4 +271,43 @@ TEST_F(CIVHandleTypes, ApplyTrackCrossSitsAtItsOffsetAndNudgesInOneBloc)
     EXPECT_FALSE(static_cast<CIV_ApplyTrackObject &>(*object).isShown());
     sendPixel(PRESS, 0, 0, x, y);
     EXPECT_NE(UI_Feel::getGrabFeel(), object.get());
+}
+
+TEST_F(CIVHandleTypes, CornerPinEdgesMoveTwoCornersAndNudgesWriteAllEight)
+{
+    OP_Node *pin = show("cornerpin");
+    ASSERT_NE(pin, nullptr);
+    CIV_CornerPinObject &c = build<CIV_CornerPinObject>();
+    const IV_ViewInfo &view = state->getViewInfo();
+    ASSERT_GT(view.myDisplayWidthF, 100.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(c.hasMark(i)) << "long edges have marks, corner " << i;
+
+    // The left edge (mask 3) with Shift: both left corners, along x only.
+    int x, y;
+    view.unitToViewer(0.0f, 0.5f, x, y);
+    sendPixel(PRESS, CIV_CornerPinObject::HANDLE, 3, x, y, RE_Event::SHIFT_KEY);
+    sendPixel(DRAG, CIV_CornerPinObject::HANDLE, 3, x + 40, y - 10, RE_Event::SHIFT_KEY);
+    EXPECT_TRUE(values().empty()) << "continuous updating off: nothing yet";
+    sendPixel(RELEASE, CIV_CornerPinObject::HANDLE, 3, x + 40, y - 10, RE_Event::SHIFT_KEY);
+    const float dx = 40.0f / view.myDisplayWidthF;
+    expectValues(values(), {dx, 0.0f, dx, 1.0f}, 1e-5f);
+    EXPECT_EQ(blocs(), 1);
+
+    // A nudge writes all eight in one "corner pin change" bloc.
+    CIV_CornerPinObject &n = build<CIV_CornerPinObject>();
+    n.nudge(0.0f, 2.0f);
+    const float dy = 2.0f / view.myDisplayHeightF;
+    expectValues(values(), {0, dy, 0, 1 + dy, 1, 1 + dy, 1, dy}, 1e-5f);
+    EXPECT_EQ(blocs(), 1);
+
+    // A small quadrilateral: edges of 45 pixels or less have no marks.
+    setParm(pin, "top_left.y", 40.0f / view.myDisplayHeightF);
+    setParm(pin, "top_right.y", 40.0f / view.myDisplayHeightF);
+    setParm(pin, "top_right.x", 40.0f / view.myDisplayWidthF);
+    setParm(pin, "bottom_right.x", 40.0f / view.myDisplayWidthF);
+    CIV_CornerPinObject &s = build<CIV_CornerPinObject>();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(s.hasMark(i)) << "corner " << i;
+    EXPECT_TRUE(s.isEditable());
 }
