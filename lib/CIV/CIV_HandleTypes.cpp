@@ -5,6 +5,7 @@
 #include "CIV_CropObject.h"
 #include "CIV_Dock.h"
 #include "CIV_GradientObject.h"
+#include "CIV_TextObject.h"
 #include "CIV_TransformObject.h"
 
 namespace {
@@ -21,6 +22,8 @@ CIV_HandleTypes::handOver()
     theHandedOver = true;
     if (CIV_TransformObject::registerOverlay())
         CIV_Dock::addNodeOverlay(CIV_TransformObject::getOverlayCreator());
+    if (CIV_TextObject::registerOverlay())
+        CIV_Dock::addNodeOverlay(CIV_TextObject::getOverlayCreator());
     if (CIV_CornerPinObject::registerOverlay())
         CIV_Dock::addNodeOverlay(CIV_CornerPinObject::getOverlayCreator());
     if (CIV_CropObject::registerOverlay())
@@ -41,13 +44,15 @@ CIV_HandleTypes::takeBack()
         return;
     theHandedOver = false;
     for (IV_OverlayCreator *creator :
-         {CIV_TransformObject::getOverlayCreator(), CIV_CornerPinObject::getOverlayCreator(),
+         {CIV_TransformObject::getOverlayCreator(), CIV_TextObject::getOverlayCreator(),
+          CIV_CornerPinObject::getOverlayCreator(),
           CIV_CropObject::getOverlayCreator(),
           CIV_GradientObject::getOverlayCreator(), CIV_ApplyTrackObject::getMatchMoveCreator(),
           CIV_ApplyTrackObject::getStabilizeCreator()})
         if (creator)
             CIV_Dock::removeNodeOverlay(creator);
     CIV_TransformObject::unregisterOverlay();
+    CIV_TextObject::unregisterOverlay();
     CIV_CornerPinObject::unregisterOverlay();
     CIV_CropObject::unregisterOverlay();
     CIV_GradientObject::unregisterOverlay();

@@ -9,7 +9,9 @@
 
 #include "CIV_CopOverlay.h"
 #include "CIV_State.h"
+#include "CIV_TextObject.h"
 #include "CIV_TransformObject.h"
+#include "COP_Text.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
@@ -410,4 +412,24 @@ TEST_F(CIVTransformHandles, DegenerateDragsWriteFiniteValues)
             }
         }
     }
+}
+
+// The text handles lie on the rendered block of text, or on the viewer
+// image when its size cannot be had.
+TEST_F(CIVTransformHandles, TextHandlesLieOnTheTextsBlock)
+{
+    OP_Node *node = make("text", "words");
+    auto *text = dynamic_cast<COP_Text *>(node);
+    ASSERT_NE(text, nullptr);
+    state->setBufferNode(node, 0);
+    state->updateViewInfo(640, 480);
+    CIV_TextObject handles(state.get());
+    handles.handleChanged();
+    int w = 0, h = 0;
+    const bool sized = text->getTextSize(IM_Context(state->getCurrentTime()), w, h);
+    IV_ViewInfo expected;
+    state->computeViewInfo(expected, sized ? w : 0, sized ? h : 0);
+    EXPECT_FLOAT_EQ(handles.getRect().myDisplayWidthF, expected.myDisplayWidthF);
+    EXPECT_FLOAT_EQ(handles.getRect().myDisplayHeightF, expected.myDisplayHeightF);
+    EXPECT_TRUE(handles.hasFlags(W::SHOW_TRANSLATE | W::SHOW_ROTATE | W::SHOW_SCALE));
 }
