@@ -5,6 +5,7 @@
 #include "CIV_CropObject.h"
 #include "CIV_Dock.h"
 #include "CIV_GradientObject.h"
+#include "CIV_MultiCompOverlay.h"
 #include "CIV_TextObject.h"
 #include "CIV_TransformObject.h"
 
@@ -24,6 +25,8 @@ CIV_HandleTypes::handOver()
         CIV_Dock::addNodeOverlay(CIV_TransformObject::getOverlayCreator());
     if (CIV_TextObject::registerOverlay())
         CIV_Dock::addNodeOverlay(CIV_TextObject::getOverlayCreator());
+    if (CIV_MultiCompOverlay::registerOverlay())
+        CIV_Dock::addNodeOverlay(CIV_MultiCompOverlay::getOverlayCreator());
     if (CIV_CornerPinObject::registerOverlay())
         CIV_Dock::addNodeOverlay(CIV_CornerPinObject::getOverlayCreator());
     if (CIV_CropObject::registerOverlay())
@@ -45,7 +48,7 @@ CIV_HandleTypes::takeBack()
     theHandedOver = false;
     for (IV_OverlayCreator *creator :
          {CIV_TransformObject::getOverlayCreator(), CIV_TextObject::getOverlayCreator(),
-          CIV_CornerPinObject::getOverlayCreator(),
+          CIV_MultiCompOverlay::getOverlayCreator(), CIV_CornerPinObject::getOverlayCreator(),
           CIV_CropObject::getOverlayCreator(),
           CIV_GradientObject::getOverlayCreator(), CIV_ApplyTrackObject::getMatchMoveCreator(),
           CIV_ApplyTrackObject::getStabilizeCreator()})
@@ -53,6 +56,7 @@ CIV_HandleTypes::takeBack()
             CIV_Dock::removeNodeOverlay(creator);
     CIV_TransformObject::unregisterOverlay();
     CIV_TextObject::unregisterOverlay();
+    CIV_MultiCompOverlay::unregisterOverlay();
     CIV_CornerPinObject::unregisterOverlay();
     CIV_CropObject::unregisterOverlay();
     CIV_GradientObject::unregisterOverlay();

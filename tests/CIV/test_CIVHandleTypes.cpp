@@ -11,6 +11,11 @@
 #include "CIV_CornerPinObject.h"
 #include "CIV_CropObject.h"
 #include "CIV_GradientObject.h"
+#include "CIV_MultiCompObject.h"
+#include "CIV_MultiCompOverlay.h"
+#include "OP_NotifyParmFlag.h"
+#include "OP_Notify.h"
+#include "PRM_List.h"
 #include "CIV_State.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
@@ -310,4 +315,65 @@ TEST_F(CIVHandleTypes, CornerPinEdgesMoveTwoCornersAndNudgesWriteAllEight)
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(s.hasMark(i)) << "corner " << i;
     EXPECT_TRUE(s.isEditable());
+}
+
+TEST_F(CIVHandleTypes, MultiCompHasOneHandleSetPerLayerWithLockAndVisibility)
+{
+    OP_Node *comp = make("multicomp", "mc");
+    ASSERT_NE(comp, nullptr);
+    OP_Node *second = make("plate", "q");
+    ASSERT_TRUE(comp->setInput(0, plate));
+    ASSERT_TRUE(comp->setInput(1, second));
+    comp->updateInputDependentParms();
+    PRM_List *layers = comp->getParmList("inputlist");
+    ASSERT_NE(layers, nullptr);
+    ASSERT_EQ(layers->getNumParms(), 2u);
+    for (unsigned i = 0; i < 2; ++i)
+        layers->getParm(i)->setFlag(PRM_Base::FLAG_VISIBLE, true);
+    state->setBufferNode(comp, 0);
+    state->updateViewInfo(640, 480);
+    ASSERT_TRUE(CIV_MultiCompOverlay::registerOverlay());
+    std::unique_ptr<IV_Overlay> made(
+        CIV_MultiCompOverlay::createOverlay(nullptr, state.get(), "multicomp"));
+    auto *overlay = dynamic_cast<CIV_MultiCompOverlay *>(made.get());
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->attachSource(nullptr));
+    overlay->nodeChanged();
+    ASSERT_EQ(overlay->getObjects().size(), 2u);
+    CIV_MultiCompObject *first = overlay->getObjects()[0];
+    EXPECT_EQ(first->getLayer(), 0);
+    EXPECT_EQ(overlay->getObjects()[1]->getLayer(), 1);
+    EXPECT_EQ(first->getOrder(), 0) << "layers always scale, rotate, translate";
+    EXPECT_TRUE(first->hasFlags(CIV_TransformWidget::SHOW_TRANSLATE |
+                                CIV_TransformWidget::SHOW_ROTATE |
+                                CIV_TransformWidget::SHOW_SCALE));
+    EXPECT_FLOAT_EQ(first->getRect().myDisplayWidthF, 64.0f) << "on the layer's input";
+    const size_t children = overlay->getChildren().size();
+    EXPECT_EQ(children, 2u) << "both layers shown";
+
+    // Locking: drawn but not grabbable, without a rebuild.
+    PRM_Base *group = layers->getParm(0);
+    group->setFlag(PRM_Base::FLAG_LOCKED, true);
+    OP_NotifyParmFlag locked(comp->getAddress(), OP_NOTIFY_FLAG_CHANGED, group->getId(),
+                             PRM_Base::FLAG_LOCKED);
+    delete overlay->handleMessage(&locked);
+    EXPECT_EQ(overlay->getObjects()[0], first) << "no rebuild";
+    EXPECT_TRUE(first->hasFlags(CIV_TransformWidget::NO_PICK));
+    group->setFlag(PRM_Base::FLAG_LOCKED, false);
+    delete overlay->handleMessage(&locked);
+    EXPECT_FALSE(first->hasFlags(CIV_TransformWidget::NO_PICK));
+
+    // Hiding takes away only that layer's handles.
+    group->setFlag(PRM_Base::FLAG_VISIBLE, false);
+    OP_NotifyParmFlag hidden(comp->getAddress(), OP_NOTIFY_FLAG_CHANGED, group->getId(),
+                             PRM_Base::FLAG_VISIBLE);
+    delete overlay->handleMessage(&hidden);
+    EXPECT_EQ(overlay->getChildren().size(), children - 1);
+    EXPECT_EQ(overlay->getObjects().size(), 2u);
+    group->setFlag(PRM_Base::FLAG_VISIBLE, true);
+    delete overlay->handleMessage(&hidden);
+    EXPECT_EQ(overlay->getChildren().size(), children);
+
+    made.reset();
+    CIV_MultiCompOverlay::unregisterOverlay();
 }
