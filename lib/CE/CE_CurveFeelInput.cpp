@@ -7,14 +7,10 @@
 #include "CE_CurveFeelKeys.h"
 #include "CE_CurveLook.h"
 #include "CE_State.h"
-#include "CMD_Manager.h"
 #include "COPUI_Action.h"
 #include "COPUI_Environment.h"
 #include "EE_ExprEditor.h"
-#include "FC_Bezier.h"
-#include "FC_Cubic.h"
 #include "FC_Interp.h"
-#include "FC_Quintic.h"
 #include "OP_Node.h"
 #include "PRM_Id.h"
 #include "PRM_Parm.h"
@@ -77,21 +73,8 @@ CE_CurveFeel::leftPress(RE_Event &event)
         myPicked = index;
         myDragMode = kind == CE_CurveLook::PICK_OUT_HANDLE ? DRAG_HANDLE1 : DRAG_HANDLE2;
         const int segment = myDragMode == DRAG_HANDLE1 ? index : index - 1;
-        const FC_Interp *interp = getSegmentInterp(segment);
-        const bool first = myDragMode == DRAG_HANDLE1;
-        myHandleStart1 = myHandleStart2 = 0.0f;
-        if (const auto *b = dynamic_cast<const FC_Bezier *>(interp))
-        {
-            myHandleStart1 = first ? b->getHandle1X() : b->getHandle2X();
-            myHandleStart2 = first ? b->getHandle1Y() : b->getHandle2Y();
-        }
-        else if (const auto *q = dynamic_cast<const FC_Quintic *>(interp))
-        {
-            myHandleStart1 = first ? q->getStartCurvature() : q->getEndCurvature();
-            myHandleStart2 = first ? q->getStartSlope() : q->getEndSlope();
-        }
-        else if (const auto *c = dynamic_cast<const FC_Cubic *>(interp))
-            myHandleStart2 = first ? c->getStartSlope() : c->getEndSlope();
+        CEhandleStart(getSegmentInterp(segment), myDragMode == DRAG_HANDLE1, myHandleStart1,
+                      myHandleStart2);
     }
     else
     {
@@ -117,37 +100,8 @@ CE_CurveFeel::dragHandle(float df, float dv)
     float f0, f1, v;
     getKey(segment, f0, v);
     getKey(segment + 1, f1, v);
-    const float span = f1 - f0;
-    const float fraction = myHandleStart1 + (span != 0.0f ? df / span : 0.0f);
-    FC_Interp *interp = myCurve.getSegment(unsigned(segment));
-    if (auto *b = dynamic_cast<FC_Bezier *>(interp))
-    {
-        const float x = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
-        if (first)
-            b->setHandle1(x, myHandleStart2 + dv);
-        else
-            b->setHandle2(x, myHandleStart2 + dv);
-    }
-    else if (auto *q = dynamic_cast<FC_Quintic *>(interp))
-    {
-        if (first)
-        {
-            q->setStartCurvature(fraction);
-            q->setStartSlope(myHandleStart2 + dv);
-        }
-        else
-        {
-            q->setEndCurvature(fraction);
-            q->setEndSlope(myHandleStart2 + dv);
-        }
-    }
-    else if (auto *c = dynamic_cast<FC_Cubic *>(interp))
-    {
-        if (first)
-            c->setStartSlope(myHandleStart2 + 0.2f * dv);
-        else
-            c->setEndSlope(myHandleStart2 + 0.2f * dv);
-    }
+    CEdragHandle(myCurve.getSegment(unsigned(segment)), first, myHandleStart1, myHandleStart2,
+                 f1 - f0, df, dv);
 }
 
 void
@@ -263,20 +217,7 @@ CE_CurveFeel::openSegmentMenu(RE_Event &event)
     if (!CEsegmentMenuAt(myCurve, frame, segment))
         return;
     if (!myMenu)
-    {
-        myMenu = new SI_MenuStrip(-1);
-        CMD_Manager *commands = CMD_Manager::get();
-        myItems.assign(size_t(theCESegmentMenuSize), nullptr);
-        for (int i = 0; i < theCESegmentMenuSize; ++i)
-        {
-            const CE_SegmentMenuRow &row = theCESegmentMenu[i];
-            if (!row.label)
-                myMenu->addSeparator();
-            else if (CMD_Command *command =
-                         commands ? commands->findCommand(nullptr, row.command) : nullptr)
-                myItems[size_t(i)] = myMenu->addItem(row.label, command);
-        }
-    }
+        myMenu = CEmakeSegmentMenu(theCESegmentMenu, theCESegmentMenuSize, myItems);
     const FC_Interp *interp = getSegmentInterp(segment);
     const int kind = interp ? interp->getType() : 0;
     const bool copied = myState && myState->getCopiedCurve();
@@ -296,10 +237,7 @@ CE_CurveFeel::openSegmentMenu(RE_Event &event)
 bool
 CE_CurveFeel::isMenuEntryEnabled(const char *label) const
 {
-    for (int i = 0; i < theCESegmentMenuSize && size_t(i) < myItems.size(); ++i)
-        if (theCESegmentMenu[i].label && std::strcmp(theCESegmentMenu[i].label, label) == 0)
-            return myItems[size_t(i)] && myItems[size_t(i)]->isEnabled();
-    return false;
+    return CEisSegmentEntryEnabled(theCESegmentMenu, theCESegmentMenuSize, myItems, label);
 }
 
 void

@@ -1,7 +1,13 @@
 #include "CE_CurveFeelKeys.h"
 
 #include "CE_Viewport.h"
+#include "CMD_Manager.h"
+#include "FC_Bezier.h"
+#include "FC_Cubic.h"
 #include "FC_Curve.h"
+#include "FC_Quintic.h"
+#include "SI_Button.h"
+#include "SI_MenuStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,4 +140,85 @@ CEsegmentKindOf(const char *keyword)
         if (keyword && std::strcmp(keyword, w.word) == 0)
             return w.kind;
     return 0;
+}
+
+SI_MenuStrip *
+CEmakeSegmentMenu(const CE_SegmentMenuRow *rows, int count, std::vector<SI_Button *> &items)
+{
+    auto *menu = new SI_MenuStrip(-1);
+    CMD_Manager *commands = CMD_Manager::get();
+    items.assign(size_t(count), nullptr);
+    for (int i = 0; i < count; ++i)
+    {
+        const CE_SegmentMenuRow &row = rows[i];
+        if (!row.label)
+            menu->addSeparator();
+        else if (CMD_Command *command =
+                     commands ? commands->findCommand(nullptr, row.command) : nullptr)
+            items[size_t(i)] = menu->addItem(row.label, command);
+    }
+    return menu;
+}
+
+bool
+CEisSegmentEntryEnabled(const CE_SegmentMenuRow *rows, int count,
+                        const std::vector<SI_Button *> &items, const char *label)
+{
+    for (int i = 0; i < count && size_t(i) < items.size(); ++i)
+        if (rows[i].label && std::strcmp(rows[i].label, label) == 0)
+            return items[size_t(i)] && items[size_t(i)]->isEnabled();
+    return false;
+}
+
+void
+CEhandleStart(const FC_Interp *segment, bool first, float &start1, float &start2)
+{
+    start1 = start2 = 0.0f;
+    if (const auto *b = dynamic_cast<const FC_Bezier *>(segment))
+    {
+        start1 = first ? b->getHandle1X() : b->getHandle2X();
+        start2 = first ? b->getHandle1Y() : b->getHandle2Y();
+    }
+    else if (const auto *q = dynamic_cast<const FC_Quintic *>(segment))
+    {
+        start1 = first ? q->getStartCurvature() : q->getEndCurvature();
+        start2 = first ? q->getStartSlope() : q->getEndSlope();
+    }
+    else if (const auto *c = dynamic_cast<const FC_Cubic *>(segment))
+        start2 = first ? c->getStartSlope() : c->getEndSlope();
+}
+
+void
+CEdragHandle(FC_Interp *segment, bool first, float start1, float start2, float span, float df,
+             float dv)
+{
+    const float fraction = start1 + (span != 0.0f ? df / span : 0.0f);
+    if (auto *b = dynamic_cast<FC_Bezier *>(segment))
+    {
+        const float x = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+        if (first)
+            b->setHandle1(x, start2 + dv);
+        else
+            b->setHandle2(x, start2 + dv);
+    }
+    else if (auto *q = dynamic_cast<FC_Quintic *>(segment))
+    {
+        if (first)
+        {
+            q->setStartCurvature(fraction);
+            q->setStartSlope(start2 + dv);
+        }
+        else
+        {
+            q->setEndCurvature(fraction);
+            q->setEndSlope(start2 + dv);
+        }
+    }
+    else if (auto *c = dynamic_cast<FC_Cubic *>(segment))
+    {
+        if (first)
+            c->setStartSlope(start2 + 0.2f * dv);
+        else
+            c->setEndSlope(start2 + 0.2f * dv);
+    }
 }

@@ -4,12 +4,8 @@
 #include "CE_CurveFeelKeys.h"
 #include "CE_CurveLook.h"
 #include "CE_State.h"
-#include "CMD_Manager.h"
 #include "FC_BaseStatic.h"
-#include "FC_Bezier.h"
-#include "FC_Cubic.h"
 #include "FC_Interp.h"
-#include "FC_Quintic.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "PRM_Base.h"
@@ -40,7 +36,7 @@ const MSG_Handlers<CE_KeyTimeFeel> CE_KeyTimeFeel::theHandlers = {
     Handlers::on<&CE_KeyTimeFeel::onNodeRenamed>(OP_Notify::getTable(), OP_NOTIFY_EXTRA_RENAMED),
 };
 
-const CE_KeyTimeFeel::MenuRow CE_KeyTimeFeel::theMenu[] = {
+const CE_SegmentMenuRow CE_KeyTimeFeel::theMenu[] = {
     {"Copy", "Copy", 0},
     {"Paste", "Paste", 0},
     {nullptr, nullptr, 0},
@@ -427,21 +423,8 @@ CE_KeyTimeFeel::leftPress(RE_Event &event)
     {
         myPicked = index;
         myDragMode = kind == CE_CurveLook::PICK_OUT_HANDLE ? DRAG_HANDLE1 : DRAG_HANDLE2;
-        const bool first = myDragMode == DRAG_HANDLE1;
-        const FC_Interp *interp = getSegmentInterp(first ? index : index - 1);
-        myHandleStart1 = myHandleStart2 = 0.0f;
-        if (const auto *b = dynamic_cast<const FC_Bezier *>(interp))
-        {
-            myHandleStart1 = first ? b->getHandle1X() : b->getHandle2X();
-            myHandleStart2 = first ? b->getHandle1Y() : b->getHandle2Y();
-        }
-        else if (const auto *q = dynamic_cast<const FC_Quintic *>(interp))
-        {
-            myHandleStart1 = first ? q->getStartCurvature() : q->getEndCurvature();
-            myHandleStart2 = first ? q->getStartSlope() : q->getEndSlope();
-        }
-        else if (const auto *c = dynamic_cast<const FC_Cubic *>(interp))
-            myHandleStart2 = first ? c->getStartSlope() : c->getEndSlope();
+        CEhandleStart(getSegmentInterp(myDragMode == DRAG_HANDLE1 ? index : index - 1),
+                      myDragMode == DRAG_HANDLE1, myHandleStart1, myHandleStart2);
     }
     else
     {
@@ -467,37 +450,8 @@ CE_KeyTimeFeel::dragHandle(float df, float dv)
     float f0, f1, v;
     getKey(segment, f0, v);
     getKey(segment + 1, f1, v);
-    const float span = f1 - f0;
-    const float fraction = myHandleStart1 + (span != 0.0f ? df / span : 0.0f);
-    FC_Interp *interp = segments.getSegment(unsigned(segment));
-    if (auto *b = dynamic_cast<FC_Bezier *>(interp))
-    {
-        const float x = std::min(std::max(fraction, 0.0f), 1.0f);
-        if (first)
-            b->setHandle1(x, myHandleStart2 + dv);
-        else
-            b->setHandle2(x, myHandleStart2 + dv);
-    }
-    else if (auto *q = dynamic_cast<FC_Quintic *>(interp))
-    {
-        if (first)
-        {
-            q->setStartCurvature(fraction);
-            q->setStartSlope(myHandleStart2 + dv);
-        }
-        else
-        {
-            q->setEndCurvature(fraction);
-            q->setEndSlope(myHandleStart2 + dv);
-        }
-    }
-    else if (auto *c = dynamic_cast<FC_Cubic *>(interp))
-    {
-        if (first)
-            c->setStartSlope(myHandleStart2 + 0.2f * dv);
-        else
-            c->setEndSlope(myHandleStart2 + 0.2f * dv);
-    }
+    CEdragHandle(segments.getSegment(unsigned(segment)), first, myHandleStart1, myHandleStart2,
+                 f1 - f0, df, dv);
 }
 
 void
@@ -579,20 +533,7 @@ CE_KeyTimeFeel::openSegmentMenu(RE_Event &event)
     if (!(n == 1 || (k >= 1 && k < n)))
         return;
     if (!myMenu)
-    {
-        myMenu = new SI_MenuStrip(-1);
-        CMD_Manager *commands = CMD_Manager::get();
-        myItems.assign(size_t(theMenuSize), nullptr);
-        for (int i = 0; i < theMenuSize; ++i)
-        {
-            const MenuRow &row = theMenu[i];
-            if (!row.label)
-                myMenu->addSeparator();
-            else if (CMD_Command *command =
-                         commands ? commands->findCommand(nullptr, row.command) : nullptr)
-                myItems[size_t(i)] = myMenu->addItem(row.label, command);
-        }
-    }
+        myMenu = CEmakeSegmentMenu(theMenu, theMenuSize, myItems);
     const bool copied = myState && myState->getCopiedCurve();
     for (int i = 0; i < theMenuSize; ++i)
         if (SI_Button *item = myItems[size_t(i)])
@@ -610,10 +551,7 @@ CE_KeyTimeFeel::openSegmentMenu(RE_Event &event)
 bool
 CE_KeyTimeFeel::isMenuEntryEnabled(const char *label) const
 {
-    for (int i = 0; i < theMenuSize && size_t(i) < myItems.size(); ++i)
-        if (theMenu[i].label && std::strcmp(theMenu[i].label, label) == 0)
-            return myItems[size_t(i)] && myItems[size_t(i)]->isEnabled();
-    return false;
+    return CEisSegmentEntryEnabled(theMenu, theMenuSize, myItems, label);
 }
 
 void

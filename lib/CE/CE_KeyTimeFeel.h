@@ -2,6 +2,7 @@
 #define CE_KeyTimeFeel_h
 
 #include "CE_AbsCurve.h"
+#include "CE_CurveFeelKeys.h"
 #include "MSG_Address.h"
 #include "MSG_Handlers.h"
 #include "UT_CharString.h"
@@ -95,13 +96,7 @@ public:
     // feel: its rows in order (a null label is a separator), and whether a
     // row is enabled for a curve of numKeys keys, with or without a copied
     // curve to paste.
-    struct MenuRow
-    {
-        const char *label;
-        const char *command;
-        int kind;
-    };
-    static const MenuRow theMenu[];
+    static const CE_SegmentMenuRow theMenu[];
     static const int theMenuSize;
     static bool isMenuRowEnabled(int row, int numKeys, bool hasCopied);
 
