@@ -24,7 +24,6 @@
 #include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
 #include "UT_Value.h"
-#include "XPR_EvalContext.h"
 
 #include <algorithm>
 #include <memory>
@@ -65,8 +64,7 @@ CE_AnimCurve::~CE_AnimCurve()
     if (myListening)
         if (OP_Node *node = getNode())
             node->removeListener(getAddress());
-    delete myContext;
-    myContext = nullptr;
+    myContext.reset();
     destroySegmentMenu();
 }
 
@@ -105,8 +103,7 @@ CE_AnimCurve::setParm(OP_Node *node, uint32_t parm)
         if (OP_Node *old = getNode())
             old->removeListener(getAddress());
     myListening = false;
-    delete myContext;
-    myContext = nullptr;
+    myContext.reset();
     myParm = parm;
     myNode = node ? node->getAddress() : MSG_Address();
     readName();
@@ -263,21 +260,19 @@ CE_AnimCurve::commitIfSelected()
 bool
 CE_AnimCurve::isKeySelected(int index) const
 {
-    return index >= 0 && size_t(index) < mySelected.size() && mySelected[size_t(index)];
+    return CEisKeySelected(mySelected, index);
 }
 
 void
 CE_AnimCurve::toggleKeySelection(int index)
 {
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = !mySelected[size_t(index)];
+    CEtoggleKeySelected(mySelected, index);
 }
 
 void
 CE_AnimCurve::selectKey(int index, bool on)
 {
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = on;
+    CEsetKeySelected(mySelected, index, on);
 }
 
 int
@@ -289,33 +284,13 @@ CE_AnimCurve::getNumKeys() const
 void
 CE_AnimCurve::getKey(int index, float &time, float &value) const
 {
-    if (myShownCurve.getNumKeys() == 0 || index < 0)
-    {
-        time = 0.0f;
-        value = getConstantValue();
-        return;
-    }
-    const unsigned i = std::min(unsigned(index), myShownCurve.getNumKeys() - 1);
-    time = float(myShownCurve.getKey(i).getTime());
-    value = myShownCurve.getKey(i).getValue().getFloat();
+    CEgetCurveKey(myShownCurve, index, time, value);
 }
 
 void
 CE_AnimCurve::setKey(int index, float time, float value)
 {
-    const int n = getNumKeys();
-    if (n == 0)
-        myShownCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
-    else if (index >= 0 && index < n)
-    {
-        if (index > 0)
-            time = std::max(time, float(myShownCurve.getKey(unsigned(index - 1)).getTime()));
-        if (index + 1 < n)
-            time = std::min(time, float(myShownCurve.getKey(unsigned(index + 1)).getTime()));
-        myShownCurve.moveKey(unsigned(index), UT_Frame(time));
-        myShownCurve.getKey(unsigned(index)).getValue().setFloat(value);
-    }
-    else
+    if (!CEsetCurveKey(myShownCurve, index, time, value))
         return;
     beginChange();
     setValueAtFrame(myState && myState->isAutoKey());
@@ -400,23 +375,13 @@ CE_AnimCurve::setFromText(const char *line)
 void
 CE_AnimCurve::pushEvalContext() const
 {
-    OP_Node *node = getNode();
-    if (node && !myContext)
-        myContext = node->createExprContext();
-    const bool pushed = node && myContext;
-    if (pushed)
-        XPR_EvalContext::push(myContext);
-    myPushes.push_back(pushed);
+    myContext.push(getNode());
 }
 
 void
 CE_AnimCurve::popEvalContext() const
 {
-    if (myPushes.empty())
-        return;
-    if (myPushes.back())
-        XPR_EvalContext::pop();
-    myPushes.pop_back();
+    myContext.pop();
 }
 
 int

@@ -2,6 +2,7 @@
 #define CE_AnimCurve_h
 
 #include "CE_AbsCurve.h"
+#include "CE_EvalContextStack.h"
 #include "FC_AnimCurve.h"
 #include "FC_Curve.h"
 #include "MSG_Address.h"
@@ -23,7 +24,6 @@ class SI_MenuStrip;
 class UI_Action;
 class UI_ActionSelectMenu;
 class UI_MenuPopper;
-class XPR_EvalContext;
 
 // The curve feel of a curve-valued parameter outside parameter mode: the
 // curve that the parameter's animated curve gives at the project's current
@@ -159,8 +159,7 @@ private:
     UI_MenuPopper *myPopper = nullptr;
     SI_MenuStrip *myMenu = nullptr;
     std::vector<SI_Button *> myItems;
-    mutable XPR_EvalContext *myContext = nullptr;
-    mutable std::vector<char> myPushes;
+    mutable CE_EvalContextStack myContext;
     std::vector<char> mySelected;
     bool myWholeCurve = false;
     int myChangeDepth = 0;

@@ -46,16 +46,7 @@ CE_AnimCurve::leftPress(RE_Event &event)
     else if (kind == CE_CurveLook::PICK_KEY)
     {
         myPicked = index;
-        if (event.isShiftDown())
-            toggleKeySelection(index);
-        else if (!isKeySelected(index))
-        {
-            if (canvas)
-                canvas->deselectAllKeys();
-            else
-                clearSelection();
-            selectKey(index, true);
-        }
+        CEpressKey(canvas, *this, mySelected, index, event.isShiftDown());
         myDragMode = DRAG_KEY;
     }
     else if (kind == CE_CurveLook::PICK_OUT_HANDLE || kind == CE_CurveLook::PICK_IN_HANDLE)
@@ -119,29 +110,10 @@ CE_AnimCurve::leftDrag(RE_Event &event)
         }
         if (!myMoved)
         {
-            if (canvas)
-                canvas->beginKeyDrag();
-            else
-                saveDragCopy();
-            if (myShownCurve.getNumKeys() > 0)
-            {
-                if (event.isShiftDown())
-                    toggleKeySelection(myPicked);
-                else if (!isKeySelected(myPicked))
-                {
-                    if (canvas)
-                        canvas->deselectAllKeys();
-                    else
-                        clearSelection();
-                    selectKey(myPicked, true);
-                }
-            }
+            CEbeginKeyDrag(canvas, *this, mySelected, myPicked, event.isShiftDown());
             myMoved = true;
         }
-        if (canvas)
-            canvas->moveSelectedKeys(df, dv);
-        else
-            moveSelected(df, dv);
+        CEmoveKeys(canvas, *this, df, dv);
         break;
     case DRAG_HANDLE1:
     case DRAG_HANDLE2:

@@ -19,7 +19,6 @@
 #include "UT_Color.h"
 #include "UT_StrStream.h"
 #include "UT_Value.h"
-#include "XPR_EvalContext.h"
 
 #include <cmath>
 
@@ -51,8 +50,7 @@ CE_CurveFeel::~CE_CurveFeel()
     if (myListening)
         if (OP_Node *node = getNode())
             node->removeListener(getAddress());
-    delete myContext;
-    myContext = nullptr;
+    myContext.reset();
     destroySegmentMenu();
 }
 
@@ -91,8 +89,7 @@ CE_CurveFeel::setParm(OP_Node *node, uint32_t parm)
         if (OP_Node *old = getNode())
             old->removeListener(getAddress());
     myListening = false;
-    delete myContext;
-    myContext = nullptr;
+    myContext.reset();
     myParm = parm;
     myNode = node ? node->getAddress() : MSG_Address();
     readName();
@@ -210,21 +207,19 @@ CE_CurveFeel::commitIfSelected()
 bool
 CE_CurveFeel::isKeySelected(int index) const
 {
-    return index >= 0 && size_t(index) < mySelected.size() && mySelected[size_t(index)];
+    return CEisKeySelected(mySelected, index);
 }
 
 void
 CE_CurveFeel::toggleKeySelection(int index)
 {
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = !mySelected[size_t(index)];
+    CEtoggleKeySelected(mySelected, index);
 }
 
 void
 CE_CurveFeel::selectKey(int index, bool on)
 {
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = on;
+    CEsetKeySelected(mySelected, index, on);
 }
 
 int
@@ -236,33 +231,13 @@ CE_CurveFeel::getNumKeys() const
 void
 CE_CurveFeel::getKey(int index, float &time, float &value) const
 {
-    if (myCurve.getNumKeys() == 0 || index < 0)
-    {
-        time = 0.0f;
-        value = getConstantValue();
-        return;
-    }
-    const unsigned i = std::min(unsigned(index), myCurve.getNumKeys() - 1);
-    time = float(myCurve.getKey(i).getTime());
-    value = myCurve.getKey(i).getValue().getFloat();
+    CEgetCurveKey(myCurve, index, time, value);
 }
 
 void
 CE_CurveFeel::setKey(int index, float time, float value)
 {
-    const int n = getNumKeys();
-    if (n == 0)
-        myCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
-    else if (index >= 0 && index < n)
-    {
-        if (index > 0 && float(myCurve.getKey(unsigned(index - 1)).getTime()) > time)
-            time = float(myCurve.getKey(unsigned(index - 1)).getTime());
-        if (index + 1 < n && float(myCurve.getKey(unsigned(index + 1)).getTime()) < time)
-            time = float(myCurve.getKey(unsigned(index + 1)).getTime());
-        myCurve.moveKey(unsigned(index), UT_Frame(time));
-        myCurve.getKey(unsigned(index)).getValue().setFloat(value);
-    }
-    else
+    if (!CEsetCurveKey(myCurve, index, time, value))
         return;
     commitChange();
     notifyState();
@@ -323,24 +298,13 @@ CE_CurveFeel::getCurveText(UT_CharString &out) const
 void
 CE_CurveFeel::pushEvalContext() const
 {
-    OP_Node *node = getNode();
-    if (node && !myContext)
-        myContext = node->createExprContext();
-    // A feel whose node has gone pushes nothing, and its pop pops nothing.
-    const bool pushed = node && myContext;
-    if (pushed)
-        XPR_EvalContext::push(myContext);
-    myPushes.push_back(pushed);
+    myContext.push(getNode());
 }
 
 void
 CE_CurveFeel::popEvalContext() const
 {
-    if (myPushes.empty())
-        return;
-    if (myPushes.back())
-        XPR_EvalContext::pop();
-    myPushes.pop_back();
+    myContext.pop();
 }
 
 int

@@ -2,6 +2,7 @@
 #define CE_CurveFeel_h
 
 #include "CE_AbsCurve.h"
+#include "CE_EvalContextStack.h"
 #include "FC_Curve.h"
 #include "MSG_Address.h"
 #include "MSG_Handlers.h"
@@ -21,7 +22,6 @@ class SI_MenuStrip;
 class UI_Action;
 class UI_ActionSelectMenu;
 class UI_MenuPopper;
-class XPR_EvalContext;
 
 // The curve feel of an animatable value parameter: it edits a private copy
 // of the parameter's animation curve and sends every finished edit to the
@@ -137,8 +137,7 @@ private:
     UI_MenuPopper *myPopper = nullptr;
     SI_MenuStrip *myMenu = nullptr;
     std::vector<SI_Button *> myItems;
-    mutable XPR_EvalContext *myContext = nullptr;
-    mutable std::vector<char> myPushes;
+    mutable CE_EvalContextStack myContext;
     std::vector<char> mySelected;
     bool myWholeCurve = false;
     bool myListening = false;

@@ -1,5 +1,7 @@
 #include "CE_CurveFeelKeys.h"
 
+#include "CE_AbsCurve.h"
+#include "CE_AbsCurves.h"
 #include "CE_Viewport.h"
 #include "CMD_Manager.h"
 #include "FC_Bezier.h"
@@ -221,4 +223,91 @@ CEdragHandle(FC_Interp *segment, bool first, float start1, float start2, float s
         else
             c->setEndSlope(start2 + 0.2f * dv);
     }
+}
+
+void
+CEgetCurveKey(const FC_Curve &curve, int index, float &time, float &value)
+{
+    if (curve.getNumKeys() == 0 || index < 0)
+    {
+        time = 0.0f;
+        value = curve.getDefaultValue().getFloat();
+        return;
+    }
+    const unsigned i = std::min(unsigned(index), curve.getNumKeys() - 1);
+    time = float(curve.getKey(i).getTime());
+    value = curve.getKey(i).getValue().getFloat();
+}
+
+bool
+CEsetCurveKey(FC_Curve &curve, int index, float time, float value)
+{
+    const int n = int(curve.getNumKeys());
+    if (n == 0)
+        return curve.setValueAt(UT_Value(value), UT_Frame(0.0f));
+    if (index < 0 || index >= n)
+        return false;
+    if (index > 0)
+        time = std::max(time, float(curve.getKey(unsigned(index - 1)).getTime()));
+    if (index + 1 < n)
+        time = std::min(time, float(curve.getKey(unsigned(index + 1)).getTime()));
+    curve.moveKey(unsigned(index), UT_Frame(time));
+    curve.getKey(unsigned(index)).getValue().setFloat(value);
+    return true;
+}
+
+bool
+CEisKeySelected(const std::vector<char> &selected, int index)
+{
+    return index >= 0 && size_t(index) < selected.size() && selected[size_t(index)];
+}
+
+void
+CEsetKeySelected(std::vector<char> &selected, int index, bool on)
+{
+    if (index >= 0 && size_t(index) < selected.size())
+        selected[size_t(index)] = on;
+}
+
+void
+CEtoggleKeySelected(std::vector<char> &selected, int index)
+{
+    CEsetKeySelected(selected, index, !CEisKeySelected(selected, index));
+}
+
+void
+CEpressKey(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected, int index,
+           bool shift)
+{
+    if (shift)
+        CEtoggleKeySelected(selected, index);
+    else if (!CEisKeySelected(selected, index))
+    {
+        if (canvas)
+            canvas->deselectAllKeys();
+        else
+            feel.clearSelection();
+        CEsetKeySelected(selected, index, true);
+    }
+}
+
+void
+CEbeginKeyDrag(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected, int picked,
+               bool shift)
+{
+    if (canvas)
+        canvas->beginKeyDrag();
+    else
+        feel.saveDragCopy();
+    if (feel.getNumKeys() > 0)
+        CEpressKey(canvas, feel, selected, picked, shift);
+}
+
+void
+CEmoveKeys(CE_AbsCurves *canvas, CE_AbsCurve &feel, float df, float dv)
+{
+    if (canvas)
+        canvas->moveSelectedKeys(df, dv);
+    else
+        feel.moveSelected(df, dv);
 }

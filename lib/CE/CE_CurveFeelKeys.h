@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CE_AbsCurve;
+class CE_AbsCurves;
 class CE_Viewport;
 class FC_Curve;
 class FC_Interp;
@@ -59,6 +61,30 @@ bool CEsegmentMenuEnabled(int row, int numKeys, int segmentKind, bool hasCopied)
 // The kind code of a segment keyword of the select-menu action; 0 for a
 // word outside the list.
 int CEsegmentKindOf(const char *keyword);
+
+// Key i of a curve as (frame, value); without keys (0, the constant).
+void CEgetCurveKey(const FC_Curve &curve, int index, float &time, float &value);
+// Sets key i (its time held between its neighbours) or, without keys, the
+// constant; false for an index outside the keys.
+bool CEsetCurveKey(FC_Curve &curve, int index, float time, float value);
+
+// Selection flags by key index; indexes outside the flags are no key.
+bool CEisKeySelected(const std::vector<char> &selected, int index);
+void CEsetKeySelected(std::vector<char> &selected, int index, bool on);
+void CEtoggleKeySelected(std::vector<char> &selected, int index);
+
+// A left press on key i of a feel: Shift toggles the key; else an
+// unselected key becomes the only selected key of every shown curve (of
+// the feel alone without a canvas).
+void CEpressKey(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected, int index,
+                bool shift);
+// The first step of a key drag: every shown curve (the feel alone without
+// a canvas) saves its drag copy, and the picked key is taken as on a press.
+void CEbeginKeyDrag(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected,
+                    int picked, bool shift);
+// A drag step: the selected keys of every shown curve (of the feel alone)
+// move from their drag copies.
+void CEmoveKeys(CE_AbsCurves *canvas, CE_AbsCurve &feel, float df, float dv);
 
 // A segment menu of the rows, each entry only when its command exists;
 // items gets the entry of each row (none for separators and rows without

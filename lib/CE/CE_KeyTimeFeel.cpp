@@ -218,21 +218,19 @@ CE_KeyTimeFeel::commitIfSelected()
 bool
 CE_KeyTimeFeel::isKeySelected(int index) const
 {
-    return index >= 0 && size_t(index) < mySelected.size() && mySelected[size_t(index)];
+    return CEisKeySelected(mySelected, index);
 }
 
 void
 CE_KeyTimeFeel::toggleKeySelection(int index)
 {
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = !mySelected[size_t(index)];
+    CEtoggleKeySelected(mySelected, index);
 }
 
 void
 CE_KeyTimeFeel::selectKey(int index, bool on)
 {
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = on;
+    CEsetKeySelected(mySelected, index, on);
 }
 
 int
@@ -407,16 +405,7 @@ CE_KeyTimeFeel::leftPress(RE_Event &event)
     else if (kind == CE_CurveLook::PICK_KEY)
     {
         myPicked = index;
-        if (event.isShiftDown())
-            toggleKeySelection(index);
-        else if (!isKeySelected(index))
-        {
-            if (canvas)
-                canvas->deselectAllKeys();
-            else
-                clearSelection();
-            selectKey(index, true);
-        }
+        CEpressKey(canvas, *this, mySelected, index, event.isShiftDown());
         myDragMode = DRAG_KEY;
     }
     else if (kind == CE_CurveLook::PICK_OUT_HANDLE || kind == CE_CurveLook::PICK_IN_HANDLE)
@@ -468,16 +457,10 @@ CE_KeyTimeFeel::leftDrag(RE_Event &event)
     case DRAG_KEY:
         if (!myMoved)
         {
-            if (canvas)
-                canvas->beginKeyDrag();
-            else
-                saveDragCopy();
+            CEbeginKeyDrag(canvas, *this, mySelected, myPicked, event.isShiftDown());
             myMoved = true;
         }
-        if (canvas)
-            canvas->moveSelectedKeys(df, dv);
-        else
-            moveSelected(df, dv);
+        CEmoveKeys(canvas, *this, df, dv);
         break;
     case DRAG_HANDLE1:
     case DRAG_HANDLE2:
