@@ -17,24 +17,10 @@
 #include <cstring>
 
 void
-CE_AnimCurve::toCurve(RE_Event &event, float &frame, float &value) const
-{
-    frame = value = 0.0f;
-    if (myState)
-        myState->getViewport().fromPixel(event.getX(), event.getY(), frame, value);
-}
-
-bool
-CE_AnimCurve::holdsGrab() const
-{
-    return getGrabFeel() == this;
-}
-
-void
 CE_AnimCurve::leftPress(RE_Event &event)
 {
     toCurve(event, myPressFrame, myPressValue);
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     const int kind = (event.getData() >> 24) & 0xFF;
     const int index = event.getData() & 0xFFFFFF;
     myMoved = false;
@@ -52,10 +38,7 @@ CE_AnimCurve::leftPress(RE_Event &event)
     else if (kind == CE_CurveLook::PICK_OUT_HANDLE || kind == CE_CurveLook::PICK_IN_HANDLE)
     {
         beginChange();
-        myPicked = index;
-        myDragMode = kind == CE_CurveLook::PICK_OUT_HANDLE ? DRAG_HANDLE1 : DRAG_HANDLE2;
-        CEhandleStart(getSegmentInterp(myDragMode == DRAG_HANDLE1 ? index : index - 1),
-                      myDragMode == DRAG_HANDLE1, myHandleStart1, myHandleStart2);
+        startHandleDrag(kind, index);
     }
     else
     {
@@ -72,20 +55,6 @@ CE_AnimCurve::leftPress(RE_Event &event)
 }
 
 void
-CE_AnimCurve::dragHandle(float df, float dv)
-{
-    const bool first = myDragMode == DRAG_HANDLE1;
-    const int segment = first ? myPicked : myPicked - 1;
-    if (segment < 0 || unsigned(segment) >= myShownCurve.getNumSegments())
-        return;
-    float f0, f1, v;
-    getKey(segment, f0, v);
-    getKey(segment + 1, f1, v);
-    CEdragHandle(myShownCurve.getSegment(unsigned(segment)), first, myHandleStart1,
-                 myHandleStart2, f1 - f0, df, dv);
-}
-
-void
 CE_AnimCurve::leftDrag(RE_Event &event)
 {
     if (!holdsGrab())
@@ -93,7 +62,7 @@ CE_AnimCurve::leftDrag(RE_Event &event)
     float frame, value;
     toCurve(event, frame, value);
     float df = frame - myPressFrame, dv = value - myPressValue;
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     switch (myDragMode)
     {
     case DRAG_LINE:
@@ -101,11 +70,11 @@ CE_AnimCurve::leftDrag(RE_Event &event)
             myShownCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
         break;
     case DRAG_KEY:
-        if (myMoved && event.isShiftDown() && myState)
+        if (myMoved && event.isShiftDown() && getState())
         {
             float start, end, top, bottom;
-            myState->getViewport().getTimeRange(start, end);
-            myState->getViewport().getValueRange(top, bottom);
+            getState()->getViewport().getTimeRange(start, end);
+            getState()->getViewport().getValueRange(top, bottom);
             CElockDragAxis(df, dv, end - start, bottom - top);
         }
         if (!myMoved)
@@ -117,8 +86,12 @@ CE_AnimCurve::leftDrag(RE_Event &event)
         break;
     case DRAG_HANDLE1:
     case DRAG_HANDLE2:
-        dragHandle(df, dv);
+    {
+        const int segment = myDragMode == DRAG_HANDLE1 ? myPicked : myPicked - 1;
+        if (segment >= 0 && unsigned(segment) < myShownCurve.getNumSegments())
+            dragHandle(myShownCurve.getSegment(unsigned(segment)), df, dv);
         break;
+    }
     default:
         return;
     }
@@ -132,7 +105,7 @@ CE_AnimCurve::leftRelease(RE_Event &)
         return;
     if (myMoved)
     {
-        CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+        CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
         if (canvas)
             canvas->commitKeyDrag();
         else
@@ -155,20 +128,6 @@ CE_AnimCurve::leftRelease(RE_Event &)
 void
 CE_AnimCurve::rightPress(RE_Event &event)
 {
-    openSegmentMenu(event);
-}
-
-void
-CE_AnimCurve::rightRelease(RE_Event &event)
-{
-    if (myPopper)
-        myPopper->release(event);
-    myDragMode = DRAG_NONE;
-}
-
-void
-CE_AnimCurve::openSegmentMenu(RE_Event &event)
-{
     if (myShownCurve.getNumKeys() == 0)
         return;
     float frame, value;
@@ -176,36 +135,14 @@ CE_AnimCurve::openSegmentMenu(RE_Event &event)
     int segment = 0;
     if (!CEsegmentMenuAt(myShownCurve, frame, segment))
         return;
-    const int size = CE_KeyTimeFeel::theMenuSize;
-    if (!myMenu)
-        myMenu = CEmakeSegmentMenu(CE_KeyTimeFeel::theMenu, size, myItems);
-    const bool copied = myState && myState->getCopiedCurve();
-    for (int i = 0; i < size; ++i)
-        if (SI_Button *item = myItems[size_t(i)])
-            item->setEnabled(CE_KeyTimeFeel::isMenuRowEnabled(i, getNumKeys(), copied));
-    myMenuSegment = segment;
-    if (!myPopper)
-        myPopper = new UI_MenuPopper(this, UI_MenuPopper::AT_POINTER);
-    if (!myPopper->isOpen())
-    {
-        myDragMode = DRAG_MENU;
-        myPopper->popup(myMenu, event);
-    }
+    const bool copied = getState() && getState()->getCopiedCurve();
+    const int n = getNumKeys();
+    popupSegmentMenu(event, CE_KeyTimeFeel::theMenu, CE_KeyTimeFeel::theMenuSize, segment,
+                     [&](int row) { return CE_KeyTimeFeel::isMenuRowEnabled(row, n, copied); });
 }
 
 bool
 CE_AnimCurve::isMenuEntryEnabled(const char *label) const
 {
-    return CEisSegmentEntryEnabled(CE_KeyTimeFeel::theMenu, CE_KeyTimeFeel::theMenuSize, myItems,
-                                   label);
-}
-
-void
-CE_AnimCurve::destroySegmentMenu()
-{
-    delete myPopper;
-    myPopper = nullptr;
-    delete myMenu;
-    myMenu = nullptr;
-    myItems.clear();
+    return isEntryEnabled(CE_KeyTimeFeel::theMenu, CE_KeyTimeFeel::theMenuSize, label);
 }

@@ -23,24 +23,10 @@
 #include <cstring>
 
 void
-CE_CurveFeel::toCurve(RE_Event &event, float &frame, float &value) const
-{
-    frame = value = 0.0f;
-    if (myState)
-        myState->getViewport().fromPixel(event.getX(), event.getY(), frame, value);
-}
-
-bool
-CE_CurveFeel::holdsGrab() const
-{
-    return getGrabFeel() == this;
-}
-
-void
 CE_CurveFeel::leftPress(RE_Event &event)
 {
     toCurve(event, myPressFrame, myPressValue);
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     const int kind = (event.getData() >> 24) & 0xFF;
     const int index = event.getData() & 0xFFFFFF;
     if (event.isCtrlDown())
@@ -61,11 +47,7 @@ CE_CurveFeel::leftPress(RE_Event &event)
     else if (kind == CE_CurveLook::PICK_OUT_HANDLE || kind == CE_CurveLook::PICK_IN_HANDLE)
     {
         myMoved = false;
-        myPicked = index;
-        myDragMode = kind == CE_CurveLook::PICK_OUT_HANDLE ? DRAG_HANDLE1 : DRAG_HANDLE2;
-        const int segment = myDragMode == DRAG_HANDLE1 ? index : index - 1;
-        CEhandleStart(getSegmentInterp(segment), myDragMode == DRAG_HANDLE1, myHandleStart1,
-                      myHandleStart2);
+        startHandleDrag(kind, index);
     }
     else
     {
@@ -82,20 +64,6 @@ CE_CurveFeel::leftPress(RE_Event &event)
 }
 
 void
-CE_CurveFeel::dragHandle(float df, float dv)
-{
-    const bool first = myDragMode == DRAG_HANDLE1;
-    const int segment = first ? myPicked : myPicked - 1;
-    if (segment < 0 || unsigned(segment) >= myCurve.getNumSegments())
-        return;
-    float f0, f1, v;
-    getKey(segment, f0, v);
-    getKey(segment + 1, f1, v);
-    CEdragHandle(myCurve.getSegment(unsigned(segment)), first, myHandleStart1, myHandleStart2,
-                 f1 - f0, df, dv);
-}
-
-void
 CE_CurveFeel::leftDrag(RE_Event &event)
 {
     if (!holdsGrab())
@@ -103,7 +71,7 @@ CE_CurveFeel::leftDrag(RE_Event &event)
     float frame, value;
     toCurve(event, frame, value);
     float df = frame - myPressFrame, dv = value - myPressValue;
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     switch (myDragMode)
     {
     case DRAG_LINE:
@@ -111,11 +79,11 @@ CE_CurveFeel::leftDrag(RE_Event &event)
             myCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
         break;
     case DRAG_KEY:
-        if (myMoved && event.isShiftDown() && myState)
+        if (myMoved && event.isShiftDown() && getState())
         {
             float start, end, top, bottom;
-            myState->getViewport().getTimeRange(start, end);
-            myState->getViewport().getValueRange(top, bottom);
+            getState()->getViewport().getTimeRange(start, end);
+            getState()->getViewport().getValueRange(top, bottom);
             CElockDragAxis(df, dv, end - start, bottom - top);
         }
         if (!myMoved)
@@ -127,8 +95,12 @@ CE_CurveFeel::leftDrag(RE_Event &event)
         break;
     case DRAG_HANDLE1:
     case DRAG_HANDLE2:
-        dragHandle(df, dv);
+    {
+        const int segment = myDragMode == DRAG_HANDLE1 ? myPicked : myPicked - 1;
+        if (segment >= 0 && unsigned(segment) < myCurve.getNumSegments())
+            dragHandle(myCurve.getSegment(unsigned(segment)), df, dv);
         break;
+    }
     default:
         return;
     }
@@ -146,7 +118,7 @@ CE_CurveFeel::leftRelease(RE_Event &event)
         myMoved = false;
     if (frame != myPressFrame || value != myPressValue)
     {
-        CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+        CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
         if (myDragMode == DRAG_KEY)
         {
             if (canvas)
@@ -173,14 +145,6 @@ CE_CurveFeel::rightPress(RE_Event &event)
 }
 
 void
-CE_CurveFeel::rightRelease(RE_Event &event)
-{
-    if (myPopper)
-        myPopper->release(event);
-    myDragMode = DRAG_NONE;
-}
-
-void
 CE_CurveFeel::openSegmentMenu(RE_Event &event)
 {
     float frame, value;
@@ -188,38 +152,23 @@ CE_CurveFeel::openSegmentMenu(RE_Event &event)
     int segment = 0;
     if (!CEsegmentMenuAt(myCurve, frame, segment))
         return;
-    if (!myMenu)
-        myMenu = CEmakeSegmentMenu(theCESegmentMenu, theCESegmentMenuSize, myItems);
     const FC_Interp *interp = getSegmentInterp(segment);
     const int kind = interp ? interp->getType() : 0;
-    const bool copied = myState && myState->getCopiedCurve();
-    for (int i = 0; i < theCESegmentMenuSize; ++i)
-        if (SI_Button *item = myItems[size_t(i)])
-            item->setEnabled(CEsegmentMenuEnabled(i, getNumKeys(), kind, copied));
-    myMenuSegment = segment;
-    if (!myPopper)
-        myPopper = new UI_MenuPopper(this, UI_MenuPopper::AT_POINTER);
-    if (!myPopper->isOpen())
-    {
-        myDragMode = DRAG_MENU;
-        myPopper->popup(myMenu, event);
-    }
+    const bool copied = getState() && getState()->getCopiedCurve();
+    const int n = getNumKeys();
+    popupSegmentMenu(event, theCESegmentMenu, theCESegmentMenuSize, segment,
+                     [&](int row) { return CEsegmentMenuEnabled(row, n, kind, copied); });
 }
 
 bool
 CE_CurveFeel::isMenuEntryEnabled(const char *label) const
 {
-    return CEisSegmentEntryEnabled(theCESegmentMenu, theCESegmentMenuSize, myItems, label);
+    return isEntryEnabled(theCESegmentMenu, theCESegmentMenuSize, label);
 }
 
 void
 CE_CurveFeel::destroySegmentMenu()
 {
-    delete myPopper;
-    myPopper = nullptr;
-    delete myMenu;
-    myMenu = nullptr;
-    myItems.clear();
     delete myExprEditor;
     myExprEditor = nullptr;
 }
@@ -245,13 +194,13 @@ CE_CurveFeel::onExprEdit(const COPUI_Action &)
 void
 CE_CurveFeel::openExprEditor()
 {
-    COPUI_Environment *environment = myState ? myState->getEnvironment() : nullptr;
+    COPUI_Environment *environment = getState() ? getState()->getEnvironment() : nullptr;
     if (!myExprEditor && environment)
         myExprEditor = new EE_ExprEditor(getScreen(), environment->getProject());
     if (!myExprEditor)
         return;
     OP_Node *node = getNode();
-    PRM_Base *parm = node ? node->findParm(PRM_Id(myParm)) : nullptr;
+    PRM_Base *parm = node ? node->findParm(PRM_Id(getParmAddress())) : nullptr;
     if (!parm || myMenuSegment < 0 || myMenuSegment >= getNumKeys())
         return;
     float time, value;
