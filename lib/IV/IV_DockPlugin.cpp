@@ -133,9 +133,16 @@ IV_DockPlugin::updateChildBar()
 void
 IV_DockPlugin::createContext()
 {
-    delete myContext;
-    myContext = new IV_DockPluginContext(getState());
-    if (getState())
+    setContext(new IV_DockPluginContext(getState()));
+}
+
+void
+IV_DockPlugin::setContext(IV_DockPluginContext *context)
+{
+    if (context != myContext)
+        delete myContext;
+    myContext = context;
+    if (myContext && getState())
         myContext->setTime(getState()->getCurrentTime());
 }
 

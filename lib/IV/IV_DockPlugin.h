@@ -66,6 +66,8 @@ public:
                               bool flag);
 
 protected:
+    // Both become the strip's; a context before is deleted.
+    void setContext(IV_DockPluginContext *context);
     void setOperationContext(PI_EvalContext *context);
 
 private:
