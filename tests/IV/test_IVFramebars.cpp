@@ -22,7 +22,6 @@
 #include "LO_RenderStyle.h"
 #include "MSG_Message.h"
 #include "MSG_MessageFactory.h"
-#include "PI_BuiltIns.h"
 #include "PI_PluginMgr.h"
 #include "RE_ImageWindow.h"
 #include "RE_Server.h"
@@ -49,15 +48,9 @@ protected:
         LO_RenderStyle::setCurrent(new LO_ClassicStyle());
         // The viewer lists the plug-ins the manager holds when it starts.
         IV_Dock::stop();
-        ISstopPlugins();
+        ASSERT_TRUE(IV_loadPlugins({VONK_FRAMEBARS_PLUGIN}));
         testing::internal::CaptureStdout();
-        const bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                                PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
-                                                PI_PluginMgr::OVERLAY,
-                                            PI_PluginMgr::FileList()) &&
-                        PI_BuiltIns::start() &&
-                        PI_PluginMgr::get()->initialize({VONK_FRAMEBARS_PLUGIN}) &&
-                        IV_Dock::start();
+        const bool ok = IV_Dock::start();
         const std::string out = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ok) << out;
     }
@@ -72,14 +65,7 @@ protected:
     void open()
     {
         state = new IV_State;
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        dock = new IV_Dock("imageviewer1", nullptr, state, new IV_DockWorkArea, nullptr, false,
-                           true);
-        top->addChild(dock);
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
+        dock = openDock(top, state, W, H);
         IM_ImgDesc desc(IM_Region(300, 200), IM_BitDepth::UINT8, 4);
         IS_ImgGenerator *generator = state->getImageGenerator(0);
         generator->setSource(new IS_FakeSource(desc, {0.5f, 0.5f, 0.5f, 1.0f}));
@@ -91,22 +77,9 @@ protected:
     std::vector<unsigned long> shot()
     {
         IV_DockScrollArea *canvas = dock->getCanvas();
-        EXPECT_TRUE(waitUntil([&] {
-            pump();
-            return IV_buffersIdle(state) && state->getConvertedImage(0);
-        }));
-        pump();
-        canvas->fullUpdate();
-        canvas->redraw(true, false);
-        Display *d = RE_Server::get()->getDisplay();
-        XSync(d, False);
-        RE_ImageWindow *window = canvas->getImageWindow();
-        EXPECT_NE(window, nullptr);
-        if (!window)
-            return {};
         cw = canvas->getRawPlacedWidth();
         ch = canvas->getRawPlacedHeight();
-        return readBack(d, window->getXWindow(), cw, ch);
+        return readCanvas(canvas, state);
     }
     unsigned long at(const std::vector<unsigned long> &px, int x, int y) const
     {

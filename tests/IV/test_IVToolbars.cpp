@@ -24,7 +24,6 @@
 #include "IV_OverlayCreator.h"
 #include "IV_PluginObject.h"
 #include "IV_State.h"
-#include "PI_BuiltIns.h"
 #include "PI_ContextScope.h"
 #include "PI_PluginMgr.h"
 #include "RE_Event.h"
@@ -68,15 +67,9 @@ protected:
         }
         ASSERT_TRUE(SI_Icons::start());
         ASSERT_TRUE(SI_Looks::start());
-        ISstopPlugins();
+        ASSERT_TRUE(IV_loadPlugins({VONK_OVERLAY_TEST_PLUGIN}));
         testing::internal::CaptureStdout();
-        bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                          PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
-                                          PI_PluginMgr::OVERLAY,
-                                      PI_PluginMgr::FileList()) &&
-                  PI_BuiltIns::start() &&
-                  PI_PluginMgr::get()->initialize({VONK_OVERLAY_TEST_PLUGIN});
-        ok = ok && IV_Dock::start();
+        const bool ok = IV_Dock::start();
         const std::string out = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ok) << out;
         state = new IV_State;
