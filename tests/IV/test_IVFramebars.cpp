@@ -15,6 +15,8 @@
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
 #include "IV_PluginObject.h"
 #include "IV_State.h"
 #include "IV_ViewInfo.h"
@@ -166,4 +168,22 @@ TEST_F(IVFramebars, TheMaskBlackensTheBarsAndGoesAgain)
     run("Toggle Overlay Mask 1:1.85");
     const std::vector<unsigned long> again = shot();
     EXPECT_EQ(again, plain);
+}
+
+// An overlay switched on after another went covers the canvas at once,
+// not only after the canvas's next layout.
+TEST_F(IVFramebars, AnOverlayShownLaterCoversTheCanvas)
+{
+    open();
+    shot();
+    run("Toggle Overlay Mask 1:1.85");
+    run("Toggle Overlay Mask 1:1.85");
+    run("Toggle Overlay Display Field Chart");
+    IV_Overlay *chart = dock->findOverlay(IV_OverlayCreator::find("field_chart"));
+    ASSERT_NE(chart, nullptr);
+    IV_DockScrollArea *canvas = dock->getCanvas();
+    EXPECT_EQ(chart->getPlacedWidth(), canvas->getPlacedWidth());
+    EXPECT_EQ(chart->getPlacedHeight(), canvas->getPlacedHeight());
+    ASSERT_EQ(chart->getNumChildren(), 1);
+    EXPECT_EQ(chart->getChild(0)->getPlacedWidth(), canvas->getPlacedWidth());
 }
