@@ -355,6 +355,15 @@ IV_Dock::findTool(const char *name) const
     return nullptr;
 }
 
+IV_Tool *
+IV_Dock::takeTool(const char *name)
+{
+    IV_Tool *tool = findTool(name);
+    if (tool)
+        myKeptTools.erase(std::find(myKeptTools.begin(), myKeptTools.end(), tool));
+    return tool;
+}
+
 void
 IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout,
               bool defaultTool, bool hold)
