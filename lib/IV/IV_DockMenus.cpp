@@ -50,8 +50,11 @@ IV_Dock::buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool, DOCK_Child *
 {
     if (!menu || !withDocked)
         return;
+    // The main strip is the one listed under "main": a derived viewer may
+    // list its own in place of the generic one.
+    DOCK_ChildCreator *main = DOCK_ChildCreator::findByTag("main");
     for (DOCK_ChildCreator *creator :
-         {IV_DockStripMain::getCreator(), IV_DockStripFlipbook::getCreator(),
+         {main ? main : IV_DockStripMain::getCreator(), IV_DockStripFlipbook::getCreator(),
           IV_DockStripWipe::getCreator(), IV_DockAreaTools::getCreator()})
         if (creator)
             menu->addItem(creator->getLabel(), findToggleCommand(creator), UI_Button::TOGGLE, 0,
