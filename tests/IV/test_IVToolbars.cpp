@@ -599,4 +599,14 @@ TEST_F(IVToolbars, ToolbarsOfOneTagInTwoPluginsStayApart)
     auto *ownBar = dynamic_cast<IV_DockPlugin *>(own.get());
     ASSERT_NE(ownBar, nullptr);
     EXPECT_EQ(ownBar->getContext()->getEntries().size(), 6u);
+    strip.reset();
+    own.reset();
+
+    // Switched on, "second" opens its own strip of the tag, not the other.
+    dock->showOverlay(IV_PluginObject::findOverlayCreator("second"));
+    pump();
+    auto *opened = dynamic_cast<IV_DockPlugin *>(dock->findChild(theirs->getId()));
+    ASSERT_TRUE(opened && opened->isOpen());
+    EXPECT_EQ(opened->getPlugin(), PI_PluginMgr::get()->findOverlay("second"));
+    EXPECT_EQ(dock->findChild(mine->getId()), nullptr);
 }
