@@ -1,6 +1,7 @@
 #include "CIV_Commands.h"
 
 #include "CIV_UpdateMode.h"
+#include "CMD_Command.h"
 #include "CMD_Manager.h"
 
 #include <string>
@@ -64,6 +65,22 @@ CIV_Commands::registerTable()
         if (!commands->registerCommand(entry.label, nullptr, entry.category, 0,
                                        textOf(entry).c_str(), false))
             return false;
+    return true;
+}
+
+bool
+CIV_Commands::isRegistered()
+{
+    CMD_Manager *commands = CMD_Manager::get();
+    if (!commands)
+        return false;
+    for (const Entry &entry : theTable)
+    {
+        const CMD_Command *command = commands->findCommand(nullptr, entry.label);
+        if (!command || !command->getCommandText() ||
+            textOf(entry) != command->getCommandText())
+            return false;
+    }
     return true;
 }
 

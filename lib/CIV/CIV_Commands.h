@@ -16,6 +16,9 @@ public:
     // Registers the table in order; false at the first command that
     // cannot be registered (the rest are not).
     static bool registerTable();
+    // Whether every command of the table is registered with the table's
+    // text (a command of another text under one of its names is not it).
+    static bool isRegistered();
     // Nothing: the commands stay.
     static void unregisterTable();
     static int getNumCommands();

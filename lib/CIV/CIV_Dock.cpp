@@ -93,6 +93,9 @@ handedOver()
 }
 std::vector<IV_OverlayCreator *> theRegistered;
 bool theStarted = false;
+// Whether the start put this viewer's main strip in place of the generic
+// one, which the stop then gives back.
+bool theMainSwapped = false;
 
 PJ_Project *
 projectOf(const COPUI_Environment *environment)
@@ -143,12 +146,19 @@ CIV_Dock::start()
     help->addHelpTable(theHelp);
     if (!CIV_State::registerErrors())
         return false;
-    if (!CIV_Commands::registerTable() || !CIV_Notify::registerType())
+    // The table stays registered after a stop; a later start keeps it.
+    if (!CIV_Commands::isRegistered() && !CIV_Commands::registerTable())
+        return false;
+    if (!CIV_Notify::registerType())
         return false;
     if (!CIV_DockStripNode::makeCreator())
         return false;
-    DOCK_ChildCreator::unregisterCommands(IV_DockStripMain::getCreator());
-    DOCK_ChildCreator::registerCommands(CIV_DockStripNode::getCreator());
+    if (!theMainSwapped)
+    {
+        DOCK_ChildCreator::unregisterCommands(IV_DockStripMain::getCreator());
+        DOCK_ChildCreator::registerCommands(CIV_DockStripNode::getCreator());
+        theMainSwapped = true;
+    }
     if (!CIV_Tools::start())
         return false;
     // The node overlay types come first, so a plug-in type of the same name
@@ -185,9 +195,13 @@ CIV_Dock::stop()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegistered.clear();
-    DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
-    if (IV_DockStripMain::getCreator())
-        DOCK_ChildCreator::registerCommands(IV_DockStripMain::getCreator());
+    if (theMainSwapped)
+    {
+        DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
+        if (IV_DockStripMain::getCreator())
+            DOCK_ChildCreator::registerCommands(IV_DockStripMain::getCreator());
+        theMainSwapped = false;
+    }
     CIV_Tools::stop();
     CIV_DockStripNode::deleteCreator();
     CIV_Notify::unregisterType();

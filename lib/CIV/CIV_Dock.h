@@ -57,8 +57,6 @@ public:
     void dropped(const MSG_Address &data, RE_Event &event) override;
     void open() override;
     void close() override;
-    void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
-                         DOCK_Child *replaceTarget) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
     UI_MenuStrip *getNodeMenu(const RE_Event *event) override;
     bool hasNodeMenu() const override { return true; }

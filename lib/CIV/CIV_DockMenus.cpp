@@ -1,10 +1,8 @@
 // The compositing viewer dock's menus: the node menu over the shown node,
-// the overlay menu's "Node Controls", the Window menu of its strips, and
-// the node creation the node menu asks for.
+// the overlay menu's "Node Controls", and the node creation the node menu asks for.
 
 #include "CIV_Dock.h"
 
-#include "CIV_DockStripNode.h"
 #include "CIV_State.h"
 #include "CMD_Manager.h"
 #include "COPUI_Environment.h"
@@ -13,12 +11,8 @@
 #include "COPUI_NodeMenuStripOutput.h"
 #include "COP_Network.h"
 #include "COP_Table.h"
-#include "DOCK_ChildCreator.h"
 #include "IM_Context.h"
 #include "IS_ImgGenerator.h"
-#include "IV_DockAreaTools.h"
-#include "IV_DockStripFlipbook.h"
-#include "IV_DockStripWipe.h"
 #include "OP_Creator.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -96,19 +90,6 @@ CIV_Dock::buildOverlayMenu(SI_MenuStrip *menu)
 }
 
 void
-CIV_Dock::buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool, DOCK_Child *)
-{
-    if (!menu || !withDocked)
-        return;
-    for (DOCK_ChildCreator *creator :
-         {CIV_DockStripNode::getCreator(), IV_DockStripFlipbook::getCreator(),
-          IV_DockStripWipe::getCreator(), IV_DockAreaTools::getCreator()})
-        if (creator)
-            menu->addItem(creator->getLabel(), findToggleCommand(creator), UI_Button::TOGGLE, 0,
-                          getToggleValue(creator));
-}
-
-void
 CIV_Dock::createNodeAfter(const char *typeName, bool branch)
 {
     CIV_State *state = getCivState();
@@ -154,14 +135,17 @@ CIV_Dock::createNodeReplacing(const char *typeName)
         return;
     }
     const MSG_Address replaced = shown->getAddress();
+    // Asked before the network takes the replaced node out of the
+    // selection with its deletion.
+    OP_Selection *selection = project->getSelection();
+    const bool wasSelected = selection && selection->contains(replaced);
     std::unique_ptr<MSG_Message> reply(COPUI_Request(getAddress()).query(query, top));
     auto *target = dynamic_cast<OP_ReturnTarget *>(reply.get());
     OP_Node *made = target ? OP_Node::lookup(target->getAddress()) : nullptr;
     if (!made)
         return;
     showNode(made, -1);
-    OP_Selection *selection = project->getSelection();
-    if (selection && selection->contains(replaced))
+    if (selection && wasSelected)
     {
         selection->clear();
         selection->add(made->getAddress());

@@ -127,13 +127,7 @@ void
 CIV_Fixture::addGenerators(CIV_State &state)
 {
     for (int i = 0; i < state.getNumBuffers(); ++i)
-        state.setImageGenerator(new CIV_CountingGenerator, i);
-}
-
-CIV_CountingGenerator *
-CIV_Fixture::generator(CIV_State &state, int index)
-{
-    return dynamic_cast<CIV_CountingGenerator *>(state.getImageGenerator(index));
+        state.setImageGenerator(new CIV_CountingViewerGenerator(&state, i), i);
 }
 
 IV_Overlay *

@@ -22,21 +22,6 @@ class COPUI_Environment;
 class OP_Node;
 class PJ_Project;
 
-// Counts generations; computes nothing.
-class CIV_CountingGenerator : public IS_ImgGenerator
-{
-public:
-    int myGenerations = 0;
-
-protected:
-    void generate() override
-    {
-        ++myGenerations;
-        clearPendingChanges();
-    }
-    void notifyImageReady(const char *) override { ++myGenerations; }
-};
-
 // A viewer buffer's generator that counts its generations; computes
 // nothing.
 class CIV_CountingViewerGenerator : public IV_ImgGenerator
@@ -78,7 +63,6 @@ protected:
     static std::string saved(CIV_State &state);
     // Gives every buffer of the state a counting generator.
     void addGenerators(CIV_State &state);
-    CIV_CountingGenerator *generator(CIV_State &state, int index);
 
     std::unique_ptr<COPUI_Environment> env;
     PJ_Project *project = nullptr;

@@ -9,6 +9,7 @@
 #include "CIV_DockStripNode.h"
 #include "CIV_State.h"
 #include "CMD_Manager.h"
+#include "COPUI_Action.h"
 #include "COPUI_Environment.h"
 #include "COPUI_NodeMenuStripNoInputs.h"
 #include "COPUI_NodeMenuStripOutput.h"
@@ -16,12 +17,17 @@
 #include "DOCK_ChildCreator.h"
 #include "IS_ImgGenerator.h"
 #include "IV_DockScrollArea.h"
+#include "IV_DockStripMain.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
+#include "OP_Action.h"
+#include "OP_ActionCreateNode.h"
 #include "OP_Creator.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
+#include "PRM_Parm.h"
+#include "UT_Value.h"
 #include "RE_Event.h"
 #include "UI_Value.h"
 #include "UT_ErrorMgr.h"
@@ -77,6 +83,28 @@ TEST_F(CIVDock, StartRegistersTheSubsystem)
     EXPECT_NE(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
     EXPECT_EQ(IV_OverlayCreator::find("transform"), transformOverlay.get());
     EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), CIV_DockStripNode::getCreator());
+}
+
+TEST_F(CIVDock, StopAndStartAgain)
+{
+    CIV_Dock::stop();
+    CMD_Manager *commands = CMD_Manager::get();
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Node Overlays Mode"), nullptr);
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
+    EXPECT_EQ(IV_OverlayCreator::find("transform"), nullptr);
+    EXPECT_NE(commands->findCommand(nullptr, "Manual Update Mode"), nullptr)
+        << "the command table stays";
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), IV_DockStripMain::getCreator());
+    ASSERT_TRUE(CIV_Dock::start()) << "a later start keeps the table it registered";
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), CIV_DockStripNode::getCreator());
+    EXPECT_NE(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
+
+    // A command of another text under a table name: the start fails.
+    CIV_Dock::stop();
+    ASSERT_TRUE(commands->unregisterCommand(nullptr, "Move Source Up"));
+    ASSERT_TRUE(commands->registerCommand("Move Source Up", nullptr, "Image Viewer", 0,
+                                          "echo taken", false));
+    EXPECT_FALSE(CIV_Dock::start());
 }
 
 TEST_F(CIVDock, SecondRegistrationFailsAtTheFirstCommand)
@@ -177,7 +205,9 @@ TEST_F(CIVDock, CreateNodeAfterTheShownNode)
     OP_Node *a = make("plate", "a");
     build();
     select(a);
-    dock->createNodeAfter("filter", false);
+    // As the node menu asks: a "createnode" to the viewer.
+    OP_ActionCreateNode create(MSG_Address(), OP_ACTION_CREATE_NODE, "filter", 0);
+    delete dock->handleMessage(&create);
     dispatch();
     OP_Node *made = state->getBufferNode(0);
     ASSERT_NE(made, nullptr);
@@ -217,6 +247,61 @@ TEST_F(CIVDock, ManualModeWaitsForTheUpdateCommand)
     ASSERT_TRUE(run("Update Foreground Buffer"));
     dispatch();
     EXPECT_EQ(counter(0)->myGenerations, front + 1) << "nothing pending, nothing done";
+
+    // The reference buffer has its own update command.
+    send("ui_action set_value auto_update_mode_b manual");
+    state->setCurrentTime(UT_Frame(13.0f));
+    dispatch();
+    const int waiting = counter(1)->myGenerations;
+    EXPECT_TRUE(counter(1)->hasPendingChanges());
+    ASSERT_TRUE(run("Update Reference Buffer"));
+    dispatch();
+    EXPECT_EQ(counter(1)->myGenerations, waiting + 1);
+    EXPECT_EQ(counter(0)->myGenerations, front + 1) << "the front buffer waits";
+}
+
+TEST_F(CIVDock, ReplacingThePinnedNode)
+{
+    OP_Node *a = make("plate", "a");
+    build();
+    select(a);
+    RE_Event event(dock->getAddress());
+    dock->dropped(a->getAddress(), event);
+    ASSERT_FALSE(state->getFollowSelection());
+    const MSG_Address was = a->getAddress();
+    dock->createNodeReplacing("color");
+    dispatch();
+    OP_Node *made = state->getBufferNode(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->getAddress(), was);
+    EXPECT_EQ(made->getOperator()->getName().compare("color"), 0);
+    EXPECT_EQ(OP_Node::lookup(was), nullptr) << "the replaced node is gone";
+    const auto &selected = project->getSelection()->getAddresses();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(*selected.begin(), made->getAddress()) << "the selection holds the new node";
+}
+
+TEST_F(CIVDock, KeyStepsAndInformationLine)
+{
+    OP_Node *xf = make("transform", "xf");
+    PRM_Parm *rotate = xf->getParm("rotate");
+    ASSERT_NE(rotate, nullptr);
+    ASSERT_TRUE(rotate->setKey(UT_Value(1.0f), UT_Frame(5.0f), false));
+    ASSERT_TRUE(rotate->setKey(UT_Value(2.0f), UT_Frame(10.0f), false));
+    build();
+    select(xf);
+    project->setCurrentSample(UT_Frame(1.0f));
+    dispatch();
+    dock->nextKey();
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 5.0f);
+    COPUI_Action next(MSG_Address(), COPUI_Action::NEXT_ANIMATION_KEY);
+    delete dock->handleMessage(&next);
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 10.0f);
+    dock->prevKey();
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 5.0f);
+
+    const std::string help = dock->getHelpText();
+    EXPECT_EQ(help.rfind("xf(Transform): ", 0), 0u) << help;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "CIV_AutoUpdateSelect.h"
 #include "CIV_Dock.h"
+#include "CIV_DockChild.h"
 #include "CIV_DockStripNode.h"
 #include "CIV_State.h"
 #include "CIV_ToolBufferControl.h"
@@ -151,6 +152,29 @@ TEST_F(CIVTools, MainStripButtons)
     dispatch();
     EXPECT_FALSE(state->getAutoKey(-1));
     EXPECT_FALSE(a->getAutoKey());
+
+    // The Update button is lit while the front buffer waits for an update.
+    SI_InsetButton *update = strip.getUpdateButton();
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(update->isIconSelected());
+    state->setAutoUpdateMode(0, 0);
+    state->setCurrentTime(UT_Frame(30.0f));
+    dispatch();
+    EXPECT_TRUE(update->isIconSelected()) << "manual, with a new time waiting";
+    run("Update Foreground Buffer");
+    dispatch();
+    state->setCurrentTime(UT_Frame(30.0f));
+    IV_Notify time(state->getAddress(), IV_Notify::CURRENT_TIME);
+    delete strip.handleMessage(&time);
+    EXPECT_FALSE(update->isIconSelected()) << "updated";
+}
+
+TEST_F(CIVTools, DockChildReachesTheState)
+{
+    CIV_DockChild child(CIV_DockStripNode::getCreator(), "strip7", dock.get(),
+                        new SI_Container(true, 0, nullptr));
+    EXPECT_EQ(child.getCivState(), state);
+    EXPECT_EQ(child.getViewerDock(), dock.get());
 }
 
 TEST_F(CIVTools, BufferDropsAndClear)
@@ -201,6 +225,16 @@ TEST_F(CIVTools, BufferDropsAndClear)
     EXPECT_EQ(state->getCurrentBuffer(), 0);
     newSource(*tool);
     EXPECT_STREQ(controls->getLabel()->getText(), "<Follow>");
+
+    // MagniZoom both ways.
+    buffers->getMagniZoomValue()->setInt(1);
+    buffers->getMagniZoomValue()->changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    EXPECT_TRUE(state->getMagniZoom());
+    state->setMagniZoom(false);
+    IV_Notify magni(state->getAddress(), IV_Notify::MAGNI_ZOOM_ON);
+    tool->update(magni);
+    EXPECT_EQ(buffers->getMagniZoomValue()->getInt(), 0);
 }
 
 TEST_F(CIVTools, ReferencePanelSavedOnlyExpanded)
