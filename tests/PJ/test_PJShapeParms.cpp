@@ -142,3 +142,44 @@ TEST_F(PJShapeParms, LinesLoadAndSaveUnchanged)
         EXPECT_EQ(lineOf(text(project(again)), "outline"), line);
     }
 }
+
+// A roto node's keyed splines come back with their keys, and the node
+// block is written again as it was read.
+TEST_F(PJShapeParms, RotoSplinesKeepTheirKeys)
+{
+    const std::string block =
+        "src = plate() {}\n"
+        "r = roto(src)\n"
+        "{\n"
+        "  splines: a b\n"
+        "  {\n"
+        "    a.spline ( curves ): constant [ < 10 10 > < 10 10 > < 12 10 > < 30 10 > "
+        "< 30 10 > < 30 12 > < 20 30 > < 20 30 > < 18 30 > ]@1 linear [ < 12 12 > < 12 12 > "
+        "< 14 12 > < 32 12 > < 32 12 > < 32 14 > < 22 32 > < 22 32 > < 20 32 > ]@10 "
+        "constant;\n"
+        "    b.spline: constant [ < 5 5 > ]@1 linear [ ]@4 constant;\n"
+        "  }\n"
+        "}\n";
+    std::string name = load(block);
+    EXPECT_EQ(errors(), "");
+    OP_Node *roto = project(name)->getNetwork()->findChild("r");
+    ASSERT_NE(roto, nullptr);
+    const struct
+    {
+        unsigned item;
+        std::vector<float> times;
+        size_t points;
+    } splines[] = {{0, {1, 10}, 9}, {1, {1, 4}, 1}};
+    for (const auto &s : splines)
+    {
+        SCOPED_TRACE(s.item);
+        auto *shape = dynamic_cast<PRM_Shape *>(roto->getListMember("splines", s.item, "spline"));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(keyTimes(*shape), s.times);
+        ASSERT_EQ(shape->getNumKeys(), 2u);
+        EXPECT_EQ(shape->getKey(0)->getValue().size(), s.points);
+    }
+    const std::string saved = text(project(name));
+    EXPECT_NE(saved.find(block.substr(block.find("  splines"))), std::string::npos) << saved;
+    EXPECT_EQ(lineOf(saved, "b.spline"), "b.spline: constant [ < 5 5 > ]@1 linear [ ]@4 constant;");
+}
