@@ -183,3 +183,22 @@ TEST_F(PJShapeParms, RotoSplinesKeepTheirKeys)
     EXPECT_NE(saved.find(block.substr(block.find("  splines"))), std::string::npos) << saved;
     EXPECT_EQ(lineOf(saved, "b.spline"), "b.spline: constant [ < 5 5 > ]@1 linear [ ]@4 constant;");
 }
+
+// A morph connection of one connection point per key, the smallest a user
+// draws, keeps its keys through a load and a save.
+TEST_F(PJShapeParms, MorphConnectionOfOnePoint)
+{
+    const char *line =
+        "c1.connection_points: constant [ < 0.25 0.5 > ]@1 linear [ < 0.75 0.5 > ]@20 constant;";
+    std::string name = load(std::string("src = plate() {}\nm = morph(src)\n{\n"
+                                        "  connections: c1\n  {\n    ") +
+                            line + "\n  }\n}\n");
+    EXPECT_EQ(errors(), "");
+    OP_Node *morph = project(name)->getNetwork()->findChild("m");
+    ASSERT_NE(morph, nullptr);
+    auto *points =
+        dynamic_cast<PRM_Shape *>(morph->getListMember("connections", 0, "connection_points"));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(keyTimes(*points), (std::vector<float>{1, 20}));
+    EXPECT_EQ(lineOf(text(project(name)), "c1.connection_points"), line);
+}
