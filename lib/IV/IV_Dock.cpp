@@ -222,6 +222,9 @@ IV_Dock::start()
     // Plug-in types come after the built-in ones, so a built-in keeps its
     // command; a plug-in never fails the start.
     IV_PluginObject::registerOverlays();
+    // The plug-ins' toolbars open, toggle and replace like the other strips.
+    for (const auto &entry : IV_PluginObject::getToolbars())
+        DOCK_ChildCreator::registerCommands(entry.second.creator);
     return true;
 }
 
@@ -232,6 +235,8 @@ IV_Dock::stop()
         return;
     theStarted = false;
     unregisterBuiltInOverlays();
+    for (const auto &entry : IV_PluginObject::getToolbars())
+        DOCK_ChildCreator::unregisterCommands(entry.second.creator);
     IV_PluginObject::unregisterOverlays();
     removeToolCreator(IV_ToolConverter::getCreator());
     IV_ToolConverter::stop();

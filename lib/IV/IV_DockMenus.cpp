@@ -80,13 +80,19 @@ IV_Dock::openOptionChildren(const IV_OverlayCreator *creator)
 {
     for (const IV_OverlayCreator::Option &option : creator->getOptions())
     {
-        DOCK_ChildCreator *child = DOCK_ChildCreator::findByTag(option.name.buffer());
+        DOCK_ChildCreator *child =
+            IV_PluginObject::optionCreator(option.name.buffer(), creator->getName());
         if (!child || findChild(child->getId()))
             continue;
         UI_WindowActionOpen open(getAddress(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
         open.setWindowType(child->getTag());
-        // The side to dock on and the place along it.
-        open.setDockSide(UI_WindowAction::Side(option.first));
+        // The docking side code (0 top, 1 bottom, 2 left, 3 right, as the
+        // child creators count them less one) and the place along it.
+        static const UI_WindowAction::Side theSides[] = {
+            UI_WindowAction::TOP, UI_WindowAction::BOTTOM, UI_WindowAction::LEFT,
+            UI_WindowAction::RIGHT};
+        if (option.first >= 0 && option.first < 4)
+            open.setDockSide(theSides[option.first]);
         open.setLocation(float(option.second), false, 0.0f, false);
         getInterface().sendMessage(&open, getAddress());
     }
@@ -97,7 +103,8 @@ IV_Dock::closeOptionChildren(const IV_OverlayCreator *creator)
 {
     for (const IV_OverlayCreator::Option &option : creator->getOptions())
     {
-        DOCK_ChildCreator *child = DOCK_ChildCreator::findByTag(option.name.buffer());
+        DOCK_ChildCreator *child =
+            IV_PluginObject::optionCreator(option.name.buffer(), creator->getName());
         DOCK_Child *view = child ? findChild(child->getId()) : nullptr;
         if (!view)
             continue;
