@@ -7,7 +7,9 @@
 #include "DOCK_DockCreator.h"
 #include "DOCK_TiledWorkArea.h"
 #include "MSG_Name.h"
+#include "CMD_Manager.h"
 #include "PJ_Manager.h"
+#include "RE_Server.h"
 #include "PJ_Project.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileAction.h"
@@ -15,6 +17,7 @@
 #include "SI_FileNotify.h"
 #include "SI_FileQuery.h"
 #include "SI_FileSaveLoad.h"
+#include "UI_WindowActionOpen.h"
 #include "UI_WindowActionTarget.h"
 #include "UI_WindowCreator.h"
 #include "UI_WindowManager.h"
@@ -25,6 +28,8 @@
 #include "cap_TopLevWindow.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -34,12 +39,45 @@ UI_WindowCreator *theWindowCreator = nullptr;
 const char theLabel[] = "Main Window";
 const char theType[] = "mainwindow";
 const char theDefaultName[] = "untitled.vonk";
+const char theCommandContext[] = "Window";
+const char theNewWindow[] = "Add New Window";
+const char theNewWindowOnScreen[] = "Add New Window Screen ";
 
 const UT_PopupHelpEntry theHelp[] = {
     {"main", "VONK_V2.2_Manual.html", ""},
     {"stop", "", "Stop the current cook"},
     {nullptr, nullptr, nullptr},
 };
+
+// The text of the request for a new main window on the screen, placed as
+// the first one is: 0.5% from the top left corner, 98% by 96% of the screen.
+UT_CharString
+newWindowText(int screen)
+{
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL, theType,
+                             nullptr);
+    open.setScreen(screen);
+    open.setLocation(0.005f, true, 0.005f, true);
+    open.setSize(0.98f, true, 0.96f, true);
+    UT_CharString text("ui_window_action ");
+    open.saveToString(text);
+    return text;
+}
+
+// The names of the window commands: "Add New Window", and with more than
+// one screen "Add New Window Screen 1" and on for each screen.
+std::vector<std::pair<std::string, int>>
+windowCommands()
+{
+    RE_Server *server = RE_Server::get();
+    std::vector<std::pair<std::string, int>> commands;
+    commands.emplace_back(theNewWindow, server ? server->getDefaultScreen() : 0);
+    const int screens = server ? server->getNumScreens() : 1;
+    if (screens > 1)
+        for (int i = 1; i <= screens; ++i)
+            commands.emplace_back(theNewWindowOnScreen + std::to_string(i), i - 1);
+    return commands;
+}
 
 // The window manager's flag for the first window of a type.
 bool
@@ -73,15 +111,23 @@ CAP_Dock::start()
     if (!theWindowCreator)
         theWindowCreator = new UI_WindowCreator(theLabel, theType, &CAP_Dock::createWindow, 0);
     UI_WindowManager *windows = UI_WindowManager::get();
-    if (!windows)
-        return false;
-    windows->registerCreator(theWindowCreator);
-    return true;
+    if (windows)
+        windows->registerCreator(theWindowCreator);
+    if (CMD_Manager *commands = CMD_Manager::get())
+        for (const auto &command : windowCommands())
+            if (!commands->findCommand(theCommandContext, command.first.c_str()))
+                commands->registerCommand(command.first.c_str(), theCommandContext, 0,
+                                          newWindowText(command.second).buffer(), false);
+    return windows != nullptr;
 }
 
 void
 CAP_Dock::stop()
 {
+    if (CMD_Manager *commands = CMD_Manager::get())
+        for (const auto &command : windowCommands())
+            if (commands->findCommand(theCommandContext, command.first.c_str()))
+                commands->unregisterCommand(theCommandContext, command.first.c_str());
     if (theWindowCreator)
     {
         if (UI_WindowManager *windows = UI_WindowManager::get())

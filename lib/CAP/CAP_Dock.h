@@ -34,8 +34,10 @@ public:
     CAP_Dock(const char *name, DOCK_DockCreator *creator, int flags);
     ~CAP_Dock() override;
 
-    // The window type "mainwindow" (its dock creator and window creator)
-    // and the shell's pop-up help; false when a creator cannot be made.
+    // The window type "mainwindow" (its dock creator and window creator),
+    // the shell's pop-up help and the window commands "Add New Window" and,
+    // with more than one screen, "Add New Window Screen " and the screen's
+    // number from 1; false when a creator cannot be made.
     static bool start();
     static void stop();
     static DOCK_DockCreator *getDockCreator();

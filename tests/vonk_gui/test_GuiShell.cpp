@@ -7,6 +7,7 @@
 #include "CAP_About.h"
 #include "CAP_Dock.h"
 #include "CAP_Manager.h"
+#include "CMD_Command.h"
 #include "CMD_Manager.h"
 #include "COPUI_Environment.h"
 #include "COP_Network.h"
@@ -346,18 +347,38 @@ TEST_F(GuiShell, LastWindowCloses)
     EXPECT_NE(prefs.find("User Interface Preferences for Vonk"), std::string::npos);
 }
 
-// A second main window is a further one; closing one of two closes it at
-// once and keeps the environment.
+// A second main window, from the window command, is a further one on its
+// screen; closing one of two closes it at once and keeps the environment.
 TEST_F(GuiShell, SecondMainWindow)
 {
     startProgram();
-    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL, "mainwindow",
-                             nullptr);
-    ASSERT_NE(UI_WindowManager::get()->openWindow(open), nullptr);
+    CMD_Manager *commands = CMD_Manager::get();
+    CMD_Command *add = commands->findCommand("Window", "Add New Window");
+    ASSERT_NE(add, nullptr);
+    EXPECT_STREQ(add->getCommandText(),
+                 ("ui_window_action window_open_internal {mainwindow} sc " +
+                  std::to_string(RE_Server::get()->getDefaultScreen()) +
+                  " lo 0.5% 0.5% si 98% 96%")
+                     .c_str());
+    const int screens = RE_Server::get()->getNumScreens();
+    for (int i = 1; i <= screens; ++i)
+    {
+        SCOPED_TRACE(i);
+        CMD_Command *onScreen =
+            commands->findCommand("Window", ("Add New Window Screen " + std::to_string(i)).c_str());
+        EXPECT_EQ(onScreen != nullptr, screens > 1);
+    }
+    EXPECT_EQ(commands->findCommand("Window", "Add New Window Screen 0"), nullptr);
+    commands->runCommand(add, UI_WindowManager::get()->getAddress(), 0);
+    dispatch();
     std::vector<UI_TopLevelWindow *> main = windowsOf("mainwindow");
     ASSERT_EQ(main.size(), 2u);
     auto *second = dynamic_cast<CAP_Dock *>(main[1]->getChild(0));
     ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(main[1]->getTitle(), "VONK : Untitled");
+    const Shown shown = shownOf(main[1]);
+    EXPECT_TRUE(shown.mapped);
+    EXPECT_EQ(shown.width, int(0.98f * RE_Server::get()->getScreenWidth(-1) + 0.5f));
     EXPECT_EQ(second->getFlags(), 13u);
     EXPECT_EQ(second->getEnvironment()->getRefCount(), 2);
     main[1]->requestClose(nullptr);
