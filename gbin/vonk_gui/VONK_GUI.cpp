@@ -43,6 +43,7 @@ const UT_GetOptEntry VONK_GUI::theOptions[] = {
 
 VONK_GUI::VONK_GUI() : MCP(true)
 {
+    myReportOptionErrors = true;
     addInteractiveOptions();
     myOptions.addOptions(theOptions, nullptr);
 }
@@ -78,16 +79,6 @@ VONK_GUI::handleOption(int code)
     case OPT_UNTITLED:
         myUntitled = true;
         return true;
-    case OPT_ERROR:
-        // The parser's report names the option; the usage follows.
-        if (myOptionErrors && myOptionErrors->getNumErrors() > 0)
-        {
-            UT_CharString messages;
-            myOptionErrors->getMessages(messages);
-            OSprintf("%s\n", messages.buffer() ? messages.buffer() : "");
-            myOptionErrors->clear();
-        }
-        return MCP::handleOption(code);
     default:
         return MCP::handleOption(code);
     }

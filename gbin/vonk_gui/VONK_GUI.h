@@ -75,8 +75,6 @@ private:
     UT_CharString myFileName;
     UT_CharString myGeometry;
     bool myUntitled = false;
-    // What the parser reported while the options were read.
-    class UT_ErrorList *myOptionErrors = nullptr;
     // What loading the preferences and the plug-ins reported.
     class UT_ErrorList *myPrefErrors = nullptr;
 };

@@ -77,15 +77,7 @@
 bool
 VONK_GUI::start(int argc, char *argv[])
 {
-    // The parser reports bad options to the current list; handleOption
-    // prints them before the usage.
-    UT_ErrorList optionErrors;
-    UT_ErrorMgr::get()->pushErrorList(&optionErrors);
-    myOptionErrors = &optionErrors;
-    const bool based = startBase(argc, argv);
-    myOptionErrors = nullptr;
-    UT_ErrorMgr::get()->popErrorList();
-    if (!based)
+    if (!startBase(argc, argv))
         return false;
 
     UT_ErrorList prefErrors;
@@ -276,25 +268,6 @@ VONK_GUI::stop()
         RE_Render::stop();
         RE_ImageOp::stop();
         RE_Server::stop();
-        PI_PathCache::stop();
-        PREF_Manager::stop();
-        CMD_Manager::stop();
-        MSG_SignalGenerator::stop();
-        MSG_LockedQueue::stop();
-        MSG_Timer::stop();
-        MSG_Queue::stop();
-        MSG_Name::stop();
-        PI_BuiltIns::stop();
-        PI_PluginMgr::stop();
-        UT_DependencyMgr::stop();
-        UT_PopupHelpMgr::stop();
     }
-    OS_Directory::stop();
-    if (managers)
-    {
-        OS_Tag::stop();
-        OS_Env::stop();
-        OS_Signal::stop();
-    }
-    UT_ErrorMgr::stop();
+    stopBase();
 }
