@@ -15,7 +15,9 @@
 #include "PJ_Project.h"
 #include "RE_Server.h"
 #include "RE_Window.h"
+#include "SI_Confirm.h"
 #include "SI_ErrorDialogMgr.h"
+#include "SI_FileSaveLoad.h"
 #include "UI_Action.h"
 #include "UI_TopLevelWindow.h"
 #include "UI_WindowActionOpen.h"
@@ -387,4 +389,52 @@ TEST_F(GuiShell, SecondMainWindow)
     ASSERT_NE(CAP_Manager::get()->getEnvironment(), nullptr);
     EXPECT_EQ(CAP_Manager::get()->getEnvironment()->getRefCount(), 1);
     EXPECT_FALSE(MSG_Queue::get()->isQuitting());
+}
+
+// Closing the last window of a modified project asks first: No closes
+// without saving, Yes saves into the project's file, then closes.
+TEST_F(GuiShell, ModifiedProjectAsksBeforeClosing)
+{
+    const std::string path = myDir + "/p.vonk";
+    for (int answer : {UI_Action::CONFIRM_NO, UI_Action::CONFIRM_YES})
+    {
+        SCOPED_TRACE(answer);
+        writeFile(path, theProject);
+        startProgram({path});
+        ASSERT_NE(project(), nullptr);
+        project()->setModified(true);
+        std::vector<UI_TopLevelWindow *> main = windowsOf("mainwindow");
+        ASSERT_EQ(main.size(), 1u);
+        auto *dock = dynamic_cast<CAP_Dock *>(main[0]->getChild(0));
+        ASSERT_NE(dock, nullptr);
+
+        main[0]->requestClose(nullptr);
+        dispatch();
+        // Still there, with the question up.
+        ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+        ASSERT_NE(dock->getFileController(), nullptr);
+        SI_Confirm *question = dock->getFileController()->getConfirm();
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->isOpen());
+
+        UI_Action reply(question->getAddress(), answer);
+        dock->getFileController()->handleMessage(&reply);
+        for (int i = 0; i < 20 && CAP_Manager::get()->getEnvironment(); ++i)
+            dispatch();
+        EXPECT_TRUE(windowsOf("mainwindow").empty());
+        EXPECT_EQ(CAP_Manager::get()->getEnvironment(), nullptr);
+        const std::string saved = readFile(path);
+        if (answer == UI_Action::CONFIRM_NO)
+            EXPECT_EQ(saved, theProject);
+        else
+        {
+            EXPECT_NE(saved, theProject);
+            EXPECT_NE(saved.find("soft = blur"), std::string::npos) << saved;
+        }
+
+        CAP_Manager::stop();
+        VONK_GUI::get()->stop();
+        MCP::deleteProgram();
+        myStarted = false;
+    }
 }
