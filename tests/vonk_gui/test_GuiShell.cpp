@@ -129,6 +129,7 @@ protected:
             VONK_GUI::get()->stop();
             MCP::deleteProgram();
         }
+        unsetenv("VONK_PLUGIN_PATH");
         std::string command = "rm -rf '" + myDir + "'";
         EXPECT_EQ(system(command.c_str()), 0);
     }
@@ -437,4 +438,19 @@ TEST_F(GuiShell, ModifiedProjectAsksBeforeClosing)
         MCP::deleteProgram();
         myStarted = false;
     }
+}
+
+// A plug-in that does not load is reported with the preference errors and
+// never ends the start.
+TEST_F(GuiShell, BrokenPluginReported)
+{
+    const std::string plugins = myDir + "/plugins";
+    ASSERT_EQ(mkdir(plugins.c_str(), 0700), 0);
+    writeFile(plugins + "/broken.so", "this is no shared object\n");
+    setenv("VONK_PLUGIN_PATH", plugins.c_str(), 1);
+    startProgram();
+    const std::string text = dialogText();
+    EXPECT_EQ(text.find("Error Loading Preferences:\n"), 0u) << text;
+    EXPECT_NE(text.find("broken.so"), std::string::npos) << text;
+    EXPECT_EQ(windowsOf("mainwindow").size(), 1u);
 }
