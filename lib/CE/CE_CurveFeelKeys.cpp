@@ -10,7 +10,8 @@
 
 void
 CEmoveSelectedKeys(FC_Curve &curve, const FC_Curve &dragCopy,
-                   const std::vector<char> &selected, bool wholeCurve, float df, float dv)
+                   const std::vector<char> &selected, bool wholeCurve, float df, float dv,
+                   bool wholeFrames)
 {
     const unsigned n = curve.getNumKeys();
     if (dragCopy.getNumKeys() == n)
@@ -30,7 +31,8 @@ CEmoveSelectedKeys(FC_Curve &curve, const FC_Curve &dragCopy,
     auto step = [&](unsigned i) {
         if (!selected[i])
             return;
-        const float t = std::floor(float(curve.getKey(i).getTime()) + df + 0.5f);
+        const float moved = float(curve.getKey(i).getTime()) + df;
+        const float t = wholeFrames ? std::floor(moved + 0.5f) : moved;
         curve.moveKey(i, UT_Frame(t));
         UT_Value &value = curve.getKey(i).getValue();
         value.setFloat(value.getFloat() + dv);

@@ -16,10 +16,10 @@ class FC_Curve;
 // by dv exactly. Keys are visited from the last to the first when df >= 0
 // and from the first to the last otherwise, so that keys moving together
 // make room for each other. A keyless curve dragged as a whole takes dv on
-// its constant value.
+// its constant value. Without wholeFrames the times move by df exactly.
 void CEmoveSelectedKeys(FC_Curve &curve, const FC_Curve &dragCopy,
                         const std::vector<char> &selected, bool wholeCurve, float df,
-                        float dv);
+                        float dv, bool wholeFrames = true);
 
 // Binds a drag offset to the axis it moves most along, relative to the
 // visible spans: values only when equal or mostly vertical.

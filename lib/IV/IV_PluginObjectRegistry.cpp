@@ -10,7 +10,9 @@
 #include "IV_DockPlugin.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
-#include "IV_OverlayTypes.h"
+#include "IV_Notify.h"
+#include "IV_OverlayPlugin.h"
+#include "IV_State.h"
 #include "PI_PluginMgr.h"
 #include "PI_PluginOverlay.h"
 #include "PI_Table.h"
@@ -192,6 +194,15 @@ IV_PluginObject::createOverlay(UI_Object *dock, IV_State *state, const char *nam
     IV_OverlayCreator *creator = findOverlayCreator(name);
     if (!creator)
         return nullptr;
+    auto *overlay = new IV_OverlayPlugin(state, creator);
     auto *object = new IV_PluginObject(dock, state, creator, name);
-    return IV_OverlayTypes::makeOverlay(state, creator, name, object, true);
+    overlay->setOverlayName(name);
+    overlay->addChild(object);
+    // The object hears of the source as every listener of the viewer does,
+    // and tells the plug-in at once.
+    if (state)
+        state->notify(IV_Notify::NEW_SOURCE, state->getCurrentBuffer());
+    else
+        object->handleChanged();
+    return overlay;
 }
