@@ -29,12 +29,15 @@
 
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -255,6 +258,42 @@ TEST_F(GuiShell, AboutWindow)
     // The main window is still there, untouched.
     ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
     EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), "VONK : Untitled");
+}
+
+// The keys a user answers the dialog with: Return for OK, Escape for the
+// cancel hot key; either closes it.
+TEST_F(GuiShell, AboutWindowKeys)
+{
+    startProgram();
+    Display *d = RE_Server::get()->getDisplay();
+    for (KeySym key : {XK_Return, XK_Escape})
+    {
+        SCOPED_TRACE(XKeysymToString(key));
+        runAboutCommand();
+        std::vector<UI_TopLevelWindow *> about = windowsOf("aboutvonk");
+        ASSERT_EQ(about.size(), 1u);
+        ASSERT_TRUE(shownOf(about[0]).mapped);
+        // The pointer over the dialog and the focus in it.
+        const Window window = Window(about[0]->getOwnWindow()->getXWindow());
+        XWindowAttributes a;
+        ASSERT_TRUE(XGetWindowAttributes(d, window, &a));
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d, window, a.root, a.width / 2, 10, &x, &y, &child);
+        XTestFakeMotionEvent(d, XScreenNumberOfScreen(a.screen), x, y, 0);
+        XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+        dispatch();
+        const KeyCode code = XKeysymToKeycode(d, key);
+        XTestFakeKeyEvent(d, code, True, 0);
+        XTestFakeKeyEvent(d, code, False, 0);
+        XSync(d, False);
+        for (int i = 0; i < 200 && shownOf(about[0]).mapped; ++i)
+        {
+            dispatch();
+            usleep(5000);
+        }
+        EXPECT_FALSE(shownOf(about[0]).mapped);
+    }
 }
 
 // A compressed project gives the same project as its plain text; the
