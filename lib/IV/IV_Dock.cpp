@@ -355,6 +355,15 @@ IV_Dock::findTool(const char *name) const
     return nullptr;
 }
 
+IV_Tool *
+IV_Dock::takeTool(const char *name)
+{
+    IV_Tool *tool = findTool(name);
+    if (tool)
+        myKeptTools.erase(std::find(myKeptTools.begin(), myKeptTools.end(), tool));
+    return tool;
+}
+
 void
 IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout,
               bool defaultTool, bool hold)
@@ -462,6 +471,9 @@ IV_Dock::showOverlay(IV_OverlayCreator *creator)
     if (overlay->attachSource(generator ? generator->getSource() : nullptr))
     {
         canvas->addOverlay(overlay);
+        // The new overlay covers the canvas now, not at its next layout.
+        canvas->setLayoutValid(false);
+        canvas->layout();
         UI_Value *value = getOverlayValue(creator);
         value->setInt(1);
         value->changed(this, 0);

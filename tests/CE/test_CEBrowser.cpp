@@ -325,6 +325,8 @@ TEST_F(CEBrowser, TogglesShowTheFeelOfTheirKindAndSetTheCurvesFlag)
         ASSERT_NE(feel, nullptr);
         EXPECT_TRUE(c.kind(feel));
         EXPECT_TRUE(state->hasCurve(feel));
+        // The feel is deleted when its toggle goes off: keep its address.
+        const MSG_Address feelAddress = feel->getAddress();
         ASSERT_EQ(recorder.getEntries().size(), 1u);
         // The parameter goes by id: the recorded text has no name.
         EXPECT_EQ(recorder.getEntries()[0].text, "op_action set_flag {} curves true");
@@ -334,7 +336,7 @@ TEST_F(CEBrowser, TogglesShowTheFeelOfTheirKindAndSetTheCurvesFlag)
         click(t);
         EXPECT_FALSE(t->isSelected());
         EXPECT_EQ(canvas()->findCurve(a, key), nullptr);
-        EXPECT_FALSE(state->hasCurve(feel));
+        EXPECT_EQ(state->getCurves().count(feelAddress), 0u);
         ASSERT_EQ(recorder.getEntries().size(), 1u);
         EXPECT_EQ(recorder.getEntries()[0].text, "op_action set_flag {} curves false");
     }

@@ -1,6 +1,14 @@
 #include "CIV_TestSupport.h"
 
+#include "CIV_CopOverlay.h"
+#include "CIV_Dock.h"
 #include "CIV_Notify.h"
+#include "CMD_Manager.h"
+#include "IV_Dock.h"
+#include "IV_OverlayCreator.h"
+#include "SI_Icons.h"
+#include "SI_Looks.h"
+#include "UT_PopupHelpMgr.h"
 #include "CIV_State.h"
 #include "COPUI_Environment.h"
 #include "COP_Network.h"
@@ -119,11 +127,93 @@ void
 CIV_Fixture::addGenerators(CIV_State &state)
 {
     for (int i = 0; i < state.getNumBuffers(); ++i)
-        state.setImageGenerator(new CIV_CountingGenerator, i);
+        state.setImageGenerator(new CIV_CountingViewerGenerator(&state, i), i);
 }
 
-CIV_CountingGenerator *
-CIV_Fixture::generator(CIV_State &state, int index)
+IV_Overlay *
+CIV_makeNodeOverlay(UI_Object *, IV_State *state, const char *name)
 {
-    return dynamic_cast<CIV_CountingGenerator *>(state.getImageGenerator(index));
+    return new CIV_CopOverlay(state, IV_OverlayCreator::find(name));
+}
+
+void
+CIV_DockFixture::SetUp()
+{
+    CIV_Fixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ownHelp = !UT_PopupHelpMgr::get();
+    if (ownHelp)
+    {
+        ASSERT_TRUE(UT_PopupHelpMgr::start());
+    }
+    startDisplay();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SI_Icons::start());
+    ASSERT_TRUE(SI_Looks::start());
+    startDocking();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(IV_Dock::start());
+    transformOverlay = std::make_unique<IV_OverlayCreator>("Transform", "transform",
+                                                           &CIV_makeNodeOverlay, true);
+    CIV_Dock::addNodeOverlay(transformOverlay.get());
+    ASSERT_TRUE(CIV_Dock::start());
+}
+
+void
+CIV_DockFixture::TearDown()
+{
+    dock.reset();
+    dispatch();
+    CIV_Dock::stop();
+    CIV_Dock::removeNodeOverlay(transformOverlay.get());
+    IV_Dock::stop();
+    stopDocking();
+    SI_Looks::stop();
+    SI_Icons::stop();
+    stopDisplay();
+    if (ownHelp)
+        UT_PopupHelpMgr::stop();
+    // The generic viewer's stop takes back the types the fixture registered.
+    IV_Action::registerType();
+    IV_Notify::registerType();
+    transformOverlay.reset();
+    CIV_Fixture::TearDown();
+}
+
+void
+CIV_DockFixture::build(bool defaultLayout)
+{
+    state = new CIV_State(env.get());
+    dock = std::make_unique<CIV_Dock>(env.get(), "compviewer1", nullptr, state, !defaultLayout);
+    for (int i = 0; i < state->getNumBuffers(); ++i)
+        state->setImageGenerator(new CIV_CountingViewerGenerator(state, i), i);
+}
+
+CIV_CountingViewerGenerator *
+CIV_DockFixture::counter(int buffer)
+{
+    return dynamic_cast<CIV_CountingViewerGenerator *>(state->getImageGenerator(buffer));
+}
+
+bool
+CIV_DockFixture::run(const char *label)
+{
+    CMD_Manager *commands = CMD_Manager::get();
+    const CMD_Command *command = commands->findCommand(nullptr, label);
+    if (!command)
+        return false;
+    // A message command is sent at once; its result never tells.
+    commands->runCommand(command, dock->getAddress(), 0);
+    return true;
+}
+
+void
+CIV_DockFixture::send(const char *text)
+{
+    std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text));
+    ASSERT_TRUE(msg) << text;
+    delete dock->handleMessage(msg.get());
 }

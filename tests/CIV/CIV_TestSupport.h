@@ -9,6 +9,8 @@
 
 #include "COPUI_TestSupport.h"
 #include "IS_ImgGenerator.h"
+#include "IV_ImgGenerator.h"
+#include "IV_OverlayCreator.h"
 #include "UI_Object.h"
 
 #include <memory>
@@ -20,10 +22,12 @@ class COPUI_Environment;
 class OP_Node;
 class PJ_Project;
 
-// Counts generations; computes nothing.
-class CIV_CountingGenerator : public IS_ImgGenerator
+// A viewer buffer's generator that counts its generations; computes
+// nothing.
+class CIV_CountingViewerGenerator : public IV_ImgGenerator
 {
 public:
+    using IV_ImgGenerator::IV_ImgGenerator;
     int myGenerations = 0;
 
 protected:
@@ -59,11 +63,49 @@ protected:
     static std::string saved(CIV_State &state);
     // Gives every buffer of the state a counting generator.
     void addGenerators(CIV_State &state);
-    CIV_CountingGenerator *generator(CIV_State &state, int index);
 
     std::unique_ptr<COPUI_Environment> env;
     PJ_Project *project = nullptr;
     OP_Node *top = nullptr;
+};
+
+class CIV_Dock;
+class IV_Overlay;
+class IV_OverlayCreator;
+class UI_Object;
+
+// An overlay creator's function for tests: a plain node overlay of the
+// registered creator of the name.
+IV_Overlay *CIV_makeNodeOverlay(UI_Object *dock, IV_State *state, const char *name);
+
+// The same with the viewer started: the icon catalogue and looks, the
+// generic viewer, a "transform" node overlay type handed over, and the
+// compositing viewer's start; a dock on the environment with counting
+// generators in its buffers.
+class CIV_DockFixture : public CIV_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // With default set, the dock takes the viewer's default layout.
+    void build(bool defaultLayout = false);
+    CIV_CountingViewerGenerator *counter(int buffer);
+    // Hooks around the icon catalogue's start and stop, for fixtures that
+    // need the X server and the theme first.
+    virtual void startDisplay() {}
+    virtual void stopDisplay() {}
+    // Around the viewers' start and stop, for fixtures with docking.
+    virtual void startDocking() {}
+    virtual void stopDocking() {}
+    // Runs the registered command of the label at the dock; false when
+    // there is none.
+    bool run(const char *label);
+    void send(const char *text);
+
+    std::unique_ptr<IV_OverlayCreator> transformOverlay;
+    std::unique_ptr<CIV_Dock> dock;
+    CIV_State *state = nullptr;
+    bool ownHelp = false;
 };
 
 #endif
