@@ -15,6 +15,7 @@
 #include "DOCK_AttributesList.h"
 #include "DOCK_Dock.h"
 #include "EXEC_Executioner.h"
+#include "GE_Editor.h"
 #include "ICON_DefaultIconMgr.h"
 #include "ICON_NodeIconMgr.h"
 #include "IM_Cache.h"
@@ -204,6 +205,7 @@ void
 VONK_GUI::startEditors()
 {
     MCP_START(COPUI_Manager::start());
+    MCP_START(GE_Editor::start());
     MCP_START(NP_Dock::start());
     // The render-control view's step; it does nothing until the view
     // exists.
@@ -224,6 +226,7 @@ VONK_GUI::stop()
         WS_Dock::stop();
         RC_Dock::stop();
         NP_Dock::stop();
+        GE_Editor::stop();
         COPUI_Manager::stop();
         CE_Dock::stop();
         CE_BuiltIns::stop();

@@ -3,6 +3,7 @@
 #include "CAP_About.h"
 #include "CAP_Dock.h"
 #include "CAP_RenderingDialog.h"
+#include "CIV_Dock.h"
 #include "COPUI_ActionProject.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Manager.h"
@@ -75,6 +76,8 @@ CAP_Manager::start()
     OS_Signal::addHandler(OS_Signal::QUIT, &CAP_Manager::signalHandler);
     if (!PREFUI_Editor::start())
         return false;
+    if (!CIV_Dock::start())
+        return false;
     if (!CAP_Dock::start())
         return false;
     if (!CAP_About::start())
@@ -98,6 +101,7 @@ CAP_Manager::stop()
     CAP_RenderingDialog::stop();
     CAP_About::stop();
     CAP_Dock::stop();
+    CIV_Dock::stop();
     PREFUI_Editor::stop();
     delete theManager;
     theManager = nullptr;

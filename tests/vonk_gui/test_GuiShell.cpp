@@ -257,6 +257,8 @@ TEST_F(GuiShell, AboutWindow)
     }
     // The main window is still there, untouched.
     ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+    // The shell's start brought up the compositing viewer's commands too.
+    EXPECT_NE(CMD_Manager::get()->findCommand(nullptr, "Toggle Node Overlays Mode"), nullptr);
     EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), "VONK : Untitled");
 }
 
