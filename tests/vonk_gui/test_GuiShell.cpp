@@ -12,6 +12,7 @@
 #include "COPUI_Environment.h"
 #include "COP_Network.h"
 #include "MSG_Queue.h"
+#include "OS_Signal.h"
 #include "PJ_Project.h"
 #include "RE_Server.h"
 #include "RE_Window.h"
@@ -494,4 +495,23 @@ TEST_F(GuiShell, BrokenPluginReported)
     EXPECT_EQ(text.find("Error Loading Preferences:\n"), 0u) << text;
     EXPECT_NE(text.find("broken.so"), std::string::npos) << text;
     EXPECT_EQ(windowsOf("mainwindow").size(), 1u);
+}
+
+// What a hang-up or quit does on the main thread: every window closes
+// (the environment with the last main window), the loop ends with 0 and
+// the preferences stay as they were.
+TEST_F(GuiShell, SignalClosesEverything)
+{
+    startProgram({"--multihead"});
+    runAboutCommand();
+    ASSERT_GE(windowsOf("mainwindow").size(), 1u);
+    ASSERT_NE(CAP_Manager::get()->getEnvironment(), nullptr);
+    CAP_Manager::signalHandler(OS_Signal::QUIT);
+    EXPECT_EQ(UI_WindowManager::get()->getNumWindows(), 0);
+    EXPECT_EQ(CAP_Manager::get()->getEnvironment(), nullptr);
+    EXPECT_TRUE(CAP_Manager::get()->wasSignalled());
+    EXPECT_TRUE(MSG_Queue::get()->isQuitting());
+    EXPECT_EQ(MSG_Queue::get()->run(), 0);
+    struct stat st;
+    EXPECT_NE(stat((myDir + "/home/.vonk/2.2/Preferences/Defaults.pref").c_str(), &st), 0);
 }
