@@ -14,6 +14,7 @@
 #include "MSG_Queue.h"
 #include "OS_Signal.h"
 #include "PJ_Project.h"
+#include "RE_Event.h"
 #include "RE_Server.h"
 #include "RE_Window.h"
 #include "SI_Confirm.h"
@@ -514,4 +515,25 @@ TEST_F(GuiShell, SignalClosesEverything)
     EXPECT_EQ(MSG_Queue::get()->run(), 0);
     struct stat st;
     EXPECT_NE(stat((myDir + "/home/.vonk/2.2/Preferences/Defaults.pref").c_str(), &st), 0);
+}
+
+// The window system's quit request of any main window ends the whole
+// application: every window closes, the preferences are saved.
+TEST_F(GuiShell, QuitRequestClosesAllWindows)
+{
+    startProgram();
+    CMD_Manager *commands = CMD_Manager::get();
+    commands->runCommand(commands->findCommand("Window", "Add New Window"),
+                         UI_WindowManager::get()->getAddress(), 0);
+    dispatch();
+    std::vector<UI_TopLevelWindow *> main = windowsOf("mainwindow");
+    ASSERT_EQ(main.size(), 2u);
+    RE_Event quit(MSG_Address(), RE_Event::QUIT, main[1]->getOwnWindow(), 0, 0, 0);
+    main[1]->requestClose(&quit);
+    for (int i = 0; i < 20 && CAP_Manager::get()->getEnvironment(); ++i)
+        dispatch();
+    EXPECT_TRUE(windowsOf("mainwindow").empty());
+    EXPECT_EQ(CAP_Manager::get()->getEnvironment(), nullptr);
+    EXPECT_EQ(MSG_Queue::get()->run(), 0);
+    EXPECT_FALSE(readFile(myDir + "/home/.vonk/2.2/Preferences/Defaults.pref").empty());
 }
