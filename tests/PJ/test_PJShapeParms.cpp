@@ -13,6 +13,7 @@
 #include "FC_KeyShape.h"
 #include "PRM_Shape.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,18 +47,15 @@ protected:
     // parameter's name, without its indentation.
     static std::string lineOf(const std::string &text, const std::string &parm)
     {
-        for (size_t at = 0; at < text.size();)
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
         {
-            size_t end = text.find('\n', at);
-            std::string line = text.substr(at, end == std::string::npos ? end : end - at);
-            size_t first = line.find_first_not_of(' ');
-            if (first != std::string::npos && line.compare(first, parm.size(), parm) == 0 &&
-                (line.size() == first + parm.size() ||
-                 line[first + parm.size()] == ' ' || line[first + parm.size()] == ':'))
+            const size_t first = line.find_first_not_of(' ');
+            if (first == std::string::npos || line.compare(first, parm.size(), parm) != 0)
+                continue;
+            const char after = line.c_str()[first + parm.size()];
+            if (after == ' ' || after == ':')
                 return line.substr(first);
-            if (end == std::string::npos)
-                break;
-            at = end + 1;
         }
         return "";
     }
