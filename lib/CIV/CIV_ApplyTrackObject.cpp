@@ -1,6 +1,6 @@
 #include "CIV_ApplyTrackObject.h"
 
-#include "CIV_CopOverlay.h"
+#include "CIV_HandleOverlay.h"
 #include "CIV_State.h"
 #include "COP_ApplyTrack.h"
 #include "COP_ParmStd.h"
@@ -221,11 +221,6 @@ IV_Overlay *
 CIV_ApplyTrackObject::createOverlay(UI_Object *, IV_State *state, const char *name)
 {
     const bool matchMove = theMatchMove && name && std::strcmp(name, theMatchMove->getName()) == 0;
-    auto *overlay = new CIV_CopOverlay(state, matchMove ? theMatchMove : theStabilize);
-    if (name)
-        overlay->setOverlayName(name);
-    auto *object = new CIV_ApplyTrackObject(state);
-    object->handleChanged();
-    overlay->addChild(object);
-    return overlay;
+    return CIVmakeHandleOverlay<CIV_ApplyTrackObject>(
+        state, matchMove ? theMatchMove : theStabilize, name);
 }

@@ -1,6 +1,6 @@
 #include "CIV_CornerPinObject.h"
 
-#include "CIV_CopOverlay.h"
+#include "CIV_HandleOverlay.h"
 #include "CIV_State.h"
 #include "IV_OverlayCreator.h"
 #include "IV_ViewInfo.h"
@@ -276,21 +276,15 @@ CIV_CornerPinObject::commitCorners(int mask)
 void
 CIV_CornerPinObject::hoverCorner(RE_Event &event)
 {
-    const int handle = handleIndex(event), part = pickSubId(event);
-    if (handle == myHoverHandle && part == myHoverMask)
-        return;
-    myHoverHandle = handle;
-    myHoverMask = part;
-    refresh(2);
+    if (CIVtrackHover(&event, myHoverHandle, myHoverMask))
+        refresh(2);
 }
 
 void
 CIV_CornerPinObject::unhoverCorner(RE_Event &)
 {
-    if (myHoverHandle == 0 && myHoverMask == 0)
-        return;
-    myHoverHandle = myHoverMask = 0;
-    refresh(2);
+    if (CIVtrackHover(nullptr, myHoverHandle, myHoverMask))
+        refresh(2);
 }
 
 bool
@@ -317,11 +311,5 @@ CIV_CornerPinObject::getOverlayCreator()
 IV_Overlay *
 CIV_CornerPinObject::createOverlay(UI_Object *, IV_State *state, const char *name)
 {
-    auto *overlay = new CIV_CopOverlay(state, theCreator);
-    if (name)
-        overlay->setOverlayName(name);
-    auto *object = new CIV_CornerPinObject(state);
-    object->handleChanged();
-    overlay->addChild(object);
-    return overlay;
+    return CIVmakeHandleOverlay<CIV_CornerPinObject>(state, theCreator, name);
 }

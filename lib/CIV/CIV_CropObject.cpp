@@ -1,6 +1,6 @@
 #include "CIV_CropObject.h"
 
-#include "CIV_CopOverlay.h"
+#include "CIV_HandleOverlay.h"
 #include "CIV_State.h"
 #include "IM_Context.h"
 #include "IV_OverlayCreator.h"
@@ -320,21 +320,15 @@ CIV_CropObject::releaseRect(RE_Event &)
 void
 CIV_CropObject::hover(RE_Event &event)
 {
-    const int handle = handleIndex(event), part = pickSubId(event);
-    if (handle == myHoverHandle && part == myHoverPart)
-        return;
-    myHoverHandle = handle;
-    myHoverPart = part;
-    refresh(2);
+    if (CIVtrackHover(&event, myHoverHandle, myHoverPart))
+        refresh(2);
 }
 
 void
 CIV_CropObject::unhover(RE_Event &)
 {
-    if (myHoverHandle == 0 && myHoverPart == 0)
-        return;
-    myHoverHandle = myHoverPart = 0;
-    refresh(2);
+    if (CIVtrackHover(nullptr, myHoverHandle, myHoverPart))
+        refresh(2);
 }
 
 void
@@ -395,11 +389,5 @@ CIV_CropObject::getOverlayCreator()
 IV_Overlay *
 CIV_CropObject::createOverlay(UI_Object *, IV_State *state, const char *name)
 {
-    auto *overlay = new CIV_CopOverlay(state, theCreator);
-    if (name)
-        overlay->setOverlayName(name);
-    auto *object = new CIV_CropObject(state);
-    object->handleChanged();
-    overlay->addChild(object);
-    return overlay;
+    return CIVmakeHandleOverlay<CIV_CropObject>(state, theCreator, name);
 }

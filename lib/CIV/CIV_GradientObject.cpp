@@ -1,6 +1,6 @@
 #include "CIV_GradientObject.h"
 
-#include "CIV_CopOverlay.h"
+#include "CIV_HandleOverlay.h"
 #include "CIV_State.h"
 #include "IV_OverlayCreator.h"
 #include "IV_ViewInfo.h"
@@ -193,21 +193,15 @@ CIV_GradientObject::commitLine()
 void
 CIV_GradientObject::hover(RE_Event &event)
 {
-    const int handle = handleIndex(event), part = pickSubId(event);
-    if (handle == myHoverHandle && part == myHoverPart)
-        return;
-    myHoverHandle = handle;
-    myHoverPart = part;
-    refresh(2);
+    if (CIVtrackHover(&event, myHoverHandle, myHoverPart))
+        refresh(2);
 }
 
 void
 CIV_GradientObject::unhover(RE_Event &)
 {
-    if (myHoverHandle == 0 && myHoverPart == 0)
-        return;
-    myHoverHandle = myHoverPart = 0;
-    refresh(2);
+    if (CIVtrackHover(nullptr, myHoverHandle, myHoverPart))
+        refresh(2);
 }
 
 bool
@@ -234,11 +228,5 @@ CIV_GradientObject::getOverlayCreator()
 IV_Overlay *
 CIV_GradientObject::createOverlay(UI_Object *, IV_State *state, const char *name)
 {
-    auto *overlay = new CIV_CopOverlay(state, theCreator);
-    if (name)
-        overlay->setOverlayName(name);
-    auto *object = new CIV_GradientObject(state);
-    object->handleChanged();
-    overlay->addChild(object);
-    return overlay;
+    return CIVmakeHandleOverlay<CIV_GradientObject>(state, theCreator, name);
 }

@@ -1,6 +1,6 @@
 #include "CIV_TextObject.h"
 
-#include "CIV_CopOverlay.h"
+#include "CIV_HandleOverlay.h"
 #include "CIV_State.h"
 #include "COP_Text.h"
 #include "IM_Context.h"
@@ -66,11 +66,5 @@ CIV_TextObject::getOverlayCreator()
 IV_Overlay *
 CIV_TextObject::createOverlay(UI_Object *, IV_State *state, const char *name)
 {
-    auto *overlay = new CIV_CopOverlay(state, theCreator);
-    if (name)
-        overlay->setOverlayName(name);
-    auto *object = new CIV_TextObject(state);
-    object->handleChanged();
-    overlay->addChild(object);
-    return overlay;
+    return CIVmakeHandleOverlay<CIV_TextObject>(state, theCreator, name);
 }

@@ -1,6 +1,6 @@
 #include "CIV_TransformObject.h"
 
-#include "CIV_CopOverlay.h"
+#include "CIV_HandleOverlay.h"
 #include "CIV_State.h"
 #include "IM_Context.h"
 #include "IV_OverlayCreator.h"
@@ -125,11 +125,5 @@ CIV_TransformObject::getOverlayCreator()
 IV_Overlay *
 CIV_TransformObject::createOverlay(UI_Object *, IV_State *state, const char *name)
 {
-    auto *overlay = new CIV_CopOverlay(state, theCreator);
-    if (name)
-        overlay->setOverlayName(name);
-    auto *object = new CIV_TransformObject(state);
-    object->handleChanged();
-    overlay->addChild(object);
-    return overlay;
+    return CIVmakeHandleOverlay<CIV_TransformObject>(state, theCreator, name);
 }

@@ -1,5 +1,6 @@
 #include "CIV_TransformWidget.h"
 
+#include "CIV_HandleOverlay.h"
 #include "IV_State.h"
 #include "IV_ViewInfo.h"
 #include "RE_Event.h"
@@ -440,20 +441,13 @@ CIV_TransformWidget::drawTranslate(RE_Render &r, const UT_Matrix3 &draw) const
 void
 CIV_TransformWidget::hover(RE_Event &event)
 {
-    const int handle = handleIndex(event), part = pickSubId(event);
-    if (handle == myHoverHandle && part == myHoverPart)
-        return;
-    myHoverHandle = handle;
-    myHoverPart = part;
-    refresh(2);
+    if (CIVtrackHover(&event, myHoverHandle, myHoverPart))
+        refresh(2);
 }
 
 void
 CIV_TransformWidget::unhover(RE_Event &)
 {
-    if (myHoverHandle == 0 && myHoverPart == 0)
-        return;
-    myHoverHandle = 0;
-    myHoverPart = 0;
-    refresh(2);
+    if (CIVtrackHover(nullptr, myHoverHandle, myHoverPart))
+        refresh(2);
 }
