@@ -125,6 +125,8 @@ CIV_CropObject::viewChanged()
 bool
 CIV_CropObject::isShown() const
 {
+    // The node's first output, the source the viewer shows by default,
+    // reads as kind 0, index 0.
     const CIV_State *state = getCivState();
     return state && state->getViewerSourceKind(0) == 0 && state->getViewerSourceIndex(0) == 0;
 }

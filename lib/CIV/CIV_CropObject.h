@@ -38,8 +38,11 @@ public:
     static IV_OverlayCreator *getOverlayCreator();
     static IV_Overlay *createOverlay(UI_Object *dock, IV_State *state, const char *name);
 
-private:
+    // Whether the viewer shows the node's first output, where the handles
+    // are drawn and grabbed.
     bool isShown() const;
+
+private:
     void paint(RE_Render &r);
     void pointer(const RE_Event &event, float &x, float &y) const;
     // A point of the rectangle's unit space in the overlay's frame.

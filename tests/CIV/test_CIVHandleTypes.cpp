@@ -162,6 +162,12 @@ TEST_F(CIVHandleTypes, CropMovesEdgesAndCornersWrittenAtTheRelease)
     const IV_ViewInfo &rect = c.getRect();
     EXPECT_FLOAT_EQ(rect.myDisplayWidthF, 64.0f) << "on the input's rectangle";
     EXPECT_FLOAT_EQ(c.getBox().right, 0.75f);
+    EXPECT_TRUE(c.isShown()) << "the viewer shows the node's first output";
+    const int kind = state->getViewerSourceKind(0), index = state->getViewerSourceIndex(0);
+    state->setViewerSource(CIV_State::SOURCE_OUTPUT, 1, false, false, 0);
+    EXPECT_FALSE(c.isShown()) << "not drawn for another source of the node";
+    state->setViewerSource(kind, index, false, false, 0);
+    EXPECT_TRUE(c.isShown());
 
     // A move writes only the corner, in one "crop change" bloc.
     send(rect, PRESS, 1, 0, 0.5f, 0.5f);
