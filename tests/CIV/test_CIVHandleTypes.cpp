@@ -383,3 +383,22 @@ TEST_F(CIVHandleTypes, MultiCompHasOneHandleSetPerLayerWithLockAndVisibility)
     made.reset();
     CIV_MultiCompOverlay::unregisterOverlay();
 }
+
+TEST_F(CIVHandleTypes, ValuesThatAreNotFiniteAreNotSent)
+{
+    OP_Node *pin = show("cornerpin");
+    ASSERT_NE(pin, nullptr);
+    CIV_CornerPinObject &c = build<CIV_CornerPinObject>();
+    c.nudge(NAN, 0.0f);
+    EXPECT_TRUE(recorder.getEntries().empty());
+    float x, y;
+    c.getCorner(2, x, y);
+    EXPECT_TRUE(std::isfinite(x)) << "the stored corner shown again";
+
+    OP_Node *mm = show("matchmove");
+    ASSERT_NE(mm, nullptr);
+    CIV_ApplyTrackObject &a = build<CIV_ApplyTrackObject>();
+    a.nudge(INFINITY, 0.0f);
+    EXPECT_TRUE(recorder.getEntries().empty());
+    EXPECT_FLOAT_EQ(a.getOffsetX(), 0.0f);
+}

@@ -433,3 +433,20 @@ TEST_F(CIVTransformHandles, TextHandlesLieOnTheTextsBlock)
     EXPECT_FLOAT_EQ(handles.getRect().myDisplayHeightF, expected.myDisplayHeightF);
     EXPECT_TRUE(handles.hasFlags(W::SHOW_TRANSLATE | W::SHOW_ROTATE | W::SHOW_SCALE));
 }
+
+// A value that is not finite is never sent; the handles show the stored
+// values again.
+TEST_F(CIVTransformHandles, ValuesThatAreNotFiniteAreNotSent)
+{
+    setParm("offset.x", 0.25f);
+    CIV_TransformObject &o = build();
+    const float stored = o.getOffsetX();
+    o.nudge(NAN, 1.0f);
+    EXPECT_TRUE(recorder.getEntries().empty());
+    EXPECT_FLOAT_EQ(o.getOffsetX(), stored);
+    o.nudge(INFINITY, 0.0f);
+    EXPECT_TRUE(recorder.getEntries().empty());
+    EXPECT_FLOAT_EQ(o.getOffsetX(), stored);
+    o.nudge(2.0f, 0.0f);
+    EXPECT_EQ(values().size(), 2u) << "a finite nudge still goes out";
+}
