@@ -200,19 +200,37 @@ struct FillJob : UT_MultiThreaded
     }
 };
 
+// A buffer of words filled once, and a full pool with a fill job over it.
+struct FillSetup
+{
+    explicit FillSetup(int n)
+        : words(n), buffer(static_cast<uint32_t *>(std::aligned_alloc(64, size_t(n) * 4)))
+    {
+        std::memset(buffer, 1, size_t(n) * 4);
+        pool.start(ALL_THREADS);
+        job.pool = &pool;
+        job.to = buffer;
+        job.count = n;
+    }
+    ~FillSetup() { std::free(buffer); }
+
+    int words;
+    uint32_t *buffer;
+    UT_ThreadPool pool;
+    FillJob job;
+};
+
 // A frame-sized fill (48 MiB, a 2K float RGBA frame) as one job and as
 // four jobs of a quarter each, one after the other, as a banded render
 // runs its bands: "banded_ratio" is the four jobs' time over the one's, the
 // cost of the three extra ends of job (the wait for the last share).
 static void BM_FillWholeVsBands(benchmark::State &state)
 {
-    const int words = 2048 * 1556 * 4;
-    uint32_t *buffer = static_cast<uint32_t *>(std::aligned_alloc(64, size_t(words) * 4));
-    std::memset(buffer, 1, size_t(words) * 4);
-    UT_ThreadPool pool;
-    pool.start(ALL_THREADS);
-    FillJob job;
-    job.pool = &pool;
+    FillSetup fill(2048 * 1556 * 4);
+    const int words = fill.words;
+    uint32_t *buffer = fill.buffer;
+    UT_ThreadPool &pool = fill.pool;
+    FillJob &job = fill.job;
     double whole = 0, banded = 0;
     for (auto _ : state)
     {
@@ -239,7 +257,6 @@ static void BM_FillWholeVsBands(benchmark::State &state)
         state.counters["banded_ms"] = 1000.0 * banded / double(state.iterations());
         state.counters["banded_ratio"] = banded / whole;
     }
-    std::free(buffer);
 }
 BENCHMARK(BM_FillWholeVsBands)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
@@ -249,29 +266,20 @@ BENCHMARK(BM_FillWholeVsBands)->Unit(benchmark::kMillisecond)->UseManualTime()->
 // the set-up (argument 1) or not (0): the time of set-up and job.
 static void BM_FillAfterIdle(benchmark::State &state)
 {
-    const int words = 2048 * 1556;
-    uint32_t *buffer = static_cast<uint32_t *>(std::aligned_alloc(64, size_t(words) * 4));
-    std::memset(buffer, 1, size_t(words) * 4);
-    UT_ThreadPool pool;
-    pool.start(ALL_THREADS);
-    FillJob job;
-    job.pool = &pool;
-    job.to = buffer;
-    job.count = words;
+    FillSetup fill(2048 * 1556);
     const bool warm = state.range(0) != 0;
     for (auto _ : state)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         auto t0 = std::chrono::steady_clock::now();
         if (warm)
-            pool.warmUp();
+            fill.pool.warmUp();
         while (seconds(t0) < 40e-6)
         {
         }
-        pool.run(&job, words);
+        fill.pool.run(&fill.job, fill.words);
         benchmark::ClobberMemory();
         state.SetIterationTime(seconds(t0));
     }
-    std::free(buffer);
 }
 BENCHMARK(BM_FillAfterIdle)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
