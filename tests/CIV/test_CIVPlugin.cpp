@@ -1,0 +1,339 @@
+// Node overlay plug-ins in the compositing viewer, with the test plug-in
+// civ_test loaded by the plug-in manager: the creators and toolbar strips
+// made for them, the node-bound pointer calls with their undo bloc, and the
+// contexts through which the plug-in reaches the viewer's node and its own
+// toolbars.
+
+#include "CIV_TestSupport.h"
+
+#include "CIV_Dock.h"
+#include "CIV_DockPlugin.h"
+#include "CIV_DockPluginContext.h"
+#include "CIV_OverlayContext.h"
+#include "CIV_OverlayPlugin.h"
+#include "CIV_Plugin.h"
+#include "CIV_PluginObject.h"
+#include "CIV_State.h"
+#include "CMD_Manager.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Request.h"
+#include "COPUI_RequestRecorder.h"
+#include "COP_TestNodes.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_ChildId.h"
+#include "IM_MetaMap.h"
+#include "IM_Plugin.h"
+#include "IV_OverlayCreator.h"
+#include "OP_Node.h"
+#include "PI_BuiltIns.h"
+#include "PI_HostFunctions.h"
+#include "PI_ContextScope.h"
+#include "PI_PluginMgr.h"
+#include "PI_PluginOverlay.h"
+#include "PI_Table.h"
+#include "PI_ToolbarInfo.h"
+#include "RE_Event.h"
+#include "UT_Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string>
+readLines(const std::string &path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// The in-process records: a toolbar on side 5 with the first option.
+int
+recordToolbar()
+{
+    fpiStartToolbar();
+    fpiAddToggle("flag", "Flag", 0, 0, "", "");
+    fpiEndToolbar("ebar", "Extra Bar", 5, 1, 0);
+    return 1;
+}
+
+void
+recordDraw(void *, int)
+{
+}
+
+CPI_OverlayInfo
+record(const char *name, const char *label, const char *binding)
+{
+    CPI_OverlayInfo info{};
+    info.name = name;
+    info.label = label;
+    info.vendor = "test";
+    info.version = "1";
+    info.initialize = recordToolbar;
+    info.draw = recordDraw;
+    info.text = binding;
+    return info;
+}
+
+} // namespace
+
+class CIVPlugin : public CIV_DockFixture
+{
+protected:
+    void SetUp() override
+    {
+        log = std::string(testing::TempDir()) + "civ_test." + std::to_string(getpid()) + ".log";
+        std::remove(log.c_str());
+        setenv("VONK_CIV_TEST_LOG", log.c_str(), 1);
+        unsetenv("VONK_CIV_TEST_CALL");
+        CIV_DockFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        COPaddTestType<COP_TestFilter>("civ_test", "Civ Test", 0, 1, 1, 1);
+        COPUI_Request::setRecorder(&recorder);
+    }
+    void TearDown() override
+    {
+        COPUI_Request::setRecorder(nullptr);
+        overlay.reset();
+        CIV_DockFixture::TearDown();
+        unsetenv("VONK_CIV_TEST_LOG");
+        unsetenv("VONK_CIV_TEST_CALL");
+        std::remove(log.c_str());
+    }
+    void startDocking() override
+    {
+        PI_PluginMgr::FileList list;
+        list.push_back(UT_CharString(VONK_CIV_TEST_PLUGIN));
+        testing::internal::CaptureStdout();
+        const bool ok =
+            PI_PluginMgr::start(PI_PluginMgr::OVERLAY | PI_PluginMgr::IMAGEOP, list) &&
+            PI_BuiltIns::start();
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(ok) << out;
+        ASSERT_NE(PI_PluginMgr::get()->findOverlay("civ_test"), nullptr) << out;
+        ownMetaMap = !IM_MetaMap::get();
+        if (ownMetaMap)
+        {
+            ASSERT_TRUE(IM_MetaMap::start());
+        }
+        ASSERT_TRUE(IM_Plugin::start());
+    }
+    void stopDocking() override
+    {
+        IM_Plugin::stop();
+        if (ownMetaMap)
+            IM_MetaMap::stop();
+        testing::internal::CaptureStdout();
+        PI_BuiltIns::stop();
+        PI_PluginMgr::stop();
+        testing::internal::GetCapturedStdout();
+    }
+    // Restarts the viewer's registration with the records added; what it
+    // printed.
+    std::string restart(const std::vector<CPI_OverlayInfo> &records)
+    {
+        testing::internal::CaptureStdout();
+        CIV_Dock::stop();
+        for (const CPI_OverlayInfo &info : records)
+            PI_PluginMgr::get()->addOverlay(new PI_PluginOverlay(info));
+        started = CIV_Dock::start();
+        return testing::internal::GetCapturedStdout();
+    }
+    // A viewer showing a civ_test node in its front buffer, with the
+    // plug-in's overlay made as the viewer makes it.
+    CIV_PluginObject *show()
+    {
+        build();
+        node = make("civ_test", "c1");
+        state->setBufferNode(node, 0);
+        overlay.reset(CIV_Plugin::createOverlay(dock.get(), state, "civ_test"));
+        if (!overlay || overlay->getNumChildren() == 0)
+            return nullptr;
+        return dynamic_cast<CIV_PluginObject *>(overlay->getChild(0));
+    }
+    RE_Event event(int type, int pick) const
+    {
+        RE_Event e(overlay->getAddress(), type, nullptr, 0, 10, 10);
+        e.setData(pick);
+        return e;
+    }
+    std::vector<std::string> pointerLines() const
+    {
+        std::vector<std::string> out;
+        for (const std::string &line : readLines(log))
+            if (line.rfind("draw", 0) != 0)
+            {
+                std::istringstream in(line);
+                std::string what;
+                int pick = 0, value = 0, mods = 0;
+                float x = 0, y = 0;
+                in >> what >> pick >> x >> y >> mods >> value;
+                out.push_back(what + " " + std::to_string(pick) + " " + std::to_string(value));
+            }
+        return out;
+    }
+    int blocs(const char *what) const
+    {
+        int n = 0;
+        for (const auto &entry : recorder.getEntries())
+            if (entry.text.find(what) != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    std::string log;
+    COPUI_RequestRecorder recorder;
+    std::unique_ptr<IV_Overlay> overlay;
+    OP_Node *node = nullptr;
+    bool ownMetaMap = false;
+    bool started = false;
+};
+
+// The child flags of a toolbar from its two options and its side.
+TEST(CIVPluginFlags, OptionsAndSide)
+{
+    const struct
+    {
+        bool first, second;
+        int side;
+        uint32_t flags;
+    } cases[] = {
+        {false, false, 0, 0x20281u | 0x10000000u}, {true, false, 1, 0x20289u | 0x20000000u},
+        {false, true, 2, 0x20285u | 0x30000000u},  {true, true, 3, 0x20281u | 0x40000000u},
+        {false, false, 5, 0x20281u},               {true, false, -1, 0x20289u},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CIV_Plugin::toolbarFlags(c.first, c.second, c.side), c.flags)
+            << c.first << c.second << " side " << c.side;
+}
+
+// civ_test becomes the overlay of its node type with one toolbar creator;
+// a record without a binding text gets nothing here, one with an empty
+// text is bound too; the toolbars get the placements -1, -2, ... in the
+// plug-in manager's order.
+TEST_F(CIVPlugin, BindingTextMakesANodeOverlayWithItsToolbars)
+{
+    IV_OverlayCreator *creator = CIV_Plugin::findOverlayCreator("civ_test");
+    ASSERT_NE(creator, nullptr);
+    EXPECT_STREQ(creator->getLabel(), "Civ Test");
+    EXPECT_TRUE(creator->isNodeOverlay());
+    ASSERT_EQ(creator->getOptions().size(), 1u);
+    EXPECT_STREQ(creator->getOptions()[0].name.buffer(), "cbar");
+    EXPECT_EQ(creator->getOptions()[0].first, 1);
+    EXPECT_EQ(creator->getOptions()[0].second, 10);
+    EXPECT_NE(IV_OverlayCreator::findCommand(creator), nullptr);
+    DOCK_ChildCreator *bar = CIV_Plugin::findToolbarCreator("cbar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getId(), DOCK_ChildId(2, 2, -1));
+    EXPECT_EQ(bar->getFlags(), 0x20281u | 0x20000000u);
+    EXPECT_STREQ(bar->getLabel(), "Civ Test Bar");
+
+    const std::string printed =
+        restart({record("nobind", "No Binding", nullptr), record("emptybind", "Empty", "")});
+    EXPECT_TRUE(started) << printed;
+    EXPECT_EQ(CIV_Plugin::findOverlayCreator("nobind"), nullptr);
+    ASSERT_NE(CIV_Plugin::findOverlayCreator("emptybind"), nullptr);
+
+    PI_Table::EntryList entries;
+    PI_PluginMgr::get()->getOverlayEntries(entries);
+    std::vector<std::string> order, expected;
+    for (const auto &entry : entries)
+        if (std::string(entry.first.buffer()) == "civ_test")
+            expected.push_back("cbar");
+        else if (std::string(entry.first.buffer()) == "emptybind")
+            expected.push_back("ebar");
+    std::map<int, std::string> byPlace;
+    for (const auto &entry : CIV_Plugin::getToolbarCreators())
+        byPlace[-entry.second.creator->getId().getIndex()] = entry.second.tag;
+    for (const auto &entry : byPlace)
+        order.push_back(entry.second);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(byPlace.begin()->first, 1);
+    EXPECT_EQ(CIV_Plugin::findToolbarCreator("ebar")->getFlags(), 0x20289u) << "side 5";
+}
+
+// A plug-in labelled like a built-in node overlay is refused the command
+// with the command manager's message; the built-in keeps it, before and
+// after the plug-ins' stop, and the start goes on.
+TEST_F(CIVPlugin, ClashingCommandKeepsTheBuiltIn)
+{
+    const std::string printed = restart({record("transform2", "Transform", "bound")});
+    EXPECT_TRUE(started);
+    EXPECT_NE(printed.find("A command '/Toggle Overlay Transform' already exists..."),
+              std::string::npos)
+        << printed;
+    ASSERT_NE(CIV_Plugin::findOverlayCreator("transform2"), nullptr);
+    CMD_Command *command = IV_OverlayCreator::findCommand(transformOverlay.get());
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(IV_OverlayCreator::findCommand(CIV_Plugin::findOverlayCreator("transform2")),
+              command);
+    CIV_Plugin::stop();
+    EXPECT_EQ(IV_OverlayCreator::findCommand(transformOverlay.get()), command)
+        << "the built-in's command outlives the plug-in types";
+    CIV_Plugin::start();
+}
+
+// A press, drags and a release reach the plug-in with the pick value;
+// while a buffer is in continuous update they run inside one posted
+// "plugin" bloc and the drags say so; otherwise no bloc and 0.
+TEST_F(CIVPlugin, PointerCallsAndTheContinuousBloc)
+{
+    CIV_PluginObject *object = show();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getNode(), node);
+    ASSERT_NE(dynamic_cast<CIV_OverlayPlugin *>(overlay.get()), nullptr);
+    EXPECT_STREQ(dynamic_cast<CIV_OverlayPlugin *>(overlay.get())->getBinding(), "civ_test");
+    for (bool continuous : {true, false})
+    {
+        SCOPED_TRACE(continuous ? "continuous" : "at release");
+        std::remove(log.c_str());
+        recorder.clear();
+        if (continuous)
+            env->incrementViewerUpdates();
+        RE_Event press = event(RE_Event::LEFT_PRESS, 5);
+        overlay->leftPress(press);
+        EXPECT_EQ(object->isBlocOpen(), continuous);
+        RE_Event drag = event(RE_Event::MOTION, 5);
+        overlay->leftDrag(drag);
+        overlay->leftDrag(drag);
+        RE_Event release = event(RE_Event::LEFT_RELEASE, 5);
+        overlay->leftRelease(release);
+        EXPECT_FALSE(object->isBlocOpen());
+        dispatch();
+        const std::string v = continuous ? "1" : "0";
+        EXPECT_EQ(pointerLines(), (std::vector<std::string>{"press 5 0", "drag 5 " + v,
+                                                            "drag 5 " + v, "release 5 0"}));
+        EXPECT_EQ(blocs("beginbloc"), continuous ? 1 : 0);
+        EXPECT_EQ(blocs("endbloc"), continuous ? 1 : 0);
+        if (continuous)
+            env->decrementViewerUpdates();
+    }
+}
+
+// With the current buffer empty the object is bound to no node: it draws
+// nothing and ignores the pointer.
+TEST_F(CIVPlugin, EmptyBufferDrawsNothingAndIgnoresThePointer)
+{
+    CIV_PluginObject *object = show();
+    ASSERT_NE(object, nullptr);
+    state->setBufferNode(nullptr, 0);
+    object->handleChanged();
+    EXPECT_EQ(object->getNode(), nullptr);
+    std::remove(log.c_str());
+    env->incrementViewerUpdates();
+    RE_Event press = event(RE_Event::LEFT_PRESS, 5);
+    overlay->leftPress(press);
+    EXPECT_FALSE(object->isBlocOpen());
+    overlay->leftRelease(press);
+    env->decrementViewerUpdates();
+    EXPECT_EQ(readLines(log), std::vector<std::string>{});
+    EXPECT_EQ(blocs("beginbloc"), 0);
+}
