@@ -25,7 +25,7 @@ CIV_OverlayContext::toolbar(const char *name, std::string &parm) const
     {
         auto *strip = dynamic_cast<IV_DockPlugin *>(myCivDock->findChild(
             DOCK_ChildId(IV_Dock::DOCK_TYPE, DOCK_ChildId::KIND_STRIP, index)));
-        if (strip && tag == strip->getTag())
+        if (strip && strip->isOpen() && tag == strip->getTag())
             return strip->getContext();
     }
     return nullptr;

@@ -25,6 +25,8 @@
 #include "IM_Plugin.h"
 #include "IV_OverlayCreator.h"
 #include "OP_Node.h"
+#include "OP_SetEvalContext.h"
+#include "UI_Value.h"
 #include "PI_BuiltIns.h"
 #include "PI_HostFunctions.h"
 #include "PI_ContextScope.h"
@@ -336,4 +338,90 @@ TEST_F(CIVPlugin, EmptyBufferDrawsNothingAndIgnoresThePointer)
     env->decrementViewerUpdates();
     EXPECT_EQ(readLines(log), std::vector<std::string>{});
     EXPECT_EQ(blocs("beginbloc"), 0);
+}
+
+namespace {
+
+float
+parmOf(OP_Node *node, const char *name)
+{
+    std::unique_ptr<OP_SetEvalContext> context(node->createSetEvalContext(false));
+    UT_Value value;
+    if (!context->getParmValue(value, name, UT_Frame(1.0f)))
+        return -1000.0f;
+    return value.getType() == UT_Value::INT ? float(value.getInt()) : value.getFloat();
+}
+
+} // namespace
+
+// The toolbar's context: its own parameter first, then the control-overlay
+// buffer's node before the front buffer's; nothing without a node.
+TEST_F(CIVPlugin, ToolbarContextRoutesToTheTargetNode)
+{
+    build();
+    OP_Node *front = make("transform", "front");
+    OP_Node *control = make("transform", "control");
+    CIV_DockPluginContext context(state);
+    int count = 0;
+    EXPECT_FALSE(context.getNumInputs(count)) << "no node";
+    EXPECT_FALSE(context.setParmValue(UT_Value(10.0f), "rotate", UT_Frame(1.0f), true));
+
+    state->setBufferNode(front, 0);
+    EXPECT_TRUE(context.setParmValue(UT_Value(30.0f), "rotate", UT_Frame(1.0f), true));
+    EXPECT_FLOAT_EQ(parmOf(front, "rotate"), 30.0f);
+    state->setBufferNode(control, 2);
+    EXPECT_TRUE(context.setParmValue(UT_Value(45.0f), "rotate", UT_Frame(1.0f), true));
+    EXPECT_FLOAT_EQ(parmOf(control, "rotate"), 45.0f);
+    EXPECT_FLOAT_EQ(parmOf(front, "rotate"), 30.0f) << "the control-overlay node first";
+    EXPECT_TRUE(context.getNumInputs(count));
+    EXPECT_FALSE(context.setParmValue(UT_Value(1.0f), "nosuch", UT_Frame(1.0f), true));
+
+    // A toolbar parameter of a node parameter's name is the toolbar's.
+    context.addParm("rotate", nullptr, new UI_Value(0));
+    EXPECT_TRUE(context.setParmValue(UT_Value(7), "rotate", UT_Frame(1.0f), true));
+    EXPECT_FLOAT_EQ(parmOf(control, "rotate"), 45.0f);
+    UT_Value got;
+    ASSERT_TRUE(context.getParmValue(got, "rotate", UT_Frame(1.0f)));
+    EXPECT_EQ(got.getInt(), 7);
+}
+
+// The overlay's context: the node first, then "toolbar.param" on the open
+// toolbar strip of that name (split at the first dot); a closed or unknown
+// toolbar gives false.
+TEST_F(CIVPlugin, OverlayContextSplitsToolbarNames)
+{
+    CIV_PluginObject *object = show();
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->getToolbarKeys(), std::vector<int>{-1});
+    std::unique_ptr<IV_OverlayContext> context(object->createContext());
+    ASSERT_NE(dynamic_cast<CIV_OverlayContext *>(context.get()), nullptr);
+    EXPECT_EQ(std::unique_ptr<IV_OverlayContext>(
+                  CIV_PluginObject(nullptr, state, CIV_Plugin::findOverlayCreator("civ_test"),
+                                   "civ_test")
+                      .createContext()),
+              nullptr)
+        << "no compositing viewer dock";
+    UT_Value value;
+    // Showing the node opened the overlay with its toolbar strip.
+    DOCK_ChildCreator *bar = CIV_Plugin::findToolbarCreator("cbar");
+    auto *strip = dynamic_cast<CIV_DockPlugin *>(dock->findChild(bar->getId()));
+    ASSERT_NE(strip, nullptr);
+    strip->close();
+    EXPECT_FALSE(context->getParmValue(value, "cbar.show", UT_Frame(1.0f))) << "closed";
+    strip->open();
+    EXPECT_EQ(strip->getCivState(), state);
+    ASSERT_NE(dynamic_cast<CIV_DockPluginContext *>(strip->getContext()), nullptr);
+    ASSERT_NE(strip->getOp(), nullptr);
+    ASSERT_TRUE(context->getParmValue(value, "cbar.show", UT_Frame(1.0f)));
+    EXPECT_EQ(value.getInt(), 1);
+    EXPECT_TRUE(context->setParmValue(UT_Value(0), "cbar.show", UT_Frame(1.0f), true));
+    ASSERT_TRUE(context->getParmValue(value, "cbar.show", UT_Frame(1.0f)));
+    EXPECT_EQ(value.getInt(), 0);
+    EXPECT_FALSE(context->getParmValue(value, "cbar.show.x", UT_Frame(1.0f)))
+        << "toolbar cbar, parameter show.x";
+    EXPECT_FALSE(context->getParmValue(value, "other.show", UT_Frame(1.0f)));
+    EXPECT_FALSE(context->getParmValue(value, "show", UT_Frame(1.0f)));
+    std::string tag, parm;
+    ASSERT_TRUE(IV_OverlayContext::splitName("a.b.c", tag, parm));
+    EXPECT_EQ(tag + "|" + parm, "a|b.c");
 }
