@@ -64,15 +64,26 @@ CIV_DockPluginOp::~CIV_DockPluginOp()
 {
     myInterface.clearOwner();
     release();
+    drop(myPluginOps);
     delete myList;
+    // Blocks no operation took are destroyed with the op, not leaked.
+    if (IM_MetaMap *registry = IM_MetaMap::get())
+        for (const auto &entry : myPrivateData)
+            registry->destroyArgs(entry.second.buffer(), reinterpret_cast<void *>(entry.first));
+}
+
+void
+CIV_DockPluginOp::drop(std::vector<IM_Op *> &ops)
+{
+    for (IM_Op *op : ops)
+        IM_Op::decRef(op);
+    ops.clear();
 }
 
 void
 CIV_DockPluginOp::release()
 {
-    for (IM_Op *op : myPluginOps)
-        IM_Op::decRef(op);
-    myPluginOps.clear();
+    drop(myRunningOps);
     IM_Op::decRef(myKeep);
     myKeep = nullptr;
     myCallback = nullptr;
@@ -88,6 +99,7 @@ CIV_DockPluginOp::newList(int input)
     {
         fpiWarning("Only one ExecList can be active, removing old one");
         delete myList;
+        drop(myPluginOps);
     }
     myList = new EXEC_ProcessList;
     OP_Node *node = CIV_Plugin::getTargetNode(myState);
@@ -231,6 +243,7 @@ CIV_DockPluginOp::startExecution(CPI_ExecutionDoneFunc done, void *userData, voi
     myList->setResultRegion(step->getResultDesc().getWindow());
     EXEC_ProcessList *list = myList;
     myList = nullptr;
+    myRunningOps.swap(myPluginOps);
     if (theSubmitter)
         theSubmitter(list, getAddress(), 10, 1);
     else if (EXEC_Executioner *exec = EXEC_Executioner::get())
@@ -258,7 +271,7 @@ CIV_DockPluginOp::handleMessage(MSG_Message *msg)
         return nullptr;
     std::unique_ptr<IM_Img> result(myKeep->getImage("result image"));
     std::vector<void *> handles;
-    for (IM_Op *op : myPluginOps)
+    for (IM_Op *op : myRunningOps)
     {
         auto *plugin = dynamic_cast<IM_Plugin *>(op);
         handles.push_back(plugin ? plugin->getPrivateData() : nullptr);

@@ -61,7 +61,7 @@ public:
     // Whether a submitted list waits for its answer.
     bool isRunning() const { return myKeep != nullptr; }
     size_t getNumPrivateData() const { return myPrivateData.size(); }
-    size_t getNumPluginOps() const { return myPluginOps.size(); }
+    size_t getNumPluginOps() const { return myPluginOps.size() + myRunningOps.size(); }
     void *getUserData() const { return myUserData; }
 
     // How lists are submitted: the executioner's own by default; tests put
@@ -76,6 +76,7 @@ private:
     void *newList(int input);
     // Drops the references held for a submitted list.
     void release();
+    static void drop(std::vector<IM_Op *> &ops);
     IM_Img *bufferImage(int number, bool converted) const;
 
     CIV_State *myState;
@@ -86,7 +87,10 @@ private:
     // Private-data blocks by their handle's value, with the operation's
     // name they were made for.
     std::map<uintptr_t, UT_CharString> myPrivateData;
+    // The plug-in operations of the list being built, and of the list
+    // submitted, each with one reference.
     std::vector<IM_Op *> myPluginOps;
+    std::vector<IM_Op *> myRunningOps;
     void *myUserData = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "CIV_Dock.h"
 #include "CIV_DockPlugin.h"
 #include "CIV_DockPluginContext.h"
+#include "CIV_DockPluginOp.h"
 #include "CIV_OverlayContext.h"
 #include "CIV_OverlayPlugin.h"
 #include "CIV_Plugin.h"
@@ -21,6 +22,10 @@
 #include "COP_TestNodes.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_ChildId.h"
+#include "EXEC_ErrorNotify.h"
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
 #include "IM_MetaMap.h"
 #include "IM_Plugin.h"
 #include "IV_OverlayCreator.h"
@@ -40,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 
@@ -424,4 +430,268 @@ TEST_F(CIVPlugin, OverlayContextSplitsToolbarNames)
     std::string tag, parm;
     ASSERT_TRUE(IV_OverlayContext::splitName("a.b.c", tag, parm));
     EXPECT_EQ(tag + "|" + parm, "a|b.c");
+}
+
+// --- The image-request op ------------------------------------------------------
+
+namespace {
+
+// The fake executioner: keeps what was submitted, answers nothing.
+struct Submission
+{
+    std::unique_ptr<EXEC_ProcessList> list;
+    MSG_Address requester;
+    int priority = 0;
+    int sliceLimit = 0;
+};
+std::vector<Submission> theSubmissions;
+
+void
+fakeSubmit(EXEC_ProcessList *list, const MSG_Address &requester, int priority, int sliceLimit)
+{
+    Submission s;
+    s.list.reset(list);
+    s.requester = requester;
+    s.priority = priority;
+    s.sliceLimit = sliceLimit;
+    theSubmissions.push_back(std::move(s));
+}
+
+struct Done
+{
+    int calls = 0;
+    intptr_t userData = 0;
+    int count = -1;
+    int firstHandle = 0;
+    float frame = -1;
+};
+Done theDone;
+
+void
+doneCallback(CPI_Image *, void *userData, void **handles, int count, float frame)
+{
+    ++theDone.calls;
+    theDone.userData = reinterpret_cast<intptr_t>(userData);
+    theDone.count = count;
+    theDone.firstHandle = count > 0 && handles[0] ? *static_cast<int *>(handles[0]) : 0;
+    theDone.frame = frame;
+}
+
+} // namespace
+
+class CIVPluginOp : public CIVPlugin
+{
+protected:
+    void SetUp() override
+    {
+        CIVPlugin::SetUp();
+        if (HasFatalFailure())
+            return;
+        theSubmissions.clear();
+        theDone = Done();
+        CIV_DockPluginOp::setSubmitter(&fakeSubmit);
+        build();
+        plate = make("plate", "p");
+        xf = make("transform", "t");
+        ASSERT_TRUE(xf->setInput(0, plate));
+        state->setBufferNode(xf, 0);
+        void *library = dlopen(VONK_CIV_TEST_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(library, nullptr);
+        liveOps = reinterpret_cast<int (*)()>(dlsym(library, "civTestLiveOps"));
+        dlclose(library);
+        ASSERT_NE(liveOps, nullptr);
+        errors();
+    }
+    void TearDown() override
+    {
+        CIV_DockPluginOp::setSubmitter(nullptr);
+        theSubmissions.clear();
+        CIVPlugin::TearDown();
+    }
+    // A list over the node's input with one plug-in operation, started.
+    void startChain(CIV_DockPluginOp &op, intptr_t userData)
+    {
+        void *input = op.getInputOp(0, 1.0f, 2, 1.0f, 1.0f);
+        ASSERT_NE(input, nullptr);
+        void *step = op.addImageOp("civ_test_invert", op.createPrivateData("civ_test_invert"),
+                                   &input, 1);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(op.startExecution(&doneCallback, reinterpret_cast<void *>(userData), step), 0);
+    }
+    void answer(CIV_DockPluginOp &op, int type)
+    {
+        std::unique_ptr<MSG_Message> note(type == EXEC_Notify::ERROR
+                                              ? new EXEC_ErrorNotify(MSG_Address(), type)
+                                              : new EXEC_Notify(MSG_Address(), type));
+        delete op.handleMessage(note.get());
+    }
+
+    OP_Node *plate = nullptr;
+    OP_Node *xf = nullptr;
+    int (*liveOps)() = nullptr;
+};
+
+// Without a list nothing is added or started (the user data is kept);
+// private data made for one operation and passed with another's name
+// stays; a block not made here is refused.
+TEST_F(CIVPluginOp, RefusalsWithoutAListOrWithStrangePrivateData)
+{
+    CIV_DockPluginOp op(state);
+    EXPECT_EQ(op.addImageOp("civ_test_invert", nullptr, nullptr, 0), nullptr);
+    EXPECT_NE(errors().find("Adding op failed because : No execlist has been created"),
+              std::string::npos);
+    EXPECT_EQ(op.startExecution(&doneCallback, reinterpret_cast<void *>(intptr_t(42)), nullptr),
+              0);
+    EXPECT_NE(errors().find("Unable to startExecution because there is no valid ExecList"),
+              std::string::npos);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(op.getUserData()), 42);
+    EXPECT_TRUE(theSubmissions.empty());
+
+    ASSERT_EQ(op.createNewExecList(), 1);
+    void *block = op.createPrivateData("civ_test_invert");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(op.getNumPrivateData(), 1u);
+    EXPECT_EQ(op.addImageOp("other", block, nullptr, 0), nullptr);
+    EXPECT_NE(errors().find("Couldn't add op 'other' because private data passed  was created "
+                            "for op 'civ_test_invert'"),
+              std::string::npos);
+    EXPECT_EQ(op.getNumPrivateData(), 1u) << "the block stays";
+    int stranger = 0;
+    EXPECT_EQ(op.addImageOp("civ_test_invert", &stranger, nullptr, 0), nullptr);
+    EXPECT_NE(errors().find("Couldn't add op 'civ_test_invert' because private data was not "
+                            "properly created!"),
+              std::string::npos);
+    EXPECT_EQ(op.destroyPrivateData(&stranger), 0);
+    EXPECT_EQ(op.destroyPrivateData(block), 0);
+    EXPECT_EQ(op.getNumPrivateData(), 0u);
+    EXPECT_EQ(liveOps(), 0);
+    {
+        CIV_DockPluginOp unused(state);
+        ASSERT_NE(unused.createPrivateData("civ_test_invert"), nullptr);
+        EXPECT_EQ(liveOps(), 1);
+    }
+    EXPECT_EQ(liveOps(), 0) << "a block no operation took goes with the op";
+}
+
+// A second request replaces the list with a warning; an operation gets
+// exactly as many inputs as it takes; all done calls the callback with the
+// user data and the plug-in operations' instance values, then releases
+// every operation.
+TEST_F(CIVPluginOp, AllDoneCallsBackAndReleases)
+{
+    CIV_DockPluginOp op(state);
+    EXPECT_EQ(op.createNewExecList(), 1);
+    void *input = op.getInputOp(0, 1.0f, 2, 1.0f, 1.0f);
+    ASSERT_NE(input, nullptr);
+    EXPECT_NE(errors().find("Only one ExecList can be active, removing old one"),
+              std::string::npos);
+    void *two[] = {input, input};
+    auto *step = static_cast<EXEC_ProcessNode *>(op.addImageOp("civ_test_invert", op.createPrivateData("civ_test_invert"), two, 2));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->getNumInputs(), 1) << "the first of more inputs";
+    auto *bare = static_cast<EXEC_ProcessNode *>(op.addImageOp("civ_test_invert", op.createPrivateData("civ_test_invert"), nullptr, 0));
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(bare->getNumInputs(), 1);
+    EXPECT_EQ(bare->getInput(0), nullptr) << "a missing input is null";
+    EXPECT_EQ(liveOps(), 2);
+    EXPECT_EQ(op.getNumPluginOps(), 2u);
+
+    EXPECT_EQ(op.startExecution(&doneCallback, reinterpret_cast<void *>(intptr_t(77)), step), 0);
+    ASSERT_EQ(theSubmissions.size(), 1u);
+    EXPECT_EQ(theSubmissions[0].requester, op.getAddress());
+    EXPECT_EQ(theSubmissions[0].priority, 10);
+    EXPECT_EQ(theSubmissions[0].sliceLimit, 1);
+    EXPECT_FALSE(op.hasExecList());
+    EXPECT_TRUE(op.isRunning());
+    answer(op, EXEC_Notify::EXECBEGIN);
+    EXPECT_EQ(theDone.calls, 0) << "only all done completes";
+    answer(op, EXEC_Notify::ALLDONE);
+    EXPECT_EQ(theDone.calls, 1);
+    EXPECT_EQ(theDone.userData, 77);
+    EXPECT_EQ(theDone.count, 2);
+    EXPECT_GT(theDone.firstHandle, 0);
+    EXPECT_FLOAT_EQ(theDone.frame, float(state->getCurrentTime()));
+    EXPECT_FALSE(op.isRunning());
+    EXPECT_EQ(op.getNumPluginOps(), 0u);
+    theSubmissions.clear();
+    EXPECT_EQ(liveOps(), 0) << "the executioner's list was the last holder";
+}
+
+// An error or an abort releases everything without calling back; a later
+// start works, and a start while a list runs leaves it alone.
+TEST_F(CIVPluginOp, ErrorAndAbortReleaseWithoutCallingBack)
+{
+    for (int type : {int(EXEC_Notify::ERROR), int(EXEC_Notify::USERABORT)})
+    {
+        SCOPED_TRACE(type);
+        theDone = Done();
+        theSubmissions.clear();
+        CIV_DockPluginOp op(state);
+        startChain(op, 5);
+        ASSERT_TRUE(op.isRunning());
+        // A second start while the first runs keeps the first's callback.
+        startChain(op, 6);
+        EXPECT_EQ(theSubmissions.size(), 1u);
+        EXPECT_TRUE(op.hasExecList());
+        EXPECT_EQ(reinterpret_cast<intptr_t>(op.getUserData()), 5);
+        EXPECT_EQ(op.getNumPluginOps(), 2u);
+        answer(op, type);
+        EXPECT_EQ(op.getNumPluginOps(), 1u) << "the running list's operation is released";
+        EXPECT_EQ(theDone.calls, 0);
+        EXPECT_FALSE(op.isRunning());
+        EXPECT_EQ(op.getUserData(), nullptr);
+        theSubmissions.clear();
+        // The list still held belongs to the op; a new start submits it.
+        void *input = op.getInputOp(0, 1.0f, 2, 1.0f, 1.0f);
+        void *step = op.addImageOp("civ_test_invert", op.createPrivateData("civ_test_invert"),
+                                   &input, 1);
+        EXPECT_EQ(op.startExecution(&doneCallback, reinterpret_cast<void *>(intptr_t(8)), step), 0);
+        ASSERT_EQ(theSubmissions.size(), 1u);
+        answer(op, EXEC_Notify::ALLDONE);
+        EXPECT_EQ(theDone.calls, 1);
+        EXPECT_EQ(theDone.userData, 8);
+        theSubmissions.clear();
+        errors();
+    }
+    EXPECT_EQ(liveOps(), 0);
+}
+
+// After a hundred completed chains no operation is held.
+TEST_F(CIVPluginOp, NoOperationHeldAfterAHundredRuns)
+{
+    CIV_DockPluginOp op(state);
+    for (int i = 0; i < 100; ++i)
+    {
+        startChain(op, i);
+        answer(op, i % 3 == 0 ? EXEC_Notify::ALLDONE
+                              : (i % 3 == 1 ? EXEC_Notify::ERROR : EXEC_Notify::USERABORT));
+        theSubmissions.clear();
+    }
+    EXPECT_EQ(theDone.calls, 34);
+    EXPECT_EQ(liveOps(), 0);
+    EXPECT_EQ(op.getNumPluginOps(), 0u);
+}
+
+// The viewer queries: buffer 0 is the current buffer, a number past the
+// last answers false; without a state the defaults.
+TEST_F(CIVPluginOp, ViewerQueries)
+{
+    CIV_DockPluginOp op(state);
+    CPI_Image image{};
+    EXPECT_EQ(op.getSourceImage(state->getNumBuffers() + 1, image), 0);
+    EXPECT_EQ(op.getConvertedImage(-1, image), 0);
+    EXPECT_EQ(op.setImageViewerTime(12.0f), 1);
+    EXPECT_FLOAT_EQ(op.getImageViewerTime(), 12.0f);
+    float first = 0, last = 0;
+    EXPECT_EQ(op.getFlipbookRange(first, last), 1);
+    EXPECT_FLOAT_EQ(last, first + state->getPlayRange().getLength() - 1.0f);
+
+    CIV_DockPluginOp none(nullptr);
+    EXPECT_EQ(none.getSourceImage(0, image), 0);
+    EXPECT_EQ(none.createNewExecList(), 0);
+    EXPECT_FLOAT_EQ(none.getCurrentXScale(), 1.0f);
+    EXPECT_FLOAT_EQ(none.getCurrentYScale(), 1.0f);
+    EXPECT_FLOAT_EQ(none.getImageViewerTime(), 0.0f);
+    EXPECT_EQ(none.unnamedOperation(), 0);
+    errors();
 }

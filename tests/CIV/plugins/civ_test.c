@@ -18,7 +18,8 @@
  *                       "civ_test_invert", started with user data 42
  *
  * The image operation "civ_test_invert" (one input) inverts float and
- * 8-bit images; civTestLiveOps answers how many of its instances live. */
+ * 8-bit images; its private data is its serial number, and civTestLiveOps
+ * answers how many blocks of it live. */
 #define VONK_PLUGIN_IMPLEMENT
 #include "vonk_plugin.h"
 
@@ -97,7 +98,8 @@ runRequest(void)
     {
         void *step, *input = 0;
         fpiCreateNewExecList();
-        step = fpiAddImageOp("civ_test_invert", NULL, &input, 1);
+        step = fpiAddImageOp("civ_test_invert", fpiCreatePrivateData("civ_test_invert"),
+                             &input, 1);
         logCall(call, step != 0, 0);
         fpiStartExecution(chainDone, (void *)(intptr_t)42, step);
     }
@@ -188,7 +190,7 @@ static const CPI_OverlayInfo theOverlay = {
     testCreate, testDestroy, NULL, NULL, testParm, NULL, testDraw, testPress, testDrag,
     testRelease, NULL, NULL, NULL, "civ_test", 0};
 
-/* The image operation: its instance value is its serial number. */
+/* The image operation's private data: a serial number. */
 static void *
 opCreate(void)
 {
@@ -202,8 +204,9 @@ opCreate(void)
 static int
 opDestroy(void *data)
 {
+    if (data)
+        --theLiveOps;
     free(data);
-    --theLiveOps;
     return 1;
 }
 
