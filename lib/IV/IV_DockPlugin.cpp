@@ -310,6 +310,9 @@ IV_DockPlugin::refreshOverlay() const
     IV_Dock *viewer = getViewerDock();
     IV_OverlayCreator *creator =
         viewer && myPlugin ? IV_PluginObject::findOverlayCreator(myPlugin->getName()) : nullptr;
+    // A derived viewer registers the plug-in's type itself.
+    if (!creator && viewer && myPlugin)
+        creator = IV_OverlayCreator::find(myPlugin->getName());
     if (creator && viewer->findOverlay(creator))
         if (IV_DockScrollArea *canvas = viewer->getCanvas())
             canvas->refresh(2);
