@@ -5,6 +5,7 @@
 // toolbars.
 
 #include "CIV_TestSupport.h"
+#include "CIV_PluginTestSupport.h"
 
 #include "CIV_Dock.h"
 #include "CIV_DockPlugin.h"
@@ -118,31 +119,11 @@ protected:
     }
     void startDocking() override
     {
-        PI_PluginMgr::FileList list;
-        list.push_back(UT_CharString(VONK_CIV_TEST_PLUGIN));
-        testing::internal::CaptureStdout();
-        const bool ok =
-            PI_PluginMgr::start(PI_PluginMgr::OVERLAY | PI_PluginMgr::IMAGEOP, list) &&
-            PI_BuiltIns::start();
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ok) << out;
-        ASSERT_NE(PI_PluginMgr::get()->findOverlay("civ_test"), nullptr) << out;
-        ownMetaMap = !IM_MetaMap::get();
-        if (ownMetaMap)
-        {
-            ASSERT_TRUE(IM_MetaMap::start());
-        }
-        ASSERT_TRUE(IM_Plugin::start());
+        ASSERT_TRUE(CIV_startPlugins(ownMetaMap));
     }
     void stopDocking() override
     {
-        IM_Plugin::stop();
-        if (ownMetaMap)
-            IM_MetaMap::stop();
-        testing::internal::CaptureStdout();
-        PI_BuiltIns::stop();
-        PI_PluginMgr::stop();
-        testing::internal::GetCapturedStdout();
+        CIV_stopPlugins(ownMetaMap);
     }
     // Restarts the viewer's registration with the records added; what it
     // printed.

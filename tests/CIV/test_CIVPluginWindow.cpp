@@ -7,6 +7,7 @@
 // box reaching the plug-in with the box's pick value and frame position.
 
 #include "CIV_TestSupport.h"
+#include "CIV_PluginTestSupport.h"
 
 #include "CIV_Dock.h"
 #include "CIV_Plugin.h"
@@ -80,29 +81,11 @@ protected:
     {
         ASSERT_TRUE(DOCK_Dock::start());
         LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-        PI_PluginMgr::FileList list;
-        list.push_back(UT_CharString(VONK_CIV_TEST_PLUGIN));
-        testing::internal::CaptureStdout();
-        const bool ok = PI_PluginMgr::start(PI_PluginMgr::OVERLAY | PI_PluginMgr::IMAGEOP, list) &&
-                        PI_BuiltIns::start();
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ok) << out;
-        ownMetaMap = !IM_MetaMap::get();
-        if (ownMetaMap)
-        {
-            ASSERT_TRUE(IM_MetaMap::start());
-        }
-        ASSERT_TRUE(IM_Plugin::start());
+        ASSERT_TRUE(CIV_startPlugins(ownMetaMap));
     }
     void stopDocking() override
     {
-        IM_Plugin::stop();
-        if (ownMetaMap)
-            IM_MetaMap::stop();
-        testing::internal::CaptureStdout();
-        PI_BuiltIns::stop();
-        PI_PluginMgr::stop();
-        testing::internal::GetCapturedStdout();
+        CIV_stopPlugins(ownMetaMap);
         DOCK_Dock::stop();
     }
     void stopDisplay() override
