@@ -411,6 +411,20 @@ TEST_F(CIVPlugin, OverlayContextSplitsToolbarNames)
     std::string tag, parm;
     ASSERT_TRUE(IV_OverlayContext::splitName("a.b.c", tag, parm));
     EXPECT_EQ(tag + "|" + parm, "a|b.c");
+
+    // A control changed on the strip tells the plug-in with the strip's op
+    // current: the plug-in reads the viewer's time through it.
+    state->setCurrentTime(UT_Frame(12.0f));
+    std::remove(log.c_str());
+    const IV_DockPluginContext::Entry *show = strip->getContext()->find("show");
+    ASSERT_TRUE(show && show->value);
+    show->value->setInt(1);
+    show->value->changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    const std::vector<std::string> told = readLines(log);
+    ASSERT_FALSE(told.empty());
+    for (const std::string &line : told)
+        EXPECT_EQ(line, "parm show 1 12.0");
 }
 
 // --- The image-request op ------------------------------------------------------

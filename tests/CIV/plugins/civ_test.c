@@ -5,7 +5,7 @@
  * VONK_CIV_TEST_LOG (nothing without it):
  *   "draw <picking>"
  *   "press|drag|release <pick> <x> <y> <modifiers> <drag value>"
- *   "parm <name> <value>"
+ *   "parm <name> <value> <viewer time>"
  *   "done <user data> <handles> <first handle> <width> <height>"
  * Its toolbar "cbar" holds the icon toggle "show" (while it is off the box
  * is not drawn) and the menu "mode".
@@ -168,7 +168,7 @@ testParm(void *data, const char *name)
     file = openLog();
     if (file)
     {
-        fprintf(file, "parm %s %d\n", name, value);
+        fprintf(file, "parm %s %d %.1f\n", name, value, fpiGetImageViewerTime());
         fclose(file);
     }
 }
