@@ -19,7 +19,13 @@
 #include "PRM_AnimCurve.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
+#include "LO_Attributes.h"
+#include "LO_Look.h"
 #include "RE_Event.h"
+#include "RE_Font.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
 #include "SI_ColorEditor.h"
 #include "SI_TestSupport.h"
 #include "UI_Action.h"
@@ -316,4 +322,48 @@ TEST_F(GEEditor, NodeChangesReloadUnlessABlocIsOpen)
     parm()->setCurve(channel, true, true);
     SIdispatch();
     EXPECT_EQ(positions(), (std::vector<float>{0.5f}));
+}
+
+// The ramp as drawn: the gradient above the bottom strip, one triangle per
+// key in the strip at its position, the selected key's lighter.
+TEST_F(GEEditor, TheRampDrawsAMarkerPerKeyTheSelectedOneLighter)
+{
+    keys({0.2f, 0.5f, 0.9f});
+    state->setSelection(1, 1);
+    state->notifyChanged();
+    TEST_Owner painter;
+    TEST_TopWindow target(painter.address(), 0, 0, W, 60);
+    target.open(nullptr);
+    ASSERT_NE(target.getXWindow(), 0u);
+    ramp()->setOpen(true);
+    RE_Render *r = RE_Render::get();
+    ASSERT_TRUE(r->begin(&target, RE_Rect(), false));
+    r->setColor(UT_Color(UT_Color::RGB, 0, 0, 0));
+    r->fillRectI(0, 0, W, 60);
+    ramp()->draw(*r);
+    const LO_Attributes *attributes = ramp()->getLook()->getAttributes();
+    ASSERT_NE(attributes, nullptr);
+    UT_Color light = attributes->getForeground();
+    RE_brightenColor(light);
+    const unsigned long marker = r->colorToPixel(attributes->getForeground());
+    const unsigned long selected = r->colorToPixel(light);
+    const unsigned long strip = r->colorToPixel(attributes->getBackground());
+    r->end();
+    ASSERT_NE(marker, selected);
+    const std::vector<unsigned long> p =
+        readBack(RE_Server::get()->getDisplay(), target.getBackPixmap(), W, 60);
+    ASSERT_EQ(p.size(), size_t(W) * 60);
+    auto at = [&](int x, int y) { return p[size_t(y) * W + size_t(x)]; };
+    // Keys at 0.2, 0.5 and 0.9: x = 4 + 100 p.
+    EXPECT_EQ(at(24, 58), marker);
+    EXPECT_EQ(at(54, 58), selected);
+    EXPECT_EQ(at(94, 58), marker);
+    EXPECT_EQ(at(54, 53), selected) << "towards the apex";
+    EXPECT_EQ(at(50, 53), strip) << "beside the narrow top";
+    EXPECT_EQ(at(54, 50), strip) << "the strip's top row";
+    EXPECT_NE(at(54, 49), strip) << "the ramp's last row";
+    EXPECT_EQ(at(40, 58), strip) << "between markers";
+    EXPECT_EQ(at(1, 20), strip) << "the side border";
+    EXPECT_NE(at(54, 20), strip) << "the ramp";
+    ramp()->setOpen(false);
 }
