@@ -24,12 +24,17 @@
 #include "DOCK_ChildCreator.h"
 #include "DOCK_ChildId.h"
 #include "EXEC_ErrorNotify.h"
+#include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_Cache.h"
 #include "IM_MetaMap.h"
+#include "IM_Op.h"
 #include "IM_Plugin.h"
 #include "IV_OverlayCreator.h"
+#include "MSG_LockedQueue.h"
+#include "MSG_Queue.h"
 #include "OP_Node.h"
 #include "OP_SetEvalContext.h"
 #include "UI_Value.h"
@@ -45,7 +50,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <dlfcn.h>
 #include <fstream>
 #include <sstream>
@@ -689,4 +696,79 @@ TEST_F(CIVPluginOp, ViewerQueries)
     EXPECT_FLOAT_EQ(none.getImageViewerTime(), 0.0f);
     EXPECT_EQ(none.unnamedOperation(), 0);
     errors();
+}
+
+namespace {
+
+// The first pixel's first channel of what a chain handed back, 0 to 1.
+float theFirstSample = -1.0f;
+int theResultWidth = -1;
+
+void
+sampleCallback(CPI_Image *image, void *, void **, int, float)
+{
+    ++theDone.calls;
+    if (!image || !image->data || image->width <= 0)
+        return;
+    theResultWidth = image->width;
+    if (image->bitsPerChannel == 8)
+        theFirstSample = float(*static_cast<unsigned char *>(image->data)) / 255.0f;
+    else if (image->bitsPerChannel == 32)
+        theFirstSample = *static_cast<float *>(image->data);
+}
+
+} // namespace
+
+// On the real executioner: the node's input kept as it is, then through
+// civ_test's operation, which inverts it; each time the callback gets the
+// result image.
+TEST_F(CIVPluginOp, RealExecutionHandsTheResultBack)
+{
+    CIV_DockPluginOp::setSubmitter(nullptr);
+    const bool ownQueue = !MSG_LockedQueue::get();
+    if (ownQueue)
+    {
+        ASSERT_TRUE(MSG_LockedQueue::start());
+    }
+    ASSERT_TRUE(IM_Op::start(2));
+    ASSERT_TRUE(IM_Cache::start());
+    ASSERT_TRUE(EXEC_Executioner::start());
+    float samples[2] = {-1.0f, -1.0f};
+    {
+        CIV_DockPluginOp op(state);
+        for (int run = 0; run < 2; ++run)
+        {
+            theDone = Done();
+            theFirstSample = -1.0f;
+            theResultWidth = -1;
+            void *step = op.getInputOp(0, 1.0f, 2, 1.0f, 1.0f);
+            ASSERT_NE(step, nullptr);
+            if (run == 1)
+                step = op.addImageOp("civ_test_invert", op.createPrivateData("civ_test_invert"),
+                                     &step, 1);
+            ASSERT_NE(step, nullptr);
+            op.startExecution(&sampleCallback, nullptr, step);
+            ASSERT_TRUE(op.isRunning()) << errors();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            while (op.isRunning() && std::chrono::steady_clock::now() < deadline)
+            {
+                MSG_LockedQueue::get()->processEvents();
+                MSG_Queue::get()->dispatch(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_EQ(theDone.calls, 1);
+            EXPECT_GT(theResultWidth, 0);
+            samples[run] = theFirstSample;
+        }
+    }
+    EXEC_Executioner::stop();
+    MSG_LockedQueue::get()->processEvents();
+    MSG_Queue::get()->dispatch(0);
+    IM_Cache::stop();
+    IM_Op::stop();
+    if (ownQueue)
+        MSG_LockedQueue::stop();
+    ASSERT_GE(samples[0], 0.0f);
+    EXPECT_NEAR(samples[1], 1.0f - samples[0], 1.0f / 255.0f) << "inverted";
+    EXPECT_EQ(liveOps(), 0);
 }
