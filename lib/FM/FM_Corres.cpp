@@ -360,6 +360,11 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
             if (k == 0 && e.nsolve > 0)
                 break;
             const float r = systemStage(analysis, base, e.ncg, k);
+            if (r < 0.0f)
+            {
+                OSprintf("memory requested for the solver failed,");
+                return -1;
+            }
             if (k == e.nsolve)
                 E = r;
         }

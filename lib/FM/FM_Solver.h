@@ -20,18 +20,6 @@ enum FM_SystemArray
                                       // 3 more per direction (FM_CPUU + 3 * direction)
     FM_PCUU = FM_CPUU + 12, FM_PCUV, FM_PCVV, // preconditioner M = inverse of D
     FM_DVH, FM_DVV,                   // solution x
-    // The iteration's vectors: the residual r, the preconditioned residual
-    // u = M r, its product w = A u, the conjugate direction p and its
-    // product s = A p. r, w and s have two buffers each (the iterations
-    // use them by turns), so that a share can form them where it needs
-    // them at another share's nodes from the values that share is
-    // replacing.
-    FM_RU, FM_RV,                     // r
-    FM_ZU, FM_ZV,                     // u
-    FM_QU, FM_QV,                     // w
-    FM_PU, FM_PV,                     // p
-    FM_APU, FM_APV,                   // s
-    FM_RBU, FM_RBV, FM_QBU, FM_QBV, FM_APBU, FM_APBV, // the second buffers of r, w and s
     FM_SYSTEM_ARRAYS
 };
 
@@ -39,10 +27,14 @@ enum FM_SystemArray
 // (entries base, base + nfl, ...), and when solve > 0 then ncg iterations
 // of preconditioned conjugate gradients on x, in the form that needs one
 // reduction per iteration: the step lengths come from r.u and w.u, both
-// summed at once. The sums are taken over the entries in order and over
-// the shares from the last to the first. All of it is one phased job of
-// the pool: the residual, the first product, then one phase per
-// iteration, each ending where the next needs the sums of every share.
+// summed at once. The residual r, the preconditioned residual u = M r, its
+// product w = A u, the conjugate direction p and its product s = A p live
+// in the entry's solver storage; x is read from and written back to FM_DVH
+// and FM_DVV. The sums are taken over the entries in order and over the
+// shares from the last to the first; negative when the solver's storage
+// cannot be had (nothing ran then). All of it is one phased job of the
+// pool: the residual, the first product, then one phase per iteration,
+// each ending where the next needs the sums of every share.
 float systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve);
 
 #endif
