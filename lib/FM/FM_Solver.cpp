@@ -39,6 +39,10 @@ struct SolverRun
     }
 };
 
+// How many places the products follow the updates past the farthest
+// partner of the share.
+const int theProductLag = 16;
+
 // Room for count floats from the first cache line of the vector, kept from
 // call to call; false when the memory cannot be had.
 bool
@@ -383,8 +387,8 @@ storeSolution(FM_StageJob &job)
 // and s = w on the first iteration), x += alpha p, r -= alpha s and u = M r
 // at the share's own nodes; then, but for the last iteration, w = A u with
 // the share's r.u and w.u for the next. The products follow the updates
-// partnerReach places behind, once u is new at every partner in the
-// share. u at another share's node is formed from the r, s and w that
+// a little more than partnerReach places behind, once u is new at every
+// partner in the share. u at another share's node is formed from the r, s and w that
 // share kept for iteration j; the share keeps its own new ones in the
 // other buffer. The last iteration stores x.
 void
@@ -451,7 +455,10 @@ iteration(FM_StageJob &job, int j)
                 kept[HWV] = vec[WV];
             }
         };
-        const int reach = own.partnerReach;
+        // A few places more than the farthest partner, so that the u a
+        // product reads was stored a while before, not just now: a load
+        // of two floats that two stores in flight hold waits for both.
+        const int reach = own.partnerReach + theProductLag;
         for (int i = 0; i < own.nodeCount; ++i)
         {
             float *vec = store.vec(own.firstPlace + i);
