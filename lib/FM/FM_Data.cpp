@@ -87,13 +87,14 @@ sampleSetup(FM_StageJob &job)
     return true;
 }
 
-// The bilinear sample of one derivative array at a node.
+// The bilinear sample of one derivative array at a node whose corners and
+// weights are ci and wi.
 inline float
-sample(const int16_t *g, const FrameSide &f, int k)
+sample(const int16_t *g, const int32_t ci[4], const float wi[4])
 {
     float v = 0.0f;
     for (int q = 0; q < 4; ++q)
-        v += f.weight[q][k] * float(g[f.corner[q][k]]);
+        v += wi[q] * float(g[ci[q]]);
     return v;
 }
 
@@ -161,11 +162,18 @@ dataResiduals(FM_StageJob &job)
                     if (f.anew)
                     {
                         const size_t off = size_t(f.level->offset);
+                        int32_t ci[4];
+                        float wi[4];
+                        for (int q = 0; q < 4; ++q)
+                        {
+                            ci[q] = f.corner[q][k];
+                            wi[q] = f.weight[q][k];
+                        }
                         for (int a = 0; a < 3; ++a)
-                            v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, f, k);
+                            v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, ci, wi);
                         if (f.D != 0.0f)
                             for (int a = 3; a < 6; ++a)
-                                v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, f, k);
+                                v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, ci, wi);
                         else
                             for (int a = 0; a < 3; ++a)
                                 dc.cg.array(size_t(a))[k] = v[a];
