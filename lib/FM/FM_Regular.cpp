@@ -202,6 +202,30 @@ regularCoefficients(const FM_StageJob &job, int s)
     return c;
 }
 
+// The accumulators of the share's own nodes cleared, and the state of each
+// reset to 8 unless it is marked out.
+void
+clearAccumulators(FM_ArsData &en, const FM_ThreadData &own)
+{
+    float *nst = en.iter[FM_NST];
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int k = own.nodes[i];
+        for (int a = FM_D1; a <= FM_YY2; ++a)
+            en.iter[a][k] = 0.0f;
+        if (!(nst[k] < 0.0f))
+            nst[k] = 8.0f;
+    }
+}
+
+// nst[k] := min(nst[k], p); only the share that owns k writes it.
+inline void
+lowerState(float *nst, int k, float p)
+{
+    if (p < nst[k])
+        nst[k] = p;
+}
+
 inline float
 awayFromZero(float v)
 {
@@ -212,17 +236,16 @@ awayFromZero(float v)
     return v;
 }
 
-// The terms of the pair (k1, k2) of direction d: the node state bound P,
-// the weight a and the coupling block (V, W, X).
-struct PairTerms
+// The terms of the pair (k1, k2) of direction d: into the accumulators of
+// k1 where first is set, into those of k2 and the pair's coupling block
+// (kept at k2) where second is.
+inline void
+pairTerms(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, float bcf0,
+          float bcf1, int k1, int k2, bool first, bool second)
 {
-    float P, a, V, W, X;
-};
-
-inline PairTerms
-pairTerms(const FM_ArsData &en, const float *edg, float f, float scale, float bcf0, float bcf1,
-          int k1, int k2)
-{
+    float **it = en.iter;
+    float *nst = it[FM_NST];
+    const float *edg = it[FM_EDG + d];
     const float dU = awayFromZero(f * (en.avh[k2] - en.avh[k1]));
     const float dV = awayFromZero(f * (en.avv[k2] - en.avv[k1]));
     const float J = dU * dU, K = dV * dV, Q = J + K;
@@ -230,110 +253,116 @@ pairTerms(const FM_ArsData &en, const float *edg, float f, float scale, float bc
     const float QS = Q * S;
     const double E = std::exp(double(QS));
     const double M = E * E;
-    PairTerms t;
-    t.P = float(std::sqrt(-2.0 * double(QS)));
+    const float P = float(std::sqrt(-2.0 * double(QS)));
     const double prod = E * double(scale);
-    t.a = float(prod);
+    const float a = float(prod);
     const double s1 = prod / double(Q), s2 = s1 * M;
     const double uv = double(dU * dV);
-    t.V = float(double(J) * s2 + double(K) * s1);
-    t.W = float(uv * s2 - uv * s1);
-    t.X = float(double(K) * s2 + double(J) * s1);
-    return t;
+    const float V = float(double(J) * s2 + double(K) * s1);
+    const float W = float(uv * s2 - uv * s1);
+    const float X = float(double(K) * s2 + double(J) * s1);
+    if (first)
+    {
+        lowerState(nst, k1, P);
+        if (flga[k1] >= 128)
+        {
+            it[FM_D1][k1] += a;
+            it[FM_RU1][k1] -= a * en.avh[k2];
+            it[FM_RV1][k1] -= a * en.avv[k2];
+            it[FM_XX1][k1] -= V;
+            it[FM_YY1][k1] -= X;
+        }
+        it[FM_XY1][k1] -= W;
+    }
+    if (second)
+    {
+        lowerState(nst, k2, P);
+        if (flga[k2] >= 128)
+        {
+            it[FM_D2][k2] += a;
+            it[FM_RU2][k2] -= a * en.avh[k1];
+            it[FM_RV2][k2] -= a * en.avv[k1];
+            it[FM_XX2][k2] -= V;
+            it[FM_YY2][k2] -= X;
+        }
+        float *cuu = en.shared[FM_CPUU + 3 * d], *cuv = en.shared[FM_CPUV + 3 * d],
+              *cvv = en.shared[FM_CPVV + 3 * d];
+        cuu[k2] = V;
+        cuv[k2] = W;
+        cvv[k2] = X;
+        it[FM_XY2][k2] -= W;
+    }
 }
 
-// The sums a node gathers from its pairs where it is the first node (or
-// the second): weight, right-hand side and diagonal block terms.
-struct PairSums
-{
-    float d = 0.0f, ru = 0.0f, rv = 0.0f, xx = 0.0f, xy = 0.0f, yy = 0.0f;
-
-    void add(const PairTerms &t, bool active, float ph, float pv)
-    {
-        if (active)
-        {
-            d += t.a;
-            ru -= t.a * ph;
-            rv -= t.a * pv;
-            xx -= t.V;
-            yy -= t.X;
-        }
-        xy -= t.W;
-    }
-};
-
-// The regularisation part of the system at the share's own nodes, node by
-// node: the terms of each of the node's pairs, direction after direction,
-// where it is the pair's first node and where it is the second (the terms
-// of a pair are formed at both its nodes, alike), the node state as the
-// least bound of its pairs (8 where it has none, unless it is marked
-// out), the coupling block of each pair kept at its second node, then the
-// right-hand side and diagonal block with the start pull.
+// The pair terms of direction d at the share's own nodes: every pair whose
+// first node is the share's, and those whose second node alone is (their
+// terms are formed again by the share of the first node). A node is the
+// first or the second node of at most one pair per direction, so every
+// accumulator gets its terms direction after direction, whatever the
+// shares.
 void
-nodeSystem(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_ThreadData &own,
-           float bcf0, float bcf1)
+pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_ThreadData &own,
+              int d, float bcf0, float bcf1)
 {
-    float f[FM_DIRECTIONS], scale[FM_DIRECTIONS];
+    const float f = pairScale(base, d);
     const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
-    for (int d = 0; d < FM_DIRECTIONS; ++d)
-    {
-        f[d] = pairScale(base, d);
-        scale[d] = -en.smw * f[d] * f[d] * lw;
-    }
-    float **it = en.iter;
-    float *const *a = en.shared;
-    float *nst = it[FM_NST];
+    const float scale = -en.smw * f * f * lw;
     const uint8_t *flga = own.flga;
     for (int i = 0; i < own.nodeCount; ++i)
     {
         const int k = own.nodes[i];
         const int *partners = own.partners + 8 * i;
-        const bool active = flga[k] >= 128;
-        float state = nst[k];
-        if (!(state < 0.0f))
-            state = 8.0f;
-        PairSums first, second;
-        for (int d = 0; d < FM_DIRECTIONS; ++d)
-        {
-            const float *edg = it[FM_EDG + d];
-            const int k2 = partners[2 * d];
-            if (k2 >= 0)
-            {
-                const PairTerms t = pairTerms(en, edg, f[d], scale[d], bcf0, bcf1, k, k2);
-                if (t.P < state)
-                    state = t.P;
-                first.add(t, active, en.avh[k2], en.avv[k2]);
-            }
-            const int k1 = partners[2 * d + 1];
-            if (k1 >= 0)
-            {
-                const PairTerms t = pairTerms(en, edg, f[d], scale[d], bcf0, bcf1, k1, k);
-                if (t.P < state)
-                    state = t.P;
-                second.add(t, active, en.avh[k1], en.avv[k1]);
-                a[FM_CPUU + 3 * d][k] = t.V;
-                a[FM_CPUV + 3 * d][k] = t.W;
-                a[FM_CPVV + 3 * d][k] = t.X;
-            }
-        }
-        nst[k] = state;
-        const float D = first.d + second.d;
-        float rhsu = D * en.avh[k] + first.ru + second.ru;
-        float rhsv = D * en.avv[k] + first.rv + second.rv;
-        float dguu = first.xx + second.xx;
-        const float dguv = first.xy + second.xy;
-        float dgvv = first.yy + second.yy;
-        // The start pull.
-        const float ch = en.rch1 * it[FM_IVH][k], cv = en.rcv1 * it[FM_IVV][k];
-        dguu += en.rch2;
-        dgvv += en.rcv2;
-        rhsu += -en.rch1 * en.avh[k] + ch;
-        rhsv += -en.rcv1 * en.avv[k] + cv;
-        a[FM_RHSU][k] = rhsu;
-        a[FM_RHSV][k] = rhsv;
-        a[FM_DGUU][k] = dguu;
-        a[FM_DGUV][k] = dguv;
-        a[FM_DGVV][k] = dgvv;
+        const unsigned foreign = own.foreign[i];
+        const int k2 = partners[2 * d];
+        if (k2 >= 0)
+            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k, k2, true,
+                      !(foreign >> (2 * d) & 1u));
+        const int k1 = partners[2 * d + 1];
+        if (k1 >= 0 && (foreign >> (2 * d + 1) & 1u))
+            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k1, k, false, true);
+    }
+}
+
+void
+startPullTerms(FM_ArsData &en, const FM_ThreadData &own)
+{
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int u = own.nodes[i];
+        en.iter[FM_CH][u] = en.rch1 * en.iter[FM_IVH][u];
+        en.iter[FM_CV][u] = en.rcv1 * en.iter[FM_IVV][u];
+    }
+}
+
+// The system's regularisation part at the share's own nodes from their
+// accumulators, with the start pull.
+void
+nodeSystem(FM_ArsData &en, const FM_ThreadData &own)
+{
+    float **it = en.iter;
+    float *const *a = en.shared;
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int u = own.nodes[i];
+        const float D = it[FM_D1][u] + it[FM_D2][u];
+        a[FM_RHSU][u] = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
+        a[FM_RHSV][u] = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
+        a[FM_DGUU][u] = it[FM_XX1][u] + it[FM_XX2][u];
+        a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
+        a[FM_DGVV][u] = it[FM_YY1][u] + it[FM_YY2][u];
+        it[FM_XX1][u] = en.rch2;
+        it[FM_YY1][u] = en.rcv2;
+        it[FM_D1][u] = -en.rch1;
+        it[FM_D2][u] = -en.rcv1;
+    }
+    startPullTerms(en, own);
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int u = own.nodes[i];
+        a[FM_DGUU][u] += it[FM_XX1][u];
+        a[FM_DGVV][u] += it[FM_YY1][u];
+        a[FM_RHSU][u] += it[FM_D1][u] * en.avh[u] + it[FM_CH][u];
+        a[FM_RHSV][u] += it[FM_D2][u] * en.avv[u] + it[FM_CV][u];
     }
 }
 
@@ -353,7 +382,10 @@ systemJob(FM_StageJob &job)
             en.bcf0 = c.bcf0;
             en.bcf1 = c.bcf1;
         }
-        nodeSystem(an, base, en, own, c.bcf0, c.bcf1);
+        clearAccumulators(en, own);
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1);
+        nodeSystem(en, own);
     });
     return true;
 }
