@@ -118,6 +118,16 @@ forShareNodes(FM_StageJob &job, F &&f)
     }
 }
 
+// Runs a stage that works on the shares' own nodes alone, on the pool only
+// where the layer is large enough to gain from it (the shares' results are
+// the same either way).
+void
+runOnNodes(FM_Analysis &analysis, FM_StageRecord &stage, FM_StageFunc func)
+{
+    const FM_Engine &e = analysis.engine();
+    analysis.runPhases(stage, func, 1, worthPooling(*stage.data, e.nsp, e.nfl));
+}
+
 bool
 startLevel(FM_StageJob &job)
 {
@@ -313,7 +323,7 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
     }
     FM_StageRecord stage;
     stage.data = &base;
-    analysis.runStage(stage, startLevel);
+    runOnNodes(analysis, stage, startLevel);
     if (e.nit <= 0)
         return 0;
     float u = e.step0;
@@ -371,20 +381,20 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
         // A vanishing gradient is a solution: nothing is left to improve.
         if (E == 0.0f)
         {
-            analysis.runStage(stage, saveBest);
+            runOnNodes(analysis, stage, saveBest);
             return 0;
         }
         const bool better = j == 0 || E < D;
         if (better)
-            analysis.runStage(stage, saveBest);
+            runOnNodes(analysis, stage, saveBest);
         if (j == 0 || E * e.accr < D)
         {
             base.stepLen[0] = base.stepLen[1] = u;
-            analysis.runStage(stage, takeStep);
+            runOnNodes(analysis, stage, takeStep);
         }
         else if (restartAllowed && j <= 9)
         {
-            analysis.runStage(stage, restoreStart);
+            runOnNodes(analysis, stage, restoreStart);
             u *= 0.5f;
             D = 0.0f;
             restartAllowed = false;
@@ -393,7 +403,7 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
         }
         else
         {
-            analysis.runStage(stage, restoreBest);
+            runOnNodes(analysis, stage, restoreBest);
             return (a >= 0 && j <= 9) ? 1 : 0;
         }
         if (better)
