@@ -354,30 +354,34 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
 
     float D = 0.0f;
     bool restartAllowed = a >= 0;
+    // What the iteration decided to do with the vectors, done at the start
+    // of the next one's job (the steps touch the shares' own nodes only).
+    std::vector<FM_Step> pending;
     for (int j = 0; j < e.nit; ++j)
     {
         const int n = a < 0 ? j + 1 : j;
-        if (!iterationStage(analysis, base, n))
+        // The first solve is part of the iteration's job; a pass without a
+        // solve only measures the residual, which nothing uses once a
+        // solve came before it.
+        FM_SystemSolve solve;
+        if (!solve.start(analysis, base, e.ncg, e.nsolve))
+        {
+            OSprintf("memory requested for the solver failed,");
+            return -1;
+        }
+        if (!levelStage(analysis, base, n, pending.data(), int(pending.size()), solve))
         {
             OSprintf("memory requested for array pdmsp failed,");
             return -1;
         }
-        float E = 0.0f;
-        for (int k = e.nsolve; k >= 0; --k)
-        {
-            // A pass without a solve only measures the residual, which
-            // nothing uses once a solve came before it.
-            if (k == 0 && e.nsolve > 0)
-                break;
-            const float r = systemStage(analysis, base, e.ncg, k);
-            if (r < 0.0f)
+        pending.clear();
+        const float E = solve.norm();
+        for (int k = e.nsolve - 1; k >= 1; --k)
+            if (systemStage(analysis, base, e.ncg, k) < 0.0f)
             {
                 OSprintf("memory requested for the solver failed,");
                 return -1;
             }
-            if (k == e.nsolve)
-                E = r;
-        }
         // A vanishing gradient is a solution: nothing is left to improve.
         if (E == 0.0f)
         {
@@ -386,15 +390,15 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
         }
         const bool better = j == 0 || E < D;
         if (better)
-            runOnNodes(analysis, stage, saveBest);
+            pending.push_back({saveBest, false});
         if (j == 0 || E * e.accr < D)
         {
             base.stepLen[0] = base.stepLen[1] = u;
-            runOnNodes(analysis, stage, takeStep);
+            pending.push_back({takeStep, false});
         }
         else if (restartAllowed && j <= 9)
         {
-            runOnNodes(analysis, stage, restoreStart);
+            pending.push_back({restoreStart, false});
             u *= 0.5f;
             D = 0.0f;
             restartAllowed = false;
@@ -403,12 +407,16 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
         }
         else
         {
-            runOnNodes(analysis, stage, restoreBest);
+            pending.push_back({restoreBest, false});
+            for (const FM_Step &step : pending)
+                runOnNodes(analysis, stage, step.func);
             return (a >= 0 && j <= 9) ? 1 : 0;
         }
         if (better)
             D = E;
     }
+    for (const FM_Step &step : pending)
+        runOnNodes(analysis, stage, step.func);
     return 0;
 }
 

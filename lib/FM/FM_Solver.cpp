@@ -12,11 +12,9 @@
 
 static_assert(FM_SYSTEM_ARRAYS <= FM_SHARED_ARRAYS, "the system's arrays are shared arrays");
 
-namespace
-{
 // The sums of one solve, kept per iteration so that every task can form
 // the step lengths itself from the shares' partial sums.
-struct SolverRun
+struct FM_SolverRun
 {
     int ncg = 0;
     int nsp = 0;
@@ -38,6 +36,10 @@ struct SolverRun
         return total;
     }
 };
+
+namespace
+{
+typedef FM_SolverRun SolverRun;
 
 // How many places the products follow the updates past the farthest
 // partner of the share.
@@ -502,23 +504,24 @@ iteration(FM_StageJob &job, int j)
 bool
 solverPhase(FM_StageJob &job)
 {
-    if (job.phase == 0)
-        residual(job);
-    else if (job.phase == 1)
-        firstProduct(job);
-    else
-        iteration(job, job.phase - 2);
+    FM_SystemSolve::phase(job, job.phase);
     return true;
 }
 } // namespace
 
-float
-systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
+FM_SystemSolve::FM_SystemSolve() = default;
+FM_SystemSolve::~FM_SystemSolve() = default;
+
+bool
+FM_SystemSolve::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
 {
     const FM_Engine &e = analysis.engine();
     const int nsp = e.nsp, nfl = e.nfl;
-    FM_ArsData *entries = &base;
-    SolverRun run;
+    myBase = &base;
+    myNsp = nsp;
+    myNfl = nfl;
+    myRun.reset(new FM_SolverRun);
+    FM_SolverRun &run = *myRun;
     run.ncg = solve > 0 ? std::max(ncg, 0) : 0;
     run.nsp = nsp;
     run.shares = std::max(analysis.state().shares, 1);
@@ -527,25 +530,56 @@ systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     for (int s = 0; s < nsp; ++s)
     {
-        FM_ArsData &entry = entries[size_t(s) * size_t(nfl)];
+        FM_ArsData &entry = (&base)[size_t(s) * size_t(nfl)];
         const size_t places = entry.nodeList.size() + 1;
         if (!ensureSize(entry.solverRows, places * size_t(FM_SOLVER_ROW)) ||
             !ensureSize(entry.solverState, places * size_t(FM_SOLVER_STATE)) ||
             !ensureSize(entry.solverHalo, places * size_t(2 * FM_SOLVER_HALO)))
-            return -1.0f;
+            return false;
         const Storage st = storageOf(entry);
         std::fill_n(st.row(int(places) - 1), FM_SOLVER_ROW, 0.0f);
         std::fill_n(st.vec(int(places) - 1), FM_SOLVER_STATE, 0.0f);
     }
-    FM_StageRecord stage;
-    stage.data = entries;
-    stage.params = &run;
-    // Without iterations the residual alone is wanted.
-    const int phases = run.ncg > 0 ? 2 + run.ncg : 1;
-    analysis.runPhases(stage, solverPhase, phases, worthPooling(base, nsp, nfl));
+    return true;
+}
 
+int
+FM_SystemSolve::phases() const
+{
+    // Without iterations the residual alone is wanted.
+    return !myRun ? 0 : myRun->ncg > 0 ? 2 + myRun->ncg : 1;
+}
+
+void
+FM_SystemSolve::phase(FM_StageJob &job, int p)
+{
+    if (p == 0)
+        residual(job);
+    else if (p == 1)
+        firstProduct(job);
+    else
+        iteration(job, p - 2);
+}
+
+float
+FM_SystemSolve::norm() const
+{
     double rr = 0.0;
-    for (int s = 0; s < nsp; ++s)
-        rr += run.sum(run.rr, 0, s, entries[size_t(s) * size_t(nfl)]);
+    for (int s = 0; myRun && s < myNsp; ++s)
+        rr += myRun->sum(myRun->rr, 0, s, myBase[size_t(s) * size_t(myNfl)]);
     return float(std::sqrt(rr));
+}
+
+float
+systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
+{
+    FM_SystemSolve system;
+    if (!system.start(analysis, base, ncg, solve))
+        return -1.0f;
+    FM_StageRecord stage;
+    stage.data = &base;
+    stage.params = system.params();
+    const FM_Engine &e = analysis.engine();
+    analysis.runPhases(stage, solverPhase, system.phases(), worthPooling(base, e.nsp, e.nfl));
+    return system.norm();
 }

@@ -7,6 +7,8 @@
 // node and a symmetric 2 x 2 coupling block per node pair; the positions
 // are solved side by side with a common stop.
 
+#include <memory>
+
 class FM_Analysis;
 struct FM_ArsData;
 
@@ -36,5 +38,33 @@ enum FM_SystemArray
 // pool: the residual, the first product, then one phase per iteration,
 // each ending where the next needs the sums of every share.
 float systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve);
+
+struct FM_SolverRun;
+struct FM_StageJob;
+
+// The solve of systemStage as phases of a larger phased job: set up by
+// start, its phases run by phase with the job's stage params set to
+// params(), its residual norm read by norm once every phase ran.
+class FM_SystemSolve
+{
+public:
+    FM_SystemSolve();
+    ~FM_SystemSolve();
+    FM_SystemSolve(const FM_SystemSolve &) = delete;
+    FM_SystemSolve &operator=(const FM_SystemSolve &) = delete;
+
+    // False when the solver's storage cannot be had.
+    bool start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve);
+    int phases() const;
+    void *params() { return myRun.get(); }
+    // Phase p of the solve for the job's share.
+    static void phase(FM_StageJob &job, int p);
+    float norm() const;
+
+private:
+    std::unique_ptr<FM_SolverRun> myRun;
+    FM_ArsData *myBase = nullptr;
+    int myNsp = 0, myNfl = 1;
+};
 
 #endif
