@@ -87,7 +87,7 @@ enum StateSlot
 // The places of the halo values of a node (FM_SOLVER_HALO floats each).
 enum HaloSlot
 {
-    HRU, HRV, HSU, HSV, HWU, HWV
+    HRU, HRV, HSU, HSV, HWU, HWV, HZU, HZV
 };
 
 // The solver storage of an entry, by place.
@@ -96,13 +96,16 @@ struct Storage
     float *rows;
     float *state;
     float *halo;
+    size_t places;
 
     float *row(int place) const { return rows + size_t(place) * FM_SOLVER_ROW; }
     float *vec(int place) const { return state + size_t(place) * FM_SOLVER_STATE; }
-    // Buffer b of the values a node keeps for the other shares.
+    // Buffer b of the values a node keeps for the other shares: the
+    // buffers apart, so that a share writing one shares no cache line with
+    // another reading the other.
     float *kept(int place, int b) const
     {
-        return halo + (size_t(place) * 2 + size_t(b)) * FM_SOLVER_HALO;
+        return halo + (size_t(b) * places + size_t(place)) * FM_SOLVER_HALO;
     }
 };
 
@@ -110,7 +113,28 @@ inline Storage
 storageOf(FM_ArsData &entry)
 {
     return {alignedStart(entry.solverRows), alignedStart(entry.solverState),
-            alignedStart(entry.solverHalo)};
+            alignedStart(entry.solverHalo), entry.nodeList.size() + 1};
+}
+
+// q = A p from the coupling terms (su, sv) of the eight partner entries,
+// the diagonal block diag and the node's own p = (pu, pv): the terms of
+// entries 1 to 7, the diagonal terms, then entry 0's, in that fixed order.
+inline __attribute__((always_inline)) void
+sumTerms(const float su[8], const float sv[8], const float *diag, float pu, float pv, float &qu,
+         float &qv)
+{
+    float u = su[1], v = sv[1];
+    for (int j = 2; j < 8; ++j)
+    {
+        u += su[j];
+        v += sv[j];
+    }
+    u += pu * diag[0];
+    u += pv * diag[1];
+    v += pu * diag[1];
+    v += pv * diag[2];
+    qu = su[0] + u;
+    qv = sv[0] + v;
 }
 
 // q = A p at a node whose partner entries (2d where it is the first node
@@ -150,18 +174,7 @@ product(const H &has, const B &block, const P &value, const float *diag, float p
             sv[2 * d + 1] += uv * u + vv * v;
         }
     }
-    float u = su[1], v = sv[1];
-    for (int j = 2; j < 8; ++j)
-    {
-        u += su[j];
-        v += sv[j];
-    }
-    u += pu * diag[0];
-    u += pv * diag[1];
-    v += pu * diag[1];
-    v += pv * diag[2];
-    qu = su[0] + u;
-    qv = sv[0] + v;
+    sumTerms(su, sv, diag, pu, pv, qu, qv);
 }
 
 // u = M r for the residual (ru, rv) and the preconditioner block (uu, uv,
@@ -280,6 +293,8 @@ residual(FM_StageJob &job)
                 float *kept = st.kept(place, 0);
                 kept[HRU] = rU;
                 kept[HRV] = rV;
+                kept[HZU] = vec[ZU];
+                kept[HZV] = vec[ZV];
             }
         }
         run.rr[run.at(0, s, job.share)] = rr;
@@ -323,27 +338,17 @@ productOfU(const Storage &st, const FM_ThreadData &own, int i, const F &foreignU
         su[2 * d + 1] = 0.0f + (e[0] * pu[2 * d + 1] + e[1] * pv[2 * d + 1]);
         sv[2 * d + 1] = 0.0f + (e[1] * pu[2 * d + 1] + e[2] * pv[2 * d + 1]);
     }
-    float u = su[1], v = sv[1];
-    for (int j = 2; j < 8; ++j)
-    {
-        u += su[j];
-        v += sv[j];
-    }
     const float zu = vec[ZU], zv = vec[ZV];
-    u += zu * row[12];
-    u += zv * row[13];
-    v += zu * row[13];
-    v += zv * row[14];
-    u = su[0] + u;
-    v = sv[0] + v;
+    float u, v;
+    sumTerms(su, sv, row + 12, zu, zv, u, v);
     vec[WU] = u;
     vec[WV] = v;
     return double(zu * u + zv * v);
 }
 
 // Phase 1: w = A u from the residual's u, with the share's w.u; w goes to
-// the halo buffer the first iteration reads. The other shares write only
-// their w meanwhile, so their u is read where they keep it.
+// the halo buffer the first iteration reads, which also holds the u of
+// another share's node.
 void
 firstProduct(FM_StageJob &job)
 {
@@ -354,8 +359,8 @@ firstProduct(FM_StageJob &job)
         for (int i = 0; i < own.nodeCount; ++i)
         {
             wu += productOfU(st, own, i, [&](int n, float &nu, float &nv) {
-                nu = st.vec(n)[ZU];
-                nv = st.vec(n)[ZV];
+                nu = st.kept(n, 0)[HZU];
+                nv = st.kept(n, 0)[HZV];
             });
             if (own.foreign[i] != 0)
             {
@@ -439,8 +444,10 @@ iteration(FM_StageJob &job, int j)
             }
             const float ru = kept[HRU] - alpha * su;
             const float rv = kept[HRV] - alpha * sv;
-            const float *m = store.vec(n) + MUU;
-            precondition(m[0], m[1], m[2], ru, rv, nu, nv);
+            // The preconditioner from the system's arrays, which no share
+            // writes during the solve.
+            const int k = entry.nodeList[size_t(n)];
+            precondition(a[FM_PCUU][k], a[FM_PCUV][k], a[FM_PCVV][k], ru, rv, nu, nv);
         };
         double ru = 0.0, wu = 0.0;
         const auto multiply = [&](int i) __attribute__((always_inline)) {

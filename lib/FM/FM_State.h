@@ -213,8 +213,8 @@ const int FM_SOLVER_ROW = 3 * 4 + 4;
 // w (u and v each), then the preconditioner block (uu, uv, vv) and one
 // unused float.
 const int FM_SOLVER_STATE = 16;
-// The floats one node keeps for the other shares per buffer: r, s and w
-// (u and v each), two unused; two buffers.
+// The floats one node keeps for the other shares per buffer: r, s, w and
+// (for the first product) u, u and v each; two buffers.
 const int FM_SOLVER_HALO = 8;
 const int FM_SOLVER_SLACK = 16;
 
