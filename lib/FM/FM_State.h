@@ -150,12 +150,12 @@ enum FM_IterArray
     FM_WM, FM_WP = FM_WM + 4,
     FM_DU = FM_WP + 4, FM_DV, FM_AUU, FM_AUV, FM_AVV, FM_NST,
     // The regularisation's edge measure per pair direction, its
-    // accumulators at the first and at the second node of a pair, the
-    // start-pull terms and the vectors at the start of the level.
+    // accumulators at the first and at the second node of a pair and the
+    // vectors at the start of the level.
     FM_EDG,
     FM_D1 = FM_EDG + 4, FM_RU1, FM_RV1, FM_XX1, FM_XY1, FM_YY1,
     FM_D2, FM_RU2, FM_RV2, FM_XX2, FM_XY2, FM_YY2,
-    FM_CH, FM_CV, FM_IVH, FM_IVV,
+    FM_IVH, FM_IVV,
     // The best iterate of the level so far.
     FM_BVH, FM_BVV,
     FM_ITER_ARRAYS
