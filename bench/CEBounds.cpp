@@ -1,15 +1,13 @@
 // Fit in the curve editor: the bounds of one ease curve in an 800-pixel
 // canvas, once with its keys at frames -1000000 and 1000000 and once with
-// its keys at 0 and 100. A curve is sampled at most once per pixel column,
-// so the far keys cost at most a canvas width of samples (800) instead of
-// two million, while the near keys are sampled once per whole frame (101).
+// its keys at 0 and 100. The bounds of a segment come from its own form
+// (an ease segment lies between its end values), so both curves take the
+// same few samples and Fit costs the same however far apart the keys are.
 //
-// Printed for each run: samples_per_pixel (the samples Fit takes over the
-// canvas width), ns_per_pixel (the quickest Fit over the canvas width) and
-// ns_per_sample; for the far run x_of_near, the ratio of the two Fit times,
-// and x_of_near_per_sample, the ratio of the costs of one sample. The
-// first follows from the sample counts (800 against 101); the second shows
-// that a far sample costs no more than a near one.
+// Printed for each run: samples (the evaluations Fit takes), ns_per_fit
+// (the quickest Fit) and ns_per_sample; for the far
+// run x_of_near, the ratio of the two Fit times (1 when the span does not
+// matter), and x_of_near_per_sample, the ratio of the costs of one sample.
 
 #include "CEBenchCurve.h"
 #include "CE_CurvesFeel.h"
@@ -25,6 +23,7 @@
 namespace {
 
 const int theCanvas = 800;
+const int theBatch = 100;
 
 // The ease curve, counting the samples taken while counting is on.
 class CountingCurve : public EaseCurve
@@ -65,18 +64,24 @@ BM_CEBoundsFit(benchmark::State &state)
     curve->myCounting = false;
     const long samples = curve->mySamples;
 
+    // A Fit takes well under a microsecond, so each timing covers a batch
+    // of them, well above the clock's resolution.
     double best = 1e30;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        canvas.getBounds(t0, v0, t1, v1);
-        benchmark::DoNotOptimize(v1);
+        for (int i = 0; i < theBatch; ++i)
+        {
+            canvas.getBounds(t0, v0, t1, v1);
+            benchmark::DoNotOptimize(v1);
+        }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, took.count() / theBatch);
     }
+    state.SetItemsProcessed(state.iterations() * theBatch);
     theRuns[far ? 1 : 0] = Run{best, samples};
-    state.counters["samples_per_pixel"] = double(samples) / theCanvas;
-    state.counters["ns_per_pixel"] = best * 1e9 / theCanvas;
+    state.counters["samples"] = double(samples);
+    state.counters["ns_per_fit"] = best * 1e9;
     state.counters["ns_per_sample"] = samples > 0 ? best * 1e9 / double(samples) : 0.0;
     const Run &near = theRuns[0];
     if (far && near.seconds > 0.0 && near.samples > 0 && samples > 0)

@@ -12,7 +12,12 @@
 // offers a 32-bit visual (Xvfb does), that one, and such a window is
 // redirected by the server's Composite extension, which copies every
 // change once more to the screen (window_depth and screen_depth are
-// printed).
+// printed). The server makes that copy when it next goes idle, which a
+// round trip does not wait for: the copy of one side's frame then fell
+// into the time of whichever came next, and the raw put measured either
+// about 1 ms or twice that at 2048 x 1080, run by run. Each side here ends
+// by reading one pixel of the root window, which has the server finish
+// the copies to the screen first, so that each pays its own.
 
 #include "BenchMedian.h"
 #include "IM_BitDepth.h"
@@ -119,13 +124,16 @@ frame(unsigned char value)
     return img;
 }
 
-// Every iteration shows one frame through the canvas and then puts the same
+// Every iteration shows one frame through the canvas and puts the same
 // number of bytes, already in a shared display image of their own, into the
-// canvas's window with a bare XShmPutImage; each ends with an XSync. The two
-// alternate, so that the load of a shared machine falls on both. Printed:
+// canvas's window with a bare XShmPutImage, the canvas first in one
+// iteration and the put first in the next, so that the load of a shared
+// machine and what one leaves in the caches fall on both alike. Each ends
+// when its pixels are on the screen (see above). Printed:
 // the summed times per frame and their ratio (canvas_ms, raw_ms,
 // canvas_to_raw), the medians of the per-frame times and of the per-frame
-// ratios (canvas_median_ms, raw_median_ms, median_ratio), and the time of
+// ratios (canvas_median_ms, raw_median_ms, median_ratio), the 0.1 and 0.9
+// points of the raw put's (raw_p10_ms, raw_p90_ms), and the time of
 // the canvas's blit alone into its display image (blit_ms, median).
 void
 BM_CanvasAgainstRawPut(benchmark::State &bench)
@@ -166,19 +174,27 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
     std::memset(raw->getData(), 100, raw->getDataSize());
     const Window target = Window(window->getXWindow());
     GC gc = XCreateGC(d, target, 0, nullptr);
-    // As a render pass puts it (ended by an XSync) and the frame loop then
-    // syncs: the second round trip also waits for what the server does
-    // when it goes idle after the first (a composited window's copy to the
-    // screen), as the canvas's frame does.
+    // One pixel of the root window: its reply comes once the server has
+    // copied what changed in redirected windows to the screen.
+    const Window root = RootWindow(d, window->getXScreen());
+    auto onScreen = [&] {
+        if (XImage *pixel = XGetImage(d, root, 0, 0, 1, 1, AllPlanes, ZPixmap))
+            XDestroyImage(pixel);
+    };
+    // As a render pass puts it (ended by an XSync), then on the screen.
     auto rawPut = [&] {
         XShmPutImage(d, target, gc, raw->getXImage(), 0, 0, 0, 0, W, H, False);
         XSync(d, False);
-        XSync(d, False);
+        onScreen();
+    };
+    auto showFrame = [&](int k) {
+        window->setImages(frames[k % 2].get(), IM_Region(W, H, 0, 0), nullptr, IM_Region());
+        canvas->redraw(true, false);
+        onScreen();
     };
     // The first blit and put of each segment take its page faults, once per
     // display image: before timing.
-    window->setImages(frames[1].get(), IM_Region(W, H, 0, 0), nullptr, IM_Region());
-    canvas->redraw(true, false);
+    showFrame(1);
     rawPut();
 
     using Clock = std::chrono::steady_clock;
@@ -190,12 +206,24 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
     int n = 0;
     for (auto _ : bench)
     {
+        double c, rw;
         const Clock::time_point t0 = Clock::now();
-        window->setImages(frames[n % 2].get(), IM_Region(W, H, 0, 0), nullptr, IM_Region());
-        canvas->redraw(true, false);
-        XSync(d, False);
-        const Clock::time_point t1 = Clock::now();
-        rawPut();
+        if (n % 2 == 0)
+        {
+            showFrame(n);
+            const Clock::time_point t1 = Clock::now();
+            rawPut();
+            c = seconds(t0, t1);
+            rw = seconds(t1, Clock::now());
+        }
+        else
+        {
+            rawPut();
+            const Clock::time_point t1 = Clock::now();
+            showFrame(n);
+            rw = seconds(t0, t1);
+            c = seconds(t1, Clock::now());
+        }
         const Clock::time_point t2 = Clock::now();
         // The blit alone, of the other frame, every eighth frame; shown by
         // the next frame's redraw.
@@ -206,7 +234,6 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
             window->updateDisplayImage();
             blitTimes.push_back(seconds(t2, Clock::now()));
         }
-        const double c = seconds(t0, t1), rw = seconds(t1, t2);
         canvasSeconds += c;
         rawSeconds += rw;
         canvasTimes.push_back(c);
@@ -223,6 +250,8 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
     bench.counters["canvas_median_ms"] = 1000.0 * benchMedian(canvasTimes);
     bench.counters["raw_median_ms"] = 1000.0 * benchMedian(rawTimes);
     bench.counters["median_ratio"] = benchMedian(ratios);
+    bench.counters["raw_p10_ms"] = 1000.0 * benchQuantile(rawTimes, 0.1);
+    bench.counters["raw_p90_ms"] = 1000.0 * benchQuantile(rawTimes, 0.9);
     bench.counters["blit_ms"] = 1000.0 * benchMedian(blitTimes);
     // A window deeper than its screen is copied once more by a compositing
     // server.

@@ -23,8 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -192,6 +196,47 @@ BM_BlendLines(benchmark::State &state)
     runJob(state, RowJob::BLEND, RE_ImageBlit::MODE_COLOR, 1, -1, 2, 1, 0);
 }
 
+// The processor time, in seconds, that the X server at the other end of
+// the connection has used so far, summed over its threads from the
+// kernel's account of each (/proc/<pid>/task/*/schedstat); negative when
+// it cannot be read (a server on another machine or of another user).
+double
+serverSeconds(Display *d)
+{
+    static const int pid = [d] {
+        ucred peer;
+        socklen_t size = sizeof peer;
+        return getsockopt(ConnectionNumber(d), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+                   ? int(peer.pid)
+                   : -1;
+    }();
+    if (pid <= 0)
+        return -1.0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1.0;
+    double seconds = 0.0;
+    bool read = false;
+    while (const dirent *e = readdir(dir))
+    {
+        if (e->d_name[0] == '.')
+            continue;
+        if (FILE *f = std::fopen((tasks + "/" + e->d_name + "/schedstat").c_str(), "r"))
+        {
+            unsigned long long ns = 0;
+            if (std::fscanf(f, "%llu", &ns) == 1)
+            {
+                seconds += double(ns) * 1e-9;
+                read = true;
+            }
+            std::fclose(f);
+        }
+    }
+    closedir(dir);
+    return read ? seconds : -1.0;
+}
+
 // A display image in memory in the usual little-endian 24-bit layout.
 class BenchDisplay : public RE_DisplayImg
 {
@@ -353,13 +398,22 @@ BM_RatiosToCopy(benchmark::State &state)
 // display image in the server's layout, in strips that are put as each is
 // done, so that the server copies one while the next is converted (as an
 // image window paints); beside a bare XShmPutImage and XSync of the bytes
-// already converted, in the same iterations. "ratio" is the first's summed
-// wall time over the second's; "convert_ms" is the time of a conversion
-// alone, measured apart in the same iterations; "serial_ratio" is that of
+// already converted, in the same iterations, each first in every other
+// one. "ratio" is the first's summed wall time over the second's;
+// "convert_ms" is the time of a conversion alone, measured apart in the
+// same iterations; "serial_ratio" is that of
 // the conversion followed by one put of the whole frame. The same frame by
 // frame: "median_ratio" is the median of each iteration's blit-and-put time
 // over its bare put's, steadier on a loaded machine than the sums, beside
-// the medians of the two times.
+// the medians of the two times and the 0.1 and 0.9 points of the bare
+// put's (bare_put_p10_ms, bare_put_p90_ms). Where the streamed blit's
+// time goes, medians from its start: its first put (first_put_ms: the
+// server starts copying), its last (last_put_ms: every row drawn and
+// sent), and from the last put to the end of the pass (after_last_put_ms:
+// what the server still had to copy). With a local server, the medians of
+// the processor time the server used for each (server_blit_put_ms,
+// server_bare_put_ms): the streamed blit's time less its server's is what
+// the server waited for rows or for a processor.
 void
 BM_ShmBlitVsBarePut(benchmark::State &state)
 {
@@ -401,22 +455,78 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     r->putImage(display.get(), 0, 0, W, H);
     r->end();
     const IM_Region frame = RE_ImageBlit::imageFrame(img);
+    using Clock = std::chrono::steady_clock;
+    // When the streamed blit put its first and its last rows, from its
+    // start; and when it ended.
+    Clock::time_point start, firstPut, lastPut;
     auto putRows = [&](int first, int count) {
+        lastPut = Clock::now();
+        if (firstPut < start)
+            firstPut = lastPut;
         r->putImagePart(display.get(), 0, first, 0, first, W, count);
         XFlush(d);
     };
-    using Clock = std::chrono::steady_clock;
     double whole = 0, conversion = 0, serial = 0, bare = 0;
-    std::vector<double> frameRatios, frameWholes, frameBares;
-    for (auto _ : state)
-    {
-        const Clock::time_point t0 = Clock::now();
+    std::vector<double> frameRatios, frameWholes, frameBares, firstPuts, lastPuts, tails;
+    std::vector<double> serverWholes, serverBares;
+    // The server's processor time over a piece of work, when it can be read.
+    auto serverTime = [d](std::vector<double> &out, const std::function<void()> &work) {
+        const double before = serverSeconds(d);
+        work();
+        const double after = serverSeconds(d);
+        if (before >= 0.0 && after >= before)
+            out.push_back(after - before);
+    };
+    auto streamed = [&] {
+        start = Clock::now();
         r->begin(x.getWindow(), RE_Rect(), false);
-        const bool ok = blit.blit(display.get(), img, frame, nullptr, IM_Region(), nullptr, putRows);
+        const bool done = blit.blit(display.get(), img, frame, nullptr, IM_Region(), nullptr, putRows);
         r->end();
-        const Clock::time_point t1 = Clock::now();
+        const Clock::time_point end = Clock::now();
+        if (firstPut >= start)
+        {
+            firstPuts.push_back(std::chrono::duration<double>(firstPut - start).count());
+            lastPuts.push_back(std::chrono::duration<double>(lastPut - start).count());
+            tails.push_back(std::chrono::duration<double>(end - lastPut).count());
+        }
+        return done;
+    };
+    auto barePut = [&] {
         XShmPutImage(d, target, gc, display->getXImage(), 0, 0, 0, 0, W, H, False);
         XSync(d, False);
+    };
+    int k = 0;
+    for (auto _ : state)
+    {
+        // The streamed blit first in one iteration and the bare put first
+        // in the next: whichever comes second finds the segment and the
+        // pixmap where the first left them in the caches.
+        bool ok;
+        double w, b;
+        const Clock::time_point t0 = Clock::now();
+        if (k++ % 2 == 0)
+        {
+            ok = streamed();
+            const Clock::time_point t1 = Clock::now();
+            barePut();
+            w = std::chrono::duration<double>(t1 - t0).count();
+            b = std::chrono::duration<double>(Clock::now() - t1).count();
+        }
+        else
+        {
+            barePut();
+            const Clock::time_point t1 = Clock::now();
+            ok = streamed();
+            b = std::chrono::duration<double>(t1 - t0).count();
+            w = std::chrono::duration<double>(Clock::now() - t1).count();
+        }
+        // The server's share of each, apart from the timed ones: reading
+        // its account takes a few system calls.
+        if (k % 16 == 1)
+        {
+            serverTime(serverWholes, [&] { ok = streamed() && ok; });
+            serverTime(serverBares, barePut);
+        }
         const Clock::time_point t2 = Clock::now();
         const bool converted = blit.blit(display.get(), img, nullptr, nullptr);
         const Clock::time_point t3 = Clock::now();
@@ -429,8 +539,6 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
             state.SkipWithError("blit failed");
             break;
         }
-        const double w = std::chrono::duration<double>(t1 - t0).count();
-        const double b = std::chrono::duration<double>(t2 - t1).count();
         whole += w;
         bare += b;
         frameWholes.push_back(w);
@@ -449,6 +557,16 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     state.counters["median_ratio"] = benchMedian(frameRatios);
     state.counters["median_blit_put_ms"] = benchMedian(frameWholes) * 1000.0;
     state.counters["median_bare_put_ms"] = benchMedian(frameBares) * 1000.0;
+    state.counters["first_put_ms"] = benchMedian(firstPuts) * 1000.0;
+    state.counters["last_put_ms"] = benchMedian(lastPuts) * 1000.0;
+    state.counters["after_last_put_ms"] = benchMedian(tails) * 1000.0;
+    if (!serverWholes.empty())
+    {
+        state.counters["server_blit_put_ms"] = benchMedian(serverWholes) * 1000.0;
+        state.counters["server_bare_put_ms"] = benchMedian(serverBares) * 1000.0;
+    }
+    state.counters["bare_put_p10_ms"] = benchQuantile(frameBares, 0.1) * 1000.0;
+    state.counters["bare_put_p90_ms"] = benchQuantile(frameBares, 0.9) * 1000.0;
     state.SetLabel(x.getDisplayName() + (x.startedServer() ? " (Xvfb started here)" : ""));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(display->getDataSize()));
 }

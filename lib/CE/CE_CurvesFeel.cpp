@@ -1,7 +1,7 @@
 #include "CE_CurvesFeel.h"
 
 #include "CE_AbsCurve.h"
-#include "CE_CurvesFeelView.h"
+#include "CE_CurveBounds.h"
 #include "CE_CurvesLook.h"
 #include "CE_State.h"
 #include "CE_TimeScooter.h"
@@ -218,23 +218,7 @@ CE_CurvesFeel::getBounds(float &tmin, float &vmin, float &tmax, float &vmax)
         if (!anyTime || last > tmax)
             tmax = last;
         anyTime = true;
-        const float step = CEboundsStep(first, last, boundsWidth());
-        // The sample count comes from the step, which the canvas width
-        // bounds; the last sample lands on the last key.
-        const int count = last > first ? int((last - first) / step + 0.001f) + 1 : 1;
-        for (int k = 0; k < count; ++k)
-        {
-            float t = first + float(k) * step;
-            if (k == count - 1 && k > 0 && std::fabs(t - last) <= 0.001f * step)
-                t = last;
-            if (!curve->evaluate(t, v))
-                continue;
-            if (!anyValue || v < vmin)
-                vmin = v;
-            if (!anyValue || v > vmax)
-                vmax = v;
-            anyValue = true;
-        }
+        CEcurveValueBounds(*curve, boundsWidth(), anyValue, vmin, vmax);
     }
 }
 

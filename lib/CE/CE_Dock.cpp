@@ -271,7 +271,7 @@ CE_Dock::followSelectionChanged(bool oldFollowing)
         return;
     if (myBrowser)
     {
-        myBrowser->rebuildFromSelection();
+        myBrowser->followSelection();
         return;
     }
     PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;

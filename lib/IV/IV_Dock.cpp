@@ -222,6 +222,9 @@ IV_Dock::start()
     // Plug-in types come after the built-in ones, so a built-in keeps its
     // command; a plug-in never fails the start.
     IV_PluginObject::registerOverlays();
+    // The plug-ins' toolbars open, toggle and replace like the other strips.
+    for (const auto &entry : IV_PluginObject::getToolbars())
+        DOCK_ChildCreator::registerCommands(entry.second.creator);
     return true;
 }
 
@@ -232,6 +235,8 @@ IV_Dock::stop()
         return;
     theStarted = false;
     unregisterBuiltInOverlays();
+    for (const auto &entry : IV_PluginObject::getToolbars())
+        DOCK_ChildCreator::unregisterCommands(entry.second.creator);
     IV_PluginObject::unregisterOverlays();
     removeToolCreator(IV_ToolConverter::getCreator());
     IV_ToolConverter::stop();
@@ -350,6 +355,15 @@ IV_Dock::findTool(const char *name) const
     return nullptr;
 }
 
+IV_Tool *
+IV_Dock::takeTool(const char *name)
+{
+    IV_Tool *tool = findTool(name);
+    if (tool)
+        myKeptTools.erase(std::find(myKeptTools.begin(), myKeptTools.end(), tool));
+    return tool;
+}
+
 void
 IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout,
               bool defaultTool, bool hold)
@@ -457,6 +471,9 @@ IV_Dock::showOverlay(IV_OverlayCreator *creator)
     if (overlay->attachSource(generator ? generator->getSource() : nullptr))
     {
         canvas->addOverlay(overlay);
+        // The new overlay covers the canvas now, not at its next layout.
+        canvas->setLayoutValid(false);
+        canvas->layout();
         UI_Value *value = getOverlayValue(creator);
         value->setInt(1);
         value->changed(this, 0);

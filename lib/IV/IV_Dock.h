@@ -80,6 +80,9 @@ public:
     void keepTool(IV_Tool *tool);
     // The first kept tool whose creator has the name, or null.
     IV_Tool *findTool(const char *name) const;
+    // The kept tool of the name, handed over to the caller (a tool area
+    // that shows it); null when none is kept.
+    IV_Tool *takeTool(const char *name);
     const std::vector<IV_Tool *> &getKeptTools() const { return myKeptTools; }
 
     // The overlay of the type on the canvas, or null.

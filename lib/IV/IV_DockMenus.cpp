@@ -50,8 +50,11 @@ IV_Dock::buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool, DOCK_Child *
 {
     if (!menu || !withDocked)
         return;
+    // The main strip is the one listed under "main": a derived viewer may
+    // list its own in place of the generic one.
+    DOCK_ChildCreator *main = DOCK_ChildCreator::findByTag("main");
     for (DOCK_ChildCreator *creator :
-         {IV_DockStripMain::getCreator(), IV_DockStripFlipbook::getCreator(),
+         {main ? main : IV_DockStripMain::getCreator(), IV_DockStripFlipbook::getCreator(),
           IV_DockStripWipe::getCreator(), IV_DockAreaTools::getCreator()})
         if (creator)
             menu->addItem(creator->getLabel(), findToggleCommand(creator), UI_Button::TOGGLE, 0,
@@ -80,13 +83,31 @@ IV_Dock::openOptionChildren(const IV_OverlayCreator *creator)
 {
     for (const IV_OverlayCreator::Option &option : creator->getOptions())
     {
-        DOCK_ChildCreator *child = DOCK_ChildCreator::findByTag(option.name.buffer());
-        if (!child || findChild(child->getId()))
+        DOCK_ChildCreator *child =
+            IV_PluginObject::optionCreator(option.name.buffer(), creator->getName());
+        DOCK_Child *view = child ? findChild(child->getId()) : nullptr;
+        if (!child || (view && view->isOpen()))
             continue;
         UI_WindowActionOpen open(getAddress(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
-        open.setWindowType(child->getTag());
-        // The side to dock on and the place along it.
-        open.setDockSide(UI_WindowAction::Side(option.first));
+        if (DOCK_ChildCreator::findByTag(child->getTag()) == child)
+            open.setWindowType(child->getTag());
+        else
+        {
+            // Another kind holds the tag first (a toolbar of the same tag
+            // in another plug-in): the request names this kind's view.
+            if (!view)
+                view = findOrCreateChild(child->getId(), false);
+            if (!view)
+                continue;
+            open.setWindow(view->getAddress());
+        }
+        // The docking side code (0 top, 1 bottom, 2 left, 3 right, as the
+        // child creators count them less one) and the place along it.
+        static const UI_WindowAction::Side theSides[] = {
+            UI_WindowAction::TOP, UI_WindowAction::BOTTOM, UI_WindowAction::LEFT,
+            UI_WindowAction::RIGHT};
+        if (option.first >= 0 && option.first < 4)
+            open.setDockSide(theSides[option.first]);
         open.setLocation(float(option.second), false, 0.0f, false);
         getInterface().sendMessage(&open, getAddress());
     }
@@ -97,7 +118,8 @@ IV_Dock::closeOptionChildren(const IV_OverlayCreator *creator)
 {
     for (const IV_OverlayCreator::Option &option : creator->getOptions())
     {
-        DOCK_ChildCreator *child = DOCK_ChildCreator::findByTag(option.name.buffer());
+        DOCK_ChildCreator *child =
+            IV_PluginObject::optionCreator(option.name.buffer(), creator->getName());
         DOCK_Child *view = child ? findChild(child->getId()) : nullptr;
         if (!view)
             continue;

@@ -1,6 +1,10 @@
 #include "IV_OverlayContext.h"
 
-#include "OS_Printf.h"
+#include "DOCK_ChildId.h"
+#include "DOCK_Dock.h"
+#include "IV_Dock.h"
+#include "IV_DockPlugin.h"
+#include "IV_DockPluginContext.h"
 
 #include <cstring>
 #include <string>
@@ -24,157 +28,71 @@ IV_OverlayContext::splitName(const char *name, std::string &tag, std::string &pa
     return true;
 }
 
-bool
-IV_OverlayContext::reachesToolbar(const char *name) const
+IV_DockPlugin *
+IV_OverlayContext::findToolbar(const char *name, std::string &parm) const
 {
-    std::string tag, parm;
-    if (!myDock || !splitName(name, tag, parm))
-        return false;
-    // No toolbar strip of this viewer is open to take the call.
-    return false;
+    std::string tag;
+    auto *dock = dynamic_cast<DOCK_Dock *>(myDock);
+    if (!dock || !splitName(name, tag, parm))
+        return nullptr;
+    for (int index : myToolbars)
+    {
+        auto *strip = dynamic_cast<IV_DockPlugin *>(
+            dock->findChild(DOCK_ChildId(IV_Dock::DOCK_TYPE, DOCK_ChildId::KIND_STRIP, index)));
+        if (strip && strip->isOpen() && strip->getContext() && tag == strip->getTag())
+            return strip;
+    }
+    return nullptr;
 }
 
 bool
-IV_OverlayContext::setParmValue(const UT_Value &, const char *name, const UT_Frame &, bool)
+IV_OverlayContext::setParmValue(const UT_Value &value, const char *name, const UT_Frame &time,
+                                bool notify)
 {
-    return reachesToolbar(name);
+    std::string parm;
+    IV_DockPlugin *strip = findToolbar(name, parm);
+    return strip && strip->getContext()->setParmValue(value, parm.c_str(), time, notify);
 }
 
 bool
-IV_OverlayContext::setBinaryParm(const void *, int64_t, int, const char *name)
+IV_OverlayContext::setBinaryParm(const void *data, int64_t size, int flag, const char *name)
 {
-    return reachesToolbar(name);
+    std::string parm;
+    IV_DockPlugin *strip = findToolbar(name, parm);
+    return strip && strip->getContext()->setBinaryParm(data, size, flag, parm.c_str());
 }
 
 bool
-IV_OverlayContext::getParmValue(UT_Value &, const char *name, const UT_Frame &)
+IV_OverlayContext::getParmValue(UT_Value &value, const char *name, const UT_Frame &time)
 {
-    return reachesToolbar(name);
+    std::string parm;
+    IV_DockPlugin *strip = findToolbar(name, parm);
+    return strip && strip->getContext()->getParmValue(value, parm.c_str(), time);
 }
 
 bool
-IV_OverlayContext::getBinaryParm(void **, int64_t *, unsigned char *, const char *name)
+IV_OverlayContext::getBinaryParm(void **data, int64_t *size, unsigned char *flag,
+                                 const char *name)
 {
-    return reachesToolbar(name);
+    std::string parm;
+    IV_DockPlugin *strip = findToolbar(name, parm);
+    return strip && strip->getContext()->getBinaryParm(data, size, flag, parm.c_str());
 }
 
 bool
-IV_OverlayContext::setSequenceParmRange(int, int)
+IV_OverlayContext::enableParm(bool enable, const char *name)
 {
-    OSprintf("Toolbar plugins cannot have sequence range parms\n");
-    return false;
+    std::string parm;
+    IV_DockPlugin *strip = findToolbar(name, parm);
+    return strip && strip->getContext()->enableParm(enable, parm.c_str());
 }
 
 bool
-IV_OverlayContext::getSequenceParmRange(int &, int &)
+IV_OverlayContext::canSetParameter(const char *name, const UT_Frame &time)
 {
-    OSprintf("Toolbar plugins cannot have sequence range parms\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::isParmUserSet(const char *)
-{
-    OSprintf("isParmUserSet shouldn't be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::enableParm(bool, const char *name)
-{
-    return reachesToolbar(name);
-}
-
-bool
-IV_OverlayContext::canSetParameter(const char *name, const UT_Frame &)
-{
-    return reachesToolbar(name);
-}
-
-bool
-IV_OverlayContext::getNumInputs(int &)
-{
-    OSprintf("getNumInputs should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::addInput()
-{
-    OSprintf("addInput should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::removeInput(int)
-{
-    OSprintf(" removeInput should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::addVarListGroup(const char *, const char *)
-{
-    OSprintf("addVarListGroup should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::removeVarListGroup(const char *, int)
-{
-    OSprintf("removeVarListGroup should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::moveVarListGroup(const char *, int, int)
-{
-    OSprintf("moveVarListGroup should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::getVarListSize(const char *, int &)
-{
-    OSprintf("getVarListSize should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::isInputConnected(int)
-{
-    OSprintf("isInputConnected should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::getGlobalFrameRange(int &start, int &end)
-{
-    OSprintf("Toolbar plugins cannot get the global frame range");
-    start = 0;
-    end = 0;
-    return false;
-}
-
-bool
-IV_OverlayContext::getInputDesc(CPI_ImageDesc &, int, float)
-{
-    OSprintf("getInputDesc should not be called here");
-    return false;
-}
-
-bool
-IV_OverlayContext::getInputFullSize(int &, int &, int, float)
-{
-    OSprintf("getInputFullSize should not be called here\n");
-    return false;
-}
-
-bool
-IV_OverlayContext::getInputRange(UT_FrameRange &, int)
-{
-    OSprintf("getInputRange should not be called here\n");
-    return false;
+    std::string parm;
+    IV_DockPlugin *strip = findToolbar(name, parm);
+    return strip && strip->getContext()->canSetParameter(parm.c_str(), time);
 }
 
 PI_EvalContext *

@@ -1,8 +1,10 @@
 #include "IV_PluginObject.h"
 
+#include "DOCK_ChildCreator.h"
 #include "IM_ImgDesc.h"
 #include "IS_ImgGenerator.h"
 #include "IV_OverlayContext.h"
+#include "IV_OverlayCreator.h"
 #include "IV_PluginContext.h"
 #include "IV_State.h"
 #include "IV_ViewInfo.h"
@@ -15,11 +17,16 @@
 
 #include <memory>
 
-IV_PluginObject::IV_PluginObject(UI_Object *dock, IV_State *state, const IV_OverlayCreator *,
-                                 const char *name)
+IV_PluginObject::IV_PluginObject(UI_Object *dock, IV_State *state,
+                                 const IV_OverlayCreator *creator, const char *name)
     : IV_OverlayObject(state), myDock(dock), myInstance(new PI_Overlay(name))
 {
     setPickRendered(true);
+    if (creator)
+        for (const IV_OverlayCreator::Option &option : creator->getOptions())
+            if (DOCK_ChildCreator *child =
+                    optionCreator(option.name.buffer(), creator->getName()))
+                myToolbars.push_back(child->getId().getIndex());
 }
 
 IV_PluginObject::~IV_PluginObject()

@@ -4,12 +4,17 @@
 #include "IV_OverlayObject.h"
 
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
+class DOCK_ChildCreator;
 class IV_Overlay;
 class IV_OverlayContext;
 class IV_OverlayCreator;
 class PI_Overlay;
+class PI_PluginOverlay;
 class UI_Object;
 
 // The object of a viewer-overlay plug-in: it holds the plug-in's host
@@ -24,6 +29,20 @@ class UI_Object;
 class IV_PluginObject : public IV_OverlayObject
 {
 public:
+    // One toolbar of a plug-in: the dock child creator made for it, the
+    // plug-in, and the texts the creator shows.
+    struct Toolbar
+    {
+        DOCK_ChildCreator *creator = nullptr;
+        PI_PluginOverlay *plugin = nullptr;
+        std::string tag;
+        std::string label;
+    };
+    // By (toolbar tag, plug-in name): ordered by tag.
+    typedef std::map<std::pair<std::string, std::string>, Toolbar> ToolbarMap;
+    // Where a toolbar's strip is placed when its overlay opens it.
+    static constexpr int TOOLBAR_PLACE = 10;
+
     IV_PluginObject(UI_Object *dock, IV_State *state, const IV_OverlayCreator *creator,
                     const char *name);
     ~IV_PluginObject() override;
@@ -51,11 +70,24 @@ public:
     static int modifiers(const RE_Event &event);
 
     // Makes a creator, with its toggle command, for every overlay plug-in
-    // without a node type, in the plug-in manager's order. A command name
-    // already taken is refused with a message; the type is listed anyway.
+    // without a node type, in the plug-in manager's order, and a dock child
+    // creator for each of its toolbars, listed as the type's options. A
+    // command name already taken is refused with a message; the type is
+    // listed anyway.
     static bool registerOverlays();
-    // Unregisters and deletes the creators of the plug-in types.
+    // Unregisters and deletes the creators of the plug-in types and the
+    // toolbar child creators (the dock takes their commands back first).
     static void unregisterOverlays();
+    // The toolbar child creator of the tag (the last in map order), or null.
+    static DOCK_ChildCreator *findToolbarCreator(const char *tag);
+    static const ToolbarMap &getToolbars();
+    // The child creator an option of the overlay type names: the type's own
+    // toolbar of the tag, else the first registered creator of the tag.
+    static DOCK_ChildCreator *optionCreator(const char *tag, const char *typeName);
+    // The toolbar strips' indices among the viewer's strips (the index of
+    // their dock child identity), one per option whose tag a registered
+    // child creator has; what the overlay context forwards through.
+    const std::vector<int> &getToolbarRefs() const { return myToolbars; }
     // The last plug-in creator of the name, or null.
     static IV_OverlayCreator *findOverlayCreator(const char *name);
     static const std::vector<IV_OverlayCreator *> &getOverlayCreators();

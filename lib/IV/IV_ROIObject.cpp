@@ -117,12 +117,26 @@ IV_ROIObject::toRegion(const IV_EditBox &box) const
 {
     float ux, uy;
     unitsPerPixel(ux, uy);
-    if (ux <= 0 || uy <= 0)
+    const IV_State *state = getState();
+    if (!state || ux <= 0 || uy <= 0)
         return IM_Region();
-    auto pixel = [](float v, float unit) { return int(std::floor(v / unit + 0.5f)); };
-    const int x1 = pixel(box.left, ux), x2 = pixel(box.right, ux) - 1;
-    const int y1 = pixel(box.bottom, uy), y2 = pixel(box.top, uy) - 1;
-    return IM_Region(x2 - x1 + 1, y2 - y1 + 1, x1, y1);
+    float sx = 1.0f, sy = 1.0f;
+    state->getScaleFactor(sx, sy);
+    if (sx <= 0 || sy <= 0)
+        return IM_Region();
+    // Each edge to a pixel of the scaled image, rounded there: the pixels
+    // the user sees. The box of those pixels then goes to full size by its
+    // edges, so that a region read and written back unchanged stays as it
+    // was at any scale.
+    auto pixel = [](float v, float unit, float scale) {
+        return int(std::floor(v / (unit / scale) + 0.5f));
+    };
+    auto full = [](int edge, float scale) { return int(std::floor(float(edge) / scale + 0.5f)); };
+    const int x1 = pixel(box.left, ux, sx), x2 = pixel(box.right, ux, sx) - 1;
+    const int y1 = pixel(box.bottom, uy, sy), y2 = pixel(box.top, uy, sy) - 1;
+    const int left = full(x1, sx), right = full(x2 + 1, sx);
+    const int bottom = full(y1, sy), top = full(y2 + 1, sy);
+    return IM_Region(right - left, top - bottom, left, bottom);
 }
 
 void

@@ -11,11 +11,9 @@
 #include "UI_WindowAction.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowManager.h"
-#include "UI_WindowReturn.h"
 #include "WS_CustomNameEditor.h"
 #include "WS_Dock.h"
-
-#include <memory>
+#include "WS_NodeWindow.h"
 
 namespace {
 
@@ -26,15 +24,6 @@ openCustomNames(OP_Node *, UI_Value *openValue, int screen)
     editor->setValue(openValue);
     editor->open();
     return editor;
-}
-
-// The one window a window-open query names, or none.
-MSG_Address
-askForWindow(const COPUI_Request &request, UI_WindowActionOpen &open, const MSG_Address &to)
-{
-    std::unique_ptr<MSG_Message> reply(request.query(open, to));
-    auto *list = dynamic_cast<UI_WindowReturn *>(reply.get());
-    return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
 }
 
 } // namespace
@@ -93,12 +82,12 @@ WS_DockEditors::openGroupNodePanel(WS_Dock &dock, OP_Node *network)
     window.setLocation(0.0f, false, float(height / 3 * 2), false);
     window.setSize(float(width / 3), false, float(height / 3), false);
     window.setNoDefaultLayout(true);
-    const MSG_Address made = askForWindow(request, window, manager->getAddress());
+    const MSG_Address made = WSaskForWindow(request, window, manager->getAddress());
     if (made.isNull())
         return;
     UI_WindowActionOpen panel(dock.getAddress(), UI_WindowAction::WINDOW_OPEN, "nodepanel",
                               nullptr);
-    const MSG_Address shown = askForWindow(request, panel, made);
+    const MSG_Address shown = WSaskForWindow(request, panel, made);
     if (UI_Feel *feel = UI_Feel::castFromAddress(shown))
     {
         RE_Event drop(dock.getAddress());

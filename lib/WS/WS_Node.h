@@ -166,8 +166,10 @@ public:
     // Hands the node to the view as if it had been dropped on it.
     void pinTo(const MSG_Address &view);
 
-    // The thumbnail's room: the unzoomed interior below the name, left of
-    // the outputs and above the state marks (0 by 0 without a node).
+    // The thumbnail's room: the size of the type's icon (its largest
+    // picture), within the unzoomed interior below the name, left of the
+    // outputs and above the state marks; that whole area for a type whose
+    // icon has no pictures (0 by 0 without a node).
     void getThumbnailRoom(int &width, int &height) const;
     // With the node's thumbnail switch on and room for it, a generator
     // over the node's image, sized to the room and set to the project's
@@ -206,6 +208,10 @@ private:
     void onWsAction(const WS_Action &action);
     void onOpAction(const OP_Action &action);
     void onUiAction(const UI_Action &action);
+    // Opens a new main window with a view of the node ("nodeview",
+    // "curveview", "imageviewer" from the tile menu) and hands the node to
+    // the view as a drop.
+    void openViewWindow(const char *request);
     void onCopuiAction(const COPUI_Action &action);
     void forgetParts();
     void hoverAt(RE_Event &event);

@@ -502,9 +502,11 @@ WS_Node::onUiAction(const UI_Action &action)
             setDisplay(false, false);
         break;
     }
+    case UI_Action::SELECT_MENU:
+        if (const auto *select = dynamic_cast<const UI_ActionSelectMenu *>(&action))
+            openViewWindow(select->getName());
+        break;
     default:
-        // Opening editor windows for the node needs the application's
-        // window manager, which the worksheet dock reaches.
         break;
     }
 }

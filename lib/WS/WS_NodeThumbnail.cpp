@@ -8,15 +8,20 @@
 #include "IM_Context.h"
 #include "IS_ThumbnailGenerator.h"
 #include "LO_AttrCache.h"
+#include "LO_Icon.h"
+#include "LO_IconDescription.h"
 #include "LO_RenderStyle.h"
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "RE_Font.h"
+#include "RE_Icon.h"
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
+
+#include <algorithm>
 
 typedef WS_TileGeometry G;
 
@@ -51,6 +56,27 @@ WS_Node::getThumbnailRoom(int &width, int &height) const
     const G::Rect area = pictureArea(in);
     width = area.width;
     height = area.height;
+    // The thumbnail takes the place of the type's icon: the size of the
+    // largest of the icon's pictures (as the render style measures an icon
+    // in any colour), within the area. A type without an icon, or whose
+    // icon has no pictures, leaves the area. The icon look's own pictures
+    // are read rather than the style's cache, whose entries would outlive
+    // the icon catalogue's descriptions at shut-down.
+    if (myIcon)
+    {
+        int iw = 0, ih = 0;
+        for (int state = 0; state < LO_IconDescription::NUM_STATES; ++state)
+            if (const RE_Icon *icon = myIcon->getIcon(state))
+            {
+                iw = std::max(iw, icon->getWidth());
+                ih = std::max(ih, icon->getHeight());
+            }
+        if (iw > 0 && ih > 0)
+        {
+            width = std::min(width, iw);
+            height = std::min(height, ih);
+        }
+    }
 }
 
 void

@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -148,6 +149,8 @@ TEST_F(CECanvas, EnvironmentCloseDeletesEveryCurveOnce)
     canvas.reset();
 }
 
+// Expression segments are sampled on the frame grid, at most once per
+// column; other segments from their own form, whatever their span.
 TEST_F(CECanvas, BoundsSampleAtMostOncePerColumn)
 {
     float t0, v0, t1, v1;
@@ -161,13 +164,18 @@ TEST_F(CECanvas, BoundsSampleAtMostOncePerColumn)
     {
         float first, last;
         int width;
+        bool expression;
         int samples;
+        float least, greatest;
     };
     const Case cases[] = {
-        {10, 15, 200, 21},          // every 0.25
-        {0, 100, 200, 101},         // every frame
-        {-1e6f, 1e6f, 800, 800},    // one per column
-        {-1e6f, 1e6f, 200, 200},
+        // The expression gives the frame; the last key its own value.
+        {10, 15, 200, true, 21, 5, 14.75f},         // every 0.25
+        {0, 100, 200, true, 101, 0, 99},            // every frame
+        {-1e6f, 1e6f, 800, true, 800, -1e6f, NAN},  // one per column
+        {-1e6f, 1e6f, 200, true, 200, -1e6f, NAN},
+        {10, 15, 200, false, 3, -3, 5},             // the keys and the end
+        {-1e6f, 1e6f, 800, false, 3, -3, 5},
     };
     OP_Node *node = plate("p");
     for (const Case &c : cases)
@@ -176,13 +184,18 @@ TEST_F(CECanvas, BoundsSampleAtMostOncePerColumn)
         auto *curve = new CE_TestCurve("size");
         curve->addKey(c.first, -3.0f);
         curve->addKey(c.last, 5.0f);
+        if (c.expression)
+            curve->setSegmentAt(0, new FC_Expression("$F"));
         canvas->addCurve(curve, node, MSG_Address(1));
         canvas->getBounds(t0, v0, t1, v1);
         EXPECT_EQ(curve->myEvaluations, c.samples) << c.first << ".." << c.last;
         EXPECT_EQ(t0, c.first);
         EXPECT_EQ(t1, c.last);
-        EXPECT_EQ(v0, -3.0f);
-        EXPECT_EQ(v1, 5.0f);
+        EXPECT_EQ(v0, c.least);
+        if (!std::isnan(c.greatest))
+        {
+            EXPECT_EQ(v1, c.greatest);
+        }
         canvas->removeCurve(node, MSG_Address(1));
     }
 }

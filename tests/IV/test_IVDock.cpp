@@ -548,7 +548,7 @@ TEST_F(IVDock, OverlayWindowRequestsAndTheChildrenOfAnOverlaysOptions)
     }
 
     IV_OverlayCreator withBar{"Display Bars", "bars", IV_makeNamedOverlay, false, false,
-                              {{UT_CharString("flipbook"), UI_WindowAction::BOTTOM, 10}}};
+                              {{UT_CharString("flipbook"), 1 /* bottom */, 10}}};
     IV_OverlayCreator::registerCommand(&withBar);
     DOCK_ChildCreator *flipbook = IV_DockStripFlipbook::getCreator();
     auto flipbookOpen = [&] {

@@ -39,6 +39,7 @@
 #include "IV_WindowTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -334,6 +335,54 @@ TEST_F(IVOverlayPixels, FieldChartLinesFollowTheFrameAspect)
     drop(overlay);
 }
 
+// The field chart's scale labels "2" to "12" beside the ticks of its
+// horizontal axis: each box right of a tick, above the axis, and its
+// mirror left of the centre hold white text, and the two-digit labels
+// "10" to "12" are wider than the one-digit ones.
+TEST_F(IVOverlayPixels, FieldChartScaleLabelsRunFromTwoToTwelve)
+{
+    source(IM_Region(960, 600), {0, 0, 0, 1});
+    show(1000, 700);
+    IV_Overlay *overlay = IV_FieldChartObject::create(nullptr, state.get(), "field_chart");
+    std::vector<unsigned long> px = pixels(overlay);
+    const IV_ViewInfo &view = state->getViewInfo();
+    ASSERT_EQ(view.myDisplayWidth, 960);
+    int cx = 0, cy = 0;
+    view.unitToViewer(0.5f, 0.5f, cx, cy);
+    const float step = 960.0f / 24;
+    // White columns of the text boxes, from 3 pixels off the tick, over
+    // the 20 rows above the axis (one more each way for the text's own
+    // placement).
+    auto columns = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = cy - 42; y < cy - 1; ++y)
+                if (at(px, x, y) == WHITE)
+                {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    std::vector<int> right, left;
+    for (int i = 1; i <= 11; ++i)
+    {
+        SCOPED_TRACE(i + 1);
+        const int tick = int(std::lround(i * step));
+        right.push_back(columns(cx + tick + 2, cx + tick + int(step) - 1));
+        left.push_back(columns(cx - tick - int(step) + 2, cx - tick - 1));
+        EXPECT_GT(right.back(), 0) << "right of the centre";
+        EXPECT_GT(left.back(), 0) << "left of the centre";
+    }
+    for (int i = 8; i < 11; ++i)
+        for (int j = 0; j < 8; ++j)
+        {
+            EXPECT_GT(right[size_t(i)], right[size_t(j)]) << i + 2 << " against " << j + 2;
+            EXPECT_GT(left[size_t(i)], left[size_t(j)]) << i + 2 << " against " << j + 2;
+        }
+    drop(overlay);
+}
+
 // The profile's cross hair: white one pixel right of and above the
 // pointer, black on it, across the whole canvas; the graphs of a grey
 // image lie along the left and bottom edges.
@@ -364,9 +413,13 @@ TEST_F(IVOverlayPixels, ActiveAreaFramesTheDataWindow)
 {
     source(IM_Region(100, 50, 10, 20), {1, 0, 0, 1});
     show(400, 300);
-    std::vector<unsigned long> plain = pixels(nullptr);
+    pixels(nullptr);
     IV_Overlay *overlay = IV_ActiveAreaObject::create(nullptr, state.get(), "activearea");
     std::vector<unsigned long> px = pixels(overlay);
+    // The same view without the overlay.
+    canvas->removeChild(overlay);
+    std::vector<unsigned long> plain = pixels(nullptr);
+    canvas->addOverlay(overlay);
     int lx = 9, ly = 40, rx = 110, ry = 40;
     state->imageToViewer(lx, ly, false);
     state->imageToViewer(rx, ry, false);
@@ -382,6 +435,7 @@ TEST_F(IVOverlayPixels, ActiveAreaFramesTheDataWindow)
     EXPECT_TRUE(changedNear(lx)) << "left edge";
     EXPECT_TRUE(changedNear(rx)) << "right edge";
     EXPECT_EQ(at(px, (lx + rx) / 2, row), at(plain, (lx + rx) / 2, row)) << "inside";
+    EXPECT_EQ(at(px, (lx + rx) / 2, row), 0xff0000u) << "the image inside";
     drop(overlay);
 }
 

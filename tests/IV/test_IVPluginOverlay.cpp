@@ -18,6 +18,8 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayContext.h"
 #include "IV_OverlayCreator.h"
+#include "IV_OverlayPlugin.h"
+#include "IV_Notify.h"
 #include "IV_PluginContext.h"
 #include "IV_PluginObject.h"
 #include "IV_State.h"
@@ -258,15 +260,7 @@ protected:
         if (HasFatalFailure())
             return;
         theLog = Log();
-        ISstopPlugins();
-        testing::internal::CaptureStdout();
-        bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                          PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
-                                          PI_PluginMgr::OVERLAY,
-                                      PI_PluginMgr::FileList()) &&
-                  PI_BuiltIns::start() && PI_PluginMgr::get()->initialize(pluginFiles());
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ok);
+        ASSERT_TRUE(IV_loadPlugins(pluginFiles()));
     }
     void TearDown() override
     {
@@ -281,7 +275,7 @@ protected:
         testing::internal::GetCapturedStdout();
     }
     // The plug-in files the manager loads.
-    virtual PI_PluginMgr::FileList pluginFiles() const { return {}; }
+    virtual std::vector<std::string> pluginFiles() const { return {}; }
     void add(const CPI_OverlayInfo &info)
     {
         ASSERT_TRUE(PI_PluginMgr::get()->addOverlay(new PI_PluginOverlay(info)));
@@ -402,9 +396,12 @@ TEST_F(IVPluginOverlay, OverlayHoldsOneInstanceAndSeesTheImage)
     add(record("marks", "Marks"));
     source(300, 200);
     registerQuietly();
+    recorder->clear();
     std::unique_ptr<IV_Overlay> overlay(
         IV_PluginObject::createOverlay(nullptr, state.get(), "marks"));
     ASSERT_NE(overlay, nullptr);
+    // The viewer state told all its listeners of the source.
+    EXPECT_EQ(recorder->count(IV_Notify::NEW_SOURCE), 1);
     EXPECT_STREQ(overlay->getOverlayName(), "marks");
     EXPECT_EQ(overlay->getCreator(), IV_PluginObject::findOverlayCreator("marks"));
     EXPECT_EQ(theLog.creates, 1);
@@ -414,6 +411,16 @@ TEST_F(IVPluginOverlay, OverlayHoldsOneInstanceAndSeesTheImage)
     auto *object = dynamic_cast<IV_PluginObject *>(overlay->getChildren().at(0));
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->getNodeType(), "");
+    // The overlay hands the pointer to the object as it is.
+    ASSERT_NE(dynamic_cast<IV_OverlayPlugin *>(overlay.get()), nullptr);
+    RE_Event event(overlay->getAddress(), RE_Event::LEFT_PRESS, nullptr, RE_Event::SHIFT_KEY, 3, 4);
+    event.setData(7);
+    overlay->leftPress(event);
+    overlay->leftDrag(event);
+    overlay->leftRelease(event);
+    EXPECT_EQ(theLog.calls, std::vector<std::string>({"image", "press", "drag 0", "release"}));
+    EXPECT_EQ(theLog.pick, 7);
+    EXPECT_EQ(theLog.modifiers, 4);
     EXPECT_EQ(IV_PluginObject::createOverlay(nullptr, state.get(), "unknown"), nullptr);
     overlay.reset();
     EXPECT_EQ(theLog.destroys, 1);
@@ -607,7 +614,7 @@ protected:
         unsetenv("VONK_OVERLAY_TEST_LOG");
         IVPluginOverlayPixels::TearDown();
     }
-    PI_PluginMgr::FileList pluginFiles() const override { return {VONK_OVERLAY_TEST_PLUGIN}; }
+    std::vector<std::string> pluginFiles() const override { return {VONK_OVERLAY_TEST_PLUGIN}; }
     std::string readLog() const
     {
         std::string out;
@@ -658,6 +665,47 @@ TEST_F(IVPluginOverlayLoaded, LoadedPluginDrawsAndLogsPointerCalls)
     object->leftDrag(outside);
     EXPECT_EQ(readLog(), "press 7 1.0000 1.0000 5\n"
                          "drag 0 0.0000 -0.1508 0\n");
+}
+
+// A real pick pass over the canvas finds the plug-in's shape named 7 under
+// the pointer and nothing beside it; an id recorded in a pass whose object
+// is gone before the id is read resolves to nothing.
+TEST_F(IVPluginOverlayLoaded, PickPassesFindTheShapeAndAStaleIdNothing)
+{
+    registerQuietly();
+    source(300, 200);
+    show(400, 300);
+    IV_Overlay *overlay = showOverlay("overlay_test");
+    ASSERT_NE(overlay, nullptr);
+    pixels();
+    auto *object = dynamic_cast<IV_PluginObject *>(overlay->getChildren().at(0));
+    ASSERT_NE(object, nullptr);
+    int cx = 0, cy = 0, ox = 0, oy = 0;
+    state->getViewInfo().unitToViewer(0.5f, 0.5f, cx, cy);
+    state->getViewInfo().unitToViewer(0.1f, 0.5f, ox, oy);
+    int detail = -1;
+    RE_Event inside(canvas->getAddress(), RE_Event::MOTION, nullptr, 0, cx, cy);
+    EXPECT_EQ(canvas->findFeel(inside, detail), object);
+    EXPECT_EQ(detail, 7);
+    RE_Event beside(canvas->getAddress(), RE_Event::MOTION, nullptr, 0, ox, oy);
+    detail = -1;
+    EXPECT_NE(canvas->findFeel(beside, detail), object);
+
+    // The same pass by its steps, read at once, then with the overlay
+    // gone before the pass is read.
+    UI_Feel *hit = nullptr;
+    ASSERT_TRUE(canvas->beginPickRender(cx, cy));
+    canvas->pickDraw(*RE_Render::get());
+    EXPECT_TRUE(canvas->pickAt(hit, detail));
+    EXPECT_EQ(hit, object);
+    ASSERT_TRUE(canvas->beginPickRender(cx, cy));
+    canvas->pickDraw(*RE_Render::get());
+    canvas->removeChild(overlay);
+    delete overlay;
+    hit = canvas;
+    detail = -1;
+    canvas->pickAt(hit, detail);
+    EXPECT_EQ(hit, nullptr);
 }
 
 // A text of alignment 3 lies inside its box at the bottom, one of

@@ -13,6 +13,7 @@
 #include "UT_Color.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -320,9 +321,10 @@ TEST_F(REImageBlit, RowRunsCoverEveryRowOnce)
     }
 }
 
-// A blit that reports its rows as they are drawn: every row once, top
-// first, each final when reported, and the bytes of a plain blit.
-TEST_F(REImageBlit, ReportedRowsAreFinalInOrderAndOnce)
+// A blit that reports its rows as they are drawn: every row once, each
+// final when reported, one report at a time, and the bytes of a plain
+// blit.
+TEST_F(REImageBlit, ReportedRowsAreFinalAndOnce)
 {
     const int offsets[4] = {2, 1, 0, 3};
     for (int workers : {1, 3, 8})
@@ -339,17 +341,28 @@ TEST_F(REImageBlit, ReportedRowsAreFinalInOrderAndOnce)
             blit.setZoom(1, -1);
             ASSERT_TRUE(blit.blit(&plain, img.get(), frame, nullptr, IM_Region(), nullptr));
             const size_t rowBytes = size_t(13) * 4;
-            int next = 0, wrong = 0;
+            std::vector<int> times(size_t(h), 0);
+            std::atomic<int> inside{0};
+            int wrong = 0, outside = 0, overlapping = 0;
             ASSERT_TRUE(blit.blit(&reported, img.get(), frame, nullptr, IM_Region(), nullptr,
                                   [&](int first, int count) {
-                                      EXPECT_EQ(first, next);
-                                      EXPECT_GT(count, 0);
-                                      next = first + count;
-                                      wrong += std::memcmp(reported.getData() + first * rowBytes,
-                                                           plain.getData() + first * rowBytes,
-                                                           size_t(count) * rowBytes) != 0;
+                                      if (inside.fetch_add(1) != 0)
+                                          ++overlapping;
+                                      if (first < 0 || count <= 0 || first + count > h)
+                                          ++outside;
+                                      else
+                                      {
+                                          for (int y = first; y < first + count; ++y)
+                                              ++times[size_t(y)];
+                                          wrong += std::memcmp(reported.getData() + first * rowBytes,
+                                                               plain.getData() + first * rowBytes,
+                                                               size_t(count) * rowBytes) != 0;
+                                      }
+                                      inside.fetch_sub(1);
                                   }));
-            EXPECT_EQ(next, h);
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(overlapping, 0);
+            EXPECT_EQ(std::count(times.begin(), times.end(), 1), h) << "rows not reported exactly once";
             EXPECT_EQ(wrong, 0);
             EXPECT_EQ(std::memcmp(reported.getData(), plain.getData(), reported.getDataSize()), 0);
         }

@@ -4,6 +4,7 @@
 // place the tile and wire arithmetic gives.
 
 #include "COPUI_Environment.h"
+#include "COPUI_Looks.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
 #include "COP_TestNodes.h"
@@ -26,76 +27,24 @@
 #include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
+#include "WS_PixelFixture.h"
 #include "WS_TestSupport.h"
+#include "SI_Icons.h"
 #include "SI_Looks.h"
+#include "SI_TestSupport.h"
+#include "RE_Font.h"
+#include "WS_TileGeometry.h"
 #include "WS_ScrollInfinite.h"
 #include "RE_Event.h"
 #include "UI_Settings.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-class WSChainPixels : public COPUI_Fixture, public WS_TestView
+class WSChainPixels : public WS_PixelFixture
 {
-protected:
-    // The view\'s project, not the fixture\'s maker of projects.
-    using WS_TestView::project;
-
-    static constexpr int W = 600, H = 140;
-
-    void SetUp() override
-    {
-        COPUI_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(nullptr);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(WS_AttributesList::start());
-        ASSERT_TRUE(WS_Looks::start());
-        ASSERT_TRUE(RE_Render::start());
-        r = RE_Render::get();
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-        start(newProject());
-        if (HasFatalFailure())
-            return;
-        window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
-        window->open(nullptr);
-        ASSERT_NE(window->getXWindow(), 0u);
-    }
-    void TearDown() override
-    {
-        stop();
-        delete window;
-        LO_RenderStyle::deleteCurrent();
-        RE_Render::stop();
-        WS_Looks::stop();
-        WS_AttributesList::stop();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        RE_Server::stop();
-        COPUI_Fixture::TearDown();
-    }
-    unsigned long pixelOf(const UT_Color &c)
-    {
-        r->begin(window, RE_Rect(), false);
-        unsigned long p = r->colorToPixel(c);
-        r->end();
-        return p;
-    }
-    static unsigned long at(const std::vector<unsigned long> &px, int x, int y)
-    {
-        return px[size_t(y) * W + x];
-    }
-
-    TEST_Owner owner;
-    RE_Render *r = nullptr;
-    TEST_TopWindow *window = nullptr;
 };
 
 TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
@@ -351,17 +300,7 @@ TEST_F(WSChainPixels, OutputBevelsAndTheThumbnailPlace)
     EXPECT_EQ(th, rh);
     EXPECT_EQ(ta->getFrameCount(), 1);
 
-    auto shot = [&]() {
-        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
-        r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
-        r->fillRectI(0, 0, W, H);
-        ta->setOpen(true);
-        ta->place(true);
-        ta->draw(*r);
-        r->end();
-        return readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
-    };
-    std::vector<unsigned long> px = shot();
+    std::vector<unsigned long> px = drawTile(ta);
     ASSERT_EQ(px.size(), size_t(W) * H);
     WS_AttributesList *list = WS_AttributesList::get();
     auto *style = dynamic_cast<LO_ClassicStyle *>(LO_RenderStyle::getCurrent());
@@ -397,6 +336,67 @@ TEST_F(WSChainPixels, OutputBevelsAndTheThumbnailPlace)
     dispatch();
     EXPECT_EQ(ta->getGenerator(), nullptr);
     EXPECT_EQ(ta->getFrameCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The thumbnail takes the place of the type's icon: a type whose icon has
+// a 24 x 14 picture gets a 24 x 14 generator, whose picture's place shows
+// centred in the area below the name, left of the outputs; the body shows
+// around it.
+TEST_F(WSChainPixels, TheThumbnailTakesTheSizeOfTheTypeIcon)
+{
+    ASSERT_TRUE(SI_Icons::start());
+    ASSERT_TRUE(COPUI_Looks::start());
+    SIregisterPicture("ws_test_plate.tiff", 24, 14, 0, 128, 255);
+    // Icons go by the type's label.
+    SI_Icons::defineIcon("Nodes/Plate", "ws_test_plate.tiff", nullptr, nullptr, nullptr, nullptr,
+                         nullptr, UT_Color(UT_Color::RGB, 1, 0, 1));
+    OP_Node *a = node("plate", "a", 0, 0.5f);
+    ASSERT_NE(a, nullptr);
+    a->setThumbnail(true);
+    dispatch();
+    WS_Node *ta = network->findTile(a);
+    ASSERT_NE(ta, nullptr);
+    ASSERT_NE(ta->getGenerator(), nullptr);
+    int rw = 0, rh = 0, tw = 0, th = 0;
+    ta->getThumbnailRoom(rw, rh);
+    ta->getGenerator()->getThumbnailSize(tw, th);
+    EXPECT_EQ(rw, 24);
+    EXPECT_EQ(rh, 14);
+    EXPECT_EQ(tw, 24);
+    EXPECT_EQ(th, 14);
+
+    const std::vector<unsigned long> px = drawTile(ta);
+    ASSERT_EQ(px.size(), size_t(W) * H);
+
+    const WS_TileGeometry::Rect area = pictureArea(ta);
+    ASSERT_GT(area.width, 24 + 4);
+    ASSERT_GT(area.height, 14 + 4);
+    // Everything in the area that is not the body is the picture's place.
+    const unsigned long face = pixelOf(WS_AttributesList::get()->getNormalStateColor());
+    int x0 = W, y0 = H, x1 = -1, y1 = -1;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            if (at(px, x, y) != face)
+            {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    const WS_TileGeometry::Rect place = WS_TileGeometry::centred(area, 24, 14);
+    EXPECT_EQ(x0, place.x);
+    EXPECT_EQ(y0, place.y);
+    EXPECT_EQ(x1 - x0 + 1, 24);
+    EXPECT_EQ(y1 - y0 + 1, 14);
+    ta->setOpen(false);
+    // The tiles and their icon looks go before the icon catalogue.
+    network.reset();
+    COPUI_Looks::stop();
+    SI_Icons::stop();
 }
 
 } // namespace

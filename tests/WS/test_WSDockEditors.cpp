@@ -24,6 +24,7 @@
 #include "WS_CustomNameEditor.h"
 #include "WS_DockEditors.h"
 #include "WS_DockFixture.h"
+#include "WS_WindowRecorder.h"
 #include "WS_Network.h"
 
 #include <X11/Xlib.h>
@@ -199,6 +200,10 @@ windowsTitled(Display *d, const char *title)
         return found;
     for (unsigned i = count; i-- > 0;)
     {
+        // Other test programs share the server: only this program's own
+        // windows count.
+        if (!RE_Server::get()->findWindow(children[i]))
+            continue;
         XWindowAttributes a;
         char *name = nullptr;
         if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
@@ -251,31 +256,6 @@ TEST_F(WSDockEditors, TheNodePanelOpensTheExpressionEditor)
     NP_ParmCreator::stopCreator();
 }
 
-// Answers the main-window request with one window and the node panel
-// request with a feel that keeps what is dropped on it.
-class PanelRecorder : public COPUI_RequestRecorder
-{
-public:
-    struct Panel : public UI_Feel
-    {
-        Panel() : UI_Feel(nullptr, 10, 10) {}
-        void dropped(const MSG_Address &data, RE_Event &) override { shown = data; }
-        MSG_Address shown;
-    };
-    MSG_Message *reply(const MSG_Message &query) override
-    {
-        auto *open = dynamic_cast<const UI_WindowActionOpen *>(&query);
-        if (!open)
-            return nullptr;
-        auto *list = new UI_WindowReturn(MSG_Address(), UI_WindowReturn::WINDOW_LIST);
-        list->addWindow(std::string(open->getWindowType()) == "mainwindow" ? window.getAddress()
-                                                                          : panel.getAddress());
-        return list;
-    }
-    UI_Feel window{nullptr, 10, 10};
-    Panel panel;
-};
-
 // The group node panel: a main window in the bottom third of the screen,
 // a third of its width, without its default layout, then a node panel in
 // it that is given the group.
@@ -299,7 +279,7 @@ TEST_F(WSDockEditors, TheGroupNodePanelOpensInTheBottomThird)
     }
     OP_Node *g = top->createChild("group", "g");
     show(g);
-    PanelRecorder panels;
+    WS_WindowRecorder panels;
     COPUI_Request::setRecorder(&panels);
     ask(COPUI_Action::GROUPNODEPANEL);
     ASSERT_EQ(panels.getEntries().size(), 2u) << panels.texts();
@@ -314,7 +294,7 @@ TEST_F(WSDockEditors, TheGroupNodePanelOpensInTheBottomThird)
     EXPECT_NE(main.find(" ndl"), std::string::npos) << main;
     EXPECT_EQ(panels.getEntries()[1].target, panels.window.getAddress());
     EXPECT_NE(panels.getEntries()[1].text.find("window_open {nodepanel}"), std::string::npos);
-    EXPECT_EQ(panels.panel.shown, g->getAddress());
+    EXPECT_EQ(panels.view.shown, g->getAddress());
 }
 
 } // namespace

@@ -273,22 +273,24 @@ RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &
     myRowsDone = done ? &done : nullptr;
     if (!myRowsDone)
         return RE_ImageOp::run(this);
-    // The caller's share reports the runs the pool has drawn, in order, and
-    // draws runs itself meanwhile; what it has not reported when the run
-    // ends (when its share ran elsewhere) is reported after it. One run of
-    // the pool keeps its workers awake over the whole display image.
-    myCaller = std::this_thread::get_id();
+    // The threads that draw report the runs drawn as they finish them. One
+    // run of the pool keeps its workers awake over the whole display image.
     myNumChunks = (height + myChunkRows - 1) / myChunkRows;
     myChunkDone.reset(new std::atomic<unsigned char>[size_t(myNumChunks)]);
     for (long long k = 0; k < myNumChunks; ++k)
         myChunkDone[size_t(k)].store(0, std::memory_order_relaxed);
     myReported = 0;
-    myHelpers.store(0, std::memory_order_relaxed);
+    myDrawn.store(0, std::memory_order_relaxed);
+    myReportPending.store(false, std::memory_order_relaxed);
     // One processor is left to the X server, which copies the rows
     // reported while the others are drawn.
     myDrawingShares = threads > 2 ? int(threads) - 2 : int(threads) - 1;
     const bool ok = RE_ImageOp::run(this);
-    reportRows(true);
+    // Whatever a thread left to a reporter that had already looked.
+    {
+        std::lock_guard<std::mutex> hold(myReportLock);
+        reportRows(true);
+    }
     myRowsDone = nullptr;
     return ok;
 }
@@ -296,23 +298,34 @@ RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &
 bool
 RE_ImageBlit::reportRows(bool all)
 {
-    long long ready = myReported;
-    while (ready < myNumChunks && myChunkDone[size_t(ready)].load(std::memory_order_acquire))
-        ++ready;
+    const long long drawn = myDrawn.load(std::memory_order_acquire);
     // Puts of a few rows each cost more than they save: at least
     // theReportRows rows at a time, and what is left at the end. The first
     // run goes alone, so that the server starts copying while the pool is
     // still waking.
     const long long least = myReported == 0 ? 1 : std::max(1LL, theReportRows / myChunkRows);
-    if (ready > myReported && (ready == myNumChunks || ready - myReported >= least || all))
+    if (drawn > myReported && (drawn == myNumChunks || drawn - myReported >= least || all))
     {
+        // Every stretch of runs drawn and not yet reported, top first: a
+        // run whose thread was held up leaves a gap, filled by a later
+        // report, rather than holding back the runs below it.
         const long long height = myDisplayImage->getHeight();
-        const long long first = myReported * myChunkRows;
-        const long long last = std::min(height, ready * myChunkRows);
-        (*myRowsDone)(int(first), int(last - first));
-        myReported = ready;
-        // The server was just woken on this processor: let it copy.
-        std::this_thread::yield();
+        long long k = 0;
+        while (k < myNumChunks)
+        {
+            if (myChunkDone[size_t(k)].load(std::memory_order_acquire) != 1)
+            {
+                ++k;
+                continue;
+            }
+            const long long begin = k;
+            while (k < myNumChunks && myChunkDone[size_t(k)].load(std::memory_order_acquire) == 1)
+                myChunkDone[size_t(k++)].store(2, std::memory_order_relaxed);
+            const long long first = begin * myChunkRows;
+            const long long last = std::min(height, k * myChunkRows);
+            (*myRowsDone)(int(first), int(last - first));
+            myReported += k - begin;
+        }
     }
     return myReported == myNumChunks;
 }
@@ -323,13 +336,14 @@ RE_ImageBlit::reportRows(bool all)
 // taking rows instead of leaving the rest to the caller. The bytes do not
 // depend on which thread draws which run.
 //
-// A blit that reports its rows has its caller draw only until the first
-// run is reported and another thread is drawing; from then on the caller
-// only reports, yielding its processor in between. The kernel wakes the X
-// server on the processor of the thread that wrote the request (it takes
-// the writer to be about to wait for a reply), so a caller that went on
-// drawing would keep the server from copying the rows it was sent until
-// the whole blit was drawn.
+// A blit that reports its rows has whichever thread finishes a run report
+// what is ready, one thread at a time, rather than handing that to one
+// thread: on a loaded machine a thread that waits for another (asleep or
+// yielding) can wait a whole time slice of another program, and the X
+// server, idle, waits with it. The kernel wakes the server on the
+// processor of the thread that wrote the request (it takes the writer to
+// be about to wait for a reply), so the thread that reported yields: the
+// server copies while the others draw on.
 bool
 RE_ImageBlit::doWork(int threadIndex)
 {
@@ -338,19 +352,9 @@ RE_ImageBlit::doWork(int threadIndex)
     if (!myDisplayImage || myDisplayImage->getHeight() <= 0 || !myDisplayImage->getData())
         return false;
     const long long top = (long long)myOriginY + myDisplayImage->getHeight() - 1;
-    const bool reporter = myRowsDone && std::this_thread::get_id() == myCaller;
-    if (myRowsDone && !reporter)
-        myHelpers.fetch_add(1, std::memory_order_relaxed);
     bool ok = true;
     for (;;)
     {
-        if (reporter)
-        {
-            reportRows(false);
-            // A helper that has started takes runs until none are left.
-            if (myReported > 0 && myHelpers.load(std::memory_order_relaxed) > 0)
-                break;
-        }
         const long long k = myNextChunk.fetch_add(1, std::memory_order_relaxed);
         const long long hi = top - k * myChunkRows;
         if (hi < myOriginY)
@@ -359,13 +363,34 @@ RE_ImageBlit::doWork(int threadIndex)
         if (!drawRows(int(hi), int(lo)))
             ok = false;
         if (myRowsDone)
+        {
             myChunkDone[size_t(k)].store(1, std::memory_order_release);
+            myDrawn.fetch_add(1, std::memory_order_acq_rel);
+            if (offerReport())
+                std::this_thread::yield();
+        }
     }
-    // The last runs are being drawn on other threads: reported as they end.
-    if (reporter)
-        while (!reportRows(false))
-            std::this_thread::yield();
     return ok;
+}
+
+bool
+RE_ImageBlit::offerReport()
+{
+    // A thread that finds another reporting leaves its runs to it: the
+    // flag has the reporter look once more after it lets go.
+    bool put = false;
+    myReportPending.store(true, std::memory_order_seq_cst);
+    while (myReportPending.load(std::memory_order_seq_cst))
+    {
+        std::unique_lock<std::mutex> hold(myReportLock, std::try_to_lock);
+        if (!hold.owns_lock())
+            break;
+        myReportPending.store(false, std::memory_order_seq_cst);
+        const long long before = myReported;
+        reportRows(false);
+        put = put || myReported != before;
+    }
+    return put;
 }
 
 bool

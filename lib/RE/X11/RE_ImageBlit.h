@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -146,15 +147,20 @@ public:
     // written then.
     bool blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &frameA, IM_Img *imageB,
               const IM_Region &frameB, const IM_Region *clip);
-    // Told, on the blitting thread, that the display image's memory rows
-    // first .. first + count - 1 are drawn.
+    // Told that the display image's memory rows first .. first + count - 1
+    // are drawn.
     typedef std::function<void(int first, int count)> RowsDone;
-    // The same blit, calling done on the calling thread with the rows that
-    // are drawn, in memory order from the top, while the pool draws the
-    // rest: the caller can put the rows that are ready while the next ones
-    // are drawn. Every row is reported once. The draw lists are those of
-    // this blit from the first call on. Nothing is called when the blit
-    // fails before drawing.
+    // The same blit, calling done with the rows that are drawn while the
+    // pool draws the rest: the caller can put the rows that are ready while
+    // the next ones are drawn. The rows come mostly from the top down; rows
+    // drawn before rows above them (whose thread was held up) are reported
+    // without waiting for those. done is called
+    // on the calling thread or on one of the pool's threads that draw, one
+    // call at a time, all before the blit returns (which the calling thread
+    // waits for, doing nothing else meanwhile: done may use what that
+    // thread uses, such as its X connection). Every row is reported once.
+    // The draw lists are those of this blit from the first call on. Nothing
+    // is called when the blit fails before drawing.
     bool blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &frameA, IM_Img *imageB,
               const IM_Region &frameB, const IM_Region *clip, const RowsDone &done);
     // The same with each frame from (0, 0) to the far corner of the image's
@@ -296,17 +302,21 @@ private:
     // Rows per run handed to a thread, and the next run to hand out.
     long long myChunkRows = 1;
     std::atomic<long long> myNextChunk{0};
-    // A blit that reports its rows: the caller's thread, which reports
-    // them; which runs of rows are drawn; how many runs are reported.
+    // A blit that reports its rows: which runs of rows are drawn; how many
+    // runs are reported. reportRows, with myReportLock held, reports the
+    // runs drawn from the last reported on and answers whether all are;
+    // offerReport has the calling thread do that unless another thread is
+    // at it, and answers whether it reported rows.
     bool reportRows(bool all);
+    bool offerReport();
     const RowsDone *myRowsDone = nullptr;
-    std::thread::id myCaller;
     std::unique_ptr<std::atomic<unsigned char>[]> myChunkDone;
+    std::atomic<long long> myDrawn{0};
     long long myNumChunks = 0;
     long long myReported = 0;
     int myDrawingShares = 0;
-    // Threads other than the caller that have begun drawing.
-    std::atomic<int> myHelpers{0};
+    std::mutex myReportLock;
+    std::atomic<bool> myReportPending{false};
 
     // A luminance type outside 0-5 is reported once per blitter.
     mutable std::atomic<bool> myReportedLuminance{false};

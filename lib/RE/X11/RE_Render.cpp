@@ -104,7 +104,9 @@ RE_Render::paintImageWindow(RE_ImageWindow *window)
         fill(backingB);
         popColor();
     };
-    // Window rows are the display image's memory rows.
+    // Window rows are the display image's memory rows. A streamed blit
+    // calls this on whichever of its threads finished the rows, one call at
+    // a time, while this thread waits in the blit.
     auto put = [&](int first, int count) {
         if (!listed)
             list();

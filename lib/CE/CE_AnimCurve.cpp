@@ -1,0 +1,428 @@
+#include "CE_AnimCurve.h"
+
+#include "CE_AbsCurves.h"
+#include "CE_CurveFeelKeys.h"
+#include "CE_CurveLineReader.h"
+#include "CE_CurveLook.h"
+#include "CE_State.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Notify.h"
+#include "COPUI_Request.h"
+#include "FC_CurveTree.h"
+#include "OP_Action.h"
+#include "OP_ActionSetAnimCurve.h"
+#include "OP_Node.h"
+#include "OP_Notify.h"
+#include "PJ_Notify.h"
+#include "PJ_Project.h"
+#include "PRM_AnimCurve.h"
+#include "SI_Notify.h"
+#include "UI_Action.h"
+#include "UI_ActionSelectMenu.h"
+#include "UT_Color.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_StrStream.h"
+#include "UT_Value.h"
+
+#include <algorithm>
+#include <memory>
+
+typedef MSG_Handlers<CE_AnimCurve> Handlers;
+
+const MSG_Handlers<CE_AnimCurve> CE_AnimCurve::theHandlers = {
+    Handlers::on<&CE_AnimCurve::onSelectMenu>(UI_Action::getTable(), UI_Action::SELECT_MENU),
+    Handlers::on<&CE_AnimCurve::onCopy>(UI_Action::getTable(), UI_Action::COPY),
+    Handlers::on<&CE_AnimCurve::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
+    Handlers::on<&CE_AnimCurve::onCut>(UI_Action::getTable(), UI_Action::CUT),
+    Handlers::on<&CE_AnimCurve::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    Handlers::on<&CE_AnimCurve::onCurrentSample>(PJ_Notify::getTable(),
+                                                 PJ_Notify::CURRENT_SAMPLE_CHANGED),
+    Handlers::onThenBase<&CE_AnimCurve::onEnvironmentClose>(COPUI_Notify::getTable(),
+                                                            COPUI_Notify::ENVIRONMENT_CLOSE),
+};
+
+CE_AnimCurve::CE_AnimCurve(COPUI_Environment *environment, CE_State *state, int colorIndex)
+    : CE_ParmCurveFeel(state, colorIndex), myEnvironment(environment), myAnimCurve(1),
+      myShownCurve(UT_Value::FLOAT), myDragCopy(UT_Value::FLOAT)
+{
+    if (myEnvironment)
+        myEnvironment->addListener(getAddress());
+}
+
+CE_AnimCurve::~CE_AnimCurve()
+{
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myContext.reset();
+}
+
+PJ_Project *
+CE_AnimCurve::getProject() const
+{
+    return myEnvironment ? myEnvironment->getProject() : nullptr;
+}
+
+void
+CE_AnimCurve::nodeChanging()
+{
+    myContext.reset();
+}
+
+void
+CE_AnimCurve::resizeSelection(bool keepFlags)
+{
+    const size_t n = myShownCurve.getNumKeys();
+    if (!keepFlags)
+        mySelected.assign(n, 0);
+    else
+        mySelected.resize(n, 0);
+}
+
+void
+CE_AnimCurve::reloadFromNode()
+{
+    OP_Node *node = getNode();
+    if (!node)
+        return;
+    auto *parm = dynamic_cast<PRM_AnimCurve *>(node->findParm(PRM_Id(getParmAddress())));
+    if (parm && parm->getCurve())
+        myAnimCurve = *parm->getCurve();
+    const size_t before = mySelected.size();
+    rebuildShownCurve();
+    if (mySelected.size() != before)
+        clearSelection();
+    myDragCopy = myShownCurve;
+    refresh(2);
+}
+
+void
+CE_AnimCurve::rebuildShownCurve()
+{
+    PJ_Project *project = getProject();
+    if (!project)
+        return;
+    UT_Value value;
+    if (!myAnimCurve.evaluate(value, project->getCurrentSample()))
+        return;
+    std::unique_ptr<FC_Curve> built(myAnimCurve.buildCurve(value));
+    if (!built)
+        return;
+    myShownCurve = *built;
+    ++myBuildCount;
+    resizeSelection(true);
+}
+
+bool
+CE_AnimCurve::setValueAtFrame(bool asKey)
+{
+    PJ_Project *project = getProject();
+    UT_Value packed;
+    if (!project || !myAnimCurve.packCurve(packed, &myShownCurve))
+        return false;
+    const UT_Frame frame = project->getCurrentSample();
+    if (asKey || myAnimCurve.getNumKeys() > 0)
+        myAnimCurve.setKey(packed, frame, FC_BaseStatic::SPLIT_REPLACE);
+    else
+        myAnimCurve.setValueAt(packed, frame);
+    return true;
+}
+
+void
+CE_AnimCurve::storeCurveAtTime()
+{
+    // A curve that no longer packs stores nothing; the unchanged animated
+    // curve still goes out, and the node's answer restores the shown one.
+    setValueAtFrame(getState() && getState()->isAutoKey());
+    commitChange();
+    myDragCopy = myShownCurve;
+}
+
+void
+CE_AnimCurve::beginChange()
+{
+    ++myChangeDepth;
+}
+
+void
+CE_AnimCurve::commitChange()
+{
+    myChangeDepth = std::max(0, myChangeDepth - 1);
+    if (myChangeDepth != 0)
+        return;
+    const COPUI_Request request(getAddress());
+    request.post(new OP_ActionSetAnimCurve(getAddress(), OP_ACTION_SET_PARM_ANIM_CURVE,
+                                           PRM_Id(getParmAddress()), &myAnimCurve, true),
+                 getNodeAddress());
+}
+
+void
+CE_AnimCurve::moveSelected(float dtime, float dvalue)
+{
+    // The shown curve's input is no time: nothing is rounded, and a curve
+    // without points moves its constant.
+    CEmoveSelectedKeys(myShownCurve, myDragCopy, mySelected, true, dtime, dvalue, false);
+}
+
+void
+CE_AnimCurve::deleteSelected()
+{
+    bool removed = false;
+    for (size_t i = mySelected.size(); i-- > 0;)
+    {
+        if (!mySelected[i] || i >= myShownCurve.getNumKeys())
+            continue;
+        if (!removed)
+            beginChange();
+        myAnimCurve.removeKey(unsigned(i));
+        myShownCurve.removeKey(unsigned(i));
+        mySelected.erase(mySelected.begin() + long(i));
+        removed = true;
+    }
+    resizeSelection(true);
+    if (removed)
+        commitChange();
+}
+
+void
+CE_AnimCurve::clearSelection()
+{
+    mySelected.assign(mySelected.size(), 0);
+    myWholeCurve = false;
+}
+
+void
+CE_AnimCurve::selectInBox(int xa, int ya, int xb, int yb)
+{
+    if (getState())
+        CEselectKeysInBox(myShownCurve, getState()->getViewport(), xa, ya, xb, yb, mySelected);
+}
+
+void
+CE_AnimCurve::saveDragCopy()
+{
+    beginChange();
+    myDragCopy = myShownCurve;
+}
+
+void
+CE_AnimCurve::commitIfSelected()
+{
+    storeCurveAtTime();
+}
+
+int
+CE_AnimCurve::getNumKeys() const
+{
+    return int(myShownCurve.getNumKeys());
+}
+
+void
+CE_AnimCurve::getKey(int index, float &time, float &value) const
+{
+    CEgetCurveKey(myShownCurve, index, time, value);
+}
+
+void
+CE_AnimCurve::setKey(int index, float time, float value)
+{
+    if (!CEsetCurveKey(myShownCurve, index, time, value))
+        return;
+    beginChange();
+    setValueAtFrame(getState() && getState()->isAutoKey());
+    commitChange();
+    myDragCopy = myShownCurve;
+    refresh(2);
+}
+
+void
+CE_AnimCurve::deleteKey(int index)
+{
+    beginChange();
+    if (index >= 0 && unsigned(index) < myShownCurve.getNumKeys())
+    {
+        myShownCurve.removeKey(unsigned(index));
+        myAnimCurve.removeKey(unsigned(index));
+        if (size_t(index) < mySelected.size())
+            mySelected.erase(mySelected.begin() + index);
+        resizeSelection(true);
+    }
+    commitChange();
+}
+
+const FC_Interp *
+CE_AnimCurve::getSegmentInterp(int index) const
+{
+    if (index < 0 || unsigned(index) >= myShownCurve.getNumSegments())
+        return nullptr;
+    return myShownCurve.getSegment(unsigned(index));
+}
+
+float
+CE_AnimCurve::getConstantValue() const
+{
+    return myShownCurve.getDefaultValue().getFloat();
+}
+
+bool
+CE_AnimCurve::evaluate(float time, float &value) const
+{
+    UT_Value out;
+    if (!myShownCurve.evaluate(out, UT_Frame(time)))
+        return false;
+    value = out.getType() == UT_Value::INT ? float(out.getInt()) : out.getFloat();
+    return true;
+}
+
+bool
+CE_AnimCurve::getCurveText(UT_CharString &out) const
+{
+    UT_StrStream stream;
+    const bool ok = myShownCurve.write(stream);
+    out = stream.getString() ? stream.getString() : "";
+    return ok;
+}
+
+bool
+CE_AnimCurve::setFromText(const char *line)
+{
+    if (!getNode())
+        return false;
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    CE_CurveLineReader reader;
+    std::unique_ptr<FC_Curve> curve;
+    if (reader.readLine(line))
+        if (const FRD_Value *value = reader.getSingleValue())
+            curve.reset(FCcurveFromTree(*value, UT_Value::FLOAT));
+    UT_ErrorMgr::get()->popErrorList();
+    if (!curve)
+        return true;
+    beginChange();
+    myShownCurve = *curve;
+    resizeSelection(false);
+    setValueAtFrame(getState() && getState()->isAutoKey());
+    commitChange();
+    myDragCopy = myShownCurve;
+    refresh(2);
+    return true;
+}
+
+void
+CE_AnimCurve::pushEvalContext() const
+{
+    myContext.push(getNode());
+}
+
+void
+CE_AnimCurve::popEvalContext() const
+{
+    myContext.pop();
+}
+
+int
+CE_AnimCurve::insertKeyAt(float x)
+{
+    PJ_Project *project = getProject();
+    if (!project)
+        return -1;
+    beginChange();
+    const UT_Frame frame = project->getCurrentSample();
+    unsigned key = 0;
+    if (getState() && getState()->isAutoKey())
+        key = myAnimCurve.insertKey(frame, FC_BaseStatic::SPLIT_REPLACE);
+    else
+        key = unsigned(std::max(0, myAnimCurve.getNearestKeyIndex(frame)));
+    myShownCurve.insertKey(UT_Frame(x), FC_BaseStatic::SPLIT_REPLACE);
+    const unsigned point = myAnimCurve.insertKey(key, UT_Frame(x), FC_BaseStatic::SPLIT_REPLACE);
+    resizeSelection(true);
+    if (getState() && getState()->getCanvas())
+        getState()->getCanvas()->deselectAllKeys();
+    else
+        clearSelection();
+    selectKey(int(point), true);
+    commitChange();
+    return int(point);
+}
+
+void
+CE_AnimCurve::setSegmentKind(int index, int kind)
+{
+    if (!getProject() || index < 0 || unsigned(index) >= myShownCurve.getNumSegments())
+        return;
+    std::unique_ptr<FC_Interp> segment(FC_Interp::create(kind));
+    if (!segment)
+        return;
+    beginChange();
+    setValueAtFrame(false);
+    myAnimCurve.setInterp(unsigned(index), *segment);
+    rebuildShownCurve();
+    commitChange();
+}
+
+MSG_Message *
+CE_AnimCurve::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return CE_ParmCurveFeel::handleMessage(msg); });
+}
+
+bool
+CE_AnimCurve::onSelectMenu(const UI_ActionSelectMenu &action)
+{
+    const int kind = CEsegmentKindOf(action.getName());
+    if (kind == 0 || kind == FC_INTERP_EXPRESSION)
+        return false;
+    setSegmentKind(myMenuSegment, kind);
+    refresh(2);
+    return true;
+}
+
+void
+CE_AnimCurve::onCopy(const UI_Action &)
+{
+    if (getState())
+        getState()->setCopiedCurve(&myShownCurve);
+}
+
+void
+CE_AnimCurve::onPaste(const UI_Action &)
+{
+    const FC_Curve *copied = getState() ? getState()->getCopiedCurve() : nullptr;
+    if (!copied)
+        return;
+    beginChange();
+    myShownCurve = *copied;
+    resizeSelection(true);
+    setValueAtFrame(getState()->isAutoKey());
+    commitChange();
+    myDragCopy = myShownCurve;
+    refresh(2);
+}
+
+void
+CE_AnimCurve::onCut(const UI_Action &)
+{
+}
+
+void
+CE_AnimCurve::onNodeChanged(const OP_Notify &)
+{
+    reloadFromNode();
+    refresh(2);
+}
+
+void
+CE_AnimCurve::onCurrentSample(const PJ_Notify &)
+{
+    rebuildShownCurve();
+    myDragCopy = myShownCurve;
+    refresh(2);
+}
+
+void
+CE_AnimCurve::onEnvironmentClose(const COPUI_Notify &)
+{
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
+}

@@ -1,0 +1,215 @@
+#include "CIV_CopOverlay.h"
+
+#include "CIV_OverlayObject.h"
+#include "CIV_ParmChange.h"
+#include "CIV_State.h"
+#include "CIV_UndoBloc.h"
+#include "IV_OverlayCreator.h"
+#include "COPUI_CopyPaste.h"
+#include "COPUI_ImgSource.h"
+#include "IS_ImgGenerator.h"
+#include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyBloc.h"
+#include "OP_Operator.h"
+#include "UI_Action.h"
+#include "UI_ActionDirection.h"
+#include "UI_Settings.h"
+
+#include <cstring>
+
+namespace {
+typedef MSG_Handlers<CIV_CopOverlay> Handlers;
+}
+
+const MSG_Handlers<CIV_CopOverlay> CIV_CopOverlay::theHandlers = {
+    Handlers::on<&CIV_CopOverlay::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN,
+                                          OP_NOTIFY_BLOC_END),
+    Handlers::on<&CIV_CopOverlay::onNodeNotify>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN,
+                                                OP_NOTIFY_UNKNOWN),
+    Handlers::on<&CIV_CopOverlay::onClipboard>(UI_Action::getTable(), UI_Action::CUT,
+                                               UI_Action::PASTE),
+    Handlers::on<&CIV_CopOverlay::onClipboard>(UI_Action::getTable(), UI_Action::DELETE),
+    Handlers::on<&CIV_CopOverlay::onNudge>(UI_Action::getTable(), UI_Action::NUDGE),
+};
+
+CIV_CopOverlay::CIV_CopOverlay(IV_State *state, const IV_OverlayCreator *creator)
+    : IV_Overlay(state, creator)
+{
+    if (creator)
+        setOverlayName(creator->getName());
+}
+
+CIV_CopOverlay::~CIV_CopOverlay()
+{
+    while (!myBlocs.empty())
+        myBlocs.pop_back();
+    unbind();
+}
+
+CIV_State *
+CIV_CopOverlay::getCivState() const
+{
+    return dynamic_cast<CIV_State *>(getState());
+}
+
+OP_Node *
+CIV_CopOverlay::getNode() const
+{
+    return OP_Node::lookup(myNode);
+}
+
+void
+CIV_CopOverlay::unbind()
+{
+    if (OP_Node *node = getNode())
+        node->removeListener(getAddress());
+    myNode = MSG_Address();
+}
+
+bool
+CIV_CopOverlay::attachSource(IS_ImgSource *source)
+{
+    if (!IV_Overlay::attachSource(source))
+        return false;
+    const MSG_Address before = myNode;
+    unbind();
+    IV_State *state = getState();
+    if (!state)
+        return false;
+    IS_ImgGenerator *generator = state->getImageGenerator(-1);
+    auto *nodeSource =
+        generator ? dynamic_cast<COPUI_ImgSource *>(generator->getSource()) : nullptr;
+    OP_Node *node = nodeSource ? nodeSource->getNode() : nullptr;
+    if (!node)
+        return false;
+    node->addListener(getAddress());
+    myNode = node->getAddress();
+    const bool sameType =
+        node->getOperator() && node->getOperator()->getName().compare(getOverlayName()) == 0;
+    if (myNode != before)
+        nodeChanged();
+    return sameType;
+}
+
+void
+CIV_CopOverlay::nodeChanged()
+{
+}
+
+void
+CIV_CopOverlay::setParm(const PRM_Id &parm, const UT_Value &value, const UT_Frame &time,
+                        bool sendNow)
+{
+    CIV_ParmChange::setParm(getAddress(), getNode(), getCivState(), parm, value, time, sendNow);
+}
+
+void
+CIV_CopOverlay::beginBloc(int blocType, bool sendNow, const char *label)
+{
+    OP_Node *node = getNode();
+    myBlocs.push_back(std::make_unique<CIV_UndoBloc>(
+        getAddress(), node ? node->getAddress() : MSG_Address(), blocType, sendNow, label));
+}
+
+void
+CIV_CopOverlay::endBloc(int, bool)
+{
+    if (!myBlocs.empty())
+        myBlocs.pop_back();
+}
+
+void
+CIV_CopOverlay::nudge(float dx, float dy)
+{
+    if (!getNode())
+        return;
+    beginBloc(0, false, "nudge");
+    for (UI_Feel *child : getChildren())
+        if (auto *object = dynamic_cast<CIV_OverlayObject *>(child))
+            object->nudge(dx, dy);
+    endBloc(0, false);
+}
+
+MSG_Message *
+CIV_CopOverlay::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_Overlay::handleMessage(msg); });
+}
+
+bool
+CIV_CopOverlay::onBloc(const OP_NotifyBloc &note)
+{
+    if (myNode.isNull() || note.getSender() != myNode)
+        return false;
+    if (note.getBlocType() == 0)
+        myInBloc = note.getSubType() == OP_NOTIFY_BLOC_BEGIN;
+    return true;
+}
+
+bool
+CIV_CopOverlay::onNodeNotify(const OP_Notify &note)
+{
+    if (myNode.isNull() || note.getSender() != myNode)
+        return false;
+    switch (note.getSubType())
+    {
+    case OP_NOTIFY_DELETED:
+        unbind();
+        break;
+    case OP_NOTIFY_GROUP_REPLACED:
+        nodeChanged();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool
+CIV_CopOverlay::onClipboard(const UI_Action &action)
+{
+    OP_Node *node = getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    if (!node || !clipboard)
+        return false;
+    switch (action.getType())
+    {
+    case UI_Action::CUT:
+        return clipboard->cutParms(node);
+    case UI_Action::COPY:
+        return clipboard->copyParms(node);
+    case UI_Action::PASTE:
+        return clipboard->pasteParms(node);
+    case UI_Action::DELETE:
+        return clipboard->deleteParms(node);
+    default:
+        return false;
+    }
+}
+
+void
+CIV_CopOverlay::onNudge(const UI_ActionDirection &action)
+{
+    const UI_Settings *settings = UI_Settings::get();
+    float step = action.getLarge() ? 4.0f : 1.0f;
+    if (settings)
+        step = action.getLarge() ? settings->getNudgeSizeLarge() : settings->getNudgeSizeSmall();
+    switch (action.getDirection())
+    {
+    case UI_Action::UP:
+        nudge(0.0f, step);
+        break;
+    case UI_Action::DOWN:
+        nudge(0.0f, -step);
+        break;
+    case UI_Action::LEFT:
+        nudge(-step, 0.0f);
+        break;
+    case UI_Action::RIGHT:
+        nudge(step, 0.0f);
+        break;
+    default:
+        break;
+    }
+}

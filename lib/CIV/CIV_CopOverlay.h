@@ -1,0 +1,71 @@
+#ifndef CIV_CopOverlay_h
+#define CIV_CopOverlay_h
+
+#include "IV_Overlay.h"
+#include "MSG_Address.h"
+#include "MSG_Handlers.h"
+
+#include <memory>
+#include <vector>
+
+class CIV_State;
+class CIV_UndoBloc;
+class OP_Node;
+class OP_Notify;
+class OP_NotifyBloc;
+class PRM_Id;
+class UI_Action;
+class UI_ActionDirection;
+class UT_Frame;
+class UT_Value;
+
+// The overlay of one node type in the compositing viewer: a layer of handle
+// objects bound to the node the viewer's current buffer shows, when that
+// node is of the overlay's type (the overlay's name is the type's name).
+// Edits reach the node only as requests, inside undo blocs named after the
+// edit. The node is held by address: once it is deleted the overlay stops
+// listening to it and edits nothing.
+class CIV_CopOverlay : public IV_Overlay
+{
+public:
+    CIV_CopOverlay(IV_State *state, const IV_OverlayCreator *creator);
+    // Closes the blocs still open and stops listening to the node.
+    ~CIV_CopOverlay() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Binds to the node of the current buffer; false without one or for a
+    // node of another type (the viewer then closes the overlay).
+    bool attachSource(IS_ImgSource *source) override;
+
+    // Moves the handles by a screen offset: every handle object's nudge
+    // inside one posted "nudge" bloc.
+    virtual void nudge(float dx, float dy);
+    // The bound node changed; nothing here.
+    virtual void nodeChanged();
+
+    CIV_State *getCivState() const;
+    OP_Node *getNode() const;
+    const MSG_Address &getNodeAddress() const { return myNode; }
+    bool isInBloc() const { return myInBloc; }
+
+    void setParm(const PRM_Id &parm, const UT_Value &value, const UT_Frame &time, bool sendNow);
+    // Opens a bloc; endBloc closes the last one opened, the way it was
+    // opened. An end without a begin does nothing.
+    void beginBloc(int blocType, bool sendNow, const char *label);
+    void endBloc(int blocType, bool sendNow);
+
+private:
+    void unbind();
+
+    static const MSG_Handlers<CIV_CopOverlay> theHandlers;
+    bool onNodeNotify(const OP_Notify &note);
+    bool onBloc(const OP_NotifyBloc &note);
+    bool onClipboard(const UI_Action &action);
+    void onNudge(const UI_ActionDirection &action);
+
+    MSG_Address myNode;
+    bool myInBloc = false;
+    std::vector<std::unique_ptr<CIV_UndoBloc>> myBlocs;
+};
+
+#endif

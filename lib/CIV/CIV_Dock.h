@@ -1,0 +1,106 @@
+#ifndef CIV_Dock_h
+#define CIV_Dock_h
+
+#include "IV_Dock.h"
+#include "UI_MenuPopper.h"
+#include "UT_CharString.h"
+
+#include <map>
+
+class CIV_Notify;
+class CIV_State;
+class COPUI_Action;
+class COPUI_Environment;
+class COPUI_Notify;
+class IV_Notify;
+class OP_ActionCreateNode;
+class OP_Node;
+class PJ_Action;
+class PJ_Notify;
+class SI_Notify;
+
+// The image viewer of the compositing application: the generic viewer dock
+// bound to the project's environment and a compositing viewer state. The
+// front buffer shows the selected node while the state follows the
+// selection, a dropped node otherwise (pinned); the viewer's time and the
+// project's current sample are one while the viewer is not playing; the
+// overlay of the shown node's type is opened over the image while node
+// overlays are on; the node menu creates nodes after or in place of the
+// shown node.
+//
+// start registers the subsystem: its pop-up help, the "CIV" errors, the
+// command table, the "civ_notify" type, the main strip and buffer tools,
+// the node overlay types handed over by their modules (in a fixed order,
+// before any plug-in type can take a name) and "Toggle Node Overlays
+// Mode". stop takes back what start made, except the command table.
+class CIV_Dock : public IV_Dock
+{
+public:
+    static bool start();
+    static void stop();
+
+    // The node overlay types, handed over by their modules before start.
+    // start registers them with the viewer in its order of labels; stop
+    // unregisters them. The creators stay their modules'.
+    static void addNodeOverlay(IV_OverlayCreator *creator);
+    static void removeNodeOverlay(IV_OverlayCreator *creator);
+
+    // The dock owns the state. The environment may be null.
+    CIV_Dock(COPUI_Environment *environment, const char *name, DOCK_Dock *owner,
+             CIV_State *state, bool keepLayout);
+    ~CIV_Dock() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    const char *getHelpText() const override;
+    void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    void dropped(const MSG_Address &data, RE_Event &event) override;
+    void open() override;
+    void close() override;
+    bool handleSetValue(const UI_ActionSetValue &action) override;
+    UI_MenuStrip *getNodeMenu(const RE_Event *event) override;
+    bool hasNodeMenu() const override { return true; }
+    void updateTools(IV_DockAreaTools *area) override;
+    void buildOverlayMenu(SI_MenuStrip *menu) override;
+    void updateOverlays() override;
+
+    CIV_State *getCivState() const;
+    COPUI_Environment *getEnvironment() const { return myEnvironment; }
+    UI_Value *getNodeOverlaysValue() const { return myNodeOverlays; }
+
+    // Shows the node in the buffer and updates that buffer.
+    void showNode(OP_Node *node, int index);
+    // Moves the project's current sample to the previous or next key of the
+    // current buffer's node.
+    void prevKey();
+    void nextKey();
+    void createNodeAfter(const char *typeName, bool branch);
+    void createNodeReplacing(const char *typeName);
+
+private:
+    static void deleteNodeMenus();
+    // The node a drag carries: a node's address, or a selection's last node.
+    static OP_Node *draggedNode(const MSG_Address &data);
+    void followSelection();
+    void keyStep(bool forward);
+    // Updates the buffer when changes wait; the generic decision aside.
+    void updateIfPending(int index);
+    UI_Value *getWindowValue(DOCK_ChildCreator *creator);
+
+    static const MSG_Handlers<CIV_Dock> theHandlers;
+    void onCivNotify(const CIV_Notify &note);
+    void onViewerNotify(const IV_Notify &note);
+    void onStateNotify(const SI_Notify &note);
+    void onEnvironment(const COPUI_Notify &note);
+    void onProjectNotify(const PJ_Notify &note);
+    bool onProjectAction(const PJ_Action &action);
+    void onKeyAction(const COPUI_Action &action);
+    void onCreateNode(const OP_ActionCreateNode &action);
+
+    COPUI_Environment *myEnvironment;
+    UI_Value *myNodeOverlays;
+    UI_MenuPopper myPopper;
+    mutable UT_CharString myHelpText;
+};
+
+#endif

@@ -1,0 +1,125 @@
+#include "CIV_OverlayObject.h"
+
+#include "CIV_Notify.h"
+#include "CIV_ParmChange.h"
+#include "CIV_State.h"
+#include "CIV_UndoBloc.h"
+#include "COPUI_ImgSource.h"
+#include "IS_ImgGenerator.h"
+#include "OP_Node.h"
+
+namespace {
+typedef MSG_Handlers<CIV_OverlayObject> Handlers;
+}
+
+const MSG_Handlers<CIV_OverlayObject> CIV_OverlayObject::theHandlers = {
+    Handlers::onThenBase<&CIV_OverlayObject::onCivNotify>(CIV_Notify::getTable(),
+                                                          CIV_Notify::AUTO_KEY_CHANGED),
+};
+
+CIV_OverlayObject::CIV_OverlayObject(IV_State *state) : IV_OverlayObject(state)
+{
+    bindNode();
+}
+
+CIV_OverlayObject::~CIV_OverlayObject()
+{
+    while (!myBlocs.empty())
+        myBlocs.pop_back();
+    myNode = MSG_Address();
+}
+
+MSG_Message *
+CIV_OverlayObject::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_OverlayObject::handleMessage(msg); });
+}
+
+void
+CIV_OverlayObject::onCivNotify(const CIV_Notify &)
+{
+    viewChanged();
+}
+
+void
+CIV_OverlayObject::bindNode()
+{
+    myNode = MSG_Address();
+    IV_State *state = getState();
+    IS_ImgGenerator *generator = state ? state->getImageGenerator(-1) : nullptr;
+    auto *source = generator ? dynamic_cast<COPUI_ImgSource *>(generator->getSource()) : nullptr;
+    if (source && source->getNode())
+        myNode = source->getNode()->getAddress();
+}
+
+void
+CIV_OverlayObject::handleChanged()
+{
+    IV_OverlayObject::handleChanged();
+    bindNode();
+}
+
+void
+CIV_OverlayObject::nudge(float, float)
+{
+}
+
+CIV_State *
+CIV_OverlayObject::getCivState() const
+{
+    return dynamic_cast<CIV_State *>(getState());
+}
+
+OP_Node *
+CIV_OverlayObject::getNode() const
+{
+    return OP_Node::lookup(myNode);
+}
+
+void
+CIV_OverlayObject::setParm(const PRM_Id &parm, const UT_Value &value, const UT_Frame &time,
+                           bool sendNow)
+{
+    CIV_ParmChange::setParm(getAddress(), getNode(), getCivState(), parm, value, time, sendNow);
+}
+
+void
+CIV_OverlayObject::setCurve(const PRM_Id &parm, const FC_Curve &curve, bool sendNow)
+{
+    CIV_ParmChange::setCurve(getAddress(), getNode(), parm, curve, sendNow);
+}
+
+bool
+CIV_OverlayObject::canSetParm(const PRM_Id &parm) const
+{
+    return CIV_ParmChange::canSetParm(getNode(), getCivState(), parm);
+}
+
+void
+CIV_OverlayObject::beginBloc(int blocType, bool sendNow, const char *label)
+{
+    OP_Node *node = getNode();
+    myBlocs.push_back(std::make_unique<CIV_UndoBloc>(
+        getAddress(), node ? node->getAddress() : MSG_Address(), blocType, sendNow, label));
+}
+
+void
+CIV_OverlayObject::endBloc(int, bool)
+{
+    if (!myBlocs.empty())
+        myBlocs.pop_back();
+}
+
+void
+CIV_OverlayObject::beginDrag(bool sendNow, const char *label)
+{
+    beginBloc(2, sendNow, label);
+    myDragging = true;
+}
+
+void
+CIV_OverlayObject::endDrag(bool sendNow)
+{
+    endBloc(2, sendNow);
+    myDragging = false;
+}

@@ -1,0 +1,302 @@
+// The compositing viewer state's saved lines and the commands that set
+// its per-buffer values.
+
+#include "CIV_State.h"
+
+#include "CIV_UpdateMode.h"
+#include "COPUI_Environment.h"
+#include "COP_Network.h"
+#include "IS_ImgGenerator.h"
+#include "OP_Node.h"
+#include "PJ_Project.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "UT_String.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char *const theFollowName = "follow_selection_mode";
+const char *const theOverlaysName = "node_overlays";
+const char *const theAutoKeyBase = "auto_key_mode";
+const char *const theUpdateBase = "auto_update_mode";
+const char *const theBufferBase = "buffer";
+const char *const theSourceBase = "viewer_source";
+
+OP_Node *
+topOf(const COPUI_Environment *environment)
+{
+    PJ_Project *project = environment ? environment->getProject() : nullptr;
+    return project ? project->getNetwork() : nullptr;
+}
+
+} // namespace
+
+// --- Saving ------------------------------------------------------------------
+
+UT_CharString
+CIV_State::bufferKey(const char *base, int index)
+{
+    UT_CharString key(base);
+    key.append("_");
+    key.append(char('a' + index));
+    return key;
+}
+
+bool
+CIV_State::saveState(int level, OS_Stream &os)
+{
+    const int n = int(myBuffers.size());
+    OP_Node *top = topOf(myEnvironment);
+    for (int i = 0; i < n && top; ++i)
+    {
+        OP_Node *node = getBufferNode(i);
+        if (!node)
+            continue;
+        UT_CharString path;
+        node->getRelativePath(top, path);
+        if (!saveString(level, os, bufferKey(theBufferBase, i).buffer(), path.buffer(), ""))
+            return false;
+    }
+    if (!saveBool(level, os, theFollowName, myFollowSelection, true))
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        const char *mode = CIV_UpdateMode::getName(myBuffers[size_t(i)].updateMode);
+        if (!mode)
+            mode = "automatic";
+        if (!saveString(level, os, bufferKey(theUpdateBase, i).buffer(), mode, "automatic"))
+            return false;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        OP_Node *node = getBufferNode(i);
+        int kind = SOURCE_NONE, index = 0;
+        if (node)
+            node->getViewerDefault(index, kind);
+        const UT_CharString value =
+            viewerSourceToString(myBuffers[size_t(i)].sourceKind, myBuffers[size_t(i)].sourceIndex);
+        const UT_CharString def = viewerSourceToString(kind, index);
+        if (!saveString(level, os, bufferKey(theSourceBase, i).buffer(), value.buffer(),
+                        def.buffer()))
+            return false;
+    }
+    if (!saveBool(level, os, theOverlaysName, myNodeOverlays, true))
+        return false;
+    return IV_State::saveState(level, os);
+}
+
+// --- Commands ----------------------------------------------------------------
+
+bool
+CIV_State::matchBufferName(const char *name, const char *base, int &index, bool &taken,
+                           bool report) const
+{
+    taken = false;
+    const size_t length = std::strlen(base);
+    if (!name || std::strncmp(name, base, length) != 0)
+        return false;
+    taken = true;
+    if (name[length] == '\0')
+    {
+        index = -1;
+        return true;
+    }
+    for (int i = 0; i < int(myBuffers.size()); ++i)
+        if (std::strcmp(name, bufferKey(base, i).buffer()) == 0)
+        {
+            index = i;
+            return true;
+        }
+    if (report)
+        reportError(2, name);
+    return false;
+}
+
+bool
+CIV_State::toggleAutoKey(const UI_ActionToggleValue &action, bool &taken)
+{
+    int index = -1;
+    if (!matchBufferName(action.getName(), theAutoKeyBase, index, taken, true))
+        return false;
+    bool flag = getAutoKey(index);
+    if (action.applyToggle(flag))
+        setAutoKey(flag, index);
+    return true;
+}
+
+bool
+CIV_State::handleToggle(const UI_ActionToggleValue &action)
+{
+    bool changed = false, taken = false;
+    bool flag = myFollowSelection;
+    if (toggleBool(action, theFollowName, flag, changed))
+    {
+        taken = true;
+        if (changed)
+            setFollowSelection(flag);
+    }
+    else if (toggleAutoKey(action, taken) || taken)
+    {
+    }
+    else
+    {
+        flag = myNodeOverlays;
+        if (toggleBool(action, theOverlaysName, flag, changed))
+        {
+            taken = true;
+            if (changed)
+                setNodeOverlays(flag);
+        }
+    }
+    if (!taken)
+        return IV_State::handleToggle(action);
+    updateAllGenerators();
+    return true;
+}
+
+bool
+CIV_State::setUpdateMode(const UI_ActionSetValue &action, bool &taken)
+{
+    int index = -1;
+    if (!matchBufferName(action.getName(), theUpdateBase, index, taken, true))
+        return false;
+    const char *text = action.getValueText(0);
+    int mode = 0;
+    if (!CIV_UpdateMode::fromName(text, mode))
+    {
+        reportError(3, text);
+        return true;
+    }
+    setAutoUpdateMode(mode, index);
+    return true;
+}
+
+bool
+CIV_State::setBuffer(const UI_ActionSetValue &action, bool &taken)
+{
+    int index = -1;
+    if (!matchBufferName(action.getName(), theBufferBase, index, taken, true))
+    {
+        // A name that only begins with the base may be the generic state's.
+        taken = false;
+        return false;
+    }
+    if (!myEnvironment)
+        return true;
+    const char *text = action.getValueText(0);
+    if (!text)
+        return true;
+    OP_Node *shown = getBufferNode(index);
+    if (shown && shown->getFullPath().compare(text) == 0)
+        return true;
+    OP_Node *top = topOf(myEnvironment);
+    OP_Node *found = nullptr;
+    if (top)
+    {
+        // A full path is taken below the top network as well as a relative
+        // one.
+        UT_CharString prefix = top->getFullPath();
+        prefix.append("/");
+        const char *path = text;
+        if (std::strncmp(path, prefix.buffer(), size_t(prefix.length())) == 0)
+            path += prefix.length();
+        found = *path ? top->findNodeByPath(path) : nullptr;
+    }
+    if (!found)
+    {
+        reportError(4, text);
+        return true;
+    }
+    if (found != shown)
+        setBufferNode(found, index);
+    return true;
+}
+
+bool
+CIV_State::setSource(const UI_ActionSetValue &action, bool &taken)
+{
+    int index = -1;
+    if (!matchBufferName(action.getName(), theSourceBase, index, taken, true))
+        return false;
+    const int buffer = sourceBufferIndex(index);
+    int kind = getViewerSourceKind(buffer);
+    int sourceIndex = getViewerSourceIndex(buffer);
+    if (action.getType() != UI_Action::SET_VALUE)
+    {
+        // Steps through the inputs, outputs and extra viewer outputs of the
+        // node, wrapping at both ends.
+        OP_Node *node = getBufferNode(index);
+        const int total = sourceCount(node);
+        if (!node || total == 0)
+            return true;
+        int position = sourcePosition(node, kind, sourceIndex);
+        if (!action.applyValue(position, 0))
+            return true;
+        if (position < 0)
+            position = total - 1;
+        else if (position >= total)
+            position = 0;
+        sourceFromPosition(node, position, kind, sourceIndex);
+        setViewerSource(kind, sourceIndex, getViewerSourceFlag(buffer), true, buffer);
+        return true;
+    }
+    const char *value = action.getValueText(0);
+    if (!value || viewerSourceToString(kind, sourceIndex).compare(value) == 0)
+        return true;
+    // The whole text is checked before anything changes: bad input leaves
+    // the source as it was.
+    const std::string text(value);
+    const size_t split = text.rfind('_');
+    std::string kindName = text;
+    bool ok = true;
+    if (split == std::string::npos)
+    {
+        reportError(6, value);
+    }
+    else
+    {
+        const std::string number = text.substr(split + 1);
+        unsigned n = 0;
+        if (!UTparseUInt(number.c_str(), &n) || n == 0)
+        {
+            reportError(5, number.c_str());
+            ok = false;
+        }
+        else
+            sourceIndex = int(n - 1);
+        kindName = text.substr(0, split);
+    }
+    if (!viewerSourceKind(kindName.c_str(), kind))
+    {
+        reportError(7, kindName.c_str());
+        ok = false;
+    }
+    if (split == std::string::npos)
+        ok = false;
+    if (ok)
+        setViewerSource(kind, sourceIndex, getViewerSourceFlag(buffer), true, buffer);
+    return true;
+}
+
+bool
+CIV_State::handleSetValue(const UI_ActionSetValue &action)
+{
+    bool taken = false;
+    if (!setUpdateMode(action, taken) && !taken && !setBuffer(action, taken) && !taken)
+        setSource(action, taken);
+    if (!taken)
+        return IV_State::handleSetValue(action);
+    updateAllGenerators();
+    return true;
+}
+
+void
+CIV_State::updateAllGenerators()
+{
+    for (int i = 0; i < getNumBuffers(); ++i)
+        if (IS_ImgGenerator *generator = getImageGenerator(i))
+            generator->update();
+}

@@ -1,0 +1,106 @@
+#include "CIV_ToolBuffer.h"
+
+#include "IV_DisplayConverter.h"
+#include "SI_Expandable.h"
+#include "SI_Hierarchy.h"
+#include "SI_Label.h"
+#include "SI_Notify.h"
+#include "SI_State.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_Value.h"
+
+CIV_ToolBuffer::CIV_ToolBuffer(IV_ToolCreator *creator, IV_State *state, int buffer,
+                               const char *panelKey)
+    : IV_Tool(creator, state), myBuffer(buffer), myPanelKey(panelKey),
+      myPanelValue(new UI_Value(0))
+{
+}
+
+CIV_ToolBuffer::~CIV_ToolBuffer()
+{
+    if (myPanel)
+        myPanel->setValue(nullptr);
+    delete myPanelValue;
+}
+
+void
+CIV_ToolBuffer::addConversionPanel()
+{
+    myConverter = new IV_DisplayConverter(getState(), myBuffer);
+    myPanel = new SI_Expandable;
+    myPanel->setValue(myPanelValue);
+    myPanel->addChild(new SI_Label("Display Conversion", 17));
+    myPanel->addChild(myConverter);
+    myPanel->setExpanded(false);
+    auto *level = new SI_Hierarchy(0, 0);
+    level->addChild(myPanel);
+    addChild(level);
+}
+
+bool
+CIV_ToolBuffer::isPanelExpanded() const
+{
+    return myPanel && myPanel->isExpanded();
+}
+
+void
+CIV_ToolBuffer::setPanelExpanded(bool on)
+{
+    if (myPanel && on != myPanel->isExpanded())
+        myPanel->setExpanded(on);
+}
+
+MSG_Message *
+CIV_ToolBuffer::handleMessage(MSG_Message *msg)
+{
+    if (dynamic_cast<SI_Notify *>(msg) && myConverter)
+        delete myConverter->handleMessage(msg);
+    return IV_Tool::handleMessage(msg);
+}
+
+bool
+CIV_ToolBuffer::hasChanges()
+{
+    return IV_Tool::hasChanges() || isPanelExpanded() ||
+           (myConverter && myConverter->hasChanges());
+}
+
+bool
+CIV_ToolBuffer::save(int indent, OS_Stream &os)
+{
+    if (!IV_Tool::save(indent, os))
+        return false;
+    if (!SI_State::saveBool(indent, os, myPanelKey.c_str(), isPanelExpanded(), false))
+        return false;
+    return !myConverter || myConverter->save(indent, os);
+}
+
+bool
+CIV_ToolBuffer::handleToggle(const UI_ActionToggleValue &action)
+{
+    if (IV_Tool::handleToggle(action))
+        return true;
+    bool expanded = isPanelExpanded(), changed = false;
+    if (SI_State::toggleBool(action, myPanelKey.c_str(), expanded, changed))
+    {
+        if (changed)
+            setPanelExpanded(expanded);
+        return true;
+    }
+    return myConverter && myConverter->handleToggle(action);
+}
+
+bool
+CIV_ToolBuffer::handleSetValue(const UI_ActionSetValue &action)
+{
+    if (IV_Tool::handleSetValue(action))
+        return true;
+    return myConverter && myConverter->handleSetValue(action);
+}
+
+void
+CIV_ToolBuffer::update(const IV_Notify &notice)
+{
+    if (myConverter)
+        myConverter->update(notice);
+}

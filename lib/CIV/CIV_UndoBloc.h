@@ -1,0 +1,37 @@
+#ifndef CIV_UndoBloc_h
+#define CIV_UndoBloc_h
+
+#include "MSG_Address.h"
+#include "UT_CharString.h"
+
+// One open undo bloc on a node: made, it sends or posts "beginbloc" of the
+// type with the label; gone, it sends or posts the matching "endbloc" the
+// same way, so a begin is never left without its end nor ended the other
+// way (a posted end behind a sent begin would close the bloc before the
+// edits queued inside it). Without a node nothing is sent either way.
+class CIV_UndoBloc
+{
+public:
+    CIV_UndoBloc(const MSG_Address &sender, const MSG_Address &node, int blocType, bool sendNow,
+                 const char *label);
+    ~CIV_UndoBloc();
+
+    CIV_UndoBloc(const CIV_UndoBloc &) = delete;
+    CIV_UndoBloc &operator=(const CIV_UndoBloc &) = delete;
+
+    int getBlocType() const { return myBlocType; }
+    bool isSentNow() const { return mySendNow; }
+    const MSG_Address &getNode() const { return myNode; }
+
+    // Sends or posts one request to the node, as the blocs do.
+    static void deliver(const MSG_Address &sender, const MSG_Address &node,
+                        class MSG_Message *msg, bool sendNow);
+
+private:
+    MSG_Address mySender;
+    MSG_Address myNode;
+    int myBlocType;
+    bool mySendNow;
+};
+
+#endif

@@ -1,0 +1,307 @@
+// The compositing viewer dock on a project: what its start registers, the
+// command table, following the selection and pinning by a drop, node
+// overlays, time coupling, the node menu, and buffer updates by mode.
+
+#include "CIV_TestSupport.h"
+
+#include "CIV_Commands.h"
+#include "CIV_Dock.h"
+#include "CIV_DockStripNode.h"
+#include "CIV_State.h"
+#include "CMD_Manager.h"
+#include "COPUI_Action.h"
+#include "COPUI_Environment.h"
+#include "COPUI_NodeMenuStripNoInputs.h"
+#include "COPUI_NodeMenuStripOutput.h"
+#include "COP_Table.h"
+#include "DOCK_ChildCreator.h"
+#include "IS_ImgGenerator.h"
+#include "IV_DockScrollArea.h"
+#include "IV_DockStripMain.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
+#include "OP_Action.h"
+#include "OP_ActionCreateNode.h"
+#include "OP_Creator.h"
+#include "OP_Node.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "PRM_Parm.h"
+#include "UT_Value.h"
+#include "RE_Event.h"
+#include "UI_Value.h"
+#include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CIVDock : public CIV_DockFixture
+{
+protected:
+    void select(OP_Node *node)
+    {
+        OP_Selection *selection = project->getSelection();
+        selection->clear();
+        if (node)
+            selection->add(node->getAddress());
+        project->notifySelectionChanged();
+        dispatch();
+    }
+    std::vector<IV_Overlay *> overlays() const
+    {
+        std::vector<IV_Overlay *> out;
+        if (IV_DockScrollArea *canvas = dock->getCanvas())
+            for (UI_Feel *child : canvas->getChildren())
+                if (auto *overlay = dynamic_cast<IV_Overlay *>(child))
+                    out.push_back(overlay);
+        return out;
+    }
+    bool showsOverlay(const char *name) const
+    {
+        for (IV_Overlay *overlay : overlays())
+            if (std::string(overlay->getOverlayName()) == name)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(CIVDock, StartRegistersTheSubsystem)
+{
+    EXPECT_STREQ(UT_ErrorMgr::getErrorFormat("CIV", 2), "Unknown varaible %s");
+    EXPECT_STREQ(UT_ErrorMgr::getErrorFormat("CIV", 7),
+                 "Unknown source type %s in viewer source string");
+    EXPECT_STREQ(UT_PopupHelpMgr::get()->getPopupText("viewer_ref_channel_select"),
+                 "<Left> Select channel to display\n       for the reference image");
+    CMD_Manager *commands = CMD_Manager::get();
+    for (int i = 0; i < CIV_Commands::getNumCommands(); ++i)
+        EXPECT_NE(commands->findCommand(nullptr, CIV_Commands::getLabel(i)), nullptr)
+            << CIV_Commands::getLabel(i);
+    EXPECT_EQ(CIV_Commands::getNumCommands(), 14);
+    EXPECT_NE(commands->findCommand(nullptr, "Toggle Node Overlays Mode"), nullptr);
+    EXPECT_NE(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
+    EXPECT_EQ(IV_OverlayCreator::find("transform"), transformOverlay.get());
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), CIV_DockStripNode::getCreator());
+}
+
+TEST_F(CIVDock, StopAndStartAgain)
+{
+    CIV_Dock::stop();
+    CMD_Manager *commands = CMD_Manager::get();
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Node Overlays Mode"), nullptr);
+    EXPECT_EQ(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
+    EXPECT_EQ(IV_OverlayCreator::find("transform"), nullptr);
+    EXPECT_NE(commands->findCommand(nullptr, "Manual Update Mode"), nullptr)
+        << "the command table stays";
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), IV_DockStripMain::getCreator());
+    ASSERT_TRUE(CIV_Dock::start()) << "a later start keeps the table it registered";
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("main"), CIV_DockStripNode::getCreator());
+    EXPECT_NE(commands->findCommand(nullptr, "Toggle Overlay Transform"), nullptr);
+
+    // A command of another text under a table name: the start fails.
+    CIV_Dock::stop();
+    ASSERT_TRUE(commands->unregisterCommand(nullptr, "Move Source Up"));
+    ASSERT_TRUE(commands->registerCommand("Move Source Up", nullptr, "Image Viewer", 0,
+                                          "echo taken", false));
+    EXPECT_FALSE(CIV_Dock::start());
+}
+
+TEST_F(CIVDock, SecondRegistrationFailsAtTheFirstCommand)
+{
+    CMD_Manager *commands = CMD_Manager::get();
+    const char *last = CIV_Commands::getLabel(13);
+    ASSERT_TRUE(commands->unregisterCommand(nullptr, last));
+    EXPECT_FALSE(CIV_Commands::registerTable());
+    EXPECT_EQ(commands->findCommand(nullptr, last), nullptr) << "nothing after the first";
+}
+
+TEST_F(CIVDock, SelectionIsFollowedUntilADropPins)
+{
+    OP_Node *a = make("plate", "a");
+    OP_Node *b = make("plate", "b");
+    build();
+    select(a);
+    EXPECT_EQ(state->getBufferNode(0), a);
+    select(b);
+    EXPECT_EQ(state->getBufferNode(0), b);
+
+    RE_Event event(dock->getAddress());
+    EXPECT_EQ(dock->dragOver(a->getAddress(), event, nullptr), dock.get());
+    dock->dropped(a->getAddress(), event);
+    EXPECT_EQ(state->getBufferNode(0), a);
+    EXPECT_FALSE(state->getFollowSelection()) << "a drop pins the viewer";
+    select(b);
+    EXPECT_EQ(state->getBufferNode(0), a) << "pinned, the selection is not followed";
+
+    send("ui_action toggle_value follow_selection_mode on");
+    EXPECT_EQ(state->getBufferNode(0), b);
+}
+
+TEST_F(CIVDock, NodeOverlaysFollowTheModeAndTheType)
+{
+    OP_Node *xf = make("transform", "xf");
+    OP_Node *plate = make("plate", "p");
+    build();
+    state->setNodeOverlays(false);
+    select(xf);
+    EXPECT_FALSE(showsOverlay("transform")) << "node overlays off: no handles";
+    EXPECT_EQ(dock->getNodeOverlaysValue()->getInt(), 0);
+
+    ASSERT_TRUE(run("Toggle Node Overlays Mode"));
+    dispatch();
+    EXPECT_TRUE(state->getNodeOverlays());
+    EXPECT_TRUE(showsOverlay("transform")) << "opened at once";
+    EXPECT_EQ(dock->getNodeOverlaysValue()->getInt(), 1) << "the menu toggle follows";
+
+    // A type without an overlay creator opens nothing and the transform's
+    // overlay, refusing the plate, goes.
+    select(plate);
+    EXPECT_TRUE(overlays().empty());
+    select(xf);
+    EXPECT_TRUE(showsOverlay("transform"));
+    ASSERT_TRUE(run("Toggle Node Overlays Mode"));
+    dispatch();
+    EXPECT_FALSE(showsOverlay("transform"));
+}
+
+TEST_F(CIVDock, TimeIsCoupledOnlyWhileStopped)
+{
+    build();
+    state->setCurrentTime(UT_Frame(7.0f));
+    EXPECT_FLOAT_EQ(project->getCurrentSample(), 7.0f);
+    state->setPlayMode(IV_State::PLAY_FORWARD_ONE);
+    state->setCurrentTime(UT_Frame(9.0f));
+    EXPECT_FLOAT_EQ(project->getCurrentSample(), 7.0f)
+        << "playing does not move the project's frame";
+    state->setPlayMode(IV_State::PLAY_STOPPED);
+    project->setCurrentSample(UT_Frame(3.0f));
+    dispatch();
+    EXPECT_FLOAT_EQ(state->getCurrentTime(), 3.0f);
+}
+
+TEST_F(CIVDock, NodeMenuOfAnEmptyViewer)
+{
+    build();
+    UI_MenuStrip *menu = dock->getNodeMenu(nullptr);
+    auto *noInputs = dynamic_cast<COPUI_NodeMenuStripNoInputs *>(menu);
+    ASSERT_NE(noInputs, nullptr);
+    const OP_Operator *plate = COP_Table::get()->find("plate")->getOperator();
+    const OP_Operator *filter = COP_Table::get()->find("filter")->getOperator();
+    EXPECT_TRUE(noInputs->acceptsOperator(plate));
+    EXPECT_FALSE(noInputs->acceptsOperator(filter));
+    EXPECT_FALSE(noInputs->isShiftAllowed());
+
+    OP_Node *a = make("plate", "a");
+    select(a);
+    auto *after = dynamic_cast<COPUI_NodeMenuStripOutput *>(dock->getNodeMenu(nullptr));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getNode(), a);
+    EXPECT_TRUE(after->isShiftAllowed());
+}
+
+TEST_F(CIVDock, CreateNodeAfterTheShownNode)
+{
+    OP_Node *a = make("plate", "a");
+    build();
+    select(a);
+    // As the node menu asks: a "createnode" to the viewer.
+    OP_ActionCreateNode create(MSG_Address(), OP_ACTION_CREATE_NODE, "filter", 0);
+    delete dock->handleMessage(&create);
+    dispatch();
+    OP_Node *made = state->getBufferNode(0);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, a) << "the new node is selected and shown";
+    EXPECT_EQ(made->getOperator()->getName().compare("filter"), 0);
+    EXPECT_EQ(made->getInputNode(0), a);
+}
+
+TEST_F(CIVDock, ManualModeWaitsForTheUpdateCommand)
+{
+    OP_Node *a = make("plate", "a");
+    build();
+    select(a);
+    dispatch();
+    ASSERT_TRUE(run("Manual Update Mode"));
+    dispatch();
+    EXPECT_EQ(state->getAutoUpdateMode(0), 0);
+    const int front = counter(0)->myGenerations;
+    const int reference = counter(1)->myGenerations;
+    state->setAutoUpdateMode(1, 1);
+    state->setBufferNode(a, 1);
+    dispatch();
+    const int referenceShown = counter(1)->myGenerations;
+    EXPECT_GT(referenceShown, reference);
+
+    // A time change regenerates only the automatic buffer.
+    state->setCurrentTime(UT_Frame(12.0f));
+    dispatch();
+    EXPECT_EQ(counter(0)->myGenerations, front) << "manual: nothing by itself";
+    EXPECT_GT(counter(1)->myGenerations, referenceShown);
+    EXPECT_TRUE(counter(0)->hasPendingChanges());
+
+    ASSERT_TRUE(run("Update Foreground Buffer"));
+    dispatch();
+    EXPECT_EQ(counter(0)->myGenerations, front + 1);
+    EXPECT_FALSE(counter(0)->hasPendingChanges());
+    ASSERT_TRUE(run("Update Foreground Buffer"));
+    dispatch();
+    EXPECT_EQ(counter(0)->myGenerations, front + 1) << "nothing pending, nothing done";
+
+    // The reference buffer has its own update command.
+    send("ui_action set_value auto_update_mode_b manual");
+    state->setCurrentTime(UT_Frame(13.0f));
+    dispatch();
+    const int waiting = counter(1)->myGenerations;
+    EXPECT_TRUE(counter(1)->hasPendingChanges());
+    ASSERT_TRUE(run("Update Reference Buffer"));
+    dispatch();
+    EXPECT_EQ(counter(1)->myGenerations, waiting + 1);
+    EXPECT_EQ(counter(0)->myGenerations, front + 1) << "the front buffer waits";
+}
+
+TEST_F(CIVDock, ReplacingThePinnedNode)
+{
+    OP_Node *a = make("plate", "a");
+    build();
+    select(a);
+    RE_Event event(dock->getAddress());
+    dock->dropped(a->getAddress(), event);
+    ASSERT_FALSE(state->getFollowSelection());
+    const MSG_Address was = a->getAddress();
+    dock->createNodeReplacing("color");
+    dispatch();
+    OP_Node *made = state->getBufferNode(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->getAddress(), was);
+    EXPECT_EQ(made->getOperator()->getName().compare("color"), 0);
+    EXPECT_EQ(OP_Node::lookup(was), nullptr) << "the replaced node is gone";
+    const auto &selected = project->getSelection()->getAddresses();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(*selected.begin(), made->getAddress()) << "the selection holds the new node";
+}
+
+TEST_F(CIVDock, KeyStepsAndInformationLine)
+{
+    OP_Node *xf = make("transform", "xf");
+    PRM_Parm *rotate = xf->getParm("rotate");
+    ASSERT_NE(rotate, nullptr);
+    ASSERT_TRUE(rotate->setKey(UT_Value(1.0f), UT_Frame(5.0f), false));
+    ASSERT_TRUE(rotate->setKey(UT_Value(2.0f), UT_Frame(10.0f), false));
+    build();
+    select(xf);
+    project->setCurrentSample(UT_Frame(1.0f));
+    dispatch();
+    dock->nextKey();
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 5.0f);
+    COPUI_Action next(MSG_Address(), COPUI_Action::NEXT_ANIMATION_KEY);
+    delete dock->handleMessage(&next);
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 10.0f);
+    dock->prevKey();
+    EXPECT_FLOAT_EQ(float(project->getCurrentSample()), 5.0f);
+
+    const std::string help = dock->getHelpText();
+    EXPECT_EQ(help.rfind("xf(Transform): ", 0), 0u) << help;
+}
+
+} // namespace
