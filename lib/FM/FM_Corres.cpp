@@ -363,7 +363,7 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
         // The first solve is part of the iteration's job; a pass without a
         // solve only measures the residual, which nothing uses once a
         // solve came before it.
-        FM_SystemSolve solve;
+        FM_Solver solve;
         if (!solve.start(analysis, base, e.ncg, e.nsolve))
         {
             OSprintf("memory requested for the solver failed,");

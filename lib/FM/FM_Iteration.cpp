@@ -38,7 +38,7 @@ levelPhase(FM_StageJob &job)
     const FM_StageRecord &st = *job.stage;
     if (job.phase >= st.stepCount)
     {
-        FM_SystemSolve::phase(job, job.phase - st.stepCount);
+        FM_Solver::phase(job, job.phase - st.stepCount);
         return true;
     }
     const FM_Step &step = st.steps[job.phase];
@@ -64,7 +64,7 @@ iterationSteps(const FM_Step *before, int count)
 
 bool
 levelStage(FM_Analysis &analysis, FM_ArsData &base, int n, const FM_Step *before, int count,
-           FM_SystemSolve &solve)
+           FM_Solver &solve)
 {
     if (!smoothSetUp(analysis))
         return false;

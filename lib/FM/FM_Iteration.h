@@ -8,7 +8,7 @@
 // that the pool's threads meet five times instead of eight, in one job.
 
 class FM_Analysis;
-class FM_SystemSolve;
+class FM_Solver;
 struct FM_ArsData;
 struct FM_Step;
 
@@ -24,6 +24,6 @@ bool iterationStage(FM_Analysis &analysis, FM_ArsData &base, int n);
 // A job instead of one per stage, so that the pool's threads start once
 // per iteration. False as iterationStage.
 bool levelStage(FM_Analysis &analysis, FM_ArsData &base, int n, const FM_Step *before, int count,
-                FM_SystemSolve &solve);
+                FM_Solver &solve);
 
 #endif

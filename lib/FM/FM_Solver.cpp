@@ -511,16 +511,16 @@ iteration(FM_StageJob &job, int j)
 bool
 solverPhase(FM_StageJob &job)
 {
-    FM_SystemSolve::phase(job, job.phase);
+    FM_Solver::phase(job, job.phase);
     return true;
 }
 } // namespace
 
-FM_SystemSolve::FM_SystemSolve() = default;
-FM_SystemSolve::~FM_SystemSolve() = default;
+FM_Solver::FM_Solver() = default;
+FM_Solver::~FM_Solver() = default;
 
 bool
-FM_SystemSolve::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
+FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
 {
     const FM_Engine &e = analysis.engine();
     const int nsp = e.nsp, nfl = e.nfl;
@@ -551,14 +551,14 @@ FM_SystemSolve::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solv
 }
 
 int
-FM_SystemSolve::phases() const
+FM_Solver::phases() const
 {
     // Without iterations the residual alone is wanted.
     return !myRun ? 0 : myRun->ncg > 0 ? 2 + myRun->ncg : 1;
 }
 
 void
-FM_SystemSolve::phase(FM_StageJob &job, int p)
+FM_Solver::phase(FM_StageJob &job, int p)
 {
     if (p == 0)
         residual(job);
@@ -569,7 +569,7 @@ FM_SystemSolve::phase(FM_StageJob &job, int p)
 }
 
 float
-FM_SystemSolve::norm() const
+FM_Solver::norm() const
 {
     double rr = 0.0;
     for (int s = 0; myRun && s < myNsp; ++s)
@@ -580,7 +580,7 @@ FM_SystemSolve::norm() const
 float
 systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
 {
-    FM_SystemSolve system;
+    FM_Solver system;
     if (!system.start(analysis, base, ncg, solve))
         return -1.0f;
     FM_StageRecord stage;

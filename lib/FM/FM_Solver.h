@@ -45,13 +45,13 @@ struct FM_StageJob;
 // The solve of systemStage as phases of a larger phased job: set up by
 // start, its phases run by phase with the job's stage params set to
 // params(), its residual norm read by norm once every phase ran.
-class FM_SystemSolve
+class FM_Solver
 {
 public:
-    FM_SystemSolve();
-    ~FM_SystemSolve();
-    FM_SystemSolve(const FM_SystemSolve &) = delete;
-    FM_SystemSolve &operator=(const FM_SystemSolve &) = delete;
+    FM_Solver();
+    ~FM_Solver();
+    FM_Solver(const FM_Solver &) = delete;
+    FM_Solver &operator=(const FM_Solver &) = delete;
 
     // False when the solver's storage cannot be had.
     bool start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve);
