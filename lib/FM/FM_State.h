@@ -140,15 +140,10 @@ enum FM_OptArray
 };
 
 // The per-node arrays of the level iteration of one analysis record, besides
-// the system's: the node's place in the earlier and in the later frame and
-// its sampling confidence there, the bilinear weights of the four corners
-// of each frame (top left, top right, bottom left, bottom right), the
-// robustly weighted data terms and the node state.
+// the system's: the robustly weighted data terms and the node state.
 enum FM_IterArray
 {
-    FM_XM, FM_YM, FM_XP, FM_YP, FM_CFM, FM_CFP,
-    FM_WM, FM_WP = FM_WM + 4,
-    FM_DU = FM_WP + 4, FM_DV, FM_AUU, FM_AUV, FM_AVV, FM_NST,
+    FM_DU, FM_DV, FM_AUU, FM_AUV, FM_AVV, FM_NST,
     // The regularisation's edge measure per pair direction, its
     // accumulators at the first and at the second node of a pair and the
     // vectors at the start of the level.
@@ -267,7 +262,6 @@ struct FM_ArsData
     int ekeep = 0;
     double ecnt = 0;
     float *iter[FM_ITER_ARRAYS] = {};
-    int32_t *cornerM[4] = {}, *cornerP[4] = {};
     // The horizontal and vertical length of the level iteration's next
     // step (base entry).
     float stepLen[2] = {};
@@ -313,10 +307,8 @@ struct FM_State
     // position and share, summed over the shares once every pair is done.
     FM_Array<float> smoothPartial;
     // The level iteration's arrays of every sequence position (shared by
-    // its layers, which are iterated one after another), and the corner
-    // indices of the two frames' samples.
+    // its layers, which are iterated one after another).
     FM_Block<float> iterArrays;
-    FM_Block<int32_t> iterCorners;
     // The level weights of the robust scales.
     double lwt1 = 1, lwt2 = 1, lwt3 = 1, lwt4 = 1;
     FM_CorrParms corrParms;
