@@ -327,8 +327,16 @@ FM_Analysis::analyseNextPair()
         for (int i = 0; i < e.nop; ++i)
             if (!setDerivatives(*this, later, st.arsd[0].optf[i].derp) || isAborted())
                 return false;
-        if (corres(*this, kcm) != 0 || isAborted())
+        if (isAborted())
             return false;
+        if (corres(*this, kcm) != 0)
+        {
+            if (!isAborted())
+                error(ERR_TEXT, ("The motion analysis of frames " + std::to_string(myFirstFrame + kcm) +
+                                 " and " + std::to_string(myFirstFrame + kcp) + " failed")
+                                    .c_str());
+            return false;
+        }
         if (writeVectorFile(*this, kcm, kcp) != 0)
             return false;
     }

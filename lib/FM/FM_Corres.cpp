@@ -462,8 +462,10 @@ corres(FM_Analysis &analysis, int m)
             const double P = ex == 0 ? 1.0 : std::pow(b, double(ex));
             const int r = levelIterate(analysis, base, e.dwt0, float(P * e.dwt1),
                                        float(P * e.dwt2), L - 1, e.nbd, lrow, lcol, l);
+            // The level's arrays could not be had: the pair's vectors would
+            // be left unfinished.
             if (r < 0)
-                break;
+                return 1;
             if (r > 1)
             {
                 OSprintf("corres = %d has failed.\n", r);
