@@ -7,6 +7,8 @@
 
 #include "CIV_TestSupport.h"
 
+#include "CIV_HandleTestSupport.h"
+
 #include "CIV_ApplyTrackObject.h"
 #include "CIV_CornerPinObject.h"
 #include "CIV_CropObject.h"
@@ -34,13 +36,6 @@
 #include <memory>
 
 namespace {
-
-enum Kind
-{
-    PRESS,
-    DRAG,
-    RELEASE
-};
 
 class CIVHandleTypes : public CIV_Fixture
 {
@@ -88,38 +83,18 @@ protected:
         recorder.clear();
         return static_cast<T &>(*object);
     }
-    void send(const IV_ViewInfo &rect, Kind kind, int handle, int part, float u, float v,
+    void send(const IV_ViewInfo &rect, CIV_PointerKind kind, int handle, int part, float u, float v,
               unsigned keys = 0)
     {
         int x, y;
         rect.unitToViewer(u, v, x, y);
         sendPixel(kind, handle, part, x, y, keys);
     }
-    void sendPixel(Kind kind, int handle, int part, int x, int y, unsigned keys = 0)
+    void sendPixel(CIV_PointerKind kind, int handle, int part, int x, int y, unsigned keys = 0)
     {
-        RE_Event e(MSG_Address(), RE_Event::MOTION, nullptr, keys, x, y);
-        e.setData(int(IV_OverlayObject::makePick(handle, part)));
-        switch (kind)
-        {
-        case PRESS: object->leftPress(e); break;
-        case DRAG: object->leftDrag(e); break;
-        case RELEASE: object->leftRelease(e); break;
-        }
+        CIVsendPointer(*object, kind, handle, part, x, y, keys);
     }
-    std::vector<float> values() const
-    {
-        std::vector<float> out;
-        for (const auto &entry : recorder.getEntries())
-        {
-            const std::string &t = entry.text;
-            if (t.find(" setparm ") == std::string::npos &&
-                t.find(" addkeyparm ") == std::string::npos)
-                continue;
-            const size_t at = t.find("{float ");
-            out.push_back(at == std::string::npos ? NAN : std::stof(t.substr(at + 7)));
-        }
-        return out;
-    }
+    std::vector<float> values() const { return CIVrequestValues(recorder); }
     int blocs() const
     {
         int n = 0;

@@ -7,6 +7,8 @@
 
 #include "CIV_TestSupport.h"
 
+#include "CIV_HandleTestSupport.h"
+
 #include "CIV_CopOverlay.h"
 #include "CIV_State.h"
 #include "CIV_TextObject.h"
@@ -32,13 +34,6 @@
 #include <sstream>
 
 namespace {
-
-enum Kind
-{
-    PRESS,
-    DRAG,
-    RELEASE
-};
 
 class CIVTransformHandles : public CIV_Fixture
 {
@@ -79,7 +74,7 @@ protected:
         return *object;
     }
     // An event at the point of the object's unit space.
-    void send(Kind kind, int handle, int part, float u, float v, unsigned keys = 0)
+    void send(CIV_PointerKind kind, int handle, int part, float u, float v, unsigned keys = 0)
     {
         int x, y;
         object->getRect().unitToViewer(u, v, x, y);
@@ -87,7 +82,7 @@ protected:
     }
     // An event at the view pixel nearest the point of unit space, exact
     // for the centre of a rectangle of even size.
-    void sendAt(Kind kind, int handle, int part, float u, float v, unsigned keys = 0)
+    void sendAt(CIV_PointerKind kind, int handle, int part, float u, float v, unsigned keys = 0)
     {
         const IV_ViewInfo &rect = object->getRect();
         const int px = int(std::lround(u * rect.myDisplayWidthF));
@@ -95,16 +90,9 @@ protected:
         sendPixel(kind, handle, part, rect.myOriginX + px,
                   rect.myOriginY + rect.myDisplayHeight - 1 - py, keys);
     }
-    void sendPixel(Kind kind, int handle, int part, int x, int y, unsigned keys = 0)
+    void sendPixel(CIV_PointerKind kind, int handle, int part, int x, int y, unsigned keys = 0)
     {
-        RE_Event e(MSG_Address(), RE_Event::MOTION, nullptr, keys, x, y);
-        e.setData(int(IV_OverlayObject::makePick(handle, part)));
-        switch (kind)
-        {
-        case PRESS: object->leftPress(e); break;
-        case DRAG: object->leftDrag(e); break;
-        case RELEASE: object->leftRelease(e); break;
-        }
+        CIVsendPointer(*object, kind, handle, part, x, y, keys);
     }
     std::vector<std::string> texts() const
     {
@@ -115,20 +103,7 @@ protected:
     }
     // The values of the parameter writes in order ("setparm" or
     // "addkeyparm"; the request names the parameter by its id).
-    std::vector<float> values() const
-    {
-        std::vector<float> out;
-        for (const auto &entry : recorder.getEntries())
-        {
-            const std::string &t = entry.text;
-            if (t.find(" setparm ") == std::string::npos &&
-                t.find(" addkeyparm ") == std::string::npos)
-                continue;
-            const size_t at = t.find("{float ");
-            out.push_back(at == std::string::npos ? NAN : std::stof(t.substr(at + 7)));
-        }
-        return out;
-    }
+    std::vector<float> values() const { return CIVrequestValues(recorder); }
     std::vector<std::string> blocs() const
     {
         std::vector<std::string> out;
