@@ -355,6 +355,14 @@ TEST_F(CIVHandleTypes, MultiCompHasOneHandleSetPerLayerWithLockAndVisibility)
     delete overlay->handleMessage(&hidden);
     EXPECT_EQ(overlay->getChildren().size(), children);
 
+    // A layer moved rebuilds every set, numbered afresh in layer order.
+    OP_Notify moved(comp->getAddress(), OP_NOTIFY_LIST_ITEM_MOVED);
+    delete overlay->handleMessage(&moved);
+    ASSERT_EQ(overlay->getObjects().size(), 2u);
+    EXPECT_EQ(overlay->getObjects()[0]->getGroup(), layers->getParm(0)->getId());
+    EXPECT_EQ(overlay->getObjects()[1]->getLayer(), 1);
+    EXPECT_EQ(overlay->getChildren().size(), children);
+
     made.reset();
     CIV_MultiCompOverlay::unregisterOverlay();
 }
