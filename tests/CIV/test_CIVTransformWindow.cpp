@@ -181,10 +181,8 @@ TEST_F(CIVTransformWindow, TranslateHandleIsDrawnPickedAndDragged)
     ASSERT_NE(canvas->getImageWindow(), nullptr);
     auto *handles = find<CIV_TransformObject>(canvas);
     ASSERT_NE(handles, nullptr) << "the transform overlay is open over the image";
-    // The overlay the dock opened gets its size at the canvas's next
-    // layout.
-    canvas->setLayoutValid(false);
-    canvas->layout();
+    // The overlay the dock opened has its size at once: nothing here lays
+    // the canvas out again.
 
     // The handles are drawn: the translate handle's plus sign through the
     // centre of the input's rectangle, in the palette's colour.
