@@ -3,6 +3,7 @@
 #include "CIV_Commands.h"
 #include "CIV_DockStripNode.h"
 #include "CIV_Notify.h"
+#include "CIV_RotoOverlay.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
 #include "CMD_Manager.h"
@@ -161,6 +162,7 @@ CIV_Dock::start()
     }
     if (!CIV_Tools::start())
         return false;
+    CIV_RotoOverlay::start();
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -203,6 +205,7 @@ CIV_Dock::stop()
         theMainSwapped = false;
     }
     CIV_Tools::stop();
+    CIV_RotoOverlay::stop();
     CIV_DockStripNode::deleteCreator();
     CIV_Notify::unregisterType();
 }

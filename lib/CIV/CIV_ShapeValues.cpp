@@ -107,11 +107,13 @@ void
 CIVshapeDragLastTangent(CIV_ShapePoints &points, float x, float y)
 {
     const int n = int(points.size());
-    if (n < 4)
+    if (n < 3)
         return;
+    // A shape of its first point alone keeps that point's in-tangent last.
+    const int in = n == 3 ? 2 : n - 4;
     const float px = elem(points[n - 3], 0), py = elem(points[n - 3], 1);
     points[n - 2] = CIVshapeValue(x, y);
-    points[n - 4] = CIVshapeValue(2 * px - x, 2 * py - y);
+    points[in] = CIVshapeValue(2 * px - x, 2 * py - y);
 }
 
 bool
