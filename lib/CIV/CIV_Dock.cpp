@@ -1,6 +1,7 @@
 #include "CIV_Dock.h"
 
 #include "CIV_Commands.h"
+#include "CIV_DockStripFigureEdit.h"
 #include "CIV_DockStripNode.h"
 #include "CIV_Notify.h"
 #include "CIV_RotoOverlay.h"
@@ -152,7 +153,7 @@ CIV_Dock::start()
         return false;
     if (!CIV_Notify::registerType())
         return false;
-    if (!CIV_DockStripNode::makeCreator())
+    if (!CIV_DockStripNode::makeCreator() || !CIV_DockStripFigureEdit::makeCreators())
         return false;
     if (!theMainSwapped)
     {
@@ -206,6 +207,7 @@ CIV_Dock::stop()
     }
     CIV_Tools::stop();
     CIV_RotoOverlay::stop();
+    CIV_DockStripFigureEdit::deleteCreators();
     CIV_DockStripNode::deleteCreator();
     CIV_Notify::unregisterType();
 }
