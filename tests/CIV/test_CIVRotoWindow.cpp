@@ -26,6 +26,7 @@
 #include "LO_ClassicStyle.h"
 #include "LO_RenderStyle.h"
 #include "MSG_Queue.h"
+#include "MSG_Undo.h"
 #include "OP_ActionSetShape.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
@@ -279,4 +280,25 @@ TEST_F(CIVRotoWindow, ShapeIsDrawnPickedAndDragged)
             EXPECT_NEAR(dx, 0.0f, 1e-6) << i;
         }
     }
+
+    COPUI_Request::setRecorder(nullptr);
+
+    // The same drag delivered: point 0 moves 20 pixels left in the node, as
+    // one undo step.
+    int px0 = 0, py0 = 0;
+    view.unitToViewer(0.3f, 0.3f, px0, py0);
+    const int blocks = MSG_Undo::get()->getNumUndoBlocks();
+    moveTo(px0, py0);
+    button(true);
+    moveTo(px0 - 10, py0);
+    moveTo(px0 - 20, py0);
+    button(false);
+    pump();
+    std::vector<UT_Value> stored;
+    ASSERT_TRUE(spline->getShape(stored, state->getCurrentTime()));
+    ASSERT_EQ(stored.size(), values.size());
+    EXPECT_NEAR(stored[0].getFloatElement(0) * float(view.myDisplayWidth - 1),
+                0.3f * float(view.myDisplayWidth - 1) - 20.0f, 1.0f);
+    EXPECT_NEAR(stored[3].getFloatElement(0), 0.7f, 1e-6) << "point 1 stays";
+    EXPECT_EQ(MSG_Undo::get()->getNumUndoBlocks(), blocks + 1);
 }
