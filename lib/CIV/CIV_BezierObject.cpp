@@ -288,16 +288,44 @@ CIV_BezierObject::deleteSelected()
 {
     std::vector<int> removed;
     const int before = getNumValues();
+    const CIV_ShapeSelection chosen(mySelection);
     const bool empty = CIVshapeDeleteSelected(myPoints, mySelection, myClosed, removed);
     const bool changed = !removed.empty() || getNumValues() != before;
     if (changed)
         myModified = true;
     OP_Node *node = getNode();
+    const PRM_Shape *shape = findShapeParm();
     if (myShapeParm && node && !removed.empty())
-        CIV_UndoBloc::deliver(getAddress(), node->getAddress(),
-                              new OP_ActionShapePoints(getAddress(), OP_ACTION_SHAPE_POINTS,
-                                                       PRM_Id(myShapeParm), removed),
-                              false);
+    {
+        if (myClosed && !chosen.empty() && chosen[0] && shape && shape->getCurve() &&
+            shape->getNumKeys() > 0)
+        {
+            // Without its first point a closed shape starts at the next one,
+            // which removing values cannot do: every key is edited as the
+            // shape here and the curve is written whole.
+            FC_Shape curve(*shape->getCurve());
+            for (unsigned i = 0; i < curve.getNumKeys(); ++i)
+            {
+                CIV_ShapePoints value = curve.getKey(i).getValue();
+                CIV_ShapeSelection selection(chosen);
+                std::vector<int> unused;
+                if (int(value.size()) == before)
+                {
+                    CIVshapeDeleteSelected(value, selection, true, unused);
+                    curve.getKey(i).setValue(value);
+                }
+            }
+            CIV_UndoBloc::deliver(getAddress(), node->getAddress(),
+                                  new OP_ActionSetShape(getAddress(), OP_ACTION_SET_SHAPE,
+                                                        PRM_Id(myShapeParm), &curve, true),
+                                  false);
+        }
+        else
+            CIV_UndoBloc::deliver(getAddress(), node->getAddress(),
+                                  new OP_ActionShapePoints(getAddress(), OP_ACTION_SHAPE_POINTS,
+                                                           PRM_Id(myShapeParm), removed),
+                                  false);
+    }
     if (!empty && changed)
         commitToNode(false, false);
     refresh(2);

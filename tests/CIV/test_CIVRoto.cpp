@@ -79,7 +79,17 @@ public:
             if (set->getShape() && set->getShape()->getNumKeys() == 0)
                 line += " " + format(set->getShape()->getDefaultValue());
             else if (set->getShape())
-                line += " keys " + std::to_string(set->getShape()->getNumKeys());
+            {
+                // Each key's point count and first value.
+                const FC_Shape &curve = *set->getShape();
+                line += " keys";
+                for (unsigned i = 0; i < curve.getNumKeys(); ++i)
+                {
+                    const std::vector<UT_Value> &v = curve.getKey(i).getValue();
+                    line += " " + std::to_string(v.size()) + " " +
+                            format(std::vector<UT_Value>(v.begin(), v.begin() + (v.empty() ? 0 : 1)));
+                }
+            }
         }
         else if (auto *points = dynamic_cast<const OP_ActionShapePoints *>(&msg))
         {
@@ -539,6 +549,32 @@ TEST_F(CIVRoto, DeleteAndNudge)
     ASSERT_GE(nudged.size(), 3u);
     EXPECT_EQ(nudged[0], "post begin nudge");
     EXPECT_EQ(nudged.back(), "post end");
+}
+
+// Without its first point a closed shape starts at its second: every key
+// of an animated shape is edited the same way and written whole, since
+// removing values from each key cannot move its start.
+TEST_F(CIVRoto, DeletingTheFirstPointOfAnAnimatedShape)
+{
+    PRM_Shape *shape = addShape({{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}});
+    std::vector<UT_Value> first;
+    ASSERT_TRUE(shape->getShape(first, UT_Frame(1.0f)));
+    std::vector<UT_Value> later(first);
+    for (UT_Value &v : later)
+        v = CIVshapeValue(v.getFloatElement(0) + 0.1f, v.getFloatElement(1));
+    ASSERT_TRUE(shape->setKey(first, UT_Frame(1.0f), false, 0));
+    ASSERT_TRUE(shape->setKey(later, UT_Frame(10.0f), false, 0));
+    state->setCurrentTime(UT_Frame(1.0f));
+    open();
+    ASSERT_EQ(overlay->getShapes().size(), 1u);
+    overlay->getShapes()[0]->setPoints(overlay->getShapes()[0]->getPoints(), {1, 0, 0});
+    recorder.take();
+    UI_Action del(MSG_Address(), UI_Action::DELETE);
+    delete overlay->handleMessage(&del);
+    const Lines lines = recorder.take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "post setshape keys 6 (0.8 0.2) 6 (0.9 0.2)")
+        << "both keys start at the former second point";
 }
 
 TEST_F(CIVRoto, ColoursOfNewShapes)
