@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -702,25 +703,11 @@ CIV_BezierObject::drawSelectedPoints(RE_Render &r)
     }
 }
 
-namespace {
-
-// Whether tangent 3j + s of point j exists in the layout.
-bool
-tangentExists(int n, bool closed, int j, int s)
-{
-    const int i = 3 * j + s;
-    return closed || (i >= 0 && i < n);
-}
-
-} // namespace
-
 void
-CIV_BezierObject::drawTangentLines(RE_Render &r)
+CIV_BezierObject::eachShownTangent(
+    const std::function<void(int handle, float px, float py, float tx, float ty)> &fn) const
 {
-    if (r.isPicking() || myLocked || !canChangeNow())
-        return;
     const int n = getNumValues();
-    r.pushColor(getColor(0));
     for (int j = 0; j < getNumPoints(); ++j)
     {
         if (!isSelected(j))
@@ -729,14 +716,26 @@ CIV_BezierObject::drawTangentLines(RE_Render &r)
         getValue(3 * j, px, py);
         for (int s : {-1, 1})
         {
-            if (!tangentExists(n, myClosed, j, s))
+            // An open shape's ends have one tangent each.
+            const int i = 3 * j + s;
+            if (!myClosed && (i < 0 || i >= n))
                 continue;
             float tx, ty;
-            getValue(3 * j + s, tx, ty);
+            getValue(i, tx, ty);
             if (!CIVshapeCoincide(tx, ty, px, py))
-                r.drawLine(px, py, tx, ty);
+                fn(2 * j + (s > 0 ? 1 : 0), px, py, tx, ty);
         }
     }
+}
+
+void
+CIV_BezierObject::drawTangentLines(RE_Render &r)
+{
+    if (r.isPicking() || myLocked || !canChangeNow())
+        return;
+    r.pushColor(getColor(0));
+    eachShownTangent(
+        [&](int, float px, float py, float tx, float ty) { r.drawLine(px, py, tx, ty); });
     r.popColor();
 }
 
@@ -747,26 +746,11 @@ CIV_BezierObject::drawTangentHandles(RE_Render &r)
         return;
     float hw, hh;
     handleSize(hw, hh);
-    const int n = getNumValues();
     r.pushColor(getColor(0));
-    for (int j = 0; j < getNumPoints(); ++j)
-    {
-        if (!isSelected(j))
-            continue;
-        float px, py;
-        getValue(3 * j, px, py);
-        for (int s : {-1, 1})
-        {
-            if (!tangentExists(n, myClosed, j, s))
-                continue;
-            float tx, ty;
-            getValue(3 * j + s, tx, ty);
-            if (CIVshapeCoincide(tx, ty, px, py))
-                continue;
-            pushPickName(r, TANGENT, 2 * j + (s > 0 ? 1 : 0));
-            r.fillEllipse(tx, ty, hw / 2, hh / 2);
-        }
-    }
+    eachShownTangent([&](int handle, float, float, float tx, float ty) {
+        pushPickName(r, TANGENT, handle);
+        r.fillEllipse(tx, ty, hw / 2, hh / 2);
+    });
     r.popColor();
     if (!r.isPicking() && myHoverKind == TANGENT)
     {

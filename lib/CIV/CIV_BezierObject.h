@@ -7,6 +7,7 @@
 #include "UT_Color.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CIV_CrossObject;
@@ -112,6 +113,10 @@ private:
     void hoverEnter(RE_Event &event);
     void hoverLeave(RE_Event &event);
     void deselectSiblings();
+    // Calls fn for each drawn tangent of the selected points: its handle
+    // index, its point and itself.
+    void eachShownTangent(
+        const std::function<void(int handle, float px, float py, float tx, float ty)> &fn) const;
     void handleSize(float &w, float &h) const;
     void displaySize(float &w, float &h) const;
 

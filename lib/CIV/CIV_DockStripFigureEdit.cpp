@@ -50,7 +50,8 @@ const char *const theTransformIcons[] = {"Figure Edit/Rotate", "Figure Edit/Scal
 const char *const theTransformHelp[] = {"figure_edit_rotate", "figure_edit_scale"};
 
 void
-listen(UI_Value *value, CIV_DockStripFigureEdit *strip, void (CIV_DockStripFigureEdit::*method)(UI_Event *))
+listen(UI_Value *value, CIV_DockStripFigureEdit *strip,
+       void (CIV_DockStripFigureEdit::*method)(UI_Event *))
 {
     value->addInterest(strip, static_cast<UI_EventMethod>(method));
 }

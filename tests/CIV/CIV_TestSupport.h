@@ -108,4 +108,17 @@ protected:
     bool ownHelp = false;
 };
 
+// The same under X: the server on displayName() ($DISPLAY unless a
+// fixture chooses another), the render, looks, icons and docking started
+// around the viewer.
+class CIV_WindowFixture : public CIV_DockFixture
+{
+protected:
+    virtual const char *displayName() const;
+    void startDisplay() override;
+    void stopDisplay() override;
+    void startDocking() override;
+    void stopDocking() override;
+};
+
 #endif

@@ -68,9 +68,12 @@ public:
     {
         std::string line = entry.kind == POST ? "post " : "send ";
         if (auto *bloc = dynamic_cast<const OP_ActionBloc *>(&msg))
+        {
+            const char *label = bloc->getLabel().buffer();
             line += entry.subType == OP_ACTION_BEGIN_BLOC
-                        ? std::string("begin ") + (bloc->getLabel().buffer() ? bloc->getLabel().buffer() : "")
+                        ? std::string("begin ") + (label ? label : "")
                         : std::string("end");
+        }
         else if (auto *key = dynamic_cast<const OP_ActionKeyShape *>(&msg))
             line += "addkeyshape " + format(key->getValues());
         else if (auto *set = dynamic_cast<const OP_ActionSetShape *>(&msg))
@@ -86,8 +89,8 @@ public:
                 for (unsigned i = 0; i < curve.getNumKeys(); ++i)
                 {
                     const std::vector<UT_Value> &v = curve.getKey(i).getValue();
-                    line += " " + std::to_string(v.size()) + " " +
-                            format(std::vector<UT_Value>(v.begin(), v.begin() + (v.empty() ? 0 : 1)));
+                    const std::vector<UT_Value> head(v.begin(), v.begin() + (v.empty() ? 0 : 1));
+                    line += " " + std::to_string(v.size()) + " " + format(head);
                 }
             }
         }
@@ -270,7 +273,8 @@ TEST_F(CIVRoto, RectangleAndEllipseCreation)
         EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
                   (Lines{"send begin new shape", "send begin new roto shape",
                          "send begin roto change", "send begin shape created"}));
-        EXPECT_EQ(Lines(lines.begin() + 7, lines.end()), (Lines{"send end", "send end", "send end"}));
+        EXPECT_EQ(Lines(lines.begin() + 7, lines.end()),
+                  (Lines{"send end", "send end", "send end"}));
         EXPECT_EQ(lines[5], "send end");
     }
     EXPECT_EQ(splines()->getNumParms(), 4u);

@@ -162,7 +162,8 @@ TEST(CIVShapeValues, DeleteSelected)
     };
     // Points at (k, 0) for k = 0 .. points - 1.
     const Case cases[] = {
-        {"closed, a middle point", true, 4, {0, 1, 0, 0}, false, {{0, 0}, {2, 0}, {3, 0}}, {3, 2, 4}},
+        {"closed, a middle point", true, 4, {0, 1, 0, 0}, false, {{0, 0}, {2, 0}, {3, 0}},
+         {3, 2, 4}},
         {"closed, the first point", true, 3, {1, 0, 0}, false, {{1, 0}, {2, 0}}, {0, 8, 1}},
         {"closed, two points, last first in the list", true, 4, {0, 1, 0, 1}, false,
          {{0, 0}, {2, 0}}, {9, 8, 10, 3, 2, 4}},
