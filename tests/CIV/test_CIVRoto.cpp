@@ -21,7 +21,10 @@
 #include "OP_ActionSetShape.h"
 #include "OP_ActionShapePoints.h"
 #include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyParmOneItem.h"
 #include "PRM_List.h"
+#include "PRM_VarList.h"
 #include "PRM_Shape.h"
 #include "RE_Event.h"
 #include "SI_ColorPaletteOverlayOutline.h"
@@ -637,5 +640,19 @@ TEST_F(CIVRoto, FollowsTheList)
     entry->setFlag(PRM_Base::FLAG_VISIBLE, true);
     overlay->shapeFlagChanged(PRM_Base::FLAG_VISIBLE, entry,
                               dynamic_cast<PRM_Shape *>(entry->findChild("spline")), true);
+    EXPECT_EQ(overlay->getShapes().size(), 2u);
+
+    // The node's list notices: a new entry gets an object, a removed one
+    // loses it.
+    addShape({{0.5f, 0.5f}, {0.6f, 0.5f}, {0.6f, 0.6f}});
+    const PRM_Id added = splines()->getParm(2)->getId();
+    OP_NotifyParmOneItem add(roto->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED, splines()->getId(),
+                             added);
+    delete overlay->handleMessage(&add);
+    ASSERT_EQ(overlay->getShapes().size(), 3u);
+    ASSERT_TRUE(dynamic_cast<PRM_VarList *>(splines())->removeGroup(added));
+    OP_NotifyParmOneItem removed(roto->getAddress(), OP_NOTIFY_LIST_ITEM_REMOVED,
+                                 splines()->getId(), added);
+    delete overlay->handleMessage(&removed);
     EXPECT_EQ(overlay->getShapes().size(), 2u);
 }
