@@ -4,6 +4,7 @@
 #include "CIV_DockStripFigureEdit.h"
 #include "CIV_DockStripNode.h"
 #include "CIV_Notify.h"
+#include "CIV_Plugin.h"
 #include "CIV_RotoOverlay.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
@@ -175,6 +176,7 @@ CIV_Dock::start()
                 IV_OverlayCreator::registerCommand(creator);
                 theRegistered.push_back(creator);
             }
+    CIV_Plugin::start();
     CMD_Manager *commands = CMD_Manager::get();
     return commands &&
            commands->registerCommand(theToggleNodeOverlays, nullptr, "Image Viewer", 0,
@@ -191,6 +193,7 @@ CIV_Dock::stop()
     if (commands)
         commands->unregisterCommand(nullptr, theToggleNodeOverlays);
     deleteNodeMenus();
+    CIV_Plugin::stop();
     for (IV_OverlayCreator *creator : theRegistered)
     {
         IV_OverlayCreator::unregister(creator);
