@@ -28,18 +28,6 @@ enum
     CURVE = 3
 };
 
-bool
-shift(const RE_Event &event)
-{
-    return (event.getState() & RE_Event::SHIFT_KEY) != 0;
-}
-
-bool
-ctrl(const RE_Event &event)
-{
-    return (event.getState() & RE_Event::CTRL_KEY) != 0;
-}
-
 } // namespace
 
 CIV_BezierObject::CIV_BezierObject(IV_State *state, List *siblings, CIV_CrossObject *pivot,
@@ -385,6 +373,18 @@ CIV_BezierObject::deselectSiblings()
 
 // --- Pointer -----------------------------------------------------------------
 
+bool
+CIV_BezierObject::shiftHeld(const RE_Event &event)
+{
+    return (event.getState() & RE_Event::SHIFT_KEY) != 0;
+}
+
+bool
+CIV_BezierObject::ctrlHeld(const RE_Event &event)
+{
+    return (event.getState() & RE_Event::CTRL_KEY) != 0;
+}
+
 void
 CIV_BezierObject::toImage(const RE_Event &event, float &x, float &y) const
 {
@@ -416,7 +416,7 @@ CIV_BezierObject::pointPress(RE_Event &event)
     const int i = pickSubId(event);
     if (myLocked || i >= getNumPoints() || i >= int(mySelection.size()))
         return;
-    if (ctrl(event))
+    if (ctrlHeld(event))
     {
         if (!mySelection[i])
             return;
@@ -427,7 +427,7 @@ CIV_BezierObject::pointPress(RE_Event &event)
         return;
     }
     toImage(event, myPressX, myPressY);
-    if (shift(event))
+    if (shiftHeld(event))
         mySelection[i] = mySelection[i] ? 0 : 1;
     else if (!mySelection[i])
     {
@@ -460,7 +460,7 @@ CIV_BezierObject::pointDrag(RE_Event &event)
     if (myScaleMode)
     {
         float sx, sy;
-        CIVshapeScaleFactors(px, py, myPressX, myPressY, x, y, shift(event), sx, sy);
+        CIVshapeScaleFactors(px, py, myPressX, myPressY, x, y, shiftHeld(event), sx, sy);
         const UT_Matrix3 m = CIVshapeScaleMatrix(px, py, sx, sy);
         for (CIV_BezierObject *object : all)
             object->transformSelected(m);
@@ -477,7 +477,7 @@ CIV_BezierObject::pointDrag(RE_Event &event)
     else
     {
         float dx = x - myPressX, dy = y - myPressY;
-        if (shift(event))
+        if (shiftHeld(event))
         {
             float w, h;
             displaySize(w, h);
@@ -536,7 +536,7 @@ CIV_BezierObject::tangentDrag(RE_Event &event)
     toImage(event, x, y);
     displaySize(w, h);
     CIVshapeDragTangent(myPoints, myClosed, myPressedTangent, x - myPressX, y - myPressY, w, h,
-                        myBrokenTangents, ctrl(event));
+                        myBrokenTangents, ctrlHeld(event));
     myPressX = x;
     myPressY = y;
     myModified = true;
@@ -563,7 +563,7 @@ CIV_BezierObject::curvePress(RE_Event &event)
         return;
     float x, y;
     toImage(event, x, y);
-    if (ctrl(event))
+    if (ctrlHeld(event))
     {
         insertPointAt(x, y);
         refresh(2);
@@ -573,7 +573,7 @@ CIV_BezierObject::curvePress(RE_Event &event)
         return;
     myPressX = x;
     myPressY = y;
-    if (!shift(event))
+    if (!shiftHeld(event))
         deselectSiblings();
     selectAll(true);
 }

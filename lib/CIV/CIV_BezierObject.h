@@ -96,6 +96,9 @@ public:
     void drawTangentLines(RE_Render &r);
     void drawTangentHandles(RE_Render &r);
 
+    // Whether Shift or Ctrl was held for the event.
+    static bool shiftHeld(const RE_Event &event);
+    static bool ctrlHeld(const RE_Event &event);
     // The pointer of an event in image units.
     void toImage(const RE_Event &event, float &x, float &y) const;
 

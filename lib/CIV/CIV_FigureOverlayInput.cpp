@@ -17,18 +17,6 @@ namespace {
 const float theArc = 0.7761423587799072f;
 const float theArcLow = 0.22385761141777039f;
 
-bool
-shift(const RE_Event &event)
-{
-    return (event.getState() & RE_Event::SHIFT_KEY) != 0;
-}
-
-bool
-ctrl(const RE_Event &event)
-{
-    return (event.getState() & RE_Event::CTRL_KEY) != 0;
-}
-
 } // namespace
 
 // --- Pointer -----------------------------------------------------------------
@@ -171,14 +159,14 @@ CIV_FigureOverlay::leftDrag(RE_Event &event)
         getView().getDisplaySize(iw, ih);
         const float w = float(std::max(iw - 1, 1)), h = float(std::max(ih - 1, 1));
         float dx = (x - myStartX) * w, dy = (y - myStartY) * h;
-        if (shift(event))
+        if (CIV_BezierObject::shiftHeld(event))
         {
             const float m = std::max(std::fabs(dx), std::fabs(dy));
             dx = std::copysign(m, dx);
             dy = std::copysign(m, dy);
         }
         UT_Matrix3 matrix;
-        if ((myMode == 1) != ctrl(event))
+        if ((myMode == 1) != CIV_BezierObject::ctrlHeld(event))
         {
             matrix.translate(-0.5f, -0.5f);
             matrix.scale(2.0f, 2.0f);
@@ -204,7 +192,7 @@ CIV_FigureOverlay::leftRelease(RE_Event &event)
         float x0, y0, x1, y1;
         getView().viewerToUnit(myBandX, myBandY + myBandH, x0, y0);
         getView().viewerToUnit(myBandX + myBandW, myBandY, x1, y1);
-        selectPointsInBox(shift(event), x0, x1, y0, y1);
+        selectPointsInBox(CIV_BezierObject::shiftHeld(event), x0, x1, y0, y1);
         refresh(2);
     }
     else if (myMode == 0 && myCreating)

@@ -14,6 +14,8 @@
 #include "RE_ImageOp.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "UI_Container.h"
 #include "UI_Event.h"
 #include "CMD_Manager.h"
 #include "IV_Dock.h"
@@ -279,4 +281,26 @@ CIV_WindowFixture::stopDisplay()
         RE_Server::stop();
     }
     UI_Event::unregisterType();
+}
+
+void
+CIV_WindowFixture::TearDown()
+{
+    if (top && dock)
+        top->removeChild(dock.get());
+    top.reset();
+    CIV_DockFixture::TearDown();
+}
+
+void
+CIV_WindowFixture::openWindow(int width, int height)
+{
+    build(true);
+    top = std::make_unique<UI_Container>(nullptr, nullptr, width, height);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, width, height));
+    top->addChild(dock.get());
+    dock->setGeometry(0, 0, width, height);
+    top->layout();
+    top->setOpen(true);
+    dispatch();
 }

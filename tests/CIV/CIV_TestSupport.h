@@ -71,6 +71,7 @@ protected:
 
 class CIV_Dock;
 class IV_Overlay;
+class UI_Container;
 class IV_OverlayCreator;
 class UI_Object;
 
@@ -119,6 +120,12 @@ protected:
     void stopDisplay() override;
     void startDocking() override;
     void stopDocking() override;
+    void TearDown() override;
+    // The dock with the viewer's default layout in a top window of the
+    // size, opened.
+    void openWindow(int width, int height);
+
+    std::unique_ptr<UI_Container> top;
 };
 
 #endif

@@ -85,10 +85,7 @@ protected:
     void TearDown() override
     {
         COPUI_Request::setRecorder(nullptr);
-        if (top && dock)
-            top->removeChild(dock.get());
-        top.reset();
-        CIV_DockFixture::TearDown();
+        CIV_WindowFixture::TearDown();
     }
     void pump()
     {
@@ -100,13 +97,7 @@ protected:
     }
     void open()
     {
-        build(true);
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        top->addChild(dock.get());
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
+        openWindow(W, H);
         pump();
     }
     CIV_RotoOverlay *overlay() const
@@ -157,7 +148,6 @@ protected:
     }
 
     static constexpr int W = 900, H = 650;
-    std::unique_ptr<UI_Container> top;
     ShapeRecorder recorder;
 };
 

@@ -40,24 +40,7 @@ namespace {
 class CIVWindow : public CIV_WindowFixture
 {
 protected:
-    void TearDown() override
-    {
-        if (top && dock)
-            top->removeChild(dock.get());
-        top.reset();
-        CIV_DockFixture::TearDown();
-    }
-    void open()
-    {
-        build(true);
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        top->addChild(dock.get());
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
-        dispatch();
-    }
+    void open() { openWindow(W, H); }
     std::vector<unsigned long> shot()
     {
         Display *d = RE_Server::get()->getDisplay();
@@ -144,7 +127,6 @@ protected:
     }
 
     static constexpr int W = 900, H = 650;
-    std::unique_ptr<UI_Container> top;
 };
 
 // The default layout shows the compositing strip at the top with its Update
