@@ -3,6 +3,7 @@
 #include "CIV_Commands.h"
 #include "CIV_DockStripFigureEdit.h"
 #include "CIV_DockStripNode.h"
+#include "CIV_HandleTypes.h"
 #include "CIV_Notify.h"
 #include "CIV_Plugin.h"
 #include "CIV_RotoOverlay.h"
@@ -164,6 +165,7 @@ CIV_Dock::start()
     }
     if (!CIV_Tools::start())
         return false;
+    CIV_HandleTypes::handOver();
     CIV_RotoOverlay::start();
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
@@ -201,6 +203,7 @@ CIV_Dock::stop()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegistered.clear();
+    CIV_HandleTypes::takeBack();
     if (theMainSwapped)
     {
         DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
