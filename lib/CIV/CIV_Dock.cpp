@@ -1,10 +1,12 @@
 #include "CIV_Dock.h"
 
 #include "CIV_Commands.h"
+#include "CIV_DockStripFigureEdit.h"
 #include "CIV_DockStripNode.h"
 #include "CIV_HandleTypes.h"
 #include "CIV_Notify.h"
 #include "CIV_Plugin.h"
+#include "CIV_RotoOverlay.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
 #include "CMD_Manager.h"
@@ -153,7 +155,7 @@ CIV_Dock::start()
         return false;
     if (!CIV_Notify::registerType())
         return false;
-    if (!CIV_DockStripNode::makeCreator())
+    if (!CIV_DockStripNode::makeCreator() || !CIV_DockStripFigureEdit::makeCreators())
         return false;
     if (!theMainSwapped)
     {
@@ -164,6 +166,7 @@ CIV_Dock::start()
     if (!CIV_Tools::start())
         return false;
     CIV_HandleTypes::handOver();
+    CIV_RotoOverlay::start();
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -209,6 +212,8 @@ CIV_Dock::stop()
         theMainSwapped = false;
     }
     CIV_Tools::stop();
+    CIV_RotoOverlay::stop();
+    CIV_DockStripFigureEdit::deleteCreators();
     CIV_DockStripNode::deleteCreator();
     CIV_Notify::unregisterType();
 }
