@@ -5,6 +5,7 @@
 #include "CIV_Notify.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
+#include "CIV_TrackOverlay.h"
 #include "CMD_Manager.h"
 #include "COPUI_Action.h"
 #include "COPUI_Environment.h"
@@ -161,6 +162,8 @@ CIV_Dock::start()
     }
     if (!CIV_Tools::start())
         return false;
+    if (CIV_TrackOverlay::createCreator())
+        addNodeOverlay(CIV_TrackOverlay::getCreator());
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -195,6 +198,8 @@ CIV_Dock::stop()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegistered.clear();
+    removeNodeOverlay(CIV_TrackOverlay::getCreator());
+    CIV_TrackOverlay::destroyCreator();
     if (theMainSwapped)
     {
         DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
