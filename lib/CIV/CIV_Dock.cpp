@@ -2,6 +2,7 @@
 
 #include "CIV_Commands.h"
 #include "CIV_DockStripNode.h"
+#include "CIV_DockStripTrack.h"
 #include "CIV_Notify.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
@@ -162,7 +163,7 @@ CIV_Dock::start()
     }
     if (!CIV_Tools::start())
         return false;
-    if (CIV_TrackOverlay::createCreator())
+    if (CIV_TrackOverlay::createCreator() && CIV_DockStripTrack::makeCreator())
         addNodeOverlay(CIV_TrackOverlay::getCreator());
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
@@ -200,6 +201,7 @@ CIV_Dock::stop()
     theRegistered.clear();
     removeNodeOverlay(CIV_TrackOverlay::getCreator());
     CIV_TrackOverlay::destroyCreator();
+    CIV_DockStripTrack::deleteCreator();
     if (theMainSwapped)
     {
         DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
