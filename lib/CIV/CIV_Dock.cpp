@@ -1,8 +1,10 @@
 #include "CIV_Dock.h"
 
 #include "CIV_Commands.h"
+#include "CIV_DockStripGrain.h"
 #include "CIV_DockStripNode.h"
 #include "CIV_DockStripTrack.h"
+#include "CIV_GrainOverlay.h"
 #include "CIV_Notify.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
@@ -165,6 +167,8 @@ CIV_Dock::start()
         return false;
     if (CIV_TrackOverlay::createCreator() && CIV_DockStripTrack::makeCreator())
         addNodeOverlay(CIV_TrackOverlay::getCreator());
+    if (CIV_GrainOverlay::createCreator() && CIV_DockStripGrain::makeCreator())
+        addNodeOverlay(CIV_GrainOverlay::getCreator());
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -202,6 +206,9 @@ CIV_Dock::stop()
     removeNodeOverlay(CIV_TrackOverlay::getCreator());
     CIV_TrackOverlay::destroyCreator();
     CIV_DockStripTrack::deleteCreator();
+    removeNodeOverlay(CIV_GrainOverlay::getCreator());
+    CIV_GrainOverlay::destroyCreator();
+    CIV_DockStripGrain::deleteCreator();
     if (theMainSwapped)
     {
         DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
