@@ -111,6 +111,17 @@ CIV_GrainOverlay::~CIV_GrainOverlay()
     dropPending();
 }
 
+void
+CIV_GrainOverlay::setParent(UI_Feel *parent)
+{
+    CIV_CopOverlay::setParent(parent);
+    if (parent && parent->getRequestedWidth() > 0 && parent->getRequestedHeight() > 0)
+    {
+        setGeometry(0, 0, parent->getRequestedWidth(), parent->getRequestedHeight());
+        layout();
+    }
+}
+
 MSG_Message *
 CIV_GrainOverlay::handleMessage(MSG_Message *msg)
 {

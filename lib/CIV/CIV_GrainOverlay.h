@@ -41,6 +41,8 @@ public:
     ~CIV_GrainOverlay() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Covers the canvas it joins, whose layout may already be done.
+    void setParent(UI_Feel *parent) override;
     void leftPress(RE_Event &event) override;
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;

@@ -137,7 +137,19 @@ CIV_TrackOverlay::nodeChanged()
         }
     }
     setLayoutValid(false);
+    layout();
     refresh(2);
+}
+
+void
+CIV_TrackOverlay::setParent(UI_Feel *parent)
+{
+    CIV_CopOverlay::setParent(parent);
+    if (parent && parent->getRequestedWidth() > 0 && parent->getRequestedHeight() > 0)
+    {
+        setGeometry(0, 0, parent->getRequestedWidth(), parent->getRequestedHeight());
+        layout();
+    }
 }
 
 MSG_Message *

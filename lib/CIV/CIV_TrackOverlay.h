@@ -36,6 +36,8 @@ public:
     ~CIV_TrackOverlay() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Covers the canvas it joins, whose layout may already be done.
+    void setParent(UI_Feel *parent) override;
     // Rebuilds the point objects from the node's "points".
     void nodeChanged() override;
 
