@@ -48,7 +48,10 @@ printList(const char *title, const UT_ErrorList &errors)
 }
 } // namespace
 
-VONK_Batch::VONK_Batch() : MCP(false) {}
+VONK_Batch::VONK_Batch() : MCP(false)
+{
+    myReportOptionErrors = true;
+}
 
 VONK_Batch::~VONK_Batch() = default;
 
@@ -98,16 +101,6 @@ VONK_Batch::handleOption(int code)
         requestUsage();
         return false;
     }
-    case OPT_ERROR:
-        // The parser's report, then the usage.
-        if (myOptionErrors && myOptionErrors->getNumErrors() > 0)
-        {
-            UT_CharString messages;
-            myOptionErrors->getMessages(messages);
-            OSprintf("%s\n", messages.buffer() ? messages.buffer() : "");
-            myOptionErrors->clear();
-        }
-        return MCP::handleOption(code);
     default:
         return MCP::handleOption(code);
     }
@@ -119,15 +112,7 @@ VONK_Batch::handleOption(int code)
 bool
 VONK_Batch::start(int argc, char *argv[])
 {
-    // The parser reports bad options to the current list; handleOption
-    // prints them before the usage.
-    UT_ErrorList optionErrors;
-    UT_ErrorMgr::get()->pushErrorList(&optionErrors);
-    myOptionErrors = &optionErrors;
-    bool based = startBase(argc, argv);
-    myOptionErrors = nullptr;
-    UT_ErrorMgr::get()->popErrorList();
-    if (!based)
+    if (!startBase(argc, argv))
         return false;
 
     MCP_START(OS_Signal::start());
@@ -220,25 +205,6 @@ VONK_Batch::stop()
         IM_Op::stop();
         COP_ParmStd::stop();
         COP_Resolutions::stop();
-        PI_PathCache::stop();
-        PREF_Manager::stop();
-        CMD_Manager::stop();
-        MSG_SignalGenerator::stop();
-        MSG_LockedQueue::stop();
-        MSG_Timer::stop();
-        MSG_Queue::stop();
-        MSG_Name::stop();
-        PI_BuiltIns::stop();
-        PI_PluginMgr::stop();
-        UT_DependencyMgr::stop();
-        UT_PopupHelpMgr::stop();
     }
-    OS_Directory::stop();
-    if (managers)
-    {
-        OS_Tag::stop();
-        OS_Env::stop();
-        OS_Signal::stop();
-    }
-    UT_ErrorMgr::stop();
+    stopBase();
 }

@@ -30,8 +30,7 @@ public:
     void stop();
 
     // The processor and tag options (an unreadable number ends the start
-    // with the usage) and the parser's errors (printed before the usage);
-    // everything else goes to MCP.
+    // with the usage); everything else goes to MCP.
     bool handleOption(int code) override;
 
 protected:
@@ -44,9 +43,6 @@ protected:
     // with the argument in format and the usage requested, false.
     bool parseFrame(UT_Value &value, const char *format);
 
-private:
-    // What the start put on the error manager while the options were read.
-    UT_ErrorList *myOptionErrors = nullptr;
 };
 
 #endif

@@ -24,7 +24,6 @@
 #include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
 #include "UT_Value.h"
-#include "XPR_EvalContext.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,10 +36,6 @@ const MSG_Handlers<CE_AnimCurve> CE_AnimCurve::theHandlers = {
     Handlers::on<&CE_AnimCurve::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
     Handlers::on<&CE_AnimCurve::onCut>(UI_Action::getTable(), UI_Action::CUT),
     Handlers::on<&CE_AnimCurve::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
-    Handlers::on<&CE_AnimCurve::onNodeDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    Handlers::on<&CE_AnimCurve::onNodeRenamed>(OP_Notify::getTable(),
-                                               OP_NOTIFY_LIST_ITEM_RENAMED),
-    Handlers::on<&CE_AnimCurve::onNodeRenamed>(OP_Notify::getTable(), OP_NOTIFY_EXTRA_RENAMED),
     Handlers::on<&CE_AnimCurve::onCurrentSample>(PJ_Notify::getTable(),
                                                  PJ_Notify::CURRENT_SAMPLE_CHANGED),
     Handlers::onThenBase<&CE_AnimCurve::onEnvironmentClose>(COPUI_Notify::getTable(),
@@ -48,12 +43,9 @@ const MSG_Handlers<CE_AnimCurve> CE_AnimCurve::theHandlers = {
 };
 
 CE_AnimCurve::CE_AnimCurve(COPUI_Environment *environment, CE_State *state, int colorIndex)
-    : myEnvironment(environment), myState(state), myAnimCurve(1), myShownCurve(UT_Value::FLOAT),
-      myDragCopy(UT_Value::FLOAT)
+    : CE_ParmCurveFeel(state, colorIndex), myEnvironment(environment), myAnimCurve(1),
+      myShownCurve(UT_Value::FLOAT), myDragCopy(UT_Value::FLOAT)
 {
-    setPickRendered(true);
-    if (myState)
-        setLook(new CE_CurveLook(this, &myState->getViewport(), UT_Color(), colorIndex));
     if (myEnvironment)
         myEnvironment->addListener(getAddress());
 }
@@ -62,18 +54,7 @@ CE_AnimCurve::~CE_AnimCurve()
 {
     if (myEnvironment)
         myEnvironment->removeListener(getAddress());
-    if (myListening)
-        if (OP_Node *node = getNode())
-            node->removeListener(getAddress());
-    delete myContext;
-    myContext = nullptr;
-    destroySegmentMenu();
-}
-
-OP_Node *
-CE_AnimCurve::getNode() const
-{
-    return myNode.isNull() ? nullptr : OP_Node::lookup(myNode);
+    myContext.reset();
 }
 
 PJ_Project *
@@ -83,39 +64,9 @@ CE_AnimCurve::getProject() const
 }
 
 void
-CE_AnimCurve::notifyState()
+CE_AnimCurve::nodeChanging()
 {
-    if (myState)
-        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
-}
-
-void
-CE_AnimCurve::readName()
-{
-    myName = "";
-    OP_Node *node = getNode();
-    if (PRM_Base *parm = node ? node->findParm(PRM_Id(myParm)) : nullptr)
-        parm->getPath(myName, nullptr);
-}
-
-void
-CE_AnimCurve::setParm(OP_Node *node, uint32_t parm)
-{
-    if (myListening)
-        if (OP_Node *old = getNode())
-            old->removeListener(getAddress());
-    myListening = false;
-    delete myContext;
-    myContext = nullptr;
-    myParm = parm;
-    myNode = node ? node->getAddress() : MSG_Address();
-    readName();
-    reloadFromNode();
-    if (node)
-    {
-        node->addListener(getAddress());
-        myListening = true;
-    }
+    myContext.reset();
 }
 
 void
@@ -134,7 +85,7 @@ CE_AnimCurve::reloadFromNode()
     OP_Node *node = getNode();
     if (!node)
         return;
-    auto *parm = dynamic_cast<PRM_AnimCurve *>(node->findParm(PRM_Id(myParm)));
+    auto *parm = dynamic_cast<PRM_AnimCurve *>(node->findParm(PRM_Id(getParmAddress())));
     if (parm && parm->getCurve())
         myAnimCurve = *parm->getCurve();
     const size_t before = mySelected.size();
@@ -182,7 +133,7 @@ CE_AnimCurve::storeCurveAtTime()
 {
     // A curve that no longer packs stores nothing; the unchanged animated
     // curve still goes out, and the node's answer restores the shown one.
-    setValueAtFrame(myState && myState->isAutoKey());
+    setValueAtFrame(getState() && getState()->isAutoKey());
     commitChange();
     myDragCopy = myShownCurve;
 }
@@ -201,8 +152,8 @@ CE_AnimCurve::commitChange()
         return;
     const COPUI_Request request(getAddress());
     request.post(new OP_ActionSetAnimCurve(getAddress(), OP_ACTION_SET_PARM_ANIM_CURVE,
-                                           PRM_Id(myParm), &myAnimCurve, true),
-                 myNode);
+                                           PRM_Id(getParmAddress()), &myAnimCurve, true),
+                 getNodeAddress());
 }
 
 void
@@ -243,8 +194,8 @@ CE_AnimCurve::clearSelection()
 void
 CE_AnimCurve::selectInBox(int xa, int ya, int xb, int yb)
 {
-    if (myState)
-        CEselectKeysInBox(myShownCurve, myState->getViewport(), xa, ya, xb, yb, mySelected);
+    if (getState())
+        CEselectKeysInBox(myShownCurve, getState()->getViewport(), xa, ya, xb, yb, mySelected);
 }
 
 void
@@ -260,26 +211,6 @@ CE_AnimCurve::commitIfSelected()
     storeCurveAtTime();
 }
 
-bool
-CE_AnimCurve::isKeySelected(int index) const
-{
-    return index >= 0 && size_t(index) < mySelected.size() && mySelected[size_t(index)];
-}
-
-void
-CE_AnimCurve::toggleKeySelection(int index)
-{
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = !mySelected[size_t(index)];
-}
-
-void
-CE_AnimCurve::selectKey(int index, bool on)
-{
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = on;
-}
-
 int
 CE_AnimCurve::getNumKeys() const
 {
@@ -289,36 +220,16 @@ CE_AnimCurve::getNumKeys() const
 void
 CE_AnimCurve::getKey(int index, float &time, float &value) const
 {
-    if (myShownCurve.getNumKeys() == 0 || index < 0)
-    {
-        time = 0.0f;
-        value = getConstantValue();
-        return;
-    }
-    const unsigned i = std::min(unsigned(index), myShownCurve.getNumKeys() - 1);
-    time = float(myShownCurve.getKey(i).getTime());
-    value = myShownCurve.getKey(i).getValue().getFloat();
+    CEgetCurveKey(myShownCurve, index, time, value);
 }
 
 void
 CE_AnimCurve::setKey(int index, float time, float value)
 {
-    const int n = getNumKeys();
-    if (n == 0)
-        myShownCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
-    else if (index >= 0 && index < n)
-    {
-        if (index > 0)
-            time = std::max(time, float(myShownCurve.getKey(unsigned(index - 1)).getTime()));
-        if (index + 1 < n)
-            time = std::min(time, float(myShownCurve.getKey(unsigned(index + 1)).getTime()));
-        myShownCurve.moveKey(unsigned(index), UT_Frame(time));
-        myShownCurve.getKey(unsigned(index)).getValue().setFloat(value);
-    }
-    else
+    if (!CEsetCurveKey(myShownCurve, index, time, value))
         return;
     beginChange();
-    setValueAtFrame(myState && myState->isAutoKey());
+    setValueAtFrame(getState() && getState()->isAutoKey());
     commitChange();
     myDragCopy = myShownCurve;
     refresh(2);
@@ -390,7 +301,7 @@ CE_AnimCurve::setFromText(const char *line)
     beginChange();
     myShownCurve = *curve;
     resizeSelection(false);
-    setValueAtFrame(myState && myState->isAutoKey());
+    setValueAtFrame(getState() && getState()->isAutoKey());
     commitChange();
     myDragCopy = myShownCurve;
     refresh(2);
@@ -400,23 +311,13 @@ CE_AnimCurve::setFromText(const char *line)
 void
 CE_AnimCurve::pushEvalContext() const
 {
-    OP_Node *node = getNode();
-    if (node && !myContext)
-        myContext = node->createExprContext();
-    const bool pushed = node && myContext;
-    if (pushed)
-        XPR_EvalContext::push(myContext);
-    myPushes.push_back(pushed);
+    myContext.push(getNode());
 }
 
 void
 CE_AnimCurve::popEvalContext() const
 {
-    if (myPushes.empty())
-        return;
-    if (myPushes.back())
-        XPR_EvalContext::pop();
-    myPushes.pop_back();
+    myContext.pop();
 }
 
 int
@@ -428,15 +329,15 @@ CE_AnimCurve::insertKeyAt(float x)
     beginChange();
     const UT_Frame frame = project->getCurrentSample();
     unsigned key = 0;
-    if (myState && myState->isAutoKey())
+    if (getState() && getState()->isAutoKey())
         key = myAnimCurve.insertKey(frame, FC_BaseStatic::SPLIT_REPLACE);
     else
         key = unsigned(std::max(0, myAnimCurve.getNearestKeyIndex(frame)));
     myShownCurve.insertKey(UT_Frame(x), FC_BaseStatic::SPLIT_REPLACE);
     const unsigned point = myAnimCurve.insertKey(key, UT_Frame(x), FC_BaseStatic::SPLIT_REPLACE);
     resizeSelection(true);
-    if (myState && myState->getCanvas())
-        myState->getCanvas()->deselectAllKeys();
+    if (getState() && getState()->getCanvas())
+        getState()->getCanvas()->deselectAllKeys();
     else
         clearSelection();
     selectKey(int(point), true);
@@ -462,7 +363,7 @@ CE_AnimCurve::setSegmentKind(int index, int kind)
 MSG_Message *
 CE_AnimCurve::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return CE_AbsCurve::handleMessage(msg); });
+    return theHandlers.handle(*this, msg, [&] { return CE_ParmCurveFeel::handleMessage(msg); });
 }
 
 bool
@@ -479,20 +380,20 @@ CE_AnimCurve::onSelectMenu(const UI_ActionSelectMenu &action)
 void
 CE_AnimCurve::onCopy(const UI_Action &)
 {
-    if (myState)
-        myState->setCopiedCurve(&myShownCurve);
+    if (getState())
+        getState()->setCopiedCurve(&myShownCurve);
 }
 
 void
 CE_AnimCurve::onPaste(const UI_Action &)
 {
-    const FC_Curve *copied = myState ? myState->getCopiedCurve() : nullptr;
+    const FC_Curve *copied = getState() ? getState()->getCopiedCurve() : nullptr;
     if (!copied)
         return;
     beginChange();
     myShownCurve = *copied;
     resizeSelection(true);
-    setValueAtFrame(myState->isAutoKey());
+    setValueAtFrame(getState()->isAutoKey());
     commitChange();
     myDragCopy = myShownCurve;
     refresh(2);
@@ -507,19 +408,6 @@ void
 CE_AnimCurve::onNodeChanged(const OP_Notify &)
 {
     reloadFromNode();
-    refresh(2);
-}
-
-void
-CE_AnimCurve::onNodeDeleted(const OP_Notify &)
-{
-    myListening = false;
-}
-
-void
-CE_AnimCurve::onNodeRenamed(const OP_Notify &)
-{
-    readName();
     refresh(2);
 }
 

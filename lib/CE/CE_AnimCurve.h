@@ -1,7 +1,8 @@
 #ifndef CE_AnimCurve_h
 #define CE_AnimCurve_h
 
-#include "CE_AbsCurve.h"
+#include "CE_EvalContextStack.h"
+#include "CE_ParmCurveFeel.h"
 #include "FC_AnimCurve.h"
 #include "FC_Curve.h"
 #include "MSG_Address.h"
@@ -23,7 +24,6 @@ class SI_MenuStrip;
 class UI_Action;
 class UI_ActionSelectMenu;
 class UI_MenuPopper;
-class XPR_EvalContext;
 
 // The curve feel of a curve-valued parameter outside parameter mode: the
 // curve that the parameter's animated curve gives at the project's current
@@ -33,27 +33,16 @@ class XPR_EvalContext;
 // constant of an unanimated curve) and sent as one "setparmanimcurve".
 // Edits of several steps nest through the change depth, so that each sends
 // once at its end.
-class CE_AnimCurve : public CE_AbsCurve
+class CE_AnimCurve : public CE_ParmCurveFeel
 {
 public:
-    enum DragMode
-    {
-        DRAG_NONE = 0,
-        DRAG_LINE = 1,
-        DRAG_KEY = 2,
-        DRAG_MENU = 3,
-        DRAG_HANDLE1 = 5,
-        DRAG_HANDLE2 = 6
-    };
-
     // Listens to the environment, whose project gives the current frame.
     CE_AnimCurve(COPUI_Environment *environment, CE_State *state, int colorIndex);
     ~CE_AnimCurve() override;
 
-    // Binds the feel to a parameter of a node, loads its animated curve and
-    // builds the shown curve at the current frame.
-    void setParm(OP_Node *node, uint32_t parm);
-    void reloadFromNode();
+    // Loads the animated curve and builds the shown curve at the current
+    // frame.
+    void reloadFromNode() override;
     // The animated curve's value at the current frame as the shown curve;
     // the selection keeps the flags of points that still exist.
     void rebuildShownCurve();
@@ -76,16 +65,12 @@ public:
     void selectInBox(int xa, int ya, int xb, int yb) override;
     void saveDragCopy() override;
     void commitIfSelected() override;
-    bool isKeySelected(int index) const override;
-    void toggleKeySelection(int index);
-    void selectKey(int index, bool on);
     int getNumKeys() const override;
     void getKey(int index, float &time, float &value) const override;
     void setKey(int index, float time, float value) override;
     void deleteKey(int index) override;
     const FC_Interp *getSegmentInterp(int index) const override;
     float getConstantValue() const override;
-    const char *getCurveName() const override { return myName.buffer() ? myName.buffer() : ""; }
     bool evaluate(float time, float &value) const override;
     bool getCurveText(UT_CharString &out) const override;
     // A curve of a curve file replaces the shown curve, which is stored at
@@ -99,73 +84,42 @@ public:
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
     void rightPress(RE_Event &event) override;
-    void rightRelease(RE_Event &event) override;
 
     const FC_AnimCurve &getAnimCurve() const { return myAnimCurve; }
     const FC_Curve &getShownCurve() const { return myShownCurve; }
-    const MSG_Address &getNodeAddress() const { return myNode; }
-    uint32_t getParmAddress() const { return myParm; }
     int getChangeDepth() const { return myChangeDepth; }
-    int getDragMode() const { return myDragMode; }
-    int getMenuSegment() const { return myMenuSegment; }
-    SI_MenuStrip *getSegmentMenu() const { return myMenu; }
     bool isMenuEntryEnabled(const char *label) const;
     // How often the shown curve was built.
     int getBuildCount() const { return myBuildCount; }
 
+protected:
+    void nodeChanging() override;
+
 private:
-    OP_Node *getNode() const;
     PJ_Project *getProject() const;
-    void notifyState();
     void resizeSelection(bool keepFlags);
-    void readName();
     // Packs the shown curve into the animated curve at the current frame:
     // with keys (or forced) as a key there, else as the constant. False
     // when it does not pack or there is no project.
     bool setValueAtFrame(bool asKey);
-    void toCurve(RE_Event &event, float &frame, float &value) const;
-    bool holdsGrab() const;
-    void dragHandle(float df, float dv);
-    void openSegmentMenu(RE_Event &event);
-    void destroySegmentMenu();
 
     bool onSelectMenu(const UI_ActionSelectMenu &action);
     void onCopy(const UI_Action &action);
     void onPaste(const UI_Action &action);
     void onCut(const UI_Action &action);
     void onNodeChanged(const OP_Notify &notify);
-    void onNodeDeleted(const OP_Notify &notify);
-    void onNodeRenamed(const OP_Notify &notify);
     void onCurrentSample(const PJ_Notify &notify);
     void onEnvironmentClose(const COPUI_Notify &notify);
     static const MSG_Handlers<CE_AnimCurve> theHandlers;
 
     COPUI_Environment *myEnvironment;
-    CE_State *myState;
     FC_AnimCurve myAnimCurve;
     FC_Curve myShownCurve;
     FC_Curve myDragCopy;
-    int myPicked = 0;
-    float myPressFrame = 0.0f;
-    float myPressValue = 0.0f;
-    float myHandleStart1 = 0.0f;
-    float myHandleStart2 = 0.0f;
-    int myDragMode = DRAG_NONE;
-    int myMenuSegment = 0;
-    bool myMoved = false;
-    MSG_Address myNode;
-    uint32_t myParm = 0;
-    UT_CharString myName;
-    UI_MenuPopper *myPopper = nullptr;
-    SI_MenuStrip *myMenu = nullptr;
-    std::vector<SI_Button *> myItems;
-    mutable XPR_EvalContext *myContext = nullptr;
-    mutable std::vector<char> myPushes;
-    std::vector<char> mySelected;
+    mutable CE_EvalContextStack myContext;
     bool myWholeCurve = false;
     int myChangeDepth = 0;
     int myBuildCount = 0;
-    bool myListening = false;
 };
 
 #endif

@@ -1,51 +1,18 @@
 #include "CE_AnimFeel.h"
 
-#include "CE_CurveLineReader.h"
 #include "COPUI_Request.h"
 #include "FC_CurveTree.h"
 #include "OP_Action.h"
 #include "OP_ActionSetAnimCurve.h"
 #include "OP_Node.h"
 #include "PRM_AnimCurve.h"
-#include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
-#include "UT_StrStream.h"
-
-#include <memory>
 
 CE_AnimFeel::CE_AnimFeel(CE_State *state, int colorIndex)
-    : CE_KeyTimeFeel(state, colorIndex), myCurve(1), myDragCopy(1)
+    : CE_KeyTimeCurve<FC_AnimCurve>(state, colorIndex, FC_AnimCurve(1))
 {
 }
 
 CE_AnimFeel::~CE_AnimFeel() = default;
-
-float
-CE_AnimFeel::keyTime(unsigned index) const
-{
-    return float(myCurve.getKey(index).getTime());
-}
-
-void
-CE_AnimFeel::moveKeyTime(unsigned index, float time)
-{
-    myCurve.moveKey(index, UT_Frame(time));
-}
-
-void
-CE_AnimFeel::restoreTimes()
-{
-    if (myDragCopy.getNumKeys() != myCurve.getNumKeys())
-        return;
-    for (unsigned i = 0; i < myCurve.getNumKeys(); ++i)
-        myCurve.getKey(i).setTime(myDragCopy.getKey(i).getTime());
-}
-
-unsigned
-CE_AnimFeel::insertKeyTime(float time)
-{
-    return myCurve.insertKey(UT_Frame(time), FC_BaseStatic::SPLIT_REPLACE);
-}
 
 void
 CE_AnimFeel::removeKeyIndex(unsigned index)
@@ -73,35 +40,10 @@ CE_AnimFeel::commitChange()
 }
 
 bool
-CE_AnimFeel::getCurveText(UT_CharString &out) const
-{
-    UT_StrStream stream;
-    const bool ok = myCurve.write(stream);
-    out = stream.getString() ? stream.getString() : "";
-    return ok;
-}
-
-bool
 CE_AnimFeel::setFromText(const char *line)
 {
-    if (!getNode())
-        return false;
-    UT_ErrorList errors;
-    UT_ErrorMgr::get()->pushErrorList(&errors);
-    CE_CurveLineReader reader;
-    std::unique_ptr<FC_AnimCurve> curve;
-    if (reader.readLine(line))
-        if (const FRD_Value *value = reader.getSingleValue())
-            curve.reset(FCanimCurveFromTree(*value, myCurve.getDimension()));
-    UT_ErrorMgr::get()->popErrorList();
-    if (!curve)
-        return true;
-    beginChange();
-    myCurve = *curve;
-    resizeSelection();
-    clearSelection();
-    commitChange();
-    copyToDrag();
-    refresh(2);
-    return true;
+    const int dimension = myCurve.getDimension();
+    return readLine(line, [dimension](const FRD_Value &value) {
+        return FCanimCurveFromTree(value, dimension);
+    });
 }

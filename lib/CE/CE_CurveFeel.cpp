@@ -19,7 +19,6 @@
 #include "UT_Color.h"
 #include "UT_StrStream.h"
 #include "UT_Value.h"
-#include "XPR_EvalContext.h"
 
 #include <cmath>
 
@@ -32,76 +31,30 @@ const MSG_Handlers<CE_CurveFeel> CE_CurveFeel::theHandlers = {
     Handlers::on<&CE_CurveFeel::onCut>(UI_Action::getTable(), UI_Action::CUT),
     Handlers::on<&CE_CurveFeel::onExprEdit>(COPUI_Action::getTable(), COPUI_Action::EXPREDIT),
     Handlers::on<&CE_CurveFeel::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
-    Handlers::on<&CE_CurveFeel::onNodeDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    Handlers::on<&CE_CurveFeel::onNodeRenamed>(OP_Notify::getTable(),
-                                               OP_NOTIFY_LIST_ITEM_RENAMED),
-    Handlers::on<&CE_CurveFeel::onNodeRenamed>(OP_Notify::getTable(), OP_NOTIFY_EXTRA_RENAMED),
 };
 
 CE_CurveFeel::CE_CurveFeel(CE_State *state, int colorIndex)
-    : myCurve(UT_Value::FLOAT), myState(state), myDragCopy(UT_Value::FLOAT)
+    : CE_ParmCurveFeel(state, colorIndex), myCurve(UT_Value::FLOAT), myDragCopy(UT_Value::FLOAT)
 {
-    setPickRendered(true);
-    if (myState)
-        setLook(new CE_CurveLook(this, &myState->getViewport(), UT_Color(), colorIndex));
 }
 
 CE_CurveFeel::~CE_CurveFeel()
 {
-    if (myListening)
-        if (OP_Node *node = getNode())
-            node->removeListener(getAddress());
-    delete myContext;
-    myContext = nullptr;
+    myContext.reset();
     destroySegmentMenu();
-}
-
-OP_Node *
-CE_CurveFeel::getNode() const
-{
-    return myNode.isNull() ? nullptr : OP_Node::lookup(myNode);
 }
 
 PRM_Parm *
 CE_CurveFeel::getParm() const
 {
     OP_Node *node = getNode();
-    return node ? node->getParm(PRM_Id(myParm)) : nullptr;
+    return node ? node->getParm(PRM_Id(getParmAddress())) : nullptr;
 }
 
 void
-CE_CurveFeel::notifyState()
+CE_CurveFeel::nodeChanging()
 {
-    if (myState)
-        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
-}
-
-void
-CE_CurveFeel::readName()
-{
-    myName = "";
-    if (PRM_Parm *parm = getParm())
-        parm->getPath(myName, nullptr);
-}
-
-void
-CE_CurveFeel::setParm(OP_Node *node, uint32_t parm)
-{
-    if (myListening)
-        if (OP_Node *old = getNode())
-            old->removeListener(getAddress());
-    myListening = false;
-    delete myContext;
-    myContext = nullptr;
-    myParm = parm;
-    myNode = node ? node->getAddress() : MSG_Address();
-    readName();
-    reloadFromNode();
-    if (node)
-    {
-        node->addListener(getAddress());
-        myListening = true;
-    }
+    myContext.reset();
 }
 
 void
@@ -142,9 +95,9 @@ void
 CE_CurveFeel::commitChange()
 {
     const COPUI_Request request(getAddress());
-    request.post(new OP_ActionSetCurve(getAddress(), OP_ACTION_SET_PARM_CURVE, PRM_Id(myParm),
+    request.post(new OP_ActionSetCurve(getAddress(), OP_ACTION_SET_PARM_CURVE, PRM_Id(getParmAddress()),
                                        myCurve, true),
-                 myNode);
+                 getNodeAddress());
 }
 
 void
@@ -184,8 +137,8 @@ CE_CurveFeel::clearSelection()
 void
 CE_CurveFeel::selectInBox(int xa, int ya, int xb, int yb)
 {
-    if (myState)
-        CEselectKeysInBox(myCurve, myState->getViewport(), xa, ya, xb, yb, mySelected);
+    if (getState())
+        CEselectKeysInBox(myCurve, getState()->getViewport(), xa, ya, xb, yb, mySelected);
 }
 
 void
@@ -207,26 +160,6 @@ CE_CurveFeel::commitIfSelected()
     myDragCopy = myCurve;
 }
 
-bool
-CE_CurveFeel::isKeySelected(int index) const
-{
-    return index >= 0 && size_t(index) < mySelected.size() && mySelected[size_t(index)];
-}
-
-void
-CE_CurveFeel::toggleKeySelection(int index)
-{
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = !mySelected[size_t(index)];
-}
-
-void
-CE_CurveFeel::selectKey(int index, bool on)
-{
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = on;
-}
-
 int
 CE_CurveFeel::getNumKeys() const
 {
@@ -236,33 +169,13 @@ CE_CurveFeel::getNumKeys() const
 void
 CE_CurveFeel::getKey(int index, float &time, float &value) const
 {
-    if (myCurve.getNumKeys() == 0 || index < 0)
-    {
-        time = 0.0f;
-        value = getConstantValue();
-        return;
-    }
-    const unsigned i = std::min(unsigned(index), myCurve.getNumKeys() - 1);
-    time = float(myCurve.getKey(i).getTime());
-    value = myCurve.getKey(i).getValue().getFloat();
+    CEgetCurveKey(myCurve, index, time, value);
 }
 
 void
 CE_CurveFeel::setKey(int index, float time, float value)
 {
-    const int n = getNumKeys();
-    if (n == 0)
-        myCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
-    else if (index >= 0 && index < n)
-    {
-        if (index > 0 && float(myCurve.getKey(unsigned(index - 1)).getTime()) > time)
-            time = float(myCurve.getKey(unsigned(index - 1)).getTime());
-        if (index + 1 < n && float(myCurve.getKey(unsigned(index + 1)).getTime()) < time)
-            time = float(myCurve.getKey(unsigned(index + 1)).getTime());
-        myCurve.moveKey(unsigned(index), UT_Frame(time));
-        myCurve.getKey(unsigned(index)).getValue().setFloat(value);
-    }
-    else
+    if (!CEsetCurveKey(myCurve, index, time, value))
         return;
     commitChange();
     notifyState();
@@ -323,24 +236,13 @@ CE_CurveFeel::getCurveText(UT_CharString &out) const
 void
 CE_CurveFeel::pushEvalContext() const
 {
-    OP_Node *node = getNode();
-    if (node && !myContext)
-        myContext = node->createExprContext();
-    // A feel whose node has gone pushes nothing, and its pop pops nothing.
-    const bool pushed = node && myContext;
-    if (pushed)
-        XPR_EvalContext::push(myContext);
-    myPushes.push_back(pushed);
+    myContext.push(getNode());
 }
 
 void
 CE_CurveFeel::popEvalContext() const
 {
-    if (myPushes.empty())
-        return;
-    if (myPushes.back())
-        XPR_EvalContext::pop();
-    myPushes.pop_back();
+    myContext.pop();
 }
 
 int
@@ -349,8 +251,8 @@ CE_CurveFeel::insertKeyAt(float frame)
     const float t = std::floor(frame + 0.5f);
     const unsigned count = myCurve.getNumKeys();
     const unsigned index = myCurve.insertKey(UT_Frame(t), 0);
-    if (myState && myState->getCanvas())
-        myState->getCanvas()->deselectAllKeys();
+    if (getState() && getState()->getCanvas())
+        getState()->getCanvas()->deselectAllKeys();
     else
         clearSelection();
     notifyState();
@@ -373,20 +275,20 @@ CE_CurveFeel::setSegmentInterp(int index, int kind)
 MSG_Message *
 CE_CurveFeel::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return CE_AbsCurve::handleMessage(msg); });
+    return theHandlers.handle(*this, msg, [&] { return CE_ParmCurveFeel::handleMessage(msg); });
 }
 
 void
 CE_CurveFeel::onCopy(const UI_Action &)
 {
-    if (myState)
-        myState->setCopiedCurve(&myCurve);
+    if (getState())
+        getState()->setCopiedCurve(&myCurve);
 }
 
 void
 CE_CurveFeel::onPaste(const UI_Action &)
 {
-    const FC_Curve *copied = myState ? myState->getCopiedCurve() : nullptr;
+    const FC_Curve *copied = getState() ? getState()->getCopiedCurve() : nullptr;
     if (!copied)
         return;
     beginChange();
@@ -406,18 +308,4 @@ CE_CurveFeel::onNodeChanged(const OP_Notify &)
     reloadFromNode();
     refresh(2);
     notifyState();
-}
-
-void
-CE_CurveFeel::onNodeDeleted(const OP_Notify &)
-{
-    // The node goes with its listener list.
-    myListening = false;
-}
-
-void
-CE_CurveFeel::onNodeRenamed(const OP_Notify &)
-{
-    readName();
-    refresh(2);
 }

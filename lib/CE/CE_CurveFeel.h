@@ -1,7 +1,8 @@
 #ifndef CE_CurveFeel_h
 #define CE_CurveFeel_h
 
-#include "CE_AbsCurve.h"
+#include "CE_EvalContextStack.h"
+#include "CE_ParmCurveFeel.h"
 #include "FC_Curve.h"
 #include "MSG_Address.h"
 #include "MSG_Handlers.h"
@@ -21,32 +22,19 @@ class SI_MenuStrip;
 class UI_Action;
 class UI_ActionSelectMenu;
 class UI_MenuPopper;
-class XPR_EvalContext;
 
 // The curve feel of an animatable value parameter: it edits a private copy
 // of the parameter's animation curve and sends every finished edit to the
 // node as one "setparmcurve". Keys are selected, dragged in whole frames
 // together with the selected keys of every shown curve, inserted with Ctrl
 // and deleted; segments are converted through the segment menu.
-class CE_CurveFeel : public CE_AbsCurve
+class CE_CurveFeel : public CE_ParmCurveFeel
 {
 public:
-    enum DragMode
-    {
-        DRAG_NONE = 0,
-        DRAG_LINE = 1,
-        DRAG_KEY = 2,
-        DRAG_MENU = 3,
-        DRAG_HANDLE1 = 5,
-        DRAG_HANDLE2 = 6
-    };
-
     CE_CurveFeel(CE_State *state, int colorIndex);
     ~CE_CurveFeel() override;
 
-    // Binds the feel to a parameter of a node and loads its curve.
-    void setParm(OP_Node *node, uint32_t parm);
-    void reloadFromNode();
+    void reloadFromNode() override;
     // A key at the frame rounded to a whole frame, with the curve's value
     // there (replacing a key at that time); it becomes the only selected
     // key. Returns its index.
@@ -61,16 +49,12 @@ public:
     void selectInBox(int xa, int ya, int xb, int yb) override;
     void saveDragCopy() override;
     void commitIfSelected() override;
-    bool isKeySelected(int index) const override;
-    void toggleKeySelection(int index);
-    void selectKey(int index, bool on);
     int getNumKeys() const override;
     void getKey(int index, float &time, float &value) const override;
     void setKey(int index, float time, float value) override;
     void deleteKey(int index) override;
     const FC_Interp *getSegmentInterp(int index) const override;
     float getConstantValue() const override;
-    const char *getCurveName() const override { return myName.buffer() ? myName.buffer() : ""; }
     bool evaluate(float time, float &value) const override;
     bool getCurveText(UT_CharString &out) const override;
     bool setFromText(const char *line) override;
@@ -82,29 +66,20 @@ public:
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
     void rightPress(RE_Event &event) override;
-    void rightRelease(RE_Event &event) override;
 
     const FC_Curve &getCurve() const { return myCurve; }
-    const MSG_Address &getNodeAddress() const { return myNode; }
-    uint32_t getParmAddress() const { return myParm; }
-    int getDragMode() const { return myDragMode; }
-    int getMenuSegment() const { return myMenuSegment; }
-    SI_MenuStrip *getSegmentMenu() const { return myMenu; }
     EE_ExprEditor *getExprEditor() const { return myExprEditor; }
     // Whether the segment menu's entry of the label exists and is enabled.
     bool isMenuEntryEnabled(const char *label) const;
 
+protected:
+    void nodeChanging() override;
+
 private:
-    OP_Node *getNode() const;
     PRM_Parm *getParm() const;
-    void notifyState();
     void resizeSelection(bool keepFlags);
     // Replaces the curve from a copy, keeping the selection per key.
     void replaceCurve(const FC_Curve &curve);
-    void readName();
-    void toCurve(RE_Event &event, float &frame, float &value) const;
-    bool holdsGrab() const;
-    void dragHandle(float df, float dv);
     void openSegmentMenu(RE_Event &event);
     void openExprEditor();
     void destroySegmentMenu();
@@ -115,33 +90,13 @@ private:
     void onCut(const UI_Action &action);
     void onExprEdit(const COPUI_Action &action);
     void onNodeChanged(const OP_Notify &notify);
-    void onNodeDeleted(const OP_Notify &notify);
-    void onNodeRenamed(const OP_Notify &notify);
     static const MSG_Handlers<CE_CurveFeel> theHandlers;
 
     FC_Curve myCurve;
-    MSG_Address myNode;
-    uint32_t myParm = 0;
-    UT_CharString myName;
-    CE_State *myState;
     FC_Curve myDragCopy;
     EE_ExprEditor *myExprEditor = nullptr;
-    int myPicked = 0;
-    float myPressFrame = 0.0f;
-    float myPressValue = 0.0f;
-    float myHandleStart1 = 0.0f;
-    float myHandleStart2 = 0.0f;
-    int myDragMode = DRAG_NONE;
-    int myMenuSegment = 0;
-    bool myMoved = false;
-    UI_MenuPopper *myPopper = nullptr;
-    SI_MenuStrip *myMenu = nullptr;
-    std::vector<SI_Button *> myItems;
-    mutable XPR_EvalContext *myContext = nullptr;
-    mutable std::vector<char> myPushes;
-    std::vector<char> mySelected;
+    mutable CE_EvalContextStack myContext;
     bool myWholeCurve = false;
-    bool myListening = false;
 };
 
 #endif

@@ -7,14 +7,10 @@
 #include "CE_CurveFeelKeys.h"
 #include "CE_CurveLook.h"
 #include "CE_State.h"
-#include "CMD_Manager.h"
 #include "COPUI_Action.h"
 #include "COPUI_Environment.h"
 #include "EE_ExprEditor.h"
-#include "FC_Bezier.h"
-#include "FC_Cubic.h"
 #include "FC_Interp.h"
-#include "FC_Quintic.h"
 #include "OP_Node.h"
 #include "PRM_Id.h"
 #include "PRM_Parm.h"
@@ -27,24 +23,10 @@
 #include <cstring>
 
 void
-CE_CurveFeel::toCurve(RE_Event &event, float &frame, float &value) const
-{
-    frame = value = 0.0f;
-    if (myState)
-        myState->getViewport().fromPixel(event.getX(), event.getY(), frame, value);
-}
-
-bool
-CE_CurveFeel::holdsGrab() const
-{
-    return getGrabFeel() == this;
-}
-
-void
 CE_CurveFeel::leftPress(RE_Event &event)
 {
     toCurve(event, myPressFrame, myPressValue);
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     const int kind = (event.getData() >> 24) & 0xFF;
     const int index = event.getData() & 0xFFFFFF;
     if (event.isCtrlDown())
@@ -59,39 +41,13 @@ CE_CurveFeel::leftPress(RE_Event &event)
     {
         myMoved = false;
         myPicked = index;
-        if (event.isShiftDown())
-            toggleKeySelection(index);
-        else if (!isKeySelected(index))
-        {
-            if (canvas)
-                canvas->deselectAllKeys();
-            else
-                clearSelection();
-            selectKey(index, true);
-        }
+        CEpressKey(canvas, *this, mySelected, index, event.isShiftDown());
         myDragMode = DRAG_KEY;
     }
     else if (kind == CE_CurveLook::PICK_OUT_HANDLE || kind == CE_CurveLook::PICK_IN_HANDLE)
     {
         myMoved = false;
-        myPicked = index;
-        myDragMode = kind == CE_CurveLook::PICK_OUT_HANDLE ? DRAG_HANDLE1 : DRAG_HANDLE2;
-        const int segment = myDragMode == DRAG_HANDLE1 ? index : index - 1;
-        const FC_Interp *interp = getSegmentInterp(segment);
-        const bool first = myDragMode == DRAG_HANDLE1;
-        myHandleStart1 = myHandleStart2 = 0.0f;
-        if (const auto *b = dynamic_cast<const FC_Bezier *>(interp))
-        {
-            myHandleStart1 = first ? b->getHandle1X() : b->getHandle2X();
-            myHandleStart2 = first ? b->getHandle1Y() : b->getHandle2Y();
-        }
-        else if (const auto *q = dynamic_cast<const FC_Quintic *>(interp))
-        {
-            myHandleStart1 = first ? q->getStartCurvature() : q->getEndCurvature();
-            myHandleStart2 = first ? q->getStartSlope() : q->getEndSlope();
-        }
-        else if (const auto *c = dynamic_cast<const FC_Cubic *>(interp))
-            myHandleStart2 = first ? c->getStartSlope() : c->getEndSlope();
+        startHandleDrag(kind, index);
     }
     else
     {
@@ -108,49 +64,6 @@ CE_CurveFeel::leftPress(RE_Event &event)
 }
 
 void
-CE_CurveFeel::dragHandle(float df, float dv)
-{
-    const bool first = myDragMode == DRAG_HANDLE1;
-    const int segment = first ? myPicked : myPicked - 1;
-    if (segment < 0 || unsigned(segment) >= myCurve.getNumSegments())
-        return;
-    float f0, f1, v;
-    getKey(segment, f0, v);
-    getKey(segment + 1, f1, v);
-    const float span = f1 - f0;
-    const float fraction = myHandleStart1 + (span != 0.0f ? df / span : 0.0f);
-    FC_Interp *interp = myCurve.getSegment(unsigned(segment));
-    if (auto *b = dynamic_cast<FC_Bezier *>(interp))
-    {
-        const float x = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
-        if (first)
-            b->setHandle1(x, myHandleStart2 + dv);
-        else
-            b->setHandle2(x, myHandleStart2 + dv);
-    }
-    else if (auto *q = dynamic_cast<FC_Quintic *>(interp))
-    {
-        if (first)
-        {
-            q->setStartCurvature(fraction);
-            q->setStartSlope(myHandleStart2 + dv);
-        }
-        else
-        {
-            q->setEndCurvature(fraction);
-            q->setEndSlope(myHandleStart2 + dv);
-        }
-    }
-    else if (auto *c = dynamic_cast<FC_Cubic *>(interp))
-    {
-        if (first)
-            c->setStartSlope(myHandleStart2 + 0.2f * dv);
-        else
-            c->setEndSlope(myHandleStart2 + 0.2f * dv);
-    }
-}
-
-void
 CE_CurveFeel::leftDrag(RE_Event &event)
 {
     if (!holdsGrab())
@@ -158,7 +71,7 @@ CE_CurveFeel::leftDrag(RE_Event &event)
     float frame, value;
     toCurve(event, frame, value);
     float df = frame - myPressFrame, dv = value - myPressValue;
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     switch (myDragMode)
     {
     case DRAG_LINE:
@@ -166,43 +79,28 @@ CE_CurveFeel::leftDrag(RE_Event &event)
             myCurve.setValueAt(UT_Value(value), UT_Frame(0.0f));
         break;
     case DRAG_KEY:
-        if (myMoved && event.isShiftDown() && myState)
+        if (myMoved && event.isShiftDown() && getState())
         {
             float start, end, top, bottom;
-            myState->getViewport().getTimeRange(start, end);
-            myState->getViewport().getValueRange(top, bottom);
+            getState()->getViewport().getTimeRange(start, end);
+            getState()->getViewport().getValueRange(top, bottom);
             CElockDragAxis(df, dv, end - start, bottom - top);
         }
         if (!myMoved)
         {
-            if (canvas)
-                canvas->beginKeyDrag();
-            else
-                saveDragCopy();
-            if (myCurve.getNumKeys() > 0)
-            {
-                if (event.isShiftDown())
-                    toggleKeySelection(myPicked);
-                else if (!isKeySelected(myPicked))
-                {
-                    if (canvas)
-                        canvas->deselectAllKeys();
-                    else
-                        clearSelection();
-                    selectKey(myPicked, true);
-                }
-            }
+            CEbeginKeyDrag(canvas, *this, mySelected, myPicked, event.isShiftDown());
             myMoved = true;
         }
-        if (canvas)
-            canvas->moveSelectedKeys(df, dv);
-        else
-            moveSelected(df, dv);
+        CEmoveKeys(canvas, *this, df, dv);
         break;
     case DRAG_HANDLE1:
     case DRAG_HANDLE2:
-        dragHandle(df, dv);
+    {
+        const int segment = myDragMode == DRAG_HANDLE1 ? myPicked : myPicked - 1;
+        if (segment >= 0 && unsigned(segment) < myCurve.getNumSegments())
+            dragHandle(myCurve.getSegment(unsigned(segment)), df, dv);
         break;
+    }
     default:
         return;
     }
@@ -220,7 +118,7 @@ CE_CurveFeel::leftRelease(RE_Event &event)
         myMoved = false;
     if (frame != myPressFrame || value != myPressValue)
     {
-        CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+        CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
         if (myDragMode == DRAG_KEY)
         {
             if (canvas)
@@ -247,14 +145,6 @@ CE_CurveFeel::rightPress(RE_Event &event)
 }
 
 void
-CE_CurveFeel::rightRelease(RE_Event &event)
-{
-    if (myPopper)
-        myPopper->release(event);
-    myDragMode = DRAG_NONE;
-}
-
-void
 CE_CurveFeel::openSegmentMenu(RE_Event &event)
 {
     float frame, value;
@@ -262,54 +152,23 @@ CE_CurveFeel::openSegmentMenu(RE_Event &event)
     int segment = 0;
     if (!CEsegmentMenuAt(myCurve, frame, segment))
         return;
-    if (!myMenu)
-    {
-        myMenu = new SI_MenuStrip(-1);
-        CMD_Manager *commands = CMD_Manager::get();
-        myItems.assign(size_t(theCESegmentMenuSize), nullptr);
-        for (int i = 0; i < theCESegmentMenuSize; ++i)
-        {
-            const CE_SegmentMenuRow &row = theCESegmentMenu[i];
-            if (!row.label)
-                myMenu->addSeparator();
-            else if (CMD_Command *command =
-                         commands ? commands->findCommand(nullptr, row.command) : nullptr)
-                myItems[size_t(i)] = myMenu->addItem(row.label, command);
-        }
-    }
     const FC_Interp *interp = getSegmentInterp(segment);
     const int kind = interp ? interp->getType() : 0;
-    const bool copied = myState && myState->getCopiedCurve();
-    for (int i = 0; i < theCESegmentMenuSize; ++i)
-        if (SI_Button *item = myItems[size_t(i)])
-            item->setEnabled(CEsegmentMenuEnabled(i, getNumKeys(), kind, copied));
-    myMenuSegment = segment;
-    if (!myPopper)
-        myPopper = new UI_MenuPopper(this, UI_MenuPopper::AT_POINTER);
-    if (!myPopper->isOpen())
-    {
-        myDragMode = DRAG_MENU;
-        myPopper->popup(myMenu, event);
-    }
+    const bool copied = getState() && getState()->getCopiedCurve();
+    const int n = getNumKeys();
+    popupSegmentMenu(event, theCESegmentMenu, theCESegmentMenuSize, segment,
+                     [&](int row) { return CEsegmentMenuEnabled(row, n, kind, copied); });
 }
 
 bool
 CE_CurveFeel::isMenuEntryEnabled(const char *label) const
 {
-    for (int i = 0; i < theCESegmentMenuSize && size_t(i) < myItems.size(); ++i)
-        if (theCESegmentMenu[i].label && std::strcmp(theCESegmentMenu[i].label, label) == 0)
-            return myItems[size_t(i)] && myItems[size_t(i)]->isEnabled();
-    return false;
+    return isEntryEnabled(theCESegmentMenu, theCESegmentMenuSize, label);
 }
 
 void
 CE_CurveFeel::destroySegmentMenu()
 {
-    delete myPopper;
-    myPopper = nullptr;
-    delete myMenu;
-    myMenu = nullptr;
-    myItems.clear();
     delete myExprEditor;
     myExprEditor = nullptr;
 }
@@ -335,13 +194,13 @@ CE_CurveFeel::onExprEdit(const COPUI_Action &)
 void
 CE_CurveFeel::openExprEditor()
 {
-    COPUI_Environment *environment = myState ? myState->getEnvironment() : nullptr;
+    COPUI_Environment *environment = getState() ? getState()->getEnvironment() : nullptr;
     if (!myExprEditor && environment)
         myExprEditor = new EE_ExprEditor(getScreen(), environment->getProject());
     if (!myExprEditor)
         return;
     OP_Node *node = getNode();
-    PRM_Base *parm = node ? node->findParm(PRM_Id(myParm)) : nullptr;
+    PRM_Base *parm = node ? node->findParm(PRM_Id(getParmAddress())) : nullptr;
     if (!parm || myMenuSegment < 0 || myMenuSegment >= getNumKeys())
         return;
     float time, value;

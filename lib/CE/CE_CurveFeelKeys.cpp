@@ -1,7 +1,15 @@
 #include "CE_CurveFeelKeys.h"
 
+#include "CE_AbsCurve.h"
+#include "CE_AbsCurves.h"
 #include "CE_Viewport.h"
+#include "CMD_Manager.h"
+#include "FC_Bezier.h"
+#include "FC_Cubic.h"
 #include "FC_Curve.h"
+#include "FC_Quintic.h"
+#include "SI_Button.h"
+#include "SI_MenuStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,4 +142,172 @@ CEsegmentKindOf(const char *keyword)
         if (keyword && std::strcmp(keyword, w.word) == 0)
             return w.kind;
     return 0;
+}
+
+SI_MenuStrip *
+CEmakeSegmentMenu(const CE_SegmentMenuRow *rows, int count, std::vector<SI_Button *> &items)
+{
+    auto *menu = new SI_MenuStrip(-1);
+    CMD_Manager *commands = CMD_Manager::get();
+    items.assign(size_t(count), nullptr);
+    for (int i = 0; i < count; ++i)
+    {
+        const CE_SegmentMenuRow &row = rows[i];
+        if (!row.label)
+            menu->addSeparator();
+        else if (CMD_Command *command =
+                     commands ? commands->findCommand(nullptr, row.command) : nullptr)
+            items[size_t(i)] = menu->addItem(row.label, command);
+    }
+    return menu;
+}
+
+bool
+CEisSegmentEntryEnabled(const CE_SegmentMenuRow *rows, int count,
+                        const std::vector<SI_Button *> &items, const char *label)
+{
+    for (int i = 0; i < count && size_t(i) < items.size(); ++i)
+        if (rows[i].label && std::strcmp(rows[i].label, label) == 0)
+            return items[size_t(i)] && items[size_t(i)]->isEnabled();
+    return false;
+}
+
+void
+CEhandleStart(const FC_Interp *segment, bool first, float &start1, float &start2)
+{
+    start1 = start2 = 0.0f;
+    if (const auto *b = dynamic_cast<const FC_Bezier *>(segment))
+    {
+        start1 = first ? b->getHandle1X() : b->getHandle2X();
+        start2 = first ? b->getHandle1Y() : b->getHandle2Y();
+    }
+    else if (const auto *q = dynamic_cast<const FC_Quintic *>(segment))
+    {
+        start1 = first ? q->getStartCurvature() : q->getEndCurvature();
+        start2 = first ? q->getStartSlope() : q->getEndSlope();
+    }
+    else if (const auto *c = dynamic_cast<const FC_Cubic *>(segment))
+        start2 = first ? c->getStartSlope() : c->getEndSlope();
+}
+
+void
+CEdragHandle(FC_Interp *segment, bool first, float start1, float start2, float span, float df,
+             float dv)
+{
+    const float fraction = start1 + (span != 0.0f ? df / span : 0.0f);
+    if (auto *b = dynamic_cast<FC_Bezier *>(segment))
+    {
+        const float x = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+        if (first)
+            b->setHandle1(x, start2 + dv);
+        else
+            b->setHandle2(x, start2 + dv);
+    }
+    else if (auto *q = dynamic_cast<FC_Quintic *>(segment))
+    {
+        if (first)
+        {
+            q->setStartCurvature(fraction);
+            q->setStartSlope(start2 + dv);
+        }
+        else
+        {
+            q->setEndCurvature(fraction);
+            q->setEndSlope(start2 + dv);
+        }
+    }
+    else if (auto *c = dynamic_cast<FC_Cubic *>(segment))
+    {
+        if (first)
+            c->setStartSlope(start2 + 0.2f * dv);
+        else
+            c->setEndSlope(start2 + 0.2f * dv);
+    }
+}
+
+void
+CEgetCurveKey(const FC_Curve &curve, int index, float &time, float &value)
+{
+    if (curve.getNumKeys() == 0 || index < 0)
+    {
+        time = 0.0f;
+        value = curve.getDefaultValue().getFloat();
+        return;
+    }
+    const unsigned i = std::min(unsigned(index), curve.getNumKeys() - 1);
+    time = float(curve.getKey(i).getTime());
+    value = curve.getKey(i).getValue().getFloat();
+}
+
+bool
+CEsetCurveKey(FC_Curve &curve, int index, float time, float value)
+{
+    const int n = int(curve.getNumKeys());
+    if (n == 0)
+        return curve.setValueAt(UT_Value(value), UT_Frame(0.0f));
+    if (index < 0 || index >= n)
+        return false;
+    if (index > 0)
+        time = std::max(time, float(curve.getKey(unsigned(index - 1)).getTime()));
+    if (index + 1 < n)
+        time = std::min(time, float(curve.getKey(unsigned(index + 1)).getTime()));
+    curve.moveKey(unsigned(index), UT_Frame(time));
+    curve.getKey(unsigned(index)).getValue().setFloat(value);
+    return true;
+}
+
+bool
+CEisKeySelected(const std::vector<char> &selected, int index)
+{
+    return index >= 0 && size_t(index) < selected.size() && selected[size_t(index)];
+}
+
+void
+CEsetKeySelected(std::vector<char> &selected, int index, bool on)
+{
+    if (index >= 0 && size_t(index) < selected.size())
+        selected[size_t(index)] = on;
+}
+
+void
+CEtoggleKeySelected(std::vector<char> &selected, int index)
+{
+    CEsetKeySelected(selected, index, !CEisKeySelected(selected, index));
+}
+
+void
+CEpressKey(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected, int index,
+           bool shift)
+{
+    if (shift)
+        CEtoggleKeySelected(selected, index);
+    else if (!CEisKeySelected(selected, index))
+    {
+        if (canvas)
+            canvas->deselectAllKeys();
+        else
+            feel.clearSelection();
+        CEsetKeySelected(selected, index, true);
+    }
+}
+
+void
+CEbeginKeyDrag(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected, int picked,
+               bool shift)
+{
+    if (canvas)
+        canvas->beginKeyDrag();
+    else
+        feel.saveDragCopy();
+    if (feel.getNumKeys() > 0)
+        CEpressKey(canvas, feel, selected, picked, shift);
+}
+
+void
+CEmoveKeys(CE_AbsCurves *canvas, CE_AbsCurve &feel, float df, float dv)
+{
+    if (canvas)
+        canvas->moveSelectedKeys(df, dv);
+    else
+        feel.moveSelected(df, dv);
 }

@@ -1,14 +1,20 @@
 #ifndef CE_CurveFeelKeys_h
 #define CE_CurveFeelKeys_h
 
-// The key arithmetic of a value curve feel, apart from the feel so that it
+// The key arithmetic of the curve feels, apart from the feels so that it
 // can be checked on plain curves: moving the selected keys of a drag,
-// binding a drag to one axis, and selecting the keys inside a box.
+// binding a drag to one axis, selecting the keys inside a box, the tangent
+// handle drags, and the segment menus.
 
 #include <vector>
 
+class CE_AbsCurve;
+class CE_AbsCurves;
 class CE_Viewport;
 class FC_Curve;
+class FC_Interp;
+class SI_Button;
+class SI_MenuStrip;
 
 // Rebuilds the keys and the constant value of the curve from the drag copy
 // (segments stay), then moves every selected key: its time by df rounded
@@ -55,5 +61,47 @@ bool CEsegmentMenuEnabled(int row, int numKeys, int segmentKind, bool hasCopied)
 // The kind code of a segment keyword of the select-menu action; 0 for a
 // word outside the list.
 int CEsegmentKindOf(const char *keyword);
+
+// Key i of a curve as (frame, value); without keys (0, the constant).
+void CEgetCurveKey(const FC_Curve &curve, int index, float &time, float &value);
+// Sets key i (its time held between its neighbours) or, without keys, the
+// constant; false for an index outside the keys.
+bool CEsetCurveKey(FC_Curve &curve, int index, float time, float value);
+
+// Selection flags by key index; indexes outside the flags are no key.
+bool CEisKeySelected(const std::vector<char> &selected, int index);
+void CEsetKeySelected(std::vector<char> &selected, int index, bool on);
+void CEtoggleKeySelected(std::vector<char> &selected, int index);
+
+// A left press on key i of a feel: Shift toggles the key; else an
+// unselected key becomes the only selected key of every shown curve (of
+// the feel alone without a canvas).
+void CEpressKey(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected, int index,
+                bool shift);
+// The first step of a key drag: every shown curve (the feel alone without
+// a canvas) saves its drag copy, and the picked key is taken as on a press.
+void CEbeginKeyDrag(CE_AbsCurves *canvas, CE_AbsCurve &feel, std::vector<char> &selected,
+                    int picked, bool shift);
+// A drag step: the selected keys of every shown curve (of the feel alone)
+// move from their drag copies.
+void CEmoveKeys(CE_AbsCurves *canvas, CE_AbsCurve &feel, float df, float dv);
+
+// A segment menu of the rows, each entry only when its command exists;
+// items gets the entry of each row (none for separators and rows without
+// a command).
+SI_MenuStrip *CEmakeSegmentMenu(const CE_SegmentMenuRow *rows, int count,
+                                std::vector<SI_Button *> &items);
+// Whether the entry of the label exists and is enabled.
+bool CEisSegmentEntryEnabled(const CE_SegmentMenuRow *rows, int count,
+                             const std::vector<SI_Button *> &items, const char *label);
+
+// The tangent handle drag of a segment: where a press on the handle
+// starts (the handle's x fraction or curvature, and its y or slope), and
+// the segment's handle moved from there by df frames over the segment's
+// span and dv in value. Bezier fractions stay within 0 to 1; cubic slopes
+// take a fifth of dv. Other kinds have no handles.
+void CEhandleStart(const FC_Interp *segment, bool first, float &start1, float &start2);
+void CEdragHandle(FC_Interp *segment, bool first, float start1, float start2, float span,
+                  float df, float dv);
 
 #endif

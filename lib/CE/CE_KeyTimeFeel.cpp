@@ -4,12 +4,8 @@
 #include "CE_CurveFeelKeys.h"
 #include "CE_CurveLook.h"
 #include "CE_State.h"
-#include "CMD_Manager.h"
 #include "FC_BaseStatic.h"
-#include "FC_Bezier.h"
-#include "FC_Cubic.h"
 #include "FC_Interp.h"
-#include "FC_Quintic.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "PRM_Base.h"
@@ -34,13 +30,9 @@ const MSG_Handlers<CE_KeyTimeFeel> CE_KeyTimeFeel::theHandlers = {
     Handlers::on<&CE_KeyTimeFeel::onTaken>(UI_Action::getTable(), UI_Action::CUT,
                                            UI_Action::PASTE),
     Handlers::on<&CE_KeyTimeFeel::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
-    Handlers::on<&CE_KeyTimeFeel::onNodeDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    Handlers::on<&CE_KeyTimeFeel::onNodeRenamed>(OP_Notify::getTable(),
-                                                 OP_NOTIFY_LIST_ITEM_RENAMED),
-    Handlers::on<&CE_KeyTimeFeel::onNodeRenamed>(OP_Notify::getTable(), OP_NOTIFY_EXTRA_RENAMED),
 };
 
-const CE_KeyTimeFeel::MenuRow CE_KeyTimeFeel::theMenu[] = {
+const CE_SegmentMenuRow CE_KeyTimeFeel::theMenu[] = {
     {"Copy", "Copy", 0},
     {"Paste", "Paste", 0},
     {nullptr, nullptr, 0},
@@ -67,60 +59,12 @@ CE_KeyTimeFeel::isMenuRowEnabled(int row, int numKeys, bool hasCopied)
     return true;
 }
 
-CE_KeyTimeFeel::CE_KeyTimeFeel(CE_State *state, int colorIndex) : myState(state)
+CE_KeyTimeFeel::CE_KeyTimeFeel(CE_State *state, int colorIndex)
+    : CE_ParmCurveFeel(state, colorIndex)
 {
-    setPickRendered(true);
-    if (myState)
-        setLook(new CE_CurveLook(this, &myState->getViewport(), UT_Color(), colorIndex));
 }
 
-CE_KeyTimeFeel::~CE_KeyTimeFeel()
-{
-    if (myListening)
-        if (OP_Node *node = getNode())
-            node->removeListener(getAddress());
-    destroySegmentMenu();
-}
-
-OP_Node *
-CE_KeyTimeFeel::getNode() const
-{
-    return myNode.isNull() ? nullptr : OP_Node::lookup(myNode);
-}
-
-void
-CE_KeyTimeFeel::notifyState()
-{
-    if (myState)
-        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
-}
-
-void
-CE_KeyTimeFeel::readName()
-{
-    myName = "";
-    OP_Node *node = getNode();
-    if (PRM_Base *parm = node ? node->findParm(PRM_Id(myParm)) : nullptr)
-        parm->getPath(myName, nullptr);
-}
-
-void
-CE_KeyTimeFeel::setParm(OP_Node *node, uint32_t parm)
-{
-    if (myListening)
-        if (OP_Node *old = getNode())
-            old->removeListener(getAddress());
-    myListening = false;
-    myParm = parm;
-    myNode = node ? node->getAddress() : MSG_Address();
-    readName();
-    reloadFromNode();
-    if (node)
-    {
-        node->addListener(getAddress());
-        myListening = true;
-    }
-}
+CE_KeyTimeFeel::~CE_KeyTimeFeel() = default;
 
 void
 CE_KeyTimeFeel::resizeSelection()
@@ -187,11 +131,11 @@ CE_KeyTimeFeel::clearSelection()
 void
 CE_KeyTimeFeel::selectInBox(int xa, int ya, int xb, int yb)
 {
-    if (!myState)
+    if (!getState())
         return;
     float fa, va, fb, vb;
-    myState->getViewport().fromPixel(xa, ya, fa, va);
-    myState->getViewport().fromPixel(xb, yb, fb, vb);
+    getState()->getViewport().fromPixel(xa, ya, fa, va);
+    getState()->getViewport().fromPixel(xb, yb, fb, vb);
     if (fa > fb)
         std::swap(fa, fb);
     if (va > vb)
@@ -217,26 +161,6 @@ CE_KeyTimeFeel::commitIfSelected()
     // Whatever is selected: a release of this kind always sends.
     commitChange();
     copyToDrag();
-}
-
-bool
-CE_KeyTimeFeel::isKeySelected(int index) const
-{
-    return index >= 0 && size_t(index) < mySelected.size() && mySelected[size_t(index)];
-}
-
-void
-CE_KeyTimeFeel::toggleKeySelection(int index)
-{
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = !mySelected[size_t(index)];
-}
-
-void
-CE_KeyTimeFeel::selectKey(int index, bool on)
-{
-    if (index >= 0 && size_t(index) < mySelected.size())
-        mySelected[size_t(index)] = on;
 }
 
 int
@@ -308,8 +232,8 @@ CE_KeyTimeFeel::insertKeyAt(float frame)
 {
     const unsigned count = keyCount();
     const unsigned index = insertKeyTime(std::floor(frame + 0.5f));
-    if (myState && myState->getCanvas())
-        myState->getCanvas()->deselectAllKeys();
+    if (getState() && getState()->getCanvas())
+        getState()->getCanvas()->deselectAllKeys();
     else
         clearSelection();
     notifyState();
@@ -334,7 +258,7 @@ CE_KeyTimeFeel::setSegmentInterp(int index, int kind)
 MSG_Message *
 CE_KeyTimeFeel::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return CE_AbsCurve::handleMessage(msg); });
+    return theHandlers.handle(*this, msg, [&] { return CE_ParmCurveFeel::handleMessage(msg); });
 }
 
 bool
@@ -363,41 +287,13 @@ CE_KeyTimeFeel::onNodeChanged(const OP_Notify &)
     notifyState();
 }
 
-void
-CE_KeyTimeFeel::onNodeDeleted(const OP_Notify &)
-{
-    // The node goes with its listener list.
-    myListening = false;
-}
-
-void
-CE_KeyTimeFeel::onNodeRenamed(const OP_Notify &)
-{
-    readName();
-    refresh(2);
-}
-
 // --- Pointer and menu ---------------------------------------------------
-
-void
-CE_KeyTimeFeel::toCurve(RE_Event &event, float &frame, float &value) const
-{
-    frame = value = 0.0f;
-    if (myState)
-        myState->getViewport().fromPixel(event.getX(), event.getY(), frame, value);
-}
-
-bool
-CE_KeyTimeFeel::holdsGrab() const
-{
-    return getGrabFeel() == this;
-}
 
 void
 CE_KeyTimeFeel::leftPress(RE_Event &event)
 {
     toCurve(event, myPressFrame, myPressValue);
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     const int kind = (event.getData() >> 24) & 0xFF;
     const int index = event.getData() & 0xFFFFFF;
     myMoved = false;
@@ -411,38 +307,11 @@ CE_KeyTimeFeel::leftPress(RE_Event &event)
     else if (kind == CE_CurveLook::PICK_KEY)
     {
         myPicked = index;
-        if (event.isShiftDown())
-            toggleKeySelection(index);
-        else if (!isKeySelected(index))
-        {
-            if (canvas)
-                canvas->deselectAllKeys();
-            else
-                clearSelection();
-            selectKey(index, true);
-        }
+        CEpressKey(canvas, *this, mySelected, index, event.isShiftDown());
         myDragMode = DRAG_KEY;
     }
     else if (kind == CE_CurveLook::PICK_OUT_HANDLE || kind == CE_CurveLook::PICK_IN_HANDLE)
-    {
-        myPicked = index;
-        myDragMode = kind == CE_CurveLook::PICK_OUT_HANDLE ? DRAG_HANDLE1 : DRAG_HANDLE2;
-        const bool first = myDragMode == DRAG_HANDLE1;
-        const FC_Interp *interp = getSegmentInterp(first ? index : index - 1);
-        myHandleStart1 = myHandleStart2 = 0.0f;
-        if (const auto *b = dynamic_cast<const FC_Bezier *>(interp))
-        {
-            myHandleStart1 = first ? b->getHandle1X() : b->getHandle2X();
-            myHandleStart2 = first ? b->getHandle1Y() : b->getHandle2Y();
-        }
-        else if (const auto *q = dynamic_cast<const FC_Quintic *>(interp))
-        {
-            myHandleStart1 = first ? q->getStartCurvature() : q->getEndCurvature();
-            myHandleStart2 = first ? q->getStartSlope() : q->getEndSlope();
-        }
-        else if (const auto *c = dynamic_cast<const FC_Cubic *>(interp))
-            myHandleStart2 = first ? c->getStartSlope() : c->getEndSlope();
-    }
+        startHandleDrag(kind, index);
     else
     {
         beginChange();
@@ -457,50 +326,6 @@ CE_KeyTimeFeel::leftPress(RE_Event &event)
 }
 
 void
-CE_KeyTimeFeel::dragHandle(float df, float dv)
-{
-    const bool first = myDragMode == DRAG_HANDLE1;
-    const int segment = first ? myPicked : myPicked - 1;
-    FC_BaseStatic &segments = getSegments();
-    if (segment < 0 || unsigned(segment) >= segments.getNumSegments())
-        return;
-    float f0, f1, v;
-    getKey(segment, f0, v);
-    getKey(segment + 1, f1, v);
-    const float span = f1 - f0;
-    const float fraction = myHandleStart1 + (span != 0.0f ? df / span : 0.0f);
-    FC_Interp *interp = segments.getSegment(unsigned(segment));
-    if (auto *b = dynamic_cast<FC_Bezier *>(interp))
-    {
-        const float x = std::min(std::max(fraction, 0.0f), 1.0f);
-        if (first)
-            b->setHandle1(x, myHandleStart2 + dv);
-        else
-            b->setHandle2(x, myHandleStart2 + dv);
-    }
-    else if (auto *q = dynamic_cast<FC_Quintic *>(interp))
-    {
-        if (first)
-        {
-            q->setStartCurvature(fraction);
-            q->setStartSlope(myHandleStart2 + dv);
-        }
-        else
-        {
-            q->setEndCurvature(fraction);
-            q->setEndSlope(myHandleStart2 + dv);
-        }
-    }
-    else if (auto *c = dynamic_cast<FC_Cubic *>(interp))
-    {
-        if (first)
-            c->setStartSlope(myHandleStart2 + 0.2f * dv);
-        else
-            c->setEndSlope(myHandleStart2 + 0.2f * dv);
-    }
-}
-
-void
 CE_KeyTimeFeel::leftDrag(RE_Event &event)
 {
     if (!holdsGrab())
@@ -508,27 +333,25 @@ CE_KeyTimeFeel::leftDrag(RE_Event &event)
     float frame, value;
     toCurve(event, frame, value);
     const float df = frame - myPressFrame, dv = value - myPressValue;
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     switch (myDragMode)
     {
     case DRAG_KEY:
         if (!myMoved)
         {
-            if (canvas)
-                canvas->beginKeyDrag();
-            else
-                saveDragCopy();
+            CEbeginKeyDrag(canvas, *this, mySelected, myPicked, event.isShiftDown());
             myMoved = true;
         }
-        if (canvas)
-            canvas->moveSelectedKeys(df, dv);
-        else
-            moveSelected(df, dv);
+        CEmoveKeys(canvas, *this, df, dv);
         break;
     case DRAG_HANDLE1:
     case DRAG_HANDLE2:
-        dragHandle(df, dv);
+    {
+        const int segment = myDragMode == DRAG_HANDLE1 ? myPicked : myPicked - 1;
+        if (segment >= 0 && unsigned(segment) < getSegments().getNumSegments())
+            dragHandle(getSegments().getSegment(unsigned(segment)), df, dv);
         break;
+    }
     default:
         // A drag of the line moves nothing: key values cannot change.
         return;
@@ -543,7 +366,7 @@ CE_KeyTimeFeel::leftRelease(RE_Event &)
         return;
     // Moved or not, the release sends: every key-time feel commits at the
     // canvas's commit.
-    CE_AbsCurves *canvas = myState ? myState->getCanvas() : nullptr;
+    CE_AbsCurves *canvas = getState() ? getState()->getCanvas() : nullptr;
     if (canvas)
         canvas->commitKeyDrag();
     else
@@ -556,20 +379,6 @@ CE_KeyTimeFeel::leftRelease(RE_Event &)
 void
 CE_KeyTimeFeel::rightPress(RE_Event &event)
 {
-    openSegmentMenu(event);
-}
-
-void
-CE_KeyTimeFeel::rightRelease(RE_Event &event)
-{
-    if (myPopper)
-        myPopper->release(event);
-    myDragMode = DRAG_NONE;
-}
-
-void
-CE_KeyTimeFeel::openSegmentMenu(RE_Event &event)
-{
     float frame, value;
     toCurve(event, frame, value);
     const int n = getNumKeys();
@@ -578,50 +387,13 @@ CE_KeyTimeFeel::openSegmentMenu(RE_Event &event)
         ++k;
     if (!(n == 1 || (k >= 1 && k < n)))
         return;
-    if (!myMenu)
-    {
-        myMenu = new SI_MenuStrip(-1);
-        CMD_Manager *commands = CMD_Manager::get();
-        myItems.assign(size_t(theMenuSize), nullptr);
-        for (int i = 0; i < theMenuSize; ++i)
-        {
-            const MenuRow &row = theMenu[i];
-            if (!row.label)
-                myMenu->addSeparator();
-            else if (CMD_Command *command =
-                         commands ? commands->findCommand(nullptr, row.command) : nullptr)
-                myItems[size_t(i)] = myMenu->addItem(row.label, command);
-        }
-    }
-    const bool copied = myState && myState->getCopiedCurve();
-    for (int i = 0; i < theMenuSize; ++i)
-        if (SI_Button *item = myItems[size_t(i)])
-            item->setEnabled(isMenuRowEnabled(i, n, copied));
-    myMenuSegment = k - 1;
-    if (!myPopper)
-        myPopper = new UI_MenuPopper(this, UI_MenuPopper::AT_POINTER);
-    if (!myPopper->isOpen())
-    {
-        myDragMode = DRAG_MENU;
-        myPopper->popup(myMenu, event);
-    }
+    const bool copied = getState() && getState()->getCopiedCurve();
+    popupSegmentMenu(event, theMenu, theMenuSize, k - 1,
+                     [&](int row) { return isMenuRowEnabled(row, n, copied); });
 }
 
 bool
 CE_KeyTimeFeel::isMenuEntryEnabled(const char *label) const
 {
-    for (int i = 0; i < theMenuSize && size_t(i) < myItems.size(); ++i)
-        if (theMenu[i].label && std::strcmp(theMenu[i].label, label) == 0)
-            return myItems[size_t(i)] && myItems[size_t(i)]->isEnabled();
-    return false;
-}
-
-void
-CE_KeyTimeFeel::destroySegmentMenu()
-{
-    delete myPopper;
-    myPopper = nullptr;
-    delete myMenu;
-    myMenu = nullptr;
-    myItems.clear();
+    return isEntryEnabled(theMenu, theMenuSize, label);
 }

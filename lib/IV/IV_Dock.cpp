@@ -471,6 +471,9 @@ IV_Dock::showOverlay(IV_OverlayCreator *creator)
     if (overlay->attachSource(generator ? generator->getSource() : nullptr))
     {
         canvas->addOverlay(overlay);
+        // The new overlay covers the canvas now, not at its next layout.
+        canvas->setLayoutValid(false);
+        canvas->layout();
         UI_Value *value = getOverlayValue(creator);
         value->setInt(1);
         value->changed(this, 0);

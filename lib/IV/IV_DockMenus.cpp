@@ -85,10 +85,22 @@ IV_Dock::openOptionChildren(const IV_OverlayCreator *creator)
     {
         DOCK_ChildCreator *child =
             IV_PluginObject::optionCreator(option.name.buffer(), creator->getName());
-        if (!child || findChild(child->getId()))
+        DOCK_Child *view = child ? findChild(child->getId()) : nullptr;
+        if (!child || (view && view->isOpen()))
             continue;
         UI_WindowActionOpen open(getAddress(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
-        open.setWindowType(child->getTag());
+        if (DOCK_ChildCreator::findByTag(child->getTag()) == child)
+            open.setWindowType(child->getTag());
+        else
+        {
+            // Another kind holds the tag first (a toolbar of the same tag
+            // in another plug-in): the request names this kind's view.
+            if (!view)
+                view = findOrCreateChild(child->getId(), false);
+            if (!view)
+                continue;
+            open.setWindow(view->getAddress());
+        }
         // The docking side code (0 top, 1 bottom, 2 left, 3 right, as the
         // child creators count them less one) and the place along it.
         static const UI_WindowAction::Side theSides[] = {

@@ -5,8 +5,11 @@
 #include "DC_ParmMenu.h"
 #include "DC_ParmMenuChoices.h"
 #include "DOCK_ChildCreator.h"
+#include "IV_Dock.h"
 #include "IV_DockPluginContext.h"
+#include "IV_DockScrollArea.h"
 #include "IV_Notify.h"
+#include "IV_OverlayCreator.h"
 #include "IV_PluginObject.h"
 #include "IV_State.h"
 #include "OS_Printf.h"
@@ -133,9 +136,16 @@ IV_DockPlugin::updateChildBar()
 void
 IV_DockPlugin::createContext()
 {
-    delete myContext;
-    myContext = new IV_DockPluginContext(getState());
-    if (getState())
+    setContext(new IV_DockPluginContext(getState()));
+}
+
+void
+IV_DockPlugin::setContext(IV_DockPluginContext *context)
+{
+    if (context != myContext)
+        delete myContext;
+    myContext = context;
+    if (myContext && getState())
         myContext->setTime(getState()->getCurrentTime());
 }
 
@@ -285,8 +295,22 @@ IV_DockPlugin::invoke(UI_Event *change)
 {
     if (!change || !myContext || !myInstance)
         return;
-    PI_ContextScope operation(myOperationContext);
-    myContext->notifyParm(myInstance, change->getValue());
+    {
+        PI_ContextScope operation(myOperationContext);
+        myContext->notifyParm(myInstance, change->getValue());
+    }
+    refreshOverlay();
+}
+
+void
+IV_DockPlugin::refreshOverlay() const
+{
+    IV_Dock *viewer = getViewerDock();
+    IV_OverlayCreator *creator =
+        viewer && myPlugin ? IV_PluginObject::findOverlayCreator(myPlugin->getName()) : nullptr;
+    if (creator && viewer->findOverlay(creator))
+        if (IV_DockScrollArea *canvas = viewer->getCanvas())
+            canvas->refresh(2);
 }
 
 void
@@ -301,11 +325,15 @@ IV_DockPlugin::runButton(const MSG_Address &address, const char *name, const UT_
         const std::string key = overlayKey(strip->myPlugin, name);
         function = strip->myPlugin->findButton(UT_CharString(key.c_str()));
     }
-    PI_ContextScope operation(strip->myOperationContext);
-    PI_ContextScope evaluation(strip->myContext);
-    if (function)
+    if (!function)
+        return;
+    {
+        PI_ContextScope operation(strip->myOperationContext);
+        PI_ContextScope evaluation(strip->myContext);
         function(strip->getTag(), name ? name : "", std::floor(float(time) + 0.5f),
                  strip->myInstance->getPrivateData());
+    }
+    strip->refreshOverlay();
 }
 
 DOCK_Child *

@@ -43,7 +43,8 @@ public:
     // One control per supported declaration of the toolbar; the others are
     // refused with a message and skipped.
     virtual void buildControls();
-    // A watched value changed: the plug-in hears of each parameter on it.
+    // A watched value changed: the plug-in hears of each parameter on it,
+    // and the viewer shows the plug-in's overlay drawn anew.
     virtual void invoke(UI_Event *change);
 
     IV_DockPluginContext *getContext() const { return myContext; }
@@ -58,7 +59,8 @@ public:
     // What a command button of a strip runs: the strip is found by its
     // address (nothing when it is gone), and the plug-in's button function
     // for the name is called with the time rounded to a whole frame and
-    // the strip's instance value.
+    // the strip's instance value; then the viewer shows the plug-in's
+    // overlay drawn anew.
     static void runButton(const MSG_Address &address, const char *name, const UT_Frame &time);
 
     // The create function of the toolbar child creators.
@@ -66,10 +68,16 @@ public:
                               bool flag);
 
 protected:
+    // Both become the strip's; a context before is deleted.
+    void setContext(IV_DockPluginContext *context);
     void setOperationContext(PI_EvalContext *context);
 
 private:
     void addControl(const PRM_Decl &decl);
+    // The plug-in cannot redraw its overlay from a toolbar's call (no
+    // drawing context is current then), so the strip has the viewer's
+    // canvas drawn again, when the overlay is on.
+    void refreshOverlay() const;
     // A row holding the declaration's label (unless it asks for none) and
     // the control.
     UI_Feel *row(const PRM_Decl &decl, UI_Feel *control);

@@ -62,14 +62,18 @@ public:
     // The entry of the name, or null.
     const Entry *find(const char *name) const;
 
-private:
+protected:
     struct Shared
     {
         EntryMap entries;
         // Values of replaced entries, deleted with the others.
         std::vector<UI_Value *> retired;
     };
+    // A clone: the entries of another context, not owned.
     IV_DockPluginContext(IV_State *state, const std::shared_ptr<Shared> &shared);
+    const std::shared_ptr<Shared> &getShared() const { return myShared; }
+
+private:
 
     IV_State *myState;
     // Shared with the clones, which see later entries too.

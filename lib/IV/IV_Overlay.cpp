@@ -77,6 +77,11 @@ IV_Overlay::draw(RE_Render &r)
 }
 
 void
+IV_Overlay::createWindow()
+{
+}
+
+void
 IV_Overlay::pickDraw(RE_Render &r)
 {
     const IV_ViewInfo &view = getView();

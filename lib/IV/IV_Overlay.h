@@ -29,6 +29,10 @@ public:
     void rightRelease(RE_Event &event) override;
     void draw(RE_Render &r) override;
     void pickDraw(RE_Render &r) override;
+    // None: the overlay draws into the canvas's window over the image. A
+    // window of its own would hide the image under it from the next blit
+    // on and keep what it drew before.
+    void createWindow() override;
 
     // Whether the overlay can work with the source of the viewer's current
     // buffer; the base takes any.

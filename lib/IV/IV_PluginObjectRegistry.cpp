@@ -1,5 +1,6 @@
 // The overlay types of the viewer-overlay plug-ins: one creator, with its
-// toggle command, per plug-in without a node type.
+// toggle command, per plug-in without a node type, and one dock child
+// creator per toolbar of such a plug-in, listed as the type's options.
 
 #include "IV_PluginObject.h"
 

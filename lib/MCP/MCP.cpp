@@ -1,18 +1,30 @@
 #include "MCP.h"
 
+#include "CMD_Manager.h"
 #include "FRD_Reader.h"
+#include "MSG_LockedQueue.h"
+#include "MSG_Name.h"
 #include "MSG_Queue.h"
+#include "MSG_SignalGenerator.h"
+#include "MSG_Timer.h"
 #include "OS_Directory.h"
+#include "OS_Env.h"
 #include "OS_FileStream.h"
 #include "OS_Printf.h"
 #include "OS_Process.h"
+#include "OS_Signal.h"
 #include "OS_SysInfo.h"
+#include "OS_Tag.h"
+#include "PI_BuiltIns.h"
 #include "PI_FileStream.h"
 #include "PI_PathCache.h"
 #include "PI_PluginMgr.h"
+#include "PREF_Manager.h"
 #include "PREF_Reader.h"
+#include "UT_DependencyMgr.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
 #include "UT_String.h"
 
 #include <algorithm>
@@ -92,6 +104,14 @@ MCP::handleOption(int code)
     case OPT_END:
         return false;
     case OPT_ERROR:
+        // The parser's report names the option; the usage follows.
+        if (myReportOptionErrors && myOptionErrors && myOptionErrors->getNumErrors() > 0)
+        {
+            UT_CharString messages;
+            myOptionErrors->getMessages(messages);
+            OSprintf("%s\n", messages.buffer() ? messages.buffer() : "");
+            myOptionErrors->clear();
+        }
         requestUsage();
         return false;
     case OPT_HELP:
@@ -207,14 +227,48 @@ MCP::startBase(int argc, char *argv[])
     // The words after the program name; the program's plain argument stays
     // for its work step to take.
     myOptions.setArgs(argc > 0 ? argc - 1 : 0, argc > 0 ? argv + 1 : nullptr);
+    UT_ErrorList optionErrors;
+    UT_ErrorMgr::get()->pushErrorList(&optionErrors);
+    myOptionErrors = &optionErrors;
     while (handleOption(myOptions.getNextOption()))
         ;
+    myOptionErrors = nullptr;
+    UT_ErrorMgr::get()->popErrorList();
 
     checkProcessors();
 
     if (myUsageRequested)
         usage(myDetailedUsage);
     return myStarted;
+}
+
+void
+MCP::stopBase()
+{
+    const bool managers = !isUsageRequested();
+    if (managers)
+    {
+        PI_PathCache::stop();
+        PREF_Manager::stop();
+        CMD_Manager::stop();
+        MSG_SignalGenerator::stop();
+        MSG_LockedQueue::stop();
+        MSG_Timer::stop();
+        MSG_Queue::stop();
+        MSG_Name::stop();
+        PI_BuiltIns::stop();
+        PI_PluginMgr::stop();
+        UT_DependencyMgr::stop();
+        UT_PopupHelpMgr::stop();
+    }
+    OS_Directory::stop();
+    if (managers)
+    {
+        OS_Tag::stop();
+        OS_Env::stop();
+        OS_Signal::stop();
+    }
+    UT_ErrorMgr::stop();
 }
 
 void

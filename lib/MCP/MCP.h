@@ -122,10 +122,20 @@ public:
 
 protected:
     // The common beginning of every start chain: marks the program started,
-    // keeps the arguments, starts the error manager, parses the options,
+    // keeps the arguments, starts the error manager, parses the options
+    // (with myReportOptionErrors, a bad option's report from the parser is
+    // printed before the usage),
     // checks the processor count and prints the usage when it was asked
     // for. False when the chain must end (usage, a failed start).
     bool startBase(int argc, char *argv[]);
+    // The common end of every stop: the services every start chain begins
+    // with, in reverse order (the search-path cache, the preferences, the
+    // commands, the main queue with its signal generator, locked queue and
+    // timer, the message names, the plug-in manager, the dependency and
+    // pop-up help managers), then the directory layer, the tag, the
+    // environment, the signal layer and the error manager. When the usage
+    // was asked for, only the directory layer and the error manager.
+    void stopBase();
     // Adds the interactive program's options and their help lines.
     void addInteractiveOptions();
     // Ends the chain after a failed start.
@@ -142,12 +152,17 @@ protected:
     // The X display (interactive program only).
     UT_CharString myDisplay;
     bool myMultihead = false;
+    // Whether a bad option's report from the parser is printed before the
+    // usage (else the usage alone is).
+    bool myReportOptionErrors = false;
 
 private:
     void checkProcessors();
 
     bool myInteractive = false;
     std::vector<UT_CharString> myPreferencePath;
+    // What the parser reports while startBase reads the options.
+    UT_ErrorList *myOptionErrors = nullptr;
 };
 
 // One step of a start chain, inside a member of a program's class: runs the

@@ -23,6 +23,8 @@
 #include "NP_ParmRange.h"
 #include "NP_ParmSampleRemap.h"
 #include "NP_ParmColorPaletteMenu.h"
+#include "NP_ParmCurveEditor.h"
+#include "NP_ParmGradientEdit.h"
 #include "NP_ParmDisplayString.h"
 #include "NP_ParmHueCircle.h"
 #include "NP_ParmNumber.h"
@@ -214,6 +216,10 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmMatrix(node, parm, state);
     case PRM_UI_COLOR_EDITOR:
         return new NP_ParmColorEditor(node, parm, state);
+    case PRM_UI_CURVE_EDITOR:
+        return new NP_ParmCurveEditor(node, parm, state);
+    case PRM_UI_GRADIENT_EDITOR:
+        return new NP_ParmGradientEdit(node, parm, state);
     case PRM_UI_MENU:
         return new NP_ParmMenu(node, parm, state);
     case PRM_UI_FILE_PATH:

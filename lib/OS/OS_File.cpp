@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -74,8 +75,13 @@ OSgetHomeDirectory(const char *login, UT_CharString &home)
 bool
 OSgetUserDirectory(UT_CharString &out, const char *subDirectory)
 {
+    // The home directory the user's environment names, as every program
+    // takes it; the user database's entry when HOME is unset or empty.
     UT_CharString login, home;
-    if (!OSgetUserName(login) || !OSgetHomeDirectory(login.buffer(), home))
+    const char *fromEnv = getenv("HOME");
+    if (fromEnv && *fromEnv)
+        home = fromEnv;
+    else if (!OSgetUserName(login) || !OSgetHomeDirectory(login.buffer(), home))
         return false;
     home.append("/.vonk/2.2/");
     if (subDirectory)

@@ -15,8 +15,9 @@ struct OS_FileInfo
 };
 
 // out = home + "/.vonk/2.2/" + subDirectory, created with its parents;
-// true when it exists afterwards. False (out unchanged) when the real
-// user or the home directory cannot be found.
+// true when it exists afterwards. The home is $HOME when it is set and not
+// empty, else the real user's entry of the user database. False (out
+// unchanged) when neither gives a home directory.
 bool OSgetUserDirectory(UT_CharString &out, const char *subDirectory);
 // The login name of the real user.
 bool OSgetUserName(UT_CharString &name);

@@ -16,7 +16,7 @@ OS_Signal *theSignal = nullptr;
 
 // What the handler touches: one flag per kind, the fault mark and the write
 // end of the wake-up pipe.
-std::atomic<std::sig_atomic_t> thePending[4];
+std::atomic<std::sig_atomic_t> thePending[6];
 std::atomic<std::sig_atomic_t> theFaultBegun{0};
 std::atomic<int> theWakeWrite{-1};
 int theWakeRead = -1;
@@ -29,6 +29,7 @@ kindOf(int sig)
     case SIGHUP: return OS_Signal::HANGUP;
     case SIGINT: return OS_Signal::INTERRUPT;
     case SIGTERM: return OS_Signal::TERMINATE;
+    case SIGQUIT: return OS_Signal::QUIT;
     default: return OS_Signal::FAULT;
     }
 }
@@ -70,12 +71,27 @@ setDisposition(int sig, bool caught)
     sigaction(sig, &sa, nullptr);
 }
 
-const int theKindSignals[4][3] = {
+// By kind; ALL has no signal of its own.
+const int theKindSignals[6][3] = {
     {SIGHUP, 0, 0},
     {SIGINT, 0, 0},
     {SIGFPE, SIGILL, SIGSEGV},
     {SIGTERM, 0, 0},
+    {0, 0, 0},
+    {SIGQUIT, 0, 0},
 };
+
+// The kinds that have a list of their own.
+const int theKinds[] = {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::FAULT,
+                        OS_Signal::TERMINATE, OS_Signal::QUIT};
+
+// Whether the kind named in addHandler or removeHandler takes in the kind
+// of a list: the list's own, or ALL for the first four.
+bool
+names(int given, int kind)
+{
+    return given == kind || (given == OS_Signal::ALL && kind != OS_Signal::QUIT);
+}
 
 } // namespace
 
@@ -110,7 +126,7 @@ OS_Signal::get()
 
 OS_Signal::~OS_Signal()
 {
-    for (int sig : {SIGHUP, SIGFPE, SIGILL, SIGSEGV, SIGINT, SIGTERM})
+    for (int sig : {SIGHUP, SIGFPE, SIGILL, SIGSEGV, SIGINT, SIGTERM, SIGQUIT})
         setDisposition(sig, false);
     int fd = theWakeWrite.exchange(-1);
     if (fd >= 0)
@@ -123,10 +139,10 @@ OS_Signal::~OS_Signal()
 void
 OS_Signal::addHandler(int kind, Callback callback, bool once)
 {
-    if (!theSignal || kind < 0 || kind > ALL)
+    if (!theSignal || kind < 0 || kind > QUIT)
         return;
-    for (int k = 0; k < 4; ++k)
-        if (kind == ALL || kind == k)
+    for (int k : theKinds)
+        if (names(kind, k))
             theSignal->myLists[k].push_back({callback, once, false});
     refresh();
 }
@@ -134,11 +150,11 @@ OS_Signal::addHandler(int kind, Callback callback, bool once)
 void
 OS_Signal::removeHandler(int kind, Callback callback)
 {
-    if (!theSignal || kind < 0 || kind > ALL)
+    if (!theSignal || kind < 0 || kind > QUIT)
         return;
-    for (int k = 0; k < 4; ++k)
+    for (int k : theKinds)
     {
-        if (kind != ALL && kind != k)
+        if (!names(kind, k))
             continue;
         std::vector<Entry> &list = theSignal->myLists[k];
         for (auto it = list.begin(); it != list.end(); ++it)
@@ -157,7 +173,7 @@ OS_Signal::refresh()
     if (!theSignal)
         return;
     signal(SIGPIPE, SIG_IGN);
-    for (int k = 0; k < 4; ++k)
+    for (int k : theKinds)
     {
         bool caught = !theSignal->myLists[k].empty();
         for (int sig : theKindSignals[k])
@@ -183,7 +199,7 @@ OS_Signal::dispatchPending()
     while (read(theWakeRead, buf, sizeof(buf)) > 0)
         ;
     bool any = false;
-    for (int kind : {HANGUP, INTERRUPT, TERMINATE})
+    for (int kind : {HANGUP, INTERRUPT, TERMINATE, QUIT})
     {
         if (!thePending[kind].exchange(0))
             continue;
@@ -223,7 +239,7 @@ OS_Signal::dispatch(int kind)
 int
 OS_Signal::getHandlerCount(int kind) const
 {
-    if (kind < 0 || kind > 3)
+    if (kind < 0 || kind > QUIT || kind == ALL)
         return 0;
     return int(myLists[kind].size());
 }

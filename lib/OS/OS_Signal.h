@@ -3,10 +3,12 @@
 
 #include <vector>
 
-// Lists of callbacks for four kinds of signal, in registration order:
+// Lists of callbacks for five kinds of signal, in registration order:
 //   0 hang-up (SIGHUP), 1 interrupt (SIGINT), 2 faults (SIGFPE, SIGILL,
-//   SIGSEGV), 3 terminate (SIGTERM). Kind 4 in addHandler and removeHandler
-//   means all four lists.
+//   SIGSEGV), 3 terminate (SIGTERM), 5 quit (SIGQUIT). Kind 4 in addHandler
+//   and removeHandler means the first four lists; the quit list is only
+//   ever named by itself, so SIGQUIT keeps its default action (a core dump)
+//   in every program that does not ask for it.
 // A signal whose list is not empty is caught; the others keep their default
 // action. SIGPIPE is ignored once any list has been changed.
 //
@@ -24,7 +26,7 @@
 class OS_Signal
 {
 public:
-    enum Kind { HANGUP = 0, INTERRUPT = 1, FAULT = 2, TERMINATE = 3, ALL = 4 };
+    enum Kind { HANGUP = 0, INTERRUPT = 1, FAULT = 2, TERMINATE = 3, ALL = 4, QUIT = 5 };
     typedef void (*Callback)(int kind);
 
     // Creates the instance with four empty lists; installs nothing by itself.
@@ -33,8 +35,8 @@ public:
     static void stop();
     static OS_Signal *get();
 
-    // Appends (callback, once) to the kind's list, or to all four for kind 4;
-    // other kinds add nothing. Then refresh.
+    // Appends (callback, once) to the kind's list, or to the first four for
+    // kind 4; other kinds add nothing. Then refresh.
     static void addHandler(int kind, Callback callback, bool once = false);
     // Removes the first entry with the callback from the kind's list, or from
     // each list for kind 4. Then refresh.
@@ -68,7 +70,8 @@ private:
     ~OS_Signal();
     void dispatch(int kind);
 
-    std::vector<Entry> myLists[4];
+    // Indexed by kind; index 4 (ALL) stays empty.
+    std::vector<Entry> myLists[6];
 };
 
 #endif

@@ -309,6 +309,7 @@ UI_WindowManager::openWindow(const UI_WindowActionOpen &action)
         openFlags &= ~UI_WindowCreator::OPEN_FIRST;
 
     UI_TopLevelWindow *window = nullptr;
+    bool reused = false;
     if (!creator->isSingleInstance())
     {
         do
@@ -319,6 +320,7 @@ UI_WindowManager::openWindow(const UI_WindowActionOpen &action)
     else
     {
         window = findNamed(name.buffer());
+        reused = window != nullptr;
         if (!window)
             window = creator->create(name.buffer(), screen, openFlags);
     }
@@ -327,7 +329,14 @@ UI_WindowManager::openWindow(const UI_WindowActionOpen &action)
 
     int x, y, w, h;
     resolveRect(action, screen, x, y, w, h);
-    window->setGeometry(x, y, w, h);
+    // A window shown again keeps its place and size but for what the
+    // request gives.
+    if (!reused || (action.hasLocation() && action.hasSize()))
+        window->setGeometry(x, y, w, h);
+    else if (action.hasLocation())
+        window->setPosition(x, y);
+    else if (action.hasSize())
+        window->setSize(w, h);
     if (std::find(myWindows.begin(), myWindows.end(), window) == myWindows.end())
         myWindows.push_back(window);
     if (!action.getNoDefaultLayout())

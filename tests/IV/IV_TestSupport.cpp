@@ -10,6 +10,8 @@
 #include "MSG_LockedQueue.h"
 #include "MSG_MessageFactory.h"
 #include "MSG_Queue.h"
+#include "PI_BuiltIns.h"
+#include "PI_PluginMgr.h"
 #include "PREF_Manager.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
@@ -26,6 +28,25 @@ IV_makeNamedOverlay(UI_Object *, IV_State *state, const char *name)
     auto *overlay = new IV_Overlay(state, IV_OverlayCreator::find(name));
     overlay->setOverlayName(name);
     return overlay;
+}
+
+testing::AssertionResult
+IV_loadPlugins(const std::vector<std::string> &files)
+{
+    ISstopPlugins();
+    PI_PluginMgr::FileList list;
+    for (const std::string &file : files)
+        list.push_back(UT_CharString(file.c_str()));
+    testing::internal::CaptureStdout();
+    const bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
+                                            PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
+                                            PI_PluginMgr::OVERLAY,
+                                        PI_PluginMgr::FileList()) &&
+                    PI_BuiltIns::start() && PI_PluginMgr::get()->initialize(list);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (ok)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the plug-in manager did not start: " << out;
 }
 
 MSG_Message *

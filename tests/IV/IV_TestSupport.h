@@ -25,6 +25,12 @@ class UI_Object;
 // registered creator of the name, under that name.
 IV_Overlay *IV_makeNamedOverlay(UI_Object *dock, IV_State *state, const char *name);
 
+// The plug-in manager started afresh, with the device, file-manager,
+// image-reader, look-up-table and overlay kinds and the built-in plug-ins,
+// holding the plug-ins of the files; what it printed is kept from the test
+// output and named in the failure.
+testing::AssertionResult IV_loadPlugins(const std::vector<std::string> &files);
+
 // One delivered message: its type name, the first word of its text form
 // (the keyword), the value of a viewer notice (-1 for others) and the
 // sender, with the thread it was delivered on.

@@ -4,16 +4,21 @@
 #include "IS_ImgGenerator.h"
 #include "IV_Action.h"
 #include "IV_Dock.h"
+#include "IV_DockScrollArea.h"
+#include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "LO_AttrCache.h"
 #include "LO_AttributesList.h"
 #include "LO_RenderStyle.h"
 #include "RE_ImageOp.h"
+#include "RE_ImageWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "SI_Icons.h"
 #include "SI_Looks.h"
+#include "RE_TestSupport.h"
+#include "UI_Container.h"
 #include "UI_Event.h"
 #include "UT_PopupHelpMgr.h"
 
@@ -51,6 +56,40 @@ IV_buffersIdle(IV_State *state)
             if (g->isBusy())
                 return false;
     return true;
+}
+
+IV_Dock *
+IV_WindowFixture::openDock(std::unique_ptr<UI_Container> &top, IV_State *state, int width,
+                           int height)
+{
+    top = std::make_unique<UI_Container>(nullptr, nullptr, width, height);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, width, height));
+    auto *dock =
+        new IV_Dock("imageviewer1", nullptr, state, new IV_DockWorkArea, nullptr, false, true);
+    top->addChild(dock);
+    dock->setGeometry(0, 0, width, height);
+    top->layout();
+    top->setOpen(true);
+    return dock;
+}
+
+std::vector<unsigned long>
+IV_WindowFixture::readCanvas(IV_DockScrollArea *canvas, IV_State *state)
+{
+    EXPECT_TRUE(waitUntil([&] {
+        pump();
+        return IV_buffersIdle(state) && state->getConvertedImage(0);
+    }));
+    pump();
+    canvas->fullUpdate();
+    canvas->redraw(true, false);
+    Display *d = RE_Server::get()->getDisplay();
+    XSync(d, False);
+    RE_ImageWindow *window = canvas->getImageWindow();
+    if (!window)
+        return {};
+    return readBack(d, window->getXWindow(), canvas->getRawPlacedWidth(),
+                    canvas->getRawPlacedHeight());
 }
 
 void

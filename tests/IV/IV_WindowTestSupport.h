@@ -8,7 +8,13 @@
 
 #include "IV_TestSupport.h"
 
+#include <memory>
+#include <vector>
+
+class IV_Dock;
+class IV_DockScrollArea;
 class IV_State;
+class UI_Container;
 
 // The X server connection on the display, with the image operations and
 // the renderer; the failure says what the server start printed.
@@ -27,6 +33,14 @@ protected:
     // Runs first in the tear-down, while everything is still up: the test's
     // windows and docks go here.
     virtual void release() {}
+
+    // A viewer dock as a user opens it: with its default layout, filling a
+    // new top window of the size, opened; the dock belongs to the window.
+    static IV_Dock *openDock(std::unique_ptr<UI_Container> &top, IV_State *state, int width,
+                             int height);
+    // The canvas's window read back once buffer 0's image is in and the
+    // canvas is drawn afresh; empty when it has no window.
+    std::vector<unsigned long> readCanvas(IV_DockScrollArea *canvas, IV_State *state);
 
 private:
     bool myOwnHelp = false;

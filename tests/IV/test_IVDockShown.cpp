@@ -68,14 +68,7 @@ protected:
     void open()
     {
         state = new IV_State;
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        dock = new IV_Dock("imageviewer1", nullptr, state, new IV_DockWorkArea, nullptr, false,
-                           true);
-        top->addChild(dock);
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
+        dock = openDock(top, state, W, H);
         pump();
     }
 

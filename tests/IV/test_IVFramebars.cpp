@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 // Before the X headers, whose macros clash with its names.
 
-// The sample plug-in framebars in a viewer, as a user meets it: loaded by
-// the plug-in manager, listed as the overlay "Mask 1:1.85", and toggled by
-// its command over a grey image, read back from the canvas's window.
+// Overlay plug-ins in a viewer, as a user meets them: loaded by the plug-in
+// manager and toggled by their commands over a grey image, read back from
+// the canvas's window. The sample framebars is the overlay "Mask 1:1.85";
+// the test plug-in overlay_test's box follows the toggle on its toolbar.
 
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
@@ -11,10 +12,15 @@
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
 #include "IS_TestSupport.h"
+#include "DOCK_ChildCreator.h"
 #include "IV_Dock.h"
+#include "IV_DockPlugin.h"
+#include "IV_DockPluginContext.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
 #include "IV_PluginObject.h"
 #include "IV_State.h"
 #include "IV_ViewInfo.h"
@@ -22,12 +28,13 @@
 #include "LO_RenderStyle.h"
 #include "MSG_Message.h"
 #include "MSG_MessageFactory.h"
-#include "PI_BuiltIns.h"
 #include "PI_PluginMgr.h"
 #include "RE_ImageWindow.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 #include "UI_Container.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
 
 #include "IV_WindowTestSupport.h"
 
@@ -49,15 +56,9 @@ protected:
         LO_RenderStyle::setCurrent(new LO_ClassicStyle());
         // The viewer lists the plug-ins the manager holds when it starts.
         IV_Dock::stop();
-        ISstopPlugins();
+        ASSERT_TRUE(IV_loadPlugins({VONK_FRAMEBARS_PLUGIN, VONK_OVERLAY_TEST_PLUGIN}));
         testing::internal::CaptureStdout();
-        const bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                                PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
-                                                PI_PluginMgr::OVERLAY,
-                                            PI_PluginMgr::FileList()) &&
-                        PI_BuiltIns::start() &&
-                        PI_PluginMgr::get()->initialize({VONK_FRAMEBARS_PLUGIN}) &&
-                        IV_Dock::start();
+        const bool ok = IV_Dock::start();
         const std::string out = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ok) << out;
     }
@@ -72,14 +73,7 @@ protected:
     void open()
     {
         state = new IV_State;
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        dock = new IV_Dock("imageviewer1", nullptr, state, new IV_DockWorkArea, nullptr, false,
-                           true);
-        top->addChild(dock);
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
+        dock = openDock(top, state, W, H);
         IM_ImgDesc desc(IM_Region(300, 200), IM_BitDepth::UINT8, 4);
         IS_ImgGenerator *generator = state->getImageGenerator(0);
         generator->setSource(new IS_FakeSource(desc, {0.5f, 0.5f, 0.5f, 1.0f}));
@@ -91,22 +85,18 @@ protected:
     std::vector<unsigned long> shot()
     {
         IV_DockScrollArea *canvas = dock->getCanvas();
-        EXPECT_TRUE(waitUntil([&] {
-            pump();
-            return IV_buffersIdle(state) && state->getConvertedImage(0);
-        }));
-        pump();
-        canvas->fullUpdate();
-        canvas->redraw(true, false);
-        Display *d = RE_Server::get()->getDisplay();
-        XSync(d, False);
-        RE_ImageWindow *window = canvas->getImageWindow();
-        EXPECT_NE(window, nullptr);
-        if (!window)
-            return {};
         cw = canvas->getRawPlacedWidth();
         ch = canvas->getRawPlacedHeight();
-        return readBack(d, window->getXWindow(), cw, ch);
+        return readCanvas(canvas, state);
+    }
+    // The canvas's window as it is, drawn by nothing but the viewer.
+    std::vector<unsigned long> seen()
+    {
+        pump();
+        IV_DockScrollArea *canvas = dock->getCanvas();
+        Display *d = RE_Server::get()->getDisplay();
+        XSync(d, False);
+        return readBack(d, canvas->getImageWindow()->getXWindow(), cw, ch);
     }
     unsigned long at(const std::vector<unsigned long> &px, int x, int y) const
     {
@@ -122,8 +112,10 @@ protected:
         std::unique_ptr<MSG_Message> msg(
             MSG_MessageFactory::createMessage(command->getCommandText()));
         ASSERT_NE(msg, nullptr) << command->getCommandText();
+        testing::internal::CaptureStdout();
         dock->handleMessage(msg.get());
         pump();
+        testing::internal::GetCapturedStdout();
     }
 
     const int W = 800, H = 600;
@@ -193,4 +185,56 @@ TEST_F(IVFramebars, TheMaskBlackensTheBarsAndGoesAgain)
     run("Toggle Overlay Mask 1:1.85");
     const std::vector<unsigned long> again = shot();
     EXPECT_EQ(again, plain);
+}
+
+// An overlay switched on after another went covers the canvas at once,
+// not only after the canvas's next layout.
+TEST_F(IVFramebars, AnOverlayShownLaterCoversTheCanvas)
+{
+    open();
+    shot();
+    run("Toggle Overlay Mask 1:1.85");
+    run("Toggle Overlay Mask 1:1.85");
+    run("Toggle Overlay Display Field Chart");
+    IV_Overlay *chart = dock->findOverlay(IV_OverlayCreator::find("field_chart"));
+    ASSERT_NE(chart, nullptr);
+    IV_DockScrollArea *canvas = dock->getCanvas();
+    EXPECT_EQ(chart->getPlacedWidth(), canvas->getPlacedWidth());
+    EXPECT_EQ(chart->getPlacedHeight(), canvas->getPlacedHeight());
+    ASSERT_EQ(chart->getNumChildren(), 1);
+    EXPECT_EQ(chart->getChild(0)->getPlacedWidth(), canvas->getPlacedWidth());
+}
+
+// Switched on, overlay_test opens its toolbars with it and covers the
+// middle of the image white, the image shown where the overlay sees it
+// although the strips made the canvas smaller; its toolbar's toggle turned
+// off hides the box at once, and turned on shows it again.
+TEST_F(IVFramebars, TheOverlayFollowsItsToolbarsToggle)
+{
+    open();
+    shot();
+    const int before = ch;
+    run("Toggle Overlay Overlay Test");
+    DOCK_ChildCreator *creator = IV_PluginObject::findToolbarCreator("otbar");
+    ASSERT_NE(creator, nullptr);
+    auto *bar = dynamic_cast<IV_DockPlugin *>(dock->findChild(creator->getId()));
+    ASSERT_TRUE(bar && bar->isOpen());
+    const std::vector<unsigned long> boxed = shot();
+    EXPECT_LT(ch, before) << "the strips take room from the canvas";
+    const IV_ViewInfo &view = state->getViewInfo();
+    int cx = 0, cy = 0, ex = 0, ey = 0;
+    view.unitToViewer(0.5f, 0.5f, cx, cy);
+    view.unitToViewer(0.1f, 0.1f, ex, ey);
+    EXPECT_EQ(at(boxed, cx, cy), 0xffffffu);
+    EXPECT_EQ(at(boxed, ex, ey), 0x808080u) << "the image under the overlay's frame";
+
+    UI_Value *show = bar->getContext()->find("show")->value;
+    ASSERT_EQ(show->getInt(), 1);
+    for (int on : {0, 1})
+    {
+        SCOPED_TRACE(on);
+        show->setInt(on);
+        show->changed(nullptr, UI_VALUE_CHANGED);
+        EXPECT_EQ(at(seen(), cx, cy), on ? 0xffffffu : 0x808080u);
+    }
 }

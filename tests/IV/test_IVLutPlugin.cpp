@@ -14,7 +14,6 @@
 #include "IV_State.h"
 #include "IV_ToolConverter.h"
 #include "MSG_Queue.h"
-#include "PI_BuiltIns.h"
 #include "PI_LUT.h"
 #include "PI_PluginMgr.h"
 #include "SI_Looks.h"
@@ -38,16 +37,7 @@ protected:
             return;
         ASSERT_TRUE(UI_Event::registerType());
         ASSERT_TRUE(SI_Looks::start());
-        ISstopPlugins();
-        testing::internal::CaptureStdout();
-        const bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                                PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
-                                                PI_PluginMgr::OVERLAY,
-                                            PI_PluginMgr::FileList()) &&
-                        PI_BuiltIns::start() &&
-                        PI_PluginMgr::get()->initialize({VONK_LUT_TEST_PLUGIN});
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ok) << out;
+        ASSERT_TRUE(IV_loadPlugins({VONK_LUT_TEST_PLUGIN}));
         ASSERT_TRUE(IV_ToolConverter::start());
     }
     void TearDown() override

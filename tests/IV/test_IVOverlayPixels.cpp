@@ -413,9 +413,13 @@ TEST_F(IVOverlayPixels, ActiveAreaFramesTheDataWindow)
 {
     source(IM_Region(100, 50, 10, 20), {1, 0, 0, 1});
     show(400, 300);
-    std::vector<unsigned long> plain = pixels(nullptr);
+    pixels(nullptr);
     IV_Overlay *overlay = IV_ActiveAreaObject::create(nullptr, state.get(), "activearea");
     std::vector<unsigned long> px = pixels(overlay);
+    // The same view without the overlay.
+    canvas->removeChild(overlay);
+    std::vector<unsigned long> plain = pixels(nullptr);
+    canvas->addOverlay(overlay);
     int lx = 9, ly = 40, rx = 110, ry = 40;
     state->imageToViewer(lx, ly, false);
     state->imageToViewer(rx, ry, false);
@@ -431,6 +435,7 @@ TEST_F(IVOverlayPixels, ActiveAreaFramesTheDataWindow)
     EXPECT_TRUE(changedNear(lx)) << "left edge";
     EXPECT_TRUE(changedNear(rx)) << "right edge";
     EXPECT_EQ(at(px, (lx + rx) / 2, row), at(plain, (lx + rx) / 2, row)) << "inside";
+    EXPECT_EQ(at(px, (lx + rx) / 2, row), 0xff0000u) << "the image inside";
     drop(overlay);
 }
 

@@ -260,15 +260,7 @@ protected:
         if (HasFatalFailure())
             return;
         theLog = Log();
-        ISstopPlugins();
-        testing::internal::CaptureStdout();
-        bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                          PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
-                                          PI_PluginMgr::OVERLAY,
-                                      PI_PluginMgr::FileList()) &&
-                  PI_BuiltIns::start() && PI_PluginMgr::get()->initialize(pluginFiles());
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ok);
+        ASSERT_TRUE(IV_loadPlugins(pluginFiles()));
     }
     void TearDown() override
     {
@@ -283,7 +275,7 @@ protected:
         testing::internal::GetCapturedStdout();
     }
     // The plug-in files the manager loads.
-    virtual PI_PluginMgr::FileList pluginFiles() const { return {}; }
+    virtual std::vector<std::string> pluginFiles() const { return {}; }
     void add(const CPI_OverlayInfo &info)
     {
         ASSERT_TRUE(PI_PluginMgr::get()->addOverlay(new PI_PluginOverlay(info)));
@@ -622,7 +614,7 @@ protected:
         unsetenv("VONK_OVERLAY_TEST_LOG");
         IVPluginOverlayPixels::TearDown();
     }
-    PI_PluginMgr::FileList pluginFiles() const override { return {VONK_OVERLAY_TEST_PLUGIN}; }
+    std::vector<std::string> pluginFiles() const override { return {VONK_OVERLAY_TEST_PLUGIN}; }
     std::string readLog() const
     {
         std::string out;

@@ -255,51 +255,34 @@ TEST_F(IVRegionEditors, RegionOfInterestRoundsToTheNearestPixel)
     state->setViewerSize(200, 100);
     state->updateViewInfo(100, 50);
     IV_ROIObject object(state.get());
+    // At half size the edges round to the pixels shown, then double: an
+    // edge a quarter pixel past a shown column stays on it (rounding after
+    // doubling would take the next full-size pixel).
     struct
     {
+        float scale;
         float left, right, bottom, top;
         IM_Region want;
     } cases[] = {
-        {0.104f, 0.506f, 0.2f, 0.6f, IM_Region(41, 20, 10, 10)},
-        {0.096f, 0.494f, 0.21f, 0.59f, IM_Region(39, 19, 10, 11)},
-        {0.0f, 1.0f, 0.0f, 1.0f, IM_Region(100, 50, 0, 0)},
+        {1.0f, 0.104f, 0.506f, 0.2f, 0.6f, IM_Region(41, 20, 10, 10)},
+        {1.0f, 0.096f, 0.494f, 0.21f, 0.59f, IM_Region(39, 19, 10, 11)},
+        {1.0f, 0.0f, 1.0f, 0.0f, 1.0f, IM_Region(100, 50, 0, 0)},
+        {0.5f, 5.25f / 50, 25.0f / 50, 5.0f / 25, 15.0f / 25, IM_Region(40, 20, 10, 10)},
+        {0.5f, 5.75f / 50, 24.7f / 50, 4.6f / 25, 15.4f / 25, IM_Region(38, 20, 12, 10)},
     };
     for (const auto &c : cases)
     {
+        state->setScaleFactor(c.scale, c.scale);
+        state->updateViewInfo(100, 50);
+        ASSERT_EQ(state->getViewInfo().myDisplayWidth, int(100 * c.scale));
         IV_EditBox box;
         box.left = c.left;
         box.right = c.right;
         box.bottom = c.bottom;
         box.top = c.top;
-        EXPECT_EQ(object.toRegion(box), c.want) << c.left << " " << c.right;
+        EXPECT_EQ(object.toRegion(box), c.want) << c.scale << ": " << c.left << " " << c.right;
     }
-
-    // At half size the edges round to the pixels shown, then double: an
-    // edge a quarter pixel past a shown column stays on it (rounding after
-    // doubling would take the next full-size pixel), and the box read back
-    // from the region is the one written.
-    state->setScaleFactor(0.5f, 0.5f);
-    state->updateViewInfo(100, 50);
-    const IV_ViewInfo &view = state->getViewInfo();
-    ASSERT_EQ(view.myDisplayWidth, 50);
-    ASSERT_EQ(view.myDisplayHeight, 25);
-    struct
-    {
-        float left, right, bottom, top;
-        IM_Region want;
-    } halves[] = {
-        {5.25f / 50, 25.0f / 50, 5.0f / 25, 15.0f / 25, IM_Region(40, 20, 10, 10)},
-        {5.75f / 50, 24.7f / 50, 4.6f / 25, 15.4f / 25, IM_Region(38, 20, 12, 10)},
-    };
-    for (const auto &c : halves)
-    {
-        IV_EditBox box;
-        box.left = c.left;
-        box.right = c.right;
-        box.bottom = c.bottom;
-        box.top = c.top;
-        EXPECT_EQ(object.toRegion(box), c.want) << c.left << " " << c.right;
-    }
+    // The box read back from a region at half size is the one written.
     state->setROI(IM_Region(40, 20, 10, 10));
     state->updateViewInfo(100, 50);
     object.readRegion();

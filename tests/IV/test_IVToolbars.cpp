@@ -24,9 +24,10 @@
 #include "IV_OverlayCreator.h"
 #include "IV_PluginObject.h"
 #include "IV_State.h"
-#include "PI_BuiltIns.h"
 #include "PI_ContextScope.h"
+#include "PI_HostFunctions.h"
 #include "PI_PluginMgr.h"
+#include "PI_PluginOverlay.h"
 #include "RE_Event.h"
 #include "SI_ButtonStrip.h"
 #include "SI_IconButton.h"
@@ -68,15 +69,9 @@ protected:
         }
         ASSERT_TRUE(SI_Icons::start());
         ASSERT_TRUE(SI_Looks::start());
-        ISstopPlugins();
+        ASSERT_TRUE(IV_loadPlugins({VONK_OVERLAY_TEST_PLUGIN}));
         testing::internal::CaptureStdout();
-        bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                          PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT |
-                                          PI_PluginMgr::OVERLAY,
-                                      PI_PluginMgr::FileList()) &&
-                  PI_BuiltIns::start() &&
-                  PI_PluginMgr::get()->initialize({VONK_OVERLAY_TEST_PLUGIN});
-        ok = ok && IV_Dock::start();
+        const bool ok = IV_Dock::start();
         const std::string out = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ok) << out;
         state = new IV_State;
@@ -171,6 +166,35 @@ protected:
     IV_State *state = nullptr;
     std::unique_ptr<IV_Dock> dock;
 };
+
+// An in-process overlay plug-in "second" (or a node overlay "nodebar")
+// whose one toolbar has the tag "otbar" too.
+void
+secondDraw(void *, int)
+{
+}
+const char *const theSecondItems[] = {"A", "B", nullptr};
+int
+secondToolbar()
+{
+    fpiStartToolbar();
+    fpiAddMenu("other", "Other", 0, theSecondItems, "", "");
+    fpiEndToolbar("otbar", "Second Bar", 3, 0, 0);
+    return 1;
+}
+CPI_OverlayInfo
+secondRecord(const char *name, const char *nodeType)
+{
+    CPI_OverlayInfo info{};
+    info.name = name;
+    info.label = name;
+    info.vendor = "test";
+    info.version = "1";
+    info.initialize = secondToolbar;
+    info.draw = secondDraw;
+    info.text = nodeType;
+    return info;
+}
 
 std::vector<std::string>
 names(const IV_DockPluginContext &context)
@@ -530,4 +554,59 @@ TEST_F(IVToolbars, NodeOnlyRequestsAreRefusedByBothContexts)
             EXPECT_NE(lines.find("refused " + std::to_string(i) + " 0\n"), std::string::npos)
                 << lines;
         }
+}
+
+// Two plug-ins with a toolbar of the same tag get a child creator each,
+// kept apart by plug-in; each overlay type names its own, and the strip of
+// each holds its own plug-in's parameters. A node overlay's toolbar makes
+// no creator.
+TEST_F(IVToolbars, ToolbarsOfOneTagInTwoPluginsStayApart)
+{
+    dock.reset();
+    testing::internal::CaptureStdout();
+    IV_Dock::stop();
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    ASSERT_TRUE(mgr->addOverlay(new PI_PluginOverlay(secondRecord("second", ""))));
+    ASSERT_TRUE(mgr->addOverlay(new PI_PluginOverlay(secondRecord("nodebar", "Blur"))));
+    const bool started = IV_Dock::start();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(started);
+    state = new IV_State;
+    dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
+                                     nullptr, true, true);
+
+    std::vector<std::string> keys;
+    for (const auto &entry : IV_PluginObject::getToolbars())
+        keys.push_back(entry.first.first + "/" + entry.first.second);
+    EXPECT_EQ(keys, std::vector<std::string>({"otbar/overlay_test", "otbar/second",
+                                              "otdup/overlay_test", "otmix/overlay_test"}));
+    DOCK_ChildCreator *mine = IV_PluginObject::optionCreator("otbar", "overlay_test");
+    DOCK_ChildCreator *theirs = IV_PluginObject::optionCreator("otbar", "second");
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_NE(mine, theirs);
+    EXPECT_NE(mine->getId(), theirs->getId());
+    EXPECT_STREQ(theirs->getLabel(), "Second Bar");
+    EXPECT_EQ(IV_PluginObject::findToolbarCreator("otbar"), theirs) << "the last in map order";
+    EXPECT_EQ(IV_PluginObject::findOverlayCreator("nodebar"), nullptr);
+
+    std::unique_ptr<DOCK_Child> strip(theirs->create("otbar", dock.get(), false));
+    auto *bar = dynamic_cast<IV_DockPlugin *>(strip.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(names(*bar->getContext()), std::vector<std::string>({"other"}));
+    testing::internal::CaptureStdout();
+    std::unique_ptr<DOCK_Child> own(mine->create("otbar", dock.get(), false));
+    testing::internal::GetCapturedStdout();
+    auto *ownBar = dynamic_cast<IV_DockPlugin *>(own.get());
+    ASSERT_NE(ownBar, nullptr);
+    EXPECT_EQ(ownBar->getContext()->getEntries().size(), 6u);
+    strip.reset();
+    own.reset();
+
+    // Switched on, "second" opens its own strip of the tag, not the other.
+    dock->showOverlay(IV_PluginObject::findOverlayCreator("second"));
+    pump();
+    auto *opened = dynamic_cast<IV_DockPlugin *>(dock->findChild(theirs->getId()));
+    ASSERT_TRUE(opened && opened->isOpen());
+    EXPECT_EQ(opened->getPlugin(), PI_PluginMgr::get()->findOverlay("second"));
+    EXPECT_EQ(dock->findChild(mine->getId()), nullptr);
 }

@@ -102,6 +102,31 @@ TEST_F(SignalTest, CallbacksMayRemoveEntries)
     EXPECT_EQ(OS_Signal::get()->getHandlerCount(0), 1);
 }
 
+// The quit signal has a list of its own, which "all" leaves alone: a
+// program catches SIGQUIT only when it asks for it by name.
+TEST_F(SignalTest, QuitOnlyByName)
+{
+    OS_Signal *s = OS_Signal::get();
+    OS_Signal::addHandler(OS_Signal::ALL, cbA);
+    EXPECT_EQ(s->getHandlerCount(OS_Signal::QUIT), 0);
+    EXPECT_EQ(s->getHandlerCount(OS_Signal::ALL), 0);
+    EXPECT_FALSE(isCaught(SIGQUIT));
+
+    OS_Signal::addHandler(OS_Signal::QUIT, cbB);
+    EXPECT_EQ(s->getHandlerCount(OS_Signal::QUIT), 1);
+    EXPECT_TRUE(isCaught(SIGQUIT));
+    raise(SIGQUIT);
+    EXPECT_EQ(theCalls, "");
+    EXPECT_TRUE(OS_Signal::dispatchPending());
+    EXPECT_EQ(theCalls, "B5");
+
+    OS_Signal::removeHandler(OS_Signal::ALL, cbB);
+    EXPECT_EQ(s->getHandlerCount(OS_Signal::QUIT), 1);
+    OS_Signal::removeHandler(OS_Signal::QUIT, cbB);
+    EXPECT_FALSE(isCaught(SIGQUIT));
+    EXPECT_TRUE(isCaught(SIGHUP));
+}
+
 // A fault does not wait for the main loop: the process aborts.
 TEST_F(SignalTest, FaultAborts)
 {

@@ -139,13 +139,16 @@ TEST_F(PIPathCache, KindsFromTheEnvironmentAndThePreferences)
 
 TEST_F(PIPathCache, PerUserDirectoriesAreMadeWhenNoVariableIsSet)
 {
+    // The home is $HOME when it is set, else the user database's.
     struct passwd *pw = getpwuid(getuid());
-    if (!pw || !pw->pw_dir || access(pw->pw_dir, W_OK) != 0)
+    const char *fromEnv = getenv("HOME");
+    const std::string home = fromEnv && *fromEnv ? fromEnv : pw && pw->pw_dir ? pw->pw_dir : "";
+    if (home.empty() || access(home.c_str(), W_OK) != 0)
         GTEST_SKIP() << "no writable home directory";
     for (const char *name : theVariables)
         unsetenv(name);
     ASSERT_TRUE(PI_PathCache::start());
-    std::string base = std::string(pw->pw_dir) + "/.vonk/2.2/";
+    std::string base = home + "/.vonk/2.2/";
     struct Case
     {
         int kind;

@@ -293,6 +293,14 @@ TEST_F(UIWindowManager, NamesReuseAndFlags)
     EXPECT_EQ(same, one);
     EXPECT_EQ(one->getRequestedX(), 40);
     EXPECT_EQ(one->getRequestedY(), 50);
+    // Shown again without a placement, it stays where and as large as it is.
+    const int width = one->getRequestedWidth(), height = one->getRequestedHeight();
+    one->setSize(width / 2, height / 2);
+    EXPECT_EQ(open("TestOne"), one);
+    EXPECT_EQ(one->getRequestedX(), 40);
+    EXPECT_EQ(one->getRequestedY(), 50);
+    EXPECT_EQ(one->getRequestedWidth(), width / 2);
+    EXPECT_EQ(one->getRequestedHeight(), height / 2);
     EXPECT_EQ(manager->getNumWindows(), 4);
     // Bit 1 only while no window of the creator is managed; bit 0 with ndl.
     EXPECT_EQ(types_.myCalls, (std::vector<int>{2, 1, 0, 0, 3}));

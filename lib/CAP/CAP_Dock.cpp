@@ -1,0 +1,364 @@
+#include "CAP_Dock.h"
+
+#include "CAP_Manager.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Manager.h"
+#include "COPUI_VonkExtensionList.h"
+#include "DOCK_DockCreator.h"
+#include "DOCK_TiledWorkArea.h"
+#include "MSG_Name.h"
+#include "CMD_Manager.h"
+#include "PJ_Manager.h"
+#include "RE_Server.h"
+#include "PJ_Project.h"
+#include "SI_ErrorDialogMgr.h"
+#include "SI_FileAction.h"
+#include "SI_FileActionPath.h"
+#include "SI_FileNotify.h"
+#include "SI_FileQuery.h"
+#include "SI_FileSaveLoad.h"
+#include "UI_WindowActionOpen.h"
+#include "UI_WindowActionTarget.h"
+#include "UI_WindowCreator.h"
+#include "UI_WindowManager.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_PopupHelpEntry.h"
+#include "UT_PopupHelpMgr.h"
+#include "cap_TopLevWindow.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+DOCK_DockCreator *theDockCreator = nullptr;
+UI_WindowCreator *theWindowCreator = nullptr;
+
+const char theLabel[] = "Main Window";
+const char theType[] = "mainwindow";
+const char theDefaultName[] = "untitled.vonk";
+const char theCommandContext[] = "Window";
+const char theNewWindow[] = "Add New Window";
+const char theNewWindowOnScreen[] = "Add New Window Screen ";
+
+const UT_PopupHelpEntry theHelp[] = {
+    {"main", "VONK_V2.2_Manual.html", ""},
+    {"stop", "", "Stop the current cook"},
+    {nullptr, nullptr, nullptr},
+};
+
+// The text of the request for a new main window on the screen, placed as
+// the first one is: 0.5% from the top left corner, 98% by 96% of the screen.
+UT_CharString
+newWindowText(int screen)
+{
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL, theType,
+                             nullptr);
+    open.setScreen(screen);
+    open.setLocation(0.005f, true, 0.005f, true);
+    open.setSize(0.98f, true, 0.96f, true);
+    UT_CharString text("ui_window_action ");
+    open.saveToString(text);
+    return text;
+}
+
+// The names of the window commands: "Add New Window", and with more than
+// one screen "Add New Window Screen 1" and on for each screen.
+std::vector<std::pair<std::string, int>>
+windowCommands()
+{
+    RE_Server *server = RE_Server::get();
+    std::vector<std::pair<std::string, int>> commands;
+    commands.emplace_back(theNewWindow, server ? server->getDefaultScreen() : 0);
+    const int screens = server ? server->getNumScreens() : 1;
+    if (screens > 1)
+        for (int i = 1; i <= screens; ++i)
+            commands.emplace_back(theNewWindowOnScreen + std::to_string(i), i - 1);
+    return commands;
+}
+
+// The window manager's flag for the first window of a type.
+bool
+isFirstWindow(int flags)
+{
+    return (flags & UI_WindowCreator::OPEN_FIRST) != 0;
+}
+} // namespace
+
+const MSG_Handlers<CAP_Dock> CAP_Dock::theHandlers = {
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onSaveBeforeClosing>(SI_FileQuery::getTable(),
+                                                               SI_FileQuery::SAVE_BEFORE_CLOSING),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onClose>(SI_FileAction::getTable(),
+                                                   SI_FileAction::CLOSE),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onQuit>(SI_FileAction::getTable(),
+                                                  SI_FileAction::QUIT),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onSaveTo>(SI_FileAction::getTable(),
+                                                    SI_FileAction::SAVE_TO),
+};
+
+// ---------------------------------------------------------------------------
+// The window type
+
+bool
+CAP_Dock::start()
+{
+    if (UT_PopupHelpMgr *help = UT_PopupHelpMgr::get())
+        help->addHelpTable(theHelp);
+    if (!theDockCreator)
+        theDockCreator = new DOCK_DockCreator(theLabel, theType, &CAP_Dock::createDock);
+    if (!theWindowCreator)
+        theWindowCreator = new UI_WindowCreator(theLabel, theType, &CAP_Dock::createWindow, 0);
+    UI_WindowManager *windows = UI_WindowManager::get();
+    if (windows)
+        windows->registerCreator(theWindowCreator);
+    if (CMD_Manager *commands = CMD_Manager::get())
+        for (const auto &command : windowCommands())
+            if (!commands->findCommand(theCommandContext, command.first.c_str()))
+                commands->registerCommand(command.first.c_str(), theCommandContext, 0,
+                                          newWindowText(command.second).buffer(), false);
+    return windows != nullptr;
+}
+
+void
+CAP_Dock::stop()
+{
+    if (CMD_Manager *commands = CMD_Manager::get())
+        for (const auto &command : windowCommands())
+            if (commands->findCommand(theCommandContext, command.first.c_str()))
+                commands->unregisterCommand(theCommandContext, command.first.c_str());
+    if (theWindowCreator)
+    {
+        if (UI_WindowManager *windows = UI_WindowManager::get())
+            windows->unregisterCreator(theWindowCreator);
+        delete theWindowCreator;
+        theWindowCreator = nullptr;
+    }
+    delete theDockCreator;
+    theDockCreator = nullptr;
+}
+
+DOCK_DockCreator *
+CAP_Dock::getDockCreator()
+{
+    return theDockCreator;
+}
+
+UI_WindowCreator *
+CAP_Dock::getWindowCreator()
+{
+    return theWindowCreator;
+}
+
+UI_TopLevelWindow *
+CAP_Dock::createWindow(UI_WindowCreator *creator, const char *name, int screen, int openFlags)
+{
+    auto *window = new cap_TopLevWindow(creator, screen);
+    window->addChild(new CAP_Dock(name, theDockCreator, openFlags));
+    return window;
+}
+
+DOCK_Dock *
+CAP_Dock::createDock(DOCK_DockCreator *creator, const char *name, int flags)
+{
+    return new CAP_Dock(name, creator, flags);
+}
+
+// ---------------------------------------------------------------------------
+// The dock
+
+CAP_Dock::CAP_Dock(const char *name, DOCK_DockCreator *creator, int flags)
+    : DOCK_Dock(theDockKind, name, creator, nullptr,
+                isFirstWindow(flags) ? FLAG_EDITOR | FLAG_LIST_NON_DOCKABLE
+                                     : FLAG_EDITOR | FLAG_LIST_NON_DOCKABLE | FLAG_SECONDARY_MAIN,
+                nullptr, new DOCK_TiledWorkArea(nullptr, false))
+{
+    static_cast<DOCK_TiledWorkArea *>(getWorkArea())->setDock(this);
+    if (name && *name)
+        MSG_Name::addName(name, getAddress());
+    if (CAP_Manager *shell = CAP_Manager::get())
+        if (COPUI_Manager *ui = COPUI_Manager::get())
+            myEnvironment = ui->refEnvironment(shell->getEnvironment());
+}
+
+CAP_Dock::~CAP_Dock()
+{
+    closeAllChildren();
+    if (myEnvironment)
+    {
+        // The last main window's release deletes the environment, which
+        // tells the shell manager.
+        COPUI_Environment *environment = myEnvironment;
+        myEnvironment = nullptr;
+        if (COPUI_Manager *ui = COPUI_Manager::get())
+            ui->unrefEnvironment(environment);
+    }
+    UT_CharString name;
+    if (getName(name) && name.length() > 0)
+    {
+        MSG_Address named;
+        if (MSG_Name::resolvePath(MSG_WordList{name.buffer()}, named) && named == getAddress())
+            MSG_Name::removeName(name.buffer());
+    }
+    delete myFiles;
+    myFiles = nullptr;
+}
+
+MSG_Message *
+CAP_Dock::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return DOCK_Dock::handleMessage(msg); });
+}
+
+void
+CAP_Dock::open()
+{
+    DOCK_Dock::open();
+    if (!myEnvironment)
+        setTitle(nullptr);
+    else if (PJ_Project *project = getProject())
+        setTitle(project->getFilePath().buffer());
+}
+
+PJ_Project *
+CAP_Dock::getProject() const
+{
+    return myEnvironment ? myEnvironment->getProject() : nullptr;
+}
+
+UI_TopLevelWindow *
+CAP_Dock::findTopLevel() const
+{
+    for (UI_Feel *feel = getParent(); feel; feel = feel->getParent())
+        if (auto *window = dynamic_cast<UI_TopLevelWindow *>(feel))
+            return window;
+    return nullptr;
+}
+
+void
+CAP_Dock::setTitle(const char *path)
+{
+    std::string title = "VONK : ";
+    title += path && *path ? path : "Untitled";
+    if (UI_TopLevelWindow *window = findTopLevel())
+        window->setTitle(title.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void
+CAP_Dock::requestQuit()
+{
+    startFileAction(SI_FileAction::START_QUIT);
+}
+
+void
+CAP_Dock::requestClose()
+{
+    // While another main window holds the environment this one just goes;
+    // the last one asks about saving first.
+    if (!myEnvironment || myEnvironment->getRefCount() >= 2)
+        closeThisWindow();
+    else
+        startFileAction(SI_FileAction::START_CLOSE);
+}
+
+void
+CAP_Dock::closeThisWindow()
+{
+    if (UI_WindowManager *windows = UI_WindowManager::get())
+        getInterface().postMessage(
+            new UI_WindowActionTarget(getAddress(), UI_WindowAction::WINDOW_CLOSE, getAddress()),
+            windows->getAddress());
+}
+
+void
+CAP_Dock::makeControllers()
+{
+    if (!myFiles)
+        myFiles = new SI_FileSaveLoad("Vonk", new COPUI_VonkExtensionList(), nullptr, true,
+                                      getAddress(), this);
+}
+
+void
+CAP_Dock::startFileAction(int kind)
+{
+    makeControllers();
+    PJ_Project *project = getProject();
+    auto *action = new SI_FileActionPath(
+        getAddress(), kind, project ? project->getFilePath().buffer() : "", theDefaultName,
+        project ? project->getFileManager().buffer() : "", project && project->isSaveAs());
+    getInterface().postMessage(action, myFiles->getAddress());
+}
+
+void
+CAP_Dock::notifyController(int kind)
+{
+    if (myFiles)
+        getInterface().postMessage(new SI_FileNotify(getAddress(), kind), myFiles->getAddress());
+}
+
+MSG_Message *
+CAP_Dock::onSaveBeforeClosing(const SI_FileQuery &)
+{
+    PJ_Project *project = getProject();
+    if (!project || !(project->isNetworkChanged() || project->isModified()))
+        return nullptr;
+    const bool lastHolder = myEnvironment && myEnvironment->getRefCount() <= 1;
+    if (!(lastHolder || (myFiles && (myFiles->isNew() || myFiles->isQuit()))))
+        return nullptr;
+    return new SI_FileActionPath(getAddress(), SI_FileAction::START_SAVE,
+                                 project->getFilePath().buffer(), theDefaultName,
+                                 project->getFileManager().buffer(), project->isSaveAs());
+}
+
+void
+CAP_Dock::onClose(const SI_FileAction &)
+{
+    notifyController(SI_FileNotify::DONE_CLOSE);
+    closeThisWindow();
+}
+
+void
+CAP_Dock::onQuit(const SI_FileAction &)
+{
+    notifyController(SI_FileNotify::DONE_QUIT);
+    if (UI_WindowManager *windows = UI_WindowManager::get())
+        getInterface().postMessage(
+            new UI_WindowActionTarget(getAddress(), UI_WindowAction::WINDOW_CLOSE, MSG_Address()),
+            windows->getAddress());
+}
+
+void
+CAP_Dock::onSaveTo(const SI_FileActionPath &action)
+{
+    PJ_Project *project = getProject();
+    PJ_Manager *projects = PJ_Manager::get();
+    if (!project || !projects)
+    {
+        notifyController(SI_FileNotify::CANCEL_SAVE);
+        return;
+    }
+    const std::string path = action.getPath();
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    if (*action.getFileManager())
+        project->setFileManager(action.getFileManager());
+    const bool saved = projects->saveProject(project->getName().buffer(), path.c_str());
+    UT_ErrorMgr::get()->popErrorList();
+    if (saved)
+    {
+        setTitle(path.c_str());
+        notifyController(SI_FileNotify::DONE_SAVE);
+        return;
+    }
+    UT_CharString messages;
+    errors.getMessages(messages);
+    std::string text = messages.buffer() && messages.length() > 0 ? messages.buffer()
+                                                                  : "Unknown error saving";
+    if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
+        dialogs->showError(getScreen(), text.c_str());
+    notifyController(SI_FileNotify::CANCEL_SAVE);
+}

@@ -1,0 +1,87 @@
+#ifndef CAP_Dock_h
+#define CAP_Dock_h
+
+#include "DOCK_Dock.h"
+#include "MSG_Handlers.h"
+
+class COPUI_Environment;
+class DOCK_DockCreator;
+class PJ_Project;
+class SI_FileAction;
+class SI_FileActionPath;
+class SI_FileQuery;
+class SI_FileSaveLoad;
+class UI_TopLevelWindow;
+class UI_WindowCreator;
+
+// The contents of a main window (window type "mainwindow"): a dock of
+// kind 8 with a tiled work area. Every main window shows the current
+// project and holds one reference to the project's environment, taken when
+// it is made and released when it goes; the last main window to go thus
+// closes the environment, which ends the application. Its title names the
+// project's file. A close request of the window closes it at once while
+// another main window shares the environment; the last one first asks
+// whether a modified project is to be saved.
+class CAP_Dock : public DOCK_Dock
+{
+public:
+    // The dock kind of main windows.
+    static constexpr int theDockKind = 8;
+
+    // The creation flags of the window manager (UI_WindowCreator): the
+    // first main window is a primary one, every further one a secondary
+    // one, whose default layouts are the "Rest" ones.
+    CAP_Dock(const char *name, DOCK_DockCreator *creator, int flags);
+    ~CAP_Dock() override;
+
+    // The window type "mainwindow" (its dock creator and window creator),
+    // the shell's pop-up help and the window commands "Add New Window" and,
+    // with more than one screen, "Add New Window Screen " and the screen's
+    // number from 1; false when a creator cannot be made.
+    static bool start();
+    static void stop();
+    static DOCK_DockCreator *getDockCreator();
+    static UI_WindowCreator *getWindowCreator();
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Opens the dock, then names the project's file in the title.
+    void open() override;
+
+    // "VONK : " and the path, or "Untitled" for an empty or null path, on
+    // the top-level window above the dock.
+    virtual void setTitle(const char *path);
+
+    // What the window's quit and close requests do.
+    void requestQuit();
+    void requestClose();
+
+    COPUI_Environment *getEnvironment() const { return myEnvironment; }
+    // The environment's project; null without either.
+    PJ_Project *getProject() const;
+    SI_FileSaveLoad *getFileController() const { return myFiles; }
+
+private:
+    static UI_TopLevelWindow *createWindow(UI_WindowCreator *creator, const char *name,
+                                           int screen, int openFlags);
+    static DOCK_Dock *createDock(DOCK_DockCreator *creator, const char *name, int flags);
+
+    UI_TopLevelWindow *findTopLevel() const;
+    void makeControllers();
+    // Hands the project-file controller the start of a file command.
+    void startFileAction(int kind);
+    void notifyController(int kind);
+    // Asks the window manager to close this window.
+    void closeThisWindow();
+
+    MSG_Message *onSaveBeforeClosing(const SI_FileQuery &query);
+    void onClose(const SI_FileAction &action);
+    void onQuit(const SI_FileAction &action);
+    void onSaveTo(const SI_FileActionPath &action);
+
+    static const MSG_Handlers<CAP_Dock> theHandlers;
+
+    COPUI_Environment *myEnvironment = nullptr;
+    SI_FileSaveLoad *myFiles = nullptr;
+};
+
+#endif

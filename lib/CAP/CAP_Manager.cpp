@@ -1,0 +1,260 @@
+#include "CAP_Manager.h"
+
+#include "CAP_About.h"
+#include "CAP_Dock.h"
+#include "CAP_RenderingDialog.h"
+#include "CIV_Dock.h"
+#include "COPUI_ActionProject.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Manager.h"
+#include "COPUI_Notify.h"
+#include "DOCK_Reader.h"
+#include "MSG_Queue.h"
+#include "OS_File.h"
+#include "OS_Printf.h"
+#include "OS_Signal.h"
+#include "PJ_Manager.h"
+#include "PJ_Project.h"
+#include "PREFUI_Editor.h"
+#include "PREF_Manager.h"
+#include "SI_ErrorDialogMgr.h"
+#include "UI_WindowManager.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_FileHeader.h"
+#include "UT_StrStream.h"
+
+#include <string>
+
+namespace
+{
+CAP_Manager *theManager = nullptr;
+
+const char thePreferenceGroup[] = "User Interface";
+const char thePreferenceTitle[] = "User Interface Preferences for Vonk";
+const char thePreferenceFile[] = "Defaults.pref";
+
+// The collected messages, one per line.
+std::string
+messagesOf(const UT_ErrorList &errors)
+{
+    UT_CharString text;
+    errors.getMessages(text);
+    return text.buffer() ? text.buffer() : "";
+}
+
+void
+showError(const std::string &text)
+{
+    if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
+        dialogs->showError(-1, text.c_str());
+    else
+        OSprintf("%s\n", text.c_str());
+}
+
+void
+showInfo(const std::string &text)
+{
+    if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
+        dialogs->showInfo(-1, text.c_str());
+    else
+        OSprintf("%s\n", text.c_str());
+}
+} // namespace
+
+const MSG_Handlers<CAP_Manager> CAP_Manager::theHandlers = {
+    MSG_Handlers<CAP_Manager>::on<&CAP_Manager::onEnvironmentClose>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CLOSE),
+};
+
+bool
+CAP_Manager::start()
+{
+    if (theManager)
+        return true;
+    OS_Signal::addHandler(OS_Signal::HANGUP, &CAP_Manager::signalHandler);
+    OS_Signal::addHandler(OS_Signal::QUIT, &CAP_Manager::signalHandler);
+    if (!PREFUI_Editor::start())
+        return false;
+    if (!CIV_Dock::start())
+        return false;
+    if (!CAP_Dock::start())
+        return false;
+    if (!CAP_About::start())
+        return false;
+    theManager = new CAP_Manager();
+    if (!theManager->myEnvironment)
+        return false;
+    return CAP_RenderingDialog::start();
+}
+
+void
+CAP_Manager::stop()
+{
+    if (theManager)
+    {
+        // Windows still open (after a signal, or a start-up that failed
+        // later) go before the environment they hold.
+        theManager->myStopping = true;
+        theManager->closeWindows();
+    }
+    CAP_RenderingDialog::stop();
+    CAP_About::stop();
+    CAP_Dock::stop();
+    CIV_Dock::stop();
+    PREFUI_Editor::stop();
+    delete theManager;
+    theManager = nullptr;
+    OS_Signal::removeHandler(OS_Signal::QUIT, &CAP_Manager::signalHandler);
+    OS_Signal::removeHandler(OS_Signal::HANGUP, &CAP_Manager::signalHandler);
+}
+
+CAP_Manager *
+CAP_Manager::get()
+{
+    return theManager;
+}
+
+CAP_Manager::CAP_Manager()
+{
+    PJ_Manager *projects = PJ_Manager::get();
+    COPUI_Manager *ui = COPUI_Manager::get();
+    UT_CharString name;
+    if (!projects || !ui || !projects->newProject(name, nullptr))
+        return;
+    myEnvironment = ui->createEnvironment(name.buffer());
+    if (!myEnvironment)
+        return;
+    // The creation's own reference goes again at once: the environment
+    // lives as long as some main window holds it.
+    myEnvironment->decrementRefCount();
+    myEnvironment->addListener(getAddress());
+}
+
+CAP_Manager::~CAP_Manager()
+{
+    if (myEnvironment)
+    {
+        COPUI_Environment *environment = myEnvironment;
+        myEnvironment = nullptr;
+        environment->removeListener(getAddress());
+        delete environment;
+    }
+}
+
+MSG_Message *
+CAP_Manager::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return UI_Object::handleMessage(msg); });
+}
+
+void
+CAP_Manager::onEnvironmentClose(const COPUI_Notify &)
+{
+    if (!myEnvironment)
+        return;
+    myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
+    // Only the user's close of the last window keeps the preferences; a
+    // signal or the stop after one does not.
+    if (mySignalled || myStopping)
+        return;
+    savePreferences();
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->quit(0);
+}
+
+void
+CAP_Manager::closeWindows()
+{
+    if (UI_WindowManager *windows = UI_WindowManager::get())
+        windows->closeWindow(MSG_Address());
+}
+
+void
+CAP_Manager::signalHandler(int)
+{
+    // The signal layer calls this on the main thread, from the main loop.
+    if (theManager)
+    {
+        theManager->mySignalled = true;
+        theManager->closeWindows();
+    }
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->quit(0);
+}
+
+void
+CAP_Manager::loadProject(const char *path, bool untitled)
+{
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    PJ_Manager *projects = PJ_Manager::get();
+    UT_CharString name;
+    bool loaded = false, converted = false, made = false;
+    if (myEnvironment && projects && projects->newProject(name, path))
+    {
+        made = true;
+        // The environment takes the new project and lets the old one go.
+        COPUI_ActionProject use(getAddress(), COPUI_ActionProject::SET_PROJECT, name.buffer());
+        getInterface().sendMessage(&use, myEnvironment->getAddress());
+        DOCK_Reader windows;
+        loaded = projects->loadProject(name.buffer(), path, "filemanager", &windows, &converted,
+                                       untitled);
+    }
+    UT_ErrorMgr::get()->popErrorList();
+    if (!made)
+        return;
+
+    const std::string file = path ? path : "";
+    if (errors.getSeverity() >= 2 || !loaded)
+    {
+        std::string messages = messagesOf(errors);
+        // A load that failed says so even when nothing was collected.
+        if (messages.empty())
+            messages = "The file could not be read";
+        showError("Error loading Vonk project file '" + file + "':\n" + messages);
+    }
+    else if (converted)
+        showInfo("Project file '" + file + "':\nconverted from an older version of Vonk\n");
+}
+
+bool
+CAP_Manager::savePreferences()
+{
+    UT_CharString directory;
+    if (!OSgetUserDirectory(directory, "Preferences"))
+    {
+        OSprintf("Couldn't get or create user save dir for Preferences\n");
+        return false;
+    }
+    std::string path = directory.buffer() ? directory.buffer() : "";
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += thePreferenceFile;
+
+    PREF_Manager *prefs = PREF_Manager::get();
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    UT_StrStream text;
+    UT_CharString header;
+    UTmakeFileHeader(thePreferenceTitle, header);
+    text << header;
+    bool saved = prefs && prefs->saveGroup(thePreferenceGroup, false, false, 0, text);
+    UT_CharString why;
+    if (saved)
+    {
+        const char *data = text.getString();
+        saved = OSreplaceFile(path.c_str(), data ? data : "", size_t(text.getSize()), why);
+    }
+    UT_ErrorMgr::get()->popErrorList();
+    if (!saved)
+    {
+        std::string messages = messagesOf(errors);
+        if (why.buffer() && why.length() > 0)
+            messages += (messages.empty() ? "" : "\n") + std::string(why.buffer());
+        OSprintf("Error saving preferences to '%s':\n", path.c_str());
+        OSprintf("%s\n", messages.c_str());
+    }
+    return saved;
+}
