@@ -1,11 +1,12 @@
 // The "Track" strip: its toggles and transport against the viewer's value
 // table (nothing created, codes and positions mapped both ways, one
 // announcement per change), and its registration with the tracker
-// overlay by the viewer's start.
+// overlay by the viewer's start; the "Grain" strip's buttons.
 
 #include "CIV_TestSupport.h"
 
 #include "CIV_Dock.h"
+#include "CIV_DockStripGrain.h"
 #include "CIV_DockStripTrack.h"
 #include "CIV_State.h"
 #include "CIV_TrackOverlay.h"
@@ -14,6 +15,7 @@
 #include "DOCK_ChildCreator.h"
 #include "IV_Notify.h"
 #include "IV_OverlayCreator.h"
+#include "SI_Button.h"
 #include "SI_VCRController.h"
 #include "UI_Object.h"
 #include "UI_Value.h"
@@ -39,7 +41,7 @@ public:
     int myCount = 0;
 };
 
-class CIVTrackStrip : public CIV_DockFixture
+class CIVStrips : public CIV_DockFixture
 {
 protected:
     void SetUp() override
@@ -88,7 +90,7 @@ protected:
     std::unique_ptr<CIV_DockStripTrack> strip;
 };
 
-TEST_F(CIVTrackStrip, StartRegistersTheStripWithTheOverlay)
+TEST_F(CIVStrips, StartRegistersTheStripWithTheOverlay)
 {
     ASSERT_TRUE(CIV_DockStripTrack::getCreator());
     IV_OverlayCreator *creator = IV_OverlayCreator::find("track");
@@ -102,7 +104,7 @@ TEST_F(CIVTrackStrip, StartRegistersTheStripWithTheOverlay)
     EXPECT_NE(CMD_Manager::get()->findCommand(nullptr, "Toggle Overlay Track"), nullptr);
 }
 
-TEST_F(CIVTrackStrip, PositionsAndCodesMapBothWays)
+TEST_F(CIVStrips, PositionsAndCodesMapBothWays)
 {
     const int codes[5] = {4, 5, 2, 0, 1};
     for (int position = 0; position < 5; ++position)
@@ -114,7 +116,7 @@ TEST_F(CIVTrackStrip, PositionsAndCodesMapBothWays)
     EXPECT_EQ(CIV_DockStripTrack::positionOfCode(3), SI_VCRController::STOP);
 }
 
-TEST_F(CIVTrackStrip, AnEmptyTableStartsTheTogglesOnAndTakesNothing)
+TEST_F(CIVStrips, AnEmptyTableStartsTheTogglesOnAndTakesNothing)
 {
     open();
     for (int i = 0; i < CIV_DockStripTrack::NUM_TOGGLES; ++i)
@@ -127,7 +129,7 @@ TEST_F(CIVTrackStrip, AnEmptyTableStartsTheTogglesOnAndTakesNothing)
     EXPECT_EQ(listener->myCount, 0);
 }
 
-TEST_F(CIVTrackStrip, AToggleStartsFromTheOneBeforeWhenItsKeyIsMissing)
+TEST_F(CIVStrips, AToggleStartsFromTheOneBeforeWhenItsKeyIsMissing)
 {
     state->getExtraValues().set("track_feature", UT_Value(0), true);
     state->getExtraValues().set("track_path", UT_Value(1), true);
@@ -139,7 +141,7 @@ TEST_F(CIVTrackStrip, AToggleStartsFromTheOneBeforeWhenItsKeyIsMissing)
     EXPECT_EQ(strip->getToggleValue(CIV_DockStripTrack::NAME)->getInt(), 1);
 }
 
-TEST_F(CIVTrackStrip, TheTransportWritesItsCodeOnceAndFollowsTheTable)
+TEST_F(CIVStrips, TheTransportWritesItsCodeOnceAndFollowsTheTable)
 {
     defineKeys();
     open();
@@ -160,6 +162,29 @@ TEST_F(CIVTrackStrip, TheTransportWritesItsCodeOnceAndFollowsTheTable)
     EXPECT_EQ(stored("track_tracking"), 3) << "left until a transport press";
     press(strip->getTrackingValue(), SI_VCRController::STEP_FORWARD);
     EXPECT_EQ(stored("track_tracking"), 1);
+}
+
+TEST_F(CIVStrips, GrainButtonsFollowTheBoxesAndAskTheOverlay)
+{
+    for (const char *key : {"grain_num_boxes", "grain_compute", "grain_undo_box", "grain_reset"})
+        state->getExtraValues().set(key, UT_Value(0), true);
+    CIV_DockStripGrain grain(CIV_DockStripGrain::getCreator(), "grain", dock.get());
+    ASSERT_TRUE(grain.getAnalyzeButton() && grain.getUndoButton());
+    EXPECT_FALSE(grain.getAnalyzeButton()->isEnabled()) << "no boxes";
+    EXPECT_FALSE(grain.getUndoButton()->isEnabled());
+    state->getExtraValues().set("grain_num_boxes", UT_Value(2), true);
+    state->notify(IV_Notify::EXTRA_VALUE, 0);
+    EXPECT_TRUE(grain.getAnalyzeButton()->isEnabled());
+    EXPECT_TRUE(grain.getUndoButton()->isEnabled());
+
+    listener->myCount = 0;
+    press(grain.getAnalyzeValue(), 1);
+    EXPECT_EQ(stored("grain_compute"), 1);
+    press(grain.getUndoValue(), 1);
+    EXPECT_EQ(stored("grain_undo_box"), 1);
+    press(grain.getResetValue(), 1);
+    EXPECT_EQ(stored("grain_reset"), 1);
+    EXPECT_EQ(listener->myCount, 3) << "each press announced once";
 }
 
 } // namespace
