@@ -6,7 +6,7 @@
 // and a drag of the point with the X test extension, which writes one
 // position key at the current frame in one undo step.
 
-#include "CIV_TestSupport.h"
+#include "CIV_WindowSupport.h"
 
 #include "CIV_Dock.h"
 #include "CIV_State.h"
@@ -14,88 +14,45 @@
 #include "CIV_TrackOverlay.h"
 #include "COPUI_Environment.h"
 #include "COP_Track.h"
-#include "DOCK_Dock.h"
-#include "ICON_DefaultIconMgr.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ViewInfo.h"
-#include "LO_AttrCache.h"
-#include "LO_AttributesList.h"
-#include "LO_ClassicStyle.h"
-#include "LO_RenderStyle.h"
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "PRM_Parm.h"
 #include "PRM_VarList.h"
-#include "RE_ImageOp.h"
-#include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 #include "SI_ColorPaletteOverlayGadget.h"
 #include "SI_ColorPaletteOverlayOutline.h"
 #include "UI_Container.h"
-#include "UI_Event.h"
 #include "UT_Value.h"
 
 #include <X11/extensions/XTest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-class CIVTrackWindow : public CIV_DockFixture
+class CIVTrackWindow : public CIV_WindowFixture
 {
 protected:
+    // The handles' colours, at the palettes' defaults in a project of the
+    // test's own.
     void startDisplay() override
     {
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(display);
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(ICON_DefaultIconMgr::start());
-        // The handles' colours, at the palettes' defaults in a project of
-        // the test's own.
+        CIV_WindowFixture::startDisplay();
         ASSERT_TRUE(SI_ColorPaletteOverlayGadget::start());
         SI_ColorPaletteOverlayGadget::get()->setProjectName("TrackWindow");
         ASSERT_TRUE(SI_ColorPaletteOverlayOutline::start());
         SI_ColorPaletteOverlayOutline::get()->setProjectName("TrackWindow");
     }
-    void startDocking() override
-    {
-        ASSERT_TRUE(DOCK_Dock::start());
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-    }
-    void stopDocking() override { DOCK_Dock::stop(); }
     void stopDisplay() override
     {
-        LO_RenderStyle::deleteCurrent();
         SI_ColorPaletteOverlayOutline::stop();
         SI_ColorPaletteOverlayGadget::stop();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        if (RE_Server::get())
-        {
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
-        UI_Event::unregisterType();
-    }
-    void TearDown() override
-    {
-        if (top && dock)
-            top->removeChild(dock.get());
-        top.reset();
-        CIV_DockFixture::TearDown();
+        CIV_WindowFixture::stopDisplay();
     }
     // A track node with one point at the middle, shown in the viewer.
     void open()
@@ -108,13 +65,7 @@ protected:
         ASSERT_TRUE(points->addDefaultGroup(id));
         for (const char *axis : {"position.x", "position.y"})
             ASSERT_TRUE(parm(axis)->setKey(UT_Value(0.5f), UT_Frame(1.0f), true));
-        build(true);
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        top->addChild(dock.get());
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
+        openWindow();
         dock->showNode(track, 0);
         state->setCurrentTime(UT_Frame(3.0f));
         dispatch();
@@ -130,31 +81,10 @@ protected:
     {
         return track->getParm((std::string("points.Point1.") + member).c_str());
     }
-    std::vector<unsigned long> shot()
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        for (int i = 0; i < 3; ++i)
-        {
-            pump();
-            XSync(d, False);
-            refreshAll(top.get());
-        }
-        XSync(d, False);
-        pump();
-        return readBack(d, top->getOwnWindow()->getXWindow(), W, H);
-    }
     void pump()
     {
         RE_Server::get()->processEvents();
         dispatch();
-    }
-    static void refreshAll(UI_Feel *feel)
-    {
-        if (feel->getOwnWindow())
-            feel->refresh(0);
-        if (auto *container = dynamic_cast<UI_Container *>(feel))
-            for (UI_Feel *child : container->getChildren())
-                refreshAll(child);
     }
     // A point in image units as a pixel of the top window.
     void toWindow(float u, float v, int &x, int &y)
@@ -171,8 +101,6 @@ protected:
         return px[size_t(y) * W + size_t(x)] & 0xffffff;
     }
 
-    static constexpr int W = 900, H = 650;
-    std::unique_ptr<UI_Container> top;
     COP_Track *track = nullptr;
     CIV_TrackOverlay *overlay = nullptr;
 };

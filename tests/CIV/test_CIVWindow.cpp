@@ -5,7 +5,7 @@
 // default layout, as a user opens it: its strip and buffer tools read back
 // from the window's pixels, and what changes there when a node is shown.
 
-#include "CIV_TestSupport.h"
+#include "CIV_WindowSupport.h"
 
 #include "CIV_Dock.h"
 #include "CIV_State.h"
@@ -37,81 +37,10 @@
 
 namespace {
 
-class CIVWindow : public CIV_DockFixture
+class CIVWindow : public CIV_WindowFixture
 {
 protected:
-    void startDisplay() override
-    {
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(display);
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(ICON_DefaultIconMgr::start());
-    }
-    void startDocking() override
-    {
-        ASSERT_TRUE(DOCK_Dock::start());
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-    }
-    void stopDocking() override { DOCK_Dock::stop(); }
-    void stopDisplay() override
-    {
-        LO_RenderStyle::deleteCurrent();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        if (RE_Server::get())
-        {
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
-        UI_Event::unregisterType();
-    }
-    void TearDown() override
-    {
-        if (top && dock)
-            top->removeChild(dock.get());
-        top.reset();
-        CIV_DockFixture::TearDown();
-    }
-    void open()
-    {
-        build(true);
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        top->addChild(dock.get());
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
-        dispatch();
-    }
-    std::vector<unsigned long> shot()
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        for (int i = 0; i < 3; ++i)
-        {
-            dispatch();
-            XSync(d, False);
-            refreshAll(top.get());
-        }
-        XSync(d, False);
-        return readBack(d, top->getOwnWindow()->getXWindow(), W, H);
-    }
-    static void refreshAll(UI_Feel *feel)
-    {
-        if (feel->getOwnWindow())
-            feel->refresh(0);
-        if (auto *container = dynamic_cast<UI_Container *>(feel))
-            for (UI_Feel *child : container->getChildren())
-                refreshAll(child);
-    }
+    void open() { openWindow(); }
     // The feel's box in the top window.
     RE_Rect box(UI_Feel *feel) const
     {
@@ -176,9 +105,6 @@ protected:
                     return false;
         return true;
     }
-
-    static constexpr int W = 900, H = 650;
-    std::unique_ptr<UI_Container> top;
 };
 
 // The default layout shows the compositing strip at the top with its Update
