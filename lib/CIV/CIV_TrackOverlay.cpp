@@ -117,24 +117,36 @@ CIV_TrackOverlay::deleteObjects()
 void
 CIV_TrackOverlay::nodeChanged()
 {
-    deleteObjects();
     auto *track = dynamic_cast<COP_Track *>(getNode());
+    std::vector<unsigned> shown;
     if (track)
+        for (unsigned j = 0, n = track->getNumPoints(); j < n; ++j)
+            if (PRM_List *entry = track->getPoint(j))
+                if (entry->hasFlag(PRM_Base::FLAG_VISIBLE))
+                    shown.push_back(j);
+    // The same points again (a tracked frame keyed, a value changed) are
+    // reloaded in place: tracking makes no new objects per frame.
+    bool same = track && shown.size() == myObjects.size();
+    for (size_t i = 0; same && i < shown.size(); ++i)
+        same = myObjects[i]->getIndex() == int(shown[i]) &&
+               myObjects[i]->getTrackNode() == track;
+    if (!same)
     {
-        const unsigned n = track->getNumPoints();
-        for (unsigned j = 0; j < n; ++j)
+        deleteObjects();
+        for (unsigned j : shown)
         {
-            PRM_List *entry = track->getPoint(j);
-            if (!entry || !entry->hasFlag(PRM_Base::FLAG_VISIBLE))
-                continue;
             auto *object = new CIV_TrackObject(getState());
             object->setEntry(track->getAddress(), int(j));
-            object->loadFromNode();
-            object->setLocked(entry->hasFlag(PRM_Base::FLAG_LOCKED));
-            object->setActive(entry->hasFlag(PRM_Base::FLAG_ACTIVE));
             myObjects.push_back(object);
             addChild(object);
         }
+    }
+    for (CIV_TrackObject *object : myObjects)
+    {
+        PRM_List *entry = object->getEntry();
+        object->loadFromNode();
+        object->setLocked(entry && entry->hasFlag(PRM_Base::FLAG_LOCKED));
+        object->setActive(entry && entry->hasFlag(PRM_Base::FLAG_ACTIVE));
     }
     setLayoutValid(false);
     layout();

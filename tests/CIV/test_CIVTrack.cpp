@@ -252,6 +252,7 @@ TEST_F(CIVTrack, StepsThatEndWithoutResultsWriteNothing)
 TEST_F(CIVTrack, ContinuousTrackingRunsToTheRangeEndOneListPerFrame)
 {
     open();
+    const CIV_TrackObject *first = object();
     ask(0);
     ASSERT_EQ(exec.requests.size(), 1u);
     exec.answer(*overlay, EXEC_Notify::ALLDONE);
@@ -264,6 +265,8 @@ TEST_F(CIVTrack, ContinuousTrackingRunsToTheRangeEndOneListPerFrame)
     EXPECT_EQ(exec.requests.size(), 2u) << "frame 13 lies past the range";
     EXPECT_EQ(value("track_tracking"), 2);
     EXPECT_EQ(float(state->getCurrentTime()), 12.0f);
+    ASSERT_EQ(overlay->getPointObjects().size(), 1u);
+    EXPECT_EQ(object(), first) << "no new handle object per tracked frame";
 
     // A stop asked for while a step runs ends after that step, its result
     // still applied.
