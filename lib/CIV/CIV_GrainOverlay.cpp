@@ -335,7 +335,8 @@ CIV_GrainOverlay::analyze()
         blur->setFloatMath(1);
         blur->setEdgeMode(1);
         blur->getEdgeRegionRef() = IM_Region(width, height, 0, 0);
-        EXEC_ProcessNode *smooth = list->addOp(blur, source);
+        // The convolution's second input is its mask: none here.
+        EXEC_ProcessNode *smooth = list->addOp(blur, source, nullptr);
         IM_Op::decRef(blur);
         for (const Box &box : myBoxes)
         {

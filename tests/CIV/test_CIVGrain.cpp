@@ -239,4 +239,48 @@ TEST_F(CIVGrain, BoxesWithoutGrainWriteNothing)
     EXPECT_EQ(status(), "Too few pixels to measure");
 }
 
+TEST_F(CIVGrain, AnalysisOfAFlatAndANoisyPlate)
+{
+    // Computed on this thread. The second input: a plain grey plate, then
+    // the same plate with grain.
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(2));
+    exec.run = true;
+    OP_Node *grey = make("color", "grey");
+    ASSERT_TRUE(grey);
+    ASSERT_TRUE(grey->getParm("size.width")->setValue(UT_Value(128), UT_Frame(1.0f), true, true));
+    ASSERT_TRUE(grey->getParm("size.height")->setValue(UT_Value(128), UT_Frame(1.0f), true, true));
+    ASSERT_TRUE(grain->setInput(1, grey));
+    open();
+    COPUI_Request::setRecorder(&recorder);
+    overlay->addBox({0.1f, 0.1f, 0.8f, 0.8f});
+    set("grain_compute", 1);
+    ASSERT_EQ(exec.requests.size(), 1u);
+    EXPECT_TRUE(exec.requests[0].computed);
+    exec.answer(*overlay, EXEC_Notify::ALLDONE);
+    EXPECT_TRUE(recorder.getEntries().empty()) << "a flat plate writes nothing";
+    EXPECT_EQ(status(), "No grain in the boxes (a channel does not vary)");
+
+    OP_Node *noisy = make("grain", "noise");
+    ASSERT_TRUE(noisy && noisy->setInput(0, grey));
+    ASSERT_TRUE(grain->setInput(1, noisy));
+    set("grain_compute", 1);
+    ASSERT_EQ(exec.requests.size(), 2u);
+    EXPECT_TRUE(exec.requests[1].computed);
+    exec.answer(*overlay, EXEC_Notify::ALLDONE);
+    const auto &entries = recorder.getEntries();
+    ASSERT_GE(entries.size(), 3u) << recorder.texts();
+    EXPECT_EQ(entries.front().text.rfind("op_action beginbloc", 0), 0u);
+    EXPECT_EQ(entries.back().text.rfind("op_action endbloc", 0), 0u);
+    for (size_t i = 1; i + 1 < entries.size(); ++i)
+    {
+        EXPECT_EQ(entries[i].blocDepth, 1) << entries[i].text;
+        EXPECT_EQ(entries[i].target, grain->getAddress());
+        EXPECT_EQ(entries[i].text.find("nan"), std::string::npos) << entries[i].text;
+        EXPECT_EQ(entries[i].text.find("inf"), std::string::npos) << entries[i].text;
+    }
+    EXPECT_EQ(status(), "Grain settings written");
+    IM_Op::stop();
+}
+
 } // namespace
