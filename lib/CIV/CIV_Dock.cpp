@@ -6,6 +6,7 @@
 #include "CIV_DockStripTrack.h"
 #include "CIV_GrainOverlay.h"
 #include "CIV_Notify.h"
+#include "CIV_Plugin.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
 #include "CIV_TrackOverlay.h"
@@ -180,6 +181,7 @@ CIV_Dock::start()
                 IV_OverlayCreator::registerCommand(creator);
                 theRegistered.push_back(creator);
             }
+    CIV_Plugin::start();
     CMD_Manager *commands = CMD_Manager::get();
     return commands &&
            commands->registerCommand(theToggleNodeOverlays, nullptr, "Image Viewer", 0,
@@ -196,6 +198,7 @@ CIV_Dock::stop()
     if (commands)
         commands->unregisterCommand(nullptr, theToggleNodeOverlays);
     deleteNodeMenus();
+    CIV_Plugin::stop();
     for (IV_OverlayCreator *creator : theRegistered)
     {
         IV_OverlayCreator::unregister(creator);

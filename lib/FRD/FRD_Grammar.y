@@ -879,13 +879,17 @@ vector_list_value
     : vector_list           { $$ = takeList(S, {$1}); }
     ;
 
+/* A shape's points. The shape writer puts every point of a key between the
+   brackets, so a shape of one point and one whose points were all removed
+   are read as well as longer ones. */
 vector_list
     : '[' vectors ']'       { $$ = $2; }
+    | '[' ']'               { $$ = S.makeEmptyValue(); }
     ;
 
 vectors
-    : '<' numbers '>' '<' numbers '>'
-        { $$ = takeList(S, {$2, $5}); }
+    : '<' numbers '>'
+        { $$ = takeList(S, {$2}); }
     | vectors '<' numbers '>'
         { takeChild(S, *$1, $3); $$ = $1; }
     ;

@@ -105,6 +105,11 @@ TEST(FRDGrammar, ParameterValues)
         {"p : linear [<1 2> <3 4>] @ 1 cubic [<5 6> <7 8>] @ 2 linear;",
          "(linear, ((((1, 2), (3, 4)), 1), (cubic), (((5, 6), (7, 8)), 2)), "
          "linear)"},
+        // A shape of one point, and shapes whose points were all removed.
+        {"p : [<1 2>];", "(((1, 2)))"},
+        {"p : [ ];", "(())"},
+        {"p : constant [ <1 2> ]@1 linear [ ]@9 constant;",
+         "(constant, ((((1, 2)), 1), (linear), ((), 9)), constant)"},
         {"p : `linear 1 @ 0 linear`;", "((linear, ((1, 0)), linear))"},
         {"p : `5`;", "(5)"},
         {"p : linear `linear 1 @ 0 linear` @ 1 cubic(1 2) `x` @ 2 linear;",
