@@ -5,6 +5,7 @@
 #include "CIV_DockStripNode.h"
 #include "CIV_DockStripTrack.h"
 #include "CIV_GrainOverlay.h"
+#include "CIV_HandleTypes.h"
 #include "CIV_Notify.h"
 #include "CIV_Plugin.h"
 #include "CIV_State.h"
@@ -170,6 +171,7 @@ CIV_Dock::start()
         addNodeOverlay(CIV_TrackOverlay::getCreator());
     if (CIV_GrainOverlay::createCreator() && CIV_DockStripGrain::makeCreator())
         addNodeOverlay(CIV_GrainOverlay::getCreator());
+    CIV_HandleTypes::handOver();
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -212,6 +214,7 @@ CIV_Dock::stop()
     removeNodeOverlay(CIV_GrainOverlay::getCreator());
     CIV_GrainOverlay::destroyCreator();
     CIV_DockStripGrain::deleteCreator();
+    CIV_HandleTypes::takeBack();
     if (theMainSwapped)
     {
         DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
