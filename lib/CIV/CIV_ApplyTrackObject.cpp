@@ -116,7 +116,7 @@ CIV_ApplyTrackObject::leftPress(RE_Event &event)
     setGrab(true);
     CIV_State *state = getCivState();
     if (state && state->isContinuousUpdate())
-        beginDrag(false, "offset change");
+        beginDragBloc(false, "offset change");
     myStartOffset[0] = myOffset[0];
     myStartOffset[1] = myOffset[1];
     getViewer().toPixels(myStartOffset[0], myStartOffset[1]);
@@ -150,7 +150,7 @@ CIV_ApplyTrackObject::leftRelease(RE_Event &event)
     if (getGrabFeel() != this)
         return;
     if (isDragging())
-        endDrag(false);
+        endDragBloc(false);
     setGrab(false);
     commitOffset();
     UI_Feel::leftRelease(event);

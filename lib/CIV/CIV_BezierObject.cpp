@@ -436,7 +436,7 @@ CIV_BezierObject::pointPress(RE_Event &event)
     }
     const CIV_State *state = getCivState();
     if (state && state->isContinuousUpdate())
-        beginDrag(false, "shape change");
+        beginDragBloc(false, "shape change");
     if (mySiblings)
         for (CIV_BezierObject *object : *mySiblings)
             object->savePoints();
@@ -509,7 +509,7 @@ CIV_BezierObject::pointRelease(RE_Event &)
         object->clearSavedPoints();
     }
     if (isDragging())
-        endDrag(false);
+        endDragBloc(false);
     refresh(2);
 }
 
@@ -522,7 +522,7 @@ CIV_BezierObject::tangentPress(RE_Event &event)
     myPressedTangent = pickSubId(event);
     const CIV_State *state = getCivState();
     if (state && state->isContinuousUpdate())
-        beginDrag(false, "shape change");
+        beginDragBloc(false, "shape change");
     setGrab(true);
     refresh(2);
 }
@@ -550,7 +550,7 @@ CIV_BezierObject::tangentRelease(RE_Event &)
 {
     commitToNode(false, false);
     if (isDragging())
-        endDrag(false);
+        endDragBloc(false);
     if (getGrabFeel() == this)
         setGrab(false);
     refresh(2);

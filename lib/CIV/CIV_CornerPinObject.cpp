@@ -193,7 +193,7 @@ CIV_CornerPinObject::press(RE_Event &event)
     setGrab(true);
     CIV_State *state = getCivState();
     if (state && state->isContinuousUpdate())
-        beginDrag(false, "corner pin change");
+        beginDragBloc(false, "corner pin change");
 }
 
 void
@@ -227,7 +227,7 @@ CIV_CornerPinObject::release(RE_Event &)
     if (getGrabFeel() != this)
         return;
     if (isDragging())
-        endDrag(false);
+        endDragBloc(false);
     setGrab(false);
     commitCorners(myPressMask);
 }

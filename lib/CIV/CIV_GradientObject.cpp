@@ -134,7 +134,7 @@ CIV_GradientObject::press(RE_Event &event)
     pointer(event, myLastPoint[0], myLastPoint[1]);
     CIV_State *state = getCivState();
     if (state && state->isContinuousUpdate())
-        beginDrag(false, "gradient change");
+        beginDragBloc(false, "gradient change");
     setGrab(true);
 }
 
@@ -170,7 +170,7 @@ CIV_GradientObject::release(RE_Event &)
         return;
     commitLine();
     if (isDragging())
-        endDrag(false);
+        endDragBloc(false);
     setGrab(false);
 }
 

@@ -111,14 +111,14 @@ CIV_OverlayObject::endBloc(int, bool)
 }
 
 void
-CIV_OverlayObject::beginDrag(bool sendNow, const char *label)
+CIV_OverlayObject::beginDragBloc(bool sendNow, const char *label)
 {
     beginBloc(2, sendNow, label);
     myDragging = true;
 }
 
 void
-CIV_OverlayObject::endDrag(bool sendNow)
+CIV_OverlayObject::endDragBloc(bool sendNow)
 {
     endBloc(2, sendNow);
     myDragging = false;

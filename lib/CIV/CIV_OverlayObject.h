@@ -45,8 +45,8 @@ public:
     // As the overlay's: the end closes the last bloc the way it was opened.
     void beginBloc(int blocType, bool sendNow, const char *label);
     void endBloc(int blocType, bool sendNow);
-    void beginDrag(bool sendNow, const char *label);
-    void endDrag(bool sendNow);
+    void beginDragBloc(bool sendNow, const char *label);
+    void endDragBloc(bool sendNow);
     bool isDragging() const { return myDragging; }
 
 private:

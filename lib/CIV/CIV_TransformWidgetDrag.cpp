@@ -17,14 +17,14 @@ CIV_TransformWidget::startDrag(const char *label)
     setGrab(true);
     CIV_State *state = getCivState();
     if (state && state->isContinuousUpdate())
-        beginDrag(false, label);
+        beginDragBloc(false, label);
 }
 
 void
 CIV_TransformWidget::finishDrag()
 {
     if (isDragging())
-        endDrag(false);
+        endDragBloc(false);
 }
 
 void

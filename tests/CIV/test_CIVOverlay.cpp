@@ -202,12 +202,12 @@ TEST_F(CIVOverlay, EveryBeginHasItsEndTheSameWay)
     OP_Node *plate = make("plate", "p");
     state->setBufferNode(plate, 0);
     TestObject object(state.get());
-    object.beginDrag(true, "translate");
+    object.beginDragBloc(true, "translate");
     EXPECT_TRUE(object.isDragging());
     EXPECT_EQ(recorder.getBlocDepth(), 1);
     object.setParm(plate->getParm("size")->getId(), UT_Value(2.0f), UT_Frame(1.0f), true);
     // The end asked for the other way still goes as the begin went.
-    object.endDrag(false);
+    object.endDragBloc(false);
     EXPECT_FALSE(object.isDragging());
     EXPECT_EQ(recorder.getBlocDepth(), 0);
     ASSERT_EQ(recorder.getEntries().size(), 3u);
