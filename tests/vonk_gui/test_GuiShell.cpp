@@ -29,6 +29,9 @@
 #include "SI_Confirm.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileSaveLoad.h"
+#include "SI_FileAction.h"
+#include "SI_FileActionPath.h"
+#include "UI_Value.h"
 #include "UI_Action.h"
 #include "UI_TopLevelWindow.h"
 #include "UI_WindowActionOpen.h"
@@ -717,4 +720,100 @@ TEST_F(GuiShell, MainMenus)
     UI_Settings::setHelpTagEnable(true);
     dispatch();
     EXPECT_EQ(strip->getHelpTagsValue().getInt(), 1);
+}
+
+namespace
+{
+// The project text without the header lines that name the date and the
+// user.
+std::string
+withoutHeader(const std::string &text)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.compare(0, 2, "//") != 0 && line.compare(0, 1, "#") != 0)
+            kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
+size_t
+countOf(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+// Saving writes the project, then "%% Windows" with one entry per main
+// window; "cvonk" is compressed, "CVONK" is not; the title and the status
+// bar name the file; a save that cannot be written keeps the old file and
+// the project's own path.
+TEST_F(GuiShell, SaveWritesWindows)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    auto save = [&](const std::string &path, const char *manager) {
+        SI_FileActionPath action(MSG_Address(), SI_FileAction::SAVE_TO, path.c_str(), "",
+                                 manager, false);
+        dock->handleMessage(&action);
+        dispatch();
+    };
+
+    save(myDir + "/a.vonk", "filemanager");
+    const std::string plain = readFile(myDir + "/a.vonk");
+    EXPECT_NE(plain.find("kernel_size: 0.25;"), std::string::npos) << plain;
+    const size_t windows = plain.find("\n\n%% Windows\n\n");
+    ASSERT_NE(windows, std::string::npos) << plain;
+    EXPECT_LT(plain.find("soft = blur"), windows);
+    const std::string section = plain.substr(windows);
+    EXPECT_EQ(countOf(section, "= mainwindow("), 1u) << section;
+    EXPECT_NE(section.find("imageviewer"), std::string::npos) << section;
+    // The views' own strips and state lines are inside their entries.
+    EXPECT_NE(section.find("main1 = main("), std::string::npos) << section;
+    EXPECT_NE(section.find("nodemenu1 = nodemenu("), std::string::npos) << section;
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), ("VONK : " + myDir + "/a.vonk").c_str());
+    ASSERT_NE(UI_Feel::getHelpTextValue(), nullptr);
+    EXPECT_EQ(std::string(UI_Feel::getHelpTextValue()->getString()), "Saved " + myDir + "/a.vonk");
+    EXPECT_FALSE(project()->isModified());
+
+    save(myDir + "/b.cvonk", "filemanager");
+    EXPECT_EQ(system(("bzip2 -t '" + myDir + "/b.cvonk'").c_str()), 0);
+    ASSERT_EQ(system(("bzcat '" + myDir + "/b.cvonk' > '" + myDir + "/b.txt'").c_str()), 0);
+    EXPECT_EQ(withoutHeader(readFile(myDir + "/b.txt")), withoutHeader(plain));
+    save(myDir + "/c.CVONK", "filemanager");
+    EXPECT_EQ(withoutHeader(readFile(myDir + "/c.CVONK")), withoutHeader(plain));
+
+    // Two main windows, two entries.
+    CMD_Manager *commands = CMD_Manager::get();
+    commands->runCommand(commands->findCommand("Window", "Add New Window"),
+                         UI_WindowManager::get()->getAddress(), 0);
+    dispatch();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 2u);
+    save(myDir + "/two.vonk", "filemanager");
+    const std::string two = readFile(myDir + "/two.vonk");
+    EXPECT_EQ(countOf(two.substr(two.find("%% Windows")), "= mainwindow("), 2u) << two;
+
+    // A save that cannot be written: a directory in the way stays, the
+    // project keeps its file and the error is shown.
+    ASSERT_EQ(mkdir((myDir + "/dir.vonk").c_str(), 0700), 0);
+    save(myDir + "/dir.vonk", "filemanager");
+    struct stat st;
+    ASSERT_EQ(stat((myDir + "/dir.vonk").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(project()->getFilePath().buffer(), myDir + "/two.vonk");
+    EXPECT_NE(SI_ErrorDialogMgr::get()->getDialog(), nullptr);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(),
+                 ("VONK : " + myDir + "/two.vonk").c_str());
 }
