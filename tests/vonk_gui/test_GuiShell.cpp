@@ -8,6 +8,12 @@
 #include "CAP_Dock.h"
 #include "CAP_DockStripMainMenu.h"
 #include "DOCK_Child.h"
+#include "DOCK_ChildBar.h"
+#include "CIV_Dock.h"
+#include "CIV_State.h"
+#include "NP_Dock.h"
+#include "NP_State.h"
+#include "OP_Node.h"
 #include "LO_Text.h"
 #include "RE_TestSupport.h"
 #include "SI_Button.h"
@@ -816,4 +822,57 @@ TEST_F(GuiShell, SaveWritesWindows)
     EXPECT_NE(SI_ErrorDialogMgr::get()->getDialog(), nullptr);
     EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(),
                  ("VONK : " + myDir + "/two.vonk").c_str());
+}
+
+namespace
+{
+std::string
+titleOf(DOCK_Child *view)
+{
+    DOCK_ChildBar *bar = view ? view->getChildBar() : nullptr;
+    auto *text = bar && bar->getMover() ? dynamic_cast<LO_Text *>(bar->getMover()->getLook())
+                                        : nullptr;
+    return text && text->getText() ? text->getText() : "";
+}
+} // namespace
+
+// The views' titles tell what their editors show and whether they are
+// pinned; a view follows the selection after start-up.
+TEST_F(GuiShell, ViewTitles)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *viewer = dynamic_cast<CIV_Dock *>(views["imageviewer"]->getChild());
+    auto *panel = dynamic_cast<NP_Dock *>(views["nodepanel"]->getChild());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(panel, nullptr);
+    CIV_State *state = viewer->getCivState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->getFollowSelection());
+    EXPECT_TRUE(panel->getState()->getFollowSelection());
+    EXPECT_FALSE(views["imageviewer"]->isPinned());
+
+    OP_Node *bright = project()->getNetwork()->findChild("bright");
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(bright, nullptr);
+    ASSERT_NE(soft, nullptr);
+    state->setBufferNode(bright, 0);
+    state->setBufferNode(soft, 1);
+    views["imageviewer"]->updateTitle();
+    EXPECT_EQ(titleOf(views["imageviewer"]), "imageviewer1  F: bright R: pinned to soft");
+    views["imageviewer"]->setPinned(true);
+    EXPECT_FALSE(state->getFollowSelection());
+    EXPECT_EQ(titleOf(views["imageviewer"]), "imageviewer1  F: pinned to bright R: pinned to soft");
+
+    // The node panel's pin turns following off.
+    panel->getState()->setNode(soft);
+    views["nodepanel"]->updateTitle();
+    EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: soft");
+    views["nodepanel"]->setPinned(true);
+    EXPECT_FALSE(panel->getState()->getFollowSelection());
+    EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: pinned to soft");
+
+    EXPECT_EQ(titleOf(views["worksheet"]).rfind("worksheet1: /", 0), 0u) << titleOf(views["worksheet"]);
 }
