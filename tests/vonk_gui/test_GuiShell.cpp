@@ -7,6 +7,8 @@
 #include "CAP_About.h"
 #include "CAP_Dock.h"
 #include "CAP_DockStripMainMenu.h"
+#include "CAP_DockStripTimeScooter.h"
+#include "UT_FrameRange.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildBar.h"
 #include "CIV_Dock.h"
@@ -875,4 +877,55 @@ TEST_F(GuiShell, ViewTitles)
     EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: pinned to soft");
 
     EXPECT_EQ(titleOf(views["worksheet"]).rfind("worksheet1: /", 0), 0u) << titleOf(views["worksheet"]);
+}
+
+// The time scooter moves the project's current frame within its range and
+// follows changes made elsewhere.
+TEST_F(GuiShell, TimeScooter)
+{
+    startProgram();
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *scooter = dynamic_cast<CAP_DockStripTimeScooter *>(views["timescooter"]);
+    ASSERT_NE(scooter, nullptr);
+    ASSERT_NE(project(), nullptr);
+    const float start = float(project()->getSampleRange().getStart());
+    const float last = start + project()->getSampleRange().getLength() - 1.0f;
+    EXPECT_EQ(scooter->getRangeValue().getElement(0)->getFloat(), start);
+    EXPECT_EQ(scooter->getRangeValue().getElement(1)->getFloat(), last);
+
+    struct Step
+    {
+        const char *what;
+        void (CAP_DockStripTimeScooter::*step)();
+        float expected;
+    } steps[] = {
+        {"step back at the first frame", &CAP_DockStripTimeScooter::stepBack, start},
+        {"step forward", &CAP_DockStripTimeScooter::stepForward, start + 1},
+        {"last frame", &CAP_DockStripTimeScooter::lastFrame, last},
+        {"step forward at the last frame", &CAP_DockStripTimeScooter::stepForward, last},
+        {"first frame", &CAP_DockStripTimeScooter::firstFrame, start},
+    };
+    for (const Step &s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        (scooter->*s.step)();
+        dispatch();
+        EXPECT_EQ(float(project()->getCurrentSample()), s.expected);
+    }
+
+    // A drag to 12.6 lands on frame 13.
+    scooter->getFrameValue().setFloat(12.6f);
+    scooter->getFrameValue().changed(nullptr, 1);
+    dispatch();
+    EXPECT_EQ(float(project()->getCurrentSample()), 13.0f);
+
+    // Changes made elsewhere move the scooter.
+    project()->setCurrentSample(UT_Frame(40.0f));
+    dispatch();
+    EXPECT_EQ(scooter->getFrameValue().getFloat(), 40.0f);
+    project()->setSampleRange(UT_FrameRange(UT_Frame(5.0f), UT_Frame(60.0f)));
+    dispatch();
+    EXPECT_EQ(scooter->getRangeValue().getElement(0)->getFloat(), 5.0f);
+    EXPECT_EQ(scooter->getRangeValue().getElement(1)->getFloat(), 60.0f);
 }
