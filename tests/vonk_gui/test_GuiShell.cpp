@@ -929,3 +929,39 @@ TEST_F(GuiShell, TimeScooter)
     EXPECT_EQ(scooter->getRangeValue().getElement(0)->getFloat(), 5.0f);
     EXPECT_EQ(scooter->getRangeValue().getElement(1)->getFloat(), 60.0f);
 }
+
+// A saved project opens again with its window as saved, without errors;
+// "New" from the window gives an untitled project.
+TEST_F(GuiShell, ReloadAndNew)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    SI_FileActionPath save(MSG_Address(), SI_FileAction::SAVE_TO, (myDir + "/s.vonk").c_str(), "",
+                           "filemanager", false);
+    dock->handleMessage(&save);
+    dispatch();
+    ASSERT_NE(readFile(myDir + "/s.vonk").find("%% Windows"), std::string::npos);
+
+    SI_FileActionPath open(MSG_Address(), SI_FileAction::OPEN_FROM, (myDir + "/s.vonk").c_str(),
+                           "", "filemanager", false);
+    dock->handleMessage(&open);
+    dispatch();
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), ("VONK : " + myDir + "/s.vonk").c_str());
+    ASSERT_NE(project(), nullptr);
+    EXPECT_NE(project()->getNetwork()->findChild("soft"), nullptr);
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    for (const char *tag : {"mainmenu", "timescooter", "imageviewer", "nodepanel", "worksheet"})
+        EXPECT_EQ(views.count(tag), 1u) << tag;
+
+    UI_Action startNew(MSG_Address(), UI_Action::NEW);
+    windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&startNew);
+    dispatch();
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->getNetwork()->findChild("soft"), nullptr);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), "VONK : Untitled");
+}
