@@ -7,6 +7,10 @@
 #include "CAP_About.h"
 #include "CAP_Dock.h"
 #include "CAP_DockStripMainMenu.h"
+#include "CAP_RenderingDialog.h"
+#include "MSG_Timer.h"
+#include "PJ_NotifyRender.h"
+#include "OP_Connections.h"
 #include "CAP_DockStripTimeScooter.h"
 #include "UT_FrameRange.h"
 #include "DOCK_Child.h"
@@ -964,4 +968,85 @@ TEST_F(GuiShell, ReloadAndNew)
     ASSERT_NE(project(), nullptr);
     EXPECT_EQ(project()->getNetwork()->findChild("soft"), nullptr);
     EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), "VONK : Untitled");
+}
+
+// "Rendering": durations, a render that runs, ticks and completes, a
+// second render, and Cancel.
+TEST_F(GuiShell, RenderingDialog)
+{
+    const struct
+    {
+        double seconds;
+        const char *text;
+    } durations[] = {{45, "45.0 secs"}, {60, "60.0 secs"}, {125, "02:05"}, {12.5, "12.5 secs"},
+                     {3725, "1 hours 2 mins"}};
+    for (const auto &d : durations)
+        EXPECT_EQ(CAP_RenderingDialog::durationText(d.seconds), d.text) << d.seconds;
+
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_RenderingDialog *dialog = CAP_RenderingDialog::get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isOpen());
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(soft, nullptr);
+    MSG_Timer *timer = MSG_Timer::get();
+    timer->setTestTime(OS_Time(1000, 0));
+    COPUI_Environment *env = CAP_Manager::get()->getEnvironment();
+    auto notify = [&](int code, float seconds, float first, float last, float current,
+                      const char *error) {
+        PJ_NotifyRender note(project()->getAddress(), code, seconds, false, UT_Frame(first),
+                             UT_Frame(last), UT_Frame(current), error ? error : "",
+                             std::vector<MSG_Address>{soft->getAddress()});
+        dialog->handleMessage(&note);
+        dispatch();
+    };
+    (void)env;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        const int64_t base = 1000 + 100 * round;
+        timer->setTestTime(OS_Time(base, 0));
+        notify(PJ_Notify::RENDER_PROGRESS, 2.0f, 1, 10, 1, nullptr);
+        ASSERT_TRUE(dialog->isOpen());
+        EXPECT_EQ(dialog->getButtonText(), "Cancel");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Rendering");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::NODES), "'" +
+                  std::string(soft->getFullPath().buffer()) + "'");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::LAST_FRAME_TIME), "2.0 secs");
+        notify(PJ_Notify::RENDER_PROGRESS, 3.0f, 1, 10, 2, nullptr);
+        // Two seconds later the ticks show the times and the estimate: 3
+        // seconds a counted frame, 8 frames left.
+        timer->setTestTime(OS_Time(base + 2, 500000));
+        timer->processEvents();
+        dispatch();
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::TOTAL_TIME), "2.5 secs");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "24.0 secs");
+        notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 10, nullptr);
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Completed");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "done");
+        EXPECT_EQ(dialog->getButtonText(), "Close");
+        UI_Action close(MSG_Address(), UI_Action::CONFIRM_CANCEL);
+        dialog->handleMessage(&close);
+        dispatch();
+        EXPECT_FALSE(dialog->isOpen());
+    }
+
+    // Cancel closes at once; the finished notice that follows neither
+    // reopens the dialog nor changes its button.
+    notify(PJ_Notify::RENDER_PROGRESS, 1.0f, 1, 10, 1, nullptr);
+    ASSERT_TRUE(dialog->isOpen());
+    UI_Action cancel(MSG_Address(), UI_Action::CONFIRM_CANCEL);
+    dialog->handleMessage(&cancel);
+    dispatch();
+    EXPECT_FALSE(dialog->isOpen());
+    notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 3, nullptr);
+    EXPECT_FALSE(dialog->isOpen());
+    EXPECT_EQ(dialog->getButtonText(), "Cancel");
+
+    // A failed frame is reported with its number.
+    notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 4, "disk full");
+    EXPECT_EQ(dialogText(), "Rendering failed at frame 4\n\ndisk full");
+    timer->clearTestTime();
 }
