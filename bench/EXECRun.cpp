@@ -197,6 +197,14 @@ BENCHMARK(BM_ConversionsFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->U
 // "tiled_ratio" the tiled render's (memory not short, so it plans whole
 // after one check) over the whole plan's. The reported time is the whole
 // plan's.
+//
+// In that order each plan runs after another one (the whole plan after the
+// tiled one, which runs the same plan; the banded one after the whole
+// one), and a 48 MiB frame is larger than the processor's caches: which
+// rows each worker finds still cached from the frame before depends on
+// how that frame was split over the workers. The "_steady" figures time
+// each plan right after an untimed run of the same plan, as the frames of
+// a render follow each other with one plan.
 void
 BM_ConversionsFramePlans(benchmark::State &state)
 {
@@ -209,23 +217,35 @@ BM_ConversionsFramePlans(benchmark::State &state)
         return;
     }
     typedef std::chrono::steady_clock Clock;
-    double seconds[3] = {0, 0, 0};
+    double seconds[3] = {0, 0, 0}, steady[3] = {0, 0, 0};
     const Plan plans[3] = {Plan::WHOLE, Plan::BANDED, Plan::TILED};
+    auto timed = [](Plan how, double &sum) {
+        Clock::time_point t0 = Clock::now();
+        if (runFrame(how, 4, false).empty())
+            return -1.0;
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        sum += s;
+        return s;
+    };
     for (auto _ : state)
     {
         for (int i = 0; i < 3; ++i)
         {
-            Clock::time_point t0 = Clock::now();
-            if (runFrame(plans[i], 4, false).empty())
+            const double s = timed(plans[i], seconds[i]);
+            if (s < 0)
             {
                 state.SkipWithError("run failed");
                 return;
             }
-            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-            seconds[i] += s;
             if (i == 0)
                 state.SetIterationTime(s);
         }
+        for (int i = 0; i < 3; ++i)
+            if (runFrame(plans[i], 4, false).empty() || timed(plans[i], steady[i]) < 0)
+            {
+                state.SkipWithError("run failed");
+                return;
+            }
     }
     const double n = double(state.iterations());
     state.counters["whole_ms"] = seconds[0] / n * 1000.0;
@@ -233,6 +253,10 @@ BM_ConversionsFramePlans(benchmark::State &state)
     state.counters["tiled_ms"] = seconds[2] / n * 1000.0;
     state.counters["banded_ratio"] = seconds[1] / seconds[0];
     state.counters["tiled_ratio"] = seconds[2] / seconds[0];
+    state.counters["whole_ms_steady"] = steady[0] / n * 1000.0;
+    state.counters["banded_ms_steady"] = steady[1] / n * 1000.0;
+    state.counters["banded_ratio_steady"] = steady[1] / steady[0];
+    state.counters["tiled_ratio_steady"] = steady[2] / steady[0];
 }
 BENCHMARK(BM_ConversionsFramePlans)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 

@@ -127,13 +127,15 @@ static void
 BM_SystemStage(benchmark::State &state)
 {
     UT_ErrorMgr::start();
-    IM_Op::start(allCores());
+    const int workers = state.range(1) > 0 ? int(state.range(1)) : allCores();
+    IM_Op::start(workers);
     AnalysisPtr a(new FM_Analysis);
     setEngineDefaults(*a);
     allocFrameRecords(*a, 1, 2, 1, 1, 2, 1);
     FM_Engine &e = a->engine();
-    e.nh = 241;
-    e.nv = 137;
+    // The finest node lattice of a 2048 x 1556 frame.
+    e.nh = 257;
+    e.nv = 195;
     e.nnd = size_t(e.nh * e.nv + 1);
     e.nsp = 2;
     FM_Block<float> arrays;
@@ -183,16 +185,18 @@ BM_SystemStage(benchmark::State &state)
         total += seconds(t0, t1);
         state.SetIterationTime(seconds(t0, t1));
     }
-    state.counters["workers"] = allCores();
+    state.counters["workers"] = workers;
     state.counters["us_per_run"] = total * 1e6 / double(state.iterations());
     state.counters["stages"] = ncg > 0 ? 4 + 5 * ncg : 4;
     a.reset();
     IM_Op::stop();
 }
-// Arg: ncg; 0 runs the four stages of the residual only.
+// Args: ncg (0 runs the residual only) and the workers (0: one per core).
 BENCHMARK(BM_SystemStage)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(200)
-    ->Arg(0)
-    ->Arg(10);
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({10, 4});

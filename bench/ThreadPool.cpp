@@ -183,3 +183,103 @@ static void BM_BandSumVsPooledMemcpy(benchmark::State &state)
     std::free(copy);
 }
 BENCHMARK(BM_BandSumVsPooledMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// Fills a band of words, one sub-band per thread.
+struct FillJob : UT_MultiThreaded
+{
+    UT_ThreadPool *pool = nullptr;
+    uint32_t *to = nullptr;
+    int count = 0;
+
+    bool doWork(int threadIndex) override
+    {
+        int start, n;
+        pool->divideCount(threadIndex, count, start, n);
+        std::memset(to + start, threadIndex & 0x7f, size_t(n) * sizeof(uint32_t));
+        return true;
+    }
+};
+
+// A buffer of words filled once, and a full pool with a fill job over it.
+struct FillSetup
+{
+    explicit FillSetup(int n)
+        : words(n), buffer(static_cast<uint32_t *>(std::aligned_alloc(64, size_t(n) * 4)))
+    {
+        std::memset(buffer, 1, size_t(n) * 4);
+        pool.start(ALL_THREADS);
+        job.pool = &pool;
+        job.to = buffer;
+        job.count = n;
+    }
+    ~FillSetup() { std::free(buffer); }
+
+    int words;
+    uint32_t *buffer;
+    UT_ThreadPool pool;
+    FillJob job;
+};
+
+// A frame-sized fill (48 MiB, a 2K float RGBA frame) as one job and as
+// four jobs of a quarter each, one after the other, as a banded render
+// runs its bands: "banded_ratio" is the four jobs' time over the one's, the
+// cost of the three extra ends of job (the wait for the last share).
+static void BM_FillWholeVsBands(benchmark::State &state)
+{
+    FillSetup fill(2048 * 1556 * 4);
+    const int words = fill.words;
+    uint32_t *buffer = fill.buffer;
+    UT_ThreadPool &pool = fill.pool;
+    FillJob &job = fill.job;
+    double whole = 0, banded = 0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        job.to = buffer;
+        job.count = words;
+        pool.run(&job, words);
+        double w = seconds(t0);
+        auto t1 = std::chrono::steady_clock::now();
+        for (int b = 0; b < 4; ++b)
+        {
+            job.to = buffer + size_t(b) * size_t(words / 4);
+            job.count = words / 4;
+            pool.run(&job, words / 4);
+        }
+        benchmark::ClobberMemory();
+        double s = seconds(t1);
+        state.SetIterationTime(w);
+        whole += w;
+        banded += s;
+    }
+    if (whole > 0)
+    {
+        state.counters["banded_ms"] = 1000.0 * banded / double(state.iterations());
+        state.counters["banded_ratio"] = banded / whole;
+    }
+}
+BENCHMARK(BM_FillWholeVsBands)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// A quarter-frame fill (12 MiB) run after a pause in which every worker
+// has gone to sleep and 40 microseconds of set-up on the caller (as a
+// render plans before it runs), with the workers warmed up at the start of
+// the set-up (argument 1) or not (0): the time of set-up and job.
+static void BM_FillAfterIdle(benchmark::State &state)
+{
+    FillSetup fill(2048 * 1556);
+    const bool warm = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto t0 = std::chrono::steady_clock::now();
+        if (warm)
+            fill.pool.warmUp();
+        while (seconds(t0) < 40e-6)
+        {
+        }
+        fill.pool.run(&fill.job, fill.words);
+        benchmark::ClobberMemory();
+        state.SetIterationTime(seconds(t0));
+    }
+}
+BENCHMARK(BM_FillAfterIdle)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

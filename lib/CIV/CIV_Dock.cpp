@@ -1,8 +1,12 @@
 #include "CIV_Dock.h"
 
 #include "CIV_Commands.h"
+#include "CIV_DockStripFigureEdit.h"
 #include "CIV_DockStripNode.h"
+#include "CIV_HandleTypes.h"
 #include "CIV_Notify.h"
+#include "CIV_Plugin.h"
+#include "CIV_RotoOverlay.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
 #include "CMD_Manager.h"
@@ -151,7 +155,7 @@ CIV_Dock::start()
         return false;
     if (!CIV_Notify::registerType())
         return false;
-    if (!CIV_DockStripNode::makeCreator())
+    if (!CIV_DockStripNode::makeCreator() || !CIV_DockStripFigureEdit::makeCreators())
         return false;
     if (!theMainSwapped)
     {
@@ -161,6 +165,8 @@ CIV_Dock::start()
     }
     if (!CIV_Tools::start())
         return false;
+    CIV_HandleTypes::handOver();
+    CIV_RotoOverlay::start();
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -172,6 +178,7 @@ CIV_Dock::start()
                 IV_OverlayCreator::registerCommand(creator);
                 theRegistered.push_back(creator);
             }
+    CIV_Plugin::start();
     CMD_Manager *commands = CMD_Manager::get();
     return commands &&
            commands->registerCommand(theToggleNodeOverlays, nullptr, "Image Viewer", 0,
@@ -188,6 +195,7 @@ CIV_Dock::stop()
     if (commands)
         commands->unregisterCommand(nullptr, theToggleNodeOverlays);
     deleteNodeMenus();
+    CIV_Plugin::stop();
     for (IV_OverlayCreator *creator : theRegistered)
     {
         IV_OverlayCreator::unregister(creator);
@@ -195,6 +203,7 @@ CIV_Dock::stop()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegistered.clear();
+    CIV_HandleTypes::takeBack();
     if (theMainSwapped)
     {
         DOCK_ChildCreator::unregisterCommands(CIV_DockStripNode::getCreator());
@@ -203,6 +212,8 @@ CIV_Dock::stop()
         theMainSwapped = false;
     }
     CIV_Tools::stop();
+    CIV_RotoOverlay::stop();
+    CIV_DockStripFigureEdit::deleteCreators();
     CIV_DockStripNode::deleteCreator();
     CIV_Notify::unregisterType();
 }

@@ -18,10 +18,16 @@ COPUI_RequestRecorder::record(Kind kind, MSG_Message *msg, const MSG_Address &ta
     myEntries.push_back({kind, msg->getTypeName(), msg->getSubType(),
                          text.buffer() ? text.buffer() : "", msg->getSender(), target,
                          myBlocDepth});
+    inspect(*msg, myEntries.back());
     if (bloc && msg->getSubType() == OP_ACTION_END_BLOC && myBlocDepth > 0)
         --myBlocDepth;
     if (kind == POST)
         delete msg;
+}
+
+void
+COPUI_RequestRecorder::inspect(const MSG_Message &, const Entry &)
+{
 }
 
 MSG_Message *

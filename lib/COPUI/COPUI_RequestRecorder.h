@@ -36,6 +36,9 @@ public:
 
     // Records the message; a posted one is deleted here.
     void record(Kind kind, MSG_Message *msg, const MSG_Address &target);
+    // Called with each message as it is recorded, before a posted one is
+    // deleted, for tests that look inside it; nothing by default.
+    virtual void inspect(const MSG_Message &msg, const Entry &entry);
     // The reply to a query, owned by the caller; none by default.
     virtual MSG_Message *reply(const MSG_Message &query);
 

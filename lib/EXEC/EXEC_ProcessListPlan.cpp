@@ -6,6 +6,7 @@
 #include "IM_Op.h"
 #include "IM_Slice.h"
 #include "OS_SysInfo.h"
+#include "UT_ThreadPool.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -272,6 +273,14 @@ EXEC_ProcessList::plan(uint64_t &bytes)
 {
     if (mySteps.empty())
         return false;
+    // The run follows the plan: the pool's workers, asleep since the last
+    // run, are woken now, so that their wake-up overlaps the planning
+    // instead of holding up the first operation (or band) of the run. A
+    // result of fewer rows than workers leaves some idle in every
+    // operation, and is too small for their wake-up to matter.
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    if (pool && myResultRegion.getHeight() >= pool->getNumThreads())
+        pool->warmUp();
     bytes = 0;
     EXEC_ProcessNode *final = mySteps.back();
     final->computeDescs();

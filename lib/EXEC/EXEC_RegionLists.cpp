@@ -27,6 +27,21 @@ isOneBox(const std::vector<IM_Region> &boxes)
     return boxes.size() == 1 && boxes[0].getWidth() > 0 && boxes[0].getHeight() > 0;
 }
 
+// Whether the union of two boxes with pixels is a box itself: one holds
+// the other, or they share their columns (or rows) and touch or overlap
+// across them.
+bool
+unionIsABox(const IM_Region &a, const IM_Region &b)
+{
+    if (a.contains(b) || b.contains(a))
+        return true;
+    if (a.getX() == b.getX() && a.getWidth() == b.getWidth())
+        return a.getY() <= b.getY() + b.getHeight() && b.getY() <= a.getY() + a.getHeight();
+    if (a.getY() == b.getY() && a.getHeight() == b.getHeight())
+        return a.getX() <= b.getX() + b.getWidth() && b.getX() <= a.getX() + a.getWidth();
+    return false;
+}
+
 } // namespace
 
 void
@@ -45,6 +60,15 @@ EXEC_RegionLists::combine(int operation, const std::vector<IM_Region> &a,
         if (apart)
         {
             result.clear();
+            return;
+        }
+        // Two boxes that overlap share one box (a band asked of a step
+        // that holds that very band).
+        if (isOneBox(a) && isOneBox(b))
+        {
+            IM_Region shared = a[0];
+            shared.intersect(b[0]);
+            result.assign(1, shared);
             return;
         }
         break;
@@ -77,6 +101,15 @@ EXEC_RegionLists::combine(int operation, const std::vector<IM_Region> &a,
         {
             if (&result != &b)
                 result.assign(1, b[0]);
+            return;
+        }
+        // Merged, two boxes whose union is a box are that box (the bands
+        // asked of a step so far, and the next one).
+        if (merge && isOneBox(a) && isOneBox(b) && unionIsABox(a[0], b[0]))
+        {
+            IM_Region joined = a[0];
+            joined.unionWith(b[0]);
+            result.assign(1, joined);
             return;
         }
         break;

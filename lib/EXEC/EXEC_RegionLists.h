@@ -7,9 +7,11 @@
 
 // The region-list operations of planning with the cases a banded plan meets
 // at every use answered without the row sweep: a band asked of a step whose
-// other uses ask for the other bands intersects nothing of theirs, and a
-// single box less or plus nothing is that box. Each answer is the very list
-// IM_Region::combineLists gives; every other case goes to it.
+// other uses ask for the other bands intersects nothing of theirs, a single
+// box less or plus nothing is that box, two overlapping boxes share one box,
+// and two boxes whose union is a box (adjacent bands) merge into it. Each
+// answer is the very list IM_Region::combineLists gives; every other case
+// goes to it.
 class EXEC_RegionLists
 {
 public:

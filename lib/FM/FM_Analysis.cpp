@@ -230,9 +230,23 @@ FM_Analysis::analyseNextPair()
         e.nfl = both ? myNflSaved : 1;
     }
     linkPair(kcm, kcp);
-    if (initptr(*this, false) != 0)
+    if (const int r = initptr(*this, false))
     {
-        error(ERR_TEXT, "Init of memory failed");
+        if (r < 0)
+        {
+            // Not even one pyramid level fits the frame.
+            const FM_ImgData &frame = st.imgd[size_t(r == -1 ? kcm : kcp)];
+            UT_CharString text("The frame ");
+            text.append(frame.sourcePath.buffer() ? frame.sourcePath.buffer() : "");
+            text.append(" (");
+            text.append(std::to_string(frame.width).c_str());
+            text.append("x");
+            text.append(std::to_string(frame.height).c_str());
+            text.append(") is too small for motion analysis");
+            error(ERR_TEXT, text.buffer());
+        }
+        else
+            error(ERR_TEXT, "Init of memory failed");
         return false;
     }
     if (isAborted())
@@ -313,8 +327,16 @@ FM_Analysis::analyseNextPair()
         for (int i = 0; i < e.nop; ++i)
             if (!setDerivatives(*this, later, st.arsd[0].optf[i].derp) || isAborted())
                 return false;
-        if (corres(*this, kcm) != 0 || isAborted())
+        if (isAborted())
             return false;
+        if (corres(*this, kcm) != 0)
+        {
+            if (!isAborted())
+                error(ERR_TEXT, ("The motion analysis of frames " + std::to_string(myFirstFrame + kcm) +
+                                 " and " + std::to_string(myFirstFrame + kcp) + " failed")
+                                    .c_str());
+            return false;
+        }
         if (writeVectorFile(*this, kcm, kcp) != 0)
             return false;
     }

@@ -42,6 +42,7 @@ struct FM_StageRecord
     FM_Analysis *op = nullptr;
     FM_StageFunc func = nullptr;
     const FM_Step *steps = nullptr; // the sequence runSteps runs
+    int stepCount = 0;              // its length, where a job runs more after it
 };
 
 // One share of a stage. A stage works on the share its index selects and

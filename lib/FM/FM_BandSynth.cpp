@@ -98,7 +98,8 @@ const CopyBandFn theCopies[FM_MAX_CHANNELS] = {copySourceBand<1>, copySourceBand
 struct BandCall
 {
     FM_BandPlanes planes;
-    FM_BandWork work;
+    FM_BandWork ownWork;
+    FM_BandWork *work = &ownWork;
     int borders[FM_LAYER_BORDERS + 2] = {};
     FM_BlendTimes blend;
     FM_OptFlow *optf = nullptr;
@@ -218,7 +219,7 @@ prepareBand(const FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
 void
 synthesiseAt(BandCall &call, float t)
 {
-    FMsynthesiseBand(call.planes, t, call.work);
+    FMsynthesiseBand(call.planes, t, *call.work);
     if (FMbandSource(call.planes.mode, t) == FM_SYNTHESISE &&
         (call.planes.mode == 0 || call.planes.mode == 1))
     {
@@ -435,9 +436,11 @@ interpolateBand(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4], int16
 int
 interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4], int16_t *const vv[4],
                   FM_OutSlot *, FM_BlurAccum *accums, FM_InterpParms &parms,
-                  uint16_t **channelPlanes, int, float time)
+                  uint16_t **channelPlanes, int, float time, FM_BandWork *work)
 {
     BandCall call;
+    if (work)
+        call.work = work;
     prepareBand(interp, arsd, vh, vv, parms, false, call);
     synthesiseAt(call, time);
     for (int c = 0; c < call.planes.channels; ++c)

@@ -118,6 +118,16 @@ forShareNodes(FM_StageJob &job, F &&f)
     }
 }
 
+// Runs a stage that works on the shares' own nodes alone, on the pool only
+// where the layer is large enough to gain from it (the shares' results are
+// the same either way).
+void
+runOnNodes(FM_Analysis &analysis, FM_StageRecord &stage, FM_StageFunc func)
+{
+    const FM_Engine &e = analysis.engine();
+    analysis.runPhases(stage, func, 1, worthPooling(*stage.data, e.nsp, e.nfl));
+}
+
 bool
 startLevel(FM_StageJob &job)
 {
@@ -313,7 +323,7 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
     }
     FM_StageRecord stage;
     stage.data = &base;
-    analysis.runStage(stage, startLevel);
+    runOnNodes(analysis, stage, startLevel);
     if (e.nit <= 0)
         return 0;
     float u = e.step0;
@@ -344,42 +354,51 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
 
     float D = 0.0f;
     bool restartAllowed = a >= 0;
+    // What the iteration decided to do with the vectors, done at the start
+    // of the next one's job (the steps touch the shares' own nodes only).
+    std::vector<FM_Step> pending;
     for (int j = 0; j < e.nit; ++j)
     {
         const int n = a < 0 ? j + 1 : j;
-        if (!iterationStage(analysis, base, n))
+        // The first solve is part of the iteration's job; a pass without a
+        // solve only measures the residual, which nothing uses once a
+        // solve came before it.
+        FM_Solver solve;
+        if (!solve.start(analysis, base, e.ncg, e.nsolve))
+        {
+            OSprintf("memory requested for the solver failed,");
+            return -1;
+        }
+        if (!levelStage(analysis, base, n, pending.data(), int(pending.size()), solve))
         {
             OSprintf("memory requested for array pdmsp failed,");
             return -1;
         }
-        float E = 0.0f;
-        for (int k = e.nsolve; k >= 0; --k)
-        {
-            // A pass without a solve only measures the residual, which
-            // nothing uses once a solve came before it.
-            if (k == 0 && e.nsolve > 0)
-                break;
-            const float r = systemStage(analysis, base, e.ncg, k);
-            if (k == e.nsolve)
-                E = r;
-        }
+        pending.clear();
+        const float E = solve.norm();
+        for (int k = e.nsolve - 1; k >= 1; --k)
+            if (systemStage(analysis, base, e.ncg, k) < 0.0f)
+            {
+                OSprintf("memory requested for the solver failed,");
+                return -1;
+            }
         // A vanishing gradient is a solution: nothing is left to improve.
         if (E == 0.0f)
         {
-            analysis.runStage(stage, saveBest);
+            runOnNodes(analysis, stage, saveBest);
             return 0;
         }
         const bool better = j == 0 || E < D;
         if (better)
-            analysis.runStage(stage, saveBest);
+            pending.push_back({saveBest, false});
         if (j == 0 || E * e.accr < D)
         {
             base.stepLen[0] = base.stepLen[1] = u;
-            analysis.runStage(stage, takeStep);
+            pending.push_back({takeStep, false});
         }
         else if (restartAllowed && j <= 9)
         {
-            analysis.runStage(stage, restoreStart);
+            pending.push_back({restoreStart, false});
             u *= 0.5f;
             D = 0.0f;
             restartAllowed = false;
@@ -388,12 +407,16 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
         }
         else
         {
-            analysis.runStage(stage, restoreBest);
+            pending.push_back({restoreBest, false});
+            for (const FM_Step &step : pending)
+                runOnNodes(analysis, stage, step.func);
             return (a >= 0 && j <= 9) ? 1 : 0;
         }
         if (better)
             D = E;
     }
+    for (const FM_Step &step : pending)
+        runOnNodes(analysis, stage, step.func);
     return 0;
 }
 
@@ -439,8 +462,10 @@ corres(FM_Analysis &analysis, int m)
             const double P = ex == 0 ? 1.0 : std::pow(b, double(ex));
             const int r = levelIterate(analysis, base, e.dwt0, float(P * e.dwt1),
                                        float(P * e.dwt2), L - 1, e.nbd, lrow, lcol, l);
+            // The level's arrays could not be had: the pair's vectors would
+            // be left unfinished.
             if (r < 0)
-                break;
+                return 1;
             if (r > 1)
             {
                 OSprintf("corres = %d has failed.\n", r);

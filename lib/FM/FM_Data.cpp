@@ -15,13 +15,10 @@ clampTo(float v, float lo, float hi)
     return v > lo ? (v < hi ? v : hi) : lo;
 }
 
-// One frame's sampling of an entry: places, confidence, corners, weights,
-// and the frame's records.
+// One frame's sampling of an entry: whether the frame is sampled anew,
+// its time difference and its level.
 struct FrameSide
 {
-    float *x, *y, *conf;
-    int32_t *const *corner;
-    float *weight[4];
     bool anew;
     float D;
     const FM_LevelData *level;
@@ -31,75 +28,36 @@ FrameSide
 earlierSide(FM_ArsData &en)
 {
     FM_OptFlow &o = en.optf[0];
-    return {en.iter[FM_XM], en.iter[FM_YM], en.iter[FM_CFM], en.cornerM,
-            {en.iter[FM_WM], en.iter[FM_WM + 1], en.iter[FM_WM + 2], en.iter[FM_WM + 3]},
-            en.iteration == 0 || en.dm != 0.0f, en.dm, &o.imgm->lvd[size_t(en.level)]};
+    return {en.iteration == 0 || en.dm != 0.0f, en.dm, &o.imgm->lvd[size_t(en.level)]};
 }
 
 FrameSide
 laterSide(FM_ArsData &en)
 {
     FM_OptFlow &o = en.optf[0];
-    return {en.iter[FM_XP], en.iter[FM_YP], en.iter[FM_CFP], en.cornerP,
-            {en.iter[FM_WP], en.iter[FM_WP + 1], en.iter[FM_WP + 2], en.iter[FM_WP + 3]},
-            en.iteration == 0 || en.dp != 0.0f, en.dp, &o.imgp->lvd[size_t(en.level)]};
+    return {en.iteration == 0 || en.dp != 0.0f, en.dp, &o.imgp->lvd[size_t(en.level)]};
 }
 
-bool
-sampleSetup(FM_StageJob &job)
-{
-    FM_Analysis &an = *job.stage->op;
-    const float *xnd = an.state().xnd(), *ynd = an.state().ynd();
-    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
-        FM_OptFlow &o = en.optf[0];
-        for (int side = 0; side < 2; ++side)
-        {
-            const FrameSide f = side == 0 ? earlierSide(en) : laterSide(en);
-            float *saved = (side == 0 ? o.derm : o.derp)[0]->bcn.data();
-            if (!f.anew)
-            {
-                for (int i = own.nodeCount - 1; i >= 0; --i)
-                    f.conf[own.nodes[i]] = saved[own.nodes[i]];
-                continue;
-            }
-            for (int i = own.nodeCount - 1; i >= 0; --i)
-            {
-                const int k = own.nodes[i];
-                f.conf[k] = 1.0f;
-                if (side == 0)
-                {
-                    f.x[k] = (xnd[k] + o.dhm) - f.D * en.avh[k];
-                    f.y[k] = (ynd[k] + o.dvm) - f.D * en.avv[k];
-                }
-                else
-                {
-                    f.x[k] = f.D * en.avh[k] + (o.dhp + xnd[k]);
-                    f.y[k] = f.D * en.avv[k] + (o.dvp + ynd[k]);
-                }
-            }
-            levelSampling(f.x, f.y, own.nodes, own.nodeCount, f.conf, *f.level, f.corner,
-                          f.weight);
-            if (f.D == 0.0f)
-                for (int i = own.nodeCount - 1; i >= 0; --i)
-                    saved[own.nodes[i]] = f.conf[own.nodes[i]];
-        }
-    });
-    return true;
-}
-
-// The bilinear sample of one derivative array at a node.
+// The bilinear sample of one derivative array at a node whose corners and
+// weights are ci and wi.
 inline float
-sample(const int16_t *g, const FrameSide &f, int k)
+sample(const int16_t *g, const int32_t ci[4], const float wi[4])
 {
     float v = 0.0f;
     for (int q = 0; q < 4; ++q)
-        v += f.weight[q][k] * float(g[f.corner[q][k]]);
+        v += wi[q] * float(g[ci[q]]);
     return v;
 }
 
+// The samples of both frames at the share's nodes, then the data terms
+// there, node by node: where the node moves to in each frame (its place,
+// confidence, corners and weights), kept for the frame's next iteration
+// where the frame stays put (D 0), then the residuals and their sums.
 bool
-dataResiduals(FM_StageJob &job)
+sampleResiduals(FM_StageJob &job)
 {
+    FM_Analysis &an = *job.stage->op;
+    const float *xnd = an.state().xnd(), *ynd = an.state().ynd();
     forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         FM_OptFlow &o = en.optf[0];
         float **opt = o.arrays;
@@ -110,9 +68,41 @@ dataResiduals(FM_StageJob &job)
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
             const int k = own.nodes[i];
+            float conf[2];
+            int32_t ci[2][4];
+            float wi[2][4];
+            for (int side = 0; side < 2; ++side)
+            {
+                const FrameSide &f = side == 0 ? m : p;
+                float *saved = (side == 0 ? o.derm : o.derp)[0]->bcn.data();
+                if (!f.anew)
+                {
+                    conf[side] = saved[k];
+                    continue;
+                }
+                conf[side] = 1.0f;
+                float x, y;
+                if (side == 0)
+                {
+                    x = (xnd[k] + o.dhm) - f.D * en.avh[k];
+                    y = (ynd[k] + o.dvm) - f.D * en.avv[k];
+                }
+                else
+                {
+                    x = f.D * en.avh[k] + (o.dhp + xnd[k]);
+                    y = f.D * en.avv[k] + (o.dvp + ynd[k]);
+                }
+                const int zero = 0;
+                int32_t *cp[4] = {&ci[side][0], &ci[side][1], &ci[side][2], &ci[side][3]};
+                float *wp[4] = {&wi[side][0], &wi[side][1], &wi[side][2], &wi[side][3]};
+                levelSampling(&x, &y, &zero, 1, &conf[side], *f.level, cp, wp);
+                if (f.D == 0.0f)
+                    saved[k] = conf[side];
+            }
+
             if (nst[k] > 1.0f)
                 nst[k] = -1.0f;
-            float c0 = nst[k] < 0.0f ? 0.0f : m.conf[k] * p.conf[k];
+            float c0 = nst[k] < 0.0f ? 0.0f : conf[0] * conf[1];
             float S[2];
             for (int side = 0; side < 2; ++side)
             {
@@ -127,15 +117,15 @@ dataResiduals(FM_StageJob &job)
                 float sum = 0.0f;
                 for (int q = 0; q < 4; ++q)
                 {
-                    if (lmap[f.corner[q][k]] != en.layer)
-                        f.weight[q][k] = 0.0f;
-                    sum += f.weight[q][k];
+                    if (lmap[ci[side][q]] != en.layer)
+                        wi[side][q] = 0.0f;
+                    sum += wi[side][q];
                 }
                 if (f.D == 0.0f)
                     d0.tg[size_t(k)] = sum;
                 if (sum > 0.01f)
                     for (int q = 0; q < 4; ++q)
-                        f.weight[q][k] /= sum;
+                        wi[side][q] /= sum;
                 S[side] = sum;
             }
             const float cw = S[0] * S[1] * c0;
@@ -162,10 +152,12 @@ dataResiduals(FM_StageJob &job)
                     {
                         const size_t off = size_t(f.level->offset);
                         for (int a = 0; a < 3; ++a)
-                            v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, f, k);
+                            v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, ci[side],
+                                          wi[side]);
                         if (f.D != 0.0f)
                             for (int a = 3; a < 6; ++a)
-                                v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, f, k);
+                                v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, ci[side],
+                                              wi[side]);
                         else
                             for (int a = 0; a < 3; ++a)
                                 dc.cg.array(size_t(a))[k] = v[a];
@@ -270,14 +262,6 @@ robustWeights(FM_StageJob &job)
     return true;
 }
 
-// The samples and then the data terms at the share's nodes: the residuals
-// read only what the samples wrote at the same node.
-bool
-sampleResiduals(FM_StageJob &job)
-{
-    return sampleSetup(job) && dataResiduals(job);
-}
-
 bool
 addDataTerm(FM_StageJob &job)
 {
@@ -331,24 +315,14 @@ attachIterArrays(FM_Analysis &analysis, FM_ArsData &base)
     const size_t nsp = size_t(e.nsp);
     if (st.iterArrays.count() != nsp * FM_ITER_ARRAYS || st.iterArrays.length() != e.nnd)
     {
-        if (!st.iterArrays.allocate(nsp * FM_ITER_ARRAYS, e.nnd) ||
-            !st.iterCorners.allocate(nsp * 8, e.nnd))
-        {
-            st.iterArrays.release();
-            st.iterCorners.release();
+        if (!st.iterArrays.allocate(nsp * FM_ITER_ARRAYS, e.nnd))
             return false;
-        }
     }
     for (size_t s = 0; s < nsp; ++s)
     {
         FM_ArsData &en = (&base)[s * size_t(e.nfl)];
         for (int j = 0; j < FM_ITER_ARRAYS; ++j)
             en.iter[j] = st.iterArrays.array(s * FM_ITER_ARRAYS + size_t(j));
-        for (int q = 0; q < 4; ++q)
-        {
-            en.cornerM[q] = st.iterCorners.array(s * 8 + size_t(q));
-            en.cornerP[q] = st.iterCorners.array(s * 8 + 4 + size_t(q));
-        }
     }
     return true;
 }

@@ -29,6 +29,7 @@ FM_Interp::FM_Interp() = default;
 FM_Interp::~FM_Interp()
 {
     freeInterval();
+    IM_Op::decRef(myFrame);
     if (mySetUp)
         for (int i = 0; myAccums && i < myParms.maxFramesPerInterval; ++i)
             closeAccumulator(*this, myAccums[size_t(i)]);

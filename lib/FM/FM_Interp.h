@@ -26,6 +26,8 @@
 
 class FC_Curve;
 class FM_Interp;
+class FM_OutputFrame;
+struct FM_BandWork;
 class IM_Img;
 class IM_Read;
 class IM_Write;
@@ -188,13 +190,15 @@ struct FM_BlurAccum
 // each result to its output slot (copyBandToOutput) or, with accumulators,
 // adds it to them (accumulateSample). interpolateBandAt synthesises the
 // band at one time, fills channelPlanes with the result planes (the derw
-// planes) and answers 0.
+// planes) and answers 0; its work storage is work, kept by the caller from
+// call to call, or its own without.
 void interpolateBand(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
                      int16_t *const vv[4], FM_OutSlot *slots, FM_TimeList &times,
                      FM_BlurAccum *accums, FM_InterpParms &parms);
 int interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
                       int16_t *const vv[4], FM_OutSlot *slot, FM_BlurAccum *accums,
-                      FM_InterpParms &parms, uint16_t **channelPlanes, int band, float time);
+                      FM_InterpParms &parms, uint16_t **channelPlanes, int band, float time,
+                      FM_BandWork *work = nullptr);
 
 // Adds one synthesised band (channelPlanes, each outputBand width x rows)
 // to every accumulator of the array (parms.maxFramesPerInterval records)
@@ -405,6 +409,9 @@ private:
     FM_TimeList myTimes;
     std::unique_ptr<FM_BlurAccum[]> myAccums;
     std::vector<FM_OutSlot> myOutSlots;
+    // The frame object of the multi-slot intervals, kept from interval to
+    // interval.
+    FM_OutputFrame *myFrame = nullptr;
 };
 
 #endif

@@ -257,9 +257,11 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     if (ok && !blur && slots > 1)
     {
         tlistRewind(myTimes);
-        // One frame object for the interval, so that its bands' scratch
-        // planes are made once.
-        FM_OutputFrame *frame = new FM_OutputFrame;
+        // One frame object for every interval, so that its bands' scratch
+        // planes and work storage are made once.
+        if (!myFrame)
+            myFrame = new FM_OutputFrame;
+        FM_OutputFrame *frame = myFrame;
         for (int k = 0; k < count; ++k)
         {
             if (isAborted())
@@ -275,7 +277,6 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
                 break;
             }
         }
-        IM_Op::decRef(frame);
         tlistClear(myTimes);
     }
 

@@ -74,6 +74,7 @@ buildNodeLists(FM_Analysis &analysis, FM_ArsData &entry, int nbd, int lrow, int 
         for (FM_ThreadData *t : entry.thwd)
         {
             t->nodeCount = 0;
+            t->firstPlace = t->partnerReach = 0;
             for (int d = 0; d < FM_DIRECTIONS; ++d)
                 t->coreCount[d] = 0;
         }
@@ -167,11 +168,15 @@ buildNodeLists(FM_Analysis &analysis, FM_ArsData &entry, int nbd, int lrow, int 
         }
     }
     entry.foreignList.assign(size_t(n), 0);
+    entry.partnerPlaceList.assign(entry.partnerList.size(), n);
     for (FM_ThreadData *t : entry.thwd)
     {
         const int start = int(t->nodes - entry.nodeList.data());
         t->partners = entry.partnerList.data() + size_t(start) * 8;
+        t->partnerPlaces = entry.partnerPlaceList.data() + size_t(start) * 8;
         t->foreign = entry.foreignList.data() + start;
+        t->firstPlace = start;
+        t->partnerReach = 0;
         for (int i = 0; i < t->nodeCount; ++i)
             for (int j = 0; j < 8; ++j)
             {
@@ -179,8 +184,11 @@ buildNodeLists(FM_Analysis &analysis, FM_ArsData &entry, int nbd, int lrow, int 
                 if (k < 0)
                     continue;
                 const int place = entry.nodePlace[size_t(k)];
+                entry.partnerPlaceList[size_t(start + i) * 8 + size_t(j)] = place;
                 if (place < start || place >= start + t->nodeCount)
                     entry.foreignList[size_t(start + i)] |= uint8_t(1u << j);
+                else
+                    t->partnerReach = std::max(t->partnerReach, place - (start + i));
             }
     }
 }

@@ -5,9 +5,10 @@ FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot,
 {
     myInterp = &interp;
     const int n = interp.slotCount() > 0 ? interp.slot(0).parms.bands : 0;
-    // The bands of the frame before keep their scratch planes: a frame of
-    // the same interval has the same bands, and its workers clear them
-    // where they were made rather than the caller making them anew.
+    // The bands of the frame before keep their scratch planes and work
+    // storage: a frame of the same sequence has the same bands, and its
+    // workers clear them where they were made rather than the caller making
+    // them anew.
     myBands.resize(size_t(std::min(n, interp.slotCount())));
     for (size_t k = 0; k < myBands.size(); ++k)
     {
@@ -56,7 +57,7 @@ FM_OutputFrame::threadedExecute(int threadIndex)
         int16_t *vv[4] = {b.scratch[4].data(), b.scratch[5].data(), b.scratch[6].data(),
                           b.scratch[7].data()};
         interpolateBandAt(*myInterp, myInterp->slot(int(k)).arsd.data(), vh, vv, mySlot, myAccums,
-                          b.parms, b.planes.data(), int(k), myTime);
+                          b.parms, b.planes.data(), int(k), myTime, &b.work);
         if (mySlot &&
             !copyBandToOutput(*myInterp, *mySlot, b.planes.data(), b.parms.outputBand[FM_BAND_X],
                               b.parms.outputBand[FM_BAND_Y], b.parms.outputBand[FM_BAND_W],

@@ -7,6 +7,7 @@
 // Band k runs on worker k mod W of W workers, so the result depends on
 // the number of bands only.
 
+#include "FM_BandSynth.h"
 #include "FM_Interp.h"
 #include "IM_Op.h"
 
@@ -26,8 +27,9 @@ public:
 
     // Takes the slots of the interpolation (their band records), the
     // accumulators (or none), the frame's output slot and its time. Set up
-    // again for the next frame of the interval, the object keeps its
-    // bands' scratch planes; the workers clear them for every frame.
+    // again for the next frame, of this interval or a later one, the object
+    // keeps its bands' scratch planes and work storage; the workers clear
+    // the planes for every frame.
     void setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time);
 
 private:
@@ -36,6 +38,7 @@ private:
         FM_InterpParms parms;
         std::vector<int16_t> scratch[8]; // four horizontal, four vertical planes
         std::vector<uint16_t *> planes;
+        FM_BandWork work; // the synthesis's storage, kept from frame to frame
     };
 
     FM_Interp *myInterp = nullptr;

@@ -323,19 +323,8 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
     }
 }
 
-void
-startPullTerms(FM_ArsData &en, const FM_ThreadData &own)
-{
-    for (int i = own.nodeCount - 1; i >= 0; --i)
-    {
-        const int u = own.nodes[i];
-        en.iter[FM_CH][u] = en.rch1 * en.iter[FM_IVH][u];
-        en.iter[FM_CV][u] = en.rcv1 * en.iter[FM_IVV][u];
-    }
-}
-
 // The system's regularisation part at the share's own nodes from their
-// accumulators, with the start pull.
+// accumulators, with the start pull, in one pass.
 void
 nodeSystem(FM_ArsData &en, const FM_ThreadData &own)
 {
@@ -345,24 +334,21 @@ nodeSystem(FM_ArsData &en, const FM_ThreadData &own)
     {
         const int u = own.nodes[i];
         const float D = it[FM_D1][u] + it[FM_D2][u];
-        a[FM_RHSU][u] = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
-        a[FM_RHSV][u] = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
-        a[FM_DGUU][u] = it[FM_XX1][u] + it[FM_XX2][u];
+        float rhsu = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
+        float rhsv = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
+        float dguu = it[FM_XX1][u] + it[FM_XX2][u];
+        float dgvv = it[FM_YY1][u] + it[FM_YY2][u];
         a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
-        a[FM_DGVV][u] = it[FM_YY1][u] + it[FM_YY2][u];
-        it[FM_XX1][u] = en.rch2;
-        it[FM_YY1][u] = en.rcv2;
-        it[FM_D1][u] = -en.rch1;
-        it[FM_D2][u] = -en.rcv1;
-    }
-    startPullTerms(en, own);
-    for (int i = own.nodeCount - 1; i >= 0; --i)
-    {
-        const int u = own.nodes[i];
-        a[FM_DGUU][u] += it[FM_XX1][u];
-        a[FM_DGVV][u] += it[FM_YY1][u];
-        a[FM_RHSU][u] += it[FM_D1][u] * en.avh[u] + it[FM_CH][u];
-        a[FM_RHSV][u] += it[FM_D2][u] * en.avv[u] + it[FM_CV][u];
+        // The start pull.
+        const float ch = en.rch1 * it[FM_IVH][u], cv = en.rcv1 * it[FM_IVV][u];
+        dguu += en.rch2;
+        dgvv += en.rcv2;
+        rhsu += -en.rch1 * en.avh[u] + ch;
+        rhsv += -en.rcv1 * en.avv[u] + cv;
+        a[FM_RHSU][u] = rhsu;
+        a[FM_RHSV][u] = rhsv;
+        a[FM_DGUU][u] = dguu;
+        a[FM_DGVV][u] = dgvv;
     }
 }
 

@@ -140,22 +140,17 @@ enum FM_OptArray
 };
 
 // The per-node arrays of the level iteration of one analysis record, besides
-// the system's: the node's place in the earlier and in the later frame and
-// its sampling confidence there, the bilinear weights of the four corners
-// of each frame (top left, top right, bottom left, bottom right), the
-// robustly weighted data terms and the node state.
+// the system's: the robustly weighted data terms and the node state.
 enum FM_IterArray
 {
-    FM_XM, FM_YM, FM_XP, FM_YP, FM_CFM, FM_CFP,
-    FM_WM, FM_WP = FM_WM + 4,
-    FM_DU = FM_WP + 4, FM_DV, FM_AUU, FM_AUV, FM_AVV, FM_NST,
+    FM_DU, FM_DV, FM_AUU, FM_AUV, FM_AVV, FM_NST,
     // The regularisation's edge measure per pair direction, its
-    // accumulators at the first and at the second node of a pair, the
-    // start-pull terms and the vectors at the start of the level.
+    // accumulators at the first and at the second node of a pair and the
+    // vectors at the start of the level.
     FM_EDG,
     FM_D1 = FM_EDG + 4, FM_RU1, FM_RV1, FM_XX1, FM_XY1, FM_YY1,
     FM_D2, FM_RU2, FM_RV2, FM_XX2, FM_XY2, FM_YY2,
-    FM_CH, FM_CV, FM_IVH, FM_IVV,
+    FM_IVH, FM_IVV,
     // The best iterate of the level so far.
     FM_BVH, FM_BVV,
     FM_ITER_ARRAYS
@@ -189,16 +184,34 @@ struct FM_ThreadData
     // of each direction where it is the first node (entry 2d) and where it
     // is the second (entry 2d + 1), -1 where there is none.
     const int *partners = nullptr;
+    // The same partners as places in the entry's nodeList; where there is
+    // none, the place past its last node.
+    const int *partnerPlaces = nullptr;
     // Per active node: bit j set where partner entry j is another share's.
     const uint8_t *foreign = nullptr;
+    // The share's place in the entry's nodeList, and how many places past
+    // a node its farthest partner in the share lies (0 when none lies
+    // past it).
+    int firstPlace = 0;
+    int partnerReach = 0;
     // Partial sums of the share's last stage run.
     double pdmsp[16] = {};
 };
 
 const int FM_SHARED_ARRAYS = 50;
-// The floats of one solver row: a 2 x 2 symmetric block (uu, uv, vv) per
-// partner entry, eight of them, then the diagonal block.
-const int FM_SOLVER_ROW = 3 * 8 + 3;
+// The floats of one solver row, a cache line: the 2 x 2 symmetric coupling
+// block (uu, uv, vv) of each pair direction where the node is the pair's
+// first node, then the diagonal block and one unused float. The block of a
+// pair where the node is the second node is its partner's.
+const int FM_SOLVER_ROW = 3 * 4 + 4;
+// The floats of one node's solver vectors, a cache line: x, p, r, s, u and
+// w (u and v each), then the preconditioner block (uu, uv, vv) and one
+// unused float.
+const int FM_SOLVER_STATE = 16;
+// The floats one node keeps for the other shares per buffer: r, s, w and
+// (for the first product) u, u and v each; two buffers.
+const int FM_SOLVER_HALO = 8;
+const int FM_SOLVER_SLACK = 16;
 
 // The analysis record of one sequence position and layer.
 struct FM_ArsData
@@ -215,13 +228,18 @@ struct FM_ArsData
     std::vector<int> pairFirstList[4], pairSecondList[4];
     // Eight partner entries per entry of nodeList, and the place of every
     // active node in nodeList (only active nodes' entries are meaningful).
-    std::vector<int> partnerList, nodePlace;
+    std::vector<int> partnerList, nodePlace, partnerPlaceList;
     std::vector<uint8_t> foreignList;
-    // The solver's rows of the system, in the order of nodeList: the
-    // coupling block of each of the eight partner entries, then the
-    // diagonal block (FM_SOLVER_ROW floats each), copied once per solve so
-    // that the iterations read one stream instead of two dozen arrays.
-    std::vector<float> rowList;
+    // The solver's storage, by place in nodeList and one more place whose
+    // row and vectors are zero (the missing partners'): the rows of the system
+    // (FM_SOLVER_ROW floats each), copied once per solve, the vectors of
+    // the iteration (FM_SOLVER_STATE floats each) and, at the nodes that
+    // are partners of another share's, the values that share reads while
+    // these are replaced (2 * FM_SOLVER_HALO floats each). Node after node
+    // in a few streams, so that an iteration reads three cache lines a node
+    // instead of two dozen arrays; kept from solve to solve. Each starts at
+    // the first cache line in its vector (FM_SOLVER_SLACK floats spare).
+    std::vector<float> solverRows, solverState, solverHalo;
     // The solver's step lengths.
     float alpha = 0, beta = 0;
     // The settings of the level being iterated, read from the layer's base
@@ -244,7 +262,6 @@ struct FM_ArsData
     int ekeep = 0;
     double ecnt = 0;
     float *iter[FM_ITER_ARRAYS] = {};
-    int32_t *cornerM[4] = {}, *cornerP[4] = {};
     // The horizontal and vertical length of the level iteration's next
     // step (base entry).
     float stepLen[2] = {};
@@ -290,10 +307,8 @@ struct FM_State
     // position and share, summed over the shares once every pair is done.
     FM_Array<float> smoothPartial;
     // The level iteration's arrays of every sequence position (shared by
-    // its layers, which are iterated one after another), and the corner
-    // indices of the two frames' samples.
+    // its layers, which are iterated one after another).
     FM_Block<float> iterArrays;
-    FM_Block<int32_t> iterCorners;
     // The level weights of the robust scales.
     double lwt1 = 1, lwt2 = 1, lwt3 = 1, lwt4 = 1;
     FM_CorrParms corrParms;

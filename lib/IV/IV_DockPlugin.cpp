@@ -14,6 +14,7 @@
 #include "IV_State.h"
 #include "OS_Printf.h"
 #include "PI_ContextScope.h"
+#include "PI_OpScope.h"
 #include "PI_Overlay.h"
 #include "PI_PluginOverlay.h"
 #include "PI_ToolbarInfo.h"
@@ -296,6 +297,7 @@ IV_DockPlugin::invoke(UI_Event *change)
     if (!change || !myContext || !myInstance)
         return;
     {
+        PI_OpScope op(getEvalOp());
         PI_ContextScope operation(myOperationContext);
         myContext->notifyParm(myInstance, change->getValue());
     }
@@ -308,6 +310,9 @@ IV_DockPlugin::refreshOverlay() const
     IV_Dock *viewer = getViewerDock();
     IV_OverlayCreator *creator =
         viewer && myPlugin ? IV_PluginObject::findOverlayCreator(myPlugin->getName()) : nullptr;
+    // A derived viewer registers the plug-in's type itself.
+    if (!creator && viewer && myPlugin)
+        creator = IV_OverlayCreator::find(myPlugin->getName());
     if (creator && viewer->findOverlay(creator))
         if (IV_DockScrollArea *canvas = viewer->getCanvas())
             canvas->refresh(2);
@@ -328,6 +333,7 @@ IV_DockPlugin::runButton(const MSG_Address &address, const char *name, const UT_
     if (!function)
         return;
     {
+        PI_OpScope op(strip->getEvalOp());
         PI_ContextScope operation(strip->myOperationContext);
         PI_ContextScope evaluation(strip->myContext);
         function(strip->getTag(), name ? name : "", std::floor(float(time) + 0.5f),

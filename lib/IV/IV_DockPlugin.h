@@ -10,6 +10,7 @@
 class IV_DockPluginContext;
 class MSG_Address;
 class PI_EvalContext;
+class PI_EvalOp;
 class PI_Overlay;
 class PI_PluginOverlay;
 class PI_ToolbarInfo;
@@ -46,6 +47,10 @@ public:
     // A watched value changed: the plug-in hears of each parameter on it,
     // and the viewer shows the plug-in's overlay drawn anew.
     virtual void invoke(UI_Event *change);
+
+    // The image-request operation made current around the plug-in's calls;
+    // the viewer's strips have none.
+    virtual PI_EvalOp *getEvalOp() const { return nullptr; }
 
     IV_DockPluginContext *getContext() const { return myContext; }
     PI_EvalContext *getOperationContext() const { return myOperationContext; }

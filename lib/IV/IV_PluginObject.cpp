@@ -116,8 +116,8 @@ IV_PluginObject::leftDrag(RE_Event &event)
 {
     float x = 0, y = 0;
     framePosition(event, x, y);
-    const int pick = int(pickValue(event)), mods = modifiers(event);
-    call(nullptr, [&] { myInstance->leftDrag(pick, x, y, mods, 0); });
+    const int pick = int(pickValue(event)), mods = modifiers(event), value = dragValue();
+    call(nullptr, [&] { myInstance->leftDrag(pick, x, y, mods, value); });
 }
 
 void

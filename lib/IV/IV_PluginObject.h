@@ -60,8 +60,9 @@ public:
 
     // The plug-in's node-type name, or null.
     const char *getNodeType() const;
-    // A new overlay context for one call, owned by the caller.
-    IV_OverlayContext *createContext() const;
+    // A new overlay context for one call, owned by the caller; a derived
+    // viewer's object makes its own kind.
+    virtual IV_OverlayContext *createContext() const;
     PI_Overlay *getInstance() const { return myInstance; }
 
     // The frame position of the event's pointer.
@@ -93,6 +94,12 @@ public:
     static const std::vector<IV_OverlayCreator *> &getOverlayCreators();
     // The create function of the plug-in creators.
     static IV_Overlay *createOverlay(UI_Object *dock, IV_State *state, const char *name);
+
+protected:
+    // The extra argument of the plug-in's drag function; the viewer's
+    // overlays pass 0.
+    virtual int dragValue() const { return 0; }
+    UI_Object *getDock() const { return myDock; }
 
 private:
     // Runs the plug-in call with the contexts current (render null outside

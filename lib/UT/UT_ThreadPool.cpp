@@ -24,6 +24,9 @@ const long long SPIN_NANOSECONDS = 30000;
 // render), and a worker asleep when the next one starts holds it up by a
 // wake-up, which on an idle processor takes longer than a short share.
 const long long BUSY_SPIN_NANOSECONDS = 2000000;
+// How long workers woken by warmUp() watch for the job announced before
+// they sleep again.
+const long long WARM_NANOSECONDS = 2000000;
 // How many sleeping workers a worker wakes when it wakes to find more
 // shares on offer than it takes. The caller wakes one only: a wake-up is a
 // system call that would hold up its own share, and the workers spread
@@ -67,7 +70,7 @@ wakeSleepers(std::atomic<int> &word, std::atomic<int> &sleepers, int count)
 // the word for a while, now and then giving the processor away (when the
 // machine has more runnable threads than processors, the thread that will
 // change the word may be waiting for this one's), then sleeps on it. While
-// busy() holds the watch goes on, up to BUSY_SPIN_NANOSECONDS.
+// busy(now) holds the watch goes on, up to BUSY_SPIN_NANOSECONDS.
 template <class Ready, class Busy>
 int
 waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready, Busy busy)
@@ -87,7 +90,7 @@ waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready, Busy bu
                 deadline = now + SPIN_NANOSECONDS;
                 limit = now + BUSY_SPIN_NANOSECONDS;
             }
-            else if (busy() && now < limit)
+            else if (now < limit && busy(now))
                 deadline = now + SPIN_NANOSECONDS;
             else if (now >= deadline)
                 break;
@@ -197,10 +200,11 @@ UT_ThreadPool::workerLoop(void *data)
             return value != seen || pool->myStopping.load(std::memory_order_seq_cst);
         };
         // A job runs while shares are out or the caller is still on its
-        // own.
-        auto jobRunning = [pool] {
+        // own; a warm-up keeps the workers watching as if one did.
+        auto jobRunning = [pool](long long now) {
             return pool->myBusy.load(std::memory_order_relaxed) > 0 ||
-                   !pool->myCallerDone.load(std::memory_order_relaxed);
+                   !pool->myCallerDone.load(std::memory_order_relaxed) ||
+                   now < pool->myWarmUntil.load(std::memory_order_relaxed);
         };
         seen = waitFor(pool->myWake, pool->mySleepers, woken, jobRunning);
         if (pool->myStopping.load(std::memory_order_acquire))
@@ -210,6 +214,11 @@ UT_ThreadPool::workerLoop(void *data)
         const int offered = pool->myOffered.load(std::memory_order_relaxed);
         if (offered > 1)
             pool->wakeWorkers(offered - 1 < WAKE_FAN_OUT ? offered - 1 : WAKE_FAN_OUT);
+        // Woken by a warm-up: the caller woke this worker only, and the
+        // rest are woken from here, all at once.
+        else if (offered <= 0 &&
+                 nanoseconds() < pool->myWarmUntil.load(std::memory_order_relaxed))
+            pool->wakeWorkers(INT_MAX);
         // One share each while the caller is busy with its own; once it
         // is done, a worker that is done too helps with whatever is left.
         while (pool->runOfferedShares(1) && pool->myCallerDone.load(std::memory_order_acquire))
@@ -312,7 +321,8 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     runOfferedShares(INT_MAX);
     // The job runs until the last share is done.
     waitFor(
-        myBusy, myCallerSleeping, [](int value) { return value == 0; }, [] { return true; });
+        myBusy, myCallerSleeping, [](int value) { return value == 0; },
+        [](long long) { return true; });
     return myOk.load(std::memory_order_relaxed) && ok;
 }
 
@@ -325,6 +335,21 @@ UT_ThreadPool::runInline(UT_MultiThreaded *job, int numItems)
     for (int i = 0; i < active; ++i)
         ok = doShare(job, i) && ok;
     return ok;
+}
+
+void
+UT_ThreadPool::warmUp()
+{
+    // A share of the pool's own job has the workers awake already.
+    if (isServing(this))
+        return;
+    myWarmUntil.store(nanoseconds() + WARM_NANOSECONDS, std::memory_order_relaxed);
+    if (mySleepers.load(std::memory_order_seq_cst) == 0)
+        return;
+    // The changed word makes the woken worker look for shares; finding
+    // none, it wakes the others and watches with them.
+    myWake.fetch_add(1, std::memory_order_seq_cst);
+    wakeWorkers(1);
 }
 
 void

@@ -60,6 +60,14 @@ public:
     // are called (at least share 0), so a job with fewer items than threads
     // wakes only as many workers as it needs.
     bool run(UT_MultiThreaded *job, int numItems);
+    // Announces jobs that the caller is about to run after work of its own
+    // (such as planning a render): the sleeping workers are woken now, and
+    // every worker watches for a job for up to 2 ms before it sleeps
+    // again, so that the first job finds them awake rather than paying
+    // for their wake-up one after the other. The caller pays for one
+    // wake-up at most. Any thread may call it, at any time; it does
+    // nothing from inside one of the pool's own jobs.
+    void warmUp();
     // Ends and joins the workers; the pool can then be started again. Must
     // not be called from inside one of the pool's own jobs.
     void stop();
@@ -67,6 +75,8 @@ public:
     // The number of threads a job is split over (the workers and the
     // caller), 0 for a pool that is not started.
     int getNumThreads() const { return myNumThreads; }
+    // The number of workers asleep (or about to sleep) until the next job.
+    int getNumSleeping() const { return mySleepers.load(std::memory_order_relaxed); }
 
     // Replaces the inclusive range [first, last] by the band of the given
     // thread. The bands are contiguous, in thread order, cover the range
@@ -107,6 +117,8 @@ private:
     alignas(64) std::atomic<int> myWake{0};
     // The number of workers asleep (or about to sleep) on myWake.
     std::atomic<int> mySleepers{0};
+    // Until when (monotonic nanoseconds) workers watch after a warm-up.
+    std::atomic<long long> myWarmUntil{0};
     // Cleared by a share whose doWork fails.
     std::atomic<bool> myOk{true};
     alignas(64) OS_Mutex myRunLock;

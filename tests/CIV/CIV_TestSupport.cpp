@@ -1,8 +1,22 @@
 #include "CIV_TestSupport.h"
 
+#include <cstdlib>
+
 #include "CIV_CopOverlay.h"
 #include "CIV_Dock.h"
 #include "CIV_Notify.h"
+#include "DOCK_Dock.h"
+#include "ICON_DefaultIconMgr.h"
+#include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
+#include "LO_ClassicStyle.h"
+#include "LO_RenderStyle.h"
+#include "RE_ImageOp.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "UI_Container.h"
+#include "UI_Event.h"
 #include "CMD_Manager.h"
 #include "IV_Dock.h"
 #include "IV_OverlayCreator.h"
@@ -216,4 +230,77 @@ CIV_DockFixture::send(const char *text)
     std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text));
     ASSERT_TRUE(msg) << text;
     delete dock->handleMessage(msg.get());
+}
+
+const char *
+CIV_WindowFixture::displayName() const
+{
+    return std::getenv("DISPLAY");
+}
+
+void
+CIV_WindowFixture::startDisplay()
+{
+    const char *display = displayName();
+    ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
+    ASSERT_TRUE(UI_Event::registerType());
+    testing::internal::CaptureStdout();
+    const bool started = RE_Server::start(display);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(started) << out;
+    ASSERT_TRUE(RE_ImageOp::start(2));
+    ASSERT_TRUE(RE_Render::start());
+    ASSERT_TRUE(LO_AttrCache::start());
+    ASSERT_TRUE(LO_AttributesList::start());
+    ASSERT_TRUE(ICON_DefaultIconMgr::start());
+}
+
+void
+CIV_WindowFixture::startDocking()
+{
+    ASSERT_TRUE(DOCK_Dock::start());
+    LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+}
+
+void
+CIV_WindowFixture::stopDocking()
+{
+    DOCK_Dock::stop();
+}
+
+void
+CIV_WindowFixture::stopDisplay()
+{
+    LO_RenderStyle::deleteCurrent();
+    LO_AttributesList::stop();
+    LO_AttrCache::stop();
+    if (RE_Server::get())
+    {
+        RE_Render::stop();
+        RE_ImageOp::stop();
+        RE_Server::stop();
+    }
+    UI_Event::unregisterType();
+}
+
+void
+CIV_WindowFixture::TearDown()
+{
+    if (top && dock)
+        top->removeChild(dock.get());
+    top.reset();
+    CIV_DockFixture::TearDown();
+}
+
+void
+CIV_WindowFixture::openWindow(int width, int height)
+{
+    build(true);
+    top = std::make_unique<UI_Container>(nullptr, nullptr, width, height);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, width, height));
+    top->addChild(dock.get());
+    dock->setGeometry(0, 0, width, height);
+    top->layout();
+    top->setOpen(true);
+    dispatch();
 }

@@ -71,6 +71,7 @@ protected:
 
 class CIV_Dock;
 class IV_Overlay;
+class UI_Container;
 class IV_OverlayCreator;
 class UI_Object;
 
@@ -106,6 +107,25 @@ protected:
     std::unique_ptr<CIV_Dock> dock;
     CIV_State *state = nullptr;
     bool ownHelp = false;
+};
+
+// The same under X: the server on displayName() ($DISPLAY unless a
+// fixture chooses another), the render, looks, icons and docking started
+// around the viewer.
+class CIV_WindowFixture : public CIV_DockFixture
+{
+protected:
+    virtual const char *displayName() const;
+    void startDisplay() override;
+    void stopDisplay() override;
+    void startDocking() override;
+    void stopDocking() override;
+    void TearDown() override;
+    // The dock with the viewer's default layout in a top window of the
+    // size, opened.
+    void openWindow(int width, int height);
+
+    std::unique_ptr<UI_Container> top;
 };
 
 #endif

@@ -37,61 +37,10 @@
 
 namespace {
 
-class CIVWindow : public CIV_DockFixture
+class CIVWindow : public CIV_WindowFixture
 {
 protected:
-    void startDisplay() override
-    {
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(display);
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(ICON_DefaultIconMgr::start());
-    }
-    void startDocking() override
-    {
-        ASSERT_TRUE(DOCK_Dock::start());
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-    }
-    void stopDocking() override { DOCK_Dock::stop(); }
-    void stopDisplay() override
-    {
-        LO_RenderStyle::deleteCurrent();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        if (RE_Server::get())
-        {
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
-        UI_Event::unregisterType();
-    }
-    void TearDown() override
-    {
-        if (top && dock)
-            top->removeChild(dock.get());
-        top.reset();
-        CIV_DockFixture::TearDown();
-    }
-    void open()
-    {
-        build(true);
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        top->addChild(dock.get());
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
-        dispatch();
-    }
+    void open() { openWindow(W, H); }
     std::vector<unsigned long> shot()
     {
         Display *d = RE_Server::get()->getDisplay();
@@ -178,7 +127,6 @@ protected:
     }
 
     static constexpr int W = 900, H = 650;
-    std::unique_ptr<UI_Container> top;
 };
 
 // The default layout shows the compositing strip at the top with its Update

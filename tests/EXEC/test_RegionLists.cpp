@@ -69,6 +69,31 @@ TEST(EXECRegionLists, GiveTheSweepsLists)
     }
 }
 
+// Every pair of single boxes on a small grid (apart, touching, overlapping,
+// nested, sharing rows or columns), each also against itself: the shortcuts
+// for two boxes give the sweep's lists.
+TEST(EXECRegionLists, EveryPairOfBoxes)
+{
+    Regions boxes;
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            for (int w = 1; w <= 3; ++w)
+                for (int h = 1; h <= 3; ++h)
+                    boxes.emplace_back(w, h, x, y);
+    for (const IM_Region &a : boxes)
+        for (const IM_Region &b : boxes)
+            for (int op : {IM_Region::INTERSECT, IM_Region::UNION, IM_Region::DIFFERENCE})
+                for (bool merge : {false, true})
+                {
+                    const Regions la{a}, lb{b};
+                    Regions expected, got;
+                    IM_Region::combineLists(op, la, lb, expected, merge);
+                    EXEC_RegionLists::combine(op, la, lb, got, merge);
+                    ASSERT_EQ(got, expected) << "op " << op << " merge " << merge << " "
+                                             << describe(la) << " " << describe(lb);
+                }
+}
+
 // The bands of a frame as a slice asks for them, odd heights included:
 // each band against the union of the bands before it and against the
 // others one by one.

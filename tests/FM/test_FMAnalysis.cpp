@@ -337,6 +337,34 @@ TEST_F(FMAnalysis, PairsOfASequence)
     EXPECT_EQ(a->getNextPair(), 2);
 }
 
+// A frame too small for even one pyramid level is named with its size,
+// not taken for a memory failure; the smallest frames that fit analyse.
+TEST_F(FMAnalysis, FramesTooSmallForAnalysis)
+{
+    struct Case
+    {
+        int width, height;
+        bool analysed;
+    };
+    const Case cases[] = {{1, 1, false}, {3, 7, false}, {64, 48, true}};
+    for (const Case &c : cases)
+    {
+        writeLogFrames(1, 2, c.width, c.height);
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        std::string printed;
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_EQ(execute(*a, printed), c.analysed) << size << printed;
+        const std::string text = errors();
+        if (c.analysed)
+            continue;
+        EXPECT_NE(text.find("The frame " + path("src.0001.rlog") + " (" + size +
+                            ") is too small for motion analysis"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Init of memory failed"), std::string::npos) << text;
+    }
+}
+
 TEST_F(FMAnalysis, MaskSequence)
 {
     writeLogFrames(1, 2, 128, 96);

@@ -189,10 +189,11 @@ TEST_F(FMNodeLists, WideningAndPartners)
     }
 }
 
-// A symmetric positive definite system over the whole 17 x 17 lattice of
-// both sequence positions, x starting at 0.
+// A symmetric positive definite system over the node lattice (lrow, lcol)
+// of a 17 x 17 grid, the whole grid by default, of both sequence positions,
+// x starting at 0.
 void
-makeSystem(Grid &g, int shares, float rhsScale = 1.0f)
+makeSystem(Grid &g, int shares, float rhsScale = 1.0f, int lrow = 1, int lcol = 1)
 {
     makeGrid(g, 17, 17, shares);
     for (int s = 0; s < 2; ++s)
@@ -221,23 +222,27 @@ makeSystem(Grid &g, int shares, float rhsScale = 1.0f)
             g.at(s, FM_RHSU)[k] = rhsScale * float(std::sin(0.3 * x + 0.7 * y + s));
             g.at(s, FM_RHSV)[k] = rhsScale * float(std::cos(0.5 * x - 0.2 * y));
         }
-        buildNodeLists(*g.a, g.entry(s), 1, 1, 1, 1);
+        buildNodeLists(*g.a, g.entry(s), 1, lrow, lcol, 1);
     }
 }
 
-// |b - A x| over both positions, in double, from the arrays.
+// |b - A x| over both positions, in double, from the arrays, on the node
+// lattice (lrow, lcol).
 double
-residualNorm(Grid &g)
+residualNorm(Grid &g, int lrow = 1, int lcol = 1)
 {
     const int nh = 17, nv = 17;
     double sum = 0;
-    const int dx[4] = {1, 1, 1, 0}, dy[4] = {1, 0, -1, -1};
+    const int dx[4] = {lrow, lcol, lrow, 0}, dy[4] = {lrow, 0, -lrow, -lcol};
+    const auto onLattice = [&](int x, int y) { return y % lrow == 0 && (x - y % lcol) % lcol == 0; };
     for (int s = 0; s < 2; ++s)
     {
         std::vector<double> ru(size_t(nh * nv + 1)), rv(ru.size());
         const float *xu = g.at(s, FM_DVH), *xv = g.at(s, FM_DVV);
         for (int k = 1; k <= nh * nv; ++k)
         {
+            if (!onLattice((k - 1) % nh, (k - 1) / nh))
+                continue;
             ru[size_t(k)] = double(g.at(s, FM_RHSU)[k]) - g.at(s, FM_DGUU)[k] * double(xu[k]) -
                             g.at(s, FM_DGUV)[k] * double(xv[k]);
             rv[size_t(k)] = double(g.at(s, FM_RHSV)[k]) - g.at(s, FM_DGUV)[k] * double(xu[k]) -
@@ -248,7 +253,7 @@ residualNorm(Grid &g)
                 for (int x = 0; x < nh; ++x)
                 {
                     const int px = x + dx[d], py = y + dy[d];
-                    if (px >= nh || py < 0 || py >= nv)
+                    if (px >= nh || py < 0 || py >= nv || !onLattice(x, y))
                         continue;
                     const int k1 = g.node(x, y), k2 = g.node(px, py);
                     const double uu = g.at(s, FM_CPUU + 3 * d)[k2],
@@ -302,6 +307,24 @@ TEST_F(FMSolver, ResidualFallsAndMatchesThePlainProduct)
     const double h1 = residualNorm(h);
     EXPECT_LT(h1, 0.2 * h0);
     EXPECT_GT(h1, r1);
+}
+
+// The coarser lattices, square and quincunx, with partners in other shares
+// on every row boundary: the solve reaches the plain residual's solution.
+TEST_F(FMSolver, CoarseLatticesAndShareBoundaries)
+{
+    const int lattices[][2] = {{2, 2}, {1, 2}, {2, 4}};
+    for (const auto &l : lattices)
+        for (int shares : {1, 4, 7})
+        {
+            Grid g;
+            makeSystem(g, shares, 1.0f, l[0], l[1]);
+            const double r0 = residualNorm(g, l[0], l[1]);
+            EXPECT_NEAR(systemStage(*g.a, g.entry(0), 20, 1), r0, 1e-5 * r0);
+            const double r1 = residualNorm(g, l[0], l[1]);
+            EXPECT_LT(r1, 1e-3 * r0) << l[0] << "x" << l[1] << " " << shares;
+            EXPECT_NEAR(systemStage(*g.a, g.entry(0), 20, 0), r1, 1e-4);
+        }
 }
 
 TEST_F(FMSolver, StoppingCases)

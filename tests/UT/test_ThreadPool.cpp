@@ -515,3 +515,106 @@ TEST(ThreadPool, ShareOutOfMemoryFailsTheRun)
     SumJob after(pool, 100);
     EXPECT_TRUE(pool.run(&after));
 }
+
+namespace {
+
+// Waits up to a second for the number of sleeping workers to become n.
+bool
+sleepersBecome(const UT_ThreadPool &pool, int n)
+{
+    for (int i = 0; i < 1000 && pool.getNumSleeping() != n; ++i)
+        usleep(1000);
+    return pool.getNumSleeping() == n;
+}
+
+// Whether a warm-up wakes every worker: it is tried up to 20 times, each
+// time watching the sleepers for 5 ms, as a loaded machine may keep this
+// thread from looking while the workers are awake.
+bool
+warmUpWakesEveryWorker(UT_ThreadPool &pool)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        pool.warmUp();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+        while (std::chrono::steady_clock::now() < until)
+            if (pool.getNumSleeping() == 0)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Idle workers fall asleep and stay so until a job or a warm-up: a warm-up
+// wakes them all (the caller waking one, that one the rest) ahead of the
+// job the caller is about to run, and they fall asleep again when none
+// comes. A job after the warm-up still runs every share once.
+TEST(ThreadPool, WarmUpWakesTheSleepingWorkers)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(8));
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(sleepersBecome(pool, 7)) << round;
+        usleep(5000);
+        EXPECT_EQ(pool.getNumSleeping(), 7) << round;
+        EXPECT_TRUE(warmUpWakesEveryWorker(pool)) << round;
+        if (round == 2)
+        {
+            CountingJob job;
+            EXPECT_TRUE(pool.run(&job));
+            EXPECT_EQ(job.total(), 8);
+        }
+    }
+    EXPECT_TRUE(sleepersBecome(pool, 7));
+}
+
+// A warm-up is harmless at any time: on a pool not started or stopped,
+// from inside one of the pool's own jobs, and from another thread while
+// jobs run; every job still runs each share once.
+namespace {
+
+struct WarmingJob : CountingJob
+{
+    UT_ThreadPool *pool = nullptr;
+    bool doWork(int threadIndex) override
+    {
+        pool->warmUp();
+        return CountingJob::doWork(threadIndex);
+    }
+};
+
+void
+warmMany(void *data)
+{
+    UT_ThreadPool *pool = static_cast<UT_ThreadPool *>(data);
+    for (int i = 0; i < 2000; ++i)
+        pool->warmUp();
+}
+
+} // namespace
+
+TEST(ThreadPool, WarmUpAtAnyTime)
+{
+    UT_ThreadPool pool;
+    pool.warmUp();
+    ASSERT_TRUE(pool.start(4));
+    OS_Thread warmer(warmMany, &pool);
+    for (int round = 0; round < 200; ++round)
+    {
+        WarmingJob job;
+        job.pool = &pool;
+        ASSERT_TRUE(pool.run(&job));
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ(job.calls[i].load(), i < 4 ? 1 : 0) << round << " share " << i;
+    }
+    warmer.join();
+    pool.stop();
+    pool.warmUp();
+    ASSERT_TRUE(pool.start(2));
+    pool.warmUp();
+    CountingJob after;
+    EXPECT_TRUE(pool.run(&after));
+    EXPECT_EQ(after.total(), 2);
+}

@@ -307,7 +307,8 @@ TEST_F(RetimeProgram, StartChecks)
         // Frames of 5 x 3 are too small for the motion analysis: the first
         // pair fails and ends the retime.
         {{"--start", "1", "--end", "3", "--flowmotic", "3", "0.5", "v.$F4.dat"},
-         "Analyzing input frame 1 of 1 to 2 failed because : 'Init of memory failed'\n"},
+         "Analyzing input frame 1 of 1 to 2 failed because : 'The frame in.0001.tif (5x3) is too "
+         "small for motion analysis'\n"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", ""},
          "failed because : 'No target files provided'"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", "none/o.$F4.tif"},
