@@ -701,11 +701,17 @@ TEST_F(GuiShell, MainMenus)
     const std::vector<std::string> edit = {"Undo (off)", "Redo (off)", "-", "Preferences...",
                                            "Project Settings..."};
     EXPECT_EQ(itemsOf(openedMenu(strip, 1)), edit);
-    // One screen: only "Add New Window..." before the separator.
+    // "Add New Window...", then one item per screen only with more than
+    // one, then the separator.
     std::vector<std::string> views_ = itemsOf(openedMenu(strip, 2));
-    ASSERT_GE(views_.size(), 2u);
-    EXPECT_EQ(views_[0], "Add New Window...");
-    EXPECT_EQ(views_[1], "-");
+    std::vector<std::string> windowItems = {"Add New Window..."};
+    const int screens = RE_Server::get()->getNumScreens();
+    for (int i = 1; screens > 1 && i <= screens; ++i)
+        windowItems.push_back("Add New Window on Screen " + std::to_string(i) + "...");
+    windowItems.push_back("-");
+    ASSERT_GE(views_.size(), windowItems.size());
+    EXPECT_EQ(std::vector<std::string>(views_.begin(), views_.begin() + long(windowItems.size())),
+              windowItems);
     const std::vector<std::string> render = {"Render All", "Open New Render Panel"};
     EXPECT_EQ(itemsOf(openedMenu(strip, 5)), render);
     const std::vector<std::string> help = {"Help Tags", "About VONK...", "VONK Manual..."};
