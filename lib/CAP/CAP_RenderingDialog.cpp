@@ -21,6 +21,7 @@
 #include "UI_Value.h"
 #include "UT_UserTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,9 @@ const char *const theLabels[] = {"Status:",          "Node(s):",        "Start:"
                                  "End:",             "Current:",        "Time Elapsed:",
                                  "Last Frame Time:", "Total Rendering Time:",
                                  "Estimated Time Remaining:"};
+
+constexpr int theValueWidth = 320;
+constexpr int theDialogWidth = 560;
 
 int
 rounded(float frame)
@@ -95,7 +99,6 @@ CAP_RenderingDialog::CAP_RenderingDialog(COPUI_Environment *environment)
         row->setString("");
     }
     myLabelWidth = new UI_Value(0);
-    myValueWidth = new UI_Value(0);
     if (myEnvironment)
         myEnvironment->addListener(getAddress());
 }
@@ -115,13 +118,19 @@ CAP_RenderingDialog::~CAP_RenderingDialog()
     for (UI_Value *row : myRows)
         delete row;
     delete myLabelWidth;
-    delete myValueWidth;
 }
 
 MSG_Message *
 CAP_RenderingDialog::handleMessage(MSG_Message *msg)
 {
     return theHandlers.handle(*this, msg, [&] { return SI_DialogWindow::handleMessage(msg); });
+}
+
+void
+CAP_RenderingDialog::getNaturalSize(int &width, int &height)
+{
+    SI_DialogWindow::getNaturalSize(width, height);
+    width = std::max(width, theDialogWidth);
 }
 
 std::string
@@ -187,13 +196,14 @@ CAP_RenderingDialog::buildRows()
         return;
     myBuilt = true;
     auto *rows = new SI_Container(true, SI_Looks::NONE,
-                                  new UI_LayoutVertical(UI_Layout::FILL, 10, 10, 2, false));
+                                  new UI_LayoutVertical(UI_Layout::FILL, 10, 2, 0, false));
     for (int i = 0; i < NUM_ROWS; ++i)
     {
         auto *row = new SI_Container(true, SI_Looks::NONE,
-                                     new UI_LayoutHorizontal(UI_Layout::FILL, 0, 0, 4, false));
+                                     new UI_LayoutHorizontal(UI_Layout::FILL, 0, 4, 0, false));
         row->addChild(new SI_AlignedLabel(theLabels[i], myLabelWidth, 17, 2));
-        row->addChild(new SI_Label(myRows[i], 17, 0));
+        // The values share one width, wide enough for the node paths.
+        row->addChild(new SI_Label(myRows[i], 17, 0, theValueWidth));
         rows->addChild(row);
     }
     addChild(rows);
@@ -237,6 +247,10 @@ CAP_RenderingDialog::onProgress(const PJ_NotifyRender &note)
     {
         buildRows();
         setButtonText("Cancel");
+        int width = 0, height = 0;
+        getNaturalSize(width, height);
+        setSize(width, height);
+        requestLayout();
         open();
         myRenderStart = myFrameStart;
         myTotalFrameTime = 0;

@@ -27,6 +27,8 @@ public:
 
     ~CAP_RenderingDialog() override;
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Wide enough for the labels and the node paths.
+    void getNaturalSize(int &width, int &height) override;
 
     // "12.5 secs" up to a minute, "02:05" up to an hour, then hours and
     // minutes.
@@ -72,7 +74,6 @@ private:
     COPUI_Environment *myEnvironment;
     UI_Value *myRows[NUM_ROWS];
     UI_Value *myLabelWidth;
-    UI_Value *myValueWidth;
     double myTotalFrameTime = 0;
     int myFramesCounted = 0;
     int myFramesRemaining = 0;
