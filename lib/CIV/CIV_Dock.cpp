@@ -2,13 +2,17 @@
 
 #include "CIV_Commands.h"
 #include "CIV_DockStripFigureEdit.h"
+#include "CIV_DockStripGrain.h"
 #include "CIV_DockStripNode.h"
+#include "CIV_DockStripTrack.h"
+#include "CIV_GrainOverlay.h"
 #include "CIV_HandleTypes.h"
 #include "CIV_Notify.h"
 #include "CIV_Plugin.h"
 #include "CIV_RotoOverlay.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
+#include "CIV_TrackOverlay.h"
 #include "CMD_Manager.h"
 #include "COPUI_Action.h"
 #include "COPUI_Environment.h"
@@ -165,6 +169,10 @@ CIV_Dock::start()
     }
     if (!CIV_Tools::start())
         return false;
+    if (CIV_TrackOverlay::createCreator() && CIV_DockStripTrack::makeCreator())
+        addNodeOverlay(CIV_TrackOverlay::getCreator());
+    if (CIV_GrainOverlay::createCreator() && CIV_DockStripGrain::makeCreator())
+        addNodeOverlay(CIV_GrainOverlay::getCreator());
     CIV_HandleTypes::handOver();
     CIV_RotoOverlay::start();
     // The node overlay types come first, so a plug-in type of the same name
@@ -203,6 +211,12 @@ CIV_Dock::stop()
             commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
     }
     theRegistered.clear();
+    removeNodeOverlay(CIV_TrackOverlay::getCreator());
+    CIV_TrackOverlay::destroyCreator();
+    CIV_DockStripTrack::deleteCreator();
+    removeNodeOverlay(CIV_GrainOverlay::getCreator());
+    CIV_GrainOverlay::destroyCreator();
+    CIV_DockStripGrain::deleteCreator();
     CIV_HandleTypes::takeBack();
     if (theMainSwapped)
     {

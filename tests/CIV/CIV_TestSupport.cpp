@@ -304,3 +304,30 @@ CIV_WindowFixture::openWindow(int width, int height)
     top->setOpen(true);
     dispatch();
 }
+
+std::vector<unsigned long>
+CIV_WindowFixture::shot()
+{
+    Display *d = RE_Server::get()->getDisplay();
+    for (int i = 0; i < 3; ++i)
+    {
+        RE_Server::get()->processEvents();
+        dispatch();
+        XSync(d, False);
+        refreshAll(top.get());
+    }
+    XSync(d, False);
+    RE_Server::get()->processEvents();
+    dispatch();
+    return readBack(d, top->getOwnWindow()->getXWindow(), W, H);
+}
+
+void
+CIV_WindowFixture::refreshAll(UI_Feel *feel)
+{
+    if (feel->getOwnWindow())
+        feel->refresh(0);
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (UI_Feel *child : container->getChildren())
+            refreshAll(child);
+}

@@ -112,6 +112,8 @@ protected:
 // The same under X: the server on displayName() ($DISPLAY unless a
 // fixture chooses another), the render, looks, icons and docking started
 // around the viewer.
+class UI_Feel;
+
 class CIV_WindowFixture : public CIV_DockFixture
 {
 protected:
@@ -124,7 +126,13 @@ protected:
     // The dock with the viewer's default layout in a top window of the
     // size, opened.
     void openWindow(int width, int height);
+    void openWindow() { openWindow(W, H); }
+    // Delivers events and posted messages, redraws everything and reads
+    // the window of the default size back.
+    std::vector<unsigned long> shot();
+    static void refreshAll(UI_Feel *feel);
 
+    static constexpr int W = 900, H = 650;
     std::unique_ptr<UI_Container> top;
 };
 

@@ -40,27 +40,7 @@ namespace {
 class CIVWindow : public CIV_WindowFixture
 {
 protected:
-    void open() { openWindow(W, H); }
-    std::vector<unsigned long> shot()
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        for (int i = 0; i < 3; ++i)
-        {
-            dispatch();
-            XSync(d, False);
-            refreshAll(top.get());
-        }
-        XSync(d, False);
-        return readBack(d, top->getOwnWindow()->getXWindow(), W, H);
-    }
-    static void refreshAll(UI_Feel *feel)
-    {
-        if (feel->getOwnWindow())
-            feel->refresh(0);
-        if (auto *container = dynamic_cast<UI_Container *>(feel))
-            for (UI_Feel *child : container->getChildren())
-                refreshAll(child);
-    }
+    void open() { openWindow(); }
     // The feel's box in the top window.
     RE_Rect box(UI_Feel *feel) const
     {
@@ -125,8 +105,6 @@ protected:
                     return false;
         return true;
     }
-
-    static constexpr int W = 900, H = 650;
 };
 
 // The default layout shows the compositing strip at the top with its Update
