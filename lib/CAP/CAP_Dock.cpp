@@ -23,6 +23,11 @@
 #include "UI_WindowManager.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_StrStream.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
+#include "UT_Bzip2Stream.h"
+#include "PI_FileStream.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
 #include "UI_Action.h"
@@ -463,30 +468,96 @@ void
 CAP_Dock::onSaveTo(const SI_FileActionPath &action)
 {
     PJ_Project *project = getProject();
-    PJ_Manager *projects = PJ_Manager::get();
-    if (!project || !projects)
+    if (!project)
     {
         notifyController(SI_FileNotify::CANCEL_SAVE);
         return;
     }
     const std::string path = action.getPath();
+    const std::string oldPath = project->getFilePath().buffer() ? project->getFilePath().buffer() : "";
+    const std::string oldManager =
+        project->getFileManager().buffer() ? project->getFileManager().buffer() : "";
     UT_ErrorList errors;
     UT_ErrorMgr::get()->pushErrorList(&errors);
     if (*action.getFileManager())
         project->setFileManager(action.getFileManager());
-    const bool saved = projects->saveProject(project->getName().buffer(), path.c_str());
+    const std::string manager =
+        project->getFileManager().buffer() && project->getFileManager().length() > 0
+            ? project->getFileManager().buffer()
+            : "filemanager";
+
+    // The project text and the window section are made in memory and
+    // compressed for "cvonk"; the file stream then writes them to a new
+    // file that replaces the old one only when all of it went out, so a
+    // failed save leaves the old file.
+    std::string why;
+    UT_StrStream text;
+    bool saved = project->saveToStream(&text, path.c_str()) && saveWindows(text);
+    UT_StrStream bytes;
+    if (saved && PJ_Project::isCompressedPath(path.c_str(), manager.c_str()))
+    {
+        UT_Bzip2Stream bzip;
+        saved = bzip.open(&bytes, UT_Bzip2Stream::WRITE, 0x10000);
+        if (saved)
+        {
+            const int64_t size = text.getSize();
+            saved = bzip.write(text.getString(), size) == size;
+            bzip.close();
+            saved = saved && !bzip.getError();
+        }
+        if (!saved && bzip.getError())
+            why = bzip.getError();
+    }
+    UT_StrStream &outBytes = bytes.getSize() > 0 ? bytes : text;
+    if (saved)
+    {
+        PI_FileStream file;
+        saved = file.openWrite(path.c_str(), manager.c_str());
+        if (saved)
+        {
+            const int64_t size = outBytes.getSize();
+            saved = file.write(outBytes.getString(), size) == size;
+        }
+        if (!saved && file.getError())
+            why = file.getError();
+        saved = file.close() && saved;
+        if (!saved && why.empty() && file.getError())
+            why = file.getError();
+    }
     UT_ErrorMgr::get()->popErrorList();
     if (saved)
     {
+        project->markSaved();
+        if (UI_Value *status = UI_Feel::getHelpTextValue())
+        {
+            status->setString(("Saved " + path).c_str());
+            status->changed(nullptr, UI_VALUE_CHANGED);
+        }
         setTitle(path.c_str());
         notifyController(SI_FileNotify::DONE_SAVE);
         return;
     }
+    // The project keeps its file.
+    project->setFilePath(oldPath.c_str());
+    project->setFileManager(oldManager.c_str());
     UT_CharString messages;
     errors.getMessages(messages);
-    std::string text = messages.buffer() && messages.length() > 0 ? messages.buffer()
-                                                                  : "Unknown error saving";
+    std::string shown = messages.buffer() && messages.length() > 0 ? messages.buffer() : why;
+    if (shown.empty())
+        shown = "Unknown error saving";
     if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
-        dialogs->showError(getScreen(), text.c_str());
+        dialogs->showError(getScreen(), shown.c_str());
     notifyController(SI_FileNotify::CANCEL_SAVE);
+}
+
+bool
+CAP_Dock::saveWindows(OS_Stream &os)
+{
+    os << "\n%% Windows\n\n";
+    UI_WindowManager *windows = UI_WindowManager::get();
+    UT_CharString entries;
+    const bool written = windows && windows->writeWindows(0, entries, true);
+    if (entries.buffer() && entries.length() > 0)
+        os << entries.buffer();
+    return written && !os.getError();
 }

@@ -30,6 +30,18 @@ CAP_DockChild::saveContentsLayout(int indent, UT_CharString &out, int flags)
     return true;
 }
 
+bool
+CAP_DockChild::hasState() const
+{
+    return dynamic_cast<DOCK_Dock *>(getContents()) != nullptr;
+}
+
+bool
+CAP_DockChild::saveState(int indent, UT_CharString &out, int flags)
+{
+    return saveContentsLayout(indent, out, flags);
+}
+
 COPUI_Environment *
 CAP_DockChild::environmentOf(DOCK_Dock *dock)
 {

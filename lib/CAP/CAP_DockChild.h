@@ -20,6 +20,10 @@ public:
     // The contents' children when the contents is a dock; nothing (true)
     // otherwise.
     bool saveContentsLayout(int indent, UT_CharString &out, int flags);
+    // A view whose contents is an editor dock writes the dock's state lines
+    // and strips inside its entry.
+    bool hasState() const override;
+    bool saveState(int indent, UT_CharString &out, int flags) override;
 
     // The environment of the dock when it is a main window, else null.
     static COPUI_Environment *environmentOf(DOCK_Dock *dock);

@@ -198,7 +198,7 @@ CAP_DockStripTimeScooter::setFrame(float frame)
 {
     myFrame.setFloat(frame);
     // Announced as a user change, so it reaches the project.
-    myFrame.changed(myScooter, UI_VALUE_CHANGED);
+    myFrame.changed(nullptr, UI_VALUE_CHANGED);
 }
 
 void

@@ -122,14 +122,16 @@ CAP_DockViewCurveEditor::createTitleMenu()
 void
 CAP_DockViewCurveEditor::setPinned(bool pinned)
 {
-    DOCK_Child::setPinned(pinned);
+    // The editor's mode first: the title that the pin brings reads it.
     CE_Dock *editor = editorOf(getContents());
     CE_State *state = editor ? editor->getState() : nullptr;
-    if (!state || state->isFollowingSelection() != pinned)
-        return;
-    const bool oldFollowing = state->isFollowingSelection();
-    state->setFollowingSelection(!pinned);
-    state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED);
-    editor->followSelectionChanged(oldFollowing);
+    if (state && state->isFollowingSelection() == pinned)
+    {
+        const bool oldFollowing = state->isFollowingSelection();
+        state->setFollowingSelection(!pinned);
+        state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED);
+        editor->followSelectionChanged(oldFollowing);
+    }
+    DOCK_Child::setPinned(pinned);
     updateTitle();
 }

@@ -130,11 +130,13 @@ CAP_DockViewImg::createTitleMenu()
 void
 CAP_DockViewImg::setPinned(bool pinned)
 {
-    DOCK_Child::setPinned(pinned);
+    // The viewer's mode first: the title that the pin brings reads it.
     if (CIV_Dock *viewer = viewerOf(getContents()))
         if (CIV_State *state = viewer->getCivState())
             if (state->getFollowSelection() == pinned)
                 state->setFollowSelection(!pinned);
+    DOCK_Child::setPinned(pinned);
+    updateTitle();
 }
 
 void

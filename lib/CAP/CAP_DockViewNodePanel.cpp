@@ -119,12 +119,14 @@ CAP_DockViewNodePanel::createTitleMenu()
 void
 CAP_DockViewNodePanel::setPinned(bool pinned)
 {
-    DOCK_Child::setPinned(pinned);
+    // The panel's mode first: the title that the pin brings reads it.
     NP_Dock *panel = panelOf(getContents());
     NP_State *state = panel ? panel->getState() : nullptr;
-    if (!state || state->getFollowSelection() != pinned)
-        return;
-    state->setFollowSelection(!pinned);
-    state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED);
+    if (state && state->getFollowSelection() == pinned)
+    {
+        state->setFollowSelection(!pinned);
+        state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED);
+    }
+    DOCK_Child::setPinned(pinned);
     updateTitle();
 }

@@ -128,7 +128,14 @@ DOCK_ChildBar::makeButtons()
         myRestoreButton->setEnabled(!(myButtons & NOTHING_TO_RESTORE));
     }
     if ((myButtons & PIN) && !myPinButton)
-        myPinButton = new SI_IconButton("Dock Pin Status", myPinned, 2, 49, 0, 0, 0, 0);
+    {
+        // The pinned value is the toggle's value, not its width group: as a
+        // width group the button's width would be written into it and pin
+        // the view.
+        myPinButton = new SI_IconButton("Dock Pin Status", nullptr, 2, 49, 0, 0, 0, 0);
+        if (myPinned)
+            myPinButton->setValue(myPinned);
+    }
     if ((myButtons & SPLIT) && !mySplitButton)
     {
         mySplitButton = new DOCK_XYButton(DOCK_InternalAction::BEGIN_SPLIT,

@@ -7,7 +7,19 @@
 #include "CAP_About.h"
 #include "CAP_Dock.h"
 #include "CAP_DockStripMainMenu.h"
+#include "CAP_RenderingDialog.h"
+#include "MSG_Timer.h"
+#include "PJ_NotifyRender.h"
+#include "OP_Connections.h"
+#include "CAP_DockStripTimeScooter.h"
+#include "UT_FrameRange.h"
 #include "DOCK_Child.h"
+#include "DOCK_ChildBar.h"
+#include "CIV_Dock.h"
+#include "CIV_State.h"
+#include "NP_Dock.h"
+#include "NP_State.h"
+#include "OP_Node.h"
 #include "LO_Text.h"
 #include "RE_TestSupport.h"
 #include "SI_Button.h"
@@ -29,6 +41,9 @@
 #include "SI_Confirm.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileSaveLoad.h"
+#include "SI_FileAction.h"
+#include "SI_FileActionPath.h"
+#include "UI_Value.h"
 #include "UI_Action.h"
 #include "UI_TopLevelWindow.h"
 #include "UI_WindowActionOpen.h"
@@ -686,11 +701,17 @@ TEST_F(GuiShell, MainMenus)
     const std::vector<std::string> edit = {"Undo (off)", "Redo (off)", "-", "Preferences...",
                                            "Project Settings..."};
     EXPECT_EQ(itemsOf(openedMenu(strip, 1)), edit);
-    // One screen: only "Add New Window..." before the separator.
+    // "Add New Window...", then one item per screen only with more than
+    // one, then the separator.
     std::vector<std::string> views_ = itemsOf(openedMenu(strip, 2));
-    ASSERT_GE(views_.size(), 2u);
-    EXPECT_EQ(views_[0], "Add New Window...");
-    EXPECT_EQ(views_[1], "-");
+    std::vector<std::string> windowItems = {"Add New Window..."};
+    const int screens = RE_Server::get()->getNumScreens();
+    for (int i = 1; screens > 1 && i <= screens; ++i)
+        windowItems.push_back("Add New Window on Screen " + std::to_string(i) + "...");
+    windowItems.push_back("-");
+    ASSERT_GE(views_.size(), windowItems.size());
+    EXPECT_EQ(std::vector<std::string>(views_.begin(), views_.begin() + long(windowItems.size())),
+              windowItems);
     const std::vector<std::string> render = {"Render All", "Open New Render Panel"};
     EXPECT_EQ(itemsOf(openedMenu(strip, 5)), render);
     const std::vector<std::string> help = {"Help Tags", "About VONK...", "VONK Manual..."};
@@ -717,4 +738,321 @@ TEST_F(GuiShell, MainMenus)
     UI_Settings::setHelpTagEnable(true);
     dispatch();
     EXPECT_EQ(strip->getHelpTagsValue().getInt(), 1);
+}
+
+namespace
+{
+// The project text without the header lines that name the date and the
+// user.
+std::string
+withoutHeader(const std::string &text)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.compare(0, 2, "//") != 0 && line.compare(0, 1, "#") != 0)
+            kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
+size_t
+countOf(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+// Saving writes the project, then "%% Windows" with one entry per main
+// window; "cvonk" is compressed, "CVONK" is not; the title and the status
+// bar name the file; a save that cannot be written keeps the old file and
+// the project's own path.
+TEST_F(GuiShell, SaveWritesWindows)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    auto save = [&](const std::string &path, const char *manager) {
+        SI_FileActionPath action(MSG_Address(), SI_FileAction::SAVE_TO, path.c_str(), "",
+                                 manager, false);
+        dock->handleMessage(&action);
+        dispatch();
+    };
+
+    save(myDir + "/a.vonk", "filemanager");
+    const std::string plain = readFile(myDir + "/a.vonk");
+    EXPECT_NE(plain.find("kernel_size: 0.25;"), std::string::npos) << plain;
+    const size_t windows = plain.find("\n\n%% Windows\n\n");
+    ASSERT_NE(windows, std::string::npos) << plain;
+    EXPECT_LT(plain.find("soft = blur"), windows);
+    const std::string section = plain.substr(windows);
+    EXPECT_EQ(countOf(section, "= mainwindow("), 1u) << section;
+    EXPECT_NE(section.find("imageviewer"), std::string::npos) << section;
+    // The views' own strips and state lines are inside their entries.
+    EXPECT_NE(section.find("main1 = main("), std::string::npos) << section;
+    EXPECT_NE(section.find("nodemenu1 = nodemenu("), std::string::npos) << section;
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), ("VONK : " + myDir + "/a.vonk").c_str());
+    ASSERT_NE(UI_Feel::getHelpTextValue(), nullptr);
+    EXPECT_EQ(std::string(UI_Feel::getHelpTextValue()->getString()), "Saved " + myDir + "/a.vonk");
+    EXPECT_FALSE(project()->isModified());
+
+    save(myDir + "/b.cvonk", "filemanager");
+    EXPECT_EQ(system(("bzip2 -t '" + myDir + "/b.cvonk'").c_str()), 0);
+    ASSERT_EQ(system(("bzcat '" + myDir + "/b.cvonk' > '" + myDir + "/b.txt'").c_str()), 0);
+    EXPECT_EQ(withoutHeader(readFile(myDir + "/b.txt")), withoutHeader(plain));
+    save(myDir + "/c.CVONK", "filemanager");
+    EXPECT_EQ(withoutHeader(readFile(myDir + "/c.CVONK")), withoutHeader(plain));
+
+    // Two main windows, two entries.
+    CMD_Manager *commands = CMD_Manager::get();
+    commands->runCommand(commands->findCommand("Window", "Add New Window"),
+                         UI_WindowManager::get()->getAddress(), 0);
+    dispatch();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 2u);
+    save(myDir + "/two.vonk", "filemanager");
+    const std::string two = readFile(myDir + "/two.vonk");
+    EXPECT_EQ(countOf(two.substr(two.find("%% Windows")), "= mainwindow("), 2u) << two;
+
+    // A save that cannot be written: a directory in the way stays, the
+    // project keeps its file and the error is shown.
+    ASSERT_EQ(mkdir((myDir + "/dir.vonk").c_str(), 0700), 0);
+    save(myDir + "/dir.vonk", "filemanager");
+    struct stat st;
+    ASSERT_EQ(stat((myDir + "/dir.vonk").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(project()->getFilePath().buffer(), myDir + "/two.vonk");
+    EXPECT_NE(SI_ErrorDialogMgr::get()->getDialog(), nullptr);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(),
+                 ("VONK : " + myDir + "/two.vonk").c_str());
+}
+
+namespace
+{
+std::string
+titleOf(DOCK_Child *view)
+{
+    DOCK_ChildBar *bar = view ? view->getChildBar() : nullptr;
+    auto *text = bar && bar->getMover() ? dynamic_cast<LO_Text *>(bar->getMover()->getLook())
+                                        : nullptr;
+    return text && text->getText() ? text->getText() : "";
+}
+} // namespace
+
+// The views' titles tell what their editors show and whether they are
+// pinned; a view follows the selection after start-up.
+TEST_F(GuiShell, ViewTitles)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *viewer = dynamic_cast<CIV_Dock *>(views["imageviewer"]->getChild());
+    auto *panel = dynamic_cast<NP_Dock *>(views["nodepanel"]->getChild());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(panel, nullptr);
+    CIV_State *state = viewer->getCivState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->getFollowSelection());
+    EXPECT_TRUE(panel->getState()->getFollowSelection());
+    EXPECT_FALSE(views["imageviewer"]->isPinned());
+
+    OP_Node *bright = project()->getNetwork()->findChild("bright");
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(bright, nullptr);
+    ASSERT_NE(soft, nullptr);
+    state->setBufferNode(bright, 0);
+    state->setBufferNode(soft, 1);
+    views["imageviewer"]->updateTitle();
+    EXPECT_EQ(titleOf(views["imageviewer"]), "imageviewer1  F: bright R: pinned to soft");
+    views["imageviewer"]->setPinned(true);
+    EXPECT_FALSE(state->getFollowSelection());
+    EXPECT_EQ(titleOf(views["imageviewer"]), "imageviewer1  F: pinned to bright R: pinned to soft");
+
+    // The node panel's pin turns following off.
+    panel->getState()->setNode(soft);
+    views["nodepanel"]->updateTitle();
+    EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: soft");
+    views["nodepanel"]->setPinned(true);
+    EXPECT_FALSE(panel->getState()->getFollowSelection());
+    EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: pinned to soft");
+
+    EXPECT_EQ(titleOf(views["worksheet"]).rfind("worksheet1: /", 0), 0u) << titleOf(views["worksheet"]);
+}
+
+// The time scooter moves the project's current frame within its range and
+// follows changes made elsewhere.
+TEST_F(GuiShell, TimeScooter)
+{
+    startProgram();
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *scooter = dynamic_cast<CAP_DockStripTimeScooter *>(views["timescooter"]);
+    ASSERT_NE(scooter, nullptr);
+    ASSERT_NE(project(), nullptr);
+    const float start = float(project()->getSampleRange().getStart());
+    const float last = start + project()->getSampleRange().getLength() - 1.0f;
+    EXPECT_EQ(scooter->getRangeValue().getElement(0)->getFloat(), start);
+    EXPECT_EQ(scooter->getRangeValue().getElement(1)->getFloat(), last);
+
+    struct Step
+    {
+        const char *what;
+        void (CAP_DockStripTimeScooter::*step)();
+        float expected;
+    } steps[] = {
+        {"step back at the first frame", &CAP_DockStripTimeScooter::stepBack, start},
+        {"step forward", &CAP_DockStripTimeScooter::stepForward, start + 1},
+        {"last frame", &CAP_DockStripTimeScooter::lastFrame, last},
+        {"step forward at the last frame", &CAP_DockStripTimeScooter::stepForward, last},
+        {"first frame", &CAP_DockStripTimeScooter::firstFrame, start},
+    };
+    for (const Step &s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        (scooter->*s.step)();
+        dispatch();
+        EXPECT_EQ(float(project()->getCurrentSample()), s.expected);
+    }
+
+    // A drag to 12.6 lands on frame 13.
+    scooter->getFrameValue().setFloat(12.6f);
+    scooter->getFrameValue().changed(nullptr, 1);
+    dispatch();
+    EXPECT_EQ(float(project()->getCurrentSample()), 13.0f);
+
+    // Changes made elsewhere move the scooter.
+    project()->setCurrentSample(UT_Frame(40.0f));
+    dispatch();
+    EXPECT_EQ(scooter->getFrameValue().getFloat(), 40.0f);
+    project()->setSampleRange(UT_FrameRange(UT_Frame(5.0f), UT_Frame(60.0f)));
+    dispatch();
+    EXPECT_EQ(scooter->getRangeValue().getElement(0)->getFloat(), 5.0f);
+    EXPECT_EQ(scooter->getRangeValue().getElement(1)->getFloat(), 60.0f);
+}
+
+// A saved project opens again with its window as saved, without errors;
+// "New" from the window gives an untitled project.
+TEST_F(GuiShell, ReloadAndNew)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    SI_FileActionPath save(MSG_Address(), SI_FileAction::SAVE_TO, (myDir + "/s.vonk").c_str(), "",
+                           "filemanager", false);
+    dock->handleMessage(&save);
+    dispatch();
+    ASSERT_NE(readFile(myDir + "/s.vonk").find("%% Windows"), std::string::npos);
+
+    SI_FileActionPath open(MSG_Address(), SI_FileAction::OPEN_FROM, (myDir + "/s.vonk").c_str(),
+                           "", "filemanager", false);
+    dock->handleMessage(&open);
+    dispatch();
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), ("VONK : " + myDir + "/s.vonk").c_str());
+    ASSERT_NE(project(), nullptr);
+    EXPECT_NE(project()->getNetwork()->findChild("soft"), nullptr);
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    for (const char *tag : {"mainmenu", "timescooter", "imageviewer", "nodepanel", "worksheet"})
+        EXPECT_EQ(views.count(tag), 1u) << tag;
+
+    UI_Action startNew(MSG_Address(), UI_Action::NEW);
+    windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&startNew);
+    dispatch();
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->getNetwork()->findChild("soft"), nullptr);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), "VONK : Untitled");
+}
+
+// "Rendering": durations, a render that runs, ticks and completes, a
+// second render, and Cancel.
+TEST_F(GuiShell, RenderingDialog)
+{
+    const struct
+    {
+        double seconds;
+        const char *text;
+    } durations[] = {{45, "45.0 secs"}, {60, "60.0 secs"}, {125, "02:05"}, {12.5, "12.5 secs"},
+                     {3725, "1 hours 2 mins"}};
+    for (const auto &d : durations)
+        EXPECT_EQ(CAP_RenderingDialog::durationText(d.seconds), d.text) << d.seconds;
+
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_RenderingDialog *dialog = CAP_RenderingDialog::get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isOpen());
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(soft, nullptr);
+    MSG_Timer *timer = MSG_Timer::get();
+    timer->setTestTime(OS_Time(1000, 0));
+    COPUI_Environment *env = CAP_Manager::get()->getEnvironment();
+    auto notify = [&](int code, float seconds, float first, float last, float current,
+                      const char *error) {
+        PJ_NotifyRender note(project()->getAddress(), code, seconds, false, UT_Frame(first),
+                             UT_Frame(last), UT_Frame(current), error ? error : "",
+                             std::vector<MSG_Address>{soft->getAddress()});
+        dialog->handleMessage(&note);
+        dispatch();
+    };
+    (void)env;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        const int64_t base = 1000 + 100 * round;
+        timer->setTestTime(OS_Time(base, 0));
+        notify(PJ_Notify::RENDER_PROGRESS, 2.0f, 1, 10, 1, nullptr);
+        ASSERT_TRUE(dialog->isOpen());
+        EXPECT_EQ(dialog->getButtonText(), "Cancel");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Rendering");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::NODES), "'" +
+                  std::string(soft->getFullPath().buffer()) + "'");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::LAST_FRAME_TIME), "2.0 secs");
+        notify(PJ_Notify::RENDER_PROGRESS, 3.0f, 1, 10, 2, nullptr);
+        // Two seconds later the ticks show the times and the estimate: 3
+        // seconds a counted frame, 8 frames left.
+        timer->setTestTime(OS_Time(base + 2, 500000));
+        timer->processEvents();
+        dispatch();
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::TOTAL_TIME), "2.5 secs");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "24.0 secs");
+        notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 10, nullptr);
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Completed");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "done");
+        EXPECT_EQ(dialog->getButtonText(), "Close");
+        UI_Action close(MSG_Address(), UI_Action::CONFIRM_CANCEL);
+        dialog->handleMessage(&close);
+        dispatch();
+        EXPECT_FALSE(dialog->isOpen());
+    }
+
+    // Cancel closes at once; the finished notice that follows neither
+    // reopens the dialog nor changes its button.
+    notify(PJ_Notify::RENDER_PROGRESS, 1.0f, 1, 10, 1, nullptr);
+    ASSERT_TRUE(dialog->isOpen());
+    UI_Action cancel(MSG_Address(), UI_Action::CONFIRM_CANCEL);
+    dialog->handleMessage(&cancel);
+    dispatch();
+    EXPECT_FALSE(dialog->isOpen());
+    notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 3, nullptr);
+    EXPECT_FALSE(dialog->isOpen());
+    EXPECT_EQ(dialog->getButtonText(), "Cancel");
+
+    // A failed frame is reported with its number.
+    notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 4, "disk full");
+    EXPECT_EQ(dialogText(), "Rendering failed at frame 4\n\ndisk full");
+    timer->clearTestTime();
 }
