@@ -25,7 +25,20 @@
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
+#include "UI_Action.h"
+#include "OP_Action.h"
+#include "COPUI_Action.h"
 #include "cap_TopLevWindow.h"
+#include "CAP_DockStripMainMenu.h"
+#include "CAP_DockStripSpinner.h"
+#include "CAP_DockStripStatusBar.h"
+#include "CAP_DockStripTimeScooter.h"
+#include "CAP_DockViewCurveEditor.h"
+#include "CAP_DockViewImg.h"
+#include "CAP_DockViewNodePanel.h"
+#include "CAP_DockViewRenderControl.h"
+#include "CAP_DockViewTimeline.h"
+#include "CAP_DockViewWorksheet.h"
 
 #include <string>
 #include <utility>
@@ -47,6 +60,80 @@ const UT_PopupHelpEntry theHelp[] = {
     {"main", "VONK_V2.2_Manual.html", ""},
     {"stop", "", "Stop the current cook"},
     {nullptr, nullptr, nullptr},
+};
+
+// The first main window's layout: menu and process strip at the top, time
+// scooter and status bar at the bottom, the viewer above the node panel and
+// the worksheet beside the panel.
+const char theDefaultLayout[] =
+    "mainwindow1 = mainwindow( 10, 20, 1254, 951 )\n"
+    "{\n"
+    "  mainmenu1 = mainmenu( top, 0 );\n"
+    "  spinner1 = spinner( top, 0 );\n"
+    "  timescooter1 = timescooter( bottom, 0 );\n"
+    "  statusbar1 = statusbar( bottom, 0 );\n"
+    "  imageviewer1 = imageviewer\n"
+    "  {\n"
+    "    main1 = main( top, 0 );\n"
+    "    tools1 = tools( right, 175, 0 );\n"
+    "    wipe1 = wipe( bottom, 0 );\n"
+    "    flip1 = flipbook( bottom, 0 );\n"
+    "  }\n"
+    "  nodepanel1 = nodepanel( bottom of imageviewer1, 40 )\n"
+    "  {\n"
+    "    continuous_update_mode: false;\n"
+    "    follow_selection_mode: true;\n"
+    "    name1 = name( top, 0 );\n"
+    "    controls1 = controls( top, 1 );\n"
+    "  }\n"
+    "  worksheet1 = worksheet( right of nodepanel1, 70 )\n"
+    "  {\n"
+    "    spline_color_autoincrement: true;\n"
+    "    display_optional_inputs: true;\n"
+    "    nodemenu1 = nodemenu( top, 0 );\n"
+    "    toolbar1 = toolbar( left, 0 );\n"
+    "    navigator1 = navigator( bottomright, 100, 100, open );\n"
+    "  }\n"
+    "}\n";
+
+// Every further main window: the strips and a viewer.
+const char theRestLayout[] =
+    "mainwindow1 = mainwindow( 10, 20, 1254, 951 )\n"
+    "{\n"
+    "  mainmenu1 = mainmenu( top, 0 );\n"
+    "  statusbar1 = statusbar( top, 0 );\n"
+    "  spinner1 = spinner( top, 0 );\n"
+    "  timescooter1 = timescooter( bottom, 0 );\n"
+    "  imageviewer1 = imageviewer\n"
+    "  {\n"
+    "    main1 = main( top, 0 );\n"
+    "    tools1 = tools( right, 175, 0 );\n"
+    "\twipe1 = wipe( bottom, 0 );\n"
+    "\tflip1 = flipbook( bottom, 0 );\n"
+    "  }\n"
+    "}\n";
+
+// The strips and views of main windows, started in this order.
+struct ChildKind
+{
+    bool (*start)();
+    DOCK_ChildCreator *(*get)();
+    void (*stop)();
+};
+const ChildKind theChildKinds[] = {
+    {&CAP_DockStripMainMenu::start, &CAP_DockStripMainMenu::get, &CAP_DockStripMainMenu::stop},
+    {&CAP_DockStripSpinner::start, &CAP_DockStripSpinner::get, &CAP_DockStripSpinner::stop},
+    {&CAP_DockStripStatusBar::start, &CAP_DockStripStatusBar::get, &CAP_DockStripStatusBar::stop},
+    {&CAP_DockStripTimeScooter::start, &CAP_DockStripTimeScooter::get,
+     &CAP_DockStripTimeScooter::stop},
+    {&CAP_DockViewCurveEditor::start, &CAP_DockViewCurveEditor::get,
+     &CAP_DockViewCurveEditor::stop},
+    {&CAP_DockViewImg::start, &CAP_DockViewImg::get, &CAP_DockViewImg::stop},
+    {&CAP_DockViewNodePanel::start, &CAP_DockViewNodePanel::get, &CAP_DockViewNodePanel::stop},
+    {&CAP_DockViewTimeline::start, &CAP_DockViewTimeline::get, &CAP_DockViewTimeline::stop},
+    {&CAP_DockViewWorksheet::start, &CAP_DockViewWorksheet::get, &CAP_DockViewWorksheet::stop},
+    {&CAP_DockViewRenderControl::start, &CAP_DockViewRenderControl::get,
+     &CAP_DockViewRenderControl::stop},
 };
 
 // The text of the request for a new main window on the screen, placed as
@@ -96,6 +183,19 @@ const MSG_Handlers<CAP_Dock> CAP_Dock::theHandlers = {
                                                   SI_FileAction::QUIT),
     MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onSaveTo>(SI_FileAction::getTable(),
                                                     SI_FileAction::SAVE_TO),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onNew>(SI_FileAction::getTable(), SI_FileAction::NEW),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onOpenFrom>(SI_FileAction::getTable(),
+                                                      SI_FileAction::OPEN_FROM),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onOpenFromRecent>(SI_FileAction::getTable(),
+                                                            SI_FileAction::OPEN_FROM_MRU),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onImportFrom>(SI_FileAction::getTable(),
+                                                        SI_FileAction::IMPORT_FROM),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onUiAction>(UI_Action::getTable(), UI_Action::NEW,
+                                                      UI_Action::CONFIRM_CANCEL),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onOpAction>(OP_Action::getTable(), 0,
+                                                      OP_ACTION_UNKNOWN),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onCopuiAction>(COPUI_Action::getTable(), 0,
+                                                         COPUI_Action::NO_TYPE),
 };
 
 // ---------------------------------------------------------------------------
@@ -107,23 +207,33 @@ CAP_Dock::start()
     if (UT_PopupHelpMgr *help = UT_PopupHelpMgr::get())
         help->addHelpTable(theHelp);
     if (!theDockCreator)
-        theDockCreator = new DOCK_DockCreator(theLabel, theType, &CAP_Dock::createDock);
+        theDockCreator = new DOCK_DockCreator(theLabel, theType, &CAP_Dock::createDock,
+                                              theDefaultLayout, theRestLayout, 0);
     if (!theWindowCreator)
         theWindowCreator = new UI_WindowCreator(theLabel, theType, &CAP_Dock::createWindow, 0);
     UI_WindowManager *windows = UI_WindowManager::get();
     if (windows)
         windows->registerCreator(theWindowCreator);
+    bool children = true;
+    for (const ChildKind &kind : theChildKinds)
+        if (!(children = kind.start()))
+            break;
+    if (children)
+        for (const ChildKind &kind : theChildKinds)
+            DOCK_ChildCreator::registerCommands(kind.get());
     if (CMD_Manager *commands = CMD_Manager::get())
         for (const auto &command : windowCommands())
             if (!commands->findCommand(theCommandContext, command.first.c_str()))
                 commands->registerCommand(command.first.c_str(), theCommandContext, 0,
                                           newWindowText(command.second).buffer(), false);
-    return windows != nullptr;
+    return windows != nullptr && children;
 }
 
 void
 CAP_Dock::stop()
 {
+    for (const ChildKind &kind : theChildKinds)
+        kind.stop();
     if (CMD_Manager *commands = CMD_Manager::get())
         for (const auto &command : windowCommands())
             if (commands->findCommand(theCommandContext, command.first.c_str()))
@@ -180,6 +290,24 @@ CAP_Dock::CAP_Dock(const char *name, DOCK_DockCreator *creator, int flags)
     if (CAP_Manager *shell = CAP_Manager::get())
         if (COPUI_Manager *ui = COPUI_Manager::get())
             myEnvironment = ui->refEnvironment(shell->getEnvironment());
+    openMainMenu();
+    setHelpTag("main");
+}
+
+void
+CAP_Dock::openMainMenu()
+{
+    UI_WindowActionOpen open(getAddress(), UI_WindowAction::WINDOW_OPEN_INTERNAL, "mainmenu",
+                             nullptr);
+    open.setDockSide(UI_WindowAction::TOP);
+    delete handleMessage(&open);
+}
+
+void
+CAP_Dock::closeAllChildren()
+{
+    DOCK_Dock::closeAllChildren();
+    openMainMenu();
 }
 
 CAP_Dock::~CAP_Dock()

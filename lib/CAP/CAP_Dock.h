@@ -4,10 +4,16 @@
 #include "DOCK_Dock.h"
 #include "MSG_Handlers.h"
 
+#include <string>
+
 class COPUI_Environment;
+class OS_Stream;
 class DOCK_DockCreator;
 class PJ_Project;
+class COPUI_Action;
+class OP_Action;
 class SI_FileAction;
+class UI_Action;
 class SI_FileActionPath;
 class SI_FileQuery;
 class SI_FileSaveLoad;
@@ -46,6 +52,8 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // Opens the dock, then names the project's file in the title.
     void open() override;
+    // Every view and strip goes; the main menu then comes back.
+    void closeAllChildren() override;
 
     // "VONK : " and the path, or "Untitled" for an empty or null path, on
     // the top-level window above the dock.
@@ -60,12 +68,20 @@ public:
     PJ_Project *getProject() const;
     SI_FileSaveLoad *getFileController() const { return myFiles; }
 
+    // Opens a file of the File menu's recent entries, through the project
+    // controller's save-before-closing question.
+    void openRecent(const char *path);
+    // Writes the "%% Windows" section: every open window's layout entry,
+    // with the state lines of its views.
+    bool saveWindows(OS_Stream &os);
+
 private:
     static UI_TopLevelWindow *createWindow(UI_WindowCreator *creator, const char *name,
                                            int screen, int openFlags);
     static DOCK_Dock *createDock(DOCK_DockCreator *creator, const char *name, int flags);
 
     UI_TopLevelWindow *findTopLevel() const;
+    void openMainMenu();
     void makeControllers();
     // Hands the project-file controller the start of a file command.
     void startFileAction(int kind);
@@ -73,6 +89,16 @@ private:
     // Asks the window manager to close this window.
     void closeThisWindow();
 
+    bool onUiAction(const UI_Action &action);
+    MSG_Message *onOpAction(MSG_Message *msg);
+    MSG_Message *onCopuiAction(MSG_Message *msg);
+    void onNew(const SI_FileAction &action);
+    void onOpenFrom(const SI_FileActionPath &action);
+    void onOpenFromRecent(const SI_FileAction &action);
+    void onImportFrom(const SI_FileActionPath &action);
+    // Makes a new project current; true when the environment took it.
+    bool setProject(const char *name);
+    void load(const char *path, const char *fileManager, bool import);
     MSG_Message *onSaveBeforeClosing(const SI_FileQuery &query);
     void onClose(const SI_FileAction &action);
     void onQuit(const SI_FileAction &action);
@@ -82,6 +108,7 @@ private:
 
     COPUI_Environment *myEnvironment = nullptr;
     SI_FileSaveLoad *myFiles = nullptr;
+    std::string myRecentPath;
 };
 
 #endif

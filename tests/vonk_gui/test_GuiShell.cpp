@@ -6,6 +6,15 @@
 
 #include "CAP_About.h"
 #include "CAP_Dock.h"
+#include "CAP_DockStripMainMenu.h"
+#include "DOCK_Child.h"
+#include "LO_Text.h"
+#include "RE_TestSupport.h"
+#include "SI_Button.h"
+#include "SI_MenuBar.h"
+#include "UI_MenuButton.h"
+#include "UI_MenuStrip.h"
+#include "UI_Settings.h"
 #include "CAP_Manager.h"
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
@@ -37,6 +46,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -536,4 +547,174 @@ TEST_F(GuiShell, QuitRequestClosesAllWindows)
     EXPECT_EQ(CAP_Manager::get()->getEnvironment(), nullptr);
     EXPECT_EQ(MSG_Queue::get()->run(), 0);
     EXPECT_FALSE(readFile(myDir + "/home/.vonk/2.2/Preferences/Defaults.pref").empty());
+}
+
+// ---------------------------------------------------------------------------
+// The main window's default layout, menus and strips
+
+namespace
+{
+struct Placed
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The rectangle of a feel in its top-level window.
+Placed
+placedIn(UI_Feel *feel)
+{
+    Placed p;
+    p.width = feel->getPlacedWidth();
+    p.height = feel->getPlacedHeight();
+    for (UI_Feel *f = feel; f && !dynamic_cast<UI_TopLevelWindow *>(f); f = f->getParent())
+    {
+        p.x += f->getPlacedX();
+        p.y += f->getPlacedY();
+    }
+    return p;
+}
+
+// Every dock child below the feel by its creator's tag (the first of each).
+void
+collectViews(UI_Feel *feel, std::map<std::string, DOCK_Child *> &out)
+{
+    if (auto *view = dynamic_cast<DOCK_Child *>(feel))
+        if (view->getCreator() && view->getCreator()->getTag())
+            out.emplace(view->getCreator()->getTag(), view);
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (int i = 0; i < container->getNumChildren(); ++i)
+            collectViews(container->getChild(i), out);
+}
+
+// The labels of a menu's items, "-" for a separator, " (off)" after a
+// disabled one.
+std::vector<std::string>
+itemsOf(UI_MenuStrip *menu)
+{
+    std::vector<std::string> out;
+    for (int i = 0; menu && i < menu->getNumChildren(); ++i)
+    {
+        auto *item = dynamic_cast<SI_Button *>(menu->getChild(i));
+        auto *text = item ? dynamic_cast<LO_Text *>(item->getLook()) : nullptr;
+        std::string label = text && text->getText() ? text->getText() : "-";
+        if (!menu->getChild(i)->isEnabled())
+            label += " (off)";
+        out.push_back(label);
+    }
+    return out;
+}
+
+UI_MenuStrip *
+openedMenu(CAP_DockStripMainMenu *strip, int index)
+{
+    SI_MenuBar *bar = strip ? strip->getMenuBar() : nullptr;
+    UI_MenuButton *button = bar ? bar->getMenu(index) : nullptr;
+    UI_MenuStrip *menu = button ? button->getMenu() : nullptr;
+    if (menu)
+        menu->updateColumns();
+    return menu;
+}
+} // namespace
+
+// The first main window opens with its full default layout: the menu and
+// process strip at the top, the time scooter and status bar at the bottom,
+// the viewer above the node panel and the worksheet beside the panel; the
+// viewer's canvas is drawn.
+TEST_F(GuiShell, DefaultLayout)
+{
+    startProgram();
+    std::vector<UI_TopLevelWindow *> main = windowsOf("mainwindow");
+    ASSERT_EQ(main.size(), 1u);
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(main[0], views);
+    for (const char *tag : {"mainmenu", "spinner", "timescooter", "statusbar", "imageviewer",
+                            "nodepanel", "worksheet"})
+        ASSERT_EQ(views.count(tag), 1u) << tag;
+    EXPECT_EQ(views.count("curveeditor"), 0u);
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+
+    const Shown shown = shownOf(main[0]);
+    const Placed menu = placedIn(views["mainmenu"]), spinner = placedIn(views["spinner"]),
+                 scooter = placedIn(views["timescooter"]),
+                 status = placedIn(views["statusbar"]), viewer = placedIn(views["imageviewer"]),
+                 panel = placedIn(views["nodepanel"]), sheet = placedIn(views["worksheet"]);
+    EXPECT_LT(menu.y, 10);
+    EXPECT_LT(spinner.y, 10);
+    EXPECT_GT(spinner.x, menu.x + menu.width - 1) << "the process strip sits right of the menu";
+    EXPECT_GT(scooter.y, shown.height * 3 / 4);
+    EXPECT_GT(status.y, shown.height * 3 / 4);
+    EXPECT_GE(viewer.y, menu.y + menu.height);
+    EXPECT_GT(viewer.width, shown.width * 9 / 10) << "the viewer spans the window";
+    EXPECT_GE(panel.y, viewer.y + viewer.height);
+    EXPECT_GE(sheet.x, panel.x + panel.width);
+    EXPECT_EQ(sheet.y, panel.y);
+    EXPECT_LE(sheet.y + sheet.height, scooter.y);
+    // The panel takes about 40% of the lower row, the worksheet the rest.
+    EXPECT_NEAR(double(panel.width) / (panel.width + sheet.width), 0.30, 0.12);
+
+    // The viewer's canvas is drawn black in the middle of the view.
+    Display *d = RE_Server::get()->getDisplay();
+    const Window w = Window(main[0]->getOwnWindow()->getXWindow());
+    std::vector<unsigned long> pixels = readBack(d, w, shown.width, shown.height);
+    ASSERT_EQ(pixels.size(), size_t(shown.width) * size_t(shown.height));
+    const int cx = viewer.x + viewer.width / 2, cy = viewer.y + viewer.height / 2;
+    EXPECT_EQ(pixels[size_t(cy) * size_t(shown.width) + size_t(cx)] & 0xffffff, 0u);
+    // The menu row is not one flat colour: its labels are drawn.
+    std::set<unsigned long> colours;
+    for (int x = menu.x; x < menu.x + menu.width; ++x)
+        colours.insert(pixels[size_t(menu.y + menu.height / 2) * size_t(shown.width) + size_t(x)]);
+    EXPECT_GT(colours.size(), 2u);
+}
+
+// The File and Edit menus are made when they open: "Revert" only for a
+// project with a file, "<No Recent Files>" without recent files, "Undo"
+// and "Redo" disabled without steps. "Help Tags" and the preference follow
+// each other.
+TEST_F(GuiShell, MainMenus)
+{
+    startProgram();
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *strip = dynamic_cast<CAP_DockStripMainMenu *>(views["mainmenu"]);
+    ASSERT_NE(strip, nullptr);
+    const std::vector<std::string> file = {
+        "New",  "Open...",      "Import File...",    "-",     "Import Footage...",
+        "Retime Footage...",    "-",                 "Save",  "Save As...",
+        "Revert (off)",         "-",                 "<No Recent Files>",
+        "-",    "Close Window", "-",                 "Quit"};
+    EXPECT_EQ(itemsOf(openedMenu(strip, 0)), file);
+    const std::vector<std::string> edit = {"Undo (off)", "Redo (off)", "-", "Preferences...",
+                                           "Project Settings..."};
+    EXPECT_EQ(itemsOf(openedMenu(strip, 1)), edit);
+    // One screen: only "Add New Window..." before the separator.
+    std::vector<std::string> views_ = itemsOf(openedMenu(strip, 2));
+    ASSERT_GE(views_.size(), 2u);
+    EXPECT_EQ(views_[0], "Add New Window...");
+    EXPECT_EQ(views_[1], "-");
+    const std::vector<std::string> render = {"Render All", "Open New Render Panel"};
+    EXPECT_EQ(itemsOf(openedMenu(strip, 5)), render);
+    const std::vector<std::string> help = {"Help Tags", "About VONK...", "VONK Manual..."};
+    EXPECT_EQ(itemsOf(openedMenu(strip, 6)), help);
+    EXPECT_NE(CMD_Manager::get()->findCommand(nullptr, "Start Render"), nullptr);
+
+    // A project with a file can be reverted.
+    writeFile(myDir + "/p.vonk", theProject);
+    CAP_Manager::get()->loadProject((myDir + "/p.vonk").c_str(), false);
+    dispatch();
+    std::vector<std::string> reopened = itemsOf(openedMenu(strip, 0));
+    ASSERT_EQ(reopened.size(), file.size());
+    EXPECT_EQ(reopened[9], "Revert");
+
+    // Help tags, both ways.
+    for (bool on : {false, true, false})
+    {
+        SCOPED_TRACE(on);
+        strip->getHelpTagsValue().setInt(on ? 1 : 0);
+        strip->getHelpTagsValue().changed(nullptr, 1);
+        dispatch();
+        EXPECT_EQ(UI_Settings::get()->getHelpTagEnable(), on);
+    }
+    UI_Settings::setHelpTagEnable(true);
+    dispatch();
+    EXPECT_EQ(strip->getHelpTagsValue().getInt(), 1);
 }

@@ -1,0 +1,191 @@
+// The main window's commands: the File and Edit requests that reach it,
+// the project controller's file actions (new, open, import) and the
+// requests it passes on to the environment and the project.
+
+#include "CAP_Dock.h"
+
+#include "COPUI_Action.h"
+#include "COPUI_ActionProject.h"
+#include "COPUI_Environment.h"
+#include "DOCK_Reader.h"
+#include "EXEC_Executioner.h"
+#include "MSG_Undo.h"
+#include "OP_Action.h"
+#include "PJ_Manager.h"
+#include "PJ_Project.h"
+#include "PJ_RenderManager.h"
+#include "SI_ErrorDialogMgr.h"
+#include "SI_FileAction.h"
+#include "SI_FileActionPath.h"
+#include "SI_FileBrowserPrefs.h"
+#include "SI_FileNotify.h"
+#include "SI_FileSaveLoad.h"
+#include "UI_Action.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+bool
+CAP_Dock::onUiAction(const UI_Action &action)
+{
+    switch (action.getType())
+    {
+    case UI_Action::NEW: startFileAction(SI_FileAction::START_NEW); return true;
+    case UI_Action::OPEN: startFileAction(SI_FileAction::START_OPEN); return true;
+    case UI_Action::IMPORT: startFileAction(SI_FileAction::START_IMPORT); return true;
+    case UI_Action::CLOSE: requestClose(); return true;
+    case UI_Action::SAVE: startFileAction(SI_FileAction::START_SAVE); return true;
+    case UI_Action::SAVE_AS: startFileAction(SI_FileAction::SAVE_SELECT); return true;
+    case UI_Action::REVERT:
+    {
+        PJ_Project *project = getProject();
+        if (project && project->getFilePath().length() > 0)
+            startFileAction(SI_FileAction::START_REVERT);
+        return true;
+    }
+    case UI_Action::QUIT: requestQuit(); return true;
+    case UI_Action::CUT:
+    case UI_Action::COPY:
+    case UI_Action::PASTE:
+    case UI_Action::DELETE:
+    case UI_Action::SELECT_ALL: return true;
+    case UI_Action::CONFIRM_CANCEL:
+        if (EXEC_Executioner *executioner = EXEC_Executioner::get())
+            executioner->abortAll();
+        return true;
+    default: return false;
+    }
+}
+
+MSG_Message *
+CAP_Dock::onOpAction(MSG_Message *msg)
+{
+    MSG_Undo *undo = MSG_Undo::get();
+    switch (msg->getSubType())
+    {
+    case OP_ACTION_UNDO:
+        if (undo && undo->getNumUndoBlocks() > 0)
+            undo->undo();
+        return nullptr;
+    case OP_ACTION_REDO:
+        if (undo && undo->getNumRedoBlocks() > 0)
+            undo->redo();
+        return nullptr;
+    case OP_ACTION_RENDER_START:
+        if (PJ_Project *project = getProject())
+            if (PJ_RenderManager *render = project->getRenderManager())
+                return render->handleMessage(msg);
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+MSG_Message *
+CAP_Dock::onCopuiAction(MSG_Message *msg)
+{
+    if (!myEnvironment)
+        return nullptr;
+    switch (msg->getSubType())
+    {
+    case COPUI_Action::IMPORT_FOOTAGE:
+    case COPUI_Action::RETIME_FOOTAGE:
+        // Their dialogs are not part of the window yet.
+        return nullptr;
+    default: return myEnvironment->handleMessage(msg);
+    }
+}
+
+void
+CAP_Dock::openRecent(const char *path)
+{
+    makeControllers();
+    myRecentPath = path ? path : "";
+    PJ_Project *project = getProject();
+    getInterface().postMessage(
+        new SI_FileActionPath(getAddress(), SI_FileAction::START_OPEN_MRU,
+                              project ? project->getFilePath().buffer() : "", "untitled.vonk",
+                              project ? project->getFileManager().buffer() : "", false),
+        myFiles->getAddress());
+}
+
+bool
+CAP_Dock::setProject(const char *name)
+{
+    if (!myEnvironment)
+        return false;
+    COPUI_ActionProject use(getAddress(), COPUI_ActionProject::SET_PROJECT, name);
+    getInterface().sendMessage(&use, myEnvironment->getAddress());
+    return true;
+}
+
+void
+CAP_Dock::onNew(const SI_FileAction &)
+{
+    PJ_Manager *projects = PJ_Manager::get();
+    UT_CharString name;
+    if (projects && projects->newProject(name, nullptr) && setProject(name.buffer()))
+    {
+        setTitle(nullptr);
+        notifyController(SI_FileNotify::DONE_NEW);
+    }
+    else
+        notifyController(SI_FileNotify::CANCEL_NEW);
+}
+
+void
+CAP_Dock::onOpenFrom(const SI_FileActionPath &action)
+{
+    load(action.getPath(), action.getFileManager(), false);
+}
+
+void
+CAP_Dock::onOpenFromRecent(const SI_FileAction &)
+{
+    const std::string path = myRecentPath;
+    load(path.c_str(), "filemanager", false);
+    if (SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get())
+        prefs->addRecentFile(path.c_str());
+}
+
+void
+CAP_Dock::onImportFrom(const SI_FileActionPath &action)
+{
+    load(action.getPath(), action.getFileManager(), true);
+}
+
+void
+CAP_Dock::load(const char *path, const char *fileManager, bool import)
+{
+    PJ_Manager *projects = PJ_Manager::get();
+    const std::string file = path ? path : "";
+    const char *manager = fileManager && *fileManager ? fileManager : "filemanager";
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    UT_CharString name;
+    bool loaded = false, converted = false;
+    if (projects && projects->newProject(name, file.c_str()) && setProject(name.buffer()))
+    {
+        DOCK_Reader windows;
+        loaded = import ? projects->importProject(name.buffer(), file.c_str(), manager, &windows)
+                        : projects->loadProject(name.buffer(), file.c_str(), manager, &windows,
+                                                &converted, false);
+    }
+    UT_ErrorMgr::get()->popErrorList();
+    SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get();
+    if (errors.getSeverity() >= 2 || !loaded)
+    {
+        UT_CharString messages;
+        errors.getMessages(messages);
+        std::string text = messages.buffer() && messages.length() > 0
+                               ? messages.buffer()
+                               : "The file could not be read";
+        if (dialogs)
+            dialogs->showError(getScreen(),
+                               ("Error loading Vonk project file '" + file + "':\n" + text).c_str());
+    }
+    else if (converted && dialogs)
+        dialogs->showInfo(getScreen(), ("Project file '" + file +
+                                           "':\nconverted from an older version of Vonk\n")
+                                              .c_str());
+    setTitle(file.c_str());
+    notifyController(SI_FileNotify::DONE_OPEN);
+}

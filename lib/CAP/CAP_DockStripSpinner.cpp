@@ -1,0 +1,54 @@
+#include "CAP_DockStripSpinner.h"
+
+#include "CMD_Manager.h"
+#include "SI_Button.h"
+#include "SI_ExecuteSpinner.h"
+#include "SI_MemoryDisplay.h"
+
+namespace
+{
+DOCK_ChildCreator *theCreator = nullptr;
+} // namespace
+
+CAP_DockStripSpinner::CAP_DockStripSpinner(DOCK_ChildCreator *creator, const char *name,
+                                           DOCK_Dock *dock)
+    : CAP_DockChild(creator, name, dock, nullptr)
+{
+    UI_Container *contents = getContents();
+    if (!contents)
+        return;
+    auto *stop = new SI_Button("Stop", 0, 0, 0, 0, 0, 2, 1);
+    stop->setHelpTag("stop");
+    if (CMD_Manager *commands = CMD_Manager::get())
+        stop->setCommand(commands->findCommand(nullptr, "Confirm Cancel"));
+    contents->addChild(stop);
+    contents->addChild(new SI_MemoryDisplay(false));
+    contents->addChild(new SI_ExecuteSpinner());
+}
+
+CAP_DockStripSpinner::~CAP_DockStripSpinner() = default;
+
+bool
+CAP_DockStripSpinner::start()
+{
+    return startCreator(theCreator, "Process Strip", "spinner", 2, 6, 0x10000209, &create);
+}
+
+DOCK_ChildCreator *
+CAP_DockStripSpinner::get()
+{
+    return theCreator;
+}
+
+void
+CAP_DockStripSpinner::stop()
+{
+    stopCreator(theCreator);
+}
+
+DOCK_Child *
+CAP_DockStripSpinner::create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                             bool)
+{
+    return new CAP_DockStripSpinner(creator, name, dock);
+}

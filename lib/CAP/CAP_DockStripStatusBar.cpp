@@ -1,0 +1,55 @@
+#include "CAP_DockStripStatusBar.h"
+
+#include "SI_Label.h"
+
+namespace
+{
+DOCK_ChildCreator *theCreator = nullptr;
+
+// The look kind of the status text.
+constexpr int theStatusLook = 17;
+} // namespace
+
+CAP_DockStripStatusBar::CAP_DockStripStatusBar(DOCK_ChildCreator *creator, const char *name,
+                                               DOCK_Dock *dock)
+    : CAP_DockChild(creator, name, dock, nullptr)
+{
+    UI_Container *contents = getContents();
+    if (!contents)
+        return;
+    setStretchHorizontal(true);
+    contents->setStretchHorizontal(true);
+    if (UI_Value *status = UI_Feel::getHelpTextValue())
+    {
+        auto *label = new SI_Label(status, theStatusLook);
+        label->setStretchHorizontal(true);
+        contents->addChild(label);
+    }
+}
+
+CAP_DockStripStatusBar::~CAP_DockStripStatusBar() = default;
+
+bool
+CAP_DockStripStatusBar::start()
+{
+    return startCreator(theCreator, "Status Bar", "statusbar", 2, 5, 0x20000209, &create);
+}
+
+DOCK_ChildCreator *
+CAP_DockStripStatusBar::get()
+{
+    return theCreator;
+}
+
+void
+CAP_DockStripStatusBar::stop()
+{
+    stopCreator(theCreator);
+}
+
+DOCK_Child *
+CAP_DockStripStatusBar::create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                               bool)
+{
+    return new CAP_DockStripStatusBar(creator, name, dock);
+}

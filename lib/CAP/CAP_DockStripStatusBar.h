@@ -1,0 +1,23 @@
+#ifndef CAP_DockStripStatusBar_h
+#define CAP_DockStripStatusBar_h
+
+#include "CAP_DockChild.h"
+
+// The main window's status bar: one label across the window that shows
+// the application's status text (for example "Saved " and a path).
+class CAP_DockStripStatusBar : public CAP_DockChild
+{
+public:
+    CAP_DockStripStatusBar(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock);
+    ~CAP_DockStripStatusBar() override;
+
+    static bool start();
+    static DOCK_ChildCreator *get();
+    static void stop();
+
+private:
+    static DOCK_Child *create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                              bool restoring);
+};
+
+#endif

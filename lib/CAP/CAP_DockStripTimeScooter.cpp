@@ -1,0 +1,241 @@
+#include "CAP_DockStripTimeScooter.h"
+
+#include "COPUI_Environment.h"
+#include "COPUI_Notify.h"
+#include "PJ_Notify.h"
+#include "PJ_Project.h"
+#include "UI_Event.h"
+#include "UT_FrameRange.h"
+#include "cap_UserTimeScooter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+DOCK_ChildCreator *theCreator = nullptr;
+
+float
+elementOf(const UI_Vector &range, int i)
+{
+    UI_Value *element = range.getElement(i);
+    return element ? element->getFloat() : 0.0f;
+}
+} // namespace
+
+const MSG_Handlers<CAP_DockStripTimeScooter> CAP_DockStripTimeScooter::theHandlers = {
+    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onProject>(
+        PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED, PJ_Notify::SAMPLE_RANGE_CHANGED),
+    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onEnvironment>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE,
+        COPUI_Notify::ENVIRONMENT_CLOSE),
+};
+
+bool
+CAP_DockStripTimeScooter::start()
+{
+    return startCreator(theCreator, "Time Scooter", "timescooter", 2, 8, 0x20000209, &create);
+}
+
+DOCK_ChildCreator *
+CAP_DockStripTimeScooter::get()
+{
+    return theCreator;
+}
+
+void
+CAP_DockStripTimeScooter::stop()
+{
+    stopCreator(theCreator);
+}
+
+DOCK_Child *
+CAP_DockStripTimeScooter::create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                                 bool)
+{
+    return new CAP_DockStripTimeScooter(creator, name, dock, environmentOf(dock));
+}
+
+CAP_DockStripTimeScooter::CAP_DockStripTimeScooter(DOCK_ChildCreator *creator, const char *name,
+                                                   DOCK_Dock *dock,
+                                                   COPUI_Environment *environment)
+    : CAP_DockChild(creator, name, dock, new cap_UserTimeScooter()), myFrame(1.0f),
+      myRange(2, false), myEnvironment(environment)
+{
+    myScooter = static_cast<cap_UserTimeScooter *>(getContents());
+    myFrame.setFloat(1.0f);
+    setStretchHorizontal(true);
+    if (myEnvironment)
+        myEnvironment->addListener(getAddress());
+    myScooter->setRangeValue(&myRange);
+    myScooter->setValue(&myFrame);
+    myScooter->buildRow();
+    syncAll();
+    myFrame.addInterest(this,
+                        static_cast<UI_EventMethod>(&CAP_DockStripTimeScooter::frameChanged));
+    myRange.addInterest(this,
+                        static_cast<UI_EventMethod>(&CAP_DockStripTimeScooter::rangeChanged));
+    myScooter->getPlayerValue().addInterest(
+        this, static_cast<UI_EventMethod>(&CAP_DockStripTimeScooter::playerChanged));
+}
+
+CAP_DockStripTimeScooter::~CAP_DockStripTimeScooter()
+{
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myFrame.removeInterest(this);
+    myRange.removeInterest(this);
+    myScooter->getPlayerValue().removeInterest(this);
+}
+
+MSG_Message *
+CAP_DockStripTimeScooter::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return CAP_DockChild::handleMessage(msg); });
+}
+
+PJ_Project *
+CAP_DockStripTimeScooter::project() const
+{
+    return myEnvironment ? myEnvironment->getProject() : nullptr;
+}
+
+void
+CAP_DockStripTimeScooter::syncAll()
+{
+    syncTime();
+    syncFrame();
+    syncRange();
+}
+
+void
+CAP_DockStripTimeScooter::syncTime()
+{
+    if (PJ_Project *p = project())
+        myScooter->setUserTime(p->getUserTime());
+}
+
+void
+CAP_DockStripTimeScooter::syncFrame()
+{
+    PJ_Project *p = project();
+    if (!p)
+        return;
+    const float frame = float(p->getCurrentSample());
+    if (myFrame.getFloat() != frame)
+    {
+        myFrame.setFloat(frame);
+        myFrame.changed(this, UI_VALUE_CHANGED);
+    }
+}
+
+void
+CAP_DockStripTimeScooter::syncRange()
+{
+    PJ_Project *p = project();
+    if (!p)
+        return;
+    const UT_FrameRange &range = p->getSampleRange();
+    const float start = float(range.getStart());
+    const float last = start + range.getLength() - 1.0f;
+    const float wanted[2] = {start, last};
+    for (int i = 0; i < 2; ++i)
+    {
+        UI_Value *element = myRange.getElement(i);
+        if (element && element->getFloat() != wanted[i])
+        {
+            element->setFloat(wanted[i]);
+            element->changed(this, UI_VALUE_CHANGED);
+        }
+    }
+}
+
+void
+CAP_DockStripTimeScooter::onProject(const PJ_Notify &notify)
+{
+    switch (notify.getSubType())
+    {
+    case PJ_Notify::USERTIME_CHANGED: syncAll(); break;
+    case PJ_Notify::CURRENT_SAMPLE_CHANGED: syncFrame(); break;
+    case PJ_Notify::SAMPLE_RANGE_CHANGED: syncRange(); break;
+    default: break;
+    }
+}
+
+void
+CAP_DockStripTimeScooter::onEnvironment(const COPUI_Notify &notify)
+{
+    if (notify.getSubType() == COPUI_Notify::ENVIRONMENT_CHANGE)
+        syncAll();
+    else if (myEnvironment)
+    {
+        myEnvironment->removeListener(getAddress());
+        myEnvironment = nullptr;
+    }
+}
+
+void
+CAP_DockStripTimeScooter::frameChanged(UI_Event *event)
+{
+    if (!event || event->getReason() != UI_VALUE_CHANGED || event->getSource() == this)
+        return;
+    if (PJ_Project *p = project())
+        p->setCurrentSample(UT_Frame(std::floor(myFrame.getFloat() + 0.5f)));
+}
+
+void
+CAP_DockStripTimeScooter::rangeChanged(UI_Event *event)
+{
+    if (!event || event->getReason() != UI_VALUE_CHANGED || event->getSource() == this)
+        return;
+    if (PJ_Project *p = project())
+        p->setSampleRange(
+            UT_FrameRange(UT_Frame(elementOf(myRange, 0)), UT_Frame(elementOf(myRange, 1))));
+}
+
+void
+CAP_DockStripTimeScooter::setFrame(float frame)
+{
+    myFrame.setFloat(frame);
+    // Announced as a user change, so it reaches the project.
+    myFrame.changed(myScooter, UI_VALUE_CHANGED);
+}
+
+void
+CAP_DockStripTimeScooter::firstFrame()
+{
+    setFrame(elementOf(myRange, 0));
+}
+
+void
+CAP_DockStripTimeScooter::stepBack()
+{
+    setFrame(std::max(myFrame.getFloat() - 1.0f, elementOf(myRange, 0)));
+}
+
+void
+CAP_DockStripTimeScooter::stepForward()
+{
+    setFrame(std::min(myFrame.getFloat() + 1.0f, elementOf(myRange, 1)));
+}
+
+void
+CAP_DockStripTimeScooter::lastFrame()
+{
+    setFrame(elementOf(myRange, 1));
+}
+
+void
+CAP_DockStripTimeScooter::playerChanged(UI_Event *event)
+{
+    if (!event)
+        return;
+    switch (myScooter->buttonOf(event->getSource()))
+    {
+    case cap_UserTimeScooter::FIRST_FRAME: firstFrame(); break;
+    case cap_UserTimeScooter::STEP_BACK: stepBack(); break;
+    case cap_UserTimeScooter::STEP_FORWARD: stepForward(); break;
+    case cap_UserTimeScooter::LAST_FRAME: lastFrame(); break;
+    default: break;
+    }
+}

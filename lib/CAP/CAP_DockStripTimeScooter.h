@@ -1,0 +1,62 @@
+#ifndef CAP_DockStripTimeScooter_h
+#define CAP_DockStripTimeScooter_h
+
+#include "CAP_DockChild.h"
+#include "UI_Vector.h"
+
+class COPUI_Notify;
+class PJ_Notify;
+class PJ_Project;
+class cap_UserTimeScooter;
+
+// The main window's strip for moving through the project's frames: the
+// current frame, the frame range and the player buttons. Moving it sets
+// the project's current frame or range; changes made elsewhere move it.
+class CAP_DockStripTimeScooter : public CAP_DockChild
+{
+public:
+    CAP_DockStripTimeScooter(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                             COPUI_Environment *environment);
+    ~CAP_DockStripTimeScooter() override;
+
+    static bool start();
+    static DOCK_ChildCreator *get();
+    static void stop();
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    UI_Value &getFrameValue() { return myFrame; }
+    UI_Vector &getRangeValue() { return myRange; }
+    cap_UserTimeScooter *getScooter() const { return myScooter; }
+
+    // The player buttons' steps, clamped to the range.
+    void firstFrame();
+    void stepBack();
+    void stepForward();
+    void lastFrame();
+
+private:
+    static DOCK_Child *create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                              bool restoring);
+    PJ_Project *project() const;
+    void syncAll();
+    void syncTime();
+    void syncFrame();
+    void syncRange();
+    void setFrame(float frame);
+
+    void frameChanged(UI_Event *event);
+    void rangeChanged(UI_Event *event);
+    void playerChanged(UI_Event *event);
+    void onProject(const PJ_Notify &notify);
+    void onEnvironment(const COPUI_Notify &notify);
+
+    static const MSG_Handlers<CAP_DockStripTimeScooter> theHandlers;
+
+    UI_Value myFrame;
+    UI_Vector myRange;
+    COPUI_Environment *myEnvironment;
+    cap_UserTimeScooter *myScooter;
+};
+
+#endif

@@ -1,0 +1,41 @@
+#include "CAP_DockViewRenderControl.h"
+
+namespace
+{
+DOCK_ChildCreator *theCreator = nullptr;
+} // namespace
+
+CAP_DockViewRenderControl::CAP_DockViewRenderControl(DOCK_ChildCreator *creator,
+                                                     const char *name, DOCK_Dock *dock,
+                                                     UI_Feel *contents)
+    : CAP_DockChild(creator, name, dock, contents)
+{
+}
+
+CAP_DockViewRenderControl::~CAP_DockViewRenderControl() = default;
+
+bool
+CAP_DockViewRenderControl::start()
+{
+    return startCreator(theCreator, "Render Control", "rendercontrol", 3, 4, 0x4e000, &create);
+}
+
+DOCK_ChildCreator *
+CAP_DockViewRenderControl::get()
+{
+    return theCreator;
+}
+
+void
+CAP_DockViewRenderControl::stop()
+{
+    stopCreator(theCreator);
+}
+
+DOCK_Child *
+CAP_DockViewRenderControl::create(DOCK_ChildCreator *creator, const char *name,
+                                  DOCK_Dock *dock, bool)
+{
+    // The view's own plain contents until the render control's dock exists.
+    return new CAP_DockViewRenderControl(creator, name, dock, nullptr);
+}

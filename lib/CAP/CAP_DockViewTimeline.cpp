@@ -1,0 +1,56 @@
+#include "CAP_DockViewTimeline.h"
+
+#include "SI_MenuStrip.h"
+#include "TL_Dock.h"
+#include "TL_State.h"
+
+namespace
+{
+DOCK_ChildCreator *theCreator = nullptr;
+} // namespace
+
+CAP_DockViewTimeline::CAP_DockViewTimeline(DOCK_ChildCreator *creator, const char *name,
+                                           DOCK_Dock *dock, UI_Feel *contents)
+    : CAP_DockChild(creator, name, dock, contents)
+{
+}
+
+CAP_DockViewTimeline::~CAP_DockViewTimeline() = default;
+
+bool
+CAP_DockViewTimeline::start()
+{
+    return startCreator(theCreator, "Clip Editor", "clipeditor", 3, 7, 0x4e000, &create);
+}
+
+DOCK_ChildCreator *
+CAP_DockViewTimeline::get()
+{
+    return theCreator;
+}
+
+void
+CAP_DockViewTimeline::stop()
+{
+    stopCreator(theCreator);
+}
+
+DOCK_Child *
+CAP_DockViewTimeline::create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                             bool restoring)
+{
+    COPUI_Environment *environment = environmentOf(dock);
+    auto *editor = new TL_Dock(environment, name, new TL_State(environment), restoring);
+    return new CAP_DockViewTimeline(creator, name, dock, editor);
+}
+
+SI_MenuStrip *
+CAP_DockViewTimeline::createTitleMenu()
+{
+    auto *editor = dynamic_cast<TL_Dock *>(getContents());
+    if (!editor)
+        return nullptr;
+    auto *menu = new SI_MenuStrip(-1);
+    editor->buildWindowMenu(menu, true, false, nullptr);
+    return menu;
+}
