@@ -34,6 +34,27 @@ readable(const IM_Img *image)
            image->getData();
 }
 
+// The pixel of image at (px, py), or the image's backing value where that
+// pixel lies outside the data window: the value the image has there.
+inline float
+pixelOrBacking(const IM_Img *image, const IM_Region &w, int px, int py)
+{
+    if (px < w.getX() || px > w.getLastX() || py < w.getY() || py > w.getTopY())
+        return image->getBackingColor(0);
+    return pixelAt(image, px, py);
+}
+
+// The index of a coordinate far enough inside the int range for i + 1.
+inline bool
+indexOf(float v, int &index)
+{
+    float f = std::floor(v);
+    if (!(f >= -2147483000.0f && f <= 2147483000.0f))
+        return false;
+    index = int(f);
+    return true;
+}
+
 } // namespace
 
 IM_Track::IM_Track() = default;
@@ -115,7 +136,7 @@ IM_Track::sampleSearchNearest(float x, float y) const
     const IM_Region &w = mySearch->getWindow();
     int i, j;
     if (!indexIn(x, w.getX(), w.getLastX(), i) || !indexIn(y, w.getY(), w.getTopY(), j))
-        return 0.0f;
+        return mySearch->getBackingColor(0);
     return pixelAt(mySearch, i, j);
 }
 
@@ -137,12 +158,14 @@ IM_Track::sampleBilinear(const IM_Img *image, float x, float y)
     if (!readable(image))
         return 0.0f;
     const IM_Region &w = image->getWindow();
-    // Both (i, j) and (i + 1, j + 1) inside.
+    // Each of the four pixels is read on its own, so that a pixel at the
+    // top or right edge of the data window keeps its value.
     int i, j;
-    if (!indexIn(x, w.getX(), w.getLastX() - 1, i) || !indexIn(y, w.getY(), w.getTopY() - 1, j))
-        return 0.0f;
+    if (!indexOf(x, i) || !indexOf(y, j))
+        return image->getBackingColor(0);
     const float a = x - float(i), b = y - float(j);
-    const float p00 = pixelAt(image, i, j), p01 = pixelAt(image, i, j + 1);
-    const float p10 = pixelAt(image, i + 1, j), p11 = pixelAt(image, i + 1, j + 1);
+    const float p00 = pixelOrBacking(image, w, i, j), p01 = pixelOrBacking(image, w, i, j + 1);
+    const float p10 = pixelOrBacking(image, w, i + 1, j);
+    const float p11 = pixelOrBacking(image, w, i + 1, j + 1);
     return p00 + (p01 - p00) * b + (p10 - p00) * a + a * b * (p00 - p01 - p10 + p11);
 }

@@ -13,7 +13,7 @@
 //
 // Positions are in the images' own pixel coordinates (not relative to a
 // window), rows counting upwards. Both images are one-channel float
-// images; the samplers read 0 outside them.
+// images; outside its data window an image reads as its backing value.
 class IM_Track : public IM_Op
 {
 public:
@@ -89,10 +89,10 @@ public:
     bool getPosition(float &x, float &y) const;
     bool getMatchError(float &error) const;
 
-    // The search image at the pixel holding (x, y); 0 outside its window.
+    // The search image at the pixel holding (x, y). 0 outside a run.
     float sampleSearchNearest(float x, float y) const;
     // Bilinear between the pixel holding (x, y) and its upper-right
-    // neighbours; 0 when either corner pixel is outside the window.
+    // neighbours, each read on its own. 0 outside a run.
     float sampleSearchBilinear(float x, float y) const;
     float sampleReferenceBilinear(float x, float y) const;
 

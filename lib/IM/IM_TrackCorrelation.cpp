@@ -135,8 +135,11 @@ IM_TrackCorrelation::scan()
     float bestScore = 0.0f;
     float bestX = myStartX, bestY = myStartY;
 
-    // The whole-pixel scan, the candidate sliding up one row at a time.
-    const IM_Region &sw = mySearch->getWindow();
+    // The whole-pixel scan, the candidate sliding up one row at a time. It
+    // covers the search region asked for: the image's data window may be
+    // smaller (only where the source has pixels), and the ground outside
+    // it is part of what is matched.
+    const IM_Region &sw = mySearchRegion.isEmpty() ? mySearch->getWindow() : mySearchRegion;
     const int sx0 = sw.getX(), sy0 = sw.getY();
     const int lastX = sw.getWidth() - w - 4, lastY = sw.getHeight() - h - 4;
     const double diagonal = std::sqrt(double(w) * w + double(h) * h);

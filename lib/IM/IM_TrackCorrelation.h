@@ -7,9 +7,9 @@
 // from the reference image. The pattern is the reference box (reference
 // size around the reference position) sampled on a grid of the pattern
 // size, so that a feature that grew or shrank is compared at its current
-// size. Every whole-pixel corner of the search window, but for a margin of
-// one pixel on the left and bottom and four on the right and top, is
-// scored as 0.6 correlation + 0.3 proximity to the start position; with a
+// size. Every whole-pixel corner of the search region (the search image's
+// window when no region is set), but for a margin of one pixel on the left
+// and bottom and four on the right and top, is scored as 0.6 correlation + 0.3 proximity to the start position; with a
 // precision below one pixel the best corner is then refined on a grid of
 // that step within half a pixel, by correlation alone. The found position
 // is the best corner plus half the pattern size; the match error 1 minus

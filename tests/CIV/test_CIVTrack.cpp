@@ -338,6 +338,12 @@ TEST_F(CIVTrack, RealStepsKeyWhatTheTrackerFound)
         EXPECT_NEAR(px, found[i][0] / 64.0f, 1e-5);
         EXPECT_NEAR(py, found[i][1] / 64.0f, 1e-5);
         EXPECT_NEAR(error, found[i][2], 1e-5);
+        // What was found is where the corner went, though the moved
+        // plate's data window holds only the plate and not the dark
+        // ground about its corner.
+        EXPECT_NEAR(found[i][0], cornerX(float(f)), 0.1f);
+        EXPECT_NEAR(found[i][1], cornerY(float(f)), 0.1f);
+        EXPECT_LT(found[i][2], 0.2f);
     }
     IM_Op::stop();
 }

@@ -7,6 +7,7 @@
 #include "IM_TrackCorrelation.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -149,12 +150,13 @@ TEST_F(IMTrack, Samplers)
     const std::vector<float> want = {
         23, 10 * 2.7f + 3.2f, 10 * 2.7f + 3.2f, // inside
         11, 11, 11,                             // a corner pixel exactly
-        0, 0, 0,                                // left of the window
-        43, 0, 0,                               // the right column has no right neighbour
-        33, 38.5f, 38.5f,                       // bilinear to (4, 4)
-        43, 0, 0,                               // the right neighbour is outside
-        34, 0, 0,                               // the upper neighbour is outside
-        0, 0, 0, 0, 0, 0,                       // far outside, NaN
+        // Left of the window: the backing 0 there, blended with column 1.
+        0, 10.89f + 0.495f, 10.89f + 0.495f,
+        43, 43, 43,                 // the right column at a whole pixel keeps its value
+        33, 38.5f, 38.5f,           // bilinear to (4, 4)
+        43, 21.75f, 21.75f,         // halfway to the backing on the right
+        34, 19.5f, 19.5f,           // and above
+        0, 0, 0, 0, 0, 0,           // far outside, NaN
     };
     ASSERT_EQ(probe->got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
@@ -392,4 +394,135 @@ TEST_F(IMTrack, CorrelationFindsNothing)
     CorrelationPtr op(new IM_TrackCorrelation);
     EXPECT_FALSE(op->execute(nullptr, {search.get()}));
     EXPECT_FALSE(op->execute(nullptr, {nullptr, reference.get()}));
+}
+
+namespace {
+
+// The features followed over moving frames: coverage of a pixel by a shape
+// whose lower-left corner is at (x0, y0) in continuous coordinates (pixel
+// i spans i to i + 1).
+enum class Feature
+{
+    CORNER, // a bright 24 x 24 square on a dark ground, its corner followed
+    CROSS,  // a bright cross, 2 pixels thick and 12 long, centred on (x0, y0)
+    TEXTURE // a random patch, moved by whole pixels only
+};
+
+float
+overlap(float a0, float a1, float b0, float b1)
+{
+    return std::max(0.0f, std::min(a1, b1) - std::max(a0, b0));
+}
+
+float
+coverage(Feature f, int i, int j, float x0, float y0)
+{
+    const float px = float(i), py = float(j);
+    if (f == Feature::CORNER)
+        return overlap(px, px + 1, x0, x0 + 24) * overlap(py, py + 1, y0, y0 + 24);
+    const float bar = overlap(px, px + 1, x0 - 6, x0 + 6) * overlap(py, py + 1, y0 - 1, y0 + 1);
+    const float post = overlap(px, px + 1, x0 - 1, x0 + 1) * overlap(py, py + 1, y0 - 6, y0 + 6);
+    const float both = overlap(px, px + 1, x0 - 1, x0 + 1) * overlap(py, py + 1, y0 - 1, y0 + 1);
+    return bar + post - both;
+}
+
+// A 128 x 128 frame of the feature at (x0, y0). A plate is the corner's
+// square alone on a black ground that lies outside the data window, as
+// the image engine hands over a moved plate: the window holds the
+// square's pixels only.
+ImgPtr
+motionFrame(Feature f, float x0, float y0, bool plate = false)
+{
+    const IM_Region r(128, 128);
+    if (plate)
+    {
+        const int left = int(std::floor(x0)), bottom = int(std::floor(y0));
+        const int right = int(std::ceil(x0 + 24)) - 1, top = int(std::ceil(y0 + 24)) - 1;
+        const IM_Region w(right - left + 1, top - bottom + 1, left, bottom);
+        ImgPtr image = floatImage(w);
+        for (int j = bottom; j <= top; ++j)
+            for (int i = left; i <= right; ++i)
+                setSample(image.get(), i, j, 0, coverage(f, i, j, x0, y0));
+        return image;
+    }
+    if (f == Feature::TEXTURE)
+    {
+        // The same random patch, 28 pixels square, its lower-left corner
+        // at whole pixel (x0 - 14, y0 - 14).
+        ImgPtr patch = randomImage(IM_Region(28, 28), 99);
+        ImgPtr image = floatImage(r, 0.1f);
+        copyBlock(patch.get(), 0, 0, image.get(), int(x0) - 14, int(y0) - 14, 28, 28);
+        return image;
+    }
+    ImgPtr image = floatImage(r);
+    for (int j = 0; j < 128; ++j)
+        for (int i = 0; i < 128; ++i)
+            setSample(image.get(), i, j, 0, 0.05 + 0.9 * coverage(f, i, j, x0, y0));
+    return image;
+}
+
+} // namespace
+
+// A feature moved by a known offset per frame, tracked step by step as the
+// track node sets the tracker up with its defaults (a 16 x 16 feature, a
+// 48 x 48 search about the last position, the search box widened by the
+// feature size and one pixel, the reference at the first frame): every
+// step finds the true position.
+TEST_F(IMTrack, CorrelationFollowsAMovingFeature)
+{
+    struct Case
+    {
+        Feature feature;
+        float dx, dy, precision, tolerance;
+        bool plate = false;
+    };
+    const Case cases[] = {
+        {Feature::CORNER, 2, 1, 1, 0.01f},         {Feature::CORNER, -3, 2, 0.125f, 0.1f},
+        {Feature::CROSS, 2, 1, 0.125f, 0.1f},      {Feature::TEXTURE, 2, -1, 1, 0.01f},
+        {Feature::TEXTURE, 1, 3, 0.125f, 0.1f},    {Feature::CORNER, 0.5f, 0.25f, 0.125f, 0.15f},
+        {Feature::CROSS, 1.25f, -0.75f, 0.0625f, 0.15f},
+        // The moved plate: the ground outside the data window matches too.
+        {Feature::CORNER, 2, 1, 1, 0.01f, true},     {Feature::CORNER, 2, 1, 0.125f, 0.1f, true},
+        {Feature::CORNER, -1.5f, 0.5f, 0.125f, 0.15f, true},
+    };
+    const float x0 = 60, y0 = 58;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(int(c.feature));
+        SCOPED_TRACE(c.dx);
+        SCOPED_TRACE(c.dy);
+        SCOPED_TRACE(c.plate);
+        ImgPtr reference = motionFrame(c.feature, x0, y0, c.plate);
+        float lastX = x0, lastY = y0;
+        for (int f = 1; f <= 4; ++f)
+        {
+            SCOPED_TRACE(f);
+            const float trueX = x0 + c.dx * float(f), trueY = y0 + c.dy * float(f);
+            ImgPtr search = motionFrame(c.feature, trueX, trueY, c.plate);
+            CorrelationPtr op(new IM_TrackCorrelation);
+            op->setPatternSize(16, 16);
+            op->setReferenceSize(16, 16);
+            op->setReferencePosition(x0, y0);
+            op->setStartPosition(lastX, lastY);
+            op->setPrecision(c.precision);
+            // The node's search box: 48 + 16 about the start, widened by one.
+            const int left = int(std::floor(lastX - 32.0f + 0.5f)) - 1;
+            const int bottom = int(std::floor(lastY - 32.0f + 0.5f)) - 1;
+            const IM_Region box(66, 66, left, bottom);
+            op->setSearchRegion(box);
+            IM_Region part = box;
+            ASSERT_TRUE(part.intersect(search->getWindow()));
+            ImgPtr window = floatImage(part);
+            copyBlock(search.get(), part.getX(), part.getY(), window.get(), part.getX(),
+                      part.getY(), part.getWidth(), part.getHeight());
+            ASSERT_TRUE(op->execute(nullptr, {window.get(), reference.get()}));
+            float x = 0, y = 0, error = 1;
+            ASSERT_TRUE(op->getPosition(x, y) && op->getMatchError(error));
+            EXPECT_NEAR(x, trueX, c.tolerance);
+            EXPECT_NEAR(y, trueY, c.tolerance);
+            EXPECT_LT(error, 0.2f);
+            lastX = x;
+            lastY = y;
+        }
+    }
 }
