@@ -3,6 +3,7 @@
 #include "CAP_Dock.h"
 #include "CMD_Manager.h"
 #include "DOCK_LayoutsMenuList.h"
+#include "SI_MenuButton.h"
 #include "PREF_Notify.h"
 #include "RE_Server.h"
 #include "SI_FileBrowserPrefs.h"
@@ -117,6 +118,10 @@ CAP_DockStripMainMenu::~CAP_DockStripMainMenu()
         recent.removeInterest(this);
     myHelpTags.removeInterest(this);
     myRenderPanel.removeInterest(this);
+    // The button goes later, with the menu bar: it lets go of the list
+    // before the list goes.
+    if (myLayoutsButton)
+        myLayoutsButton->setValue(nullptr);
 }
 
 void
@@ -152,7 +157,10 @@ CAP_DockStripMainMenu::buildMenus()
     bar->addMenu("Tools", tools, theMenuLook, 0);
 
     if (DOCK_Dock *dock = getDock())
-        bar->addDynMenu("Layouts", new DOCK_LayoutsMenuList(dock), theMenuLook, 0);
+    {
+        myLayouts = std::make_unique<DOCK_LayoutsMenuList>(dock);
+        myLayoutsButton = bar->addDynMenu("Layouts", myLayouts.get(), theMenuLook, 0);
+    }
 
     auto *render = new SI_MenuStrip(screen);
     render->addItem("Render All", command(nullptr, "Start Render"));

@@ -3,7 +3,11 @@
 
 #include "CAP_DockStripMenuBar.h"
 
+#include <memory>
+
+class DOCK_LayoutsMenuList;
 class PREF_Notify;
+class SI_MenuButton;
 class UI_Event;
 
 // The main window's menu bar: File, Edit, Views, Tools, Layouts, Render
@@ -40,6 +44,10 @@ private:
     UI_Value myHelpTags;
     UI_Value myRenderPanel;
     UI_Value myRecent[4];
+    // The "Layouts" menu's list is the button's value, which the button does
+    // not own: the strip keeps it and outlives the button's hold on it.
+    std::unique_ptr<DOCK_LayoutsMenuList> myLayouts;
+    SI_MenuButton *myLayoutsButton = nullptr;
 };
 
 #endif

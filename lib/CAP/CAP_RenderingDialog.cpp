@@ -2,6 +2,7 @@
 
 #include "CAP_Manager.h"
 #include "COPUI_Environment.h"
+#include "COPUI_Notify.h"
 #include "EXEC_Executioner.h"
 #include "MSG_Timer.h"
 #include "MSG_TimerNotify.h"
@@ -66,6 +67,8 @@ const MSG_Handlers<CAP_RenderingDialog> CAP_RenderingDialog::theHandlers = {
         MSG_TimerNotify::getTable(), 0),
     MSG_Handlers<CAP_RenderingDialog>::on<&CAP_RenderingDialog::onButton>(
         UI_Action::getTable(), UI_Action::CONFIRM_CANCEL),
+    MSG_Handlers<CAP_RenderingDialog>::onThenBase<&CAP_RenderingDialog::onEnvironmentClose>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CLOSE),
 };
 
 bool
@@ -118,6 +121,16 @@ CAP_RenderingDialog::~CAP_RenderingDialog()
     for (UI_Value *row : myRows)
         delete row;
     delete myLabelWidth;
+}
+
+// The environment goes before the dialog when the last main window closes:
+// the dialog stops listening to it then and never reaches it again.
+void
+CAP_RenderingDialog::onEnvironmentClose(const COPUI_Notify &)
+{
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
 }
 
 MSG_Message *

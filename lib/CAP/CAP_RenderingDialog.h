@@ -7,6 +7,7 @@
 #include <string>
 
 class COPUI_Environment;
+class COPUI_Notify;
 class MSG_TimerNotify;
 class PJ_NotifyRender;
 class UI_Action;
@@ -59,6 +60,7 @@ private:
     void onFinished(const PJ_NotifyRender &note);
     void onTick(const MSG_TimerNotify &note);
     void onButton(const UI_Action &action);
+    void onEnvironmentClose(const COPUI_Notify &note);
     void update(const PJ_NotifyRender &note);
     void setRow(int row, const std::string &text);
     void setButtonText(const char *text);
