@@ -33,8 +33,8 @@ addStep(SI_MenuStrip &menu, const char *word, bool redo)
 }
 } // namespace
 
-cap_EditMenuStrip::cap_EditMenuStrip(CAP_Dock *dock, int screen)
-    : SI_MenuStrip(screen), myDock(dock)
+cap_EditMenuStrip::cap_EditMenuStrip(CAP_Dock *, int screen)
+    : SI_MenuStrip(screen)
 {
     rebuildItems();
 }

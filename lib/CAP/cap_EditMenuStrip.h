@@ -17,7 +17,6 @@ public:
     void rebuildItems();
 
 private:
-    CAP_Dock *myDock;
 };
 
 #endif

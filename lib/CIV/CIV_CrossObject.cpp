@@ -14,7 +14,7 @@ CIV_CrossObject::CIV_CrossObject(IV_State *state) : CIV_OverlayObject(state)
 CIV_CrossObject::~CIV_CrossObject() = default;
 
 void
-CIV_CrossObject::setPosition(float x, float y)
+CIV_CrossObject::setCrossPosition(float x, float y)
 {
     myX = x;
     myY = y;
@@ -58,7 +58,7 @@ CIV_CrossObject::drag(RE_Event &event)
         return;
     float u, v;
     getViewer().viewerToUnit(event.getX(), event.getY(), u, v);
-    setPosition(u - myGrabX, v - myGrabY);
+    setCrossPosition(u - myGrabX, v - myGrabY);
 }
 
 void

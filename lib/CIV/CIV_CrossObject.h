@@ -17,7 +17,7 @@ public:
     void draw(RE_Render &r) override;
     void pickDraw(RE_Render &r) override { draw(r); }
 
-    void setPosition(float x, float y);
+    void setCrossPosition(float x, float y);
     void getPosition(float &x, float &y) const
     {
         x = myX;

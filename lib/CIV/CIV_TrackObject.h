@@ -101,7 +101,7 @@ public:
     void setLocked(bool locked) { myLocked = locked; }
     bool isActive() const { return myActive; }
     void setActive(bool active) { myActive = active; }
-    const UT_CharString &getName() const { return myName; }
+    const UT_CharString &getTrackName() const { return myName; }
     int getHoverPart() const { return myHoverPart; }
 
     // The curve names of the entry, in the order of Curve.

@@ -460,7 +460,7 @@ TEST_F(CIVRoto, RotateAndScaleAboutThePivot)
     addShape({{0.5f, 0.5f}, {0.7f, 0.7f}, {0.3f, 0.7f}});
     open();
     CIV_BezierObject *shape = overlay->getShapes()[0];
-    overlay->getPivot().setPosition(0.5f, 0.5f);
+    overlay->getPivot().setCrossPosition(0.5f, 0.5f);
     shape->selectAll(true);
     struct Case
     {
