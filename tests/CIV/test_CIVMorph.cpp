@@ -31,6 +31,7 @@
 #include "PRM_Parm.h"
 #include "PRM_Shape.h"
 #include "RE_Event.h"
+#include "SI_ColorPaletteOverlayGadget.h"
 #include "UI_Action.h"
 #include "UT_CharString.h"
 #include "UT_ValueMap.h"
@@ -496,15 +497,24 @@ TEST_F(CIVMorph, ViewMaskAndRoles)
     overlay->nodeChanged();
     ASSERT_EQ(overlay->getShapes().size(), 3u);
     EXPECT_EQ(overlay->getConnections().size(), 1u);
-    // Each role in its own colour.
-    const int entries[] = {10, 11, 13};
+    // Each role in its own colour of the gadget palette (at its defaults):
+    // the source, destination and boundary colours.
+    ASSERT_TRUE(SI_ColorPaletteOverlayGadget::start());
+    SI_ColorPaletteOverlayGadget::get()->setProjectName("Morph");
+    const UT_Color colours[] = {UT_Color(UT_Color::RGB, 0.8f, 0.2f, 0.2f),
+                                UT_Color(UT_Color::RGB, 0.2f, 0.2f, 0.8f),
+                                UT_Color(UT_Color::RGB, 0.2f, 0.8f, 0.2f)};
     for (int i = 0; i < 3; ++i)
     {
         auto *shape = dynamic_cast<CIV_MorphBezierObject *>(overlay->getShapes()[size_t(i)]);
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->getSplineType(), i);
-        EXPECT_EQ(shape->getColor(0), IV_OverlayObject::gadgetColor(entries[i], false));
+        UT_Color c = shape->getColor(0);
+        c.setType(UT_Color::RGB);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(c[k], colours[i][k], 1e-4) << i;
     }
+    SI_ColorPaletteOverlayGadget::stop();
 
     // Sources and targets only: no boundary shape, no connection.
     setTable("morph_view_mode", 3);
