@@ -318,48 +318,47 @@ CIV_MorphOverlay::drawEditMode(RE_Render &r)
 }
 
 void
-CIV_MorphOverlay::draw(RE_Render &r)
+CIV_MorphOverlay::drawMorphMode(RE_Render &r)
 {
-    const int mode = getFigureMode();
-    if (mode != theConnectMode && mode != theEditMode)
-    {
-        CIV_FigureOverlay::draw(r);
-        const IV_ViewInfo &view = getView();
-        view.beginDraw(r);
-        for (CIV_MorphConObject *object : myConnections)
-            object->drawLines(r);
-        view.endDraw(r);
-        return;
-    }
     const IV_ViewInfo &view = getView();
     view.beginDraw(r);
-    if (mode == theConnectMode)
+    if (getFigureMode() == theConnectMode)
         drawConnectMode(r);
     else
         drawEditMode(r);
     view.endDraw(r);
-    if (mode == theEditMode && myBanding)
+}
+
+void
+CIV_MorphOverlay::draw(RE_Render &r)
+{
+    const int mode = getFigureMode();
+    if (mode == theConnectMode || mode == theEditMode)
     {
-        r.beginXor();
-        r.drawRectI(myBandX, myBandY, myBandW, myBandH);
-        r.endXor();
+        drawMorphMode(r);
+        if (mode == theEditMode && myBanding)
+        {
+            r.beginXor();
+            r.drawRectI(myBandX, myBandY, myBandW, myBandH);
+            r.endXor();
+        }
+        return;
     }
+    // The figure overlay's shapes, with the connections' lines over them.
+    CIV_FigureOverlay::draw(r);
+    const IV_ViewInfo &view = getView();
+    view.beginDraw(r);
+    for (CIV_MorphConObject *object : myConnections)
+        object->drawLines(r);
+    view.endDraw(r);
 }
 
 void
 CIV_MorphOverlay::pickDraw(RE_Render &r)
 {
     const int mode = getFigureMode();
-    if (mode != theConnectMode && mode != theEditMode)
-    {
-        CIV_FigureOverlay::pickDraw(r);
-        return;
-    }
-    const IV_ViewInfo &view = getView();
-    view.beginDraw(r);
-    if (mode == theConnectMode)
-        drawConnectMode(r);
+    if (mode == theConnectMode || mode == theEditMode)
+        drawMorphMode(r);
     else
-        drawEditMode(r);
-    view.endDraw(r);
+        CIV_FigureOverlay::pickDraw(r);
 }
