@@ -195,7 +195,17 @@ CIV_MorphOverlay::createConnection()
     PRM_List *entry = nullptr;
     PRM_Shape *points = nullptr;
     if (getNumConnections() > before && getConnectionEntry(getNumConnections() - 1, entry, points))
+    {
         fillNewConnection(entry);
+        // The entry's handles may have been made as it was added, before
+        // its shapes and points were written: they read them again, and the
+        // two shapes are connected now.
+        for (CIV_MorphConObject *object : myConnections)
+            if (object->getPointsParm() == points->getId())
+                object->loadFromNode();
+        if (getFigureMode() == theConnectMode)
+            updateConnectPickable();
+    }
     endBloc(0, true);
 }
 

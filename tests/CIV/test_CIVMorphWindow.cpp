@@ -373,4 +373,12 @@ TEST_F(CIVMorphWindow, ConnectModePicksOnlyShapesOfTheFirstKind)
     ASSERT_TRUE(morph->evalInt(entry->findChild("spline_type")->getId(), type, UT_Frame(1.0f)));
     EXPECT_EQ(type, 2);
     EXPECT_TRUE(shown->isPickingFirst());
+    // Its handles follow the new entry, and the shape is taken now.
+    ASSERT_EQ(shown->getConnections().size(), 2u);
+    const CIV_MorphConObject *boundary = shown->getConnections()[1];
+    EXPECT_EQ(boundary->getPoints().size(), 4u);
+    EXPECT_TRUE(boundary->isSameShape());
+    EXPECT_FALSE(shown->canPickShape(2));
+    EXPECT_FALSE(pickAt(x, y, address, value) && address == shown->getAddress())
+        << "a connected shape is not picked";
 }
