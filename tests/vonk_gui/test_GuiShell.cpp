@@ -9,6 +9,7 @@
 #include "CAP_DockStripMainMenu.h"
 #include "CAP_RenderingDialog.h"
 #include "MSG_Timer.h"
+#include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
 #include "OP_Connections.h"
 #include "CAP_DockStripTimeScooter.h"
@@ -1055,4 +1056,43 @@ TEST_F(GuiShell, RenderingDialog)
     notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 4, "disk full");
     EXPECT_EQ(dialogText(), "Rendering failed at frame 4\n\ndisk full");
     timer->clearTestTime();
+}
+
+// A custom node file merges into the project through the window, from the
+// command text a custom group's command runs; a file that cannot be read
+// is shown with its path. Other project requests reach the project.
+TEST_F(GuiShell, MergeCustomAndProjectRequests)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    const std::string custom = myDir + "/extra.custom";
+    writeFile(custom, "version 2.2 \"01-May-2002\";\n\nextra = brightness(  )\n{\n  brightness: 2;\n}\n");
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    CMD_Manager *commands = CMD_Manager::get();
+    auto run = [&](const std::string &name, const std::string &text) {
+        ASSERT_TRUE(commands->registerCommand(name.c_str(), "Window", 0, text.c_str(), false));
+        commands->runCommand(commands->findCommand("Window", name.c_str()), dock->getAddress(), 0);
+        dispatch();
+        commands->unregisterCommand("Window", name.c_str());
+    };
+
+    run("merge test", "pj_action merge_custom current {" + custom + "}");
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_NE(project()->getNetwork()->findChild("extra"), nullptr);
+    EXPECT_NE(project()->getNetwork()->findChild("soft"), nullptr);
+    EXPECT_TRUE(project()->isNetworkChanged() || project()->isModified());
+
+    const std::string missing = myDir + "/none.custom";
+    run("merge missing", "pj_action merge_custom current {" + missing + "}");
+    EXPECT_EQ(dialogText().find("Error merging custom node '" + missing + "':\n"), 0u)
+        << dialogText();
+    answerDialog();
+
+    // A project request the window passes on: the current sample.
+    PJ_ActionSample sample(MSG_Address(), PJ_Action::SET_CURRENT_SAMPLE,
+                           project()->getName().buffer(), UT_Frame(17.0f));
+    delete dock->handleMessage(&sample);
+    dispatch();
+    EXPECT_EQ(float(project()->getCurrentSample()), 17.0f);
 }
