@@ -11,6 +11,12 @@
 #include "MSG_Timer.h"
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Selection.h"
+#include "PRM_Parm.h"
+#include "SI_UserTimeSlider.h"
+#include "UT_Value.h"
+#include "cap_UserTimeScooter.h"
 #include "OP_Connections.h"
 #include "CAP_DockStripTimeScooter.h"
 #include "UT_FrameRange.h"
@@ -1095,4 +1101,80 @@ TEST_F(GuiShell, MergeCustomAndProjectRequests)
     delete dock->handleMessage(&sample);
     dispatch();
     EXPECT_EQ(float(project()->getCurrentSample()), 17.0f);
+}
+
+namespace
+{
+bool
+keyAt(OP_Node *node, const char *parm, float value, float frame)
+{
+    auto *p = node ? dynamic_cast<PRM_Parm *>(node->findParm(parm)) : nullptr;
+    return p && p->setKey(UT_Value(value), UT_Frame(frame), true);
+}
+} // namespace
+
+// The slider marks the union of the key frames of the selected nodes; a
+// change of the watched top network refreshes them. A deleted network is
+// no longer watched; a new project's network is.
+TEST_F(GuiShell, TimeScooterKeyMarks)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *scooter = dynamic_cast<CAP_DockStripTimeScooter *>(views["timescooter"]);
+    ASSERT_NE(scooter, nullptr);
+    SI_UserTimeSlider *slider = scooter->getScooter()->getSlider();
+    ASSERT_NE(slider, nullptr);
+    COP_Network *network = project()->getNetwork();
+    EXPECT_EQ(scooter->getWatchedNetwork(), network->getAddress());
+    EXPECT_TRUE(network->hasListener(scooter->getAddress()));
+    OP_Node *bright = network->findChild("bright");
+    OP_Node *soft = network->findChild("soft");
+    ASSERT_TRUE(keyAt(bright, "brightness", 1.0f, 3.0f));
+    ASSERT_TRUE(keyAt(bright, "brightness", 2.0f, 10.0f));
+    ASSERT_TRUE(keyAt(soft, "kernel_size", 0.5f, 10.0f));
+    ASSERT_TRUE(keyAt(soft, "kernel_size", 0.7f, 20.0f));
+
+    const struct
+    {
+        std::vector<OP_Node *> selected;
+        std::set<float> marks;
+    } selections[] = {
+        {{bright, soft}, {3.0f, 10.0f, 20.0f}},
+        {{soft}, {10.0f, 20.0f}},
+        {{}, {}},
+        {{bright}, {3.0f, 10.0f}},
+    };
+    for (const auto &s : selections)
+    {
+        SCOPED_TRACE(s.selected.size());
+        project()->getSelection()->clear();
+        for (OP_Node *node : s.selected)
+            project()->getSelection()->add(node->getAddress());
+        project()->notifySelectionChanged();
+        dispatch();
+        EXPECT_EQ(slider->getMarks(), s.marks);
+    }
+
+    // A new key shows when the watched network says it changed.
+    ASSERT_TRUE(keyAt(bright, "brightness", 4.0f, 7.0f));
+    network->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_EQ(slider->getMarks(), (std::set<float>{3.0f, 7.0f, 10.0f}));
+
+    // The network's going ends the watch; the next project's is watched.
+    const MSG_Address old = network->getAddress();
+    OP_NotifyTarget gone(old, OP_NOTIFY_DELETED, old);
+    delete scooter->handleMessage(&gone);
+    EXPECT_TRUE(scooter->getWatchedNetwork().isNull());
+    // What the file controller asks for once the question is answered.
+    SI_FileAction newProject(MSG_Address(), SI_FileAction::NEW);
+    delete windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&newProject);
+    dispatch();
+    ASSERT_NE(project(), nullptr);
+    ASSERT_NE(project()->getNetwork()->getAddress(), old);
+    EXPECT_EQ(scooter->getWatchedNetwork(), project()->getNetwork()->getAddress());
+    EXPECT_TRUE(project()->getNetwork()->hasListener(scooter->getAddress()));
+    EXPECT_TRUE(slider->getMarks().empty());
 }
