@@ -12,6 +12,8 @@
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
 #include "OP_NotifyTarget.h"
+#include "WS_Dock.h"
+#include "cap_WSState.h"
 #include "OP_Selection.h"
 #include "PRM_Parm.h"
 #include "SI_UserTimeSlider.h"
@@ -1177,4 +1179,33 @@ TEST_F(GuiShell, TimeScooterKeyMarks)
     EXPECT_EQ(scooter->getWatchedNetwork(), project()->getNetwork()->getAddress());
     EXPECT_TRUE(project()->getNetwork()->hasListener(scooter->getAddress()));
     EXPECT_TRUE(slider->getMarks().empty());
+}
+
+// The worksheet view's state is the window's own: the views a node can be
+// pinned to are the window's open views that take the node.
+TEST_F(GuiShell, WorksheetFollowingViews)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *sheet = dynamic_cast<WS_Dock *>(views["worksheet"]->getChild());
+    ASSERT_NE(sheet, nullptr);
+    auto *state = dynamic_cast<cap_WSState *>(sheet->getState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getMainWindow(), windowsOf("mainwindow")[0]->getChild(0)->getAddress());
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(soft, nullptr);
+    std::vector<MSG_Address> following;
+    state->getFollowingViews(soft->getAddress(), following);
+    std::set<std::string> names;
+    for (const MSG_Address &view : following)
+    {
+        UT_CharString name;
+        auto *feel = dynamic_cast<UI_Feel *>(UI_Object::lookup(view));
+        ASSERT_NE(feel, nullptr);
+        feel->getName(name);
+        names.insert(name.buffer() ? name.buffer() : "");
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"imageviewer1", "nodepanel1"}));
 }
