@@ -921,3 +921,66 @@ TEST_F(CIVMorph, NewShapesTakeTheRoleOfTheImageShown)
         EXPECT_EQ(shape->getSplineType(), c.index ? 1 : 0);
     }
 }
+
+TEST_F(CIVMorph, ContinuousDragsAndBoxSelection)
+{
+    const std::string a = addShape({{0.1f, 0.3f}, {0.9f, 0.3f}}, false);
+    const std::string b = addShape({{0.1f, 0.7f}, {0.9f, 0.7f}}, false);
+    addConnection(a, b, {{0.25f, 0.25f}, {0.5f, 0.5f}});
+    addConnection(a, b, {{0.75f, 0.75f}});
+    open();
+    ASSERT_EQ(overlay->getConnections().size(), 2u);
+    CIV_MorphConObject *first = overlay->getConnections()[0];
+    CIV_MorphConObject *second = overlay->getConnections()[1];
+    EXPECT_EQ(first->getSubsamples(), 50) << "read, though not drawn";
+    setTable("figure_mode", 8);
+
+    // A box dragged by the pointer over the overlay round the first
+    // connection's source ends; Shift adds the other's target end.
+    auto band = [&](float u0, float v0, float u1, float v1, unsigned keys) {
+        RE_Event p = event(RE_Event::LEFT_PRESS, u0, v0, keys);
+        overlay->leftPress(p);
+        RE_Event d = event(RE_Event::MOTION, u1, v1, keys);
+        overlay->leftDrag(d);
+        RE_Event r = event(RE_Event::LEFT_RELEASE, u1, v1, keys);
+        overlay->leftRelease(r);
+    };
+    band(0.2f, 0.2f, 0.6f, 0.4f, 0);
+    EXPECT_EQ(first->getSourceSelection(), (CIV_MorphSelection{1, 1}));
+    EXPECT_EQ(first->getTargetSelection(), (CIV_MorphSelection{0, 0}));
+    band(0.6f, 0.6f, 0.8f, 0.8f, RE_Event::SHIFT_KEY);
+    EXPECT_EQ(second->getTargetSelection(), (CIV_MorphSelection{1}));
+    EXPECT_EQ(first->getSourceSelection(), (CIV_MorphSelection{1, 1})) << "kept with Shift";
+    band(0.6f, 0.6f, 0.8f, 0.8f, 0);
+    EXPECT_EQ(first->getSourceSelection(), (CIV_MorphSelection{0, 0})) << "without Shift";
+    EXPECT_EQ(second->getTargetSelection(), (CIV_MorphSelection{1}));
+
+    // In continuous update every step writes, inside one drag bloc, at
+    // most once for each connection that has a selected end.
+    env->incrementViewerUpdates();
+    recorder.take();
+    RE_Event p = event(RE_Event::LEFT_PRESS, 0.7f, 0.7f, 0, IV_OverlayObject::makePick(2, 0));
+    second->leftPress(p);
+    for (float u : {0.72f, 0.74f, 0.78f})
+    {
+        RE_Event d = event(RE_Event::MOTION, u, 0.7f, 0, IV_OverlayObject::makePick(2, 0));
+        second->leftDrag(d);
+    }
+    RE_Event r = event(RE_Event::LEFT_RELEASE, 0.78f, 0.7f, 0, IV_OverlayObject::makePick(2, 0));
+    second->leftRelease(r);
+    env->decrementViewerUpdates();
+    const Lines lines = recorder.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "post begin morph change");
+    EXPECT_EQ(lines.back(), "post end");
+    int writes = 0;
+    for (const std::string &line : lines)
+        if (line.find("addkeyshape") != std::string::npos)
+        {
+            ++writes;
+            EXPECT_EQ(line.find("(0.75 0.75)"), std::string::npos) << "it moved: " << line;
+        }
+    EXPECT_EQ(writes, 3) << "one per step, none at the release: nothing left to write";
+    EXPECT_NEAR(second->getPoints()[0].getFloatElement(1), 0.85f, 0.01f);
+    EXPECT_NEAR(second->getPoints()[0].getFloatElement(0), 0.75f, 1e-6);
+}
