@@ -501,6 +501,9 @@ CIV_MorphOverlay::deleteConnectionPoints()
     OP_Node *node = getNode();
     if (!node || !(list = node->getParmList("connections")))
         return;
+    // One undo step for the whole deletion; every part is posted, the
+    // bloc's begin and end too, so that they arrive in order.
+    beginBloc(0, false, "morph connection change");
     const CIV_MorphConObject::List objects(myConnections);
     for (CIV_MorphConObject *object : objects)
     {
@@ -520,6 +523,7 @@ CIV_MorphOverlay::deleteConnectionPoints()
         }
         removeConnection(object);
     }
+    endBloc(0, false);
     refresh(2);
 }
 

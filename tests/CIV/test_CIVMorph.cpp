@@ -771,8 +771,14 @@ TEST_F(CIVMorph, DeletingPoints)
     overlay->handleMessage(&del);
     EXPECT_EQ(format(con->getPoints()), "(0 0) (0.5 0.5) (1 1)");
     Lines lines = recorder.take();
-    ASSERT_GE(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "post points 1 3");
+    ASSERT_GE(lines.size(), 3u);
+    // One undo step: the removed points, then the points left.
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
+              (Lines{"post begin morph connection change", "post points 1 3"}));
+    EXPECT_EQ(lines.back(), "post end");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "post addkeyshape connection_points @1 (0 0) (0.5 0.5) (1 1)"),
+              lines.end());
     EXPECT_EQ(overlay->getConnections().size(), 1u);
 
     // Every point: the connection's entry goes with its handles.
@@ -783,7 +789,9 @@ TEST_F(CIVMorph, DeletingPoints)
     recorder.take();
     overlay->handleMessage(&del);
     EXPECT_EQ(overlay->getConnections().size(), 0u);
-    EXPECT_EQ(recorder.take(), (Lines{"post points 0 1", "post dellistparm connections"}));
+    EXPECT_EQ(recorder.take(),
+              (Lines{"post begin morph connection change", "post points 0 1",
+                     "post dellistparm connections", "post end"}));
 }
 
 TEST_F(CIVMorph, MissingShapes)
