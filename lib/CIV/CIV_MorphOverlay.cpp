@@ -300,6 +300,24 @@ CIV_MorphOverlay::morphShape(int index) const
                : nullptr;
 }
 
+int
+CIV_MorphOverlay::indexOfShape(uint32_t shape) const
+{
+    const CIV_BezierObject::List &shapes = getShapes();
+    for (size_t i = 0; shape && i < shapes.size(); ++i)
+        if (shapes[i]->getShapeParm().getValue() == shape)
+            return int(i);
+    return -1;
+}
+
+uint32_t
+CIV_MorphOverlay::shapeAt(int index) const
+{
+    const CIV_BezierObject::List &shapes = getShapes();
+    return index >= 0 && index < int(shapes.size()) ? shapes[size_t(index)]->getShapeParm().getValue()
+                                                    : 0;
+}
+
 CIV_BezierObject *
 CIV_MorphOverlay::createShapeObject(IV_State *state, CIV_BezierObject::List *shapes,
                                     CIV_CrossObject *pivot, bool closed, PRM_List *entry)

@@ -25,6 +25,9 @@
 #include "OP_ActionParmSet.h"
 #include "OP_ActionShapePoints.h"
 #include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyParmFlag.h"
+#include "OP_NotifyParmOneItem.h"
 #include "PRM_Decl.h"
 #include "PRM_List.h"
 #include "PRM_NamedVarList.h"
@@ -991,4 +994,61 @@ TEST_F(CIVMorph, ContinuousDragsAndBoxSelection)
     EXPECT_EQ(writes, 3) << "one per step, none at the release: nothing left to write";
     EXPECT_NEAR(second->getPoints()[0].getFloatElement(1), 0.85f, 0.01f);
     EXPECT_NEAR(second->getPoints()[0].getFloatElement(0), 0.75f, 1e-6);
+}
+
+TEST_F(CIVMorph, PicksAndConnectionsFollowTheLists)
+{
+    addShape(theSquare, true);
+    const std::string b = addShape(theOtherSquare, true);
+    const std::string c = addShape({{0.1f, 0.1f}, {0.3f, 0.1f}, {0.2f, 0.3f}}, true);
+    open();
+    setTable("figure_mode", 7);
+    pick(CIV_MorphOverlay::shapePick(1));
+    ASSERT_EQ(overlay->getFirstShape(), 1);
+
+    // The first shape in the list goes between the two clicks: the first
+    // pick still names the same shape, now the first in the list.
+    PRM_NamedVarList *splines = list("splines");
+    const PRM_Id gone = splines->getParm(0)->getId();
+    ASSERT_TRUE(splines->removeGroup(gone));
+    OP_NotifyParmOneItem removed(morph->getAddress(), OP_NOTIFY_LIST_ITEM_REMOVED,
+                                 splines->getId(), gone);
+    delete overlay->handleMessage(&removed);
+    ASSERT_EQ(overlay->getShapes().size(), 2u);
+    EXPECT_EQ(overlay->getFirstShape(), 0);
+    recorder.take();
+    pick(CIV_MorphOverlay::shapePick(1));
+    const Lines lines = recorder.take();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(' ') + 1), reference(b)) << "the source";
+    EXPECT_EQ(lines[2].substr(lines[2].rfind(' ') + 1), reference(c)) << "the destination";
+
+    // A connection entry added, hidden, shown, locked and removed.
+    setTable("figure_mode", 8);
+    PRM_List *entry = addConnection(b, c, {{0, 0}});
+    OP_NotifyParmOneItem added(morph->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED,
+                               list("connections")->getId(), entry->getId());
+    const size_t before = overlay->getConnections().size();
+    delete overlay->handleMessage(&added);
+    ASSERT_EQ(overlay->getConnections().size(), before + 1);
+    CIV_MorphConObject *object = overlay->getConnections().back();
+    EXPECT_EQ(object->getPointsParm(), entry->findChild("connection_points")->getId());
+    entry->setFlag(PRM_Base::FLAG_LOCKED, true);
+    OP_NotifyParmFlag locked(morph->getAddress(), OP_NOTIFY_FLAG_CHANGED, entry->getId(),
+                             PRM_Base::FLAG_LOCKED);
+    delete overlay->handleMessage(&locked);
+    EXPECT_TRUE(object->isLocked());
+    entry->setFlag(PRM_Base::FLAG_VISIBLE, false);
+    OP_NotifyParmFlag hidden(morph->getAddress(), OP_NOTIFY_FLAG_CHANGED, entry->getId(),
+                             PRM_Base::FLAG_VISIBLE);
+    delete overlay->handleMessage(&hidden);
+    EXPECT_EQ(overlay->getConnections().size(), before);
+    entry->setFlag(PRM_Base::FLAG_VISIBLE, true);
+    delete overlay->handleMessage(&hidden);
+    ASSERT_EQ(overlay->getConnections().size(), before + 1);
+    ASSERT_TRUE(list("connections")->removeGroup(entry->getId()));
+    OP_NotifyParmOneItem out(morph->getAddress(), OP_NOTIFY_LIST_ITEM_REMOVED,
+                             list("connections")->getId(), PRM_Id(0));
+    delete overlay->handleMessage(&out);
+    EXPECT_EQ(overlay->getConnections().size(), before);
 }
