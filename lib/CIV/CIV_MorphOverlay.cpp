@@ -593,6 +593,16 @@ CIV_MorphOverlay::onItemAdded(const OP_NotifyParmOneItem &note)
     if ((myViewMode & theConnectionsShown) && findConnectionEntry(note.getItem(), entry, points) &&
         entry->hasFlag(PRM_Base::FLAG_VISIBLE))
         addConnectionObject(note.getItem());
+    // A shape added in connect mode is pickable as the others are: made
+    // here (the figure overlay then finds it made) and marked.
+    PRM_List *shapeEntry = nullptr;
+    PRM_Shape *shape = nullptr;
+    bool visible = false;
+    if (getFigureMode() == 7 && findShape(note.getItem(), shapeEntry, shape, visible) && visible)
+    {
+        addShapeObject(note.getItem());
+        updateConnectPickable();
+    }
     return false;
 }
 

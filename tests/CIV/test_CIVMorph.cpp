@@ -664,6 +664,16 @@ TEST_F(CIVMorph, ConnectedShapesCannotBePicked)
     EXPECT_TRUE(overlay->canPickShape(2));
     pick(CIV_MorphOverlay::shapePick(0));
     EXPECT_TRUE(overlay->isPickingFirst()) << "a connected shape is no pick";
+    // A shape added meanwhile is pickable, connected or not as it is.
+    addShape({{0.5f, 0.5f}, {0.6f, 0.5f}, {0.6f, 0.6f}}, true);
+    OP_NotifyParmOneItem added(morph->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED,
+                               list("splines")->getId(), last("splines")->getId());
+    delete overlay->handleMessage(&added);
+    ASSERT_EQ(overlay->getShapes().size(), 4u);
+    EXPECT_TRUE(overlay->canPickShape(3));
+    EXPECT_TRUE(
+        dynamic_cast<CIV_MorphBezierObject *>(overlay->getShapes()[3])->getConnectOverride());
+    EXPECT_FALSE(overlay->canPickShape(0));
     // Leaving connect mode gives the shapes their own editability back.
     setTable("figure_mode", 3);
     EXPECT_TRUE(overlay->getShapes()[0]->isEditable());
