@@ -517,79 +517,56 @@ CIV_MorphConObject::drawLines(RE_Render &r)
 }
 
 void
-CIV_MorphConObject::drawEnds(RE_Render &r)
+CIV_MorphConObject::drawEndSquares(RE_Render &r, bool selected)
 {
     if (hasFlag(LOCKED) || !canChangeNow())
         return;
     float hw, hh;
     handleSize(hw, hh);
     const bool picking = r.isPicking();
+    // Selected ends are filled, the others outlined; in a pick pass every
+    // end is filled under its own pick value.
+    auto square = [&](float x, float y) {
+        if (selected || picking)
+            r.fillRect(x - hw / 2, y - hh / 2, hw, hh);
+        else
+            r.drawRect(x - hw / 2, y - hh / 2, hw, hh);
+    };
+    auto isSelected = [&](int kind, int i) {
+        const CIV_MorphSelection &s = kind == SOURCE_END ? mySourceSelection : myTargetSelection;
+        return i < int(s.size()) && s[size_t(i)] != 0;
+    };
     r.pushColor(lineColor());
     for (int kind : {SOURCE_END, TARGET_END})
-    {
-        const CIV_MorphSelection &selection =
-            kind == SOURCE_END ? mySourceSelection : myTargetSelection;
         for (int i = 0; i < int(myPoints.size()); ++i)
         {
             float x, y;
-            if ((i < int(selection.size()) && selection[size_t(i)]) || !endPosition(kind, i, x, y))
+            if (isSelected(kind, i) != selected || !endPosition(kind, i, x, y))
                 continue;
-            if (picking)
-            {
-                pushPickName(r, kind, i);
-                r.fillRect(x - hw / 2, y - hh / 2, hw, hh);
-            }
-            else
-                r.drawRect(x - hw / 2, y - hh / 2, hw, hh);
+            pushPickName(r, kind, i);
+            square(x, y);
         }
-    }
     r.popColor();
-    if (picking || (myHoverKind != SOURCE_END && myHoverKind != TARGET_END))
-        return;
-    const CIV_MorphSelection &selection =
-        myHoverKind == SOURCE_END ? mySourceSelection : myTargetSelection;
+    // The end under the pointer once more, in the hover colour.
     float x, y;
-    if (myHoverIndex < int(selection.size()) && !selection[size_t(myHoverIndex)] &&
+    if (!picking && (myHoverKind == SOURCE_END || myHoverKind == TARGET_END) &&
+        isSelected(myHoverKind, myHoverIndex) == selected &&
         endPosition(myHoverKind, myHoverIndex, x, y))
     {
         r.pushColor(hoverColor());
-        r.drawRect(x - hw / 2, y - hh / 2, hw, hh);
+        square(x, y);
         r.popColor();
     }
 }
 
 void
+CIV_MorphConObject::drawEnds(RE_Render &r)
+{
+    drawEndSquares(r, false);
+}
+
+void
 CIV_MorphConObject::drawSelectedEnds(RE_Render &r)
 {
-    if (hasFlag(LOCKED) || !canChangeNow())
-        return;
-    float hw, hh;
-    handleSize(hw, hh);
-    r.pushColor(lineColor());
-    for (int kind : {SOURCE_END, TARGET_END})
-    {
-        const CIV_MorphSelection &selection =
-            kind == SOURCE_END ? mySourceSelection : myTargetSelection;
-        for (int i = 0; i < int(myPoints.size()); ++i)
-        {
-            float x, y;
-            if (i >= int(selection.size()) || !selection[size_t(i)] || !endPosition(kind, i, x, y))
-                continue;
-            pushPickName(r, kind, i);
-            r.fillRect(x - hw / 2, y - hh / 2, hw, hh);
-        }
-    }
-    r.popColor();
-    if (r.isPicking() || (myHoverKind != SOURCE_END && myHoverKind != TARGET_END))
-        return;
-    const CIV_MorphSelection &selection =
-        myHoverKind == SOURCE_END ? mySourceSelection : myTargetSelection;
-    float x, y;
-    if (myHoverIndex < int(selection.size()) && selection[size_t(myHoverIndex)] &&
-        endPosition(myHoverKind, myHoverIndex, x, y))
-    {
-        r.pushColor(hoverColor());
-        r.fillRect(x - hw / 2, y - hh / 2, hw, hh);
-        r.popColor();
-    }
+    drawEndSquares(r, true);
 }

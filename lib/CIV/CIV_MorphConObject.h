@@ -116,6 +116,8 @@ private:
     void deselectAllSiblings();
     const List &all() const;
     void handleSize(float &w, float &h) const;
+    // The unselected or the selected end handles.
+    void drawEndSquares(RE_Render &r, bool selected);
     void moveSelected(float travel);
 
     List *mySiblings;

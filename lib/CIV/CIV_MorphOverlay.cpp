@@ -599,7 +599,7 @@ CIV_MorphOverlay::onFlag(const OP_NotifyParmFlag &note)
             if (object->getPointsParm() == points->getId())
                 object->setLocked(entry->hasFlag(PRM_Base::FLAG_LOCKED));
     refresh(2);
-    return true;
+    return false;
 }
 
 bool

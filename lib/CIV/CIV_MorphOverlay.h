@@ -108,6 +108,8 @@ private:
     static int pickedShape(const RE_Event &event);
     void drawConnectMode(RE_Render &r);
     void drawEditMode(RE_Render &r);
+    // Modes 7 and 8 in the viewer's drawing frame.
+    void drawMorphMode(RE_Render &r);
 
     void onValuesChanged(const IV_Notify &note);
     bool onItemRemoved(const OP_NotifyParmOneItem &note);

@@ -195,7 +195,17 @@ CIV_MorphOverlay::createConnection()
     PRM_List *entry = nullptr;
     PRM_Shape *points = nullptr;
     if (getNumConnections() > before && getConnectionEntry(getNumConnections() - 1, entry, points))
+    {
         fillNewConnection(entry);
+        // The entry's handles may have been made as it was added, before
+        // its shapes and points were written: they read them again, and the
+        // two shapes are connected now.
+        for (CIV_MorphConObject *object : myConnections)
+            if (object->getPointsParm() == points->getId())
+                object->loadFromNode();
+        if (getFigureMode() == theConnectMode)
+            updateConnectPickable();
+    }
     endBloc(0, true);
 }
 
@@ -318,48 +328,47 @@ CIV_MorphOverlay::drawEditMode(RE_Render &r)
 }
 
 void
-CIV_MorphOverlay::draw(RE_Render &r)
+CIV_MorphOverlay::drawMorphMode(RE_Render &r)
 {
-    const int mode = getFigureMode();
-    if (mode != theConnectMode && mode != theEditMode)
-    {
-        CIV_FigureOverlay::draw(r);
-        const IV_ViewInfo &view = getView();
-        view.beginDraw(r);
-        for (CIV_MorphConObject *object : myConnections)
-            object->drawLines(r);
-        view.endDraw(r);
-        return;
-    }
     const IV_ViewInfo &view = getView();
     view.beginDraw(r);
-    if (mode == theConnectMode)
+    if (getFigureMode() == theConnectMode)
         drawConnectMode(r);
     else
         drawEditMode(r);
     view.endDraw(r);
-    if (mode == theEditMode && myBanding)
+}
+
+void
+CIV_MorphOverlay::draw(RE_Render &r)
+{
+    const int mode = getFigureMode();
+    if (mode == theConnectMode || mode == theEditMode)
     {
-        r.beginXor();
-        r.drawRectI(myBandX, myBandY, myBandW, myBandH);
-        r.endXor();
+        drawMorphMode(r);
+        if (mode == theEditMode && myBanding)
+        {
+            r.beginXor();
+            r.drawRectI(myBandX, myBandY, myBandW, myBandH);
+            r.endXor();
+        }
+        return;
     }
+    // The figure overlay's shapes, with the connections' lines over them.
+    CIV_FigureOverlay::draw(r);
+    const IV_ViewInfo &view = getView();
+    view.beginDraw(r);
+    for (CIV_MorphConObject *object : myConnections)
+        object->drawLines(r);
+    view.endDraw(r);
 }
 
 void
 CIV_MorphOverlay::pickDraw(RE_Render &r)
 {
     const int mode = getFigureMode();
-    if (mode != theConnectMode && mode != theEditMode)
-    {
-        CIV_FigureOverlay::pickDraw(r);
-        return;
-    }
-    const IV_ViewInfo &view = getView();
-    view.beginDraw(r);
-    if (mode == theConnectMode)
-        drawConnectMode(r);
+    if (mode == theConnectMode || mode == theEditMode)
+        drawMorphMode(r);
     else
-        drawEditMode(r);
-    view.endDraw(r);
+        CIV_FigureOverlay::pickDraw(r);
 }

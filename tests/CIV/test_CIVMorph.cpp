@@ -31,12 +31,14 @@
 #include "PRM_Parm.h"
 #include "PRM_Shape.h"
 #include "RE_Event.h"
+#include "SI_ColorPaletteOverlayGadget.h"
 #include "UI_Action.h"
 #include "UT_CharString.h"
 #include "UT_ValueMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -496,15 +498,24 @@ TEST_F(CIVMorph, ViewMaskAndRoles)
     overlay->nodeChanged();
     ASSERT_EQ(overlay->getShapes().size(), 3u);
     EXPECT_EQ(overlay->getConnections().size(), 1u);
-    // Each role in its own colour.
-    const int entries[] = {10, 11, 13};
+    // Each role in its own colour of the gadget palette (at its defaults):
+    // the source, destination and boundary colours.
+    ASSERT_TRUE(SI_ColorPaletteOverlayGadget::start());
+    SI_ColorPaletteOverlayGadget::get()->setProjectName("Morph");
+    const UT_Color colours[] = {UT_Color(UT_Color::RGB, 0.8f, 0.2f, 0.2f),
+                                UT_Color(UT_Color::RGB, 0.2f, 0.2f, 0.8f),
+                                UT_Color(UT_Color::RGB, 0.2f, 0.8f, 0.2f)};
     for (int i = 0; i < 3; ++i)
     {
         auto *shape = dynamic_cast<CIV_MorphBezierObject *>(overlay->getShapes()[size_t(i)]);
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->getSplineType(), i);
-        EXPECT_EQ(shape->getColor(0), IV_OverlayObject::gadgetColor(entries[i], false));
+        UT_Color c = shape->getColor(0);
+        c.setType(UT_Color::RGB);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(c[k], colours[i][k], 1e-4) << i;
     }
+    SI_ColorPaletteOverlayGadget::stop();
 
     // Sources and targets only: no boundary shape, no connection.
     setTable("morph_view_mode", 3);
@@ -863,5 +874,50 @@ TEST_F(CIVMorph, CommitsAndKeys)
         EXPECT_EQ(writes, c.writes);
         EXPECT_EQ(lines.front(), "post begin morph connection change");
         EXPECT_FALSE(con->isModified());
+    }
+}
+
+TEST_F(CIVMorph, NewShapesTakeTheRoleOfTheImageShown)
+{
+    open();
+    struct Case
+    {
+        const char *name;
+        int kind, index;  // the viewer's source for the buffer
+        const char *type;
+    };
+    const Case cases[] = {
+        {"the source image", 0, 0, "send setparm spline_type 0"},
+        {"the target image (input 1)", 0, 1, "send setparm spline_type 1"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        state->setViewerSource(c.kind, c.index, false, false, 0);
+        setTable("figure_mode", 2);
+        recorder.take();
+        const unsigned before = list("splines")->getNumParms();
+        RE_Event p = event(RE_Event::LEFT_PRESS, 0.2f, 0.2f);
+        overlay->leftPress(p);
+        RE_Event d = event(RE_Event::MOTION, 0.4f, 0.5f);
+        overlay->leftDrag(d);
+        RE_Event r = event(RE_Event::LEFT_RELEASE, 0.4f, 0.5f);
+        overlay->leftRelease(r);
+        ASSERT_EQ(list("splines")->getNumParms(), before + 1);
+        remember(last("splines"), "spline_type");
+        remember(last("splines"), "spline_closed");
+        const Lines lines = recorder.take();
+        ASSERT_GE(lines.size(), 6u);
+        // One undo step: the shape, its closing and its role inside the
+        // new entry.
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
+                  (Lines{"send begin new shape", "send begin new morph shape",
+                         "send begin morph change", "send begin shape created"}));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "send setparm spline_closed 1"),
+                  lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.type), lines.end());
+        auto *shape = dynamic_cast<CIV_MorphBezierObject *>(overlay->getShapes().back());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->getSplineType(), c.index ? 1 : 0);
     }
 }
