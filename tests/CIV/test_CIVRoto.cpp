@@ -187,6 +187,17 @@ protected:
         state->getExtraValues().set("figure_mode", UT_Value(m), true);
         state->notify(IV_Notify::EXTRA_VALUE, -1);
     }
+    // Two points clicked in the spline mode, then the points mode: the
+    // shape being drawn, parked.
+    CIV_BezierObject *park(float u0, float v0, float u1, float v1)
+    {
+        mode(0);
+        click(u0, v0);
+        click(u1, v1);
+        CIV_BezierObject *drawn = overlay->getCreating();
+        mode(3);
+        return drawn;
+    }
     int tableInt(const char *key)
     {
         int value = -99;
@@ -339,11 +350,7 @@ TEST_F(CIVRoto, ParkingAcrossModes)
 
     // Two placed points are parked, then taken back by identity even with
     // another shape appended meanwhile.
-    mode(0);
-    click(0.2f, 0.2f);
-    click(0.6f, 0.2f);
-    CIV_BezierObject *drawn = overlay->getCreating();
-    mode(3);
+    CIV_BezierObject *drawn = park(0.2f, 0.2f, 0.6f, 0.2f);
     ASSERT_EQ(overlay->getShapes().size(), 1u);
     EXPECT_EQ(overlay->getShapes()[0], drawn);
     EXPECT_EQ(drawn->getNumValues(), 6) << "the rubber point is gone";
@@ -670,11 +677,7 @@ TEST_F(CIVRoto, FollowsTheList)
     // A new entry's notice is posted: its object comes with the notice,
     // and the others stay the same objects (no rebuild). An entry hidden
     // before its notice arrives gets none.
-    mode(0);
-    click(0.5f, 0.5f);
-    click(0.6f, 0.5f);
-    CIV_BezierObject *parked = overlay->getCreating();
-    mode(3);
+    CIV_BezierObject *parked = park(0.5f, 0.5f, 0.6f, 0.5f);
     ASSERT_EQ(overlay->getShapes().size(), 3u);
     addShape({{0.5f, 0.5f}, {0.6f, 0.5f}, {0.6f, 0.6f}});
     const PRM_Id added = splines()->getParm(2)->getId();
