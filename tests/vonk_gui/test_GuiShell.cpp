@@ -12,6 +12,10 @@
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
 #include "OP_NotifyTarget.h"
+#include "PI_PluginFileImporter.h"
+#include "PI_PluginMgr.h"
+#include "SI_FileBrowser.h"
+#include "cap_ImportingExtensionList.h"
 #include "WS_Dock.h"
 #include "cap_WSState.h"
 #include "OP_Selection.h"
@@ -1208,4 +1212,121 @@ TEST_F(GuiShell, WorksheetFollowingViews)
         names.insert(name.buffer() ? name.buffer() : "");
     }
     EXPECT_EQ(names, (std::set<std::string>{"imageviewer1", "nodepanel1"}));
+}
+
+namespace
+{
+int importerOk() { return 1; }
+int importerCan(void *, PI_OpenFile *) { return 0; }
+
+CPI_FileImporterInfo
+importerInfo(const char *name, const char *label, const char *extensions)
+{
+    CPI_FileImporterInfo info = {};
+    info.name = name;
+    info.label = label;
+    info.initialize = importerOk;
+    info.canImport = importerCan;
+    info.import = importerCan;
+    info.extensions = extensions;
+    return info;
+}
+} // namespace
+
+// The import browser's file types come from the file-importer plug-ins:
+// two fixed entries, then one per importer that names extensions.
+TEST_F(GuiShell, ImportingExtensionList)
+{
+    startProgram();
+    PI_PluginMgr *plugins = PI_PluginMgr::get();
+    ASSERT_NE(plugins, nullptr);
+    ASSERT_EQ(plugins->countFileImporters(), 0);
+    {
+        cap_ImportingExtensionList none;
+        EXPECT_EQ(none.getNumExtensions(), 2);
+        EXPECT_STREQ(none.getLabel(0), "All Project Files");
+        EXPECT_STREQ(none.getLabel(1), "All Files");
+        EXPECT_EQ(none.getLabel(2), nullptr);
+        EXPECT_FALSE(none.accepts(0, "a.shk", "shk"));
+        EXPECT_TRUE(none.accepts(1, "a.shk", "shk"));
+    }
+
+    CPI_FileImporterInfo infos[] = {importerInfo("shake", "Shake", "shk;SHX"),
+                                    importerInfo("blank", "Blank", ""),
+                                    importerInfo("other", "Other", "abc")};
+    for (const CPI_FileImporterInfo &info : infos)
+        ASSERT_TRUE(plugins->addFileImporter(new PI_PluginFileImporter(info)));
+    cap_ImportingExtensionList list;
+    for (const CPI_FileImporterInfo &info : infos)
+        plugins->removeFileImporter(info.name);
+
+    ASSERT_EQ(list.getNumExtensions(), 4);
+    EXPECT_STREQ(list.getLabel(2), "Shake Files (*.shk, *.SHX )");
+    EXPECT_STREQ(list.getExtensionPatterns(2), "*.shk, *.SHX");
+    EXPECT_STREQ(list.getFormatName(2), "shake");
+    EXPECT_STREQ(list.getLabel(3), "Other Files (*.abc )");
+    EXPECT_STREQ(list.getFormatName(3), "other");
+    EXPECT_EQ(list.getLabel(4), nullptr);
+    for (int fixed : {0, 1})
+    {
+        EXPECT_EQ(list.getExtensionPatterns(fixed), nullptr);
+        EXPECT_EQ(list.getFormatName(fixed), nullptr);
+    }
+    const struct
+    {
+        int entry;
+        const char *extension;
+        bool accepted;
+    } cases[] = {
+        {0, "shk", true},  {0, "ABC", true},  {0, "vonk", false}, {0, nullptr, false},
+        {1, "vonk", true}, {1, nullptr, true}, {2, "SHK", true},  {2, "shx", true},
+        {2, "abc", false}, {3, "abc", true},  {4, "abc", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(list.accepts(c.entry, "file", c.extension), c.accepted)
+            << c.entry << " " << (c.extension ? c.extension : "(none)");
+}
+
+// File > Import runs through its own controller: its browser is titled
+// "Import Project File"; a modified project is saved first when the user
+// says so, and the import then goes on.
+TEST_F(GuiShell, ImportRequest)
+{
+    const std::string path = myDir + "/p.vonk";
+    writeFile(path, theProject);
+    startProgram({path});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    auto importBrowser = [&]() -> SI_FileBrowser * {
+        return dock->getImportController() ? dock->getImportController()->getBrowser() : nullptr;
+    };
+
+    UI_Action import(MSG_Address(), UI_Action::IMPORT);
+    delete dock->handleMessage(&import);
+    dispatch();
+    ASSERT_NE(importBrowser(), nullptr);
+    EXPECT_TRUE(importBrowser()->isOpen());
+    EXPECT_STREQ(importBrowser()->getTitle(), "Import Project File");
+    EXPECT_EQ(dock->getFileController()->getBrowser(), nullptr);
+    UI_Action cancel(importBrowser()->getAddress(), UI_Action::CONFIRM_CANCEL);
+    dock->getImportController()->handleMessage(&cancel);
+    importBrowser()->setOpen(false);
+    dispatch();
+
+    // Modified: the question first; Yes saves into the project's file and
+    // then the import's browser opens.
+    project()->setModified(true);
+    delete dock->handleMessage(&import);
+    dispatch();
+    SI_Confirm *question = dock->getImportController()->getConfirm();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(question->isOpen());
+    EXPECT_FALSE(importBrowser()->isOpen());
+    UI_Action yes(question->getAddress(), UI_Action::CONFIRM_YES);
+    dock->getImportController()->handleMessage(&yes);
+    dispatch();
+    EXPECT_NE(readFile(path), theProject);
+    EXPECT_NE(readFile(path).find("%% Windows"), std::string::npos);
+    EXPECT_FALSE(project()->isModified());
+    EXPECT_TRUE(importBrowser()->isOpen());
 }
