@@ -12,6 +12,8 @@
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
 #include "OP_NotifyTarget.h"
+#include "DOCK_LayoutsMenuList.h"
+#include "UI_WindowActionTarget.h"
 #include "PI_PluginFileImporter.h"
 #include "PI_PluginMgr.h"
 #include "SI_FileBrowser.h"
@@ -679,6 +681,16 @@ TEST_F(GuiShell, DefaultLayout)
     EXPECT_LE(sheet.y + sheet.height, scooter.y);
     // The panel takes about 40% of the lower row, the worksheet the rest.
     EXPECT_NEAR(double(panel.width) / (panel.width + sheet.width), 0.30, 0.12);
+    // Each view stretches both ways, and its editor fills it across.
+    for (const char *tag : {"imageviewer", "nodepanel", "worksheet"})
+    {
+        SCOPED_TRACE(tag);
+        DOCK_Child *view = views[tag];
+        EXPECT_TRUE(view->isStretchHorizontal());
+        EXPECT_TRUE(view->isStretchVertical());
+        ASSERT_NE(view->getChild(), nullptr);
+        EXPECT_GE(view->getChild()->getPlacedWidth(), view->getPlacedWidth() - 8);
+    }
 
     // The viewer's canvas is drawn black in the middle of the view.
     Display *d = RE_Server::get()->getDisplay();
@@ -1329,4 +1341,60 @@ TEST_F(GuiShell, ImportRequest)
     EXPECT_NE(readFile(path).find("%% Windows"), std::string::npos);
     EXPECT_FALSE(project()->isModified());
     EXPECT_TRUE(importBrowser()->isOpen());
+}
+
+// The "Layouts" menu is the window's own list: "Save As User Default"
+// writes the window's layout where the window finds it again; "Factory
+// Default" brings back a view that was closed; "User Default" then shows.
+TEST_F(GuiShell, LayoutsMenu)
+{
+    startProgram();
+    UI_TopLevelWindow *window = windowsOf("mainwindow")[0];
+    auto *dock = dynamic_cast<CAP_Dock *>(window->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(window, views);
+    auto *strip = dynamic_cast<CAP_DockStripMainMenu *>(views["mainmenu"]);
+    ASSERT_NE(strip, nullptr);
+    UI_MenuButton *button = strip->getMenuBar()->getMenu(4);
+    ASSERT_NE(button, nullptr);
+    DOCK_LayoutsMenuList *list = dock->getLayoutsMenu();
+    ASSERT_EQ(button->getValue(), list);
+    auto choose = [&](const char *label) {
+        for (int i = 0; i < list->getNumItems(); ++i)
+            if (list->getItemLabel(i) && std::string(list->getItemLabel(i)) == label)
+            {
+                list->setInt(i);
+                list->changed(nullptr, UI_VALUE_CHANGED);
+                dispatch();
+                return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(choose("User Default"));
+
+    ASSERT_TRUE(choose("Save As User Default"));
+    const std::string saved =
+        readFile(myDir + "/home/.vonk/2.2/Layouts/mainwindow/Default.layout");
+    EXPECT_NE(saved.find("= mainwindow("), std::string::npos) << saved;
+    EXPECT_NE(saved.find("worksheet1 = worksheet("), std::string::npos) << saved;
+
+    UI_WindowActionTarget close(MSG_Address(), UI_WindowAction::WINDOW_CLOSE,
+                                views["worksheet"]->getAddress());
+    dock->closeChild(close);
+    dispatch();
+    views.clear();
+    collectViews(window, views);
+    ASSERT_EQ(views.count("worksheet"), 0u);
+
+    ASSERT_TRUE(choose("Factory Default"));
+    views.clear();
+    collectViews(window, views);
+    EXPECT_EQ(views.count("worksheet"), 1u);
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    EXPECT_TRUE(choose("User Default"));
+    views.clear();
+    collectViews(window, views);
+    EXPECT_EQ(views.count("worksheet"), 1u);
+    EXPECT_EQ(views.count("nodepanel"), 1u);
 }
