@@ -12,6 +12,9 @@
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
 #include "OP_NotifyTarget.h"
+#include "CE_Dock.h"
+#include "CE_State.h"
+#include "SI_FileBrowserPrefs.h"
 #include "DOCK_LayoutsMenuList.h"
 #include "UI_WindowActionTarget.h"
 #include "PI_PluginFileImporter.h"
@@ -1397,4 +1400,235 @@ TEST_F(GuiShell, LayoutsMenu)
     collectViews(window, views);
     EXPECT_EQ(views.count("worksheet"), 1u);
     EXPECT_EQ(views.count("nodepanel"), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// What a user sees of saving, quitting, recent files, undo and the views
+
+namespace
+{
+CAP_Dock *
+mainDock(UI_TopLevelWindow *window)
+{
+    return window ? dynamic_cast<CAP_Dock *>(window->getChild(0)) : nullptr;
+}
+
+float
+floatOf(OP_Node *node, const char *parm)
+{
+    float value = -1.0f;
+    if (node)
+        node->evalFloat(parm, value, UT_Frame(1.0f));
+    return value;
+}
+} // namespace
+
+// A viewer pinned to a node writes which node its first buffer shows, and
+// the window comes back pinned to it.
+TEST_F(GuiShell, PinnedViewerSavedAndRestored)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *viewer = dynamic_cast<CIV_Dock *>(views["imageviewer"]->getChild());
+    ASSERT_NE(viewer, nullptr);
+    viewer->getCivState()->setBufferNode(project()->getNetwork()->findChild("bright"), 0);
+    views["imageviewer"]->setPinned(true);
+    ASSERT_FALSE(viewer->getCivState()->getFollowSelection());
+
+    const std::string path = myDir + "/pinned.vonk";
+    SI_FileActionPath save(MSG_Address(), SI_FileAction::SAVE_TO, path.c_str(), "",
+                           "filemanager", false);
+    mainDock(windowsOf("mainwindow")[0])->handleMessage(&save);
+    dispatch();
+    const std::string text = readFile(path);
+    const size_t windows = text.find("%% Windows");
+    ASSERT_NE(windows, std::string::npos) << text;
+    const std::string section = text.substr(windows);
+    EXPECT_NE(section.find("buffer_a: \"bright\";"), std::string::npos) << section;
+    EXPECT_NE(section.find("follow_selection_mode: false;"), std::string::npos) << section;
+
+    SI_FileActionPath open(MSG_Address(), SI_FileAction::OPEN_FROM, path.c_str(), "",
+                           "filemanager", false);
+    mainDock(windowsOf("mainwindow")[0])->handleMessage(&open);
+    dispatch();
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+    views.clear();
+    collectViews(windowsOf("mainwindow")[0], views);
+    viewer = dynamic_cast<CIV_Dock *>(views["imageviewer"]->getChild());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->getCivState()->getFollowSelection());
+    ASSERT_NE(viewer->getCivState()->getBufferNode(0), nullptr);
+    EXPECT_EQ(viewer->getCivState()->getBufferNode(0), project()->getNetwork()->findChild("bright"));
+    EXPECT_EQ(titleOf(views["imageviewer"]), "imageviewer1  F: pinned to bright");
+    EXPECT_TRUE(views["imageviewer"]->isPinned());
+}
+
+// File > Quit on a modified project asks first; Cancel keeps the window,
+// the project and its changes, and nothing is written.
+TEST_F(GuiShell, QuitModifiedThenCancel)
+{
+    const std::string path = myDir + "/p.vonk";
+    writeFile(path, theProject);
+    startProgram({path});
+    project()->setModified(true);
+    CAP_Dock *dock = mainDock(windowsOf("mainwindow")[0]);
+    ASSERT_NE(dock, nullptr);
+    PJ_Project *before = project();
+    UI_Action quit(MSG_Address(), UI_Action::QUIT);
+    delete dock->handleMessage(&quit);
+    dispatch();
+    SI_Confirm *question = dock->getFileController()->getConfirm();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(question->isOpen());
+
+    UI_Action cancel(question->getAddress(), UI_Action::CONFIRM_CANCEL);
+    dock->getFileController()->handleMessage(&cancel);
+    question->setOpen(false);
+    for (int i = 0; i < 5; ++i)
+        dispatch();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+    EXPECT_TRUE(shownOf(windowsOf("mainwindow")[0]).mapped);
+    EXPECT_EQ(project(), before);
+    EXPECT_TRUE(project()->isModified());
+    EXPECT_FALSE(MSG_Queue::get()->isQuitting());
+    EXPECT_EQ(readFile(path), theProject);
+    EXPECT_TRUE(dock->getFileController()->isIdle());
+}
+
+// The File menu lists the recent files by path, most recent first;
+// choosing one opens it and moves it to the front.
+TEST_F(GuiShell, RecentFileItems)
+{
+    const std::string p = myDir + "/p.vonk", q = myDir + "/q.vonk";
+    writeFile(p, theProject);
+    writeFile(q, "version 2.2 \"01-May-2002\";\n\nonly = brightness(  )\n{\n}\n");
+    startProgram();
+    SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get();
+    ASSERT_NE(prefs, nullptr);
+    prefs->addRecentFile(p.c_str());
+    prefs->addRecentFile(q.c_str());
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *strip = dynamic_cast<CAP_DockStripMainMenu *>(views["mainmenu"]);
+    ASSERT_NE(strip, nullptr);
+    UI_MenuStrip *file = openedMenu(strip, 0);
+    std::vector<std::string> items = itemsOf(file);
+    ASSERT_EQ(items.size(), 17u);
+    EXPECT_EQ(items[11], q);
+    EXPECT_EQ(items[12], p);
+    EXPECT_EQ(items[13], "-");
+
+    // The second entry, as a press of it would.
+    UI_Value *second = file->getChild(12)->getValue();
+    ASSERT_NE(second, nullptr);
+    second->changed(nullptr, UI_VALUE_CHANGED);
+    for (int i = 0; i < 3; ++i)
+        dispatch();
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->getFilePath().buffer(), p);
+    EXPECT_NE(project()->getNetwork()->findChild("soft"), nullptr);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), ("VONK : " + p).c_str());
+    items = itemsOf(openedMenu(strip, 0));
+    ASSERT_EQ(items.size(), 17u);
+    EXPECT_EQ(items[11], p);
+    EXPECT_EQ(items[12], q);
+}
+
+// The Edit menu names the step an undo would take back; undoing it
+// restores the value and names it for redo; with nothing left "Undo" is
+// disabled.
+TEST_F(GuiShell, EditMenuNamesUndoSteps)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *strip = dynamic_cast<CAP_DockStripMainMenu *>(views["mainmenu"]);
+    ASSERT_NE(strip, nullptr);
+    CAP_Dock *dock = mainDock(windowsOf("mainwindow")[0]);
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(soft, nullptr);
+    const float loaded = floatOf(soft, "kernel_size");
+    ASSERT_FLOAT_EQ(loaded, 0.25f);
+    auto firstTwo = [&] {
+        std::vector<std::string> items = itemsOf(openedMenu(strip, 1));
+        items.resize(2);
+        return items;
+    };
+    auto run = [&](const char *name) {
+        CMD_Manager *commands = CMD_Manager::get();
+        commands->runCommand(commands->findCommand(nullptr, name), dock->getAddress(), 0);
+        dispatch();
+    };
+    ASSERT_EQ(firstTwo(), (std::vector<std::string>{"Undo (off)", "Redo (off)"}));
+
+    soft->revertToDefaults();
+    dispatch();
+    const float reverted = floatOf(soft, "kernel_size");
+    ASSERT_NE(reverted, loaded);
+    EXPECT_EQ(firstTwo(), (std::vector<std::string>{"Undo revert to default", "Redo (off)"}));
+
+    run("Undo");
+    EXPECT_FLOAT_EQ(floatOf(soft, "kernel_size"), loaded);
+    EXPECT_EQ(firstTwo(), (std::vector<std::string>{"Undo (off)", "Redo revert to default"}));
+    // Undo with nothing to undo changes nothing.
+    run("Undo");
+    EXPECT_FLOAT_EQ(floatOf(soft, "kernel_size"), loaded);
+
+    run("Redo");
+    EXPECT_FLOAT_EQ(floatOf(soft, "kernel_size"), reverted);
+    EXPECT_EQ(firstTwo(), (std::vector<std::string>{"Undo revert to default", "Redo (off)"}));
+}
+
+// A curve editor view that follows the selection shows only its name;
+// pinned, it lists the nodes it is assigned to.
+TEST_F(GuiShell, CurveEditorPinnedTo)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = mainDock(windowsOf("mainwindow")[0]);
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL, "curveeditor",
+                             nullptr);
+    delete dock->handleMessage(&open);
+    dispatch();
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    ASSERT_EQ(views.count("curveeditor"), 1u);
+    DOCK_Child *view = views["curveeditor"];
+    auto *editor = dynamic_cast<CE_Dock *>(view->getChild());
+    ASSERT_NE(editor, nullptr);
+    UT_CharString name;
+    editor->getName(name);
+    const std::string base = name.buffer() ? name.buffer() : "";
+    ASSERT_FALSE(base.empty());
+
+    OP_Node *bright = project()->getNetwork()->findChild("bright");
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    project()->getSelection()->clear();
+    project()->getSelection()->add(bright->getAddress());
+    project()->getSelection()->add(soft->getAddress());
+    project()->notifySelectionChanged();
+    dispatch();
+    EXPECT_TRUE(editor->getState()->isFollowingSelection());
+    EXPECT_EQ(editor->getState()->getAssignedNodes().size(), 2u);
+    EXPECT_EQ(titleOf(view), base);
+    EXPECT_FALSE(view->isPinned());
+
+    view->setPinned(true);
+    EXPECT_FALSE(editor->getState()->isFollowingSelection());
+    EXPECT_EQ(titleOf(view), base + " pinned to bright, soft");
+    EXPECT_TRUE(view->isPinned());
+    // Pinned, a new selection leaves it where it is.
+    project()->getSelection()->clear();
+    project()->notifySelectionChanged();
+    dispatch();
+    EXPECT_EQ(titleOf(view), base + " pinned to bright, soft");
+
+    view->setPinned(false);
+    EXPECT_TRUE(editor->getState()->isFollowingSelection());
+    EXPECT_EQ(titleOf(view), base);
 }
