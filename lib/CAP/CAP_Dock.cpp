@@ -44,6 +44,7 @@
 #include "CAP_DockViewImg.h"
 #include "CAP_DockViewNodePanel.h"
 #include "CAP_DockViewRenderControl.h"
+#include "CAP_ImportFootage.h"
 #include "CAP_DockViewTimeline.h"
 #include "CAP_DockViewWorksheet.h"
 
@@ -323,6 +324,8 @@ CAP_Dock::closeAllChildren()
 
 CAP_Dock::~CAP_Dock()
 {
+    // The window's footage import dialog goes with it.
+    CAP_ImportFootage::closeFor(getAddress());
     closeAllChildren();
     if (myEnvironment)
     {
