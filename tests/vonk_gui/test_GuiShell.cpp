@@ -23,6 +23,7 @@
 #include "cap_ImportingExtensionList.h"
 #include "WS_Dock.h"
 #include "cap_WSState.h"
+#include "RC_Dock.h"
 #include "OP_Selection.h"
 #include "PRM_Parm.h"
 #include "SI_UserTimeSlider.h"
@@ -76,6 +77,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1227,6 +1229,26 @@ TEST_F(GuiShell, WorksheetFollowingViews)
         names.insert(name.buffer() ? name.buffer() : "");
     }
     EXPECT_EQ(names, (std::set<std::string>{"imageviewer1", "nodepanel1"}));
+
+    // A render control takes nodes too, yet a node is never pinned to it.
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL,
+                             "rendercontrol", nullptr);
+    delete windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&open);
+    dispatch();
+    views.clear();
+    collectViews(windowsOf("mainwindow")[0], views);
+    ASSERT_EQ(views.count("rendercontrol"), 1u);
+    auto *control = dynamic_cast<RC_Dock *>(views["rendercontrol"]->getChild());
+    ASSERT_NE(control, nullptr);
+    std::vector<MSG_Address> takers;
+    static_cast<DOCK_Dock *>(windowsOf("mainwindow")[0]->getChild(0))
+        ->collectDropTargets(soft->getAddress(), takers);
+    ASSERT_NE(std::find(takers.begin(), takers.end(), control->getAddress()), takers.end());
+    following.clear();
+    state->getFollowingViews(soft->getAddress(), following);
+    EXPECT_EQ(following.size(), 2u);
+    EXPECT_EQ(std::find(following.begin(), following.end(), control->getAddress()),
+              following.end());
 }
 
 namespace
