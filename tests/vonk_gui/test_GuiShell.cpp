@@ -12,6 +12,8 @@
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
 #include "OP_NotifyTarget.h"
+#include "OP_ActionParmSet.h"
+#include "PRM_Base.h"
 #include "CE_Dock.h"
 #include "CE_State.h"
 #include "SI_FileBrowserPrefs.h"
@@ -1180,11 +1182,19 @@ TEST_F(GuiShell, TimeScooterKeyMarks)
         EXPECT_EQ(slider->getMarks(), s.marks);
     }
 
-    // A new key shows when the watched network says it changed.
-    ASSERT_TRUE(keyAt(bright, "brightness", 4.0f, 7.0f));
-    network->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    // A key added as an editor adds it: the node's change reaches the
+    // watched network, whose news refresh the marks.
+    OP_ActionParmSet addKey(MSG_Address(), OP_ACTION_ADD_KEY_PARM,
+                            bright->findParm("brightness")->getId(), UT_Frame(7.0f),
+                            UT_Value(4.0f), true);
+    delete bright->handleMessage(&addKey);
     dispatch();
     EXPECT_EQ(slider->getMarks(), (std::set<float>{3.0f, 7.0f, 10.0f}));
+    // A change the network announces itself does so too.
+    ASSERT_TRUE(keyAt(bright, "brightness", 5.0f, 8.0f));
+    network->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_EQ(slider->getMarks(), (std::set<float>{3.0f, 7.0f, 8.0f, 10.0f}));
 
     // The network's going ends the watch; the next project's is watched.
     const MSG_Address old = network->getAddress();
