@@ -14,105 +14,63 @@
 #include "CIV_State.h"
 #include "CIV_TransformObject.h"
 #include "COPUI_Environment.h"
-#include "DOCK_Dock.h"
-#include "ICON_DefaultIconMgr.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ViewInfo.h"
-#include "LO_AttrCache.h"
-#include "LO_AttributesList.h"
-#include "LO_ClassicStyle.h"
-#include "LO_RenderStyle.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_Node.h"
-#include "RE_ImageOp.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 #include "SI_ColorPaletteOverlayGadget.h"
 #include "UI_Container.h"
-#include "UI_Event.h"
 #include "UT_CharString.h"
 
 #include <X11/extensions/XTest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-class CIVTransformWindow : public CIV_DockFixture
+class CIVTransformWindow : public CIV_WindowFixture
 {
 protected:
     void SetUp() override
     {
-        CIV_DockFixture::SetUp();
+        CIV_WindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         // The transform handles in place of the fixture's plain overlay.
         CIV_Dock::stop();
         CIV_Dock::removeNodeOverlay(transformOverlay.get());
         ASSERT_TRUE(CIV_Dock::start());
+    }
+    void startDisplay() override
+    {
+        CIV_WindowFixture::startDisplay();
+        if (HasFatalFailure())
+            return;
         // The handle colours come from the gadget palette, at its defaults
         // in a project of the test's own.
         ASSERT_TRUE(SI_ColorPaletteOverlayGadget::start());
         SI_ColorPaletteOverlayGadget::get()->setProjectName("CIVTransformWindow");
     }
-    void startDisplay() override
-    {
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(display);
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(ICON_DefaultIconMgr::start());
-    }
-    void startDocking() override
-    {
-        ASSERT_TRUE(DOCK_Dock::start());
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-    }
-    void stopDocking() override { DOCK_Dock::stop(); }
     void stopDisplay() override
     {
-        LO_RenderStyle::deleteCurrent();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        if (RE_Server::get())
-        {
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
-        UI_Event::unregisterType();
+        SI_ColorPaletteOverlayGadget::stop();
+        CIV_WindowFixture::stopDisplay();
     }
     void TearDown() override
     {
         if (UI_Feel *grab = UI_Feel::getGrabFeel())
             grab->setGrab(false);
-        if (top && dock)
-            top->removeChild(dock.get());
-        top.reset();
-        SI_ColorPaletteOverlayGadget::stop();
-        CIV_DockFixture::TearDown();
+        CIV_WindowFixture::TearDown();
     }
     void open()
     {
-        build(true);
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        top->addChild(dock.get());
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
+        openWindow();
         pump();
     }
     void pump()
@@ -125,7 +83,7 @@ protected:
         }
     }
     // The canvas window's pixels once everything has been drawn afresh.
-    std::vector<unsigned long> shot()
+    std::vector<unsigned long> canvasShot()
     {
         Display *d = RE_Server::get()->getDisplay();
         for (int i = 0; i < 3; ++i)
@@ -137,14 +95,6 @@ protected:
         XSync(d, False);
         return readBack(d, canvas->getImageWindow()->getXWindow(), canvas->getRawPlacedWidth(),
                         canvas->getRawPlacedHeight());
-    }
-    static void refreshAll(UI_Feel *feel)
-    {
-        if (feel->getOwnWindow())
-            feel->refresh(0);
-        if (auto *container = dynamic_cast<UI_Container *>(feel))
-            for (UI_Feel *child : container->getChildren())
-                refreshAll(child);
     }
     template <class T>
     static T *find(UI_Feel *feel)
@@ -158,8 +108,6 @@ protected:
         return nullptr;
     }
 
-    static constexpr int W = 900, H = 650;
-    std::unique_ptr<UI_Container> top;
     IV_DockScrollArea *canvas = nullptr;
 };
 
@@ -186,7 +134,7 @@ TEST_F(CIVTransformWindow, TranslateHandleIsDrawnPickedAndDragged)
 
     // The handles are drawn: the translate handle's plus sign through the
     // centre of the input's rectangle, in the palette's colour.
-    const std::vector<unsigned long> px = shot();
+    const std::vector<unsigned long> px = canvasShot();
     ASSERT_FALSE(px.empty());
     const int cw = canvas->getRawPlacedWidth();
     const IV_ViewInfo &rect = handles->getRect();
