@@ -53,4 +53,16 @@ CIVrequestValues(const COPUI_RequestRecorder &recorder)
     return out;
 }
 
+// The labels of the blocs the requests opened, in order: the names the
+// undo history shows.
+inline std::vector<std::string>
+CIVblocLabels(const COPUI_RequestRecorder &recorder)
+{
+    std::vector<std::string> out;
+    for (const auto &entry : recorder.getEntries())
+        if (entry.text.find(" beginbloc ") != std::string::npos)
+            out.push_back(entry.label);
+    return out;
+}
+
 #endif
