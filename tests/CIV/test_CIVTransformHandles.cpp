@@ -293,13 +293,13 @@ TEST_F(CIVTransformHandles, ContinuousUpdatesWriteAtEveryStepInOneBloc)
     build();
     drag(3);
     const std::vector<std::string> t = texts();
-    // The continuous bloc round the steps, then the release's write after it.
+    // The continuous bloc round the steps and the release's write, so that
+    // the drag is one undo step.
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.front().rfind("op_action beginbloc", 0), 0u) << t.front();
+    EXPECT_EQ(t.back().rfind("op_action endbloc", 0), 0u) << t.back();
     EXPECT_EQ(values().size(), 2u * 4u) << "three steps and the release";
-    // The blocs open at each write: two (the continuous one and the step's)
-    // for the steps, one (the release's own) for the release after the
-    // continuous bloc closed.
+    // The blocs open at each write: the continuous one and the write's own.
     int depth = 0;
     std::vector<int> depths;
     for (const auto &entry : recorder.getEntries())
@@ -312,7 +312,7 @@ TEST_F(CIVTransformHandles, ContinuousUpdatesWriteAtEveryStepInOneBloc)
             depths.push_back(depth);
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(depths, (std::vector<int>{2, 2, 2, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(depths, (std::vector<int>{2, 2, 2, 2, 2, 2, 2, 2}));
     EXPECT_FALSE(object->isDragging());
 }
 

@@ -10,15 +10,21 @@
 
 #include "CIV_TestSupport.h"
 
+#include "CIV_CornerPinObject.h"
+#include "CIV_CropObject.h"
 #include "CIV_Dock.h"
+#include "CIV_GradientObject.h"
 #include "CIV_State.h"
 #include "CIV_TransformObject.h"
 #include "COPUI_Environment.h"
+#include "COP_TestNodes.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ViewInfo.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_Node.h"
+#include "PJ_Project.h"
+#include "PRM_Parm.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
@@ -26,10 +32,13 @@
 #include "SI_ColorPaletteOverlayGadget.h"
 #include "UI_Container.h"
 #include "UT_CharString.h"
+#include "UT_Value.h"
 
 #include <X11/extensions/XTest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,8 +116,88 @@ protected:
                     return found;
         return nullptr;
     }
+    // Shows the node in the viewer and finds the canvas and the handle
+    // object of the class over it.
+    template <class T>
+    T *show(OP_Node *node)
+    {
+        dock->showNode(node, 0);
+        pump();
+        canvas = find<IV_DockScrollArea>(dock.get());
+        if (!canvas || !canvas->getImageWindow())
+            return nullptr;
+        return find<T>(canvas);
+    }
+    // What a pick pass over a few pixels at the canvas point answers: the
+    // feel hit (null for none) and its pick value.
+    std::pair<UI_Feel *, uint32_t> pick(int x, int y)
+    {
+        UI_Feel *hit = nullptr;
+        int detail = 0;
+        if (!canvas->beginPickRender(x, y))
+            return {nullptr, 0};
+        canvas->pickDraw(*RE_Render::get());
+        if (!canvas->pickAt(hit, detail))
+            return {nullptr, 0};
+        return {hit, uint32_t(detail)};
+    }
+    // The pointer to the canvas point through the server, and the first
+    // button pressed or let go there.
+    void pointerTo(int x, int y)
+    {
+        Display *d = RE_Server::get()->getDisplay();
+        ::Window child = 0;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(d, canvas->getImageWindow()->getXWindow(), DefaultRootWindow(d), x,
+                              y, &rx, &ry, &child);
+        XTestFakeMotionEvent(d, -1, rx, ry, 0);
+        pump();
+    }
+    void button(bool down)
+    {
+        XTestFakeButtonEvent(RE_Server::get()->getDisplay(), 1, down ? True : False, 0);
+        pump();
+    }
+    float eval(OP_Node *node, const char *name)
+    {
+        float value = NAN;
+        EXPECT_TRUE(node->evalFloat(name, value, state->getCurrentTime())) << name;
+        return value;
+    }
+    // A test source of the size.
+    OP_Node *plateOf(int width, int height)
+    {
+        auto *plate = dynamic_cast<COP_TestSource *>(make("plate", nullptr));
+        EXPECT_NE(plate, nullptr);
+        if (plate)
+            plate->setDesc(IM_ImgDesc{IM_Region(width, height), 0, 4});
+        return plate;
+    }
+    int undoSteps() const { return MSG_Undo::get()->getNumUndoBlocks(); }
+    std::string undoName() const
+    {
+        UT_CharString name;
+        if (!MSG_Undo::get()->getUndoName(name) || !name.buffer())
+            return "";
+        return name.buffer();
+    }
 
     IV_DockScrollArea *canvas = nullptr;
+};
+
+// The canvas's pixels, read at canvas points.
+// outside the canvas reads as none of the 24-bit colours.
+struct Pixels
+{
+    std::vector<unsigned long> px;
+    int width;
+    unsigned long operator()(int x, int y) const
+    {
+        const size_t at = size_t(y) * size_t(width) + size_t(x);
+        if (x < 0 || y < 0 || x >= width || at >= px.size())
+            return ~0ul;
+        return px[at] & 0xffffff;
+    }
 };
 
 } // namespace
@@ -195,4 +284,169 @@ TEST_F(CIVTransformWindow, TranslateHandleIsDrawnPickedAndDragged)
     UT_CharString name;
     EXPECT_TRUE(undo->getUndoName(name));
     EXPECT_STREQ(name.buffer(), "translate");
+}
+
+// A node overlay covers the canvas as the dock opens it: when a node is
+// shown, when the node overlays are switched off and on again, and when a
+// node of another type takes its place; nothing lays the canvas out
+// again in between.
+TEST_F(CIVTransformWindow, ANodeOverlayCoversTheCanvasAsItOpens)
+{
+    OP_Node *plate = make("plate", "p");
+    OP_Node *pin = make("cornerpin", "pin"), *crop = make("crop", "crop");
+    ASSERT_TRUE(pin->setInput(0, plate));
+    ASSERT_TRUE(crop->setInput(0, plate));
+    open();
+    auto covers = [&](UI_Feel *handles) {
+        ASSERT_NE(handles, nullptr);
+        UI_Feel *overlay = handles->getParent();
+        ASSERT_NE(overlay, nullptr);
+        for (UI_Feel *feel : {overlay, handles})
+        {
+            EXPECT_EQ(feel->getRawPlacedX(), 0);
+            EXPECT_EQ(feel->getRawPlacedY(), 0);
+            EXPECT_EQ(feel->getRawPlacedWidth(), canvas->getRawPlacedWidth());
+            EXPECT_EQ(feel->getRawPlacedHeight(), canvas->getRawPlacedHeight());
+        }
+    };
+    {
+        SCOPED_TRACE("shown");
+        covers(show<CIV_CornerPinObject>(pin));
+    }
+    ASSERT_GT(canvas->getRawPlacedWidth(), 100);
+    {
+        SCOPED_TRACE("node overlays off and on");
+        ASSERT_TRUE(run("Toggle Node Overlays Mode"));
+        pump();
+        EXPECT_EQ(find<CIV_CornerPinObject>(canvas), nullptr);
+        ASSERT_TRUE(run("Toggle Node Overlays Mode"));
+        pump();
+        covers(find<CIV_CornerPinObject>(canvas));
+    }
+    {
+        SCOPED_TRACE("another node's type");
+        covers(show<CIV_CropObject>(crop));
+        EXPECT_EQ(find<CIV_CornerPinObject>(canvas), nullptr);
+    }
+}
+
+// The corner-pin quadrilateral as a user meets it: dashed and out of
+// reach at a frame where its animated corners have no key, solid and
+// grabbable at a keyed frame, and, while the viewer updates continuously,
+// following a pointer drag of its left edge step by step in one undo
+// step.
+TEST_F(CIVTransformWindow, CornerPinDashedUntilSettableAndFollowsAContinuousDrag)
+{
+    OP_Node *plate = plateOf(400, 300);
+    OP_Node *pin = make("cornerpin", "pin");
+    ASSERT_TRUE(pin->setInput(0, plate));
+    const struct
+    {
+        const char *name;
+        float value;
+    } corners[] = {{"bottom_left.x", 0.2f}, {"bottom_left.y", 0.2f}, {"top_left.x", 0.2f},
+                   {"top_left.y", 0.8f},    {"top_right.x", 0.8f},   {"top_right.y", 0.8f},
+                   {"bottom_right.x", 0.8f}, {"bottom_right.y", 0.2f}};
+    for (const auto &c : corners)
+    {
+        PRM_Parm *parm = pin->getParm(c.name);
+        ASSERT_NE(parm, nullptr) << c.name;
+        ASSERT_TRUE(parm->setKey(UT_Value(c.value), UT_Frame(5.0f), false));
+        ASSERT_TRUE(parm->setKey(UT_Value(c.value), UT_Frame(10.0f), false));
+    }
+    project->setCurrentSample(UT_Frame(1.0f));
+    open();
+    CIV_CornerPinObject *handles = show<CIV_CornerPinObject>(pin);
+    ASSERT_NE(handles, nullptr);
+    EXPECT_FALSE(handles->isEditable()) << "no key at frame 1";
+
+    // The left edge's column and rows between the corners; a pixel counts
+    // as drawn where it differs from the inside of the quadrilateral six
+    // pixels to the right.
+    const IV_ViewInfo &view = handles->getViewer();
+    int ex = 0, top = 0, bottom = 0, mid = 0, unused = 0;
+    view.unitToViewer(0.2f, 0.7f, ex, top);
+    view.unitToViewer(0.2f, 0.3f, unused, bottom);
+    view.unitToViewer(0.2f, 0.5f, unused, mid);
+    ASSERT_GT(bottom - top, 60);
+    struct Edge
+    {
+        int column, drawn, runs;
+    };
+    auto leftEdge = [&]() {
+        const Pixels px{canvasShot(), canvas->getRawPlacedWidth()};
+        Edge best{0, -1, 0};
+        for (int x = ex - 1; x <= ex + 1; ++x)
+        {
+            Edge e{x, 0, 0};
+            bool was = false;
+            for (int y = top; y <= bottom; ++y)
+            {
+                const bool drawn = px(x, y) != px(x + 6, y);
+                e.drawn += drawn;
+                e.runs += drawn && !was;
+                was = drawn;
+            }
+            if (e.drawn > best.drawn)
+                best = e;
+        }
+        return best;
+    };
+    const int rows = bottom - top + 1;
+    const Edge dashed = leftEdge();
+    EXPECT_GT(dashed.drawn, rows / 4) << "drawn";
+    EXPECT_LT(dashed.drawn, rows * 3 / 4) << "dashed, 4 on and 4 off";
+    EXPECT_GE(dashed.runs, rows / 16);
+    const auto none = pick(dashed.column, mid);
+    EXPECT_TRUE(none.first != handles || IV_OverlayObject::handleIndex(none.second) == 0)
+        << "nothing to grab on a dashed edge";
+
+    // A drag there changes nothing.
+    const int undoBefore = undoSteps();
+    pointerTo(dashed.column, mid);
+    button(true);
+    pointerTo(dashed.column + 40, mid);
+    button(false);
+    EXPECT_FLOAT_EQ(eval(pin, "bottom_left.x"), 0.2f);
+    EXPECT_EQ(undoSteps(), undoBefore);
+
+    // At the keyed frame the edge is solid and answers its pick value.
+    project->setCurrentSample(UT_Frame(5.0f));
+    pump();
+    EXPECT_TRUE(handles->isEditable());
+    const Edge solid = leftEdge();
+    EXPECT_GE(solid.drawn, rows - 2) << "solid";
+    EXPECT_EQ(solid.runs, 1);
+    const auto hit = pick(solid.column, mid);
+    EXPECT_EQ(hit.first, handles);
+    EXPECT_EQ(hit.second, IV_OverlayObject::makePick(CIV_CornerPinObject::HANDLE, 3));
+
+    // Continuous updating: the corners follow each step of the drag.
+    state->setAutoUpdateMode(2, 0);
+    ASSERT_TRUE(state->isContinuousUpdate());
+    const int travel = view.myDisplayWidth / 10;
+    pointerTo(solid.column, mid);
+    button(true);
+    std::vector<float> followed;
+    for (int step = 1; step <= 4; ++step)
+    {
+        pointerTo(solid.column + travel * step / 4, mid);
+        followed.push_back(eval(pin, "top_left.x"));
+    }
+    button(false);
+    for (size_t i = 1; i < followed.size(); ++i)
+        EXPECT_GT(followed[i], followed[i - 1]) << "step " << i << " reached the node";
+    EXPECT_GT(followed.front(), 0.2f);
+    const float moved = 0.2f + float(travel) / view.myDisplayWidthF;
+    EXPECT_NEAR(eval(pin, "bottom_left.x"), moved, 2e-3);
+    EXPECT_NEAR(eval(pin, "top_left.x"), moved, 2e-3);
+    EXPECT_FLOAT_EQ(eval(pin, "bottom_left.y"), 0.2f) << "Shift not held, no vertical travel";
+    EXPECT_FLOAT_EQ(eval(pin, "bottom_right.x"), 0.8f) << "the right corners stay";
+    EXPECT_EQ(undoSteps(), undoBefore + 1) << "one undo step";
+    EXPECT_EQ(undoName(), "corner pin change");
+    // One undo puts the edge back.
+    MSG_Undo::get()->undo();
+    pump();
+    EXPECT_FLOAT_EQ(eval(pin, "bottom_left.x"), 0.2f);
+    EXPECT_FLOAT_EQ(eval(pin, "top_left.x"), 0.2f);
 }
