@@ -450,3 +450,157 @@ TEST_F(CIVTransformWindow, CornerPinDashedUntilSettableAndFollowsAContinuousDrag
     EXPECT_FLOAT_EQ(eval(pin, "bottom_left.x"), 0.2f);
     EXPECT_FLOAT_EQ(eval(pin, "top_left.x"), 0.2f);
 }
+
+// The crop rectangle on its input: on an input under 56 pixels high its
+// edges run the full length without corner marks; on a large one the
+// marks sit at the corners with a gap before the edges start; an edge
+// under the pointer is drawn in its highlight colour until the pointer
+// leaves.
+TEST_F(CIVTransformWindow, CropMarksOnlyOnLargeRectanglesAndEdgesLightUnderThePointer)
+{
+    OP_Node *small = make("plate", "small"), *large = plateOf(400, 300);
+    OP_Node *cropSmall = make("crop", "cs"), *cropLarge = make("crop", "cl");
+    ASSERT_TRUE(cropSmall->setInput(0, small));
+    ASSERT_TRUE(cropLarge->setInput(0, large));
+    open();
+    // The bottom edge's row near the rectangle's bottom: the row where its
+    // middle differs from the inside.
+    struct Bottom
+    {
+        int left, right, row;
+        unsigned long edge, inside;
+    };
+    auto bottomOf = [&](const CIV_CropObject &handles, const Pixels &px) {
+        const IV_ViewInfo &rect = handles.getRect();
+        int l = 0, r = 0, b = 0, mx = 0, my = 0, unused = 0;
+        rect.unitToViewer(0.0f, 0.0f, l, b);
+        rect.unitToViewer(1.0f, 0.0f, r, unused);
+        rect.unitToViewer(0.5f, 0.5f, mx, my);
+        Bottom out{l, r, b, 0, px(mx, my)};
+        for (int y = b + 1; y >= b - 1; --y)
+            if (px(mx, y) != out.inside && px(mx, y) != ~0ul)
+            {
+                out.row = y;
+                out.edge = px(mx, y);
+                break;
+            }
+        return out;
+    };
+
+    CIV_CropObject *handles = show<CIV_CropObject>(cropSmall);
+    ASSERT_NE(handles, nullptr);
+    // Panned off the canvas's border, where the bottom edge would be cut.
+    state->setImagePan(60, 60);
+    pump();
+    ASSERT_EQ(handles->getRect().myDisplayHeight, 32) << "the small input at zoom 1";
+    Pixels px{canvasShot(), canvas->getRawPlacedWidth()};
+    const Bottom s = bottomOf(*handles, px);
+    ASSERT_NE(s.edge, s.inside) << "the bottom edge is drawn";
+    for (int x : {s.left + 3, s.left + 10, s.right - 10, s.right - 3})
+        EXPECT_EQ(px(x, s.row), s.edge) << "the edge's colour at " << x - s.left;
+
+    handles = show<CIV_CropObject>(cropLarge);
+    ASSERT_NE(handles, nullptr);
+    state->setImagePan(60, 60);
+    pump();
+    px = Pixels{canvasShot(), canvas->getRawPlacedWidth()};
+    const Bottom b = bottomOf(*handles, px);
+    ASSERT_NE(b.edge, b.inside);
+    const unsigned long mark = px(b.left + 10, b.row);
+    EXPECT_NE(mark, b.edge) << "a corner mark, in its own colour";
+    EXPECT_NE(mark, b.inside);
+    EXPECT_EQ(px(b.right - 10, b.row), mark) << "the bottom-right mark";
+    EXPECT_EQ(px(b.left + 24, b.row), b.inside) << "the gap between the mark and the edge";
+    EXPECT_EQ(px(b.left + 40, b.row), b.edge);
+
+    // The pointer on the right edge lights it; the left edge stays.
+    const IV_ViewInfo &rect = handles->getRect();
+    int rx = 0, lx = 0, my = 0;
+    rect.unitToViewer(1.0f, 0.5f, rx, my);
+    rect.unitToViewer(0.0f, 0.5f, lx, my);
+    auto column = [&](const Pixels &p, int x) {
+        for (int c = x - 1; c <= x + 1; ++c)
+            if (p(c, my) != b.inside)
+                return c;
+        return x;
+    };
+    const int right = column(px, rx), left = column(px, lx);
+    const unsigned long plain = px(right, my);
+    ASSERT_EQ(plain, px(left, my)) << "both edges in one colour";
+    pointerTo(right, my);
+    px = Pixels{canvasShot(), canvas->getRawPlacedWidth()};
+    const unsigned long lit = px(right, my);
+    EXPECT_NE(lit, plain) << "the edge under the pointer is highlighted";
+    EXPECT_NE(lit, b.inside);
+    EXPECT_EQ(px(left, my), plain);
+    // Off the rectangle: plain again.
+    pointerTo(right + 60, my);
+    px = Pixels{canvasShot(), canvas->getRawPlacedWidth()};
+    EXPECT_EQ(px(right, my), plain);
+}
+
+// The gradient line's end squares are drawn over the line and win the
+// pick where both lie; a pointer drag of the end square moves only that
+// end.
+TEST_F(CIVTransformWindow, GradientEndSquaresWinThePickAndMoveOnlyTheirEnd)
+{
+    OP_Node *gradient = make("gradient", "g");
+    ASSERT_NE(gradient, nullptr);
+    const struct
+    {
+        const char *name;
+        float value;
+    } line[] = {{"line_start.x", 0.25f}, {"line_start.y", 0.3f}, {"line_end.x", 0.75f},
+                {"line_end.y", 0.7f}};
+    for (const auto &p : line)
+    {
+        PRM_Parm *parm = gradient->getParm(p.name);
+        ASSERT_NE(parm, nullptr) << p.name;
+        ASSERT_TRUE(parm->setValue(UT_Value(p.value), project->getCurrentSample(), false, false));
+    }
+    open();
+    CIV_GradientObject *handles = show<CIV_GradientObject>(gradient);
+    ASSERT_NE(handles, nullptr);
+    const IV_ViewInfo &view = handles->getViewer();
+    ASSERT_GT(view.myDisplayWidth, 100);
+    int sx = 0, sy = 0, ex = 0, ey = 0, mx = 0, my = 0;
+    view.unitToViewer(0.25f, 0.3f, sx, sy);
+    view.unitToViewer(0.75f, 0.7f, ex, ey);
+    view.unitToViewer(0.5f, 0.5f, mx, my);
+
+    // Drawn: the square over the line at the end, the line between.
+    const Pixels px{canvasShot(), canvas->getRawPlacedWidth()};
+    const unsigned long square = px(ex, ey);
+    int covered = 0;
+    for (int y = ey - 2; y <= ey + 2; ++y)
+        for (int x = ex - 2; x <= ex + 2; ++x)
+            covered += px(x, y) == square;
+    EXPECT_EQ(covered, 25) << "a filled square round the end";
+    int onLine = -1;
+    for (int y = my - 2; y <= my + 2 && onLine < 0; ++y)
+        if (px(mx, y) != px(mx + 12, y) && px(mx, y) != square)
+            onLine = y;
+    EXPECT_GE(onLine, 0) << "the line through the middle, in another colour";
+
+    // The pick: the squares where they lie on the line, the line between.
+    EXPECT_EQ(pick(ex, ey), std::make_pair(static_cast<UI_Feel *>(handles),
+                                           IV_OverlayObject::makePick(1, 2)));
+    EXPECT_EQ(pick(sx, sy), std::make_pair(static_cast<UI_Feel *>(handles),
+                                           IV_OverlayObject::makePick(1, 1)));
+    if (onLine >= 0)
+    {
+        EXPECT_EQ(pick(mx, onLine), std::make_pair(static_cast<UI_Feel *>(handles),
+                                                   IV_OverlayObject::makePick(1, 3)));
+    }
+
+    // A drag of the end square moves the end only.
+    pointerTo(ex, ey);
+    button(true);
+    pointerTo(ex + 20, ey - 15);
+    pointerTo(ex + 40, ey - 30);
+    button(false);
+    EXPECT_NEAR(eval(gradient, "line_end.x"), 0.75f + 40.0f / view.myDisplayWidthF, 3e-3);
+    EXPECT_NEAR(eval(gradient, "line_end.y"), 0.7f + 30.0f / view.myDisplayHeightF, 3e-3);
+    EXPECT_FLOAT_EQ(eval(gradient, "line_start.x"), 0.25f);
+    EXPECT_FLOAT_EQ(eval(gradient, "line_start.y"), 0.3f);
+}
