@@ -45,19 +45,14 @@
 
 namespace {
 
-class CIVTransformHandles : public CIV_Fixture
+class CIVTransformHandles : public CIV_HandleFixture<>
 {
 protected:
     void SetUp() override
     {
-        CIV_Fixture::SetUp();
+        CIV_HandleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        state = std::make_unique<CIV_State>(env.get());
-        addGenerators(*state);
-        state->setViewerSize(1000, 800);
-        COPUI_Request::setRecorder(&recorder);
-        plate = make("plate", "p");
         xf = make("transform", "xf");
         ASSERT_NE(xf, nullptr);
         ASSERT_TRUE(xf->setInput(0, plate));
@@ -65,17 +60,7 @@ protected:
         // The viewer image larger than the test plate (64 x 32).
         state->updateViewInfo(640, 480);
     }
-    void TearDown() override
-    {
-        if (UI_Feel *grab = UI_Feel::getGrabFeel())
-            grab->setGrab(false);
-        while (env && env->hasViewerUpdates())
-            env->decrementViewerUpdates();
-        object.reset();
-        COPUI_Request::setRecorder(nullptr);
-        state.reset();
-        CIV_Fixture::TearDown();
-    }
+    void dropObjects() override { object.reset(); }
     CIV_TransformObject &build()
     {
         object = std::make_unique<CIV_TransformObject>(state.get());
@@ -129,10 +114,7 @@ protected:
         ASSERT_TRUE(parm->setValue(UT_Value(value), state->getCurrentTime(), false, false)) << name;
     }
 
-    std::unique_ptr<CIV_State> state;
     std::unique_ptr<CIV_TransformObject> object;
-    COPUI_RequestRecorder recorder;
-    OP_Node *plate = nullptr;
     OP_Node *xf = nullptr;
 };
 
@@ -539,24 +521,10 @@ TEST_F(CIVTransformHandles, EveryEditNamesItsUndoBloc)
 // order, the new layer's set shown once the layer is.
 TEST_F(CIVTransformHandles, MultiCompLayersAddedAndRemovedRebuildTheSets)
 {
-    OP_Node *comp = make("multicomp", "mc");
-    ASSERT_NE(comp, nullptr);
-    OP_Node *second = make("plate", "q"), *third = make("plate", "r");
-    ASSERT_TRUE(comp->setInput(0, plate));
-    ASSERT_TRUE(comp->setInput(1, second));
-    PRM_List *layers = comp->getParmList("inputlist");
-    ASSERT_NE(layers, nullptr);
-    ASSERT_EQ(layers->getNumParms(), 2u);
-    for (unsigned i = 0; i < 2; ++i)
-        layers->getParm(i)->setFlag(PRM_Base::FLAG_VISIBLE, true);
-    state->setBufferNode(comp, 0);
-    state->updateViewInfo(640, 480);
-    ASSERT_TRUE(CIV_MultiCompOverlay::registerOverlay());
-    std::unique_ptr<IV_Overlay> made(
-        CIV_MultiCompOverlay::createOverlay(nullptr, state.get(), "multicomp"));
-    auto *overlay = dynamic_cast<CIV_MultiCompOverlay *>(made.get());
+    OP_Node *comp = nullptr, *third = make("plate", "r");
+    CIV_MultiCompOverlay *overlay = openMultiComp({make("plate", "q")}, comp);
     ASSERT_NE(overlay, nullptr);
-    ASSERT_TRUE(overlay->attachSource(nullptr));
+    PRM_List *layers = comp->getParmList("inputlist");
     dispatch();
     ASSERT_EQ(overlay->getObjects().size(), 2u);
     ASSERT_EQ(overlay->getChildren().size(), 2u);
@@ -593,6 +561,4 @@ TEST_F(CIVTransformHandles, MultiCompLayersAddedAndRemovedRebuildTheSets)
     EXPECT_EQ(overlay->getObjects()[1]->getLayer(), 1);
     EXPECT_EQ(overlay->getChildren().size(), 2u);
 
-    made.reset();
-    CIV_MultiCompOverlay::unregisterOverlay();
 }

@@ -102,34 +102,8 @@ public:
     std::vector<uint32_t> myParms;
 };
 
-class CIVTransformSteps : public CIV_Fixture
+class CIVTransformSteps : public CIV_HandleFixture<ParmRecorder>
 {
-protected:
-    void SetUp() override
-    {
-        CIV_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        state = std::make_unique<CIV_State>(env.get());
-        addGenerators(*state);
-        state->setViewerSize(1000, 800);
-        COPUI_Request::setRecorder(&recorder);
-        plate = make("plate", "p");
-    }
-    void TearDown() override
-    {
-        if (UI_Feel *grab = UI_Feel::getGrabFeel())
-            grab->setGrab(false);
-        while (env && env->hasViewerUpdates())
-            env->decrementViewerUpdates();
-        COPUI_Request::setRecorder(nullptr);
-        state.reset();
-        CIV_Fixture::TearDown();
-    }
-
-    std::unique_ptr<CIV_State> state;
-    ParmRecorder recorder;
-    OP_Node *plate = nullptr;
 };
 
 } // namespace
