@@ -4,7 +4,7 @@
 // selected outputs, a drop of a node makes a new output beside it, and the
 // main menu's "Open New Render Panel" opens it in a window of its own.
 
-#include "RC_ShellFixture.h"
+#include "VGShellFixture.h"
 
 #include "CAP_DockStripMainMenu.h"
 #include "COPUI_Request.h"
@@ -53,7 +53,7 @@ output(const std::string &name, const std::string &file)
 }
 } // namespace
 
-class RCRenderControl : public RC_ShellFixture
+class RCRenderControl : public VGShellFixture
 {
 protected:
     // The render control opened as a view of the first main window.

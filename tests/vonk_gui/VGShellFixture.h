@@ -1,5 +1,5 @@
-#ifndef RC_ShellFixture_h
-#define RC_ShellFixture_h
+#ifndef VGShellFixture_h
+#define VGShellFixture_h
 
 // The whole application started in the test's own process, as its entry
 // starts it, in a temporary home: the render-control and footage-import
@@ -31,7 +31,7 @@
 #include <unistd.h>
 #include <vector>
 
-class RC_ShellFixture : public testing::Test
+class VGShellFixture : public testing::Test
 {
 protected:
     void SetUp() override
