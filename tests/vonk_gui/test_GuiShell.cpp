@@ -918,7 +918,17 @@ TEST_F(GuiShell, ViewTitles)
     EXPECT_FALSE(panel->getState()->getFollowSelection());
     EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: pinned to soft");
 
-    EXPECT_EQ(titleOf(views["worksheet"]).rfind("worksheet1: /", 0), 0u) << titleOf(views["worksheet"]);
+    UT_CharString path;
+    project()->getNetwork()->getFullPath(path);
+    EXPECT_EQ(titleOf(views["worksheet"]), std::string("worksheet1: ") + path.buffer());
+    // A new project's network is the one the worksheet shows next.
+    SI_FileAction newProject(MSG_Address(), SI_FileAction::NEW);
+    delete windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&newProject);
+    dispatch();
+    UT_CharString next;
+    project()->getNetwork()->getFullPath(next);
+    ASSERT_NE(std::string(next.buffer()), std::string(path.buffer()));
+    EXPECT_EQ(titleOf(views["worksheet"]), std::string("worksheet1: ") + next.buffer());
 }
 
 // The time scooter moves the project's current frame within its range and
