@@ -6,16 +6,19 @@
 #include "CIV_TestSupport.h"
 
 #include "CIV_FakeExec.h"
+#include "CIV_LabelRecorder.h"
 #include "CIV_State.h"
 #include "CIV_TrackObject.h"
 #include "CIV_TrackOverlay.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
+#include "COP_TestNodes.h"
 #include "COP_Track.h"
 #include "FC_Curve.h"
 #include "IM_Op.h"
 #include "IM_Track.h"
+#include "IM_ImgDesc.h"
 #include "IV_Notify.h"
 #include "IV_ViewInfo.h"
 #include "OP_Node.h"
@@ -31,7 +34,33 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+// Allocations through operator new on this thread while counting is on:
+// how much a tracking step allocates, frame after frame.
+namespace {
+thread_local bool theCounting = false;
+thread_local long theAllocations = 0;
+
+void *
+countedNew(size_t size)
+{
+    if (theCounting)
+        ++theAllocations;
+    if (void *block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void *operator new(size_t size) { return countedNew(size); }
+void *operator new[](size_t size) { return countedNew(size); }
+void operator delete(void *block) noexcept { std::free(block); }
+void operator delete[](void *block) noexcept { std::free(block); }
+void operator delete(void *block, size_t) noexcept { std::free(block); }
+void operator delete[](void *block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -150,7 +179,7 @@ protected:
     std::unique_ptr<CIV_State> state;
     std::unique_ptr<CIV_TrackOverlay> overlay;
     COP_Track *track = nullptr;
-    COPUI_RequestRecorder recorder;
+    CIV_LabelRecorder recorder;
     CIV_FakeExec exec;
 };
 
@@ -189,6 +218,7 @@ TEST_F(CIVTrack, OneStepForwardKeysTheNextFrameAndStops)
     ASSERT_EQ(entries.size(), 14u) << recorder.texts();
     EXPECT_EQ(entries.front().text.rfind("op_action beginbloc", 0), 0u);
     EXPECT_EQ(entries.back().text.rfind("op_action endbloc", 0), 0u);
+    EXPECT_EQ(recorder.myLabels, std::vector<std::string>{"track point change"});
     for (size_t i = 1; i + 1 < entries.size(); ++i)
     {
         EXPECT_EQ(entries[i].text.rfind("op_action setparmcurve", 0), 0u) << entries[i].text;
@@ -280,6 +310,38 @@ TEST_F(CIVTrack, ContinuousTrackingRunsToTheRangeEndOneListPerFrame)
     EXPECT_EQ(exec.requests.size(), 3u);
     EXPECT_EQ(float(state->getCurrentTime()), 11.0f);
     EXPECT_EQ(value("track_tracking"), 2);
+}
+
+TEST_F(CIVTrack, AStepAllocatesAsMuchAtTheHundredthFrameAsAtTheFirst)
+{
+    // Continuous tracking from frame 10 to the range's end at 100, one
+    // list per frame (the plate ends there). What one step
+    // allocates (its list and operations, the keys' requests, the
+    // notices) is the same however many frames came before; no handle
+    // object is made again.
+    state->setPlayRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)));
+    open();
+    const CIV_TrackObject *first = object();
+    exec.requests.reserve(200);
+    ask(0);
+    std::vector<long> perStep;
+    for (int step = 0; step < 200 && overlay->isBusy(); ++step)
+    {
+        theAllocations = 0;
+        theCounting = true;
+        exec.answer(*overlay, EXEC_Notify::ALLDONE);
+        dispatch();
+        theCounting = false;
+        perStep.push_back(theAllocations);
+    }
+    ASSERT_EQ(exec.requests.size(), 90u) << "one list per frame";
+    EXPECT_EQ(object(), first);
+    // About 330 each once the first few frames have set the curves up
+    // (the last builds no next list); a curve's keys grow now and then by
+    // doubling, hence the slack.
+    ASSERT_GE(perStep.size(), 80u);
+    for (size_t i = 10; i + 1 < perStep.size(); ++i)
+        EXPECT_NEAR(double(perStep[i]), double(perStep[10]), 8.0) << "step " << i;
 }
 
 TEST_F(CIVTrack, ANodeDeletedDuringAStepEndsTracking)
@@ -376,6 +438,110 @@ TEST_F(CIVTrack, BoxSizesFollowTheZoomAndStayWhole)
     EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t), 50.0f);
 }
 
+TEST_F(CIVTrack, BoxSizesAreTheNodesPixelsAtANonSquarePixelRatio)
+{
+    // A source of pixels twice as wide as tall, shown widened (the
+    // accurate pixel ratio): a box of 20 by 20 of the node's pixels is
+    // drawn 40 screen pixels wide and 20 high at zoom 1, 20 by 10 at zoom
+    // -2, and a resize writes the node's pixels again.
+    COPaddTestType<COP_TestSource>("civ_track_source", "Track Source", 0, 0, 1, 1);
+    auto *source = dynamic_cast<COP_TestSource *>(make("civ_track_source", "wide"));
+    ASSERT_TRUE(source);
+    IM_ImgDesc desc(IM_Region(64, 64), 0, 4);
+    desc.setPixelAspect(2.0f);
+    source->setDesc(desc);
+    ASSERT_TRUE(track->setInput(0, source));
+    dispatch();
+    for (const char *member : {"ftr_size.x", "ftr_size.y"})
+        ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(20), UT_Frame(1.0f), true, true));
+    for (const char *member : {"search_size.x", "search_size.y"})
+        ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(40), UT_Frame(1.0f), true, true));
+    state->setPixelRatioMode(IV_State::RATIO_ACCURATE);
+    const UT_Frame t(10.0f);
+    const struct
+    {
+        int zoom;
+        float width, height;  // the feature box in screen pixels
+    } cases[] = {{1, 40.0f, 20.0f}, {-2, 20.0f, 10.0f}, {2, 80.0f, 40.0f}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.zoom);
+        state->setZoomFactor(c.zoom, c.zoom);
+        state->updateViewInfo();
+        const IV_ViewInfo &view = state->getViewInfo();
+        ASSERT_NEAR(view.myDisplayWidthF, 2.0f * view.myDisplayHeightF, 1e-3)
+            << "the image is shown widened";
+        open();
+        CIV_TrackObject *point = object();
+        float w = 0, h = 0;
+        point->featureSize(t, w, h);
+        EXPECT_NEAR(w * view.myDisplayWidthF, c.width, 1e-3);
+        EXPECT_NEAR(h * view.myDisplayHeightF, c.height, 1e-3);
+        // Widening the box by 4 pixels of the node (8 on screen at zoom 1)
+        // writes 24 by 20 and grows the search box by as much.
+        point->setFeatureSize(t, w * 24.0f / 20.0f, h);
+        EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_W, t), 24.0f);
+        EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_H, t), 20.0f);
+        EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t), 44.0f);
+        EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t), 40.0f);
+        overlay.reset();
+    }
+}
+
+TEST_F(CIVTrack, EmptyBoxesAreGrownByHandAndNeverTracked)
+{
+    // A feature box of no size (typed in, or read from a project): drawn
+    // as nothing to follow, it grows back from a drag of its corner to at
+    // least one pixel, and a tracking step over it stops with nothing
+    // written rather than keying the search centre with error 1.
+    for (const char *member : {"ftr_size.x", "ftr_size.y", "search_size.x", "search_size.y"})
+        ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(0), UT_Frame(1.0f), true, true));
+    open();
+    CIV_TrackObject *point = object();
+    const UT_Frame t(10.0f);
+    float w = -1, h = -1;
+    point->featureSize(t, w, h);
+    EXPECT_EQ(w, 0.0f);
+    EXPECT_EQ(h, 0.0f);
+    point->setFeatureSize(t, 0.0f, 0.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_W, t), 1.0f) << "at least one pixel";
+    EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_H, t), 1.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t), 1.0f) << "never below the feature";
+    point->setSearchSize(t, 0.0f, 0.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t), 1.0f);
+
+    // Empty in the node, now or at the reference frame: the step builds
+    // no tracker, tracking stops and nothing is written.
+    overlay.reset();
+    const struct
+    {
+        const char *what;
+        float frame;  // where the feature size is 0 on x
+    } cases[] = {{"at the frame tracked", 11.0f}, {"at the reference frame", 10.0f}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char *member : {"ftr_size.x", "ftr_size.y"})
+        {
+            ASSERT_TRUE(pointParm(1, member)->setKey(UT_Value(16), UT_Frame(10.0f), true));
+            ASSERT_TRUE(pointParm(1, member)->setKey(UT_Value(16), UT_Frame(11.0f), true));
+        }
+        ASSERT_TRUE(pointParm(1, "ftr_size.x")->setKey(UT_Value(0), UT_Frame(c.frame), true));
+        state->setCurrentTime(UT_Frame(10.0f));
+        open();
+        exec.requests.clear();
+        COPUI_Request::setRecorder(&recorder);
+        recorder.clearAll();
+        ask(1);
+        EXPECT_TRUE(exec.requests.empty());
+        EXPECT_FALSE(overlay->isBusy());
+        EXPECT_EQ(value("track_tracking"), 2);
+        EXPECT_TRUE(recorder.getEntries().empty()) << recorder.texts();
+        COPUI_Request::setRecorder(nullptr);
+        overlay.reset();
+    }
+}
+
 TEST_F(CIVTrack, DraggingThePointIsOneChangeWithAReferenceKey)
 {
     state->setAutoKey(true, 0);
@@ -399,9 +565,10 @@ TEST_F(CIVTrack, DraggingThePointIsOneChangeWithAReferenceKey)
     EXPECT_TRUE(keyAt(point->getCurve(CIV_TrackObject::REF_FRAME), 12.0f));
     EXPECT_EQ(recorder.getEntries().size(), 14u) << recorder.texts();
     EXPECT_EQ(recorder.getBlocDepth(), 0);
+    EXPECT_EQ(recorder.myLabels, std::vector<std::string>{"track point change"});
 
     // Ctrl at a reference frame removes its key, but never the last one.
-    recorder.clear();
+    recorder.clearAll();
     RE_Event ctrl = pointerAt(RE_Event::LEFT_PRESS, x, y, CIV_TrackObject::POINT_PART,
                               RE_Event::CTRL_KEY);
     point->leftPress(ctrl);
