@@ -305,6 +305,7 @@ CIV_TrackObject::buildTrackOp(const IM_Context &context, EXEC_ProcessList &list,
         return nullptr;
     myTrackOp = op;
     IM_Op::incRef(myTrackOp);
+    myFromFrame = UT_Frame(float(context.getFrame()) + (forward ? -1.0f : 1.0f));
     return step;
 }
 
@@ -325,6 +326,13 @@ CIV_TrackObject::applyTrackResult(const UT_Frame &frame)
     float x = 0.0f, y = 0.0f, error = 1.0f;
     if (!myTrackOp->getPosition(x, y) || !myTrackOp->getMatchError(error))
         return;
+    // A point placed without keys has one value at every frame. Its first
+    // tracked key would move it at the frame tracked from too (where the
+    // first step took its pattern), and every later step would follow a
+    // pattern beside the feature: that frame keeps the value it had.
+    for (int c : {POS_X, POS_Y, ERROR})
+        if (myCurves[size_t(c)].getNumKeys() == 0 && myFromFrame.compare(frame) != 0)
+            myCurves[size_t(c)].insertKey(myFromFrame, FC_Curve::SPLIT_REPLACE);
     setCurveValue(POS_X, frame, x / float(width) - value(OFFSET_X, frame), true);
     setCurveValue(POS_Y, frame, y / float(height) - value(OFFSET_Y, frame), true);
     setCurveValue(ERROR, frame, error, true);

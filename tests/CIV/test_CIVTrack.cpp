@@ -410,6 +410,44 @@ TEST_F(CIVTrack, RealStepsKeyWhatTheTrackerFound)
     IM_Op::stop();
 }
 
+TEST_F(CIVTrack, APointPlacedWithoutKeysIsTrackedFromWhereItWas)
+{
+    // The point's position a plain value (placed by hand without auto
+    // key): the first tracked key must not move it at frame 10, where the
+    // pattern is taken, or the next steps follow a pattern beside the
+    // corner (each found one frame's motion ahead, with error 0).
+    for (const char *axis : {"position.x", "position.y"})
+    {
+        float v = 0;
+        ASSERT_TRUE(pointParm(1, axis)->getFloat(v, UT_Frame(10.0f)));
+        ASSERT_TRUE(pointParm(1, axis)->removeKey(UT_Frame(10.0f)));
+        ASSERT_TRUE(pointParm(1, axis)->setValue(UT_Value(v), UT_Frame(10.0f), true, true));
+        ASSERT_FALSE(pointParm(1, axis)->isKeyAt(UT_Frame(10.0f)));
+    }
+    exec.run = true;
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(2));
+    open();
+    ask(0);
+    for (int guard = 0; guard < 5 && overlay->isBusy(); ++guard)
+    {
+        exec.answer(*overlay, EXEC_Notify::ALLDONE);
+        dispatch();
+    }
+    IM_Op::stop();
+    for (float f : {10.0f, 11.0f, 12.0f})
+    {
+        SCOPED_TRACE(f);
+        float px = 0, py = 0, error = -1;
+        ASSERT_TRUE(pointParm(1, "position.x")->getFloat(px, UT_Frame(f)));
+        ASSERT_TRUE(pointParm(1, "position.y")->getFloat(py, UT_Frame(f)));
+        ASSERT_TRUE(pointParm(1, "error")->getFloat(error, UT_Frame(f)));
+        EXPECT_NEAR(px * 64.0f, cornerX(f), 0.1f);
+        EXPECT_NEAR(py * 64.0f, cornerY(f), 0.1f);
+        EXPECT_LT(error, 0.2f);
+    }
+}
+
 TEST_F(CIVTrack, BoxSizesFollowTheZoomAndStayWhole)
 {
     ASSERT_TRUE(pointParm(1, "ftr_size.x")->setValue(UT_Value(20), UT_Frame(1.0f), true, true));
