@@ -478,8 +478,8 @@ TEST_F(CIVTrack, BoxSizesFollowTheZoomAndStayWhole)
 
 TEST_F(CIVTrack, BoxSizesAreTheNodesPixelsAtANonSquarePixelRatio)
 {
-    // A source of pixels twice as wide as tall, shown widened (the
-    // accurate pixel ratio): a box of 20 by 20 of the node's pixels is
+    // A source of pixels twice as wide as tall, shown widened (by the
+    // image in the accurate pixel ratio, by the zoom in the cheap one): a box of 20 by 20 of the node's pixels is
     // drawn 40 screen pixels wide and 20 high at zoom 1, 20 by 10 at zoom
     // -2, and a resize writes the node's pixels again.
     COPaddTestType<COP_TestSource>("civ_track_source", "Track Source", 0, 0, 1, 1);
@@ -494,16 +494,21 @@ TEST_F(CIVTrack, BoxSizesAreTheNodesPixelsAtANonSquarePixelRatio)
         ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(20), UT_Frame(1.0f), true, true));
     for (const char *member : {"search_size.x", "search_size.y"})
         ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(40), UT_Frame(1.0f), true, true));
-    state->setPixelRatioMode(IV_State::RATIO_ACCURATE);
     const UT_Frame t(10.0f);
     const struct
     {
+        int mode;  // widened image (accurate) or widening zoom (cheap)
         int zoom;
         float width, height;  // the feature box in screen pixels
-    } cases[] = {{1, 40.0f, 20.0f}, {-2, 20.0f, 10.0f}, {2, 80.0f, 40.0f}};
+    } cases[] = {{IV_State::RATIO_ACCURATE, 1, 40.0f, 20.0f},
+                 {IV_State::RATIO_ACCURATE, -2, 20.0f, 10.0f},
+                 {IV_State::RATIO_ACCURATE, 2, 80.0f, 40.0f},
+                 {IV_State::RATIO_CHEAP, 1, 40.0f, 20.0f},
+                 {IV_State::RATIO_CHEAP, -2, 20.0f, 10.0f}};
     for (const auto &c : cases)
     {
-        SCOPED_TRACE(c.zoom);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " zoom " << c.zoom);
+        state->setPixelRatioMode(c.mode);
         state->setZoomFactor(c.zoom, c.zoom);
         state->updateViewInfo();
         const IV_ViewInfo &view = state->getViewInfo();
