@@ -479,9 +479,10 @@ TEST_F(CIVTrack, BoxSizesFollowTheZoomAndStayWhole)
 TEST_F(CIVTrack, BoxSizesAreTheNodesPixelsAtANonSquarePixelRatio)
 {
     // A source of pixels twice as wide as tall, shown widened (by the
-    // image in the accurate pixel ratio, by the zoom in the cheap one): a box of 20 by 20 of the node's pixels is
-    // drawn 40 screen pixels wide and 20 high at zoom 1, 20 by 10 at zoom
-    // -2, and a resize writes the node's pixels again.
+    // image in the accurate pixel ratio, by the zoom in the cheap one): a
+    // box of 20 by 20 of the node's pixels is drawn 40 screen pixels wide
+    // and 20 high at zoom 1, 20 by 10 at zoom -2, and a resize writes the
+    // node's pixels again.
     COPaddTestType<COP_TestSource>("civ_track_source", "Track Source", 0, 0, 1, 1);
     auto *source = dynamic_cast<COP_TestSource *>(make("civ_track_source", "wide"));
     ASSERT_TRUE(source);
