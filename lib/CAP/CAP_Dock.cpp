@@ -32,6 +32,7 @@
 #include "UT_PopupHelpMgr.h"
 #include "UI_Action.h"
 #include "OP_Action.h"
+#include "PJ_ActionFile.h"
 #include "COPUI_Action.h"
 #include "cap_TopLevWindow.h"
 #include "CAP_DockStripMainMenu.h"
@@ -42,6 +43,7 @@
 #include "CAP_DockViewImg.h"
 #include "CAP_DockViewNodePanel.h"
 #include "CAP_DockViewRenderControl.h"
+#include "CAP_ImportFootage.h"
 #include "CAP_DockViewTimeline.h"
 #include "CAP_DockViewWorksheet.h"
 
@@ -201,6 +203,10 @@ const MSG_Handlers<CAP_Dock> CAP_Dock::theHandlers = {
                                                       OP_ACTION_UNKNOWN),
     MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onCopuiAction>(COPUI_Action::getTable(), 0,
                                                          COPUI_Action::NO_TYPE),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onMergeCustom>(PJ_Action::getTable(),
+                                                         PJ_Action::MERGE_CUSTOM),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onProjectAction>(PJ_Action::getTable(), 0,
+                                                           PJ_Action::UNKNOWN),
 };
 
 // ---------------------------------------------------------------------------
@@ -317,6 +323,8 @@ CAP_Dock::closeAllChildren()
 
 CAP_Dock::~CAP_Dock()
 {
+    // The window's footage import dialog goes with it.
+    CAP_ImportFootage::closeFor(getAddress());
     closeAllChildren();
     if (myEnvironment)
     {

@@ -12,6 +12,7 @@ class DOCK_DockCreator;
 class PJ_Project;
 class COPUI_Action;
 class OP_Action;
+class PJ_ActionFile;
 class SI_FileAction;
 class UI_Action;
 class SI_FileActionPath;
@@ -92,6 +93,10 @@ private:
     bool onUiAction(const UI_Action &action);
     MSG_Message *onOpAction(MSG_Message *msg);
     MSG_Message *onCopuiAction(MSG_Message *msg);
+    // A custom node file merged into the project; errors are shown.
+    void onMergeCustom(const PJ_ActionFile &action);
+    // Every other project request goes to the project.
+    MSG_Message *onProjectAction(MSG_Message *msg);
     void onNew(const SI_FileAction &action);
     void onOpenFrom(const SI_FileActionPath &action);
     void onOpenFromRecent(const SI_FileAction &action);

@@ -4,6 +4,7 @@
 
 #include "CAP_Dock.h"
 
+#include "CAP_ImportFootage.h"
 #include "COPUI_Action.h"
 #include "COPUI_ActionProject.h"
 #include "COPUI_Environment.h"
@@ -87,8 +88,10 @@ CAP_Dock::onCopuiAction(MSG_Message *msg)
     switch (msg->getSubType())
     {
     case COPUI_Action::IMPORT_FOOTAGE:
+        CAP_ImportFootage::openFor(getAddress(), myEnvironment, this);
+        return nullptr;
     case COPUI_Action::RETIME_FOOTAGE:
-        // Their dialogs are not part of the window yet.
+        // Its dialog is not part of the window yet.
         return nullptr;
     default: return myEnvironment->handleMessage(msg);
     }

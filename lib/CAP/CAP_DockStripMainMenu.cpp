@@ -239,7 +239,7 @@ CAP_DockStripMainMenu::renderPanelChanged(UI_Event *event)
     open.setScreen(screen);
     open.setLocation(float(w / 3), false, float(h / 3), false);
     open.setSize(float(w / 3), false, float(h / 3), false);
-    open.setLayoutData("ndl");
+    open.setNoDefaultLayout(true);
     std::unique_ptr<MSG_Message> reply(getInterface().queryMessage(&open, windows->getAddress()));
     auto *opened = dynamic_cast<UI_WindowReturn *>(reply.get());
     if (!opened || opened->getNumWindows() != 1)

@@ -9,7 +9,16 @@
 #include "CAP_DockStripMainMenu.h"
 #include "CAP_RenderingDialog.h"
 #include "MSG_Timer.h"
+#include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
+#include "OP_NotifyTarget.h"
+#include "WS_Dock.h"
+#include "cap_WSState.h"
+#include "OP_Selection.h"
+#include "PRM_Parm.h"
+#include "SI_UserTimeSlider.h"
+#include "UT_Value.h"
+#include "cap_UserTimeScooter.h"
 #include "OP_Connections.h"
 #include "CAP_DockStripTimeScooter.h"
 #include "UT_FrameRange.h"
@@ -1055,4 +1064,148 @@ TEST_F(GuiShell, RenderingDialog)
     notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 4, "disk full");
     EXPECT_EQ(dialogText(), "Rendering failed at frame 4\n\ndisk full");
     timer->clearTestTime();
+}
+
+// A custom node file merges into the project through the window, from the
+// command text a custom group's command runs; a file that cannot be read
+// is shown with its path. Other project requests reach the project.
+TEST_F(GuiShell, MergeCustomAndProjectRequests)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    const std::string custom = myDir + "/extra.custom";
+    writeFile(custom, "version 2.2 \"01-May-2002\";\n\nextra = brightness(  )\n{\n  brightness: 2;\n}\n");
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    CMD_Manager *commands = CMD_Manager::get();
+    auto run = [&](const std::string &name, const std::string &text) {
+        ASSERT_TRUE(commands->registerCommand(name.c_str(), "Window", 0, text.c_str(), false));
+        commands->runCommand(commands->findCommand("Window", name.c_str()), dock->getAddress(), 0);
+        dispatch();
+        commands->unregisterCommand("Window", name.c_str());
+    };
+
+    run("merge test", "pj_action merge_custom current {" + custom + "}");
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_NE(project()->getNetwork()->findChild("extra"), nullptr);
+    EXPECT_NE(project()->getNetwork()->findChild("soft"), nullptr);
+    EXPECT_TRUE(project()->isNetworkChanged() || project()->isModified());
+
+    const std::string missing = myDir + "/none.custom";
+    run("merge missing", "pj_action merge_custom current {" + missing + "}");
+    EXPECT_EQ(dialogText().find("Error merging custom node '" + missing + "':\n"), 0u)
+        << dialogText();
+    answerDialog();
+
+    // A project request the window passes on: the current sample.
+    PJ_ActionSample sample(MSG_Address(), PJ_Action::SET_CURRENT_SAMPLE,
+                           project()->getName().buffer(), UT_Frame(17.0f));
+    delete dock->handleMessage(&sample);
+    dispatch();
+    EXPECT_EQ(float(project()->getCurrentSample()), 17.0f);
+}
+
+namespace
+{
+bool
+keyAt(OP_Node *node, const char *parm, float value, float frame)
+{
+    auto *p = node ? dynamic_cast<PRM_Parm *>(node->findParm(parm)) : nullptr;
+    return p && p->setKey(UT_Value(value), UT_Frame(frame), true);
+}
+} // namespace
+
+// The slider marks the union of the key frames of the selected nodes; a
+// change of the watched top network refreshes them. A deleted network is
+// no longer watched; a new project's network is.
+TEST_F(GuiShell, TimeScooterKeyMarks)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *scooter = dynamic_cast<CAP_DockStripTimeScooter *>(views["timescooter"]);
+    ASSERT_NE(scooter, nullptr);
+    SI_UserTimeSlider *slider = scooter->getScooter()->getSlider();
+    ASSERT_NE(slider, nullptr);
+    COP_Network *network = project()->getNetwork();
+    EXPECT_EQ(scooter->getWatchedNetwork(), network->getAddress());
+    EXPECT_TRUE(network->hasListener(scooter->getAddress()));
+    OP_Node *bright = network->findChild("bright");
+    OP_Node *soft = network->findChild("soft");
+    ASSERT_TRUE(keyAt(bright, "brightness", 1.0f, 3.0f));
+    ASSERT_TRUE(keyAt(bright, "brightness", 2.0f, 10.0f));
+    ASSERT_TRUE(keyAt(soft, "kernel_size", 0.5f, 10.0f));
+    ASSERT_TRUE(keyAt(soft, "kernel_size", 0.7f, 20.0f));
+
+    const struct
+    {
+        std::vector<OP_Node *> selected;
+        std::set<float> marks;
+    } selections[] = {
+        {{bright, soft}, {3.0f, 10.0f, 20.0f}},
+        {{soft}, {10.0f, 20.0f}},
+        {{}, {}},
+        {{bright}, {3.0f, 10.0f}},
+    };
+    for (const auto &s : selections)
+    {
+        SCOPED_TRACE(s.selected.size());
+        project()->getSelection()->clear();
+        for (OP_Node *node : s.selected)
+            project()->getSelection()->add(node->getAddress());
+        project()->notifySelectionChanged();
+        dispatch();
+        EXPECT_EQ(slider->getMarks(), s.marks);
+    }
+
+    // A new key shows when the watched network says it changed.
+    ASSERT_TRUE(keyAt(bright, "brightness", 4.0f, 7.0f));
+    network->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_EQ(slider->getMarks(), (std::set<float>{3.0f, 7.0f, 10.0f}));
+
+    // The network's going ends the watch; the next project's is watched.
+    const MSG_Address old = network->getAddress();
+    OP_NotifyTarget gone(old, OP_NOTIFY_DELETED, old);
+    delete scooter->handleMessage(&gone);
+    EXPECT_TRUE(scooter->getWatchedNetwork().isNull());
+    // What the file controller asks for once the question is answered.
+    SI_FileAction newProject(MSG_Address(), SI_FileAction::NEW);
+    delete windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&newProject);
+    dispatch();
+    ASSERT_NE(project(), nullptr);
+    ASSERT_NE(project()->getNetwork()->getAddress(), old);
+    EXPECT_EQ(scooter->getWatchedNetwork(), project()->getNetwork()->getAddress());
+    EXPECT_TRUE(project()->getNetwork()->hasListener(scooter->getAddress()));
+    EXPECT_TRUE(slider->getMarks().empty());
+}
+
+// The worksheet view's state is the window's own: the views a node can be
+// pinned to are the window's open views that take the node.
+TEST_F(GuiShell, WorksheetFollowingViews)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *sheet = dynamic_cast<WS_Dock *>(views["worksheet"]->getChild());
+    ASSERT_NE(sheet, nullptr);
+    auto *state = dynamic_cast<cap_WSState *>(sheet->getState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getMainWindow(), windowsOf("mainwindow")[0]->getChild(0)->getAddress());
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(soft, nullptr);
+    std::vector<MSG_Address> following;
+    state->getFollowingViews(soft->getAddress(), following);
+    std::set<std::string> names;
+    for (const MSG_Address &view : following)
+    {
+        UT_CharString name;
+        auto *feel = dynamic_cast<UI_Feel *>(UI_Object::lookup(view));
+        ASSERT_NE(feel, nullptr);
+        feel->getName(name);
+        names.insert(name.buffer() ? name.buffer() : "");
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"imageviewer1", "nodepanel1"}));
 }
