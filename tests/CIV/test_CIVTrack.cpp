@@ -534,9 +534,9 @@ TEST_F(CIVTrack, BoxSizesAreTheNodesPixelsAtANonSquarePixelRatio)
 
 TEST_F(CIVTrack, EmptyBoxesAreGrownByHandAndNeverTracked)
 {
-    // A feature box of no size (typed in, or read from a project): drawn
-    // as nothing to follow, it grows back from a drag of its corner to at
-    // least one pixel, and a tracking step over it stops with nothing
+    // A feature box of no size (typed in, or read from a project): a drag
+    // from the point grows it again, a resize never makes it smaller than
+    // one pixel, and a tracking step over an empty box stops with nothing
     // written rather than keying the search centre with error 1.
     for (const char *member : {"ftr_size.x", "ftr_size.y", "search_size.x", "search_size.y"})
         ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(0), UT_Frame(1.0f), true, true));
@@ -547,11 +547,27 @@ TEST_F(CIVTrack, EmptyBoxesAreGrownByHandAndNeverTracked)
     point->featureSize(t, w, h);
     EXPECT_EQ(w, 0.0f);
     EXPECT_EQ(h, 0.0f);
+    const float x = point->value(CIV_TrackObject::POS_X, t);
+    const float y = point->value(CIV_TrackObject::POS_Y, t);
+    RE_Event press = pointerAt(RE_Event::LEFT_PRESS, x, y, CIV_TrackObject::FEATURE_PART);
+    point->leftPress(press);
+    RE_Event drag = pointerAt(RE_Event::MOTION, x + 8.0f / 64.0f, y - 5.0f / 64.0f, 0);
+    point->leftDrag(drag);
+    point->leftRelease(drag);
+    // Twice the drag from the point, to the viewer pixel the pointer
+    // lands on.
+    EXPECT_NEAR(point->value(CIV_TrackObject::FEATURE_W, t), 16.0f, 2.0f);
+    EXPECT_NEAR(point->value(CIV_TrackObject::FEATURE_H, t), 10.0f, 2.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t),
+              point->value(CIV_TrackObject::FEATURE_W, t))
+        << "grown with it";
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t),
+              point->value(CIV_TrackObject::FEATURE_H, t));
     point->setFeatureSize(t, 0.0f, 0.0f);
     EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_W, t), 1.0f) << "at least one pixel";
     EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_H, t), 1.0f);
-    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t), 1.0f) << "never below the feature";
     point->setSearchSize(t, 0.0f, 0.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t), 1.0f) << "never below the feature";
     EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t), 1.0f);
 
     // Empty in the node, now or at the reference frame: the step builds
