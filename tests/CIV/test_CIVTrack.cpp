@@ -39,7 +39,16 @@
 #include <string>
 
 // Allocations through operator new on this thread while counting is on:
-// how much a tracking step allocates, frame after frame.
+// how much a tracking step allocates, frame after frame. The address
+// sanitizer keeps operator new to itself, so its builds count nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define CIV_TRACK_COUNTS_ALLOCATIONS 0
+namespace {
+thread_local bool theCounting = false;
+thread_local long theAllocations = 0;
+} // namespace
+#else
+#define CIV_TRACK_COUNTS_ALLOCATIONS 1
 namespace {
 thread_local bool theCounting = false;
 thread_local long theAllocations = 0;
@@ -61,6 +70,7 @@ void operator delete(void *block) noexcept { std::free(block); }
 void operator delete[](void *block) noexcept { std::free(block); }
 void operator delete(void *block, size_t) noexcept { std::free(block); }
 void operator delete[](void *block, size_t) noexcept { std::free(block); }
+#endif
 
 namespace {
 
@@ -336,10 +346,13 @@ TEST_F(CIVTrack, AStepAllocatesAsMuchAtTheHundredthFrameAsAtTheFirst)
     }
     ASSERT_EQ(exec.requests.size(), 90u) << "one list per frame";
     EXPECT_EQ(object(), first);
+    if (!CIV_TRACK_COUNTS_ALLOCATIONS)
+        return;
     // About 330 each once the first few frames have set the curves up
     // (the last builds no next list); a curve's keys grow now and then by
     // doubling, hence the slack.
     ASSERT_GE(perStep.size(), 80u);
+    EXPECT_GT(perStep[10], 0) << "counted";
     for (size_t i = 10; i + 1 < perStep.size(); ++i)
         EXPECT_NEAR(double(perStep[i]), double(perStep[10]), 8.0) << "step " << i;
 }
