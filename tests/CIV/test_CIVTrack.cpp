@@ -5,6 +5,7 @@
 
 #include "CIV_TestSupport.h"
 
+#include "CIV_AllocationCount.h"
 #include "CIV_FakeExec.h"
 #include "CIV_LabelRecorder.h"
 #include "CIV_State.h"
@@ -34,43 +35,7 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-// Allocations through operator new on this thread while counting is on:
-// how much a tracking step allocates, frame after frame. The address
-// sanitizer keeps operator new to itself, so its builds count nothing.
-#if defined(__SANITIZE_ADDRESS__)
-#define CIV_TRACK_COUNTS_ALLOCATIONS 0
-namespace {
-thread_local bool theCounting = false;
-thread_local long theAllocations = 0;
-} // namespace
-#else
-#define CIV_TRACK_COUNTS_ALLOCATIONS 1
-namespace {
-thread_local bool theCounting = false;
-thread_local long theAllocations = 0;
-
-void *
-countedNew(size_t size)
-{
-    if (theCounting)
-        ++theAllocations;
-    if (void *block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void *operator new(size_t size) { return countedNew(size); }
-void *operator new[](size_t size) { return countedNew(size); }
-void operator delete(void *block) noexcept { std::free(block); }
-void operator delete[](void *block) noexcept { std::free(block); }
-void operator delete(void *block, size_t) noexcept { std::free(block); }
-void operator delete[](void *block, size_t) noexcept { std::free(block); }
-#endif
 
 namespace {
 
@@ -337,17 +302,13 @@ TEST_F(CIVTrack, AStepAllocatesAsMuchAtTheHundredthFrameAsAtTheFirst)
     std::vector<long> perStep;
     for (int step = 0; step < 200 && overlay->isBusy(); ++step)
     {
-        theAllocations = 0;
-        theCounting = true;
+        CIV_AllocationCount count;
         exec.answer(*overlay, EXEC_Notify::ALLDONE);
         dispatch();
-        theCounting = false;
-        perStep.push_back(theAllocations);
+        perStep.push_back(count.get());
     }
     ASSERT_EQ(exec.requests.size(), 90u) << "one list per frame";
     EXPECT_EQ(object(), first);
-    if (!CIV_TRACK_COUNTS_ALLOCATIONS)
-        return;
     // About 330 each once the first few frames have set the curves up
     // (the last builds no next list); a curve's keys grow now and then by
     // doubling, hence the slack.
