@@ -434,8 +434,12 @@ TEST_F(CIVTransformHandles, EveryEditNamesItsUndoBloc)
         return node;
     };
     OP_Node *pin = withInput("cornerpin"), *crop = withInput("crop"),
-            *gradient = withInput("gradient"), *mm = withInput("matchmove");
-    ASSERT_TRUE(pin && crop && gradient && mm);
+            *gradient = withInput("gradient"), *mm = withInput("matchmove"),
+            *comp = withInput("multicomp");
+    ASSERT_TRUE(pin && crop && gradient && mm && comp);
+    PRM_List *layers = comp->getParmList("inputlist");
+    ASSERT_TRUE(layers && layers->getNumParms() == 1);
+    const PRM_Id layer = layers->getParm(0)->getId();
     PRM_Parm *shown = mm->getParm("translationlist.translation");
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(shown->setValue(UT_Value(1), state->getCurrentTime(), false, false));
@@ -474,6 +478,9 @@ TEST_F(CIVTransformHandles, EveryEditNamesItsUndoBloc)
         {"gradient line, continuous", gradient,
          [&] { return Made(new CIV_GradientObject(state.get())); }, 1, 3, 0, true,
          L{"gradient change"}},
+        {"multicomp layer translate", comp,
+         [&] { return Made(new CIV_MultiCompObject(state.get(), layer)); }, W::TRANSLATE, 0, 0,
+         false, L{"translate"}},
         {"match-move cross, continuous", mm,
          [&] { return Made(new CIV_ApplyTrackObject(state.get())); }, 0, 0, 0, true,
          L{"offset change", "apply track change", "apply track change"}},

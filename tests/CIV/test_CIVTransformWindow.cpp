@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 // Before the X headers, whose macros clash with its names.
 
-// The transform handles as a user meets them: a transform node shown in a
-// compositing viewer window with node overlays on draws its handles over
-// the image, a pick pass at the drawn centre of the translate circle finds
-// the translate handle, and a drag there with the pointer moves the node's
-// "offset" by the pointer's travel in units of the viewer image, in one
-// undo step.
+// The transform-family handles as a user meets them in a compositing
+// viewer window with node overlays on: what is drawn over the image (read
+// back from the window), what a pick pass at a drawn pixel answers, and
+// what a drag with the pointer through the server writes, in how many
+// undo steps. The transform's translate circle, the corner pin dashed or
+// solid by whether its corners can be set, the crop's corner marks and
+// hovered edges, the gradient's end squares, and every node overlay
+// covering the canvas as it opens.
 
 #include "CIV_TestSupport.h"
 
