@@ -32,7 +32,9 @@
 #include "UT_PopupHelpMgr.h"
 #include "UI_Action.h"
 #include "OP_Action.h"
+#include "PJ_ActionFile.h"
 #include "COPUI_Action.h"
+#include "cap_ImportingExtensionList.h"
 #include "cap_TopLevWindow.h"
 #include "CAP_DockStripMainMenu.h"
 #include "CAP_DockStripSpinner.h"
@@ -42,6 +44,8 @@
 #include "CAP_DockViewImg.h"
 #include "CAP_DockViewNodePanel.h"
 #include "CAP_DockViewRenderControl.h"
+#include "CAP_ImportFootage.h"
+#include "CAP_RetimingDialog.h"
 #include "CAP_DockViewTimeline.h"
 #include "CAP_DockViewWorksheet.h"
 
@@ -201,6 +205,10 @@ const MSG_Handlers<CAP_Dock> CAP_Dock::theHandlers = {
                                                       OP_ACTION_UNKNOWN),
     MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onCopuiAction>(COPUI_Action::getTable(), 0,
                                                          COPUI_Action::NO_TYPE),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onMergeCustom>(PJ_Action::getTable(),
+                                                         PJ_Action::MERGE_CUSTOM),
+    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onProjectAction>(PJ_Action::getTable(), 0,
+                                                           PJ_Action::UNKNOWN),
 };
 
 // ---------------------------------------------------------------------------
@@ -317,6 +325,9 @@ CAP_Dock::closeAllChildren()
 
 CAP_Dock::~CAP_Dock()
 {
+    // The window's footage import and retiming dialogs go with it.
+    CAP_ImportFootage::closeFor(getAddress());
+    CAP_RetimingDialog::closeFor(getAddress());
     closeAllChildren();
     if (myEnvironment)
     {
@@ -336,6 +347,8 @@ CAP_Dock::~CAP_Dock()
     }
     delete myFiles;
     myFiles = nullptr;
+    delete myImports;
+    myImports = nullptr;
 }
 
 MSG_Message *
@@ -413,6 +426,9 @@ CAP_Dock::makeControllers()
     if (!myFiles)
         myFiles = new SI_FileSaveLoad("Vonk", new COPUI_VonkExtensionList(), nullptr, true,
                                       getAddress(), this);
+    if (!myImports)
+        myImports = new SI_FileSaveLoad("Project", new cap_ImportingExtensionList(), nullptr,
+                                        true, getAddress(), this);
 }
 
 void
@@ -423,14 +439,29 @@ CAP_Dock::startFileAction(int kind)
     auto *action = new SI_FileActionPath(
         getAddress(), kind, project ? project->getFilePath().buffer() : "", theDefaultName,
         project ? project->getFileManager().buffer() : "", project && project->isSaveAs());
-    getInterface().postMessage(action, myFiles->getAddress());
+    SI_FileSaveLoad *controller = kind == SI_FileAction::START_IMPORT ? myImports : myFiles;
+    getInterface().postMessage(action, controller->getAddress());
+}
+
+void
+CAP_Dock::answering(const SI_FileAction &action)
+{
+    myAnswering = action.getSender();
 }
 
 void
 CAP_Dock::notifyController(int kind)
 {
-    if (myFiles)
-        getInterface().postMessage(new SI_FileNotify(getAddress(), kind), myFiles->getAddress());
+    // A save asked for before an import is the import controller's step:
+    // it goes on to the import once it hears that the save is done.
+    SI_FileSaveLoad *controller = myFiles;
+    if (myImports && (kind == SI_FileNotify::DONE_IMPORT ||
+                      (!myAnswering.isNull() && myAnswering == myImports->getAddress())))
+        controller = myImports;
+    myAnswering = MSG_Address();
+    if (controller)
+        getInterface().postMessage(new SI_FileNotify(getAddress(), kind),
+                                   controller->getAddress());
 }
 
 MSG_Message *
@@ -448,15 +479,17 @@ CAP_Dock::onSaveBeforeClosing(const SI_FileQuery &)
 }
 
 void
-CAP_Dock::onClose(const SI_FileAction &)
+CAP_Dock::onClose(const SI_FileAction &action)
 {
+    answering(action);
     notifyController(SI_FileNotify::DONE_CLOSE);
     closeThisWindow();
 }
 
 void
-CAP_Dock::onQuit(const SI_FileAction &)
+CAP_Dock::onQuit(const SI_FileAction &action)
 {
+    answering(action);
     notifyController(SI_FileNotify::DONE_QUIT);
     if (UI_WindowManager *windows = UI_WindowManager::get())
         getInterface().postMessage(
@@ -467,6 +500,7 @@ CAP_Dock::onQuit(const SI_FileAction &)
 void
 CAP_Dock::onSaveTo(const SI_FileActionPath &action)
 {
+    answering(action);
     PJ_Project *project = getProject();
     if (!project)
     {

@@ -12,6 +12,7 @@ class DOCK_DockCreator;
 class PJ_Project;
 class COPUI_Action;
 class OP_Action;
+class PJ_ActionFile;
 class SI_FileAction;
 class UI_Action;
 class SI_FileActionPath;
@@ -67,6 +68,8 @@ public:
     // The environment's project; null without either.
     PJ_Project *getProject() const;
     SI_FileSaveLoad *getFileController() const { return myFiles; }
+    // The controller of File > Import, made with the project controller.
+    SI_FileSaveLoad *getImportController() const { return myImports; }
 
     // Opens a file of the File menu's recent entries, through the project
     // controller's save-before-closing question.
@@ -85,13 +88,21 @@ private:
     void makeControllers();
     // Hands the project-file controller the start of a file command.
     void startFileAction(int kind);
+    // Tells the controller whose request is being answered (the project
+    // controller when it is none of the two) how it went.
     void notifyController(int kind);
+    // Remembers which controller a file action came from.
+    void answering(const SI_FileAction &action);
     // Asks the window manager to close this window.
     void closeThisWindow();
 
     bool onUiAction(const UI_Action &action);
     MSG_Message *onOpAction(MSG_Message *msg);
     MSG_Message *onCopuiAction(MSG_Message *msg);
+    // A custom node file merged into the project; errors are shown.
+    void onMergeCustom(const PJ_ActionFile &action);
+    // Every other project request goes to the project.
+    MSG_Message *onProjectAction(MSG_Message *msg);
     void onNew(const SI_FileAction &action);
     void onOpenFrom(const SI_FileActionPath &action);
     void onOpenFromRecent(const SI_FileAction &action);
@@ -108,6 +119,8 @@ private:
 
     COPUI_Environment *myEnvironment = nullptr;
     SI_FileSaveLoad *myFiles = nullptr;
+    SI_FileSaveLoad *myImports = nullptr;
+    MSG_Address myAnswering;
     std::string myRecentPath;
 };
 

@@ -4,6 +4,8 @@
 
 #include "CAP_Dock.h"
 
+#include "CAP_ImportFootage.h"
+#include "CAP_RetimingDialog.h"
 #include "COPUI_Action.h"
 #include "COPUI_ActionProject.h"
 #include "COPUI_Environment.h"
@@ -87,8 +89,10 @@ CAP_Dock::onCopuiAction(MSG_Message *msg)
     switch (msg->getSubType())
     {
     case COPUI_Action::IMPORT_FOOTAGE:
+        CAP_ImportFootage::openFor(getAddress(), myEnvironment, this);
+        return nullptr;
     case COPUI_Action::RETIME_FOOTAGE:
-        // Their dialogs are not part of the window yet.
+        CAP_RetimingDialog::openFor(getAddress(), myEnvironment, this);
         return nullptr;
     default: return myEnvironment->handleMessage(msg);
     }
@@ -118,8 +122,9 @@ CAP_Dock::setProject(const char *name)
 }
 
 void
-CAP_Dock::onNew(const SI_FileAction &)
+CAP_Dock::onNew(const SI_FileAction &action)
 {
+    answering(action);
     PJ_Manager *projects = PJ_Manager::get();
     UT_CharString name;
     if (projects && projects->newProject(name, nullptr) && setProject(name.buffer()))
@@ -134,12 +139,14 @@ CAP_Dock::onNew(const SI_FileAction &)
 void
 CAP_Dock::onOpenFrom(const SI_FileActionPath &action)
 {
+    answering(action);
     load(action.getPath(), action.getFileManager(), false);
 }
 
 void
-CAP_Dock::onOpenFromRecent(const SI_FileAction &)
+CAP_Dock::onOpenFromRecent(const SI_FileAction &action)
 {
+    answering(action);
     const std::string path = myRecentPath;
     load(path.c_str(), "filemanager", false);
     if (SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get())
@@ -149,6 +156,7 @@ CAP_Dock::onOpenFromRecent(const SI_FileAction &)
 void
 CAP_Dock::onImportFrom(const SI_FileActionPath &action)
 {
+    answering(action);
     load(action.getPath(), action.getFileManager(), true);
 }
 

@@ -2,7 +2,15 @@
 
 #include "COPUI_Environment.h"
 #include "COPUI_Notify.h"
+#include "COP_Network.h"
+#include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifySampleRange.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Selection.h"
 #include "PJ_Notify.h"
+#include "PRM_Base.h"
+#include "SI_UserTimeSlider.h"
 #include "PJ_Project.h"
 #include "UI_Event.h"
 #include "UT_FrameRange.h"
@@ -10,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -29,6 +38,10 @@ const MSG_Handlers<CAP_DockStripTimeScooter> CAP_DockStripTimeScooter::theHandle
     MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onEnvironment>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE,
         COPUI_Notify::ENVIRONMENT_CLOSE),
+    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onDeleted>(
+        OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onOutOfDate>(
+        OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
 };
 
 bool
@@ -83,6 +96,7 @@ CAP_DockStripTimeScooter::~CAP_DockStripTimeScooter()
 {
     if (myEnvironment)
         myEnvironment->removeListener(getAddress());
+    unwatchNetwork();
     myFrame.removeInterest(this);
     myRange.removeInterest(this);
     myScooter->getPlayerValue().removeInterest(this);
@@ -103,9 +117,60 @@ CAP_DockStripTimeScooter::project() const
 void
 CAP_DockStripTimeScooter::syncAll()
 {
+    syncNetwork();
     syncTime();
     syncFrame();
     syncRange();
+    syncKeyMarks();
+}
+
+void
+CAP_DockStripTimeScooter::syncNetwork()
+{
+    PJ_Project *p = project();
+    if (!p)
+        return;
+    const MSG_Address top = p->getNetwork() ? p->getNetwork()->getAddress() : MSG_Address();
+    if (top == myNetwork)
+        return;
+    unwatchNetwork();
+    myNetwork = top;
+    if (OP_Node *network = OP_Node::lookup(myNetwork))
+        network->addListener(getAddress());
+}
+
+void
+CAP_DockStripTimeScooter::unwatchNetwork()
+{
+    if (OP_Node *network = OP_Node::lookup(myNetwork))
+        network->removeListener(getAddress());
+    myNetwork = MSG_Address();
+}
+
+void
+CAP_DockStripTimeScooter::syncKeyMarks()
+{
+    PJ_Project *p = project();
+    if (!p)
+        return;
+    // The union of the key frames of every selected node that is still
+    // there.
+    PRM_KeyTimeSet keys;
+    if (OP_Selection *selection = p->getSelection())
+        for (const MSG_Address &address : selection->getAddresses())
+            if (OP_Node *node = OP_Node::lookup(address))
+                node->collectFromParms(keys);
+    std::set<float> marks;
+    for (const UT_Frame &key : keys)
+        marks.insert(float(key));
+    // A drag changes the network at every step; the slider is drawn again
+    // only when its marks change.
+    SI_UserTimeSlider *slider = myScooter->getSlider();
+    if (slider && slider->getMarks() != marks)
+    {
+        slider->setMarks(marks);
+        slider->refresh(2);
+    }
 }
 
 void
@@ -155,7 +220,12 @@ CAP_DockStripTimeScooter::onProject(const PJ_Notify &notify)
 {
     switch (notify.getSubType())
     {
-    case PJ_Notify::USERTIME_CHANGED: syncAll(); break;
+    case PJ_Notify::SELECTION_CHANGED: syncKeyMarks(); break;
+    case PJ_Notify::USERTIME_CHANGED:
+        syncTime();
+        syncFrame();
+        syncRange();
+        break;
     case PJ_Notify::CURRENT_SAMPLE_CHANGED: syncFrame(); break;
     case PJ_Notify::SAMPLE_RANGE_CHANGED: syncRange(); break;
     default: break;
@@ -167,11 +237,27 @@ CAP_DockStripTimeScooter::onEnvironment(const COPUI_Notify &notify)
 {
     if (notify.getSubType() == COPUI_Notify::ENVIRONMENT_CHANGE)
         syncAll();
-    else if (myEnvironment)
+    else
     {
-        myEnvironment->removeListener(getAddress());
+        if (myEnvironment)
+            myEnvironment->removeListener(getAddress());
         myEnvironment = nullptr;
+        unwatchNetwork();
     }
+}
+
+void
+CAP_DockStripTimeScooter::onDeleted(const OP_NotifyTarget &notify)
+{
+    // The node is going: only the address is forgotten.
+    if (!myNetwork.isNull() && notify.getTarget() == myNetwork)
+        myNetwork = MSG_Address();
+}
+
+void
+CAP_DockStripTimeScooter::onOutOfDate(const OP_NotifySampleRange &)
+{
+    syncKeyMarks();
 }
 
 void

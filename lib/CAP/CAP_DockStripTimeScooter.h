@@ -5,6 +5,8 @@
 #include "UI_Vector.h"
 
 class COPUI_Notify;
+class OP_NotifyTarget;
+class OP_NotifySampleRange;
 class PJ_Notify;
 class PJ_Project;
 class cap_UserTimeScooter;
@@ -12,6 +14,8 @@ class cap_UserTimeScooter;
 // The main window's strip for moving through the project's frames: the
 // current frame, the frame range and the player buttons. Moving it sets
 // the project's current frame or range; changes made elsewhere move it.
+// The slider marks the key frames of the selected nodes; it watches the
+// project's top network, whose changes refresh them.
 class CAP_DockStripTimeScooter : public CAP_DockChild
 {
 public:
@@ -28,6 +32,8 @@ public:
     UI_Value &getFrameValue() { return myFrame; }
     UI_Vector &getRangeValue() { return myRange; }
     cap_UserTimeScooter *getScooter() const { return myScooter; }
+    // The top network it listens to; null address when none.
+    const MSG_Address &getWatchedNetwork() const { return myNetwork; }
 
     // The player buttons' steps, clamped to the range.
     void firstFrame();
@@ -43,6 +49,9 @@ private:
     void syncTime();
     void syncFrame();
     void syncRange();
+    void syncNetwork();
+    void syncKeyMarks();
+    void unwatchNetwork();
     void setFrame(float frame);
 
     void frameChanged(UI_Event *event);
@@ -50,12 +59,15 @@ private:
     void playerChanged(UI_Event *event);
     void onProject(const PJ_Notify &notify);
     void onEnvironment(const COPUI_Notify &notify);
+    void onDeleted(const OP_NotifyTarget &notify);
+    void onOutOfDate(const OP_NotifySampleRange &notify);
 
     static const MSG_Handlers<CAP_DockStripTimeScooter> theHandlers;
 
     UI_Value myFrame;
     UI_Vector myRange;
     COPUI_Environment *myEnvironment;
+    MSG_Address myNetwork;
     cap_UserTimeScooter *myScooter;
 };
 

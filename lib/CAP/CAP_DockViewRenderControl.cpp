@@ -1,5 +1,7 @@
 #include "CAP_DockViewRenderControl.h"
 
+#include "RC_Dock.h"
+
 namespace
 {
 DOCK_ChildCreator *theCreator = nullptr;
@@ -34,8 +36,8 @@ CAP_DockViewRenderControl::stop()
 
 DOCK_Child *
 CAP_DockViewRenderControl::create(DOCK_ChildCreator *creator, const char *name,
-                                  DOCK_Dock *dock, bool)
+                                  DOCK_Dock *dock, bool restoring)
 {
-    // The view's own plain contents until the render control's dock exists.
-    return new CAP_DockViewRenderControl(creator, name, dock, nullptr);
+    auto *control = new RC_Dock(environmentOf(dock), name, dock, restoring);
+    return new CAP_DockViewRenderControl(creator, name, dock, control);
 }

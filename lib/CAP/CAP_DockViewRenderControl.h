@@ -3,10 +3,8 @@
 
 #include "CAP_DockChild.h"
 
-class SI_Notify;
-
-// The render control as a view of the main window; empty until the render
-// control's own dock exists.
+// The render control as a view of the main window: its contents is the
+// render control's dock for the window's environment.
 class CAP_DockViewRenderControl : public CAP_DockChild
 {
 public:
@@ -17,11 +15,9 @@ public:
     static DOCK_ChildCreator *get();
     static void stop();
 
-
 private:
     static DOCK_Child *create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
                               bool restoring);
-
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "SI_Notify.h"
 #include "WS_Dock.h"
 #include "WS_State.h"
+#include "cap_WSState.h"
 
 #include <string>
 
@@ -61,7 +62,7 @@ DOCK_Child *
 CAP_DockViewWorksheet::create(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
                               bool restoring)
 {
-    auto *worksheet = new WS_Dock(environmentOf(dock), name, new WS_State(), restoring);
+    auto *worksheet = new WS_Dock(environmentOf(dock), name, new cap_WSState(dock), restoring);
     auto *view = new CAP_DockViewWorksheet(creator, name, dock, worksheet);
     view->updateTitle();
     return view;

@@ -208,8 +208,14 @@ CIV_BezierObject::finishShape(bool closed)
 void
 CIV_BezierObject::parkCreation(bool park)
 {
+    // A parked shape is one of the shapes: drawn whole, its closing segment
+    // too, and edited like them; taking it back gives it a rubber point and
+    // makes it the shape being drawn again.
     if (park)
+    {
         CIVshapeRemoveLastPoint(myPoints, mySelection);
+        myCreating = false;
+    }
     else if (getNumValues() >= 3)
     {
         float x, y;

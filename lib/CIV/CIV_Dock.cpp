@@ -9,6 +9,7 @@
 #include "CIV_HandleTypes.h"
 #include "CIV_Notify.h"
 #include "CIV_Plugin.h"
+#include "CIV_MorphOverlay.h"
 #include "CIV_RotoOverlay.h"
 #include "CIV_State.h"
 #include "CIV_Tools.h"
@@ -175,6 +176,8 @@ CIV_Dock::start()
         addNodeOverlay(CIV_GrainOverlay::getCreator());
     CIV_HandleTypes::handOver();
     CIV_RotoOverlay::start();
+    if (CIV_MorphOverlay::createCreator())
+        addNodeOverlay(CIV_MorphOverlay::getCreator());
     // The node overlay types come first, so a plug-in type of the same name
     // can never take a built-in's command.
     for (const char *label : theOverlayOrder)
@@ -227,6 +230,8 @@ CIV_Dock::stop()
     }
     CIV_Tools::stop();
     CIV_RotoOverlay::stop();
+    removeNodeOverlay(CIV_MorphOverlay::getCreator());
+    CIV_MorphOverlay::destroyCreator();
     CIV_DockStripFigureEdit::deleteCreators();
     CIV_DockStripNode::deleteCreator();
     CIV_Notify::unregisterType();

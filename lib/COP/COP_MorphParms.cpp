@@ -65,7 +65,8 @@ PRM_DeclList *
 splineMembers()
 {
     auto *members = new PRM_DeclList;
-    members->append(PRM_Decl(PRM_TYPE_SHAPE, 0, PRM_Name("spline", "Spline"), PRM_UI_BY_TYPE));
+    members->append(
+        PRM_Decl(PRM_TYPE_SHAPE, PRM_FLAG_ANIMATE, PRM_Name("spline", "Spline"), PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("spline_type", "Spline Type"),
                              PRM_DeclDefault(0),
                              new PRM_NameList({{"source", "Source"},
@@ -85,7 +86,7 @@ PRM_DeclList *
 connectionMembers()
 {
     auto *members = new PRM_DeclList;
-    members->append(PRM_Decl(PRM_TYPE_SHAPE, 0,
+    members->append(PRM_Decl(PRM_TYPE_SHAPE, PRM_FLAG_ANIMATE,
                              PRM_Name("connection_points", "Connection Points"), PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("distortion", "Distortion"),
                              ramp(), unitRange(), PRM_UI_BY_TYPE));

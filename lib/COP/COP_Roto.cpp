@@ -62,7 +62,8 @@ PRM_DeclList *
 splineMembers()
 {
     auto *members = new PRM_DeclList;
-    members->append(PRM_Decl(PRM_TYPE_SHAPE, 0, PRM_Name("spline", "Spline"), PRM_UI_BY_TYPE));
+    members->append(
+        PRM_Decl(PRM_TYPE_SHAPE, PRM_FLAG_ANIMATE, PRM_Name("spline", "Spline"), PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_INT, 0,
                              PRM_Name("spline_overlay_color_index", "Overlay Color"),
                              PRM_DeclDefault(0), PRM_DeclRange(), PRM_UI_COLOR_PALETTE_MENU));

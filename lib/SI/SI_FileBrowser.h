@@ -112,6 +112,10 @@ protected:
     // Adds the extension of the current entry to a typed name that has
     // none of the list's extensions.
     void applyExtension();
+    // Stores the browser's current settings (file manager, directory,
+    // hidden files, compression, and the path as a recent file when the
+    // browser remembers files) in the browser preferences.
+    void rememberChoices(const char *path);
 
 private:
     void fileNameChanged(UI_Event *event);
@@ -133,7 +137,6 @@ private:
     void joinFullPath(bool onlyWhenDifferent);
     void replaceFileManager(const char *name, bool &made);
     void clearLists();
-    void rememberChoices(const char *path);
     void setText(UI_Value &value, const char *text);
 
     void onConfirmYes(const UI_Action &action);

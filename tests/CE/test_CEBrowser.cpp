@@ -20,7 +20,9 @@
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
+#include "COP_Morph.h"
 #include "COP_Network.h"
+#include "COP_Roto.h"
 #include "MSG_Queue.h"
 #include "OP_ActionTarget.h"
 #include "OP_Action.h"
@@ -215,6 +217,45 @@ TEST_F(CEBrowser, QualificationAndExpansionRules)
     EXPECT_EQ(after.back(), "gain");
     // Two notices, two rebuilds: the 8 toggles of the first took 7 to 14.
     EXPECT_EQ(toggles(node).front()->getColorIndex(), 15) << "a rebuilt tree takes new colours";
+}
+
+// The shapes of roto and morph nodes are animated lists of points: each
+// entry's shape is listed, and its toggle shows the shape's keys.
+TEST_F(CEBrowser, RotoAndMorphShapesAreListed)
+{
+    OP_Node *roto = top->createChild("roto", "r");
+    OP_Node *morph = top->createChild("morph", "m");
+    ASSERT_NE(roto, nullptr);
+    ASSERT_NE(morph, nullptr);
+    static_cast<COP_Roto *>(roto)->addSpline(nullptr);
+    static_cast<COP_Morph *>(morph)->addSpline(nullptr);
+    static_cast<COP_Morph *>(morph)->addConnection(nullptr);
+    dispatch();
+    const struct
+    {
+        OP_Node *node;
+        std::vector<const char *> shapes;
+    } cases[] = {{roto, {"Spline"}}, {morph, {"Spline", "Connection Points"}}};
+    state->setParmMode(true);
+    COPUI_RequestRecorder recorder;
+    COPUI_Request::setRecorder(&recorder);
+    for (const auto &c : cases)
+    {
+        ASSERT_TRUE(browser->addNode(c.node));
+        for (const char *label : c.shapes)
+        {
+            SCOPED_TRACE(label);
+            CE_CurveToggle *t = toggle(c.node, label);
+            ASSERT_NE(t, nullptr) << c.node->getName().buffer();
+            click(t);
+            EXPECT_TRUE(t->isSelected());
+            bool shown = false;
+            for (const auto &curve : state->getCurves())
+                shown = shown || dynamic_cast<CE_ShapeFeel *>(curve.second);
+            EXPECT_TRUE(shown) << "the shape's feel";
+            click(t);
+        }
+    }
 }
 
 TEST_F(CEBrowser, FollowsTheSelectionAndDroppingAListedNodeChangesNothing)

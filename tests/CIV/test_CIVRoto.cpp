@@ -17,12 +17,12 @@
 #include "IV_ViewInfo.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
+#include "OP_ActionParmFlag.h"
 #include "OP_ActionKeyShape.h"
 #include "OP_ActionSetShape.h"
 #include "OP_ActionShapePoints.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
-#include "OP_NotifyParmOneItem.h"
 #include "PRM_List.h"
 #include "PRM_VarList.h"
 #include "PRM_Shape.h"
@@ -187,6 +187,17 @@ protected:
         state->getExtraValues().set("figure_mode", UT_Value(m), true);
         state->notify(IV_Notify::EXTRA_VALUE, -1);
     }
+    // Two points clicked in the spline mode, then the points mode: the
+    // shape being drawn, parked.
+    CIV_BezierObject *park(float u0, float v0, float u1, float v1)
+    {
+        mode(0);
+        click(u0, v0);
+        click(u1, v1);
+        CIV_BezierObject *drawn = overlay->getCreating();
+        mode(3);
+        return drawn;
+    }
     int tableInt(const char *key)
     {
         int value = -99;
@@ -339,14 +350,11 @@ TEST_F(CIVRoto, ParkingAcrossModes)
 
     // Two placed points are parked, then taken back by identity even with
     // another shape appended meanwhile.
-    mode(0);
-    click(0.2f, 0.2f);
-    click(0.6f, 0.2f);
-    CIV_BezierObject *drawn = overlay->getCreating();
-    mode(3);
+    CIV_BezierObject *drawn = park(0.2f, 0.2f, 0.6f, 0.2f);
     ASSERT_EQ(overlay->getShapes().size(), 1u);
     EXPECT_EQ(overlay->getShapes()[0], drawn);
     EXPECT_EQ(drawn->getNumValues(), 6) << "the rubber point is gone";
+    EXPECT_FALSE(drawn->isCreating()) << "drawn and edited as one of the shapes";
     addShape({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.5f, 0.9f}});
     overlay->addShapeObject(splines()->getParm(splines()->getNumParms() - 1)->getId());
     ASSERT_EQ(overlay->getShapes().size(), 2u);
@@ -355,6 +363,7 @@ TEST_F(CIVRoto, ParkingAcrossModes)
     ASSERT_EQ(overlay->getShapes().size(), 1u);
     EXPECT_NE(overlay->getShapes()[0], drawn);
     EXPECT_EQ(drawn->getNumValues(), 9) << "a new rubber point";
+    EXPECT_TRUE(drawn->isCreating());
 
     // A node change while a shape is parked discards it; coming back to
     // mode 0 reads nothing of it.
@@ -628,31 +637,67 @@ TEST_F(CIVRoto, FollowsTheList)
     shape->setFlag(PRM_Base::FLAG_LOCKED, true);
     addShape({{0.1f, 0.1f}, {0.2f, 0.1f}, {0.2f, 0.2f}});
     open();
+    dispatch();
     ASSERT_EQ(overlay->getShapes().size(), 2u);
     EXPECT_TRUE(overlay->getShapes()[0]->isLocked()) << "a locked spline";
     EXPECT_FALSE(overlay->getShapes()[1]->isLocked());
-    // Hiding an entry removes its object; showing it brings it back.
-    auto *entry = dynamic_cast<PRM_List *>(splines()->getParm(1));
-    entry->setFlag(PRM_Base::FLAG_VISIBLE, false);
-    overlay->shapeFlagChanged(PRM_Base::FLAG_VISIBLE, entry,
-                              dynamic_cast<PRM_Shape *>(entry->findChild("spline")), false);
-    EXPECT_EQ(overlay->getShapes().size(), 1u);
-    entry->setFlag(PRM_Base::FLAG_VISIBLE, true);
-    overlay->shapeFlagChanged(PRM_Base::FLAG_VISIBLE, entry,
-                              dynamic_cast<PRM_Shape *>(entry->findChild("spline")), true);
-    EXPECT_EQ(overlay->getShapes().size(), 2u);
+    CIV_BezierObject *first = overlay->getShapes()[0];
 
-    // The node's list notices: a new entry gets an object, a removed one
-    // loses it.
+    // Flags set on an entry, as the node's panel sets them, reach the
+    // overlay only through the node's notice: hiding removes the entry's
+    // object, showing brings one back, locking locks it, selecting selects
+    // all its points.
+    auto *entry = dynamic_cast<PRM_List *>(splines()->getParm(1));
+    ASSERT_NE(entry, nullptr);
+    auto setFlag = [&](unsigned flag, bool on) {
+        OP_ActionParmFlag action(MSG_Address(), OP_ACTION_SET_FLAG, entry->getId(), int(flag), on);
+        delete roto->handleMessage(&action);
+    };
+    setFlag(PRM_Base::FLAG_VISIBLE, false);
+    EXPECT_EQ(overlay->getShapes().size(), 2u) << "nothing before the notice";
+    dispatch();
+    ASSERT_EQ(overlay->getShapes().size(), 1u);
+    EXPECT_EQ(overlay->getShapes()[0], first) << "the other object stays";
+    setFlag(PRM_Base::FLAG_VISIBLE, true);
+    dispatch();
+    ASSERT_EQ(overlay->getShapes().size(), 2u);
+    CIV_BezierObject *second = overlay->getShapes()[1];
+    EXPECT_EQ(second->getShapeParm(), entry->findChild("spline")->getId());
+    setFlag(PRM_Base::FLAG_LOCKED, true);
+    dispatch();
+    EXPECT_TRUE(second->isLocked());
+    setFlag(PRM_Base::FLAG_LOCKED, false);
+    dispatch();
+    EXPECT_FALSE(second->isLocked());
+    setFlag(PRM_Base::FLAG_SELECTED, true);
+    dispatch();
+    EXPECT_EQ(second->getSelection(), (CIV_ShapeSelection{1, 1, 1}));
+    EXPECT_EQ(overlay->getShapes()[0], first);
+
+    // A new entry's notice is posted: its object comes with the notice,
+    // and the others stay the same objects (no rebuild). An entry hidden
+    // before its notice arrives gets none.
+    CIV_BezierObject *parked = park(0.5f, 0.5f, 0.6f, 0.5f);
+    ASSERT_EQ(overlay->getShapes().size(), 3u);
     addShape({{0.5f, 0.5f}, {0.6f, 0.5f}, {0.6f, 0.6f}});
     const PRM_Id added = splines()->getParm(2)->getId();
-    OP_NotifyParmOneItem add(roto->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED, splines()->getId(),
-                             added);
-    delete overlay->handleMessage(&add);
-    ASSERT_EQ(overlay->getShapes().size(), 3u);
+    EXPECT_EQ(overlay->getShapes().size(), 3u) << "nothing before the notice";
+    dispatch();
+    ASSERT_EQ(overlay->getShapes().size(), 4u);
+    EXPECT_EQ(overlay->getShapes()[0], first);
+    EXPECT_EQ(overlay->getShapes()[1], second);
+    EXPECT_EQ(overlay->getShapes()[2], parked);
+    addShape({{0.3f, 0.5f}, {0.4f, 0.5f}, {0.4f, 0.6f}});
+    splines()->getParm(3)->setFlag(PRM_Base::FLAG_VISIBLE, false);
+    dispatch();
+    EXPECT_EQ(overlay->getShapes().size(), 4u) << "a hidden entry";
+
+    // A removed entry's notice is sent at once: only its object goes; the
+    // parked shape, which is no entry of the node, stays.
     ASSERT_TRUE(dynamic_cast<PRM_VarList *>(splines())->removeGroup(added));
-    OP_NotifyParmOneItem removed(roto->getAddress(), OP_NOTIFY_LIST_ITEM_REMOVED,
-                                 splines()->getId(), added);
-    delete overlay->handleMessage(&removed);
-    EXPECT_EQ(overlay->getShapes().size(), 2u);
+    ASSERT_EQ(overlay->getShapes().size(), 3u);
+    EXPECT_EQ(overlay->getShapes()[0], first);
+    EXPECT_EQ(overlay->getShapes()[1], second);
+    EXPECT_EQ(overlay->getShapes()[2], parked);
+    EXPECT_EQ(overlay->getCreating(), parked);
 }
