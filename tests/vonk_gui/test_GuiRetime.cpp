@@ -1,0 +1,455 @@
+// "Re-time Footage..." in the running shell: the main window's one
+// retiming dialog with its own retime node, the ".retime" settings file it
+// saves and loads (and the batch retimer reads), the checks of a retime
+// with all their messages in one error dialog, the runs on the
+// executioner one request at a time, and "Retime Status".
+
+#include "VGShellFixture.h"
+
+#include "CAP_RetimeFrameMap.h"
+#include "CAP_RetimingDialog.h"
+#include "CAP_RetimingStatus.h"
+#include "CE_State.h"
+#include "CIV_FakeExec.h"
+#include "COPUI_Action.h"
+#include "COP_Retime.h"
+#include "EXEC_ProcessNode.h"
+#include "FM_Analysis.h"
+#include "FM_Interp.h"
+#include "IM_Dissolve.h"
+#include "IM_Read.h"
+#include "IM_Write.h"
+#include "MSG_Timer.h"
+#include "NP_State.h"
+#include "OP_ActionRender.h"
+#include "PJ_RenderManager.h"
+#include "PRM_Parm.h"
+#include "SI_ErrorDialogMgr.h"
+#include "SI_FileBrowser.h"
+#include "UI_Action.h"
+#include "UT_CharString.h"
+#include "cap_RetimeExtList.h"
+#include "si_ErrorDialogWindow.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+namespace
+{
+// A three-frame source sequence written by the project's own render.
+std::string
+theProject(const std::string &dir)
+{
+    return "version 2.2 \"01-May-2002\";\n"
+           "c = color(  )\n{\n  size.width: 8;\n  size.height: 6;\n}\n"
+           "seq = imageout( c )\n{\n  path.format: tiff;\n  path.file_id: \"" +
+           dir + "/seq.$F4.tif\";\n  range.begin: 1;\n  range.end: 3;\n}\n";
+}
+
+std::string
+errorText()
+{
+    si_ErrorDialogWindow *shown = SI_ErrorDialogMgr::get()->getDialog();
+    return shown && shown->isOpen() && shown->getMessageText() ? shown->getMessageText() : "";
+}
+
+void
+closeError()
+{
+    if (si_ErrorDialogWindow *shown = SI_ErrorDialogMgr::get()->getDialog())
+    {
+        UI_Action ok(shown->getAddress(), UI_Action::CONFIRM_YES);
+        SI_ErrorDialogMgr::get()->handleMessage(&ok);
+    }
+}
+
+std::string
+parmText(OP_Node *node, const char *name)
+{
+    PRM_Parm *parm = node ? node->getParm(name) : nullptr;
+    UT_CharString text;
+    if (!parm || !parm->getString(text))
+        return "<none>";
+    return text.buffer() ? text.buffer() : "";
+}
+
+float
+parmFloat(OP_Node *node, const char *name)
+{
+    PRM_Parm *parm = node ? node->getParm(name) : nullptr;
+    float value = -999.0f;
+    if (parm)
+        parm->getFloat(value, UT_Frame(1.0f));
+    return value;
+}
+
+void
+press(UI_Object *to, int button)
+{
+    UI_Action action(to->getAddress(), button);
+    delete to->handleMessage(&action);
+}
+} // namespace
+
+// The extension list of the settings browser.
+TEST(GuiRetimeFiles, ExtensionList)
+{
+    cap_RetimeExtList list;
+    EXPECT_EQ(list.getNumExtensions(), 2);
+    EXPECT_STREQ(list.getLabel(0), "Vonk Retiming Settings (*.retime)");
+    EXPECT_STREQ(list.getLabel(1), "All Files");
+    EXPECT_EQ(list.getLabel(2), nullptr);
+    EXPECT_STREQ(list.getExtensionPatterns(0), "*.retime");
+    EXPECT_EQ(list.getExtensionPatterns(1), nullptr);
+    const struct
+    {
+        int entry;
+        const char *name, *extension;
+        bool accepted;
+    } cases[] = {
+        {0, "a.retime", "retime", true},   {0, "B.RETIME", "RETIME", true},
+        {0, "c.Retime", "Retime", true},   {0, "d.retime.txt", "txt", false},
+        {0, "retime", nullptr, false},     {1, "d.retime.txt", "txt", true},
+        {1, "noext", nullptr, true},       {2, "a.retime", "retime", false},
+        {-1, "a.retime", "retime", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(list.accepts(c.entry, c.name, c.extension), c.accepted)
+            << c.entry << " " << c.name;
+}
+
+// Frame averaging mixes the frames around the source frame by its
+// fraction; frame rounding reads the nearest frame, halves up.
+TEST(GuiRetimeFiles, AveragingAndRounding)
+{
+    const struct
+    {
+        float source;
+        int below, above;
+        float mix;
+        int rounded;
+    } cases[] = {
+        {12.25f, 12, 13, 0.25f, 12}, {12.5f, 12, 13, 0.5f, 13}, {12.49f, 12, 13, 0.49f, 12},
+        {12.0f, 12, 12, 0.0f, 12},   {-0.5f, -1, 0, 0.5f, 0},
+    };
+    for (const auto &c : cases)
+    {
+        int below = 0, above = 0;
+        float mix = 0.0f;
+        CAP_RetimeFrameMap::averagingFrames(c.source, below, above, mix);
+        EXPECT_EQ(below, c.below) << c.source;
+        EXPECT_EQ(above, c.above) << c.source;
+        EXPECT_NEAR(mix, c.mix, 1e-5) << c.source;
+        EXPECT_EQ(CAP_RetimeFrameMap::roundingFrame(c.source), c.rounded) << c.source;
+    }
+}
+
+// Durations of the progress window; a negative estimate or one that is no
+// number reads 0.0 seconds.
+TEST(GuiRetimeFiles, DurationTexts)
+{
+    const struct
+    {
+        double seconds;
+        const char *text;
+    } cases[] = {
+        {59.96, "60.0 secs"}, {61, "01:01"}, {3600, "60:00"}, {12.34, "12.3 secs"},
+        {3725, "1 hours 2 mins"}, {-3.5, "0.0 secs"}, {0, "0.0 secs"},
+        {std::numeric_limits<double>::quiet_NaN(), "0.0 secs"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CAP_RetimingStatus::durationText(c.seconds), c.text) << c.seconds;
+}
+
+class GuiRetime : public VGShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        VGShellFixture::SetUp();
+        startProgram(theProject(myDir));
+        PJ_RenderManager *render = project()->getRenderManager();
+        render->handleMessage(
+            std::unique_ptr<OP_ActionRender>(new OP_ActionRender(MSG_Address(),
+                                                                 OP_ACTION_RENDER_START))
+                .get());
+        struct stat info;
+        ASSERT_TRUE(dispatchUntil([&] {
+            return !render->isRendering() && stat((myDir + "/seq.0003.tif").c_str(), &info) == 0;
+        }));
+        myFake = std::make_unique<CIV_FakeExec>();
+    }
+
+    void TearDown() override
+    {
+        closeError();
+        myFake.reset();
+        VGShellFixture::TearDown();
+    }
+
+    CAP_RetimingDialog *request()
+    {
+        CAP_Dock *dock = mainDock();
+        if (!dock)
+            return nullptr;
+        COPUI_Action action(dock->getAddress(), COPUI_Action::RETIME_FOOTAGE);
+        delete dock->handleMessage(&action);
+        dispatch();
+        return CAP_RetimingDialog::findFor(dock->getAddress());
+    }
+
+    // Reads the statements into the dialog's node as a settings file.
+    void settings(CAP_RetimingDialog *dialog, const std::string &statements)
+    {
+        writeFile(myDir + "/s.retime", statements);
+        ASSERT_TRUE(dialog->load((myDir + "/s.retime").c_str()));
+    }
+
+    // Source and target of the test's sequence, frame rounding.
+    std::string sourceAndTarget() const
+    {
+        return "input.path.file_id: \"" + myDir + "/seq.$F4.tif\";\n"
+               "output.path.file_id: \"" + myDir + "/out.$F4.tif\";\n"
+               "operation: frame_rounding;\n";
+    }
+
+    static void setRange(CAP_RetimingDialog *dialog, int start, int end)
+    {
+        dialog->getStartValue().setInt(start);
+        dialog->getEndValue().setInt(end);
+    }
+
+    std::unique_ptr<CIV_FakeExec> myFake;
+};
+
+// One dialog per window, kept between requests; its own node named after
+// the project; Start and End follow the project's range on every opening.
+TEST_F(GuiRetime, OneDialogPerWindow)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isOpen());
+    EXPECT_STREQ(dialog->getTitle(), "Retime Input");
+    const struct
+    {
+        int bit;
+        const char *label;
+    } buttons[] = {{SI_DialogWindow::YES, "Save"},    {SI_DialogWindow::APPLY, "Load"},
+                   {SI_DialogWindow::NO, "Retime"},   {SI_DialogWindow::CANCEL, "Close"},
+                   {SI_DialogWindow::OK, "UNKNOWN"}};
+    for (const auto &b : buttons)
+    {
+        EXPECT_STREQ(dialog->getButtonLabel(b.bit), b.label);
+        EXPECT_EQ(dialog->hasButton(b.bit), b.bit != SI_DialogWindow::OK) << b.label;
+    }
+    EXPECT_GE(dialog->getRequestedWidth(), 950);
+    EXPECT_GE(dialog->getRequestedHeight(), 400);
+    ASSERT_NE(dialog->getNode(), nullptr);
+    EXPECT_EQ(dialog->getNode()->getParent(), nullptr);
+    EXPECT_STREQ(dialog->getNode()->getName().buffer(), project()->getName().buffer());
+    EXPECT_EQ(dialog->getStartValue().getInt(), 1);
+    EXPECT_EQ(dialog->getEndValue().getInt(), 100);
+    // The retiming curve is the curve editor's one curve.
+    EXPECT_EQ(dialog->getCurveState()->getCurves().size(), 1u);
+    EXPECT_EQ(dialog->getPanelState()->getNode(), dialog->getNode());
+
+    press(dialog, UI_Action::CONFIRM_CANCEL);
+    dispatch();
+    EXPECT_FALSE(dialog->isOpen());
+    project()->setSampleRange(UT_FrameRange(UT_Frame(5.0f), 16.0f));
+    EXPECT_EQ(request(), dialog);
+    EXPECT_TRUE(dialog->isOpen());
+    EXPECT_EQ(dialog->getStartValue().getInt(), 5);
+    EXPECT_EQ(dialog->getEndValue().getInt(), 20);
+
+    // Save and Load open the one browser on the save and the load path.
+    press(dialog, UI_Action::CONFIRM_YES);
+    dispatch();
+    EXPECT_TRUE(dialog->getFileBrowser()->isOpen());
+    EXPECT_EQ(dialog->getFileBrowser()->getResultValue(), &dialog->getSavePath());
+    press(dialog, UI_Action::CONFIRM_APPLY);
+    dispatch();
+    EXPECT_EQ(dialog->getFileBrowser()->getResultValue(), &dialog->getLoadPath());
+    EXPECT_STREQ(dialog->getFileBrowser()->getTitle(), "Choose A File...");
+}
+
+// Every check that fails shows its message, all in one error dialog, and
+// submits nothing: no request, no "Retime Status".
+TEST_F(GuiRetime, ChecksSubmitNothing)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    const std::string both = sourceAndTarget();
+    const std::string source = "input.path.file_id: \"" + myDir + "/seq.$F4.tif\";\n";
+    const std::string target = "output.path.file_id: \"" + myDir + "/out.$F4.tif\";\n";
+    const std::string noTarget = "output.path.file_id: \"\";\n";
+    const struct
+    {
+        std::string statements;
+        int start, end;
+        std::string shown;
+    } cases[] = {
+        {noTarget, 1, 3,
+         "Couldn't get retiming parameter(s)\nNo source files provided\n"
+         "No target files provided"},
+        {target, 1, 3, "Couldn't get retiming parameter(s)\nNo source files provided"},
+        {source + noTarget, 1, 3, "No target files provided"},
+        {both, 2, 2, "Requested frame range is invalid"},
+        {both, 3, 1, "Requested frame range is invalid"},
+        {both + "retime: constant 10@10 linear 50@50 constant;\n", 1, 100,
+         "Output frame 1 is out of range of the defined curve"},
+        {both + "retime: constant 1@1 linear 5@3 constant;\n", 1, 3,
+         "Output frame 3 is out of range for given source images ( 1 to 5 )"},
+        // A decreasing curve: the frames it reads are 4 down to 1.
+        {both + "retime: constant 4@1 linear 1@3 constant;\n", 1, 3,
+         "Output frame 1 is out of range for given source images ( 4 to 4 )"},
+        {"input.path.file_id: \"" + myDir + "/seq.$F4.tif\";\noutput.path.file_id: \"" +
+             myDir + "/nowhere/out.$F4.tif\";\n",
+         1, 3, "Output directory '" + myDir + "/nowhere' does not exist"},
+        {source + target + "retime: constant 1@1 linear 3@3 constant;\n"
+                           "analysis.vector.file_id: \"\";\n",
+         1, 3, "Need to specify vector location"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.statements + " " + std::to_string(c.start) + "-" + std::to_string(c.end));
+        closeError();
+        dispatch();
+        settings(dialog, c.statements);
+        setRange(dialog, c.start, c.end);
+        press(dialog, UI_Action::CONFIRM_NO);
+        dispatch();
+        EXPECT_EQ(errorText(), c.shown);
+        EXPECT_TRUE(myFake->requests.empty());
+        EXPECT_EQ(dialog->getStatus(), nullptr);
+        EXPECT_FALSE(dialog->isRunning());
+        if (dialog->isRunning())
+            myFake->answer(*dialog, EXEC_Notify::USERABORT);
+    }
+}
+
+// A curve that runs backwards is checked and analysed over the frames it
+// really reads, least to greatest.
+TEST_F(GuiRetime, DecreasingCurveReadsItsWholeRange)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    const struct
+    {
+        const char *curve;
+        int first, last;
+    } cases[] = {
+        {"constant 3@1 linear 1@3 constant", 1, 3},
+        {"constant 1.5@1 linear 2.5@2 linear 1@3 constant", 1, 3},
+        {"constant 1@1 linear 3@3 constant", 1, 3},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.curve);
+        settings(dialog, sourceAndTarget() + "operation: flowmotic;\nretime: " + c.curve + ";\n");
+        setRange(dialog, 1, 3);
+        myFake->requests.clear();
+        ASSERT_TRUE(dialog->startRetime()) << errorText();
+        EXPECT_EQ(dialog->getFrameMap().getFirstSource(), c.first);
+        EXPECT_EQ(dialog->getFrameMap().getLastSource(), c.last);
+        ASSERT_EQ(dialog->getFrameMap().getPairs().size(), 3u);
+        EXPECT_EQ(dialog->getFrameMap().getPairs()[2].first, 3);
+        ASSERT_EQ(myFake->requests.size(), 1u);
+        // Cancelled before the next step.
+        myFake->answer(*dialog, EXEC_Notify::USERABORT);
+        EXPECT_FALSE(dialog->isRunning());
+        EXPECT_EQ(dialog->getStatus(), nullptr);
+    }
+}
+
+// Saving writes the node's settings through the node's save; loading
+// resets every parameter the file does not name; a round trip keeps every
+// value; the batch retimer runs a saved file.
+TEST_F(GuiRetime, SettingsFile)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    COP_Retime *node = dialog->getNode();
+    settings(dialog, sourceAndTarget() +
+                         "analysis.smoothness: 1.5;\nanalysis.breaking: hard;\n"
+                         "interpolation.aperture_out: 90;\n"
+                         "retime: constant 1@1 linear 3@3 constant;\n");
+    EXPECT_FLOAT_EQ(parmFloat(node, "analysis.smoothness"), 1.5f);
+
+    // Saved through the save path as the browser fills it.
+    const std::string path = myDir + "/kept.retime";
+    dialog->getSavePath().setString(path.c_str());
+    dialog->getSavePath().changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    const std::string saved = readFile(path);
+    EXPECT_EQ(saved.find("version 2.2 \"01-May-2002\";") != std::string::npos, true) << saved;
+    EXPECT_NE(saved.find("operation: frame_rounding;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("breaking: hard"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("retiming1"), std::string::npos);
+    // The node's own name and a node or window section are no part of it.
+    EXPECT_EQ(saved.find(project()->getName().buffer()), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("%%"), std::string::npos) << saved;
+
+    const char *const names[] = {"input.path.file_id",     "output.path.file_id",
+                                 "output.path.format",     "operation",
+                                 "analysis.breaking",      "analysis.smoothness",
+                                 "analysis.vector.file_id", "interpolation.aperture_out",
+                                 "retime"};
+    std::vector<std::string> before;
+    for (const char *name : names)
+        before.push_back(parmText(node, name));
+
+    // Unnamed parameters take their defaults.
+    settings(dialog, "operation: frame_averaging;\n");
+    EXPECT_EQ(parmText(node, "operation"), "frame_averaging");
+    EXPECT_FLOAT_EQ(parmFloat(node, "analysis.smoothness"), 0.0f);
+    EXPECT_EQ(parmText(node, "input.path.file_id"), "");
+    EXPECT_FLOAT_EQ(parmFloat(node, "interpolation.aperture_out"), 0.0f);
+
+    // Loaded through the load path: every value comes back.
+    dialog->getLoadPath().setString(path.c_str());
+    dialog->getLoadPath().changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(parmText(node, names[i]), before[i]) << names[i];
+    EXPECT_EQ(errorText(), "");
+
+    // A missing file does nothing and says nothing.
+    EXPECT_FALSE(dialog->load((myDir + "/missing.retime").c_str()));
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(parmText(node, "operation"), "frame_rounding");
+
+    // A file with a bad statement shows the error; what was read before
+    // it stays set.
+    writeFile(myDir + "/bad.retime", "analysis.smoothness: 2;\nno_such_parm: 3;\n");
+    EXPECT_TRUE(dialog->load((myDir + "/bad.retime").c_str()));
+    EXPECT_NE(errorText().find("no_such_parm"), std::string::npos) << errorText();
+    EXPECT_FLOAT_EQ(parmFloat(node, "analysis.smoothness"), 2.0f);
+    closeError();
+    dispatch();
+
+    // A save that cannot be written leaves the old file and says so.
+    ASSERT_TRUE(dialog->load(path.c_str()));
+    const std::string blocked = myDir + "/nowhere/x.retime";
+    dialog->save(blocked.c_str());
+    EXPECT_NE(errorText().find(blocked), std::string::npos) << errorText();
+    closeError();
+    dispatch();
+
+    // The batch retimer takes the saved file as it stands.
+    const std::string command = std::string(VONK_BINARY_DIR) +
+                                "/gbin/bin/vonk_retime --start 1 --end 3 '" + path + "' 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string printed;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = pclose(pipe);
+    EXPECT_EQ(printed.find("failed because"), std::string::npos) << printed;
+    EXPECT_EQ(status, 0) << printed;
+    struct stat info;
+    EXPECT_EQ(stat((myDir + "/out.0003.tif").c_str(), &info), 0) << printed;
+}
