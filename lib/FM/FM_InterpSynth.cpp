@@ -269,7 +269,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
                 ok = false;
                 break;
             }
-            frame->setUp(*this, nullptr, &myOutSlots[size_t(k)], tlistNext(myTimes));
+            frame->setUp(*this, nullptr, &myOutSlots[size_t(k)], tlistNext(myTimes), k > 0);
             if (!frame->execute(nullptr, {}))
             {
                 error(ERR_TEXT, "Processing failed");
