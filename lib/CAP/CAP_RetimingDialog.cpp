@@ -536,9 +536,9 @@ CAP_RetimingDialog::startRetime()
             failed = true;
         if (!failed)
         {
+            myStep = myFirstSource;
             if (myMode == FLOWMOTIC)
             {
-                myStep = myFirstSource;
                 if (myAnalysis)
                     submitted = submit({myAnalysis}, IM_Region(), false);
                 if (!submitted)
