@@ -50,6 +50,7 @@
 #include "UI_LayoutVertical.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 #include "cap_RetimeExtList.h"
 
 #include <algorithm>
@@ -90,26 +91,14 @@ textOf(const UT_CharString &text)
     return text.buffer() ? text.buffer() : "";
 }
 
-// A fresh error list for one attempt, the one before restored after it.
-class ErrorScope
+// The messages of the list, one a line.
+std::string
+messagesOf(const UT_ErrorList &errors)
 {
-public:
-    explicit ErrorScope(UT_ErrorList &list) : myMgr(UT_ErrorMgr::get())
-    {
-        if (myMgr)
-            myMgr->pushErrorList(&list);
-    }
-    ~ErrorScope()
-    {
-        if (myMgr)
-            myMgr->popErrorList();
-    }
-    ErrorScope(const ErrorScope &) = delete;
-    ErrorScope &operator=(const ErrorScope &) = delete;
-
-private:
-    UT_ErrorMgr *myMgr;
-};
+    UT_CharString text;
+    errors.getMessages(text);
+    return text.buffer() ? text.buffer() : "";
+}
 
 void
 message(const std::string &text)
@@ -378,18 +367,15 @@ CAP_RetimingDialog::save(const char *path)
     if (!myNode || !path)
         return;
     // The node writes the file; what stops it is collected and shown.
-    UT_ErrorList errors;
+    std::string shown;
     {
-        ErrorScope scope(errors);
+        UT_QuietErrors errors;
         OP_ActionSaveLoad action(getAddress(), OP_ACTION_SAVE_PRESET, path);
         delete myNode->handleMessage(&action);
+        shown = messagesOf(errors.getErrors());
     }
-    if (errors.getNumErrors() > 0)
-    {
-        UT_CharString text;
-        errors.getMessages(text);
-        showErrors(textOf(text));
-    }
+    if (!shown.empty())
+        showErrors(shown);
 }
 
 bool
@@ -398,17 +384,15 @@ CAP_RetimingDialog::load(const char *path)
     std::string text;
     if (!myNode || !COP_RetimeFile::readFile(path, text))
         return false;
-    UT_ErrorList errors;
+    std::string shown;
     {
-        ErrorScope scope(errors);
+        UT_QuietErrors errors;
         COP_RetimeFile::read(*myNode, text);
+        if (errors.getErrors().getSeverity() > 1)
+            shown = messagesOf(errors.getErrors());
     }
-    if (errors.getSeverity() > 1)
-    {
-        UT_CharString messages;
-        errors.getMessages(messages);
-        showErrors(textOf(messages));
-    }
+    if (!shown.empty())
+        showErrors(shown);
     return true;
 }
 
@@ -455,10 +439,10 @@ CAP_RetimingDialog::startRetime()
 {
     if (myRunning)
         return false;
-    UT_ErrorList errors;
     bool failed = false, submitted = false;
+    std::string shown;
     {
-        ErrorScope scope(errors);
+        UT_QuietErrors errors;
         myRunStart = myStart.getInt();
         myRunEnd = myEnd.getInt();
         myOutput = myRunStart;
@@ -564,13 +548,10 @@ CAP_RetimingDialog::startRetime()
             IM_Op::decRef(myInterp);
             myInterp = nullptr;
         }
+        shown = messagesOf(errors.getErrors());
     }
-    if (errors.getNumErrors() > 0)
-    {
-        UT_CharString text;
-        errors.getMessages(text);
-        showErrors(textOf(text));
-    }
+    if (!shown.empty())
+        showErrors(shown);
     return submitted;
 }
 
@@ -709,9 +690,8 @@ CAP_RetimingDialog::nextFrameStep()
     std::string failure;
     if (curve && myOutput >= myRunStart && myOutput <= myRunEnd)
     {
-        UT_ErrorList errors;
         {
-            ErrorScope scope(errors);
+            UT_QuietErrors errors;
             float s = 0.0f;
             std::vector<IM_Op *> ops;
             IM_Region window;
@@ -770,15 +750,11 @@ CAP_RetimingDialog::nextFrameStep()
                         writer->finish(false);
                 releaseOps(ops);
             }
+            if (!submitted)
+                failure = messagesOf(errors.getErrors());
         }
-        if (!submitted)
-        {
-            UT_CharString text;
-            errors.getMessages(text);
-            failure = errors.getNumErrors() > 0
-                          ? textOf(text)
-                          : "Couldn't read or write output frame " + std::to_string(myOutput);
-        }
+        if (!submitted && failure.empty())
+            failure = "Couldn't read or write output frame " + std::to_string(myOutput);
     }
     if (!submitted)
     {

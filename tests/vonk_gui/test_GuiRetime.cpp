@@ -23,8 +23,6 @@
 #include "IM_Write.h"
 #include "MSG_Timer.h"
 #include "NP_State.h"
-#include "OP_ActionRender.h"
-#include "PJ_RenderManager.h"
 #include "PRM_Parm.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileBrowser.h"
@@ -172,15 +170,7 @@ protected:
     {
         VGShellFixture::SetUp();
         startProgram(theProject(myDir));
-        PJ_RenderManager *render = project()->getRenderManager();
-        render->handleMessage(
-            std::unique_ptr<OP_ActionRender>(new OP_ActionRender(MSG_Address(),
-                                                                 OP_ACTION_RENDER_START))
-                .get());
-        struct stat info;
-        ASSERT_TRUE(dispatchUntil([&] {
-            return !render->isRendering() && stat((myDir + "/seq.0003.tif").c_str(), &info) == 0;
-        }));
+        ASSERT_TRUE(renderProject({"/seq.0003.tif"}));
         myFake = std::make_unique<CIV_FakeExec>();
     }
 
@@ -215,6 +205,14 @@ protected:
         return "input.path.file_id: \"" + myDir + "/seq.$F4.tif\";\n"
                "output.path.file_id: \"" + myDir + "/out.$F4.tif\";\n"
                "operation: frame_rounding;\n";
+    }
+
+    // Motion vectors over the three frames, output frames 1 to 3.
+    void flowmoticSettings(CAP_RetimingDialog *dialog)
+    {
+        settings(dialog, sourceAndTarget() + "operation: flowmotic;\nanalysis.vector.file_id: \"" +
+                             myDir + "/v.$F4.dat\";\nretime: constant 1@1 linear 3@3 constant;\n");
+        setRange(dialog, 1, 3);
     }
 
     static void setRange(CAP_RetimingDialog *dialog, int start, int end)
@@ -538,10 +536,7 @@ TEST_F(GuiRetime, FlowmoticPhases)
 {
     CAP_RetimingDialog *dialog = request();
     ASSERT_NE(dialog, nullptr);
-    settings(dialog, sourceAndTarget() + "operation: flowmotic;\n"
-                                         "analysis.vector.file_id: \"" +
-                         myDir + "/v.$F4.dat\";\nretime: constant 1@1 linear 3@3 constant;\n");
-    setRange(dialog, 1, 3);
+    flowmoticSettings(dialog);
     ASSERT_TRUE(dialog->startRetime()) << errorText();
     const struct
     {
@@ -579,10 +574,7 @@ TEST_F(GuiRetime, ErrorAndCancelEndTheRun)
 {
     CAP_RetimingDialog *dialog = request();
     ASSERT_NE(dialog, nullptr);
-    settings(dialog, sourceAndTarget() + "operation: flowmotic;\n"
-                                         "analysis.vector.file_id: \"" +
-                         myDir + "/v.$F4.dat\";\nretime: constant 1@1 linear 3@3 constant;\n");
-    setRange(dialog, 1, 3);
+    flowmoticSettings(dialog);
     ASSERT_TRUE(dialog->startRetime());
     EXEC_ErrorNotify error(EXEC_Notify::ERROR);
     error.setText("Couldn't write vectors");
