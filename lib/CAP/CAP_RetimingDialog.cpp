@@ -63,6 +63,7 @@ const UT_Frame theFrameOne(1.0f);
 constexpr int thePriority = 10;
 constexpr int theMinWidth = 950;
 constexpr int theMinHeight = 400;
+constexpr int theFieldWidth = 70;
 // Save, Load, Retime and Close.
 constexpr int theButtons = SI_DialogWindow::YES | SI_DialogWindow::APPLY | SI_DialogWindow::NO |
                            SI_DialogWindow::CANCEL;
@@ -159,6 +160,7 @@ CAP_RetimingDialog::CAP_RetimingDialog(COPUI_Environment *environment, UI_Feel *
                                    SI_DialogWindow::OK | SI_DialogWindow::CANCEL, 0, false,
                                    false);
     myBrowser->buildContents();
+    myBrowser->setNaturalSize();
     buildContents();
     buildButtonRow();
     int width = 0, height = 0;
@@ -204,9 +206,9 @@ CAP_RetimingDialog::buildContents()
     left->addChild(new SI_Label("Render Range", SI_Looks::LABEL));
     auto *range = new SI_Container(true, SI_Looks::NONE,
                                    new UI_LayoutHorizontal(5, 0, 2, 0, false));
-    auto *start = new SI_TextEditField("Start", nullptr, 1, SI_Looks::TEXT_FIELD);
+    auto *start = new SI_TextEditField("Start", nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
     start->setValue(&myStart);
-    auto *end = new SI_TextEditField("End", nullptr, 1, SI_Looks::TEXT_FIELD);
+    auto *end = new SI_TextEditField("End", nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
     end->setValue(&myEnd);
     range->addChild(start);
     range->addChild(end);
@@ -215,6 +217,8 @@ CAP_RetimingDialog::buildContents()
                                     new UI_LayoutVertical(UI_Layout::FILL, 0, 0, 0, false));
     spacer->setStretchVertical(true);
     left->addChild(spacer);
+    // A child of fixed length keeps the length it has: the panel's.
+    left->setNaturalSize();
 
     auto *curves = new CE_WorkArea(false, myEnvironment, myCurveState);
     myCurveState->setCanvas(curves->getCanvas());
@@ -234,7 +238,10 @@ CAP_RetimingDialog::buildContents()
     contents->addChild(curves);
     contents->addChild(new SI_Split(true, 8));
     contents->addChild(keys);
-    for (float share : {0.25f, -1.0f, 0.5f, -1.0f, 0.25f})
+    // The parameter panel keeps its natural width, so that no field of it
+    // runs under the curve; the curve and the key list share the rest two
+    // to one.
+    for (float share : {-1.0f, -1.0f, 0.5f, -1.0f, 0.25f})
         shares->appendShare(share);
     for (UI_Feel *feel : {static_cast<UI_Feel *>(contents), static_cast<UI_Feel *>(left),
                           static_cast<UI_Feel *>(curves), static_cast<UI_Feel *>(keys)})

@@ -24,6 +24,7 @@ const char *const theFirstTexts[] = {"Phase: Analysis", "Rendering:", "Elapsed T
 
 constexpr int theMinWidth = 500;
 constexpr int theMinHeight = 350;
+constexpr int theLabelWidth = theMinWidth - 20;
 
 } // namespace
 
@@ -43,7 +44,8 @@ CAP_RetimingStatus::CAP_RetimingStatus(UI_Feel *parent)
     {
         myRows[i] = new UI_Value("");
         myRows[i]->setString(theFirstTexts[i]);
-        rows->addChild(new SI_Label(myRows[i], SI_Looks::LABEL));
+        // As wide as the window, so that longer texts are not cut off.
+        rows->addChild(new SI_Label(myRows[i], SI_Looks::LABEL, 0, theLabelWidth));
     }
     rows->setStretchHorizontal(true);
     addChild(rows);

@@ -251,6 +251,19 @@ TEST_F(GuiRetime, OneDialogPerWindow)
     EXPECT_STREQ(dialog->getNode()->getName().buffer(), project()->getName().buffer());
     EXPECT_EQ(dialog->getStartValue().getInt(), 1);
     EXPECT_EQ(dialog->getEndValue().getInt(), 100);
+    // Panel, split, curve, split, key list, left to right: the panel is
+    // as wide as it needs and nothing runs under the curve.
+    auto *contents = dynamic_cast<UI_Container *>(dialog->getChild(0));
+    ASSERT_NE(contents, nullptr);
+    ASSERT_EQ(contents->getNumChildren(), 5);
+    int panelWidth = 0, panelHeight = 0;
+    contents->getChild(0)->getNaturalSize(panelWidth, panelHeight);
+    EXPECT_GE(contents->getChild(0)->getPlacedWidth(), panelWidth);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_GE(contents->getChild(i)->getRequestedX(),
+                  contents->getChild(i - 1)->getRequestedX() +
+                      contents->getChild(i - 1)->getPlacedWidth())
+            << i;
     // The retiming curve is the curve editor's one curve.
     EXPECT_EQ(dialog->getCurveState()->getCurves().size(), 1u);
     EXPECT_EQ(dialog->getPanelState()->getNode(), dialog->getNode());
@@ -620,6 +633,13 @@ TEST_F(GuiRetime, StatusTicks)
     EXPECT_GE(status->getRequestedHeight(), 350);
     EXPECT_EQ(status->getRowText(CAP_RetimingStatus::PHASE), "Phase: Analysis");
     EXPECT_EQ(status->getRowText(CAP_RetimingStatus::ELAPSED), "Elapsed Time:");
+    // Every label is as wide as the window's text area, so that a longer
+    // text later is not cut off at the width of the first one.
+    auto *rows = dynamic_cast<UI_Container *>(status->getChild(0));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->getNumChildren(), int(CAP_RetimingStatus::NUM_ROWS));
+    for (int r = 0; r < rows->getNumChildren(); ++r)
+        EXPECT_GE(rows->getChild(r)->getRequestedWidth(), 480) << r;
     auto tick = [&](int64_t seconds, int micro) {
         timer->setTestTime(OS_Time(seconds, micro));
         timer->processEvents();
