@@ -51,6 +51,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_QuietErrors.h"
+#include "cap_RetimeCont.h"
 #include "cap_RetimeExtList.h"
 
 #include <algorithm>
@@ -195,7 +196,7 @@ void
 CAP_RetimingDialog::buildContents()
 {
     auto *shares = new UI_LayoutPercentHorizontal(false, 1, 0, 0, 0, false);
-    auto *contents = new SI_Container(true, 1, shares);
+    auto *contents = new cap_RetimeCont(shares);
 
     auto *left = new SI_Container(true, SI_Looks::NONE,
                                   new UI_LayoutVertical(UI_Layout::FILL, 1, 2, 0, false));

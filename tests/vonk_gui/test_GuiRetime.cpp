@@ -311,6 +311,10 @@ TEST_F(GuiRetime, ChecksSubmitNothing)
         {source + noTarget, 1, 3, "No target files provided"},
         {both, 2, 2, "Requested frame range is invalid"},
         {both, 3, 1, "Requested frame range is invalid"},
+        {both + "operation: 7;\n", 1, 3, "Unknown interpolation type"},
+        {noTarget + "operation: 7;\n", 1, 3,
+         "Couldn't get retiming parameter(s)\nNo source files provided\n"
+         "No target files provided"},
         {both + "retime: constant 10@10 linear 50@50 constant;\n", 1, 100,
          "Output frame 1 is out of range of the defined curve"},
         {both + "retime: constant 1@1 linear 5@3 constant;\n", 1, 3,
