@@ -3,6 +3,9 @@
 // frame through three chained conversions planned whole, as four bands and
 // as a tiled render plans it (the banded and tiled runs must give the same
 // bytes; it is checked once), with the ratios of their times in one run.
+// The four bands of each step are computed in one job of the worker pool
+// (the fill and the conversions run together), whose lines fall to the
+// workers as the whole plan's do.
 
 #include "EXEC_Executioner.h"
 #include "EXEC_Instr.h"

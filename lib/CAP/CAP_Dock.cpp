@@ -34,6 +34,7 @@
 #include "OP_Action.h"
 #include "PJ_ActionFile.h"
 #include "COPUI_Action.h"
+#include "cap_ImportingExtensionList.h"
 #include "cap_TopLevWindow.h"
 #include "CAP_DockStripMainMenu.h"
 #include "CAP_DockStripSpinner.h"
@@ -346,6 +347,8 @@ CAP_Dock::~CAP_Dock()
     }
     delete myFiles;
     myFiles = nullptr;
+    delete myImports;
+    myImports = nullptr;
 }
 
 MSG_Message *
@@ -423,6 +426,9 @@ CAP_Dock::makeControllers()
     if (!myFiles)
         myFiles = new SI_FileSaveLoad("Vonk", new COPUI_VonkExtensionList(), nullptr, true,
                                       getAddress(), this);
+    if (!myImports)
+        myImports = new SI_FileSaveLoad("Project", new cap_ImportingExtensionList(), nullptr,
+                                        true, getAddress(), this);
 }
 
 void
@@ -433,14 +439,29 @@ CAP_Dock::startFileAction(int kind)
     auto *action = new SI_FileActionPath(
         getAddress(), kind, project ? project->getFilePath().buffer() : "", theDefaultName,
         project ? project->getFileManager().buffer() : "", project && project->isSaveAs());
-    getInterface().postMessage(action, myFiles->getAddress());
+    SI_FileSaveLoad *controller = kind == SI_FileAction::START_IMPORT ? myImports : myFiles;
+    getInterface().postMessage(action, controller->getAddress());
+}
+
+void
+CAP_Dock::answering(const SI_FileAction &action)
+{
+    myAnswering = action.getSender();
 }
 
 void
 CAP_Dock::notifyController(int kind)
 {
-    if (myFiles)
-        getInterface().postMessage(new SI_FileNotify(getAddress(), kind), myFiles->getAddress());
+    // A save asked for before an import is the import controller's step:
+    // it goes on to the import once it hears that the save is done.
+    SI_FileSaveLoad *controller = myFiles;
+    if (myImports && (kind == SI_FileNotify::DONE_IMPORT ||
+                      (!myAnswering.isNull() && myAnswering == myImports->getAddress())))
+        controller = myImports;
+    myAnswering = MSG_Address();
+    if (controller)
+        getInterface().postMessage(new SI_FileNotify(getAddress(), kind),
+                                   controller->getAddress());
 }
 
 MSG_Message *
@@ -458,15 +479,17 @@ CAP_Dock::onSaveBeforeClosing(const SI_FileQuery &)
 }
 
 void
-CAP_Dock::onClose(const SI_FileAction &)
+CAP_Dock::onClose(const SI_FileAction &action)
 {
+    answering(action);
     notifyController(SI_FileNotify::DONE_CLOSE);
     closeThisWindow();
 }
 
 void
-CAP_Dock::onQuit(const SI_FileAction &)
+CAP_Dock::onQuit(const SI_FileAction &action)
 {
+    answering(action);
     notifyController(SI_FileNotify::DONE_QUIT);
     if (UI_WindowManager *windows = UI_WindowManager::get())
         getInterface().postMessage(
@@ -477,6 +500,7 @@ CAP_Dock::onQuit(const SI_FileAction &)
 void
 CAP_Dock::onSaveTo(const SI_FileActionPath &action)
 {
+    answering(action);
     PJ_Project *project = getProject();
     if (!project)
     {

@@ -68,6 +68,8 @@ public:
     // The environment's project; null without either.
     PJ_Project *getProject() const;
     SI_FileSaveLoad *getFileController() const { return myFiles; }
+    // The controller of File > Import, made with the project controller.
+    SI_FileSaveLoad *getImportController() const { return myImports; }
 
     // Opens a file of the File menu's recent entries, through the project
     // controller's save-before-closing question.
@@ -86,7 +88,11 @@ private:
     void makeControllers();
     // Hands the project-file controller the start of a file command.
     void startFileAction(int kind);
+    // Tells the controller whose request is being answered (the project
+    // controller when it is none of the two) how it went.
     void notifyController(int kind);
+    // Remembers which controller a file action came from.
+    void answering(const SI_FileAction &action);
     // Asks the window manager to close this window.
     void closeThisWindow();
 
@@ -113,6 +119,8 @@ private:
 
     COPUI_Environment *myEnvironment = nullptr;
     SI_FileSaveLoad *myFiles = nullptr;
+    SI_FileSaveLoad *myImports = nullptr;
+    MSG_Address myAnswering;
     std::string myRecentPath;
 };
 

@@ -122,8 +122,9 @@ CAP_Dock::setProject(const char *name)
 }
 
 void
-CAP_Dock::onNew(const SI_FileAction &)
+CAP_Dock::onNew(const SI_FileAction &action)
 {
+    answering(action);
     PJ_Manager *projects = PJ_Manager::get();
     UT_CharString name;
     if (projects && projects->newProject(name, nullptr) && setProject(name.buffer()))
@@ -138,12 +139,14 @@ CAP_Dock::onNew(const SI_FileAction &)
 void
 CAP_Dock::onOpenFrom(const SI_FileActionPath &action)
 {
+    answering(action);
     load(action.getPath(), action.getFileManager(), false);
 }
 
 void
-CAP_Dock::onOpenFromRecent(const SI_FileAction &)
+CAP_Dock::onOpenFromRecent(const SI_FileAction &action)
 {
+    answering(action);
     const std::string path = myRecentPath;
     load(path.c_str(), "filemanager", false);
     if (SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get())
@@ -153,6 +156,7 @@ CAP_Dock::onOpenFromRecent(const SI_FileAction &)
 void
 CAP_Dock::onImportFrom(const SI_FileActionPath &action)
 {
+    answering(action);
     load(action.getPath(), action.getFileManager(), true);
 }
 

@@ -118,8 +118,8 @@ CAP_DockStripMainMenu::~CAP_DockStripMainMenu()
         recent.removeInterest(this);
     myHelpTags.removeInterest(this);
     myRenderPanel.removeInterest(this);
-    // The button goes later, with the menu bar: it lets go of the list
-    // before the list goes.
+    // The button goes later, with the menu bar: it lets go of the dock's
+    // list now, whichever of the two goes first.
     if (myLayoutsButton)
         myLayoutsButton->setValue(nullptr);
 }
@@ -156,11 +156,10 @@ CAP_DockStripMainMenu::buildMenus()
         dock->buildWindowMenu(tools, true, false, nullptr);
     bar->addMenu("Tools", tools, theMenuLook, 0);
 
+    // The dock's own list: choosing an item loads or saves the dock's
+    // layout.
     if (DOCK_Dock *dock = getDock())
-    {
-        myLayouts = std::make_unique<DOCK_LayoutsMenuList>(dock);
-        myLayoutsButton = bar->addDynMenu("Layouts", myLayouts.get(), theMenuLook, 0);
-    }
+        myLayoutsButton = bar->addDynMenu("Layouts", dock->getLayoutsMenu(), theMenuLook, 0);
 
     auto *render = new SI_MenuStrip(screen);
     render->addItem("Render All", command(nullptr, "Start Render"));

@@ -3,9 +3,6 @@
 
 #include "CAP_DockStripMenuBar.h"
 
-#include <memory>
-
-class DOCK_LayoutsMenuList;
 class PREF_Notify;
 class SI_MenuButton;
 class UI_Event;
@@ -44,9 +41,8 @@ private:
     UI_Value myHelpTags;
     UI_Value myRenderPanel;
     UI_Value myRecent[4];
-    // The "Layouts" menu's list is the button's value, which the button does
-    // not own: the strip keeps it and outlives the button's hold on it.
-    std::unique_ptr<DOCK_LayoutsMenuList> myLayouts;
+    // The "Layouts" menu's button; its value is the dock's layouts list,
+    // which the dock keeps.
     SI_MenuButton *myLayoutsButton = nullptr;
 };
 

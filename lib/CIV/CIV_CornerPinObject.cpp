@@ -226,10 +226,12 @@ CIV_CornerPinObject::release(RE_Event &)
 {
     if (getGrabFeel() != this)
         return;
+    // Inside the continuous bloc, when there is one: a drag is one undo
+    // step.
+    commitCorners(myPressMask);
     if (isDragging())
         endDragBloc(false);
     setGrab(false);
-    commitCorners(myPressMask);
 }
 
 void

@@ -300,6 +300,24 @@ CIV_MorphOverlay::morphShape(int index) const
                : nullptr;
 }
 
+int
+CIV_MorphOverlay::indexOfShape(uint32_t shape) const
+{
+    const CIV_BezierObject::List &shapes = getShapes();
+    for (size_t i = 0; shape && i < shapes.size(); ++i)
+        if (shapes[i]->getShapeParm().getValue() == shape)
+            return int(i);
+    return -1;
+}
+
+uint32_t
+CIV_MorphOverlay::shapeAt(int index) const
+{
+    const CIV_BezierObject::List &shapes = getShapes();
+    return index >= 0 && index < int(shapes.size()) ? shapes[size_t(index)]->getShapeParm().getValue()
+                                                    : 0;
+}
+
 CIV_BezierObject *
 CIV_MorphOverlay::createShapeObject(IV_State *state, CIV_BezierObject::List *shapes,
                                     CIV_CrossObject *pivot, bool closed, PRM_List *entry)
@@ -501,6 +519,9 @@ CIV_MorphOverlay::deleteConnectionPoints()
     OP_Node *node = getNode();
     if (!node || !(list = node->getParmList("connections")))
         return;
+    // One undo step for the whole deletion; every part is posted, the
+    // bloc's begin and end too, so that they arrive in order.
+    beginBloc(0, false, "morph connection change");
     const CIV_MorphConObject::List objects(myConnections);
     for (CIV_MorphConObject *object : objects)
     {
@@ -520,6 +541,7 @@ CIV_MorphOverlay::deleteConnectionPoints()
         }
         removeConnection(object);
     }
+    endBloc(0, false);
     refresh(2);
 }
 
@@ -571,6 +593,16 @@ CIV_MorphOverlay::onItemAdded(const OP_NotifyParmOneItem &note)
     if ((myViewMode & theConnectionsShown) && findConnectionEntry(note.getItem(), entry, points) &&
         entry->hasFlag(PRM_Base::FLAG_VISIBLE))
         addConnectionObject(note.getItem());
+    // A shape added in connect mode is pickable as the others are: made
+    // here (the figure overlay then finds it made) and marked.
+    PRM_List *shapeEntry = nullptr;
+    PRM_Shape *shape = nullptr;
+    bool visible = false;
+    if (getFigureMode() == 7 && findShape(note.getItem(), shapeEntry, shape, visible) && visible)
+    {
+        addShapeObject(note.getItem());
+        updateConnectPickable();
+    }
     return false;
 }
 

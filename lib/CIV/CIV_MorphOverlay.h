@@ -84,8 +84,10 @@ public:
 
     const CIV_MorphConObject::List &getConnections() const { return myConnections; }
     int getViewMode() const { return myViewMode; }
-    int getFirstShape() const { return myFirstShape; }
-    int getSecondShape() const { return mySecondShape; }
+    // The picks as indexes into the shapes; -1 for none, or for a shape no
+    // longer there.
+    int getFirstShape() const { return indexOfShape(myFirstShape); }
+    int getSecondShape() const { return indexOfShape(mySecondShape); }
     int getHoverShape() const { return myHoverShape; }
     bool isPickingFirst() const { return myPickingFirst; }
     // Whether shape i can be picked in connect mode now: not connected
@@ -101,6 +103,8 @@ private:
     void removeConnection(CIV_MorphConObject *object);
     void clearConnections();
     CIV_MorphBezierObject *morphShape(int index) const;
+    int indexOfShape(uint32_t shape) const;
+    uint32_t shapeAt(int index) const;
     void createConnection();
     void fillNewConnection(PRM_List *entry);
     void setSplineTypeAndDirection(const CIV_MorphBezierObject &shape, int type, bool reversed);
@@ -118,9 +122,12 @@ private:
     bool onDelete(const UI_Action &action);
     static const MSG_Handlers<CIV_MorphOverlay> theHandlers;
 
-    int myPressedShape = -1;
-    int myFirstShape = -1;
-    int mySecondShape = -1;
+    // The picks of connect mode are held by their shapes' "spline"
+    // addresses, so that they name the same shapes while the list changes
+    // between two clicks; 0 is none.
+    uint32_t myPressedShape = 0;
+    uint32_t myFirstShape = 0;
+    uint32_t mySecondShape = 0;
     int myHoverShape = -1;
     int myViewMode = 255;
     bool myPickingFirst = true;

@@ -50,7 +50,7 @@ CIV_MorphOverlay::canPickShape(int index) const
         return false;
     // After the first pick only shapes of its kind (both closed or both
     // open) can be connected to it.
-    const CIV_MorphBezierObject *first = morphShape(myFirstShape);
+    const CIV_MorphBezierObject *first = morphShape(getFirstShape());
     const auto *morph = dynamic_cast<const CIV_MorphBezierObject *>(shape);
     return !(first && morph && morph->isClosed() != first->isClosed());
 }
@@ -112,8 +112,8 @@ CIV_MorphOverlay::leftPress(RE_Event &event)
     const int i = pickedShape(event);
     if (i >= 0 && canPickShape(i))
     {
-        myPressedShape = i;
-        (myPickingFirst ? myFirstShape : mySecondShape) = i;
+        myPressedShape = shapeAt(i);
+        (myPickingFirst ? myFirstShape : mySecondShape) = myPressedShape;
         refresh(2);
         setGrab(true);
         return;
@@ -122,7 +122,7 @@ CIV_MorphOverlay::leftPress(RE_Event &event)
         return;
     // A press beside the shapes while the second is awaited cancels.
     myPickingFirst = true;
-    myPressedShape = myFirstShape = mySecondShape = -1;
+    myPressedShape = myFirstShape = mySecondShape = 0;
     refresh(2);
 }
 
@@ -145,8 +145,8 @@ CIV_MorphOverlay::leftDrag(RE_Event &event)
     if (i < 0)
         return;
     // Off the pressed shape the pick is withdrawn; back on it, restored.
-    int &pick = myPickingFirst ? myFirstShape : mySecondShape;
-    const int now = i == myPressedShape ? myPressedShape : -1;
+    uint32_t &pick = myPickingFirst ? myFirstShape : mySecondShape;
+    const uint32_t now = shapeAt(i) == myPressedShape ? myPressedShape : 0;
     if (now != pick)
     {
         pick = now;
@@ -165,16 +165,17 @@ CIV_MorphOverlay::leftRelease(RE_Event &event)
     }
     if (myPickingFirst)
     {
-        if (myFirstShape < 0)
-            myFirstShape = mySecondShape = -1;
+        if (getFirstShape() < 0)
+            myFirstShape = mySecondShape = 0;
         else
             myPickingFirst = false;
     }
     else
     {
-        if (myFirstShape >= 0 && mySecondShape >= 0)
+        // Both shapes must still be there: one may have gone meanwhile.
+        if (getFirstShape() >= 0 && getSecondShape() >= 0)
             createConnection();
-        myFirstShape = mySecondShape = -1;
+        myFirstShape = mySecondShape = 0;
         myPickingFirst = true;
     }
     refresh(2);
@@ -212,8 +213,8 @@ CIV_MorphOverlay::createConnection()
 void
 CIV_MorphOverlay::fillNewConnection(PRM_List *entry)
 {
-    const CIV_MorphBezierObject *source = morphShape(myFirstShape);
-    const CIV_MorphBezierObject *target = morphShape(mySecondShape);
+    const CIV_MorphBezierObject *source = morphShape(getFirstShape());
+    const CIV_MorphBezierObject *target = morphShape(getSecondShape());
     OP_Node *node = getNode();
     const CIV_State *state = getCivState();
     const PRM_Base *points = entry->findChild("connection_points");
@@ -288,7 +289,7 @@ CIV_MorphOverlay::drawConnectMode(RE_Render &r)
         if (picking)
             r.pushPickId(getAddress(), int(shapePick(i)));
         auto *morph = dynamic_cast<CIV_MorphBezierObject *>(shape);
-        const CIV_MorphBezierObject *first = morphShape(myFirstShape);
+        const CIV_MorphBezierObject *first = morphShape(getFirstShape());
         if (morph && first && morph->isClosed() != first->isClosed())
         {
             // The other kind than the first pick: dashed, not pickable.
@@ -305,7 +306,7 @@ CIV_MorphOverlay::drawConnectMode(RE_Render &r)
     }
     if (picking)
         return;
-    for (int index : {myFirstShape, mySecondShape})
+    for (int index : {getFirstShape(), getSecondShape()})
         if (index >= 0 && index < int(shapes.size()))
             shapes[size_t(index)]->drawPoints(r, true);
     for (CIV_MorphConObject *object : myConnections)

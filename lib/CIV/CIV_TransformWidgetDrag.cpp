@@ -9,7 +9,9 @@
 // Every press takes the grab; drags and releases act only while this
 // widget holds it. The matrices stay as they were at the press for the
 // whole drag (the re-read waits while the object is dragging), so every
-// step works from the press-time transform.
+// step works from the press-time transform. A release writes the values
+// once more before it closes the continuous bloc, so that a drag is one
+// undo step whether or not the viewer updated continuously.
 
 void
 CIV_TransformWidget::startDrag(const char *label)
@@ -74,8 +76,8 @@ CIV_TransformWidget::releaseTranslate(RE_Event &)
 {
     if (!holdsGrab())
         return;
-    finishDrag();
     commitTranslate();
+    finishDrag();
     setGrab(false);
     refresh(2);
 }
@@ -131,8 +133,8 @@ CIV_TransformWidget::releaseRotate(RE_Event &event)
     }
     setFlags(ROTATING, false);
     setGrab(false);
-    finishDrag();
     commitRotate();
+    finishDrag();
     refresh(2);
 }
 
@@ -181,8 +183,8 @@ CIV_TransformWidget::releasePivot(RE_Event &)
 {
     if (!holdsGrab())
         return;
-    finishDrag();
     commitPivot();
+    finishDrag();
     setFlags(PIVOTING, false);
     setGrab(false);
     refresh(2);
@@ -284,11 +286,11 @@ CIV_TransformWidget::releaseScale(RE_Event &event)
 {
     if (!holdsGrab())
         return;
-    finishDrag();
     if (handleIndex(event) == SCALE_AXES)
         commitScaleAxes();
     else
         commitScaleEdges();
+    finishDrag();
     setFlags(SCALING, false);
     setGrab(false);
     refresh(2);

@@ -3,15 +3,20 @@
 
 #include "MSG_Address.h"
 #include "UT_CharString.h"
+#include "UT_MemPool.h"
 
 // One open undo bloc on a node: made, it sends or posts "beginbloc" of the
 // type with the label; gone, it sends or posts the matching "endbloc" the
 // same way, so a begin is never left without its end nor ended the other
 // way (a posted end behind a sent begin would close the bloc before the
 // edits queued inside it). Without a node nothing is sent either way.
+// Handles open one at every step of a continuous drag, so blocs come from
+// the message pool, like the requests they send, and not from the heap.
 class CIV_UndoBloc
 {
 public:
+    UT_POOL_ALLOCATION(UTgetMsgPool())
+
     CIV_UndoBloc(const MSG_Address &sender, const MSG_Address &node, int blocType, bool sendNow,
                  const char *label);
     ~CIV_UndoBloc();

@@ -2,6 +2,7 @@
 
 #include "MSG_Message.h"
 #include "OP_Action.h"
+#include "OP_ActionBloc.h"
 #include "UT_CharString.h"
 
 COPUI_RequestRecorder::~COPUI_RequestRecorder() = default;
@@ -17,7 +18,10 @@ COPUI_RequestRecorder::record(Kind kind, MSG_Message *msg, const MSG_Address &ta
     msg->saveToString(text);
     myEntries.push_back({kind, msg->getTypeName(), msg->getSubType(),
                          text.buffer() ? text.buffer() : "", msg->getSender(), target,
-                         myBlocDepth});
+                         myBlocDepth, std::string()});
+    if (bloc && msg->getSubType() == OP_ACTION_BEGIN_BLOC)
+        if (auto *begin = dynamic_cast<const OP_ActionBloc *>(msg))
+            myEntries.back().label = begin->getLabel().buffer() ? begin->getLabel().buffer() : "";
     inspect(*msg, myEntries.back());
     if (bloc && msg->getSubType() == OP_ACTION_END_BLOC && myBlocDepth > 0)
         --myBlocDepth;

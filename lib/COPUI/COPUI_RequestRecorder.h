@@ -10,8 +10,9 @@ class MSG_Message;
 
 // Takes the requests of COPUI_Request in place of the message system, for
 // tests: each becomes an entry with how it went, its type word, sub-type
-// code, whole text, sender, target and the depth of the node blocs opened
-// around it. Queries are answered by reply (none by default).
+// code, whole text, sender, target, the depth of the node blocs opened
+// around it and, for a bloc's begin, the bloc's label (which its text
+// leaves out). Queries are answered by reply (none by default).
 class COPUI_RequestRecorder
 {
 public:
@@ -30,6 +31,7 @@ public:
         MSG_Address sender;
         MSG_Address target;
         int blocDepth;  // blocs open when it went, itself included for a begin
+        std::string label;  // the undo name a "beginbloc" gives its bloc
     };
 
     virtual ~COPUI_RequestRecorder();

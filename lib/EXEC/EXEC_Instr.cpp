@@ -43,7 +43,8 @@ EXEC_Instr::EXEC_Instr(EXEC_ProcessNode *step)
       myIdle(false),
       myConsumer(nullptr),
       myInConsumer(false),
-      myMadeByInputs(false)
+      myMadeByInputs(false),
+      myPlannedInPlace(false)
 {
 }
 
@@ -162,6 +163,7 @@ bool
 EXEC_Instr::simulate(uint64_t &current, uint64_t &peak)
 {
     myResultWindow = myWantedWindow;
+    myPlannedInPlace = false;
     IM_Op *op = myStep->getOp();
     bool ok = true;
     if (!op)
@@ -219,6 +221,7 @@ EXEC_Instr::simulate(uint64_t &current, uint64_t &peak)
                         {
                             EXEC_DescRef::addRef(in->myRecord);
                             myRecord = in->myRecord;
+                            myPlannedInPlace = true;
                             in->myOwnsResult = false;
                             myOwnsResult = true;
                             break;

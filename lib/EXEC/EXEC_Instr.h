@@ -4,6 +4,7 @@
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     int getUseIndex() const { return myUseIndex; }
     bool isIdle() const { return myIdle; }
     uint64_t getPeakMemory() const { return myPeakMemory; }
+    // The memory simulation computed this use over its input's pixels.
+    bool isPlannedInPlace() const { return myPlannedInPlace; }
     IM_Img *getResult() const { return myResult; }
     bool ownsResult() const { return myOwnsResult; }
 
@@ -77,6 +80,17 @@ public:
     // Computes this use; false on a failure of its operation or of the
     // store.
     bool run();
+    // Whether this use may be computed together with other uses of its
+    // step: its operation runs together, and the use computes one region,
+    // takes nothing from the step's store and leaves nothing there that a
+    // later use reads.
+    bool canRunTogether() const;
+    // Computes uses of one step, none of them an input of another, as run
+    // does each: every result is made in turn, then the operation computes
+    // them all in one job of the worker pool between one prepare and one
+    // finish. False when any of them fails; the uses after a use that
+    // fails to start compute nothing.
+    static bool runTogether(const std::vector<EXEC_Instr *> &uses);
     // Posts a progress message about this use unless it is idle.
     void notify(int type) const;
 
@@ -91,6 +105,14 @@ private:
     bool makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
                     const std::vector<const IM_Img *> &inputImgs);
     bool runOp(IM_Img *sub, const std::vector<IM_Img *> &inputs);
+    // The start of a use up to its operation's run: the inputs' images,
+    // the progress message, and for a cached operation the result made and
+    // what the store holds pasted in. True when a result (sub) was made:
+    // the operation is then to compute into it (unless ok is false) and
+    // endUse finishes the use. An operation that does not cache runs here.
+    bool startUse(IM_Img *&sub, std::vector<IM_Img *> &inputs, bool &ok);
+    // Offers the result to the store and the image cache and frees sub.
+    void endUse(IM_Img *sub, bool ok);
     // For a use whose consumer pastes its inputs together (a slice), or
     // the first use of an in-place chain ending in that use (last): a
     // share of the slice's result over this use's window, making that
@@ -136,6 +158,9 @@ private:
     // This instruction's result was made by its inputs, to be computed
     // into; it is taken as the result when the instruction runs.
     bool myMadeByInputs;
+    bool myPlannedInPlace;
+    // When the computation of the running use began, for the cache's cost.
+    std::chrono::steady_clock::time_point myStart;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "IM_CacheEntry.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
+#include "IM_OpRun.h"
 #include "IM_Paste.h"
 #include "IM_Slice.h"
 #include "UT_ErrorMgr.h"
@@ -336,19 +337,18 @@ EXEC_Instr::storeInCache(double seconds)
 }
 
 bool
-EXEC_Instr::run()
+EXEC_Instr::startUse(IM_Img *&sub, std::vector<IM_Img *> &inputs, bool &ok)
 {
+    sub = nullptr;
+    ok = true;
     myResultWindow = myWantedWindow;
     IM_Op *op = myStep->getOp();
-    bool ok = true;
     if (!op)
     {
         myStep->trimReuse(myUseIndex);
-        resetAfterUse();
-        return true;
+        return false;
     }
 
-    std::vector<IM_Img *> inputs;
     std::vector<const IM_Img *> inputImgs;
     for (EXEC_Instr *in : myInputs)
     {
@@ -370,58 +370,134 @@ EXEC_Instr::run()
         ok = op->finish(ok) && ok;
         myOwnsResult = false;
         myStep->trimReuse(myUseIndex);
+        return false;
     }
-    else
+    ok = makeResult(sub, inputs, inputImgs);
+    if (ok && !sub)
+        myStep->trimReuse(myUseIndex);
+    if (!ok || !sub)
+        return false;
+    myStart = std::chrono::steady_clock::now();
+    if (!myToReuse.empty())
     {
-        IM_Img *sub = nullptr;
-        ok = makeResult(sub, inputs, inputImgs);
-        if (ok && !sub)
-            myStep->trimReuse(myUseIndex);
-        else if (ok && sub)
+        // The plan counts on the store for these; a part that is missing
+        // would leave pixels unwritten. It is missing when memory ran out
+        // while an earlier use kept its result, and otherwise when the
+        // plan is at fault.
+        if (!myStep->coversReused(myToReuse))
         {
-            auto start = std::chrono::steady_clock::now();
-            if (!myToReuse.empty())
+            if (myStep->lostReuse())
             {
-                // The plan counts on the store for these; a part that is
-                // missing would leave pixels unwritten. It is missing when
-                // memory ran out while an earlier use kept its result, and
-                // otherwise when the plan is at fault.
-                if (!myStep->coversReused(myToReuse))
+                uint64_t bytes = 0;
+                for (const IM_Region &r : myToReuse)
                 {
-                    if (myStep->lostReuse())
-                    {
-                        uint64_t bytes = 0;
-                        for (const IM_Region &r : myToReuse)
-                        {
-                            IM_ImgDesc d(*sub);
-                            d.setWindow(r);
-                            bytes += d.getDataSize();
-                        }
-                        reportNoMemory(bytes);
-                    }
-                    else
-                        reportText(true, "Inconsistent image processing plan: a step reuses "
-                                         "pixels that no earlier use computed");
-                    ok = false;
+                    IM_ImgDesc d(*sub);
+                    d.setWindow(r);
+                    bytes += d.getDataSize();
                 }
-                else
-                    myStep->pasteReused(sub, myToReuse);
+                reportNoMemory(bytes);
             }
-            if (ok)
-                ok = runOp(sub, inputs);
-            myStep->trimReuse(myUseIndex);
-            bool whole = ok && myStep->offerResult(myUseIndex, sub, myToCompute);
-            double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            // Line loops stop early on an abort yet report success: such
-            // a result is never kept in the cache.
-            if (ok && !IM_Op::isAborted() && !EXEC_ProcessList::stopExecution())
-                storeInCache(seconds);
-            if (whole)
-                myOwnsResult = false;
-            delete sub;
+            else
+                reportText(true, "Inconsistent image processing plan: a step reuses "
+                                 "pixels that no earlier use computed");
+            ok = false;
         }
+        else
+            myStep->pasteReused(sub, myToReuse);
+    }
+    return true;
+}
+
+void
+EXEC_Instr::endUse(IM_Img *sub, bool ok)
+{
+    myStep->trimReuse(myUseIndex);
+    bool whole = ok && myStep->offerResult(myUseIndex, sub, myToCompute);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - myStart).count();
+    // Line loops stop early on an abort yet report success: such a result
+    // is never kept in the cache.
+    if (ok && !IM_Op::isAborted() && !EXEC_ProcessList::stopExecution())
+        storeInCache(seconds);
+    if (whole)
+        myOwnsResult = false;
+    delete sub;
+}
+
+bool
+EXEC_Instr::run()
+{
+    IM_Img *sub = nullptr;
+    std::vector<IM_Img *> inputs;
+    bool ok = true;
+    if (startUse(sub, inputs, ok))
+    {
+        if (ok)
+            ok = runOp(sub, inputs);
+        endUse(sub, ok);
     }
     resetAfterUse();
+    return ok;
+}
+
+bool
+EXEC_Instr::canRunTogether() const
+{
+    IM_Op *op = myStep->getOp();
+    // What a use takes from the store, or leaves there for a later use of
+    // its step, ties it to the uses before and after it.
+    return op && op->canCache() && op->canRunTogether() && !myIdle && myToCompute.size() == 1 &&
+           myToReuse.empty() && !myStep->laterUsesRead(myUseIndex, myWantedWindow);
+}
+
+bool
+EXEC_Instr::runTogether(const std::vector<EXEC_Instr *> &uses)
+{
+    if (uses.empty())
+        return true;
+    IM_Op *op = uses[0]->myStep->getOp();
+    std::vector<IM_Img *> subs(uses.size(), nullptr);
+    std::vector<bool> started(uses.size(), false);
+    std::vector<IM_Img *> parts;
+    std::vector<IM_OpRun> runs;
+    bool ok = true;
+    for (size_t i = 0; i < uses.size() && ok; ++i)
+    {
+        std::vector<IM_Img *> inputs;
+        started[i] = uses[i]->startUse(subs[i], inputs, ok);
+        if (!ok || !started[i])
+            continue;
+        // As runOp computes its one region.
+        IM_Region r = uses[i]->myToCompute[0];
+        IM_Img *part = nullptr;
+        if (r.isEmpty())
+            part = subs[i]->getSubImage(IM_Region());
+        else if (r.intersect(subs[i]->getWindow()))
+            part = subs[i]->getSubImage(r);
+        else
+            continue;
+        if (!part)
+        {
+            ok = false;
+            continue;
+        }
+        parts.push_back(part);
+        runs.emplace_back(part, inputs);
+    }
+    if (ok && !runs.empty())
+    {
+        ok = op->prepare();
+        ok = ok && IM_Op::runTogether(op, runs);
+        ok = op->finish(ok) && ok;
+    }
+    runs.clear();
+    for (IM_Img *part : parts)
+        delete part;
+    for (size_t i = 0; i < uses.size(); ++i)
+    {
+        if (started[i])
+            uses[i]->endUse(subs[i], ok);
+        uses[i]->resetAfterUse();
+    }
     return ok;
 }

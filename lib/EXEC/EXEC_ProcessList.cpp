@@ -205,12 +205,27 @@ EXEC_ProcessList::execute()
     for (EXEC_Instr *instr : myInstrs)
         instr->notify(EXEC_Notify::EXECBEGIN);
     size_t stopped = myInstrs.size();
+    std::vector<EXEC_Instr *> together;
     for (size_t i = 0; i < myInstrs.size(); ++i)
     {
+        // Uses of one step that follow each other (the bands of a step of
+        // a banded plan) are computed together where they can be.
+        size_t next = i + 1;
+        if (myInstrs[i]->canRunTogether())
+            while (next < myInstrs.size() &&
+                   myInstrs[next]->getStep() == myInstrs[i]->getStep() &&
+                   myInstrs[next]->canRunTogether())
+                ++next;
         bool ok;
         try
         {
-            ok = myInstrs[i]->run();
+            if (next > i + 1)
+            {
+                together.assign(myInstrs.begin() + long(i), myInstrs.begin() + long(next));
+                ok = EXEC_Instr::runTogether(together);
+            }
+            else
+                ok = myInstrs[i]->run();
         }
         catch (const std::bad_alloc &)
         {
@@ -225,7 +240,9 @@ EXEC_ProcessList::execute()
             stopped = i;
             break;
         }
-        myInstrs[i]->notify(EXEC_Notify::EXECEND);
+        for (size_t j = i; j < next; ++j)
+            myInstrs[j]->notify(EXEC_Notify::EXECEND);
+        i = next - 1;
     }
     if (stopped == myInstrs.size())
         return nullptr;

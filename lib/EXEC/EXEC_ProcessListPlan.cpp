@@ -94,6 +94,96 @@ appendInputsFirst(EXEC_Instr *root, std::vector<EXEC_Instr *> &out)
     }
 }
 
+// A band of a slice that is a chain of uses, each computed over the pixels
+// of the one below it as the memory simulation found, from the lowest use
+// up; empty when the band is anything else.
+std::vector<EXEC_Instr *>
+bandChain(EXEC_Instr *top)
+{
+    std::vector<EXEC_Instr *> chain;
+    for (EXEC_Instr *use = top; use;)
+    {
+        EXEC_Instr *below = nullptr;
+        int count = 0;
+        for (EXEC_Instr *in : use->getInputs())
+            if (in)
+            {
+                below = in;
+                ++count;
+            }
+        if (use->hasStandIns() || count > 1 || (count == 1 && !use->isPlannedInPlace()))
+            return std::vector<EXEC_Instr *>();
+        chain.push_back(use);
+        use = below;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+// Puts the bands of a slice that are chains of the same steps level by
+// level: the lowest use of every band, then the next one of every band, and
+// so on, the bands in their order, so that the uses of each step follow
+// each other and can be computed together. Only where a step of the chain
+// runs together: otherwise each band is best computed while its pixels are
+// still cached. The memory is the same in either order: each band holds
+// one image at a time, and every band's image waits for the slice. The
+// uses of every step keep their order.
+void
+interleaveBandChains(std::vector<EXEC_Instr *> &instrs)
+{
+    for (size_t s = 0; s < instrs.size(); ++s)
+    {
+        EXEC_Instr *slice = instrs[s];
+        const std::vector<EXEC_Instr *> &bands = slice->getInputs();
+        if (bands.size() < 2 || !dynamic_cast<IM_Slice *>(slice->getStep()->getOp()))
+            continue;
+        std::vector<std::vector<EXEC_Instr *>> chains;
+        bool same = true;
+        bool together = false;
+        for (EXEC_Instr *top : bands)
+        {
+            chains.push_back(bandChain(top));
+            const std::vector<EXEC_Instr *> &chain = chains.back();
+            const std::vector<EXEC_Instr *> &first = chains.front();
+            same = same && !chain.empty() && chain.size() == first.size();
+            for (size_t j = 0; same && j < chain.size(); ++j)
+            {
+                same = chain[j]->getStep() == first[j]->getStep();
+                IM_Op *op = chain[j]->getStep()->getOp();
+                together = together || (op && op->canRunTogether());
+            }
+            if (!same)
+                break;
+        }
+        const size_t levels = chains.front().size();
+        const size_t count = chains.size() * levels;
+        if (!same || !together || count > s)
+            continue;
+        // The chains must be exactly the uses just before the slice.
+        std::unordered_set<const EXEC_Instr *> block(instrs.begin() + long(s - count),
+                                                     instrs.begin() + long(s));
+        bool inBlock = block.size() == count;
+        for (const std::vector<EXEC_Instr *> &chain : chains)
+            for (const EXEC_Instr *use : chain)
+                inBlock = inBlock && block.count(use);
+        if (!inBlock)
+            continue;
+        // The bands in the order in which they ran.
+        std::unordered_map<const EXEC_Instr *, size_t> position;
+        for (size_t i = s - count; i < s; ++i)
+            position[instrs[i]] = i;
+        std::sort(chains.begin(), chains.end(),
+                  [&position](const std::vector<EXEC_Instr *> &a,
+                              const std::vector<EXEC_Instr *> &b) {
+                      return position[a.front()] < position[b.front()];
+                  });
+        size_t at = s - count;
+        for (size_t j = 0; j < levels; ++j)
+            for (const std::vector<EXEC_Instr *> &chain : chains)
+                instrs[at++] = chain[j];
+    }
+}
+
 } // namespace
 
 void
@@ -352,6 +442,7 @@ EXEC_ProcessList::plan(uint64_t &bytes)
     for (EXEC_Instr *instr : myInstrs)
         if (!instr->simulate(current, bytes))
             return false;
+    interleaveBandChains(myInstrs);
 
     for (EXEC_ProcessNode *step : used)
         step->seedReuse(true);

@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "IM_OpRun.h"
 
 #include <cstdint>
 #include <cstring>
@@ -105,13 +106,30 @@ IM_ConvertBitDepth::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_ConvertBitDepth::execute(IM_Img *result, IM_Img *source)
 {
+    std::vector<IM_OpRun> runs;
+    runs.emplace_back(result, std::vector<IM_Img *>{source});
+    return runTogether(this, runs);
+}
+
+bool
+IM_ConvertBitDepth::canRunTogether() const
+{
+    return true;
+}
+
+bool
+IM_ConvertBitDepth::startRun(IM_OpRun &run)
+{
+    IM_Img *result = run.getResult();
+    IM_Img *source = run.getInput(0);
     if (!checkNotNull("result", result) || !checkNotNull("source", source))
         return false;
-    if (sameData(result, source))
-        return true;
     // An empty window has nothing to convert.
-    if (result->getWindow().isEmpty())
+    if (sameData(result, source) || result->getWindow().isEmpty())
+    {
+        run.setDone();
         return true;
+    }
     if (!source->getWindow().contains(result->getWindow()))
     {
         error(ERR_TEXT, "Result doesn't fit inside source");
@@ -125,33 +143,53 @@ IM_ConvertBitDepth::execute(IM_Img *result, IM_Img *source)
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    return runOverResultWindow(result, source);
+    IM_Img *sub = source->getSubImage(result->getWindow());
+    if (!sub)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    run.replaceInput(0, sub);
+    return true;
+}
+
+bool
+IM_ConvertBitDepth::processRun(const IM_OpRun &run, int lastLine, int firstLine)
+{
+    return convertLines(run.getResult(), run.getInput(0), lastLine, firstLine);
+}
+
+bool
+IM_ConvertBitDepth::processLines(int lastLine, int firstLine)
+{
+    return convertLines(myResult, myInput, lastLine, firstLine);
 }
 
 // Rows are not checked for abort: the conversion is the pass-through step
 // of other operations' runs, which check it themselves.
 bool
-IM_ConvertBitDepth::processLines(int lastLine, int firstLine)
+IM_ConvertBitDepth::convertLines(IM_Img *result, const IM_Img *source, int lastLine,
+                                 int firstLine)
 {
-    const int rd = myResult->getBitDepth();
-    const int sd = myInput->getBitDepth();
-    const size_t samples = size_t(myResult->getWidth()) * size_t(myResult->getChannels());
+    const int rd = result->getBitDepth();
+    const int sd = source->getBitDepth();
+    const size_t samples = size_t(result->getWidth()) * size_t(result->getChannels());
     if (samples == 0)
         return true;
-    if (!myResult->getData() || !myInput->getData())
+    if (!result->getData() || !source->getData())
     {
-        error(ERR_NULL_IMAGE, !myResult->getData() ? "result data" : "source data");
+        error(ERR_NULL_IMAGE, !result->getData() ? "result data" : "source data");
         return false;
     }
     if (rd == sd)
     {
-        const size_t bytes = samples * size_t(myResult->getBytesPerChannel());
+        const size_t bytes = samples * size_t(result->getBytesPerChannel());
         for (int y = lastLine; y >= firstLine; --y)
-            memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
+            memcpy(result->getLineAddr(y), source->getLineAddr(y), bytes);
         return true;
     }
     const ConvertLine convert = theConverters[rd][sd];
     for (int y = lastLine; y >= firstLine; --y)
-        convert(myResult->getLineAddr(y), myInput->getLineAddr(y), samples);
+        convert(result->getLineAddr(y), source->getLineAddr(y), samples);
     return true;
 }

@@ -46,10 +46,21 @@ public:
     // The first input is the source.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
+    // Conversions of several windows run together.
+    bool canRunTogether() const override;
+    // The checks of execute; the run's source becomes the part under the
+    // result window.
+    bool startRun(IM_OpRun &run) override;
+    bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
     // The executioner runs a step in place only when its result has the
     // input's window, depth and channels: the conversion is then the
     // identity over pixels already in place, and nothing is copied.
     bool canRunInPlace(int inputIndex) const override;
+
+private:
+    // Converts result lines lastLine down to firstLine from the same lines
+    // of source.
+    static bool convertLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine);
 };
 
 #endif

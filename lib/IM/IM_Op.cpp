@@ -3,6 +3,7 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgMem.h"
+#include "IM_OpRun.h"
 #include "PI_Util.h"
 #include "UT_Error.h"
 #include "UT_ErrorList.h"
@@ -10,6 +11,7 @@
 #include "UT_LockedLimitedPool.h"
 #include "UT_ThreadPool.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <new>
 
@@ -72,13 +74,13 @@ public:
     bool doWork(int threadIndex) override
     {
         if (threadIndex < 0 || size_t(threadIndex) >= myErrors.size())
-            return myOp->threadedExecute(threadIndex);
+            return share(threadIndex);
         UT_ErrorMgr *errors = UT_ErrorMgr::get();
         errors->pushErrorList(&myErrors[size_t(threadIndex)]);
         bool ok;
         try
         {
-            ok = myOp->threadedExecute(threadIndex);
+            ok = share(threadIndex);
         }
         catch (const std::bad_alloc &)
         {
@@ -108,9 +110,68 @@ public:
         return ok;
     }
 
-private:
+protected:
+    virtual bool share(int threadIndex) { return myOp->threadedExecute(threadIndex); }
+
     IM_Op *myOp;
+
+private:
     std::vector<UT_ErrorList> myErrors;
+};
+
+// The job of runs computed together: the lines of the runs' results, run
+// after run, numbered from 0, are split over the threads as one image's.
+class IM_TogetherRun : public IM_BandRun
+{
+public:
+    IM_TogetherRun(IM_Op *op, int bands, const std::vector<IM_OpRun> &runs)
+        : IM_BandRun(op, bands), myRuns(runs)
+    {
+        myStarts.reserve(runs.size() + 1);
+        long long total = 0;
+        for (const IM_OpRun &run : runs)
+        {
+            myStarts.push_back(total);
+            if (!run.isDone() && run.getResult())
+                total += run.getResult()->getHeight();
+        }
+        myStarts.push_back(total);
+    }
+
+    // The number of lines of all the runs; 0 when they exceed a line range.
+    int getNumLines() const
+    {
+        const long long total = myStarts.back();
+        return total <= 0x7fffffffLL ? int(total) : 0;
+    }
+    bool tooManyLines() const { return myStarts.back() > 0x7fffffffLL; }
+
+protected:
+    bool share(int threadIndex) override
+    {
+        int first = 0;
+        int last = getNumLines() - 1;
+        if (!IM_Op::getThreadLines(threadIndex, last, first))
+            return true;
+        for (size_t r = myRuns.size(); r-- > 0;)
+        {
+            const long long start = myStarts[r], end = myStarts[r + 1];
+            if (end <= first || start > last || start == end)
+                continue;
+            const IM_Img *result = myRuns[r].getResult();
+            const int y = result->getY();
+            const int top = int(y + (std::min<long long>(last, end - 1) - start));
+            const int bottom = int(y + (std::max<long long>(first, start) - start));
+            if (!myOp->processRun(myRuns[r], top, bottom))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const std::vector<IM_OpRun> &myRuns;
+    // The number of the first line of every run, and the total at the end.
+    std::vector<long long> myStarts;
 };
 
 } // namespace
@@ -283,6 +344,66 @@ IM_Op::runThreaded(IM_Op *op)
     IM_BandRun run(op, bands > 0 ? bands : 1);
     bool ok = pool->run(&run);
     return run.mergeErrors() && ok;
+}
+
+bool
+IM_Op::canRunTogether() const
+{
+    return false;
+}
+
+bool
+IM_Op::startRun(IM_OpRun &)
+{
+    return false;
+}
+
+bool
+IM_Op::processRun(const IM_OpRun &, int, int)
+{
+    return false;
+}
+
+bool
+IM_Op::runTogether(IM_Op *op, std::vector<IM_OpRun> &runs)
+{
+    if (!op)
+        return false;
+    if (!op->canRunTogether())
+    {
+        for (IM_OpRun &run : runs)
+        {
+            std::vector<IM_Img *> inputs;
+            for (int i = 0; i < run.getNumInputs(); ++i)
+                inputs.push_back(run.getInput(i));
+            if (!op->execute(run.getResult(), inputs))
+                return false;
+        }
+        return true;
+    }
+    for (IM_OpRun &run : runs)
+        if (!op->startRun(run))
+            return false;
+    return runStarted(op, runs);
+}
+
+bool
+IM_Op::runStarted(IM_Op *op, std::vector<IM_OpRun> &runs)
+{
+    UT_ThreadPool *pool = theThreadPool.load(std::memory_order_acquire);
+    if (!pool || !op)
+        return false;
+    const int bands = pool->getNumThreads();
+    IM_TogetherRun job(op, bands > 0 ? bands : 1, runs);
+    if (job.tooManyLines())
+    {
+        error(ERR_INVALID, "Line count");
+        return false;
+    }
+    if (job.getNumLines() == 0)
+        return true;
+    bool ok = pool->run(&job, job.getNumLines());
+    return job.mergeErrors() && ok;
 }
 
 UT_ThreadPool *

@@ -17,7 +17,9 @@
 //   worker of the pool runs threadedExecute once and gets one contiguous
 //   band of result rows (getThreadLines), which it processes from its
 //   highest row down to its lowest, the order of rows in memory. Nothing
-//   locks inside a band; inputs are only read.
+//   locks inside a band; inputs are only read. An operation that runs
+//   together (canRunTogether) keeps the images of a call in an IM_OpRun
+//   instead, so that the calls for several windows share one job.
 // - The result image is made by the caller (the executioner) and handed to
 //   execute, possibly as a sub-image showing one window of the result; an
 //   operation writes that window and never allocates its result.
@@ -42,6 +44,7 @@
 #include <vector>
 
 class IM_Img;
+class IM_OpRun;
 class UT_ThreadPool;
 
 // The reference-counted base of every image operation. An operation
@@ -117,6 +120,21 @@ public:
     virtual bool finish(bool success);
     virtual ~IM_Op() override;
 
+    // Calls that run together. An operation answering true keeps the state
+    // of each call of execute in an IM_OpRun instead of its fields, so that
+    // the calls for several windows of one result (the bands of a step)
+    // can share one job of the pool (runTogether). startRun does what
+    // execute does before its bands run, for one call: the checks (adding
+    // execute's error and answering false where execute fails), the
+    // choices and the work done on the calling thread; it marks the run
+    // done where execute succeeds at once. processRun then computes result
+    // lines lastLine down to firstLine of a started run, on any thread, as
+    // the bands of execute do. By default an operation does not run
+    // together, and the two answer false.
+    virtual bool canRunTogether() const;
+    virtual bool startRun(IM_OpRun &run);
+    virtual bool processRun(const IM_OpRun &run, int lastLine, int firstLine);
+
     bool doWork(int threadIndex) final { return threadedExecute(threadIndex); }
 
     // From the operation pool; a failure throws std::bad_alloc like the
@@ -143,6 +161,18 @@ public:
     // Runs threadedExecute of the operation once on every worker and waits
     // for all; true only when every band succeeded. False without a pool.
     static bool runThreaded(IM_Op *op);
+    // Computes every run as execute(result, inputs) would, one after the
+    // other. For an operation that runs together the runs are started in
+    // turn on the calling thread and then computed in one job of the pool:
+    // the lines of all the runs' results, taken run after run, are split
+    // over the threads as the lines of one image would be, and each thread
+    // computes its lines of each run from the highest down, the runs from
+    // the last down. Any other operation gets one execute per run. True
+    // when every run succeeded; a run that fails to start ends the call
+    // before anything is computed.
+    static bool runTogether(IM_Op *op, std::vector<IM_OpRun> &runs);
+    // The job of runTogether over runs started already.
+    static bool runStarted(IM_Op *op, std::vector<IM_OpRun> &runs);
     static UT_ThreadPool *getThreadPool();
     // Replaces the inclusive line range by the band of that thread; true
     // when the band is not empty.

@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "IM_OpRun.h"
 #include "IM_Paste.h"
 #include "IM_UtilPixel.h"
 #include "UT_ThreadPool.h"
@@ -180,10 +181,8 @@ IM_Set::setValues(const float *values, int count)
 }
 
 bool
-IM_Set::execute(IM_Img *result)
+IM_Set::checkFill(const IM_Img *result) const
 {
-    if (!checkNotNull("result", result))
-        return false;
     if (myHasValues && int64_t(myValues.size()) < int64_t(result->getChannels()))
     {
         error(ERR_INVALID, "Number of values");
@@ -195,18 +194,40 @@ IM_Set::execute(IM_Img *result)
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    myResult = result;
-    bool ok = runThreaded(this);
-    myResult = nullptr;
-    return ok;
+    return true;
+}
+
+bool
+IM_Set::execute(IM_Img *result)
+{
+    if (!checkNotNull("result", result) || !checkFill(result))
+        return false;
+    std::vector<IM_OpRun> runs;
+    runs.emplace_back(result, std::vector<IM_Img *>());
+    return runStarted(this, runs);
 }
 
 bool
 IM_Set::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
+    std::vector<IM_OpRun> runs;
+    runs.emplace_back(result, inputs);
+    return runTogether(this, runs);
+}
+
+bool
+IM_Set::canRunTogether() const
+{
+    return true;
+}
+
+bool
+IM_Set::startRun(IM_OpRun &run)
+{
+    IM_Img *result = run.getResult();
     if (!checkNotNull("output", result))
         return false;
-    IM_Img *input = inputs.empty() ? nullptr : inputs[0];
+    IM_Img *input = run.getInput(0);
     if (input && !sameData(result, input))
     {
         // The fill covers only the chosen channels: the others must come
@@ -217,24 +238,19 @@ IM_Set::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         if (!pasted)
             return false;
     }
-    return execute(result);
+    return checkFill(result);
 }
 
 bool
-IM_Set::threadedExecute(int threadIndex)
+IM_Set::threadedExecute(int)
 {
-    if (!myResult)
-        return false;
-    int first = myResult->getY();
-    int last = myResult->getTopY();
-    if (!getThreadLines(threadIndex, last, first))
-        return true;
-    return fillLines(last, first);
+    return false;
 }
 
 bool
-IM_Set::fillLines(int lastLine, int firstLine)
+IM_Set::processRun(const IM_OpRun &run, int lastLine, int firstLine)
 {
-    FillJob job{myResult, myHasValues ? myValues.data() : nullptr, myValue, myChannelMask};
-    return theFills[myResult->getBitDepth()](job, lastLine, firstLine);
+    IM_Img *result = run.getResult();
+    FillJob job{result, myHasValues ? myValues.data() : nullptr, myValue, myChannelMask};
+    return theFills[result->getBitDepth()](job, lastLine, firstLine);
 }

@@ -37,11 +37,14 @@ public:
     // result's pixels) into the result, then fills it; only the fill
     // decides the outcome.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    // The fills of several windows run together; a share called on its
+    // own has no run and fails.
     bool threadedExecute(int threadIndex) override;
-
-protected:
+    bool canRunTogether() const override;
+    // The paste and the checks of execute(result, inputs).
+    bool startRun(IM_OpRun &run) override;
     // Fills lines last down to first of the run's result.
-    bool fillLines(int lastLine, int firstLine);
+    bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
 
 private:
     std::vector<float> myValues;
@@ -49,8 +52,8 @@ private:
     float myValue = 0.0f;
     int myChannelMask = IM_ChannelMask::ALL;
 
-    // The run in progress.
-    IM_Img *myResult = nullptr;
+    // The checks of a fill of that result, which is not null.
+    bool checkFill(const IM_Img *result) const;
 };
 
 #endif

@@ -27,6 +27,12 @@ IM_SetOutside::execute(IM_Img *result, const IM_ImgDesc &inner)
 }
 
 bool
+IM_SetOutside::canRunTogether() const
+{
+    return false;
+}
+
+bool
 IM_SetOutside::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];

@@ -25,6 +25,8 @@ public:
     // copied. A missing input is IM error 2 ("source").
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     using IM_Set::execute;
+    // Its calls fill parts of their own, one after the other.
+    bool canRunTogether() const override;
 
 protected:
     // Fills the part of the result's window given by the side code of

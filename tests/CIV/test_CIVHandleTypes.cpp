@@ -37,31 +37,10 @@
 
 namespace {
 
-class CIVHandleTypes : public CIV_Fixture
+class CIVHandleTypes : public CIV_HandleFixture<>
 {
 protected:
-    void SetUp() override
-    {
-        CIV_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        state = std::make_unique<CIV_State>(env.get());
-        addGenerators(*state);
-        state->setViewerSize(1000, 800);
-        COPUI_Request::setRecorder(&recorder);
-        plate = make("plate", "p");
-    }
-    void TearDown() override
-    {
-        if (UI_Feel *grab = UI_Feel::getGrabFeel())
-            grab->setGrab(false);
-        while (env && env->hasViewerUpdates())
-            env->decrementViewerUpdates();
-        object.reset();
-        COPUI_Request::setRecorder(nullptr);
-        state.reset();
-        CIV_Fixture::TearDown();
-    }
+    void dropObjects() override { object.reset(); }
     OP_Node *show(const char *type)
     {
         OP_Node *node = make(type, type);
@@ -109,10 +88,7 @@ protected:
         ASSERT_TRUE(parm->setValue(UT_Value(value), state->getCurrentTime(), false, false));
     }
 
-    std::unique_ptr<CIV_State> state;
     std::unique_ptr<CIV_OverlayObject> object;
-    COPUI_RequestRecorder recorder;
-    OP_Node *plate = nullptr;
 };
 
 void
@@ -300,25 +276,10 @@ TEST_F(CIVHandleTypes, CornerPinEdgesMoveTwoCornersAndNudgesWriteAllEight)
 
 TEST_F(CIVHandleTypes, MultiCompHasOneHandleSetPerLayerWithLockAndVisibility)
 {
-    OP_Node *comp = make("multicomp", "mc");
-    ASSERT_NE(comp, nullptr);
-    OP_Node *second = make("plate", "q");
-    ASSERT_TRUE(comp->setInput(0, plate));
-    ASSERT_TRUE(comp->setInput(1, second));
-    comp->updateInputDependentParms();
-    PRM_List *layers = comp->getParmList("inputlist");
-    ASSERT_NE(layers, nullptr);
-    ASSERT_EQ(layers->getNumParms(), 2u);
-    for (unsigned i = 0; i < 2; ++i)
-        layers->getParm(i)->setFlag(PRM_Base::FLAG_VISIBLE, true);
-    state->setBufferNode(comp, 0);
-    state->updateViewInfo(640, 480);
-    ASSERT_TRUE(CIV_MultiCompOverlay::registerOverlay());
-    std::unique_ptr<IV_Overlay> made(
-        CIV_MultiCompOverlay::createOverlay(nullptr, state.get(), "multicomp"));
-    auto *overlay = dynamic_cast<CIV_MultiCompOverlay *>(made.get());
+    OP_Node *comp = nullptr;
+    CIV_MultiCompOverlay *overlay = openMultiComp({make("plate", "q")}, comp);
     ASSERT_NE(overlay, nullptr);
-    ASSERT_TRUE(overlay->attachSource(nullptr));
+    PRM_List *layers = comp->getParmList("inputlist");
     overlay->nodeChanged();
     ASSERT_EQ(overlay->getObjects().size(), 2u);
     CIV_MultiCompObject *first = overlay->getObjects()[0];
@@ -362,9 +323,6 @@ TEST_F(CIVHandleTypes, MultiCompHasOneHandleSetPerLayerWithLockAndVisibility)
     EXPECT_EQ(overlay->getObjects()[0]->getGroup(), layers->getParm(0)->getId());
     EXPECT_EQ(overlay->getObjects()[1]->getLayer(), 1);
     EXPECT_EQ(overlay->getChildren().size(), children);
-
-    made.reset();
-    CIV_MultiCompOverlay::unregisterOverlay();
 }
 
 TEST_F(CIVHandleTypes, ValuesThatAreNotFiniteAreNotSent)

@@ -25,6 +25,9 @@
 #include "OP_ActionParmSet.h"
 #include "OP_ActionShapePoints.h"
 #include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyParmFlag.h"
+#include "OP_NotifyParmOneItem.h"
 #include "PRM_Decl.h"
 #include "PRM_List.h"
 #include "PRM_NamedVarList.h"
@@ -661,6 +664,16 @@ TEST_F(CIVMorph, ConnectedShapesCannotBePicked)
     EXPECT_TRUE(overlay->canPickShape(2));
     pick(CIV_MorphOverlay::shapePick(0));
     EXPECT_TRUE(overlay->isPickingFirst()) << "a connected shape is no pick";
+    // A shape added meanwhile is pickable, connected or not as it is.
+    addShape({{0.5f, 0.5f}, {0.6f, 0.5f}, {0.6f, 0.6f}}, true);
+    OP_NotifyParmOneItem added(morph->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED,
+                               list("splines")->getId(), last("splines")->getId());
+    delete overlay->handleMessage(&added);
+    ASSERT_EQ(overlay->getShapes().size(), 4u);
+    EXPECT_TRUE(overlay->canPickShape(3));
+    EXPECT_TRUE(
+        dynamic_cast<CIV_MorphBezierObject *>(overlay->getShapes()[3])->getConnectOverride());
+    EXPECT_FALSE(overlay->canPickShape(0));
     // Leaving connect mode gives the shapes their own editability back.
     setTable("figure_mode", 3);
     EXPECT_TRUE(overlay->getShapes()[0]->isEditable());
@@ -771,8 +784,14 @@ TEST_F(CIVMorph, DeletingPoints)
     overlay->handleMessage(&del);
     EXPECT_EQ(format(con->getPoints()), "(0 0) (0.5 0.5) (1 1)");
     Lines lines = recorder.take();
-    ASSERT_GE(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "post points 1 3");
+    ASSERT_GE(lines.size(), 3u);
+    // One undo step: the removed points, then the points left.
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
+              (Lines{"post begin morph connection change", "post points 1 3"}));
+    EXPECT_EQ(lines.back(), "post end");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "post addkeyshape connection_points @1 (0 0) (0.5 0.5) (1 1)"),
+              lines.end());
     EXPECT_EQ(overlay->getConnections().size(), 1u);
 
     // Every point: the connection's entry goes with its handles.
@@ -783,7 +802,9 @@ TEST_F(CIVMorph, DeletingPoints)
     recorder.take();
     overlay->handleMessage(&del);
     EXPECT_EQ(overlay->getConnections().size(), 0u);
-    EXPECT_EQ(recorder.take(), (Lines{"post points 0 1", "post dellistparm connections"}));
+    EXPECT_EQ(recorder.take(),
+              (Lines{"post begin morph connection change", "post points 0 1",
+                     "post dellistparm connections", "post end"}));
 }
 
 TEST_F(CIVMorph, MissingShapes)
@@ -920,4 +941,124 @@ TEST_F(CIVMorph, NewShapesTakeTheRoleOfTheImageShown)
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->getSplineType(), c.index ? 1 : 0);
     }
+}
+
+TEST_F(CIVMorph, ContinuousDragsAndBoxSelection)
+{
+    const std::string a = addShape({{0.1f, 0.3f}, {0.9f, 0.3f}}, false);
+    const std::string b = addShape({{0.1f, 0.7f}, {0.9f, 0.7f}}, false);
+    addConnection(a, b, {{0.25f, 0.25f}, {0.5f, 0.5f}});
+    addConnection(a, b, {{0.75f, 0.75f}});
+    open();
+    ASSERT_EQ(overlay->getConnections().size(), 2u);
+    CIV_MorphConObject *first = overlay->getConnections()[0];
+    CIV_MorphConObject *second = overlay->getConnections()[1];
+    EXPECT_EQ(first->getSubsamples(), 50) << "read, though not drawn";
+    setTable("figure_mode", 8);
+
+    // A box dragged by the pointer over the overlay round the first
+    // connection's source ends; Shift adds the other's target end.
+    auto band = [&](float u0, float v0, float u1, float v1, unsigned keys) {
+        RE_Event p = event(RE_Event::LEFT_PRESS, u0, v0, keys);
+        overlay->leftPress(p);
+        RE_Event d = event(RE_Event::MOTION, u1, v1, keys);
+        overlay->leftDrag(d);
+        RE_Event r = event(RE_Event::LEFT_RELEASE, u1, v1, keys);
+        overlay->leftRelease(r);
+    };
+    band(0.2f, 0.2f, 0.6f, 0.4f, 0);
+    EXPECT_EQ(first->getSourceSelection(), (CIV_MorphSelection{1, 1}));
+    EXPECT_EQ(first->getTargetSelection(), (CIV_MorphSelection{0, 0}));
+    band(0.6f, 0.6f, 0.8f, 0.8f, RE_Event::SHIFT_KEY);
+    EXPECT_EQ(second->getTargetSelection(), (CIV_MorphSelection{1}));
+    EXPECT_EQ(first->getSourceSelection(), (CIV_MorphSelection{1, 1})) << "kept with Shift";
+    band(0.6f, 0.6f, 0.8f, 0.8f, 0);
+    EXPECT_EQ(first->getSourceSelection(), (CIV_MorphSelection{0, 0})) << "without Shift";
+    EXPECT_EQ(second->getTargetSelection(), (CIV_MorphSelection{1}));
+
+    // In continuous update every step writes, inside one drag bloc, at
+    // most once for each connection that has a selected end.
+    env->incrementViewerUpdates();
+    recorder.take();
+    RE_Event p = event(RE_Event::LEFT_PRESS, 0.7f, 0.7f, 0, IV_OverlayObject::makePick(2, 0));
+    second->leftPress(p);
+    for (float u : {0.72f, 0.74f, 0.78f})
+    {
+        RE_Event d = event(RE_Event::MOTION, u, 0.7f, 0, IV_OverlayObject::makePick(2, 0));
+        second->leftDrag(d);
+    }
+    RE_Event r = event(RE_Event::LEFT_RELEASE, 0.78f, 0.7f, 0, IV_OverlayObject::makePick(2, 0));
+    second->leftRelease(r);
+    env->decrementViewerUpdates();
+    const Lines lines = recorder.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "post begin morph change");
+    EXPECT_EQ(lines.back(), "post end");
+    int writes = 0;
+    for (const std::string &line : lines)
+        if (line.find("addkeyshape") != std::string::npos)
+        {
+            ++writes;
+            EXPECT_EQ(line.find("(0.75 0.75)"), std::string::npos) << "it moved: " << line;
+        }
+    EXPECT_EQ(writes, 3) << "one per step, none at the release: nothing left to write";
+    EXPECT_NEAR(second->getPoints()[0].getFloatElement(1), 0.85f, 0.01f);
+    EXPECT_NEAR(second->getPoints()[0].getFloatElement(0), 0.75f, 1e-6);
+}
+
+TEST_F(CIVMorph, PicksAndConnectionsFollowTheLists)
+{
+    addShape(theSquare, true);
+    const std::string b = addShape(theOtherSquare, true);
+    const std::string c = addShape({{0.1f, 0.1f}, {0.3f, 0.1f}, {0.2f, 0.3f}}, true);
+    open();
+    setTable("figure_mode", 7);
+    pick(CIV_MorphOverlay::shapePick(1));
+    ASSERT_EQ(overlay->getFirstShape(), 1);
+
+    // The first shape in the list goes between the two clicks: the first
+    // pick still names the same shape, now the first in the list.
+    PRM_NamedVarList *splines = list("splines");
+    const PRM_Id gone = splines->getParm(0)->getId();
+    ASSERT_TRUE(splines->removeGroup(gone));
+    OP_NotifyParmOneItem removed(morph->getAddress(), OP_NOTIFY_LIST_ITEM_REMOVED,
+                                 splines->getId(), gone);
+    delete overlay->handleMessage(&removed);
+    ASSERT_EQ(overlay->getShapes().size(), 2u);
+    EXPECT_EQ(overlay->getFirstShape(), 0);
+    recorder.take();
+    pick(CIV_MorphOverlay::shapePick(1));
+    const Lines lines = recorder.take();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(' ') + 1), reference(b)) << "the source";
+    EXPECT_EQ(lines[2].substr(lines[2].rfind(' ') + 1), reference(c)) << "the destination";
+
+    // A connection entry added, hidden, shown, locked and removed.
+    setTable("figure_mode", 8);
+    PRM_List *entry = addConnection(b, c, {{0, 0}});
+    OP_NotifyParmOneItem added(morph->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED,
+                               list("connections")->getId(), entry->getId());
+    const size_t before = overlay->getConnections().size();
+    delete overlay->handleMessage(&added);
+    ASSERT_EQ(overlay->getConnections().size(), before + 1);
+    CIV_MorphConObject *object = overlay->getConnections().back();
+    EXPECT_EQ(object->getPointsParm(), entry->findChild("connection_points")->getId());
+    entry->setFlag(PRM_Base::FLAG_LOCKED, true);
+    OP_NotifyParmFlag locked(morph->getAddress(), OP_NOTIFY_FLAG_CHANGED, entry->getId(),
+                             PRM_Base::FLAG_LOCKED);
+    delete overlay->handleMessage(&locked);
+    EXPECT_TRUE(object->isLocked());
+    entry->setFlag(PRM_Base::FLAG_VISIBLE, false);
+    OP_NotifyParmFlag hidden(morph->getAddress(), OP_NOTIFY_FLAG_CHANGED, entry->getId(),
+                             PRM_Base::FLAG_VISIBLE);
+    delete overlay->handleMessage(&hidden);
+    EXPECT_EQ(overlay->getConnections().size(), before);
+    entry->setFlag(PRM_Base::FLAG_VISIBLE, true);
+    delete overlay->handleMessage(&hidden);
+    ASSERT_EQ(overlay->getConnections().size(), before + 1);
+    ASSERT_TRUE(list("connections")->removeGroup(entry->getId()));
+    OP_NotifyParmOneItem out(morph->getAddress(), OP_NOTIFY_LIST_ITEM_REMOVED,
+                             list("connections")->getId(), PRM_Id(0));
+    delete overlay->handleMessage(&out);
+    EXPECT_EQ(overlay->getConnections().size(), before);
 }

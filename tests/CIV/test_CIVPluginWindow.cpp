@@ -15,26 +15,17 @@
 #include "CIV_State.h"
 #include "COPUI_Environment.h"
 #include "COP_TestNodes.h"
-#include "DOCK_Dock.h"
-#include "ICON_DefaultIconMgr.h"
 #include "IM_MetaMap.h"
 #include "IM_Plugin.h"
 #include "IV_DockScrollArea.h"
 #include "IV_Overlay.h"
 #include "IV_ViewInfo.h"
-#include "LO_AttrCache.h"
-#include "LO_AttributesList.h"
-#include "LO_ClassicStyle.h"
-#include "LO_RenderStyle.h"
 #include "OP_Node.h"
 #include "PI_BuiltIns.h"
 #include "PI_PluginMgr.h"
-#include "RE_ImageOp.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
-#include "UI_Container.h"
-#include "UI_Event.h"
 
 #include <X11/extensions/XTest.h>
 
@@ -49,7 +40,7 @@
 
 namespace {
 
-class CIVPluginWindow : public CIV_DockFixture
+class CIVPluginWindow : public CIV_WindowFixture
 {
 protected:
     void SetUp() override
@@ -57,69 +48,28 @@ protected:
         log = std::string(testing::TempDir()) + "civ_window." + std::to_string(getpid()) + ".log";
         std::remove(log.c_str());
         setenv("VONK_CIV_TEST_LOG", log.c_str(), 1);
-        CIV_DockFixture::SetUp();
+        CIV_WindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         COPaddTestType<COP_TestFilter>("civ_test", "Civ Test", 0, 1, 1, 1);
     }
-    void startDisplay() override
-    {
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(display);
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(ICON_DefaultIconMgr::start());
-    }
     void startDocking() override
     {
-        ASSERT_TRUE(DOCK_Dock::start());
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+        CIV_WindowFixture::startDocking();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(CIV_startPlugins(ownMetaMap));
     }
     void stopDocking() override
     {
         CIV_stopPlugins(ownMetaMap);
-        DOCK_Dock::stop();
-    }
-    void stopDisplay() override
-    {
-        LO_RenderStyle::deleteCurrent();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        if (RE_Server::get())
-        {
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
-        UI_Event::unregisterType();
+        CIV_WindowFixture::stopDocking();
     }
     void TearDown() override
     {
-        if (top && dock)
-            top->removeChild(dock.get());
-        top.reset();
-        CIV_DockFixture::TearDown();
+        CIV_WindowFixture::TearDown();
         unsetenv("VONK_CIV_TEST_LOG");
         std::remove(log.c_str());
-    }
-    void open()
-    {
-        build(true);
-        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
-        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
-        top->addChild(dock.get());
-        dock->setGeometry(0, 0, W, H);
-        top->layout();
-        top->setOpen(true);
-        dispatch();
     }
     void settle()
     {
@@ -157,8 +107,6 @@ protected:
         return out;
     }
 
-    static constexpr int W = 900, H = 650;
-    std::unique_ptr<UI_Container> top;
     std::string log;
     bool ownMetaMap = false;
 };
@@ -169,7 +117,7 @@ protected:
 TEST_F(CIVPluginWindow, OverlayDrawnAndPressReachesThePlugin)
 {
     OP_Node *node = make("civ_test", "c1");
-    open();
+    openWindow();
     dock->showNode(node, 0);
     settle();
     CIV_PluginObject *plugin = object();

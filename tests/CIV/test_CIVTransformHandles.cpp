@@ -9,7 +9,13 @@
 
 #include "CIV_HandleTestSupport.h"
 
+#include "CIV_ApplyTrackObject.h"
 #include "CIV_CopOverlay.h"
+#include "CIV_CornerPinObject.h"
+#include "CIV_CropObject.h"
+#include "CIV_GradientObject.h"
+#include "CIV_MultiCompObject.h"
+#include "CIV_MultiCompOverlay.h"
 #include "CIV_State.h"
 #include "CIV_TextObject.h"
 #include "CIV_TransformObject.h"
@@ -21,6 +27,9 @@
 #include "IV_OverlayCreator.h"
 #include "IV_ViewInfo.h"
 #include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyParmFlag.h"
+#include "PRM_List.h"
 #include "PRM_Parm.h"
 #include "RE_Event.h"
 #include "UI_Feel.h"
@@ -29,25 +38,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 
 namespace {
 
-class CIVTransformHandles : public CIV_Fixture
+class CIVTransformHandles : public CIV_HandleFixture<>
 {
 protected:
     void SetUp() override
     {
-        CIV_Fixture::SetUp();
+        CIV_HandleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        state = std::make_unique<CIV_State>(env.get());
-        addGenerators(*state);
-        state->setViewerSize(1000, 800);
-        COPUI_Request::setRecorder(&recorder);
-        plate = make("plate", "p");
         xf = make("transform", "xf");
         ASSERT_NE(xf, nullptr);
         ASSERT_TRUE(xf->setInput(0, plate));
@@ -55,17 +60,7 @@ protected:
         // The viewer image larger than the test plate (64 x 32).
         state->updateViewInfo(640, 480);
     }
-    void TearDown() override
-    {
-        if (UI_Feel *grab = UI_Feel::getGrabFeel())
-            grab->setGrab(false);
-        while (env && env->hasViewerUpdates())
-            env->decrementViewerUpdates();
-        object.reset();
-        COPUI_Request::setRecorder(nullptr);
-        state.reset();
-        CIV_Fixture::TearDown();
-    }
+    void dropObjects() override { object.reset(); }
     CIV_TransformObject &build()
     {
         object = std::make_unique<CIV_TransformObject>(state.get());
@@ -119,10 +114,7 @@ protected:
         ASSERT_TRUE(parm->setValue(UT_Value(value), state->getCurrentTime(), false, false)) << name;
     }
 
-    std::unique_ptr<CIV_State> state;
     std::unique_ptr<CIV_TransformObject> object;
-    COPUI_RequestRecorder recorder;
-    OP_Node *plate = nullptr;
     OP_Node *xf = nullptr;
 };
 
@@ -283,13 +275,13 @@ TEST_F(CIVTransformHandles, ContinuousUpdatesWriteAtEveryStepInOneBloc)
     build();
     drag(3);
     const std::vector<std::string> t = texts();
-    // The continuous bloc round the steps, then the release's write after it.
+    // The continuous bloc round the steps and the release's write, so that
+    // the drag is one undo step.
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.front().rfind("op_action beginbloc", 0), 0u) << t.front();
+    EXPECT_EQ(t.back().rfind("op_action endbloc", 0), 0u) << t.back();
     EXPECT_EQ(values().size(), 2u * 4u) << "three steps and the release";
-    // The blocs open at each write: two (the continuous one and the step's)
-    // for the steps, one (the release's own) for the release after the
-    // continuous bloc closed.
+    // The blocs open at each write: the continuous one and the write's own.
     int depth = 0;
     std::vector<int> depths;
     for (const auto &entry : recorder.getEntries())
@@ -302,7 +294,7 @@ TEST_F(CIVTransformHandles, ContinuousUpdatesWriteAtEveryStepInOneBloc)
             depths.push_back(depth);
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(depths, (std::vector<int>{2, 2, 2, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(depths, (std::vector<int>{2, 2, 2, 2, 2, 2, 2, 2}));
     EXPECT_FALSE(object->isDragging());
 }
 
@@ -424,4 +416,156 @@ TEST_F(CIVTransformHandles, ValuesThatAreNotFiniteAreNotSent)
     EXPECT_FLOAT_EQ(o.getOffsetX(), stored);
     o.nudge(2.0f, 0.0f);
     EXPECT_EQ(values().size(), 2u) << "a finite nudge still goes out";
+}
+
+// Every edit opens its undo bloc under the name the undo history shows;
+// while some viewer updates continuously the drag's own bloc carries the
+// name too. Each row: a drag from (0.75, 0.6) of the object's rectangle by
+// 20 pixels right and 10 up on the handle and part.
+TEST_F(CIVTransformHandles, EveryEditNamesItsUndoBloc)
+{
+    auto withInput = [&](const char *type) {
+        OP_Node *node = make(type, type);
+        EXPECT_NE(node, nullptr) << type;
+        if (node && type != std::string("gradient"))
+        {
+            EXPECT_TRUE(node->setInput(0, plate)) << type;
+        }
+        return node;
+    };
+    OP_Node *pin = withInput("cornerpin"), *crop = withInput("crop"),
+            *gradient = withInput("gradient"), *mm = withInput("matchmove"),
+            *comp = withInput("multicomp");
+    ASSERT_TRUE(pin && crop && gradient && mm && comp);
+    PRM_List *layers = comp->getParmList("inputlist");
+    ASSERT_TRUE(layers && layers->getNumParms() == 1);
+    const PRM_Id layer = layers->getParm(0)->getId();
+    PRM_Parm *shown = mm->getParm("translationlist.translation");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->setValue(UT_Value(1), state->getCurrentTime(), false, false));
+
+    typedef std::unique_ptr<CIV_OverlayObject> Made;
+    auto transform = [&] { return Made(new CIV_TransformObject(state.get())); };
+    struct Case
+    {
+        const char *what;
+        OP_Node *node;
+        std::function<Made()> made;
+        int handle, part;
+        unsigned keys;
+        bool continuous;
+        std::vector<std::string> labels;
+    };
+    typedef std::vector<std::string> L;
+    const Case cases[] = {
+        {"translate", xf, transform, W::TRANSLATE, 0, 0, false, L{"translate"}},
+        {"translate, continuous", xf, transform, W::TRANSLATE, 0, 0, true,
+         L{"translate", "translate", "translate"}},
+        {"pivot", xf, transform, W::ROTATE, 0, RE_Event::CTRL_KEY, false, L{"pivot"}},
+        {"scale bars", xf, transform, W::SCALE_AXES, 1, 0, false, L{"scale"}},
+        {"image outline", xf, transform, W::OUTLINE, 5, 0, false, L{"scale"}},
+        {"rotate, continuous", xf, transform, W::ROTATE, 0, 0, true, L{"rotate"}},
+        {"corner pin edge", pin, [&] { return Made(new CIV_CornerPinObject(state.get())); },
+         CIV_CornerPinObject::HANDLE, 3, 0, false, L{"corner pin change"}},
+        {"corner pin edge, continuous", pin,
+         [&] { return Made(new CIV_CornerPinObject(state.get())); },
+         CIV_CornerPinObject::HANDLE, 3, 0, true,
+         L{"corner pin change", "corner pin change", "corner pin change"}},
+        {"crop move", crop, [&] { return Made(new CIV_CropObject(state.get())); }, 1, 0, 0, false,
+         L{"crop change"}},
+        {"crop corner", crop, [&] { return Made(new CIV_CropObject(state.get())); }, 3, 3, 0,
+         false, L{"crop change"}},
+        {"gradient line, continuous", gradient,
+         [&] { return Made(new CIV_GradientObject(state.get())); }, 1, 3, 0, true,
+         L{"gradient change"}},
+        {"multicomp layer translate", comp,
+         [&] { return Made(new CIV_MultiCompObject(state.get(), layer)); }, W::TRANSLATE, 0, 0,
+         false, L{"translate"}},
+        {"match-move cross, continuous", mm,
+         [&] { return Made(new CIV_ApplyTrackObject(state.get())); }, 0, 0, 0, true,
+         L{"offset change", "apply track change", "apply track change"}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        state->setBufferNode(c.node, 0);
+        state->updateViewInfo(640, 480);
+        Made o = c.made();
+        o->handleChanged();
+        recorder.clear();
+        if (c.continuous)
+            env->incrementViewerUpdates();
+        int x, y;
+        o->getViewer().unitToViewer(0.75f, 0.6f, x, y);
+        CIVsendPointer(*o, PRESS, c.handle, c.part, x, y, c.keys);
+        CIVsendPointer(*o, DRAG, c.handle, c.part, x + 20, y - 10, c.keys);
+        CIVsendPointer(*o, RELEASE, c.handle, c.part, x + 20, y - 10, c.keys);
+        if (c.continuous)
+            env->decrementViewerUpdates();
+        EXPECT_EQ(CIVblocLabels(recorder), c.labels);
+        EXPECT_FALSE(values().empty()) << "the edit was written";
+        if (UI_Feel *grab = UI_Feel::getGrabFeel())
+            grab->setGrab(false);
+    }
+
+    // A nudge of the overlay: its own "nudge" bloc around the handles'.
+    state->setBufferNode(xf, 0);
+    ASSERT_TRUE(CIV_TransformObject::registerOverlay());
+    std::unique_ptr<IV_Overlay> overlay(
+        CIV_TransformObject::createOverlay(nullptr, state.get(), "transform"));
+    auto *cop = dynamic_cast<CIV_CopOverlay *>(overlay.get());
+    ASSERT_NE(cop, nullptr);
+    ASSERT_TRUE(cop->attachSource(nullptr));
+    recorder.clear();
+    cop->nudge(2.0f, 0.0f);
+    EXPECT_EQ(CIVblocLabels(recorder), (L{"nudge", "translate"}));
+    overlay.reset();
+    CIV_TransformObject::unregisterOverlay();
+}
+
+// Layers added to the node or taken away from it rebuild the handle sets
+// through the node's own notices: one set per layer, numbered in layer
+// order, the new layer's set shown once the layer is.
+TEST_F(CIVTransformHandles, MultiCompLayersAddedAndRemovedRebuildTheSets)
+{
+    OP_Node *comp = nullptr, *third = make("plate", "r");
+    CIV_MultiCompOverlay *overlay = openMultiComp({make("plate", "q")}, comp);
+    ASSERT_NE(overlay, nullptr);
+    PRM_List *layers = comp->getParmList("inputlist");
+    dispatch();
+    ASSERT_EQ(overlay->getObjects().size(), 2u);
+    ASSERT_EQ(overlay->getChildren().size(), 2u);
+
+    // A third input connected: the node adds a layer (hidden at first).
+    ASSERT_TRUE(comp->setInput(2, third));
+    dispatch();
+    ASSERT_EQ(layers->getNumParms(), 3u);
+    ASSERT_EQ(overlay->getObjects().size(), 3u) << "a set for the new layer";
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(overlay->getObjects()[size_t(i)]->getLayer(), i);
+        EXPECT_EQ(overlay->getObjects()[size_t(i)]->getGroup(), layers->getParm(unsigned(i))->getId());
+    }
+    EXPECT_EQ(overlay->getChildren().size(), 2u) << "the hidden layer shows no handles";
+    layers->getParm(2)->setFlag(PRM_Base::FLAG_VISIBLE, true);
+    OP_NotifyParmFlag visible(comp->getAddress(), OP_NOTIFY_FLAG_CHANGED,
+                              layers->getParm(2)->getId(), PRM_Base::FLAG_VISIBLE);
+    delete overlay->handleMessage(&visible);
+    EXPECT_EQ(overlay->getChildren().size(), 3u);
+    EXPECT_FLOAT_EQ(overlay->getObjects()[2]->getRect().myDisplayWidthF, 64.0f)
+        << "on the new layer's input";
+
+    // The first layer selected and deleted, as the parameter panel does:
+    // two sets left, the second layer's now first.
+    const PRM_Id kept = layers->getParm(1)->getId();
+    layers->getParm(0)->setFlag(PRM_Base::FLAG_SELECTED, true);
+    ASSERT_TRUE(comp->deleteSelectedParms());
+    dispatch();
+    ASSERT_EQ(layers->getNumParms(), 2u);
+    ASSERT_EQ(overlay->getObjects().size(), 2u);
+    EXPECT_EQ(overlay->getObjects()[0]->getGroup(), kept);
+    EXPECT_EQ(overlay->getObjects()[0]->getLayer(), 0);
+    EXPECT_EQ(overlay->getObjects()[1]->getLayer(), 1);
+    EXPECT_EQ(overlay->getChildren().size(), 2u);
+
 }

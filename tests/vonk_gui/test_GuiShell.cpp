@@ -12,8 +12,20 @@
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
 #include "OP_NotifyTarget.h"
+#include "OP_ActionParmSet.h"
+#include "PRM_Base.h"
+#include "CE_Dock.h"
+#include "CE_State.h"
+#include "SI_FileBrowserPrefs.h"
+#include "DOCK_LayoutsMenuList.h"
+#include "UI_WindowActionTarget.h"
+#include "PI_PluginFileImporter.h"
+#include "PI_PluginMgr.h"
+#include "SI_FileBrowser.h"
+#include "cap_ImportingExtensionList.h"
 #include "WS_Dock.h"
 #include "cap_WSState.h"
+#include "RC_Dock.h"
 #include "OP_Selection.h"
 #include "PRM_Parm.h"
 #include "SI_UserTimeSlider.h"
@@ -67,6 +79,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -675,6 +688,16 @@ TEST_F(GuiShell, DefaultLayout)
     EXPECT_LE(sheet.y + sheet.height, scooter.y);
     // The panel takes about 40% of the lower row, the worksheet the rest.
     EXPECT_NEAR(double(panel.width) / (panel.width + sheet.width), 0.30, 0.12);
+    // Each view stretches both ways, and its editor fills it across.
+    for (const char *tag : {"imageviewer", "nodepanel", "worksheet"})
+    {
+        SCOPED_TRACE(tag);
+        DOCK_Child *view = views[tag];
+        EXPECT_TRUE(view->isStretchHorizontal());
+        EXPECT_TRUE(view->isStretchVertical());
+        ASSERT_NE(view->getChild(), nullptr);
+        EXPECT_GE(view->getChild()->getPlacedWidth(), view->getPlacedWidth() - 8);
+    }
 
     // The viewer's canvas is drawn black in the middle of the view.
     Display *d = RE_Server::get()->getDisplay();
@@ -895,7 +918,17 @@ TEST_F(GuiShell, ViewTitles)
     EXPECT_FALSE(panel->getState()->getFollowSelection());
     EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: pinned to soft");
 
-    EXPECT_EQ(titleOf(views["worksheet"]).rfind("worksheet1: /", 0), 0u) << titleOf(views["worksheet"]);
+    UT_CharString path;
+    project()->getNetwork()->getFullPath(path);
+    EXPECT_EQ(titleOf(views["worksheet"]), std::string("worksheet1: ") + path.buffer());
+    // A new project's network is the one the worksheet shows next.
+    SI_FileAction newProject(MSG_Address(), SI_FileAction::NEW);
+    delete windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&newProject);
+    dispatch();
+    UT_CharString next;
+    project()->getNetwork()->getFullPath(next);
+    ASSERT_NE(std::string(next.buffer()), std::string(path.buffer()));
+    EXPECT_EQ(titleOf(views["worksheet"]), std::string("worksheet1: ") + next.buffer());
 }
 
 // The time scooter moves the project's current frame within its range and
@@ -1113,6 +1146,41 @@ keyAt(OP_Node *node, const char *parm, float value, float frame)
     auto *p = node ? dynamic_cast<PRM_Parm *>(node->findParm(parm)) : nullptr;
     return p && p->setKey(UT_Value(value), UT_Frame(frame), true);
 }
+
+// The runs of columns of the slider, as drawn on the screen, that hold a
+// pixel of the marks' green.
+size_t
+markColumns(SI_UserTimeSlider *slider)
+{
+    // The slider draws in the window of its nearest ancestor that has one.
+    RE_Window *own = nullptr;
+    for (UI_Feel *f = slider; f && !own; f = f->getParent())
+        own = f->getOwnWindow();
+    if (!own)
+        return size_t(-1);
+    Display *d = RE_Server::get()->getDisplay();
+    const Window w = Window(own->getXWindow());
+    XSync(d, False);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return size_t(-1);
+    const std::vector<unsigned long> pixels = readBack(d, w, a.width, a.height);
+    const int x0 = slider->getRawPlacedX(), y0 = slider->getRawPlacedY();
+    const int x1 = std::min(x0 + slider->getRawPlacedWidth(), a.width);
+    const int y1 = std::min(y0 + slider->getRawPlacedHeight(), a.height);
+    size_t runs = 0;
+    bool inRun = false;
+    for (int x = std::max(x0, 0); x < x1; ++x)
+    {
+        bool green = false;
+        for (int y = std::max(y0, 0); y < y1 && !green; ++y)
+            green = (pixels[size_t(y) * size_t(a.width) + size_t(x)] & 0xffffff) == 0x00ff00;
+        if (green && !inRun)
+            ++runs;
+        inRun = green;
+    }
+    return runs;
+}
 } // namespace
 
 // The slider marks the union of the key frames of the selected nodes; a
@@ -1157,13 +1225,24 @@ TEST_F(GuiShell, TimeScooterKeyMarks)
         project()->notifySelectionChanged();
         dispatch();
         EXPECT_EQ(slider->getMarks(), s.marks);
+        // On screen: one tick of the mark colour per key frame, in order.
+        EXPECT_EQ(markColumns(slider), s.marks.size());
     }
 
-    // A new key shows when the watched network says it changed.
-    ASSERT_TRUE(keyAt(bright, "brightness", 4.0f, 7.0f));
-    network->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    // A key added as an editor adds it: the node's change reaches the
+    // watched network, whose news refresh the marks.
+    OP_ActionParmSet addKey(MSG_Address(), OP_ACTION_ADD_KEY_PARM,
+                            bright->findParm("brightness")->getId(), UT_Frame(7.0f),
+                            UT_Value(4.0f), true);
+    delete bright->handleMessage(&addKey);
     dispatch();
     EXPECT_EQ(slider->getMarks(), (std::set<float>{3.0f, 7.0f, 10.0f}));
+    EXPECT_EQ(markColumns(slider), 3u);
+    // A change the network announces itself does so too.
+    ASSERT_TRUE(keyAt(bright, "brightness", 5.0f, 8.0f));
+    network->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_EQ(slider->getMarks(), (std::set<float>{3.0f, 7.0f, 8.0f, 10.0f}));
 
     // The network's going ends the watch; the next project's is watched.
     const MSG_Address old = network->getAddress();
@@ -1208,4 +1287,428 @@ TEST_F(GuiShell, WorksheetFollowingViews)
         names.insert(name.buffer() ? name.buffer() : "");
     }
     EXPECT_EQ(names, (std::set<std::string>{"imageviewer1", "nodepanel1"}));
+
+    // A render control takes nodes too, yet a node is never pinned to it.
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL,
+                             "rendercontrol", nullptr);
+    delete windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&open);
+    dispatch();
+    views.clear();
+    collectViews(windowsOf("mainwindow")[0], views);
+    ASSERT_EQ(views.count("rendercontrol"), 1u);
+    auto *control = dynamic_cast<RC_Dock *>(views["rendercontrol"]->getChild());
+    ASSERT_NE(control, nullptr);
+    std::vector<MSG_Address> takers;
+    static_cast<DOCK_Dock *>(windowsOf("mainwindow")[0]->getChild(0))
+        ->collectDropTargets(soft->getAddress(), takers);
+    ASSERT_NE(std::find(takers.begin(), takers.end(), control->getAddress()), takers.end());
+    following.clear();
+    state->getFollowingViews(soft->getAddress(), following);
+    EXPECT_EQ(following.size(), 2u);
+    EXPECT_EQ(std::find(following.begin(), following.end(), control->getAddress()),
+              following.end());
+}
+
+namespace
+{
+int importerOk() { return 1; }
+int importerCan(void *, PI_OpenFile *) { return 0; }
+
+CPI_FileImporterInfo
+importerInfo(const char *name, const char *label, const char *extensions)
+{
+    CPI_FileImporterInfo info = {};
+    info.name = name;
+    info.label = label;
+    info.initialize = importerOk;
+    info.canImport = importerCan;
+    info.import = importerCan;
+    info.extensions = extensions;
+    return info;
+}
+} // namespace
+
+// The import browser's file types come from the file-importer plug-ins:
+// two fixed entries, then one per importer that names extensions.
+TEST_F(GuiShell, ImportingExtensionList)
+{
+    startProgram();
+    PI_PluginMgr *plugins = PI_PluginMgr::get();
+    ASSERT_NE(plugins, nullptr);
+    ASSERT_EQ(plugins->countFileImporters(), 0);
+    {
+        cap_ImportingExtensionList none;
+        EXPECT_EQ(none.getNumExtensions(), 2);
+        EXPECT_STREQ(none.getLabel(0), "All Project Files");
+        EXPECT_STREQ(none.getLabel(1), "All Files");
+        EXPECT_EQ(none.getLabel(2), nullptr);
+        EXPECT_FALSE(none.accepts(0, "a.shk", "shk"));
+        EXPECT_TRUE(none.accepts(1, "a.shk", "shk"));
+    }
+
+    CPI_FileImporterInfo infos[] = {importerInfo("shake", "Shake", "shk;SHX"),
+                                    importerInfo("blank", "Blank", ""),
+                                    importerInfo("other", "Other", "abc")};
+    for (const CPI_FileImporterInfo &info : infos)
+        ASSERT_TRUE(plugins->addFileImporter(new PI_PluginFileImporter(info)));
+    cap_ImportingExtensionList list;
+    for (const CPI_FileImporterInfo &info : infos)
+        plugins->removeFileImporter(info.name);
+
+    ASSERT_EQ(list.getNumExtensions(), 4);
+    EXPECT_STREQ(list.getLabel(2), "Shake Files (*.shk, *.SHX )");
+    EXPECT_STREQ(list.getExtensionPatterns(2), "*.shk, *.SHX");
+    EXPECT_STREQ(list.getFormatName(2), "shake");
+    EXPECT_STREQ(list.getLabel(3), "Other Files (*.abc )");
+    EXPECT_STREQ(list.getFormatName(3), "other");
+    EXPECT_EQ(list.getLabel(4), nullptr);
+    for (int fixed : {0, 1})
+    {
+        EXPECT_EQ(list.getExtensionPatterns(fixed), nullptr);
+        EXPECT_EQ(list.getFormatName(fixed), nullptr);
+    }
+    const struct
+    {
+        int entry;
+        const char *extension;
+        bool accepted;
+    } cases[] = {
+        {0, "shk", true},  {0, "ABC", true},  {0, "vonk", false}, {0, nullptr, false},
+        {1, "vonk", true}, {1, nullptr, true}, {2, "SHK", true},  {2, "shx", true},
+        {2, "abc", false}, {3, "abc", true},  {4, "abc", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(list.accepts(c.entry, "file", c.extension), c.accepted)
+            << c.entry << " " << (c.extension ? c.extension : "(none)");
+}
+
+// File > Import runs through its own controller: its browser is titled
+// "Import Project File"; a modified project is saved first when the user
+// says so, and the import then goes on.
+TEST_F(GuiShell, ImportRequest)
+{
+    const std::string path = myDir + "/p.vonk";
+    writeFile(path, theProject);
+    startProgram({path});
+    CAP_Dock *dock = dynamic_cast<CAP_Dock *>(windowsOf("mainwindow")[0]->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    auto importBrowser = [&]() -> SI_FileBrowser * {
+        return dock->getImportController() ? dock->getImportController()->getBrowser() : nullptr;
+    };
+
+    UI_Action import(MSG_Address(), UI_Action::IMPORT);
+    delete dock->handleMessage(&import);
+    dispatch();
+    ASSERT_NE(importBrowser(), nullptr);
+    EXPECT_TRUE(importBrowser()->isOpen());
+    EXPECT_STREQ(importBrowser()->getTitle(), "Import Project File");
+    EXPECT_EQ(dock->getFileController()->getBrowser(), nullptr);
+    UI_Action cancel(importBrowser()->getAddress(), UI_Action::CONFIRM_CANCEL);
+    dock->getImportController()->handleMessage(&cancel);
+    importBrowser()->setOpen(false);
+    dispatch();
+
+    // Modified: the question first; Yes saves into the project's file and
+    // then the import's browser opens.
+    project()->setModified(true);
+    delete dock->handleMessage(&import);
+    dispatch();
+    SI_Confirm *question = dock->getImportController()->getConfirm();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(question->isOpen());
+    EXPECT_FALSE(importBrowser()->isOpen());
+    UI_Action yes(question->getAddress(), UI_Action::CONFIRM_YES);
+    dock->getImportController()->handleMessage(&yes);
+    dispatch();
+    EXPECT_NE(readFile(path), theProject);
+    EXPECT_NE(readFile(path).find("%% Windows"), std::string::npos);
+    EXPECT_FALSE(project()->isModified());
+    EXPECT_TRUE(importBrowser()->isOpen());
+}
+
+// The "Layouts" menu is the window's own list: "Save As User Default"
+// writes the window's layout where the window finds it again; "Factory
+// Default" brings back a view that was closed; "User Default" then shows.
+TEST_F(GuiShell, LayoutsMenu)
+{
+    startProgram();
+    UI_TopLevelWindow *window = windowsOf("mainwindow")[0];
+    auto *dock = dynamic_cast<CAP_Dock *>(window->getChild(0));
+    ASSERT_NE(dock, nullptr);
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(window, views);
+    auto *strip = dynamic_cast<CAP_DockStripMainMenu *>(views["mainmenu"]);
+    ASSERT_NE(strip, nullptr);
+    UI_MenuButton *button = strip->getMenuBar()->getMenu(4);
+    ASSERT_NE(button, nullptr);
+    DOCK_LayoutsMenuList *list = dock->getLayoutsMenu();
+    ASSERT_EQ(button->getValue(), list);
+    auto choose = [&](const char *label) {
+        for (int i = 0; i < list->getNumItems(); ++i)
+            if (list->getItemLabel(i) && std::string(list->getItemLabel(i)) == label)
+            {
+                list->setInt(i);
+                list->changed(nullptr, UI_VALUE_CHANGED);
+                dispatch();
+                return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(choose("User Default"));
+
+    ASSERT_TRUE(choose("Save As User Default"));
+    const std::string saved =
+        readFile(myDir + "/home/.vonk/2.2/Layouts/mainwindow/Default.layout");
+    EXPECT_NE(saved.find("= mainwindow("), std::string::npos) << saved;
+    EXPECT_NE(saved.find("worksheet1 = worksheet("), std::string::npos) << saved;
+
+    UI_WindowActionTarget close(MSG_Address(), UI_WindowAction::WINDOW_CLOSE,
+                                views["worksheet"]->getAddress());
+    dock->closeChild(close);
+    dispatch();
+    views.clear();
+    collectViews(window, views);
+    ASSERT_EQ(views.count("worksheet"), 0u);
+
+    ASSERT_TRUE(choose("Factory Default"));
+    views.clear();
+    collectViews(window, views);
+    EXPECT_EQ(views.count("worksheet"), 1u);
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    EXPECT_TRUE(choose("User Default"));
+    views.clear();
+    collectViews(window, views);
+    EXPECT_EQ(views.count("worksheet"), 1u);
+    EXPECT_EQ(views.count("nodepanel"), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// What a user sees of saving, quitting, recent files, undo and the views
+
+namespace
+{
+CAP_Dock *
+mainDock(UI_TopLevelWindow *window)
+{
+    return window ? dynamic_cast<CAP_Dock *>(window->getChild(0)) : nullptr;
+}
+
+float
+floatOf(OP_Node *node, const char *parm)
+{
+    float value = -1.0f;
+    if (node)
+        node->evalFloat(parm, value, UT_Frame(1.0f));
+    return value;
+}
+} // namespace
+
+// A viewer pinned to a node writes which node its first buffer shows, and
+// the window comes back pinned to it.
+TEST_F(GuiShell, PinnedViewerSavedAndRestored)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *viewer = dynamic_cast<CIV_Dock *>(views["imageviewer"]->getChild());
+    ASSERT_NE(viewer, nullptr);
+    viewer->getCivState()->setBufferNode(project()->getNetwork()->findChild("bright"), 0);
+    views["imageviewer"]->setPinned(true);
+    ASSERT_FALSE(viewer->getCivState()->getFollowSelection());
+
+    const std::string path = myDir + "/pinned.vonk";
+    SI_FileActionPath save(MSG_Address(), SI_FileAction::SAVE_TO, path.c_str(), "",
+                           "filemanager", false);
+    mainDock(windowsOf("mainwindow")[0])->handleMessage(&save);
+    dispatch();
+    const std::string text = readFile(path);
+    const size_t windows = text.find("%% Windows");
+    ASSERT_NE(windows, std::string::npos) << text;
+    const std::string section = text.substr(windows);
+    EXPECT_NE(section.find("buffer_a: \"bright\";"), std::string::npos) << section;
+    EXPECT_NE(section.find("follow_selection_mode: false;"), std::string::npos) << section;
+
+    SI_FileActionPath open(MSG_Address(), SI_FileAction::OPEN_FROM, path.c_str(), "",
+                           "filemanager", false);
+    mainDock(windowsOf("mainwindow")[0])->handleMessage(&open);
+    dispatch();
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+    views.clear();
+    collectViews(windowsOf("mainwindow")[0], views);
+    viewer = dynamic_cast<CIV_Dock *>(views["imageviewer"]->getChild());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->getCivState()->getFollowSelection());
+    ASSERT_NE(viewer->getCivState()->getBufferNode(0), nullptr);
+    EXPECT_EQ(viewer->getCivState()->getBufferNode(0), project()->getNetwork()->findChild("bright"));
+    EXPECT_EQ(titleOf(views["imageviewer"]), "imageviewer1  F: pinned to bright");
+    EXPECT_TRUE(views["imageviewer"]->isPinned());
+}
+
+// File > Quit on a modified project asks first; Cancel keeps the window,
+// the project and its changes, and nothing is written.
+TEST_F(GuiShell, QuitModifiedThenCancel)
+{
+    const std::string path = myDir + "/p.vonk";
+    writeFile(path, theProject);
+    startProgram({path});
+    project()->setModified(true);
+    CAP_Dock *dock = mainDock(windowsOf("mainwindow")[0]);
+    ASSERT_NE(dock, nullptr);
+    PJ_Project *before = project();
+    UI_Action quit(MSG_Address(), UI_Action::QUIT);
+    delete dock->handleMessage(&quit);
+    dispatch();
+    SI_Confirm *question = dock->getFileController()->getConfirm();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(question->isOpen());
+
+    UI_Action cancel(question->getAddress(), UI_Action::CONFIRM_CANCEL);
+    dock->getFileController()->handleMessage(&cancel);
+    question->setOpen(false);
+    for (int i = 0; i < 5; ++i)
+        dispatch();
+    ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
+    EXPECT_TRUE(shownOf(windowsOf("mainwindow")[0]).mapped);
+    EXPECT_EQ(project(), before);
+    EXPECT_TRUE(project()->isModified());
+    EXPECT_FALSE(MSG_Queue::get()->isQuitting());
+    EXPECT_EQ(readFile(path), theProject);
+    EXPECT_TRUE(dock->getFileController()->isIdle());
+}
+
+// The File menu lists the recent files by path, most recent first;
+// choosing one opens it and moves it to the front.
+TEST_F(GuiShell, RecentFileItems)
+{
+    const std::string p = myDir + "/p.vonk", q = myDir + "/q.vonk";
+    writeFile(p, theProject);
+    writeFile(q, "version 2.2 \"01-May-2002\";\n\nonly = brightness(  )\n{\n}\n");
+    startProgram();
+    SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get();
+    ASSERT_NE(prefs, nullptr);
+    prefs->addRecentFile(p.c_str());
+    prefs->addRecentFile(q.c_str());
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *strip = dynamic_cast<CAP_DockStripMainMenu *>(views["mainmenu"]);
+    ASSERT_NE(strip, nullptr);
+    UI_MenuStrip *file = openedMenu(strip, 0);
+    std::vector<std::string> items = itemsOf(file);
+    ASSERT_EQ(items.size(), 17u);
+    EXPECT_EQ(items[11], q);
+    EXPECT_EQ(items[12], p);
+    EXPECT_EQ(items[13], "-");
+
+    // The second entry, as a press of it would.
+    UI_Value *second = file->getChild(12)->getValue();
+    ASSERT_NE(second, nullptr);
+    second->changed(nullptr, UI_VALUE_CHANGED);
+    for (int i = 0; i < 3; ++i)
+        dispatch();
+    EXPECT_EQ(SI_ErrorDialogMgr::get()->getDialog(), nullptr) << dialogText();
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->getFilePath().buffer(), p);
+    EXPECT_NE(project()->getNetwork()->findChild("soft"), nullptr);
+    EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), ("VONK : " + p).c_str());
+    items = itemsOf(openedMenu(strip, 0));
+    ASSERT_EQ(items.size(), 17u);
+    EXPECT_EQ(items[11], p);
+    EXPECT_EQ(items[12], q);
+}
+
+// The Edit menu names the step an undo would take back; undoing it
+// restores the value and names it for redo; with nothing left "Undo" is
+// disabled.
+TEST_F(GuiShell, EditMenuNamesUndoSteps)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    auto *strip = dynamic_cast<CAP_DockStripMainMenu *>(views["mainmenu"]);
+    ASSERT_NE(strip, nullptr);
+    CAP_Dock *dock = mainDock(windowsOf("mainwindow")[0]);
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    ASSERT_NE(soft, nullptr);
+    const float loaded = floatOf(soft, "kernel_size");
+    ASSERT_FLOAT_EQ(loaded, 0.25f);
+    auto firstTwo = [&] {
+        std::vector<std::string> items = itemsOf(openedMenu(strip, 1));
+        items.resize(2);
+        return items;
+    };
+    auto run = [&](const char *name) {
+        CMD_Manager *commands = CMD_Manager::get();
+        commands->runCommand(commands->findCommand(nullptr, name), dock->getAddress(), 0);
+        dispatch();
+    };
+    ASSERT_EQ(firstTwo(), (std::vector<std::string>{"Undo (off)", "Redo (off)"}));
+
+    soft->revertToDefaults();
+    dispatch();
+    const float reverted = floatOf(soft, "kernel_size");
+    ASSERT_NE(reverted, loaded);
+    EXPECT_EQ(firstTwo(), (std::vector<std::string>{"Undo revert to default", "Redo (off)"}));
+
+    run("Undo");
+    EXPECT_FLOAT_EQ(floatOf(soft, "kernel_size"), loaded);
+    EXPECT_EQ(firstTwo(), (std::vector<std::string>{"Undo (off)", "Redo revert to default"}));
+    // Undo with nothing to undo changes nothing.
+    run("Undo");
+    EXPECT_FLOAT_EQ(floatOf(soft, "kernel_size"), loaded);
+
+    run("Redo");
+    EXPECT_FLOAT_EQ(floatOf(soft, "kernel_size"), reverted);
+    EXPECT_EQ(firstTwo(), (std::vector<std::string>{"Undo revert to default", "Redo (off)"}));
+}
+
+// A curve editor view that follows the selection shows only its name;
+// pinned, it lists the nodes it is assigned to.
+TEST_F(GuiShell, CurveEditorPinnedTo)
+{
+    writeFile(myDir + "/p.vonk", theProject);
+    startProgram({myDir + "/p.vonk"});
+    CAP_Dock *dock = mainDock(windowsOf("mainwindow")[0]);
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL, "curveeditor",
+                             nullptr);
+    delete dock->handleMessage(&open);
+    dispatch();
+    std::map<std::string, DOCK_Child *> views;
+    collectViews(windowsOf("mainwindow")[0], views);
+    ASSERT_EQ(views.count("curveeditor"), 1u);
+    DOCK_Child *view = views["curveeditor"];
+    auto *editor = dynamic_cast<CE_Dock *>(view->getChild());
+    ASSERT_NE(editor, nullptr);
+    UT_CharString name;
+    editor->getName(name);
+    const std::string base = name.buffer() ? name.buffer() : "";
+    ASSERT_FALSE(base.empty());
+
+    OP_Node *bright = project()->getNetwork()->findChild("bright");
+    OP_Node *soft = project()->getNetwork()->findChild("soft");
+    project()->getSelection()->clear();
+    project()->getSelection()->add(bright->getAddress());
+    project()->getSelection()->add(soft->getAddress());
+    project()->notifySelectionChanged();
+    dispatch();
+    EXPECT_TRUE(editor->getState()->isFollowingSelection());
+    EXPECT_EQ(editor->getState()->getAssignedNodes().size(), 2u);
+    EXPECT_EQ(titleOf(view), base);
+    EXPECT_FALSE(view->isPinned());
+
+    view->setPinned(true);
+    EXPECT_FALSE(editor->getState()->isFollowingSelection());
+    EXPECT_EQ(titleOf(view), base + " pinned to bright, soft");
+    EXPECT_TRUE(view->isPinned());
+    // Pinned, a new selection leaves it where it is.
+    project()->getSelection()->clear();
+    project()->notifySelectionChanged();
+    dispatch();
+    EXPECT_EQ(titleOf(view), base + " pinned to bright, soft");
+
+    view->setPinned(false);
+    EXPECT_TRUE(editor->getState()->isFollowingSelection());
+    EXPECT_EQ(titleOf(view), base);
 }
