@@ -50,6 +50,8 @@
 #include "UI_LayoutVertical.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
+#include "cap_RetimeCont.h"
 #include "cap_RetimeExtList.h"
 
 #include <algorithm>
@@ -62,6 +64,7 @@ const UT_Frame theFrameOne(1.0f);
 constexpr int thePriority = 10;
 constexpr int theMinWidth = 950;
 constexpr int theMinHeight = 400;
+constexpr int theFieldWidth = 70;
 // Save, Load, Retime and Close.
 constexpr int theButtons = SI_DialogWindow::YES | SI_DialogWindow::APPLY | SI_DialogWindow::NO |
                            SI_DialogWindow::CANCEL;
@@ -90,26 +93,14 @@ textOf(const UT_CharString &text)
     return text.buffer() ? text.buffer() : "";
 }
 
-// A fresh error list for one attempt, the one before restored after it.
-class ErrorScope
+// The messages of the list, one a line.
+std::string
+messagesOf(const UT_ErrorList &errors)
 {
-public:
-    explicit ErrorScope(UT_ErrorList &list) : myMgr(UT_ErrorMgr::get())
-    {
-        if (myMgr)
-            myMgr->pushErrorList(&list);
-    }
-    ~ErrorScope()
-    {
-        if (myMgr)
-            myMgr->popErrorList();
-    }
-    ErrorScope(const ErrorScope &) = delete;
-    ErrorScope &operator=(const ErrorScope &) = delete;
-
-private:
-    UT_ErrorMgr *myMgr;
-};
+    UT_CharString text;
+    errors.getMessages(text);
+    return text.buffer() ? text.buffer() : "";
+}
 
 void
 message(const std::string &text)
@@ -170,6 +161,7 @@ CAP_RetimingDialog::CAP_RetimingDialog(COPUI_Environment *environment, UI_Feel *
                                    SI_DialogWindow::OK | SI_DialogWindow::CANCEL, 0, false,
                                    false);
     myBrowser->buildContents();
+    myBrowser->setNaturalSize();
     buildContents();
     buildButtonRow();
     int width = 0, height = 0;
@@ -204,7 +196,7 @@ void
 CAP_RetimingDialog::buildContents()
 {
     auto *shares = new UI_LayoutPercentHorizontal(false, 1, 0, 0, 0, false);
-    auto *contents = new SI_Container(true, 1, shares);
+    auto *contents = new cap_RetimeCont(shares);
 
     auto *left = new SI_Container(true, SI_Looks::NONE,
                                   new UI_LayoutVertical(UI_Layout::FILL, 1, 2, 0, false));
@@ -215,9 +207,9 @@ CAP_RetimingDialog::buildContents()
     left->addChild(new SI_Label("Render Range", SI_Looks::LABEL));
     auto *range = new SI_Container(true, SI_Looks::NONE,
                                    new UI_LayoutHorizontal(5, 0, 2, 0, false));
-    auto *start = new SI_TextEditField("Start", nullptr, 1, SI_Looks::TEXT_FIELD);
+    auto *start = new SI_TextEditField("Start", nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
     start->setValue(&myStart);
-    auto *end = new SI_TextEditField("End", nullptr, 1, SI_Looks::TEXT_FIELD);
+    auto *end = new SI_TextEditField("End", nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
     end->setValue(&myEnd);
     range->addChild(start);
     range->addChild(end);
@@ -226,6 +218,8 @@ CAP_RetimingDialog::buildContents()
                                     new UI_LayoutVertical(UI_Layout::FILL, 0, 0, 0, false));
     spacer->setStretchVertical(true);
     left->addChild(spacer);
+    // A child of fixed length keeps the length it has: the panel's.
+    left->setNaturalSize();
 
     auto *curves = new CE_WorkArea(false, myEnvironment, myCurveState);
     myCurveState->setCanvas(curves->getCanvas());
@@ -245,7 +239,10 @@ CAP_RetimingDialog::buildContents()
     contents->addChild(curves);
     contents->addChild(new SI_Split(true, 8));
     contents->addChild(keys);
-    for (float share : {0.25f, -1.0f, 0.5f, -1.0f, 0.25f})
+    // The parameter panel keeps its natural width, so that no field of it
+    // runs under the curve; the curve and the key list share the rest two
+    // to one.
+    for (float share : {-1.0f, -1.0f, 0.5f, -1.0f, 0.25f})
         shares->appendShare(share);
     for (UI_Feel *feel : {static_cast<UI_Feel *>(contents), static_cast<UI_Feel *>(left),
                           static_cast<UI_Feel *>(curves), static_cast<UI_Feel *>(keys)})
@@ -378,18 +375,15 @@ CAP_RetimingDialog::save(const char *path)
     if (!myNode || !path)
         return;
     // The node writes the file; what stops it is collected and shown.
-    UT_ErrorList errors;
+    std::string shown;
     {
-        ErrorScope scope(errors);
+        UT_QuietErrors errors;
         OP_ActionSaveLoad action(getAddress(), OP_ACTION_SAVE_PRESET, path);
         delete myNode->handleMessage(&action);
+        shown = messagesOf(errors.getErrors());
     }
-    if (errors.getNumErrors() > 0)
-    {
-        UT_CharString text;
-        errors.getMessages(text);
-        showErrors(textOf(text));
-    }
+    if (!shown.empty())
+        showErrors(shown);
 }
 
 bool
@@ -398,17 +392,15 @@ CAP_RetimingDialog::load(const char *path)
     std::string text;
     if (!myNode || !COP_RetimeFile::readFile(path, text))
         return false;
-    UT_ErrorList errors;
+    std::string shown;
     {
-        ErrorScope scope(errors);
+        UT_QuietErrors errors;
         COP_RetimeFile::read(*myNode, text);
+        if (errors.getErrors().getSeverity() > 1)
+            shown = messagesOf(errors.getErrors());
     }
-    if (errors.getSeverity() > 1)
-    {
-        UT_CharString messages;
-        errors.getMessages(messages);
-        showErrors(textOf(messages));
-    }
+    if (!shown.empty())
+        showErrors(shown);
     return true;
 }
 
@@ -455,10 +447,10 @@ CAP_RetimingDialog::startRetime()
 {
     if (myRunning)
         return false;
-    UT_ErrorList errors;
     bool failed = false, submitted = false;
+    std::string shown;
     {
-        ErrorScope scope(errors);
+        UT_QuietErrors errors;
         myRunStart = myStart.getInt();
         myRunEnd = myEnd.getInt();
         myOutput = myRunStart;
@@ -536,9 +528,9 @@ CAP_RetimingDialog::startRetime()
             failed = true;
         if (!failed)
         {
+            myStep = myFirstSource;
             if (myMode == FLOWMOTIC)
             {
-                myStep = myFirstSource;
                 if (myAnalysis)
                     submitted = submit({myAnalysis}, IM_Region(), false);
                 if (!submitted)
@@ -564,13 +556,10 @@ CAP_RetimingDialog::startRetime()
             IM_Op::decRef(myInterp);
             myInterp = nullptr;
         }
+        shown = messagesOf(errors.getErrors());
     }
-    if (errors.getNumErrors() > 0)
-    {
-        UT_CharString text;
-        errors.getMessages(text);
-        showErrors(textOf(text));
-    }
+    if (!shown.empty())
+        showErrors(shown);
     return submitted;
 }
 
@@ -709,9 +698,8 @@ CAP_RetimingDialog::nextFrameStep()
     std::string failure;
     if (curve && myOutput >= myRunStart && myOutput <= myRunEnd)
     {
-        UT_ErrorList errors;
         {
-            ErrorScope scope(errors);
+            UT_QuietErrors errors;
             float s = 0.0f;
             std::vector<IM_Op *> ops;
             IM_Region window;
@@ -770,15 +758,11 @@ CAP_RetimingDialog::nextFrameStep()
                         writer->finish(false);
                 releaseOps(ops);
             }
+            if (!submitted)
+                failure = messagesOf(errors.getErrors());
         }
-        if (!submitted)
-        {
-            UT_CharString text;
-            errors.getMessages(text);
-            failure = errors.getNumErrors() > 0
-                          ? textOf(text)
-                          : "Couldn't read or write output frame " + std::to_string(myOutput);
-        }
+        if (!submitted && failure.empty())
+            failure = "Couldn't read or write output frame " + std::to_string(myOutput);
     }
     if (!submitted)
     {

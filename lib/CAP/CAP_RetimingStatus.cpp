@@ -1,5 +1,6 @@
 #include "CAP_RetimingStatus.h"
 
+#include "IV_PlayClock.h"
 #include "CAP_RenderingDialog.h"
 #include "EXEC_Executioner.h"
 #include "MSG_Handlers.h"
@@ -23,19 +24,8 @@ const char *const theFirstTexts[] = {"Phase: Analysis", "Rendering:", "Elapsed T
 
 constexpr int theMinWidth = 500;
 constexpr int theMinHeight = 350;
+constexpr int theLabelWidth = theMinWidth - 20;
 
-double
-secondsBetween(const OS_Time &from, const OS_Time &to)
-{
-    int64_t seconds = to.getSeconds() - from.getSeconds();
-    int64_t micro = to.getMicroseconds() - from.getMicroseconds();
-    if (micro < 0)
-    {
-        micro += 1000000;
-        --seconds;
-    }
-    return double(seconds) + double(micro) / 1e6;
-}
 } // namespace
 
 const MSG_Handlers<CAP_RetimingStatus> CAP_RetimingStatus::theHandlers = {
@@ -54,7 +44,8 @@ CAP_RetimingStatus::CAP_RetimingStatus(UI_Feel *parent)
     {
         myRows[i] = new UI_Value("");
         myRows[i]->setString(theFirstTexts[i]);
-        rows->addChild(new SI_Label(myRows[i], SI_Looks::LABEL));
+        // As wide as the window, so that longer texts are not cut off.
+        rows->addChild(new SI_Label(myRows[i], SI_Looks::LABEL, 0, theLabelWidth));
     }
     rows->setStretchHorizontal(true);
     addChild(rows);
@@ -107,16 +98,6 @@ CAP_RetimingStatus::getRowText(int row) const
         return "";
     const char *text = myRows[row]->getString();
     return text ? text : "";
-}
-
-OS_Time
-CAP_RetimingStatus::now()
-{
-    if (MSG_Timer *timer = MSG_Timer::get())
-        return timer->getTime();
-    OS_Time t;
-    t.setToNow();
-    return t;
 }
 
 void
@@ -188,7 +169,7 @@ CAP_RetimingStatus::update(int phase, float stepSeconds, int current, int first,
                           std::to_string(last - first + 1) + " ( " + std::to_string(first) +
                           " to " + std::to_string(last) + " )");
     setRow(ESTIMATE, "Estimated Time Remaining: " + durationText((last - current) * mean));
-    const OS_Time t = now();
+    const OS_Time t = IV_PlayClock::now();
     schedule(t);
     myStepStart = t;
     setRow(ELAPSED, "Time Elapsed:");
@@ -203,8 +184,8 @@ CAP_RetimingStatus::onTick(const MSG_TimerNotify &note)
     myTimer = 0;
     if (myPhase == CANCELLING)
         return;
-    const OS_Time t = now();
-    const double elapsed = secondsBetween(myStepStart, t);
+    const OS_Time t = IV_PlayClock::now();
+    const double elapsed = IV_PlayClock::secondsBetween(myStepStart, t);
     schedule(t);
     setRow(ELAPSED, "Time Elapsed: " + durationText(elapsed));
     const double mean = average(myPhase);

@@ -67,7 +67,6 @@ private:
     void schedule(const OS_Time &from);
     void cancelTick();
     void relayout();
-    static OS_Time now();
 
     UI_Value *myRows[NUM_ROWS];
     int myPhase = ANALYSIS;

@@ -13,6 +13,8 @@
 #include "CIV_FakeExec.h"
 #include "COPUI_Action.h"
 #include "COP_Retime.h"
+#include "EXEC_ErrorNotify.h"
+#include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "FM_Analysis.h"
 #include "FM_Interp.h"
@@ -21,8 +23,6 @@
 #include "IM_Write.h"
 #include "MSG_Timer.h"
 #include "NP_State.h"
-#include "OP_ActionRender.h"
-#include "PJ_RenderManager.h"
 #include "PRM_Parm.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileBrowser.h"
@@ -170,15 +170,7 @@ protected:
     {
         VGShellFixture::SetUp();
         startProgram(theProject(myDir));
-        PJ_RenderManager *render = project()->getRenderManager();
-        render->handleMessage(
-            std::unique_ptr<OP_ActionRender>(new OP_ActionRender(MSG_Address(),
-                                                                 OP_ACTION_RENDER_START))
-                .get());
-        struct stat info;
-        ASSERT_TRUE(dispatchUntil([&] {
-            return !render->isRendering() && stat((myDir + "/seq.0003.tif").c_str(), &info) == 0;
-        }));
+        ASSERT_TRUE(renderProject({"/seq.0003.tif"}));
         myFake = std::make_unique<CIV_FakeExec>();
     }
 
@@ -213,6 +205,14 @@ protected:
         return "input.path.file_id: \"" + myDir + "/seq.$F4.tif\";\n"
                "output.path.file_id: \"" + myDir + "/out.$F4.tif\";\n"
                "operation: frame_rounding;\n";
+    }
+
+    // Motion vectors over the three frames, output frames 1 to 3.
+    void flowmoticSettings(CAP_RetimingDialog *dialog)
+    {
+        settings(dialog, sourceAndTarget() + "operation: flowmotic;\nanalysis.vector.file_id: \"" +
+                             myDir + "/v.$F4.dat\";\nretime: constant 1@1 linear 3@3 constant;\n");
+        setRange(dialog, 1, 3);
     }
 
     static void setRange(CAP_RetimingDialog *dialog, int start, int end)
@@ -251,6 +251,19 @@ TEST_F(GuiRetime, OneDialogPerWindow)
     EXPECT_STREQ(dialog->getNode()->getName().buffer(), project()->getName().buffer());
     EXPECT_EQ(dialog->getStartValue().getInt(), 1);
     EXPECT_EQ(dialog->getEndValue().getInt(), 100);
+    // Panel, split, curve, split, key list, left to right: the panel is
+    // as wide as it needs and nothing runs under the curve.
+    auto *contents = dynamic_cast<UI_Container *>(dialog->getChild(0));
+    ASSERT_NE(contents, nullptr);
+    ASSERT_EQ(contents->getNumChildren(), 5);
+    int panelWidth = 0, panelHeight = 0;
+    contents->getChild(0)->getNaturalSize(panelWidth, panelHeight);
+    EXPECT_GE(contents->getChild(0)->getPlacedWidth(), panelWidth);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_GE(contents->getChild(i)->getRequestedX(),
+                  contents->getChild(i - 1)->getRequestedX() +
+                      contents->getChild(i - 1)->getPlacedWidth())
+            << i;
     // The retiming curve is the curve editor's one curve.
     EXPECT_EQ(dialog->getCurveState()->getCurves().size(), 1u);
     EXPECT_EQ(dialog->getPanelState()->getNode(), dialog->getNode());
@@ -298,6 +311,10 @@ TEST_F(GuiRetime, ChecksSubmitNothing)
         {source + noTarget, 1, 3, "No target files provided"},
         {both, 2, 2, "Requested frame range is invalid"},
         {both, 3, 1, "Requested frame range is invalid"},
+        {both + "operation: 7;\n", 1, 3, "Unknown interpolation type"},
+        {noTarget + "operation: 7;\n", 1, 3,
+         "Couldn't get retiming parameter(s)\nNo source files provided\n"
+         "No target files provided"},
         {both + "retime: constant 10@10 linear 50@50 constant;\n", 1, 100,
          "Output frame 1 is out of range of the defined curve"},
         {both + "retime: constant 1@1 linear 5@3 constant;\n", 1, 3,
@@ -452,4 +469,244 @@ TEST_F(GuiRetime, SettingsFile)
     EXPECT_EQ(status, 0) << printed;
     struct stat info;
     EXPECT_EQ(stat((myDir + "/out.0003.tif").c_str(), &info), 0) << printed;
+}
+
+// Frame rounding: an empty request starts the run (it is answered as an
+// error, having no steps), then one request per output frame, a reader and
+// a writer, the next only after the one before was answered; the frames
+// are written and the progress window goes at the end.
+TEST_F(GuiRetime, FrameRoundingRun)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    settings(dialog, sourceAndTarget() + "retime: constant 1@1 linear 3@3 constant;\n");
+    setRange(dialog, 1, 3);
+    myFake->run = true;
+    testing::internal::CaptureStdout();
+    press(dialog, UI_Action::CONFIRM_NO);
+    dispatch();
+    ASSERT_EQ(myFake->requests.size(), 1u) << errorText();
+    EXPECT_EQ(myFake->requests[0].list->getNumSteps(), 0);
+    EXPECT_EQ(myFake->requests[0].priority, 10);
+    EXPECT_EQ(myFake->requests[0].requester, dialog->getAddress());
+    ASSERT_NE(dialog->getStatus(), nullptr);
+    EXPECT_TRUE(dialog->getStatus()->isOpen());
+    EXPECT_STREQ(dialog->getStatus()->getTitle(), "Retime Status");
+    myFake->answer(*dialog, EXEC_Notify::ERROR);
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(myFake->requests.size(), size_t(frame + 1));
+        const EXEC_ProcessList &list = *myFake->requests.back().list;
+        ASSERT_EQ(list.getNumSteps(), 2);
+        EXPECT_NE(dynamic_cast<IM_Read *>(list.getStep(0)->getOp()), nullptr);
+        EXPECT_NE(dynamic_cast<IM_Write *>(list.getStep(1)->getOp()), nullptr);
+        ASSERT_NE(dialog->getStatus(), nullptr);
+        EXPECT_EQ(dialog->getStatus()->getRowText(CAP_RetimingStatus::PHASE), "Phase: Retime");
+        EXPECT_EQ(dialog->getStatus()->getRowText(CAP_RetimingStatus::RENDERING),
+                  "Rendering Output: frame " + std::to_string(frame) + " of 3 ( 1 to 3 )");
+        myFake->answer(*dialog, EXEC_Notify::ALLDONE);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(myFake->requests.size(), 4u);
+    EXPECT_EQ(dialog->getStatus(), nullptr);
+    EXPECT_FALSE(dialog->isRunning());
+    struct stat info;
+    for (const char *name : {"/out.0001.tif", "/out.0002.tif", "/out.0003.tif"})
+        EXPECT_EQ(stat((myDir + name).c_str(), &info), 0) << name;
+    EXPECT_EQ(errorText(), "");
+}
+
+// Frame averaging mixes the frames around each source frame by its
+// fraction: two readers, their mix and the writer.
+TEST_F(GuiRetime, FrameAveragingMixes)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    settings(dialog, sourceAndTarget() +
+                         "operation: frame_averaging;\n"
+                         "retime: constant 1@1 linear 2@3 constant;\n");
+    setRange(dialog, 1, 3);
+    ASSERT_TRUE(dialog->startRetime()) << errorText();
+    myFake->answer(*dialog, EXEC_Notify::ERROR);
+    const float mixes[] = {0.0f, 0.5f, 0.0f};
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(myFake->requests.size(), size_t(frame + 1));
+        const EXEC_ProcessList &list = *myFake->requests.back().list;
+        ASSERT_EQ(list.getNumSteps(), 4);
+        auto *mix = dynamic_cast<IM_Dissolve *>(list.getStep(2)->getOp());
+        ASSERT_NE(mix, nullptr);
+        EXPECT_FLOAT_EQ(mix->getMix(), mixes[frame - 1]);
+        EXPECT_NE(dynamic_cast<IM_Write *>(list.getStep(3)->getOp()), nullptr);
+        myFake->answer(*dialog, EXEC_Notify::ALLDONE);
+    }
+    EXPECT_EQ(myFake->requests.size(), 4u);
+    EXPECT_FALSE(dialog->isRunning());
+}
+
+// Motion vectors: the analysis of each source frame, then the
+// interpolation from the first source frame again, one request at a time;
+// the progress window shows the phase and the source frame.
+TEST_F(GuiRetime, FlowmoticPhases)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    flowmoticSettings(dialog);
+    ASSERT_TRUE(dialog->startRetime()) << errorText();
+    const struct
+    {
+        bool analysis;
+        const char *phase, *rendering;
+    } steps[] = {
+        {true, "Phase: Analysis", "Analyzing Source Vectors: 1 of 3 ( 1 to 3 )"},
+        {true, "Phase: Analysis", "Analyzing Source Vectors: 2 of 3 ( 1 to 3 )"},
+        {false, "Phase: Retime", "Rendering Output: source 1 of 3 ( 1 to 3 )"},
+        {false, "Phase: Retime", "Rendering Output: source 2 of 3 ( 1 to 3 )"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(myFake->requests.size(), i + 1);
+        const EXEC_ProcessList &list = *myFake->requests.back().list;
+        ASSERT_EQ(list.getNumSteps(), 1);
+        IM_Op *op = list.getStep(0)->getOp();
+        EXPECT_EQ(dynamic_cast<FM_Analysis *>(op) != nullptr, steps[i].analysis);
+        EXPECT_EQ(dynamic_cast<FM_Interp *>(op) != nullptr, !steps[i].analysis);
+        ASSERT_NE(dialog->getStatus(), nullptr);
+        EXPECT_EQ(dialog->getStatus()->getRowText(CAP_RetimingStatus::PHASE), steps[i].phase);
+        EXPECT_EQ(dialog->getStatus()->getRowText(CAP_RetimingStatus::RENDERING),
+                  steps[i].rendering);
+        myFake->answer(*dialog, EXEC_Notify::ALLDONE);
+    }
+    EXPECT_EQ(myFake->requests.size(), 4u);
+    EXPECT_EQ(dialog->getStatus(), nullptr);
+    EXPECT_FALSE(dialog->isRunning());
+}
+
+// An executioner error ends the run and shows its text; Cancel aborts, and
+// the user-abort answer closes the progress window.
+TEST_F(GuiRetime, ErrorAndCancelEndTheRun)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    flowmoticSettings(dialog);
+    ASSERT_TRUE(dialog->startRetime());
+    EXEC_ErrorNotify error(EXEC_Notify::ERROR);
+    error.setText("Couldn't write vectors");
+    error.setRequestNumber(unsigned(myFake->requests.back().number));
+    delete dialog->handleMessage(&error);
+    dispatch();
+    EXPECT_EQ(errorText(), "Couldn't write vectors");
+    EXPECT_EQ(dialog->getStatus(), nullptr);
+    EXPECT_FALSE(dialog->isRunning());
+    closeError();
+    dispatch();
+
+    ASSERT_TRUE(dialog->startRetime());
+    CAP_RetimingStatus *status = dialog->getStatus();
+    ASSERT_NE(status, nullptr);
+    press(status, UI_Action::CONFIRM_CANCEL);
+    dispatch();
+    EXPECT_EQ(status->getRowText(CAP_RetimingStatus::ELAPSED), "Time Elapsed: Cancelling...");
+    EXPECT_EQ(status->getPhase(), CAP_RetimingStatus::CANCELLING);
+    EXPECT_TRUE(status->isOpen());
+    // An answer of another request changes nothing.
+    EXEC_Notify stale(EXEC_Notify::USERABORT);
+    stale.setRequestNumber(9999);
+    delete dialog->handleMessage(&stale);
+    EXPECT_EQ(dialog->getStatus(), status);
+    myFake->answer(*dialog, EXEC_Notify::USERABORT);
+    EXPECT_EQ(dialog->getStatus(), nullptr);
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_EQ(myFake->requests.size(), 2u);
+    EXPECT_EQ(errorText(), "");
+}
+
+// "Retime Status" on the test clock: the averages, the estimate, the
+// one-second ticks, a negative estimate shown as 0.0, and Cancel freezing
+// the labels.
+TEST_F(GuiRetime, StatusTicks)
+{
+    MSG_Timer *timer = MSG_Timer::get();
+    ASSERT_NE(timer, nullptr);
+    timer->setTestTime(OS_Time(2000, 0));
+    auto status = std::make_unique<CAP_RetimingStatus>(mainDock());
+    EXPECT_GE(status->getRequestedWidth(), 500);
+    EXPECT_GE(status->getRequestedHeight(), 350);
+    EXPECT_EQ(status->getRowText(CAP_RetimingStatus::PHASE), "Phase: Analysis");
+    EXPECT_EQ(status->getRowText(CAP_RetimingStatus::ELAPSED), "Elapsed Time:");
+    // Every label is as wide as the window's text area, so that a longer
+    // text later is not cut off at the width of the first one.
+    auto *rows = dynamic_cast<UI_Container *>(status->getChild(0));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->getNumChildren(), int(CAP_RetimingStatus::NUM_ROWS));
+    for (int r = 0; r < rows->getNumChildren(); ++r)
+        EXPECT_GE(rows->getChild(r)->getRequestedWidth(), 480) << r;
+    auto tick = [&](int64_t seconds, int micro) {
+        timer->setTestTime(OS_Time(seconds, micro));
+        timer->processEvents();
+        dispatch();
+    };
+    auto row = [&](int r) { return status->getRowText(r); };
+
+    // The first report of a phase counts no step.
+    status->update(CAP_RetimingStatus::RETIME, 0.0f, 1, 1, 100, true);
+    EXPECT_EQ(row(CAP_RetimingStatus::PHASE), "Phase: Retime");
+    EXPECT_EQ(row(CAP_RetimingStatus::LAST_FRAME), "Last Frame Time: 0.0 secs ( avg 0.0 secs )");
+    EXPECT_EQ(row(CAP_RetimingStatus::ESTIMATE), "Estimated Time Remaining: 0.0 secs");
+    EXPECT_EQ(row(CAP_RetimingStatus::ELAPSED), "Time Elapsed:");
+    tick(2001, 500000);
+    EXPECT_EQ(row(CAP_RetimingStatus::ELAPSED), "Time Elapsed: 1.5 secs");
+    EXPECT_EQ(row(CAP_RetimingStatus::ESTIMATE), "Estimated Time Remaining: 0.0 secs");
+
+    const struct
+    {
+        float step;
+        int current;
+        const char *lastFrame, *rendering, *estimate;
+    } reports[] = {
+        {2.0f, 15, "Last Frame Time: 2.0 secs ( avg 2.0 secs )",
+         "Rendering Output: frame 15 of 100 ( 1 to 100 )", "Estimated Time Remaining: 02:50"},
+        {4.0f, 16, "Last Frame Time: 4.0 secs ( avg 3.0 secs )",
+         "Rendering Output: frame 16 of 100 ( 1 to 100 )", "Estimated Time Remaining: 04:12"},
+    };
+    for (const auto &r : reports)
+    {
+        status->update(CAP_RetimingStatus::RETIME, r.step, r.current, 1, 100, true);
+        EXPECT_EQ(row(CAP_RetimingStatus::LAST_FRAME), r.lastFrame);
+        EXPECT_EQ(row(CAP_RetimingStatus::RENDERING), r.rendering);
+        EXPECT_EQ(row(CAP_RetimingStatus::ESTIMATE), r.estimate);
+    }
+    // A tick: 2 seconds into the step, 3 seconds a step, 84 steps left.
+    tick(2003, 600000);
+    EXPECT_EQ(row(CAP_RetimingStatus::ELAPSED), "Time Elapsed: 2.1 secs");
+    EXPECT_EQ(row(CAP_RetimingStatus::ESTIMATE), "Estimated Time Remaining: 04:09");
+    // A step that takes longer than the estimate left shows 0.0.
+    status->update(CAP_RetimingStatus::RETIME, 3.0f, 99, 1, 100, true);
+    tick(2010, 0);
+    EXPECT_EQ(row(CAP_RetimingStatus::ELAPSED), "Time Elapsed: 6.4 secs");
+    EXPECT_EQ(row(CAP_RetimingStatus::ESTIMATE), "Estimated Time Remaining: 0.0 secs");
+
+    // Cancel: the labels stay as they are, whatever ticks come.
+    status->update(CAP_RetimingStatus::RETIME, 3.0f, 100, 1, 100, true);
+    press(status.get(), UI_Action::CONFIRM_CANCEL);
+    dispatch();
+    EXPECT_EQ(status->getTimer(), 0);
+    std::vector<std::string> frozen;
+    for (int r = 0; r < CAP_RetimingStatus::NUM_ROWS; ++r)
+        frozen.push_back(row(r));
+    EXPECT_EQ(frozen[CAP_RetimingStatus::ELAPSED], "Time Elapsed: Cancelling...");
+    tick(2020, 0);
+    tick(2030, 0);
+    for (int r = 0; r < CAP_RetimingStatus::NUM_ROWS; ++r)
+        EXPECT_EQ(row(r), frozen[size_t(r)]) << r;
+    // A step that ended before the abort took hold reports again and
+    // resumes the ticks.
+    status->update(CAP_RetimingStatus::RETIME, 3.0f, 100, 1, 100, true);
+    EXPECT_NE(status->getTimer(), 0);
+    EXPECT_EQ(status->getPhase(), CAP_RetimingStatus::RETIME);
+    status.reset();
+    timer->clearTestTime();
 }
