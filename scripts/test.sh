@@ -16,7 +16,9 @@
 # one 1280x1024x24 screen and no MIT-SHM extension; the tests that move the
 # pointer and type get a third server like the first,
 # $VONK_TEST_DISPLAY_INPUT, so that other tests' windows stay out of their
-# way. All run with -noreset:
+# way (the end-to-end run of vonk_gui, GuiEndToEnd, types there too and
+# keeps a screenshot and the program's output in tests/e2e-failure/ of the
+# build when it fails). All run with -noreset:
 # a server that resets when its last client leaves refuses connections
 # meanwhile and forgets the published standard colormaps.
 # VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra

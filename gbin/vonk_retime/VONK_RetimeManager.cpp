@@ -2,6 +2,7 @@
 
 #include "COP_Reader.h"
 #include "COP_Retime.h"
+#include "COP_RetimeFile.h"
 #include "EXEC_ErrorNotify.h"
 #include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
@@ -63,80 +64,6 @@ keyRange(const PRM_Parm &parm, int &first, int &last)
     return true;
 }
 
-// The retime curve of a text in the braced form of parameter values
-// ("float" "constant" {{1} {1}} "linear" {{9} {5}} "constant") as the
-// stream form the node reader takes (constant 1@1 linear 5@9 constant);
-// false for a text that is not in the braced form or does not load.
-bool
-bracedToStream(const std::string &text, std::string &stream)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || text[first] != '"' || text.find('{') == std::string::npos)
-        return false;
-    UT_CharString copy(text.c_str());
-    std::vector<char *> words;
-    if (copy.buffer())
-        UTsplitWords(copy.buffer(), words);
-    FC_Curve curve(UT_Value::FLOAT);
-    UT_StrStream out;
-    if (words.empty() || !curve.load(words) || curve.getNumKeys() == 0 || !curve.write(out) ||
-        !out.getString())
-        return false;
-    stream = out.getString();
-    return true;
-}
-
-// The text of a .retime file with a braced "retime" statement rewritten in
-// the stream form; other statements, comments and quoted texts stay as
-// they are, and so do the line numbers.
-std::string
-withStreamCurve(const std::string &text)
-{
-    std::string out;
-    size_t at = 0, statement = 0;
-    bool quoted = false;
-    while (at < text.size())
-    {
-        const char c = text[at];
-        if (quoted)
-        {
-            quoted = !(c == '"' && text[at - 1] != '\\');
-            ++at;
-            continue;
-        }
-        if (c == '"')
-            quoted = true;
-        else if (c == '/' && at + 1 < text.size() && text[at + 1] == '/')
-        {
-            at = std::min(text.find('\n', at), text.size());
-            statement = at;
-            continue;
-        }
-        else if (c == ';' || c == '{' || c == '}' || c == '\n')
-            statement = at + 1;
-        else if (c == ':' && text.compare(text.find_first_not_of(" \t\r\n", statement),
-                                          6, "retime") == 0 &&
-                 text.find_first_not_of(" \t", text.find_first_not_of(" \t\r\n", statement) + 6) == at)
-        {
-            // The value runs to the ';' outside quotes.
-            size_t end = at + 1;
-            for (bool q = false; end < text.size() && (q || text[end] != ';'); ++end)
-                if (text[end] == '"' && text[end - 1] != '\\')
-                    q = !q;
-            std::string stream;
-            if (bracedToStream(text.substr(at + 1, end - at - 1), stream))
-            {
-                out.append(text, 0, at + 1);
-                out += " " + stream;
-                out.append(text, end, std::string::npos);
-                return out;
-            }
-        }
-        ++at;
-    }
-    return text;
-}
-
 } // namespace
 
 VONK_RetimeManager::VONK_RetimeManager() : myInterface(this)
@@ -193,7 +120,7 @@ VONK_RetimeManager::setCurve(const char *text)
         return false;
     std::string curve = text ? text : "";
     std::string converted;
-    if (bracedToStream(curve, converted))
+    if (COP_RetimeFile::bracedToStream(curve, converted))
         curve = converted;
     const std::string statement = "retime: " + curve + ";";
     UT_StrStream stream;
@@ -222,29 +149,18 @@ VONK_RetimeManager::loadRetimeFile(const char *path)
         quitLoop();
         return false;
     }
-    OS_FileStream file;
-    if (!file.open(path, 1))
+    std::string content;
+    if (!COP_RetimeFile::readFile(path, content))
     {
         OSprintf("failed because : 'Couldn't open file \"%s\"'\n", path);
         quitLoop();
         return false;
     }
-    myNode->revertToDefaults();
-    // The curve may be given in the braced form of parameter values.
-    std::string content;
-    {
-        char buffer[65536];
-        int64_t n;
-        while ((n = file.read(buffer, sizeof buffer)) > 0)
-            content.append(buffer, size_t(n));
-    }
-    UT_StrStream text;
-    text.setString(withStreamCurve(content).c_str());
     UT_ErrorList errors;
     {
+        // The curve may be given in the braced form of parameter values.
         ErrorScope scope(errors);
-        COP_Reader reader(myNode);
-        FRD_Reader::readSection(text, &reader, nullptr, nullptr);
+        COP_RetimeFile::read(*myNode, content);
     }
     // The header (comments and the version statement) reads without a
     // report; any report is a statement the node could not take, so a

@@ -45,6 +45,7 @@
 #include "CAP_DockViewNodePanel.h"
 #include "CAP_DockViewRenderControl.h"
 #include "CAP_ImportFootage.h"
+#include "CAP_RetimingDialog.h"
 #include "CAP_DockViewTimeline.h"
 #include "CAP_DockViewWorksheet.h"
 
@@ -324,8 +325,9 @@ CAP_Dock::closeAllChildren()
 
 CAP_Dock::~CAP_Dock()
 {
-    // The window's footage import dialog goes with it.
+    // The window's footage import and retiming dialogs go with it.
     CAP_ImportFootage::closeFor(getAddress());
+    CAP_RetimingDialog::closeFor(getAddress());
     closeAllChildren();
     if (myEnvironment)
     {

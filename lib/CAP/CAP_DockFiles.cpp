@@ -5,6 +5,7 @@
 #include "CAP_Dock.h"
 
 #include "CAP_ImportFootage.h"
+#include "CAP_RetimingDialog.h"
 #include "COPUI_Action.h"
 #include "COPUI_ActionProject.h"
 #include "COPUI_Environment.h"
@@ -91,7 +92,7 @@ CAP_Dock::onCopuiAction(MSG_Message *msg)
         CAP_ImportFootage::openFor(getAddress(), myEnvironment, this);
         return nullptr;
     case COPUI_Action::RETIME_FOOTAGE:
-        // Its dialog is not part of the window yet.
+        CAP_RetimingDialog::openFor(getAddress(), myEnvironment, this);
         return nullptr;
     default: return myEnvironment->handleMessage(msg);
     }

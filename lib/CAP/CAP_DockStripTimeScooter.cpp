@@ -163,7 +163,10 @@ CAP_DockStripTimeScooter::syncKeyMarks()
     std::set<float> marks;
     for (const UT_Frame &key : keys)
         marks.insert(float(key));
-    if (SI_UserTimeSlider *slider = myScooter->getSlider())
+    // A drag changes the network at every step; the slider is drawn again
+    // only when its marks change.
+    SI_UserTimeSlider *slider = myScooter->getSlider();
+    if (slider && slider->getMarks() != marks)
     {
         slider->setMarks(marks);
         slider->refresh(2);

@@ -149,10 +149,12 @@ CIV_ApplyTrackObject::leftRelease(RE_Event &event)
 {
     if (getGrabFeel() != this)
         return;
+    // Inside the continuous bloc, when there is one: a drag is one undo
+    // step.
+    commitOffset();
     if (isDragging())
         endDragBloc(false);
     setGrab(false);
-    commitOffset();
     UI_Feel::leftRelease(event);
 }
 

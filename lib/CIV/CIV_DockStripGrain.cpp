@@ -150,14 +150,20 @@ bool
 CIV_DockStripGrain::makeCreator()
 {
     if (!theCreator)
+    {
         theCreator = new DOCK_ChildCreator("Grain", "grain", DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 11),
                                            0x10020289, &makeStrip);
+        // Listed, so that the viewer finds it by its tag when the overlay
+        // opens and the Window commands reach it.
+        DOCK_ChildCreator::registerCommands(theCreator);
+    }
     return theCreator != nullptr;
 }
 
 void
 CIV_DockStripGrain::deleteCreator()
 {
+    DOCK_ChildCreator::unregisterCommands(theCreator);
     delete theCreator;
     theCreator = nullptr;
 }

@@ -199,14 +199,20 @@ bool
 CIV_DockStripTrack::makeCreator()
 {
     if (!theCreator)
+    {
         theCreator = new DOCK_ChildCreator("Track", "track", DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 9),
                                            0x10020289, &makeStrip);
+        // Listed, so that the viewer finds it by its tag when the overlay
+        // opens and the Window commands reach it.
+        DOCK_ChildCreator::registerCommands(theCreator);
+    }
     return theCreator != nullptr;
 }
 
 void
 CIV_DockStripTrack::deleteCreator()
 {
+    DOCK_ChildCreator::unregisterCommands(theCreator);
     delete theCreator;
     theCreator = nullptr;
 }

@@ -151,6 +151,8 @@ private:
     float myPress[2] = {0.0f, 0.0f};
     bool myMovingBox = false;
     IM_Track *myTrackOp = nullptr;
+    // The frame the last step tracked from.
+    UT_Frame myFromFrame = UT_Frame(1.0f);
     bool myLocked = false;
     bool myActive = true;
     int myHoverPart = NO_PART;

@@ -210,7 +210,10 @@ DOCK_Dock::leftRelease(RE_Event &event)
 bool
 DOCK_Dock::handleKey(RE_Event *event)
 {
-    if (!event || !isEnabled() || event->getKey() != theKeyMenuKey)
+    // With Ctrl or Alt held the key is a hot key (Ctrl+Q is Quit), not the
+    // key menu's: it goes on like any other key.
+    if (!event || !isEnabled() || event->getKey() != theKeyMenuKey || event->isCtrlDown() ||
+        event->isAltDown())
         return UI_Container::handleKey(event);
     // The held key repeats: nothing starts again.
     if (event->isRepeat())

@@ -120,10 +120,12 @@ samples(FM_DerData *record)
 // of both frames. With reuseRows, the rows a band shares with the previous
 // one (the first 2 k rows, k = output band top - frame band top) are moved
 // up from where the previous band left them instead of being expanded
-// again.
+// again. Without expand the dense planes are taken to hold the band's
+// vectors already (the synthesis only reads them).
 void
 prepareBand(const FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
-            int16_t *const vv[4], const FM_InterpParms &parms, bool reuseRows, BandCall &call)
+            int16_t *const vv[4], const FM_InterpParms &parms, bool reuseRows, BandCall &call,
+            bool expand = true)
 {
     const FM_MotionInfo &info = interp.vectorInfo();
     const int nfl = std::max(info.nfl, 1);
@@ -184,7 +186,7 @@ prepareBand(const FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
     b.out.h = eo[FM_BAND_H];
     b.carried = {vh[2], vv[2], vh[3], vv[3], b.out.bytes, b.out.w, b.out.h};
 
-    if (parms.interpMode != 0)
+    if (parms.interpMode != 0 || !expand)
         return;
     for (int s = 0; s < 2; ++s)
     {
@@ -436,12 +438,13 @@ interpolateBand(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4], int16
 int
 interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4], int16_t *const vv[4],
                   FM_OutSlot *, FM_BlurAccum *accums, FM_InterpParms &parms,
-                  uint16_t **channelPlanes, int, float time, FM_BandWork *work)
+                  uint16_t **channelPlanes, int, float time, FM_BandWork *work,
+                  bool vectorsReady)
 {
     BandCall call;
     if (work)
         call.work = work;
-    prepareBand(interp, arsd, vh, vv, parms, false, call);
+    prepareBand(interp, arsd, vh, vv, parms, false, call, !vectorsReady);
     synthesiseAt(call, time);
     for (int c = 0; c < call.planes.channels; ++c)
         channelPlanes[c] = const_cast<uint16_t *>(call.result[c]);

@@ -38,15 +38,20 @@ laterSide(FM_ArsData &en)
     return {en.iteration == 0 || en.dp != 0.0f, en.dp, &o.imgp->lvd[size_t(en.level)]};
 }
 
-// The bilinear sample of one derivative array at a node whose corners and
-// weights are ci and wi.
-inline float
-sample(const int16_t *g, const int32_t ci[4], const float wi[4])
+// The bilinear samples of the first count derivatives of the points from g
+// on at a node whose corners and weights are ci and wi, each summed over
+// the corners in their order.
+inline void
+samplePoints(const int16_t *g, const int32_t ci[4], const float wi[4], int count, float *v)
 {
-    float v = 0.0f;
+    for (int a = 0; a < count; ++a)
+        v[a] = 0.0f;
     for (int q = 0; q < 4; ++q)
-        v += wi[q] * float(g[ci[q]]);
-    return v;
+    {
+        const int16_t *at = g + ptrdiff_t(ci[q]) * FM_DERIV_ARRAYS;
+        for (int a = 0; a < count; ++a)
+            v[a] += wi[q] * float(at[a]);
+    }
 }
 
 // The samples of both frames at the share's nodes, then the data terms
@@ -150,15 +155,10 @@ sampleResiduals(FM_StageJob &job)
                     float *v = g[side];
                     if (f.anew)
                     {
-                        const size_t off = size_t(f.level->offset);
-                        for (int a = 0; a < 3; ++a)
-                            v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, ci[side],
-                                          wi[side]);
-                        if (f.D != 0.0f)
-                            for (int a = 3; a < 6; ++a)
-                                v[a] = sample(dc.gg.array(size_t(FM_GS + a)) + off, ci[side],
-                                              wi[side]);
-                        else
+                        // GS, GX, GY, then GXX, GXY, GYY where the frame moves.
+                        samplePoints(dc.gg.point(size_t(f.level->offset)) + FM_GS, ci[side],
+                                     wi[side], f.D != 0.0f ? 6 : 3, v);
+                        if (f.D == 0.0f)
                             for (int a = 0; a < 3; ++a)
                                 dc.cg.array(size_t(a))[k] = v[a];
                     }

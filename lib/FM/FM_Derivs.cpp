@@ -110,7 +110,7 @@ struct LevelStage
     int16_t *pass[3] = {};
     const uint8_t *fk = nullptr;
     uint8_t *lmap = nullptr;           // the level's part
-    int16_t *out[FM_DERIV_ARRAYS] = {}; // the level's parts
+    int16_t *out = nullptr;            // the level's derivatives, point by point
     ptrdiff_t W = 0;
     int b = 1, c = 1, rho = 1, ex = 1, ey = 1, ncol = 1, ki = 0, kj = 0;
     int hmg = 0, hdg = 0;
@@ -159,8 +159,7 @@ clearStage(FM_StageJob &job)
     const long long T = job.stage->shares > 0 ? job.stage->shares : 1;
     const size_t first = size_t((long long)p.count * job.share / T);
     const size_t last = size_t((long long)p.count * (job.share + 1) / T);
-    for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
-        std::fill(p.out[a] + first, p.out[a] + last, int16_t(0));
+    std::fill(p.out + first * FM_DERIV_ARRAYS, p.out + last * FM_DERIV_ARRAYS, int16_t(0));
     std::fill(p.lmap + first, p.lmap + last, uint8_t(1));
     return true;
 }
@@ -451,37 +450,38 @@ secondAxisStage(FM_StageJob &job)
             {
                 const size_t k = storageIndex(p, x0 + (m0 + i) * xstep, y);
                 const int8_t mark = int8_t(p.lmap[k]);
+                int16_t *out = p.out + k * FM_DERIV_ARRAYS;
                 if (mark < 0)
                 {
                     for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
-                        p.out[a][k] = 0;
+                        out[a] = 0;
                     continue;
                 }
                 if (mark != l)
                     continue;
-                p.out[FM_GS][k] = int16_t(shiftRight(S[i], 13));
+                out[FM_GS] = int16_t(shiftRight(S[i], 13));
                 if (!Quincunx)
                 {
-                    p.out[FM_GX][k] = p.out[FM_SX][k] = int16_t(shiftRight(A[i], 13));
-                    p.out[FM_GY][k] = p.out[FM_SY][k] = int16_t(shiftRight(B[i], 13));
-                    p.out[FM_GXX][k] = int16_t(shiftRight(AA[i], 13));
-                    p.out[FM_GXY][k] = int16_t(shiftRight(AB[i], 13));
-                    p.out[FM_GYY][k] = int16_t(shiftRight(BB[i], 13));
-                    p.out[FM_SU][k] = int16_t(shiftRight(rotated(A[i] - B[i]), 13));
-                    p.out[FM_SV][k] = int16_t(shiftRight(rotated(A[i] + B[i]), 13));
+                    out[FM_GX] = out[FM_SX] = int16_t(shiftRight(A[i], 13));
+                    out[FM_GY] = out[FM_SY] = int16_t(shiftRight(B[i], 13));
+                    out[FM_GXX] = int16_t(shiftRight(AA[i], 13));
+                    out[FM_GXY] = int16_t(shiftRight(AB[i], 13));
+                    out[FM_GYY] = int16_t(shiftRight(BB[i], 13));
+                    out[FM_SU] = int16_t(shiftRight(rotated(A[i] - B[i]), 13));
+                    out[FM_SV] = int16_t(shiftRight(rotated(A[i] + B[i]), 13));
                 }
                 else
                 {
-                    p.out[FM_SU][k] = int16_t(shiftRight(A[i], 13));
-                    p.out[FM_SV][k] = int16_t(shiftRight(B[i], 13));
-                    p.out[FM_GX][k] = p.out[FM_SX][k] =
+                    out[FM_SU] = int16_t(shiftRight(A[i], 13));
+                    out[FM_SV] = int16_t(shiftRight(B[i], 13));
+                    out[FM_GX] = out[FM_SX] =
                         int16_t(shiftRight(rotated(B[i] + A[i]), 13));
-                    p.out[FM_GY][k] = p.out[FM_SY][k] =
+                    out[FM_GY] = out[FM_SY] =
                         int16_t(shiftRight(rotated(B[i] - A[i]), 13));
                     const int32_t M = (AA[i] + BB[i]) / 2;
-                    p.out[FM_GXX][k] = int16_t(shiftRight(AB[i] + M, 13));
-                    p.out[FM_GXY][k] = int16_t(shiftRight((BB[i] - AA[i]) / 2, 13));
-                    p.out[FM_GYY][k] = int16_t(shiftRight(M - AB[i], 13));
+                    out[FM_GXX] = int16_t(shiftRight(AB[i] + M, 13));
+                    out[FM_GXY] = int16_t(shiftRight((BB[i] - AA[i]) / 2, 13));
+                    out[FM_GYY] = int16_t(shiftRight(M - AB[i], 13));
                 }
             }
         }
@@ -567,8 +567,7 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
         p.pass[i] = st.derivWork.array(size_t(2 + i));
     p.fk = channel.fk;
     p.lmap = channel.lmap.data() + level.offset;
-    for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
-        p.out[a] = channel.gg.array(size_t(a)) + level.offset;
+    p.out = channel.gg.point(size_t(level.offset));
     p.source = maxlab > 1 ? p.masked : p.work;
 
     FM_StageRecord stage;

@@ -191,14 +191,16 @@ struct FM_BlurAccum
 // adds it to them (accumulateSample). interpolateBandAt synthesises the
 // band at one time, fills channelPlanes with the result planes (the derw
 // planes) and answers 0; its work storage is work, kept by the caller from
-// call to call, or its own without.
+// call to call, or its own without. With vectorsReady, planes 0 and 1 of
+// vh and vv hold what an earlier call of the same band and vector file
+// expanded into them, and are used as they are.
 void interpolateBand(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
                      int16_t *const vv[4], FM_OutSlot *slots, FM_TimeList &times,
                      FM_BlurAccum *accums, FM_InterpParms &parms);
 int interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
                       int16_t *const vv[4], FM_OutSlot *slot, FM_BlurAccum *accums,
                       FM_InterpParms &parms, uint16_t **channelPlanes, int band, float time,
-                      FM_BandWork *work = nullptr);
+                      FM_BandWork *work = nullptr, bool vectorsReady = false);
 
 // Adds one synthesised band (channelPlanes, each outputBand width x rows)
 // to every accumulator of the array (parms.maxFramesPerInterval records)

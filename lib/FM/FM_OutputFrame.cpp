@@ -1,7 +1,8 @@
 #include "FM_OutputFrame.h"
 
 void
-FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time)
+FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time,
+                      bool sameInterval)
 {
     myInterp = &interp;
     const int n = interp.slotCount() > 0 ? interp.slot(0).parms.bands : 0;
@@ -15,6 +16,8 @@ FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot,
         Band &b = myBands[k];
         b.parms = interp.slot(int(k)).parms;
         b.planes.assign(size_t(b.parms.channels), nullptr);
+        if (!sameInterval)
+            b.vectorsReady = false;
     }
     myAccums = accums;
     mySlot = slot;
@@ -45,10 +48,14 @@ FM_OutputFrame::threadedExecute(int threadIndex)
         const size_t m = size_t(b.parms.earlierBand[FM_BAND_W]) * size_t(b.parms.earlierBand[FM_BAND_H]);
         const size_t p = size_t(b.parms.laterBand[FM_BAND_W]) * size_t(b.parms.laterBand[FM_BAND_H]);
         const size_t o = size_t(b.parms.outputBand[FM_BAND_W]) * size_t(b.parms.outputBand[FM_BAND_H]);
+        const bool ready = b.vectorsReady;
         for (int v = 0; v < 2; ++v)
         {
-            b.scratch[4 * v + 0].assign(m, 0);
-            b.scratch[4 * v + 1].assign(p, 0);
+            if (!ready)
+            {
+                b.scratch[4 * v + 0].assign(m, 0);
+                b.scratch[4 * v + 1].assign(p, 0);
+            }
             b.scratch[4 * v + 2].assign(o, 0);
             b.scratch[4 * v + 3].assign(o, 0);
         }
@@ -57,7 +64,8 @@ FM_OutputFrame::threadedExecute(int threadIndex)
         int16_t *vv[4] = {b.scratch[4].data(), b.scratch[5].data(), b.scratch[6].data(),
                           b.scratch[7].data()};
         interpolateBandAt(*myInterp, myInterp->slot(int(k)).arsd.data(), vh, vv, mySlot, myAccums,
-                          b.parms, b.planes.data(), int(k), myTime, &b.work);
+                          b.parms, b.planes.data(), int(k), myTime, &b.work, ready);
+        b.vectorsReady = true;
         if (mySlot &&
             !copyBandToOutput(*myInterp, *mySlot, b.planes.data(), b.parms.outputBand[FM_BAND_X],
                               b.parms.outputBand[FM_BAND_Y], b.parms.outputBand[FM_BAND_W],

@@ -29,8 +29,11 @@ public:
     // accumulators (or none), the frame's output slot and its time. Set up
     // again for the next frame, of this interval or a later one, the object
     // keeps its bands' scratch planes and work storage; the workers clear
-    // the planes for every frame.
-    void setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time);
+    // the planes for every frame, except that for a later frame of the same
+    // interval (sameInterval) the vectors of both source frames, which do
+    // not depend on the time, are used as the first frame expanded them.
+    void setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time,
+               bool sameInterval = false);
 
 private:
     struct Band
@@ -39,6 +42,9 @@ private:
         std::vector<int16_t> scratch[8]; // four horizontal, four vertical planes
         std::vector<uint16_t *> planes;
         FM_BandWork work; // the synthesis's storage, kept from frame to frame
+        // Scratch planes 0, 1, 4 and 5 hold the interval's source-frame
+        // vectors of the band.
+        bool vectorsReady = false;
     };
 
     FM_Interp *myInterp = nullptr;

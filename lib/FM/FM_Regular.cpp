@@ -64,11 +64,11 @@ edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlie
         if (!(S < 0.01f))
             for (int ch = 0; ch < base.nch; ++ch)
             {
-                const int16_t *g = der[size_t(ch)]->gg.array(size_t(theEdgeArray[d])) + lv.offset;
+                const int16_t *g = der[size_t(ch)]->gg.point(size_t(lv.offset)) + theEdgeArray[d];
                 float c = 0.0f;
                 for (int q = 0; q < 4; ++q)
                     if (wc[q] != 0.0f)
-                        c += (wc[q] / S) * float(g[ci[q]]);
+                        c += (wc[q] / S) * float(g[ptrdiff_t(ci[q]) * FM_DERIV_ARRAYS]);
                 v += c * c;
             }
         if (scaled)

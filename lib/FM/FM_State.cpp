@@ -47,6 +47,12 @@ ensureBlock(FM_Block<T> &block, size_t arrays, size_t length)
     return (block.count() == arrays && block.length() == length && !block.empty()) ||
            block.allocate(arrays, length);
 }
+bool
+ensurePoints(FM_Points<int16_t> &points, size_t values, size_t length)
+{
+    return (points.count() == values && points.length() == length && !points.empty()) ||
+           points.allocate(values, length);
+}
 } // namespace
 
 void
@@ -368,7 +374,7 @@ initptr(FM_Analysis &analysis, bool force)
                 FM_DerData &rec = *recs[i * nch + k];
                 if (make || rec.gg.length() != e.npl)
                 {
-                    if (!ensureBlock(rec.gg, 10, e.npl) || !ensure(rec.lmap, e.npl))
+                    if (!ensurePoints(rec.gg, FM_DERIV_ARRAYS, e.npl) || !ensure(rec.lmap, e.npl))
                     {
                         OSprintf("memory requested for array %s[%zu] failed, msp = %zu\n",
                                  side == 0 ? "ggm" : "ggp", i * nch + k, msp);

@@ -8,6 +8,7 @@
 // array, which therefore has nnd = nh * nv + 1 entries.
 
 #include "FM_Array.h"
+#include "FM_Points.h"
 #include "UT_CharString.h"
 
 #include <cstddef>
@@ -120,13 +121,13 @@ struct FM_DerData
     uint8_t *fk = nullptr;
     uint8_t *mask = nullptr; // not filled by the analysis
     FM_Array<uint16_t> fg;   // the channel's 16-bit log samples
-    // Per lattice point of every level: the ten 16-bit derivative arrays
-    // and the layer map.
-    FM_Block<int16_t> gg;
+    // Per lattice point of every level: the ten 16-bit derivatives (in
+    // FM_DerivArray order, side by side) and the layer map.
+    FM_Points<int16_t> gg;
     FM_Array<uint8_t> lmap;
 };
 
-// The ten 16-bit arrays of a derivative block, in storage order.
+// The ten 16-bit derivatives of a lattice point, in storage order.
 enum FM_DerivArray
 {
     FM_GS, FM_GX, FM_GY, FM_GXX, FM_GXY, FM_GYY, FM_SV, FM_SX, FM_SU, FM_SY, FM_DERIV_ARRAYS

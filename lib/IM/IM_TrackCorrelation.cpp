@@ -132,8 +132,14 @@ IM_TrackCorrelation::scan()
     for (int k = 0; k < h; ++k)
         rows[size_t(k)] = candidate.get() + size_t(k) * size_t(w);
 
+    // The start position is the expected centre of the feature: corners
+    // are compared with the corner it stands for. (Compared with the
+    // corners themselves, it would pull every weak or flat match half a
+    // pattern up and right, and a run of steps would creep that way.)
+    const float startCornerX = myStartX - float(w) / 2.0f;
+    const float startCornerY = myStartY - float(h) / 2.0f;
     float bestScore = 0.0f;
-    float bestX = myStartX, bestY = myStartY;
+    float bestX = startCornerX, bestY = startCornerY;
 
     // The whole-pixel scan, the candidate sliding up one row at a time. It
     // covers the search region asked for: the image's data window may be
@@ -171,7 +177,7 @@ IM_TrackCorrelation::scan()
                 readRow(h - 1, cx, cy);
             }
             const float r = correlate(rows, rowSums, pattern.get(), squares, w, h);
-            const double dx = double(cx) - myStartX, dy = double(cy) - myStartY;
+            const double dx = double(cx) - startCornerX, dy = double(cy) - startCornerY;
             const double s = 0.5887 * std::sqrt(dx * dx + dy * dy) / diagonal;
             const float score = float(0.6 * r + 0.3 * std::exp(-2.0 * s * s));
             if (score > bestScore)

@@ -9,11 +9,15 @@
 // size, so that a feature that grew or shrank is compared at its current
 // size. Every whole-pixel corner of the search region (the search image's
 // window when no region is set), but for a margin of one pixel on the left
-// and bottom and four on the right and top, is scored as 0.6 correlation + 0.3 proximity to the start position; with a
-// precision below one pixel the best corner is then refined on a grid of
-// that step within half a pixel, by correlation alone. The found position
-// is the best corner plus half the pattern size; the match error 1 minus
-// the best score.
+// and bottom and four on the right and top, is scored as 0.6 correlation
+// + 0.3 proximity of the candidate's centre (the corner plus half the
+// pattern size) to the start position, which is where the feature's
+// centre is expected; with a precision below one pixel the best corner is
+// then refined on a grid of that step within half a pixel, by correlation
+// alone. The found position is the best corner plus half the pattern
+// size; the match error 1 minus the best score. Where nothing scores
+// (a flat search area and no candidate), the found position is the start
+// position itself.
 //
 // A pattern or reference size below 1, or images that are not one float
 // channel (which prints why), find nothing: the position is the start

@@ -19,17 +19,6 @@ IV_OverlayCreator *theCreator = nullptr;
 const float theInset = 28.0f;
 const float theArm = 20.0f;
 
-// A zoom factor as the size of one image pixel in window pixels.
-float
-zoomScale(int zoom)
-{
-    if (zoom >= 1)
-        return float(zoom);
-    if (zoom <= -2)
-        return 1.0f / float(-zoom);
-    return 1.0f;
-}
-
 } // namespace
 
 const MSG_Handlers<IV_ROIObject> IV_ROIObject::theHandlers = {
@@ -83,18 +72,8 @@ void
 IV_ROIObject::unitsPerPixel(float &ux, float &uy) const
 {
     ux = uy = 0.0f;
-    const IV_State *state = getState();
-    if (!state)
-        return;
-    int zx = 1, zy = 1;
-    state->getZoomFactor(true, zx, zy);
-    float sx = 1.0f, sy = 1.0f;
-    state->getScaleFactor(sx, sy);
-    const IV_ViewInfo &view = getViewer();
-    if (view.myDisplayWidthF > 0)
-        ux = sx * zoomScale(zx) / view.myDisplayWidthF;
-    if (view.myDisplayHeightF > 0)
-        uy = sy * zoomScale(zy) / view.myDisplayHeightF;
+    if (const IV_State *state = getState())
+        state->getUnitsPerPixel(ux, uy);
 }
 
 void

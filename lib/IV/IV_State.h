@@ -158,6 +158,15 @@ public:
     void setScaleFactor(float x, float y);
     int getPixelRatioMode() const { return myPixelRatioMode; }
     void setPixelRatioMode(int mode);
+    // Frame units (0 to 1 across the current image as shown) per pixel of
+    // that image on each axis, effective zoom and scale included; 0 on an
+    // axis the view has no size on.
+    void getUnitsPerPixel(float &ux, float &uy) const;
+    // How much wider (x) or taller (y) than its own pixels the viewer shows
+    // the current image beyond the zoom: its pixel aspect across in the
+    // accurate pixel-ratio mode, else 1 (the cheap mode puts the aspect
+    // into the effective zoom).
+    void getPixelRatioFactor(float &x, float &y) const;
 
     float getWipeValue() const { return myWipeValue; }
     void setWipeValue(float value);

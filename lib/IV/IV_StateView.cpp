@@ -231,6 +231,32 @@ IV_State::setPixelRatioMode(int mode)
 }
 
 void
+IV_State::getUnitsPerPixel(float &ux, float &uy) const
+{
+    int zx = 1, zy = 1;
+    getZoomFactor(true, zx, zy);
+    ux = myViewInfo.myDisplayWidthF > 0
+             ? float(double(myScaleFactor[0]) * zoomScale(zx) / myViewInfo.myDisplayWidthF)
+             : 0.0f;
+    uy = myViewInfo.myDisplayHeightF > 0
+             ? float(double(myScaleFactor[1]) * zoomScale(zy) / myViewInfo.myDisplayHeightF)
+             : 0.0f;
+}
+
+void
+IV_State::getPixelRatioFactor(float &x, float &y) const
+{
+    x = y = 1.0f;
+    if (myPixelRatioMode != RATIO_ACCURATE)
+        return;
+    IM_ImgDesc desc;
+    IS_ImgGenerator *generator = getImageGenerator(-1);
+    if (generator && generator->getImageDesc(desc, myCurrentTime) &&
+        correctsAspect(desc.getPixelAspect()))
+        x = desc.getPixelAspect();
+}
+
+void
 IV_State::updateMatrices()
 {
     int zx, zy;

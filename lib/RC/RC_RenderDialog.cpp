@@ -26,12 +26,16 @@
 using Handlers = MSG_Handlers<RC_RenderDialog>;
 
 const Handlers RC_RenderDialog::theHandlers = {
-    Handlers::on<&RC_RenderDialog::onEntryNotify>(PJ_Notify::getTable(),
-                                                  PJ_Notify::RENDER_ENTRY_ADDED,
-                                                  PJ_Notify::RENDER_ENTRY_CHANGED),
-    Handlers::onThenBase<&RC_RenderDialog::onEnvironment>(COPUI_Notify::getTable(),
-                                                          COPUI_Notify::ENVIRONMENT_CHANGE,
-                                                          COPUI_Notify::ENVIRONMENT_CLOSE),
+    Handlers::on<&RC_RenderDialog::onEntryAdded>(PJ_Notify::getTable(),
+                                                 PJ_Notify::RENDER_ENTRY_ADDED),
+    Handlers::on<&RC_RenderDialog::onEntryRemoved>(PJ_Notify::getTable(),
+                                                   PJ_Notify::RENDER_ENTRY_REMOVED),
+    Handlers::on<&RC_RenderDialog::onEntryChanged>(PJ_Notify::getTable(),
+                                                   PJ_Notify::RENDER_ENTRY_CHANGED),
+    Handlers::onThenBase<&RC_RenderDialog::onEnvironmentChange>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
+    Handlers::onThenBase<&RC_RenderDialog::onEnvironmentClose>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CLOSE),
     Handlers::on<&RC_RenderDialog::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
 };
 
@@ -163,37 +167,41 @@ RC_RenderDialog::getEntry(int index) const
 }
 
 void
-RC_RenderDialog::onEntryNotify(const PJ_Notify &note)
+RC_RenderDialog::onEntryAdded(const PJ_NotifyNode &note)
 {
-    auto *named = dynamic_cast<const PJ_NotifyNode *>(&note);
-    if (!named)
-        return;
-    const MSG_Address &node = named->getNodeAddress();
-    switch (note.getType())
-    {
-    case PJ_Notify::RENDER_ENTRY_ADDED: addEntry(node); break;
-    case PJ_Notify::RENDER_ENTRY_REMOVED: removeEntry(node); break;
-    case PJ_Notify::RENDER_ENTRY_CHANGED:
-        if (RC_RenderEntry *entry = findEntry(node))
-            entry->refresh();
-        break;
-    default: break;
-    }
+    addEntry(note.getNodeAddress());
 }
 
 void
-RC_RenderDialog::onEnvironment(const COPUI_Notify &note)
+RC_RenderDialog::onEntryRemoved(const PJ_NotifyNode &note)
 {
-    // Another project (or none) takes the place of the one listed: the
-    // entries of the old one name nodes that are gone.
+    removeEntry(note.getNodeAddress());
+}
+
+void
+RC_RenderDialog::onEntryChanged(const PJ_NotifyNode &note)
+{
+    if (RC_RenderEntry *entry = findEntry(note.getNodeAddress()))
+        entry->refresh();
+}
+
+void
+RC_RenderDialog::onEnvironmentChange(const COPUI_Notify &)
+{
+    // Another project takes the place of the one listed: the entries of
+    // the old one name nodes that are gone.
     removeAllEntries();
-    if (note.getSubType() == COPUI_Notify::ENVIRONMENT_CLOSE)
-    {
-        if (myEnvironment)
-            myEnvironment->removeListener(getAddress());
-        myEnvironment = nullptr;
-    }
     addProjectEntries();
+}
+
+void
+RC_RenderDialog::onEnvironmentClose(const COPUI_Notify &)
+{
+    removeAllEntries();
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
+    updateButton();
 }
 
 bool

@@ -10,7 +10,7 @@
 
 class COPUI_Environment;
 class COPUI_Notify;
-class PJ_Notify;
+class PJ_NotifyNode;
 class RC_RenderEntry;
 class SI_Button;
 class SI_ScrollFinite;
@@ -54,8 +54,11 @@ public:
 
 private:
     static const MSG_Handlers<RC_RenderDialog> theHandlers;
-    void onEntryNotify(const PJ_Notify &note);
-    void onEnvironment(const COPUI_Notify &note);
+    void onEntryAdded(const PJ_NotifyNode &note);
+    void onEntryRemoved(const PJ_NotifyNode &note);
+    void onEntryChanged(const PJ_NotifyNode &note);
+    void onEnvironmentChange(const COPUI_Notify &note);
+    void onEnvironmentClose(const COPUI_Notify &note);
     bool onDelete(const UI_Action &action);
     void renderPressed(UI_Event *event);
 

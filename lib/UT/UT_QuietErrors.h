@@ -23,6 +23,9 @@ public:
     UT_QuietErrors(const UT_QuietErrors &) = delete;
     UT_QuietErrors &operator=(const UT_QuietErrors &) = delete;
 
+    // What was reported so far, for a caller that shows it itself.
+    const UT_ErrorList &getErrors() const { return myList; }
+
 private:
     UT_ErrorMgr *myMgr;
     UT_ErrorList myList;

@@ -5,6 +5,7 @@
 #include "CIV_CopOverlay.h"
 #include "CIV_Dock.h"
 #include "CIV_Notify.h"
+#include "CIV_ShapeValues.h"
 #include "DOCK_Dock.h"
 #include "ICON_DefaultIconMgr.h"
 #include "LO_AttrCache.h"
@@ -56,6 +57,20 @@ CIV_Listener::handleMessage(MSG_Message *msg)
         return nullptr;
     }
     return UI_Object::handleMessage(msg);
+}
+
+std::vector<UT_Value>
+CIVcornerShape(const std::vector<std::pair<float, float>> &points)
+{
+    std::vector<UT_Value> values;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const auto &p = points[i], &next = points[(i + 1) % points.size()];
+        values.push_back(CIVshapeValue(p.first, p.second));
+        values.push_back(CIVshapeValue(p.first, p.second));
+        values.push_back(CIVshapeValue(next.first, next.second));
+    }
+    return values;
 }
 
 void

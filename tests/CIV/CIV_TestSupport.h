@@ -12,9 +12,11 @@
 #include "IV_ImgGenerator.h"
 #include "IV_OverlayCreator.h"
 #include "UI_Object.h"
+#include "UT_Value.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CIV_State;
@@ -47,6 +49,10 @@ public:
     std::vector<std::pair<int, int>> myCiv;
     int myStateChanged = 0;
 };
+
+// The control values of a closed shape through the corner points, each
+// point's tangents on the point itself.
+std::vector<UT_Value> CIVcornerShape(const std::vector<std::pair<float, float>> &points);
 
 class CIV_Fixture : public COPUI_Fixture
 {

@@ -11,7 +11,7 @@
 #include "CIV_State.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
-#include "COPUI_RequestRecorder.h"
+#include "CIV_LabelRecorder.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_GrainStats.h"
 #include "IM_Op.h"
@@ -157,7 +157,7 @@ protected:
     std::unique_ptr<CIV_GrainOverlay> overlay;
     OP_Node *plate = nullptr;
     OP_Node *grain = nullptr;
-    COPUI_RequestRecorder recorder;
+    CIV_LabelRecorder recorder;
     CIV_FakeExec exec;
 };
 
@@ -272,6 +272,7 @@ TEST_F(CIVGrain, AnalysisOfAFlatAndANoisyPlate)
     ASSERT_GE(entries.size(), 3u) << recorder.texts();
     EXPECT_EQ(entries.front().text.rfind("op_action beginbloc", 0), 0u);
     EXPECT_EQ(entries.back().text.rfind("op_action endbloc", 0), 0u);
+    EXPECT_EQ(recorder.myLabels, std::vector<std::string>{"grain analysis"});
     for (size_t i = 1; i + 1 < entries.size(); ++i)
     {
         EXPECT_EQ(entries[i].blocDepth, 1) << entries[i].text;

@@ -7,9 +7,12 @@
 #include "CIV_TestSupport.h"
 
 #include "CIV_Dock.h"
+#include "CIV_DockStripGrain.h"
 #include "CIV_GrainOverlay.h"
 #include "CIV_State.h"
 #include "COPUI_Environment.h"
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ViewInfo.h"
 #include "OP_Node.h"
@@ -74,6 +77,13 @@ TEST_F(CIVGrainWindow, BoxesShowOnlyOnTheSecondInput)
         if (auto *found = dynamic_cast<CIV_GrainOverlay *>(child))
             overlay = found;
     ASSERT_TRUE(overlay) << "the grain overlay opens over a grain node";
+    // With its "Grain" strip.
+    DOCK_ChildCreator *creator = CIV_DockStripGrain::getCreator();
+    ASSERT_TRUE(creator);
+    DOCK_Child *strip = dock->findChild(creator->getId());
+    ASSERT_TRUE(strip) << "the Grain strip is made with the overlay";
+    EXPECT_TRUE(strip->isOpen());
+    EXPECT_GT(strip->getRequestedWidth(), 0);
     overlay->addBox({0.25f, 0.25f, 0.5f, 0.5f});
     std::vector<unsigned long> px = shot();
     const unsigned long inside = pixel(px, 0.5f, 0.5f);
@@ -83,6 +93,13 @@ TEST_F(CIVGrainWindow, BoxesShowOnlyOnTheSecondInput)
     state->setViewerSource(CIV_State::SOURCE_OUTPUT, 0, false, true, 0);
     px = shot();
     EXPECT_FALSE(drawnNear(px, 0.25f, 0.5f, pixel(px, 0.5f, 0.5f))) << "not on the node's output";
+
+    // The plate in the viewer: the overlay and its strip go.
+    dock->showNode(plate, 0);
+    dispatch();
+    shot();
+    strip = dock->findChild(creator->getId());
+    EXPECT_TRUE(!strip || !strip->isOpen());
 }
 
 } // namespace

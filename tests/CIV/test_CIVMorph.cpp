@@ -3,7 +3,7 @@
 // connections it makes, dragging and deleting connection ends, and
 // connections whose shapes are missing.
 
-#include "CIV_TestSupport.h"
+#include "CIV_HandleTestSupport.h"
 
 #include "CIV_MorphBezierObject.h"
 #include "CIV_MorphConObject.h"
@@ -84,21 +84,6 @@ withClosingCopy(CIV_MorphValues values)
 {
     values.push_back(values.front());
     return values;
-}
-
-std::string
-format(const std::vector<UT_Value> &values)
-{
-    std::string out;
-    for (const UT_Value &v : values)
-    {
-        char text[64];
-        std::snprintf(text, sizeof(text), "%s(%.3g %.3g)", out.empty() ? "" : " ",
-                      std::round(v.getFloatElement(0) * 1000.0f) / 1000.0f + 0.0f,
-                      std::round(v.getFloatElement(1) * 1000.0f) / 1000.0f + 0.0f);
-        out += text;
-    }
-    return out;
 }
 
 CIV_MorphValues
@@ -211,7 +196,7 @@ TEST(CIVMorphMath, StartPointsAndInitialConnections)
         CIV_MorphValues points;
         bool sr = !c.sourceReversed, tr = !c.targetReversed;
         CIVmorphInitialPoints(c.source, c.closed, c.target, points, sr, tr);
-        EXPECT_EQ(format(points), c.points);
+        EXPECT_EQ(CIVformatValues(points), c.points);
         EXPECT_EQ(sr, c.sourceReversed);
         EXPECT_EQ(tr, c.targetReversed);
     }
@@ -269,7 +254,7 @@ TEST(CIVMorphMath, MovingEnds)
         SCOPED_TRACE(c.name);
         CIV_MorphValues points = pairs(c.points);
         CIVmorphMoveEnds(points, c.dx, c.selection, c.reversed, c.component, c.cyclic);
-        EXPECT_EQ(format(points), c.after);
+        EXPECT_EQ(CIVformatValues(points), c.after);
     }
     EXPECT_NEAR(CIVmorphWrapTravel(0.7f), -0.3f, 1e-6);
     EXPECT_NEAR(CIVmorphWrapTravel(-0.7f), 0.3f, 1e-6);
@@ -285,45 +270,9 @@ namespace {
 // labels, set values with their parameter's name, keyed shapes with their
 // frame and values, point deletions with their index lists and list
 // removals.
-class Recorder : public COPUI_RequestRecorder
+class Recorder : public CIV_LineRecorder
 {
 public:
-    void inspect(const MSG_Message &msg, const Entry &entry) override
-    {
-        std::string line = entry.kind == POST ? "post " : "send ";
-        char frame[32];
-        if (auto *bloc = dynamic_cast<const OP_ActionBloc *>(&msg))
-        {
-            const char *label = bloc->getLabel().buffer();
-            line += entry.subType == OP_ACTION_BEGIN_BLOC
-                        ? std::string("begin ") + (label ? label : "")
-                        : std::string("end");
-        }
-        else if (auto *key = dynamic_cast<const OP_ActionKeyShape *>(&msg))
-        {
-            std::snprintf(frame, sizeof(frame), "%g", float(key->getSample()));
-            line += "addkeyshape " + name(key->getParmId()) + " @" + frame + " " +
-                    format(key->getValues());
-        }
-        else if (auto *set = dynamic_cast<const OP_ActionParmSet *>(&msg))
-        {
-            const UT_Value &v = set->getValue();
-            line += "setparm " + name(set->getParmId()) + " " +
-                    (v.getType() == UT_Value::STRING ? std::string(v.getString())
-                                                     : std::to_string(v.getInt()));
-        }
-        else if (auto *points = dynamic_cast<const OP_ActionShapePoints *>(&msg))
-        {
-            line += "points";
-            for (int i : points->getPoints())
-                line += " " + std::to_string(i);
-        }
-        else if (auto *item = dynamic_cast<const OP_ActionParmOneItem *>(&msg))
-            line += std::string("dellistparm ") + item->getParmName().buffer();
-        else
-            line += entry.text;
-        lines.push_back(line);
-    }
     std::string name(const PRM_Id &id) const
     {
         // Named when the lines are taken: a new entry's parameters are
@@ -332,9 +281,7 @@ public:
     }
     Lines take()
     {
-        Lines out;
-        out.swap(lines);
-        clear();
+        Lines out = CIV_LineRecorder::take();
         for (std::string &line : out)
             for (const auto &n : names)
             {
@@ -344,47 +291,55 @@ public:
             }
         return out;
     }
-    Lines lines;
     std::map<uint32_t, std::string> names;
+
+protected:
+    bool describe(const MSG_Message &msg, std::string &line) override
+    {
+        char frame[32];
+        if (auto *key = dynamic_cast<const OP_ActionKeyShape *>(&msg))
+        {
+            std::snprintf(frame, sizeof(frame), "%g", float(key->getSample()));
+            line += "addkeyshape " + name(key->getParmId()) + " @" + frame + " " +
+                    CIVformatValues(key->getValues());
+        }
+        else if (auto *set = dynamic_cast<const OP_ActionParmSet *>(&msg))
+        {
+            const UT_Value &v = set->getValue();
+            line += "setparm " + name(set->getParmId()) + " " +
+                    (v.getType() == UT_Value::STRING ? std::string(v.getString())
+                                                     : std::to_string(v.getInt()));
+        }
+        else if (auto *item = dynamic_cast<const OP_ActionParmOneItem *>(&msg))
+            line += std::string("dellistparm ") + item->getParmName().buffer();
+        else
+            return false;
+        return true;
+    }
 };
 
-class CIVMorph : public CIV_Fixture
+// A morph node "m1" shown in a viewer of 101 x 101, its overlay opened by
+// open().
+class CIVMorph : public CIV_HandleFixture<Recorder>
 {
 protected:
+    CIVMorph() : CIV_HandleFixture(101, 101, false) {}
     void SetUp() override
     {
-        CIV_Fixture::SetUp();
+        CIV_HandleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        state = std::make_unique<CIV_State>(env.get());
-        addGenerators(*state);
-        state->setViewerSize(101, 101);
         morph = dynamic_cast<COP_Morph *>(make("morph", "m1"));
         ASSERT_NE(morph, nullptr);
         state->setBufferNode(morph, 0);
         state->updateViewInfo(101, 101);
-        COPUI_Request::setRecorder(&recorder);
     }
-    void TearDown() override
-    {
-        overlay.reset();
-        COPUI_Request::setRecorder(nullptr);
-        state.reset();
-        CIV_Fixture::TearDown();
-    }
+    void dropObjects() override { overlay.reset(); }
     void open()
     {
         overlay = std::make_unique<CIV_MorphOverlay>(state.get(), nullptr);
         overlay->setOverlayName("morph");
         ASSERT_TRUE(overlay->attachSource(nullptr));
-    }
-    RE_Event event(int type, float u, float v, unsigned keys = 0, uint32_t pick = 0) const
-    {
-        int x, y;
-        state->getViewInfo().unitToViewer(u, v, x, y);
-        RE_Event e(MSG_Address(), type, nullptr, keys, x, y);
-        e.setData(int(pick));
-        return e;
     }
     // A press and release on the overlay with the pick value.
     void pick(uint32_t value)
@@ -393,16 +348,6 @@ protected:
         overlay->leftPress(p);
         RE_Event r = event(RE_Event::LEFT_RELEASE, 0.5f, 0.5f, 0, value);
         overlay->leftRelease(r);
-    }
-    void setTable(const char *key, int value)
-    {
-        state->getExtraValues().set(key, UT_Value(value), true);
-        state->notify(IV_Notify::EXTRA_VALUE, -1);
-    }
-    int tableInt(const char *key)
-    {
-        int value = -99;
-        return state->getExtraValues().getInt(key, value) ? value : -99;
     }
     PRM_NamedVarList *list(const char *name)
     {
@@ -470,10 +415,8 @@ protected:
         }
     }
 
-    std::unique_ptr<CIV_State> state;
     std::unique_ptr<CIV_MorphOverlay> overlay;
     COP_Morph *morph = nullptr;
-    Recorder recorder;
 };
 
 const Corners theSquare{{0.2f, 0.2f}, {0.4f, 0.2f}, {0.4f, 0.4f}, {0.2f, 0.4f}};
@@ -782,7 +725,7 @@ TEST_F(CIVMorph, DeletingPoints)
     recorder.take();
     UI_Action del(MSG_Address(), UI_Action::DELETE);
     overlay->handleMessage(&del);
-    EXPECT_EQ(format(con->getPoints()), "(0 0) (0.5 0.5) (1 1)");
+    EXPECT_EQ(CIVformatValues(con->getPoints()), "(0 0) (0.5 0.5) (1 1)");
     Lines lines = recorder.take();
     ASSERT_GE(lines.size(), 3u);
     // One undo step: the removed points, then the points left.

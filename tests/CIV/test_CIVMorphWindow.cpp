@@ -8,7 +8,7 @@
 // pointer drag that slides the end along its shape and writes the
 // connection once.
 
-#include "CIV_TestSupport.h"
+#include "CIV_CanvasTestSupport.h"
 
 #include "CIV_Dock.h"
 #include "CIV_MorphConObject.h"
@@ -40,9 +40,6 @@
 #include "UT_CharString.h"
 #include "UT_ValueMap.h"
 
-#include <X11/extensions/XTest.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,39 +66,12 @@ line(float ax, float ay, float bx, float by)
             CIVshapeValue(bx, by)};
 }
 
-unsigned long
-pixelOf(const UT_Color &colour)
-{
-    UT_Color c(colour);
-    c.setType(UT_Color::RGB);
-    return (unsigned long)(c[0] * 255.0f + 0.5f) << 16 |
-           (unsigned long)(c[1] * 255.0f + 0.5f) << 8 | (unsigned long)(c[2] * 255.0f + 0.5f);
-}
-
-bool
-near(const std::vector<unsigned long> &px, int w, int h, int x, int y, unsigned long colour)
-{
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-        {
-            const int u = x + dx, v = y + dy;
-            if (u >= 0 && v >= 0 && u < w && v < h && (px[size_t(v * w + u)] & 0xffffff) == colour)
-                return true;
-        }
-    return false;
-}
-
-class CIVMorphWindow : public CIV_WindowFixture
+class CIVMorphWindow : public CIV_CanvasFixture
 {
 protected:
-    const char *displayName() const override
-    {
-        const char *input = std::getenv("VONK_TEST_DISPLAY_INPUT");
-        return input ? input : CIV_WindowFixture::displayName();
-    }
     void startDisplay() override
     {
-        CIV_WindowFixture::startDisplay();
+        CIV_CanvasFixture::startDisplay();
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(SI_ColorPaletteOverlayGadget::start());
@@ -110,66 +80,9 @@ protected:
     void stopDisplay() override
     {
         SI_ColorPaletteOverlayGadget::stop();
-        CIV_WindowFixture::stopDisplay();
+        CIV_CanvasFixture::stopDisplay();
     }
-    void TearDown() override
-    {
-        COPUI_Request::setRecorder(nullptr);
-        CIV_WindowFixture::TearDown();
-    }
-    void pump()
-    {
-        for (int i = 0; i < 5; ++i)
-        {
-            RE_Server::get()->processEvents();
-            dispatch();
-        }
-    }
-    CIV_MorphOverlay *overlay() const
-    {
-        if (IV_DockScrollArea *canvas = dock->getCanvas())
-            for (UI_Feel *child : canvas->getChildren())
-                if (auto *found = dynamic_cast<CIV_MorphOverlay *>(child))
-                    return found;
-        return nullptr;
-    }
-    ::Window canvasWindow() const
-    {
-        RE_ImageWindow *window = dock->getCanvas()->getImageWindow();
-        return window ? window->getXWindow() : 0;
-    }
-    std::vector<unsigned long> shot(int &w, int &h)
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        IV_DockScrollArea *canvas = dock->getCanvas();
-        for (int i = 0; i < 3; ++i)
-        {
-            pump();
-            canvas->fullUpdate();
-            canvas->redraw(true, false);
-            XSync(d, False);
-        }
-        w = canvas->getRawPlacedWidth();
-        h = canvas->getRawPlacedHeight();
-        return readBack(d, canvasWindow(), w, h);
-    }
-    void moveTo(int x, int y)
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        int rx = 0, ry = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(d, canvasWindow(), DefaultRootWindow(d), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(d, -1, rx, ry, 0);
-        XSync(d, False);
-        pump();
-    }
-    void button(bool down)
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        XTestFakeButtonEvent(d, 1, down ? True : False, 0);
-        XSync(d, False);
-        pump();
-    }
+    CIV_MorphOverlay *overlay() const { return canvasOverlay<CIV_MorphOverlay>(); }
     // The pick pass over a few pixels at (x, y): the address and value.
     bool pickAt(int x, int y, MSG_Address &address, int &value)
     {

@@ -2,7 +2,7 @@
 // parameter request chosen for an edit, nudging in one undo step, the
 // pairing of undo blocs, and a node deleted under an open overlay.
 
-#include "CIV_TestSupport.h"
+#include "CIV_HandleTestSupport.h"
 
 #include "CIV_CopOverlay.h"
 #include "CIV_Notify.h"
@@ -44,24 +44,11 @@ public:
     int myNodeChanges = 0;
 };
 
-class CIVOverlay : public CIV_Fixture
+// The viewer left at the state's own size.
+class CIVOverlay : public CIV_HandleFixture<>
 {
 protected:
-    void SetUp() override
-    {
-        CIV_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        state = std::make_unique<CIV_State>(env.get());
-        addGenerators(*state);
-        COPUI_Request::setRecorder(&recorder);
-    }
-    void TearDown() override
-    {
-        COPUI_Request::setRecorder(nullptr);
-        state.reset();
-        CIV_Fixture::TearDown();
-    }
+    CIVOverlay() : CIV_HandleFixture(0, 0) {}
     std::vector<std::string> texts() const
     {
         std::vector<std::string> out;
@@ -74,13 +61,10 @@ protected:
 
     IV_OverlayCreator plateCreator{"Plate", "plate", nullptr, true};
     IV_OverlayCreator transformCreator{"Transform", "transform", nullptr, true};
-    std::unique_ptr<CIV_State> state;
-    COPUI_RequestRecorder recorder;
 };
 
 TEST_F(CIVOverlay, AttachBindsOnlyANodeOfItsType)
 {
-    OP_Node *plate = make("plate", "p");
     TestOverlay overlay(state.get(), &transformCreator);
     EXPECT_STREQ(overlay.getOverlayName(), "transform");
     EXPECT_FALSE(overlay.attachSource(nullptr)) << "no node shown";
@@ -169,7 +153,6 @@ TEST_F(CIVOverlay, SetParmChoice)
 
 TEST_F(CIVOverlay, NudgeIsOneUndoStep)
 {
-    OP_Node *plate = make("plate", "p");
     TestOverlay overlay(state.get(), &plateCreator);
     auto *first = new TestObject(state.get());
     auto *second = new TestObject(state.get());
@@ -199,7 +182,6 @@ TEST_F(CIVOverlay, NudgeIsOneUndoStep)
 
 TEST_F(CIVOverlay, EveryBeginHasItsEndTheSameWay)
 {
-    OP_Node *plate = make("plate", "p");
     state->setBufferNode(plate, 0);
     TestObject object(state.get());
     object.beginDragBloc(true, "translate");
@@ -231,7 +213,6 @@ TEST_F(CIVOverlay, EveryBeginHasItsEndTheSameWay)
 
 TEST_F(CIVOverlay, DeletedNodeLeavesTheOverlayIdle)
 {
-    OP_Node *plate = make("plate", "p");
     state->setBufferNode(plate, 0);
     TestOverlay overlay(state.get(), &plateCreator);
     ASSERT_TRUE(overlay.attachSource(nullptr));
@@ -239,6 +220,7 @@ TEST_F(CIVOverlay, DeletedNodeLeavesTheOverlayIdle)
     top->removeChild(plate);
     plate->notifyDeleted();
     delete plate;
+    plate = nullptr;
     dispatch();
     EXPECT_EQ(overlay.getNode(), nullptr);
     recorder.clear();
@@ -250,7 +232,6 @@ TEST_F(CIVOverlay, DeletedNodeLeavesTheOverlayIdle)
 
 TEST_F(CIVOverlay, AutoKeyChangeRedrawsHandles)
 {
-    OP_Node *plate = make("plate", "p");
     state->setBufferNode(plate, 0);
     TestObject object(state.get());
     const int before = object.myViewChanges;

@@ -3,7 +3,7 @@
 // drags, parking a shape across mode changes, deletion, the colours of new
 // shapes and the node's list followed.
 
-#include "CIV_TestSupport.h"
+#include "CIV_HandleTestSupport.h"
 
 #include "CIV_RotoBezierObject.h"
 #include "CIV_RotoOverlay.h"
@@ -39,51 +39,21 @@
 
 namespace {
 
-// Rounded to a thousandth, without a negative zero.
-float
-rounded(float v)
-{
-    return std::round(v * 1000.0f) / 1000.0f + 0.0f;
-}
-
-std::string
-format(const std::vector<UT_Value> &values)
-{
-    std::string out;
-    for (const UT_Value &v : values)
-    {
-        char text[64];
-        std::snprintf(text, sizeof(text), "%s(%.3g %.3g)", out.empty() ? "" : " ",
-                      rounded(v.getVectorSize() > 0 ? v.getFloatElement(0) : 0.0f),
-                      rounded(v.getVectorSize() > 1 ? v.getFloatElement(1) : 0.0f));
-        out += text;
-    }
-    return out;
-}
-
 // What went to the node, a line per request: bloc begins with their
 // labels, shape writes with their values, point deletions with their
 // index lists.
-class Recorder : public COPUI_RequestRecorder
+class Recorder : public CIV_LineRecorder
 {
-public:
-    void inspect(const MSG_Message &msg, const Entry &entry) override
+protected:
+    bool describe(const MSG_Message &msg, std::string &line) override
     {
-        std::string line = entry.kind == POST ? "post " : "send ";
-        if (auto *bloc = dynamic_cast<const OP_ActionBloc *>(&msg))
-        {
-            const char *label = bloc->getLabel().buffer();
-            line += entry.subType == OP_ACTION_BEGIN_BLOC
-                        ? std::string("begin ") + (label ? label : "")
-                        : std::string("end");
-        }
-        else if (auto *key = dynamic_cast<const OP_ActionKeyShape *>(&msg))
-            line += "addkeyshape " + format(key->getValues());
+        if (auto *key = dynamic_cast<const OP_ActionKeyShape *>(&msg))
+            line += "addkeyshape " + CIVformatValues(key->getValues());
         else if (auto *set = dynamic_cast<const OP_ActionSetShape *>(&msg))
         {
             line += "setshape";
             if (set->getShape() && set->getShape()->getNumKeys() == 0)
-                line += " " + format(set->getShape()->getDefaultValue());
+                line += " " + CIVformatValues(set->getShape()->getDefaultValue());
             else if (set->getShape())
             {
                 // Each key's point count and first value.
@@ -93,74 +63,40 @@ public:
                 {
                     const std::vector<UT_Value> &v = curve.getKey(i).getValue();
                     const std::vector<UT_Value> head(v.begin(), v.begin() + (v.empty() ? 0 : 1));
-                    line += " " + std::to_string(v.size()) + " " + format(head);
+                    line += " " + std::to_string(v.size()) + " " + CIVformatValues(head);
                 }
             }
         }
-        else if (auto *points = dynamic_cast<const OP_ActionShapePoints *>(&msg))
-        {
-            line += "points";
-            for (int i : points->getPoints())
-                line += " " + std::to_string(i);
-        }
         else
-            line += entry.text;
-        lines.push_back(line);
+            return false;
+        return true;
     }
-    std::vector<std::string> take()
-    {
-        std::vector<std::string> out;
-        out.swap(lines);
-        clear();
-        return out;
-    }
-    std::vector<std::string> lines;
 };
 
 typedef std::vector<std::string> Lines;
 
-class CIVRoto : public CIV_Fixture
+// A roto node "r" shown in a viewer of 101 x 101, its overlay opened by
+// open().
+class CIVRoto : public CIV_HandleFixture<Recorder>
 {
 protected:
+    CIVRoto() : CIV_HandleFixture(101, 101, false) {}
     void SetUp() override
     {
-        CIV_Fixture::SetUp();
+        CIV_HandleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        state = std::make_unique<CIV_State>(env.get());
-        addGenerators(*state);
-        state->setViewerSize(101, 101);
         roto = make("roto", "r");
         ASSERT_NE(roto, nullptr);
         state->setBufferNode(roto, 0);
         state->updateViewInfo(101, 101);
-        COPUI_Request::setRecorder(&recorder);
     }
-    void TearDown() override
-    {
-        overlay.reset();
-        COPUI_Request::setRecorder(nullptr);
-        state.reset();
-        CIV_Fixture::TearDown();
-    }
+    void dropObjects() override { overlay.reset(); }
     void open()
     {
         overlay = std::make_unique<CIV_RotoOverlay>(state.get(), nullptr);
         overlay->setOverlayName("roto");
         ASSERT_TRUE(overlay->attachSource(nullptr));
-    }
-    // A viewer pixel of an image position.
-    void pixel(float u, float v, int &x, int &y) const
-    {
-        state->getViewInfo().unitToViewer(u, v, x, y);
-    }
-    RE_Event event(int type, float u, float v, unsigned keys = 0, uint32_t pick = 0) const
-    {
-        int x, y;
-        pixel(u, v, x, y);
-        RE_Event e(MSG_Address(), type, nullptr, keys, x, y);
-        e.setData(int(pick));
-        return e;
     }
     void press(float u, float v, unsigned keys = 0, uint32_t pick = 0)
     {
@@ -182,11 +118,7 @@ protected:
         press(u, v);
         release(u, v);
     }
-    void mode(int m)
-    {
-        state->getExtraValues().set("figure_mode", UT_Value(m), true);
-        state->notify(IV_Notify::EXTRA_VALUE, -1);
-    }
+    void mode(int m) { setTable("figure_mode", m); }
     // Two points clicked in the spline mode, then the points mode: the
     // shape being drawn, parked.
     CIV_BezierObject *park(float u0, float v0, float u1, float v1)
@@ -198,12 +130,6 @@ protected:
         mode(3);
         return drawn;
     }
-    int tableInt(const char *key)
-    {
-        int value = -99;
-        state->getExtraValues().getInt(key, value);
-        return value;
-    }
     PRM_List *splines() { return roto->getParmList("splines"); }
     // A node shape entry of corner points, the entry's "spline" set.
     PRM_Shape *addShape(const std::vector<std::pair<float, float>> &pts)
@@ -211,22 +137,12 @@ protected:
         static_cast<COP_Roto *>(roto)->addSpline(nullptr);
         auto *entry = dynamic_cast<PRM_List *>(splines()->getParm(splines()->getNumParms() - 1));
         auto *shape = dynamic_cast<PRM_Shape *>(entry->findChild("spline"));
-        std::vector<UT_Value> values;
-        for (size_t i = 0; i < pts.size(); ++i)
-        {
-            const auto &p = pts[i], &next = pts[(i + 1) % pts.size()];
-            values.push_back(CIVshapeValue(p.first, p.second));
-            values.push_back(CIVshapeValue(p.first, p.second));
-            values.push_back(CIVshapeValue(next.first, next.second));
-        }
-        shape->setShapeAt(values, UT_Frame(1.0f), false);
+        shape->setShapeAt(CIVcornerShape(pts), UT_Frame(1.0f), false);
         return shape;
     }
 
-    std::unique_ptr<CIV_State> state;
     std::unique_ptr<CIV_RotoOverlay> overlay;
     OP_Node *roto = nullptr;
-    Recorder recorder;
 };
 
 // Ellipse values as drawn, rounded: the four points of the first value of
@@ -241,7 +157,7 @@ pointsOf(const CIV_BezierObject &object)
         object.getValue(3 * j, x, y);
         points.push_back(CIVshapeValue(x, y));
     }
-    return format(points);
+    return CIVformatValues(points);
 }
 
 } // namespace

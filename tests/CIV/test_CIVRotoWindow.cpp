@@ -9,7 +9,7 @@
 // dragged; tangent drags and the Shift constraints, with the values the
 // node gets.
 
-#include "CIV_TestSupport.h"
+#include "CIV_CanvasTestSupport.h"
 
 #include "CIV_CrossObject.h"
 #include "CIV_Dock.h"
@@ -70,17 +70,12 @@ public:
     std::vector<std::vector<UT_Value>> myShapes;
 };
 
-class CIVRotoWindow : public CIV_WindowFixture
+class CIVRotoWindow : public CIV_CanvasFixture
 {
 protected:
-    const char *displayName() const override
-    {
-        const char *input = std::getenv("VONK_TEST_DISPLAY_INPUT");
-        return input ? input : CIV_WindowFixture::displayName();
-    }
     void startDisplay() override
     {
-        CIV_WindowFixture::startDisplay();
+        CIV_CanvasFixture::startDisplay();
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(SI_ColorPaletteOverlayOutline::start());
@@ -92,72 +87,14 @@ protected:
     {
         SI_ColorPaletteOverlayGadget::stop();
         SI_ColorPaletteOverlayOutline::stop();
-        CIV_WindowFixture::stopDisplay();
-    }
-    void TearDown() override
-    {
-        COPUI_Request::setRecorder(nullptr);
-        CIV_WindowFixture::TearDown();
-    }
-    void pump()
-    {
-        for (int i = 0; i < 5; ++i)
-        {
-            RE_Server::get()->processEvents();
-            dispatch();
-        }
+        CIV_CanvasFixture::stopDisplay();
     }
     void open()
     {
         openWindow(W, H);
         pump();
     }
-    CIV_RotoOverlay *overlay() const
-    {
-        if (IV_DockScrollArea *canvas = dock->getCanvas())
-            for (UI_Feel *child : canvas->getChildren())
-                if (auto *found = dynamic_cast<CIV_RotoOverlay *>(child))
-                    return found;
-        return nullptr;
-    }
-    ::Window canvasWindow() const
-    {
-        RE_ImageWindow *window = dock->getCanvas()->getImageWindow();
-        return window ? window->getXWindow() : 0;
-    }
-    std::vector<unsigned long> shot(int &w, int &h)
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        IV_DockScrollArea *canvas = dock->getCanvas();
-        for (int i = 0; i < 3; ++i)
-        {
-            pump();
-            canvas->fullUpdate();
-            canvas->redraw(true, false);
-            XSync(d, False);
-        }
-        w = canvas->getRawPlacedWidth();
-        h = canvas->getRawPlacedHeight();
-        return readBack(d, canvasWindow(), w, h);
-    }
-    // A pointer move over the canvas window's pixel, by the X server.
-    void moveTo(int x, int y)
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        int rx = 0, ry = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(d, canvasWindow(), DefaultRootWindow(d), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(d, -1, rx, ry, 0);
-        XSync(d, False);
-        pump();
-    }
-    void button(bool down)
-    {
-        Display *d = RE_Server::get()->getDisplay();
-        XTestFakeButtonEvent(d, 1, down ? True : False, 0);
-        XSync(d, False);
-        pump();
-    }
+    CIV_RotoOverlay *overlay() const { return canvasOverlay<CIV_RotoOverlay>(); }
     // A modifier key held down or let go, by the X server.
     void key(KeySym sym, bool down)
     {
@@ -212,32 +149,10 @@ protected:
     // The outline colour of palette entry 0 as a pixel.
     static unsigned long outline();
 
-    static constexpr int W = 900, H = 650;
     ShapeRecorder recorder;
     OP_Node *roto = nullptr;
     PRM_Shape *spline = nullptr;
 };
-
-bool
-near(const std::vector<unsigned long> &px, int w, int h, int x, int y, unsigned long colour)
-{
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-        {
-            const int u = x + dx, v = y + dy;
-            if (u >= 0 && v >= 0 && u < w && v < h && (px[size_t(v * w + u)] & 0xffffff) == colour)
-                return true;
-        }
-    return false;
-}
-
-// Pixel value of a colour.
-unsigned long
-pixelOf(const UT_Color &c)
-{
-    return (unsigned long)(c[0] * 255.0f + 0.5f) << 16 | (unsigned long)(c[1] * 255.0f + 0.5f) << 8 |
-           (unsigned long)(c[2] * 255.0f + 0.5f);
-}
 
 // A closed shape of corner points (tangents on their points) with the
 // tangents given for some points: {point, in x, in y, out x, out y}.
@@ -245,14 +160,7 @@ std::vector<UT_Value>
 cornerShape(const std::vector<std::pair<float, float>> &points,
             const std::vector<std::array<float, 5>> &tangents = {})
 {
-    std::vector<UT_Value> values;
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        const auto &p = points[i], &next = points[(i + 1) % points.size()];
-        values.push_back(CIVshapeValue(p.first, p.second));
-        values.push_back(CIVshapeValue(p.first, p.second));
-        values.push_back(CIVshapeValue(next.first, next.second));
-    }
+    std::vector<UT_Value> values = CIVcornerShape(points);
     // Value 3i is point i, 3i - 1 its in-tangent (wrapping) and 3i + 1 its out-tangent.
     const int n = int(values.size());
     for (const auto &t : tangents)

@@ -5,17 +5,21 @@
 
 #include "CIV_TestSupport.h"
 
+#include "CIV_AllocationCount.h"
 #include "CIV_FakeExec.h"
+#include "CIV_LabelRecorder.h"
 #include "CIV_State.h"
 #include "CIV_TrackObject.h"
 #include "CIV_TrackOverlay.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
+#include "COP_TestNodes.h"
 #include "COP_Track.h"
 #include "FC_Curve.h"
 #include "IM_Op.h"
 #include "IM_Track.h"
+#include "IM_ImgDesc.h"
 #include "IV_Notify.h"
 #include "IV_ViewInfo.h"
 #include "OP_Node.h"
@@ -150,7 +154,7 @@ protected:
     std::unique_ptr<CIV_State> state;
     std::unique_ptr<CIV_TrackOverlay> overlay;
     COP_Track *track = nullptr;
-    COPUI_RequestRecorder recorder;
+    CIV_LabelRecorder recorder;
     CIV_FakeExec exec;
 };
 
@@ -189,6 +193,7 @@ TEST_F(CIVTrack, OneStepForwardKeysTheNextFrameAndStops)
     ASSERT_EQ(entries.size(), 14u) << recorder.texts();
     EXPECT_EQ(entries.front().text.rfind("op_action beginbloc", 0), 0u);
     EXPECT_EQ(entries.back().text.rfind("op_action endbloc", 0), 0u);
+    EXPECT_EQ(recorder.myLabels, std::vector<std::string>{"track point change"});
     for (size_t i = 1; i + 1 < entries.size(); ++i)
     {
         EXPECT_EQ(entries[i].text.rfind("op_action setparmcurve", 0), 0u) << entries[i].text;
@@ -282,6 +287,37 @@ TEST_F(CIVTrack, ContinuousTrackingRunsToTheRangeEndOneListPerFrame)
     EXPECT_EQ(value("track_tracking"), 2);
 }
 
+TEST_F(CIVTrack, AStepAllocatesAsMuchAtTheHundredthFrameAsAtTheFirst)
+{
+    // Continuous tracking from frame 10 to the range's end at 100, one
+    // list per frame (the plate ends there). What one step
+    // allocates (its list and operations, the keys' requests, the
+    // notices) is the same however many frames came before; no handle
+    // object is made again.
+    state->setPlayRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)));
+    open();
+    const CIV_TrackObject *first = object();
+    exec.requests.reserve(200);
+    ask(0);
+    std::vector<long> perStep;
+    for (int step = 0; step < 200 && overlay->isBusy(); ++step)
+    {
+        CIV_AllocationCount count;
+        exec.answer(*overlay, EXEC_Notify::ALLDONE);
+        dispatch();
+        perStep.push_back(count.get());
+    }
+    ASSERT_EQ(exec.requests.size(), 90u) << "one list per frame";
+    EXPECT_EQ(object(), first);
+    // About 330 each once the first few frames have set the curves up
+    // (the last builds no next list); a curve's keys grow now and then by
+    // doubling, hence the slack.
+    ASSERT_GE(perStep.size(), 80u);
+    EXPECT_GT(perStep[10], 0) << "counted";
+    for (size_t i = 10; i + 1 < perStep.size(); ++i)
+        EXPECT_NEAR(double(perStep[i]), double(perStep[10]), 8.0) << "step " << i;
+}
+
 TEST_F(CIVTrack, ANodeDeletedDuringAStepEndsTracking)
 {
     open();
@@ -348,6 +384,44 @@ TEST_F(CIVTrack, RealStepsKeyWhatTheTrackerFound)
     IM_Op::stop();
 }
 
+TEST_F(CIVTrack, APointPlacedWithoutKeysIsTrackedFromWhereItWas)
+{
+    // The point's position a plain value (placed by hand without auto
+    // key): the first tracked key must not move it at frame 10, where the
+    // pattern is taken, or the next steps follow a pattern beside the
+    // corner (each found one frame's motion ahead, with error 0).
+    for (const char *axis : {"position.x", "position.y"})
+    {
+        float v = 0;
+        ASSERT_TRUE(pointParm(1, axis)->getFloat(v, UT_Frame(10.0f)));
+        ASSERT_TRUE(pointParm(1, axis)->removeKey(UT_Frame(10.0f)));
+        ASSERT_TRUE(pointParm(1, axis)->setValue(UT_Value(v), UT_Frame(10.0f), true, true));
+        ASSERT_FALSE(pointParm(1, axis)->isKeyAt(UT_Frame(10.0f)));
+    }
+    exec.run = true;
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(2));
+    open();
+    ask(0);
+    for (int guard = 0; guard < 5 && overlay->isBusy(); ++guard)
+    {
+        exec.answer(*overlay, EXEC_Notify::ALLDONE);
+        dispatch();
+    }
+    IM_Op::stop();
+    for (float f : {10.0f, 11.0f, 12.0f})
+    {
+        SCOPED_TRACE(f);
+        float px = 0, py = 0, error = -1;
+        ASSERT_TRUE(pointParm(1, "position.x")->getFloat(px, UT_Frame(f)));
+        ASSERT_TRUE(pointParm(1, "position.y")->getFloat(py, UT_Frame(f)));
+        ASSERT_TRUE(pointParm(1, "error")->getFloat(error, UT_Frame(f)));
+        EXPECT_NEAR(px * 64.0f, cornerX(f), 0.1f);
+        EXPECT_NEAR(py * 64.0f, cornerY(f), 0.1f);
+        EXPECT_LT(error, 0.2f);
+    }
+}
+
 TEST_F(CIVTrack, BoxSizesFollowTheZoomAndStayWhole)
 {
     ASSERT_TRUE(pointParm(1, "ftr_size.x")->setValue(UT_Value(20), UT_Frame(1.0f), true, true));
@@ -376,6 +450,132 @@ TEST_F(CIVTrack, BoxSizesFollowTheZoomAndStayWhole)
     EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t), 50.0f);
 }
 
+TEST_F(CIVTrack, BoxSizesAreTheNodesPixelsAtANonSquarePixelRatio)
+{
+    // A source of pixels twice as wide as tall, shown widened (by the
+    // image in the accurate pixel ratio, by the zoom in the cheap one): a
+    // box of 20 by 20 of the node's pixels is drawn 40 screen pixels wide
+    // and 20 high at zoom 1, 20 by 10 at zoom -2, and a resize writes the
+    // node's pixels again.
+    COPaddTestType<COP_TestSource>("civ_track_source", "Track Source", 0, 0, 1, 1);
+    auto *source = dynamic_cast<COP_TestSource *>(make("civ_track_source", "wide"));
+    ASSERT_TRUE(source);
+    IM_ImgDesc desc(IM_Region(64, 64), 0, 4);
+    desc.setPixelAspect(2.0f);
+    source->setDesc(desc);
+    ASSERT_TRUE(track->setInput(0, source));
+    dispatch();
+    for (const char *member : {"ftr_size.x", "ftr_size.y"})
+        ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(20), UT_Frame(1.0f), true, true));
+    for (const char *member : {"search_size.x", "search_size.y"})
+        ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(40), UT_Frame(1.0f), true, true));
+    const UT_Frame t(10.0f);
+    const struct
+    {
+        int mode;  // widened image (accurate) or widening zoom (cheap)
+        int zoom;
+        float width, height;  // the feature box in screen pixels
+    } cases[] = {{IV_State::RATIO_ACCURATE, 1, 40.0f, 20.0f},
+                 {IV_State::RATIO_ACCURATE, -2, 20.0f, 10.0f},
+                 {IV_State::RATIO_ACCURATE, 2, 80.0f, 40.0f},
+                 {IV_State::RATIO_CHEAP, 1, 40.0f, 20.0f},
+                 {IV_State::RATIO_CHEAP, -2, 20.0f, 10.0f}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " zoom " << c.zoom);
+        state->setPixelRatioMode(c.mode);
+        state->setZoomFactor(c.zoom, c.zoom);
+        state->updateViewInfo();
+        const IV_ViewInfo &view = state->getViewInfo();
+        ASSERT_NEAR(view.myDisplayWidthF, 2.0f * view.myDisplayHeightF, 1e-3)
+            << "the image is shown widened";
+        open();
+        CIV_TrackObject *point = object();
+        float w = 0, h = 0;
+        point->featureSize(t, w, h);
+        EXPECT_NEAR(w * view.myDisplayWidthF, c.width, 1e-3);
+        EXPECT_NEAR(h * view.myDisplayHeightF, c.height, 1e-3);
+        // Widening the box by 4 pixels of the node (8 on screen at zoom 1)
+        // writes 24 by 20 and grows the search box by as much.
+        point->setFeatureSize(t, w * 24.0f / 20.0f, h);
+        EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_W, t), 24.0f);
+        EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_H, t), 20.0f);
+        EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t), 44.0f);
+        EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t), 40.0f);
+        overlay.reset();
+    }
+}
+
+TEST_F(CIVTrack, EmptyBoxesAreGrownByHandAndNeverTracked)
+{
+    // A feature box of no size (typed in, or read from a project): a drag
+    // from the point grows it again, a resize never makes it smaller than
+    // one pixel, and a tracking step over an empty box stops with nothing
+    // written rather than keying the search centre with error 1.
+    for (const char *member : {"ftr_size.x", "ftr_size.y", "search_size.x", "search_size.y"})
+        ASSERT_TRUE(pointParm(1, member)->setValue(UT_Value(0), UT_Frame(1.0f), true, true));
+    open();
+    CIV_TrackObject *point = object();
+    const UT_Frame t(10.0f);
+    float w = -1, h = -1;
+    point->featureSize(t, w, h);
+    EXPECT_EQ(w, 0.0f);
+    EXPECT_EQ(h, 0.0f);
+    const float x = point->value(CIV_TrackObject::POS_X, t);
+    const float y = point->value(CIV_TrackObject::POS_Y, t);
+    RE_Event press = pointerAt(RE_Event::LEFT_PRESS, x, y, CIV_TrackObject::FEATURE_PART);
+    point->leftPress(press);
+    RE_Event drag = pointerAt(RE_Event::MOTION, x + 8.0f / 64.0f, y - 5.0f / 64.0f, 0);
+    point->leftDrag(drag);
+    point->leftRelease(drag);
+    // Twice the drag from the point, to the viewer pixel the pointer
+    // lands on.
+    EXPECT_NEAR(point->value(CIV_TrackObject::FEATURE_W, t), 16.0f, 2.0f);
+    EXPECT_NEAR(point->value(CIV_TrackObject::FEATURE_H, t), 10.0f, 2.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t),
+              point->value(CIV_TrackObject::FEATURE_W, t))
+        << "grown with it";
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t),
+              point->value(CIV_TrackObject::FEATURE_H, t));
+    point->setFeatureSize(t, 0.0f, 0.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_W, t), 1.0f) << "at least one pixel";
+    EXPECT_EQ(point->value(CIV_TrackObject::FEATURE_H, t), 1.0f);
+    point->setSearchSize(t, 0.0f, 0.0f);
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_W, t), 1.0f) << "never below the feature";
+    EXPECT_EQ(point->value(CIV_TrackObject::SEARCH_H, t), 1.0f);
+
+    // Empty in the node, now or at the reference frame: the step builds
+    // no tracker, tracking stops and nothing is written.
+    overlay.reset();
+    const struct
+    {
+        const char *what;
+        float frame;  // where the feature size is 0 on x
+    } cases[] = {{"at the frame tracked", 11.0f}, {"at the reference frame", 10.0f}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char *member : {"ftr_size.x", "ftr_size.y"})
+        {
+            ASSERT_TRUE(pointParm(1, member)->setKey(UT_Value(16), UT_Frame(10.0f), true));
+            ASSERT_TRUE(pointParm(1, member)->setKey(UT_Value(16), UT_Frame(11.0f), true));
+        }
+        ASSERT_TRUE(pointParm(1, "ftr_size.x")->setKey(UT_Value(0), UT_Frame(c.frame), true));
+        state->setCurrentTime(UT_Frame(10.0f));
+        open();
+        exec.requests.clear();
+        COPUI_Request::setRecorder(&recorder);
+        recorder.clearAll();
+        ask(1);
+        EXPECT_TRUE(exec.requests.empty());
+        EXPECT_FALSE(overlay->isBusy());
+        EXPECT_EQ(value("track_tracking"), 2);
+        EXPECT_TRUE(recorder.getEntries().empty()) << recorder.texts();
+        COPUI_Request::setRecorder(nullptr);
+        overlay.reset();
+    }
+}
+
 TEST_F(CIVTrack, DraggingThePointIsOneChangeWithAReferenceKey)
 {
     state->setAutoKey(true, 0);
@@ -399,9 +599,10 @@ TEST_F(CIVTrack, DraggingThePointIsOneChangeWithAReferenceKey)
     EXPECT_TRUE(keyAt(point->getCurve(CIV_TrackObject::REF_FRAME), 12.0f));
     EXPECT_EQ(recorder.getEntries().size(), 14u) << recorder.texts();
     EXPECT_EQ(recorder.getBlocDepth(), 0);
+    EXPECT_EQ(recorder.myLabels, std::vector<std::string>{"track point change"});
 
     // Ctrl at a reference frame removes its key, but never the last one.
-    recorder.clear();
+    recorder.clearAll();
     RE_Event ctrl = pointerAt(RE_Event::LEFT_PRESS, x, y, CIV_TrackObject::POINT_PART,
                               RE_Event::CTRL_KEY);
     point->leftPress(ctrl);

@@ -9,11 +9,14 @@
 #include "CIV_TestSupport.h"
 
 #include "CIV_Dock.h"
+#include "CIV_DockStripTrack.h"
 #include "CIV_State.h"
 #include "CIV_TrackObject.h"
 #include "CIV_TrackOverlay.h"
 #include "COPUI_Environment.h"
 #include "COP_Track.h"
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ViewInfo.h"
 #include "OP_Node.h"
@@ -135,6 +138,28 @@ TEST_F(CIVTrackWindow, BoxesAreDrawnWhereTheViewPutsThem)
     EXPECT_TRUE(drawnNear(fx)) << "feature box edge at x " << fx;
     EXPECT_NE(at(px, sx, y), at(px, fx, y)) << "the two boxes have their own colours";
     EXPECT_NE(at(px, cx + 3, cy), between) << "the point's cross";
+}
+
+TEST_F(CIVTrackWindow, TheTrackStripOpensWithTheOverlayAndClosesWithIt)
+{
+    OP_Node *plate = make("color", "plate");
+    ASSERT_TRUE(plate);
+    open();
+    shot();
+    DOCK_ChildCreator *creator = CIV_DockStripTrack::getCreator();
+    ASSERT_TRUE(creator);
+    DOCK_Child *strip = dock->findChild(creator->getId());
+    ASSERT_TRUE(strip) << "the Track strip is made with the overlay";
+    EXPECT_TRUE(strip->isOpen());
+    EXPECT_GT(strip->getRequestedWidth(), 0);
+    EXPECT_GT(strip->getRequestedHeight(), 0);
+
+    // Another node in the viewer: the overlay goes, and its strip with it.
+    dock->showNode(plate, 0);
+    dispatch();
+    shot();
+    strip = dock->findChild(creator->getId());
+    EXPECT_TRUE(!strip || !strip->isOpen());
 }
 
 TEST_F(CIVTrackWindow, DraggingThePointWritesOneKeyAtTheFrame)

@@ -504,6 +504,25 @@ TEST_F(CIVTransformHandles, EveryEditNamesItsUndoBloc)
             env->decrementViewerUpdates();
         EXPECT_EQ(CIVblocLabels(recorder), c.labels);
         EXPECT_FALSE(values().empty()) << "the edit was written";
+        if (c.continuous)
+        {
+            // Every write, the release's too, inside the drag's bloc: the
+            // drag is one undo step.
+            int depth = 0;
+            const auto &entries = recorder.getEntries();
+            for (size_t i = 0; i < entries.size(); ++i)
+            {
+                if (entries[i].text.find(" beginbloc ") != std::string::npos)
+                    ++depth;
+                else if (entries[i].text.find(" endbloc ") != std::string::npos)
+                    --depth;
+                if (i + 1 < entries.size())
+                {
+                    EXPECT_GE(depth, 1) << "the drag's bloc closed before " << entries[i + 1].text;
+                }
+            }
+            EXPECT_EQ(depth, 0);
+        }
         if (UI_Feel *grab = UI_Feel::getGrabFeel())
             grab->setGrab(false);
     }

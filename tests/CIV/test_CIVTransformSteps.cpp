@@ -8,6 +8,8 @@
 
 #include "CIV_HandleTestSupport.h"
 
+#include "CIV_AllocationCount.h"
+
 #include "CIV_CornerPinObject.h"
 #include "CIV_CropObject.h"
 #include "CIV_GradientObject.h"
@@ -30,61 +32,12 @@
 #include <memory>
 #include <new>
 
-// Every operator new of this program goes through here, so that a test can
-// count the allocations its own thread makes inside a scope.
 namespace {
 
-thread_local bool theCounting = false;
-thread_local long theAllocations = 0;
-
-void *
-allocate(size_t size)
-{
-    if (theCounting)
-        ++theAllocations;
-    void *block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
-
 // Counts the allocations of this thread from its making to its end.
-class AllocationCount
-{
-public:
-    AllocationCount()
-    {
-        theAllocations = 0;
-        theCounting = true;
-    }
-    ~AllocationCount() { theCounting = false; }
-    long get() const { return theAllocations; }
-};
+typedef CIV_AllocationCount AllocationCount;
 
 } // namespace
-
-void *operator new(size_t size) { return allocate(size); }
-void *operator new[](size_t size) { return allocate(size); }
-void *
-operator new(size_t size, const std::nothrow_t &) noexcept
-{
-    if (theCounting)
-        ++theAllocations;
-    return std::malloc(size ? size : 1);
-}
-void *
-operator new[](size_t size, const std::nothrow_t &) noexcept
-{
-    if (theCounting)
-        ++theAllocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void *block) noexcept { std::free(block); }
-void operator delete[](void *block) noexcept { std::free(block); }
-void operator delete(void *block, size_t) noexcept { std::free(block); }
-void operator delete[](void *block, size_t) noexcept { std::free(block); }
-void operator delete(void *block, const std::nothrow_t &) noexcept { std::free(block); }
-void operator delete[](void *block, const std::nothrow_t &) noexcept { std::free(block); }
 
 namespace {
 

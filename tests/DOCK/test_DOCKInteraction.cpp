@@ -382,6 +382,22 @@ TEST_F(DOCKDockInteraction, KeyMenuTapAndHold)
     other.setKey(RE_KEY_A, 'a');
     keys.handleKey(&other);
     EXPECT_FALSE(DOCK_Dock::isKeyMenuPending());
+
+    // The key with Ctrl or Alt is a hot key (Ctrl+Q quits): it is not the
+    // key menu's and goes on too; with Shift it still is.
+    for (unsigned state : {unsigned(RE_Event::CTRL_KEY), unsigned(RE_Event::ALT_KEY)})
+    {
+        SCOPED_TRACE(state);
+        RE_Event hot = key(RE_Event::KEY_PRESS, state);
+        keys.handleKey(&hot);
+        EXPECT_FALSE(DOCK_Dock::isKeyMenuPending());
+    }
+    RE_Event shifted = key(RE_Event::KEY_PRESS, RE_Event::SHIFT_KEY);
+    EXPECT_TRUE(keys.handleKey(&shifted));
+    EXPECT_TRUE(DOCK_Dock::isKeyMenuPending());
+    RE_Event shiftedUp = key(RE_Event::KEY_RELEASE, RE_Event::SHIFT_KEY);
+    keys.handleKey(&shiftedUp);
+    deliver();
 }
 
 TEST_F(DOCKDockInteraction, AutoRepeatNeitherRestartsTheTimerNorGoesOn)

@@ -99,7 +99,7 @@ makeScene(Scene &sc, int shares, int level0Factor = 1)
             for (int i = 0; i < W * H; ++i)
             {
                 for (int g = 0; g < FM_DERIV_ARRAYS; ++g)
-                    d.gg.array(size_t(g))[i] = deriv(f, ch, g, i);
+                    d.gg.at(size_t(g), size_t(i)) = deriv(f, ch, g, i);
                 d.lmap[size_t(i)] = label(f, i);
             }
         }

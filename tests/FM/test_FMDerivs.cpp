@@ -190,9 +190,7 @@ checkLevel(Pyramid &p, int lv, int maxlab)
         return std::abs(dy) <= rq && std::abs(dx) <= rq && std::abs(dy - dx) <= rm &&
                std::abs(dx + dy) <= rd;
     };
-    const int16_t *gg[10];
-    for (int i = 0; i < 10; ++i)
-        gg[i] = p.ch->gg.array(size_t(i)) + lvd.offset;
+    auto gg = [&](int i, size_t k) { return p.ch->gg.at(size_t(i), size_t(lvd.offset) + k); };
     const uint8_t *lmap = p.ch->lmap.data() + lvd.offset;
     for (const Point &q : points)
     {
@@ -266,7 +264,7 @@ checkLevel(Pyramid &p, int lv, int maxlab)
         {
             const bool rotatedValue = quin ? (i == FM_GX || i == FM_SX || i == FM_GY || i == FM_SY)
                                            : (i == FM_SU || i == FM_SV);
-            EXPECT_NEAR(gg[i][k], v[i], rotatedValue ? 1 : 0)
+            EXPECT_NEAR(gg(i, k), v[i], rotatedValue ? 1 : 0)
                 << "level " << lv << " array " << i << " at " << q.x << "," << q.y;
         }
     }
@@ -304,7 +302,7 @@ TEST_F(FMDerivs, RampAndParaboloidMatchTheReference)
     {
         const FM_LevelData &l = p.frame->lvd[size_t(lv)];
         const size_t k = size_t(l.offset) + levelLatticePoints(l) / 2;
-        auto at = [&](int i) { return int(p.ch->gg.array(size_t(i))[k]); };
+        auto at = [&](int i) { return int(p.ch->gg.at(size_t(i), k)); };
         EXPECT_GT(at(FM_GX), 0) << lv;
         EXPECT_GT(at(FM_GY), 0) << lv;
         EXPECT_NEAR(at(FM_GX), 2 * at(FM_GY), 4) << lv;
@@ -340,7 +338,7 @@ TEST_F(FMDerivs, LayersMarkTheirPoints)
         if (m == 3)
         {
             for (int i = 0; i < FM_DERIV_ARRAYS; ++i)
-                EXPECT_EQ(p.ch->gg.array(size_t(i))[size_t(l0.offset) + k], 0);
+                EXPECT_EQ(p.ch->gg.at(size_t(i), size_t(l0.offset) + k), 0);
         }
     }
     EXPECT_GT(counts[1], 0);
@@ -397,7 +395,7 @@ TEST_F(FMDerivs, LevelsAndFailures)
         l.releaseKernels();
         l.factor = saved;
         EXPECT_EQ(p.ch->lmap[size_t(l.offset)], 1);
-        EXPECT_EQ(p.ch->gg.array(FM_GS)[size_t(l.offset)], 0);
+        EXPECT_EQ(p.ch->gg.at(FM_GS, size_t(l.offset)), 0);
     }
 }
 
@@ -410,8 +408,8 @@ TEST_F(FMDerivs, SamplesAndWindowsOutOfRange)
     Pyramid top = makePyramid(97, 79, 2, 1, [](int, int) { return 1023; }, one);
     ASSERT_TRUE(setDerivatives(*hi.a, *hi.frame, hi.a->state().optf[0].derm));
     ASSERT_TRUE(setDerivatives(*top.a, *top.frame, top.a->state().optf[0].derm));
-    EXPECT_EQ(memcmp(hi.ch->gg.array(0), top.ch->gg.array(0), hi.ch->gg.bytes()), 0);
-    EXPECT_GT(top.ch->gg.array(FM_GS)[0], 0);
+    EXPECT_EQ(memcmp(hi.ch->gg.point(0), top.ch->gg.point(0), hi.ch->gg.bytes()), 0);
+    EXPECT_GT(top.ch->gg.at(FM_GS, 0), 0);
 
     // Kernels wider than the level's margins: the level is only cleared.
     Pyramid p = makePyramid(97, 79, 2, 1, [](int x, int y) { return x + y; }, one);
@@ -421,9 +419,9 @@ TEST_F(FMDerivs, SamplesAndWindowsOutOfRange)
     for (size_t k = 0; k < levelLatticePoints(l0); ++k)
     {
         ASSERT_EQ(p.ch->lmap[size_t(l0.offset) + k], 1);
-        ASSERT_EQ(p.ch->gg.array(FM_GS)[size_t(l0.offset) + k], 0);
+        ASSERT_EQ(p.ch->gg.at(FM_GS, size_t(l0.offset) + k), 0);
     }
-    EXPECT_GT(p.ch->gg.array(FM_GS)[size_t(l1.offset)], 0);
+    EXPECT_GT(p.ch->gg.at(FM_GS, size_t(l1.offset)), 0);
 }
 
 TEST_F(FMDerivs, AnalysedPairHasBothPyramids)
@@ -449,7 +447,7 @@ TEST_F(FMDerivs, AnalysedPairHasBothPyramids)
         for (size_t k = 0; k < levelLatticePoints(l0); ++k)
         {
             ASSERT_EQ(rec->lmap[size_t(l0.offset) + k], 1);
-            nonzero += rec->gg.array(FM_GX)[size_t(l0.offset) + k] != 0;
+            nonzero += rec->gg.at(FM_GX, size_t(l0.offset) + k) != 0;
         }
         EXPECT_GT(nonzero, 0);
     }
@@ -484,8 +482,8 @@ TEST_F(FMDerivsWorkers, EqualBytesOnAnyWorkerCount)
                 p.ch->fk[size_t(y * 131 + x)] = uint8_t(label(x, y));
             }
         ASSERT_TRUE(setDerivatives(*p.a, *p.frame, p.a->state().optf[0].derm));
-        std::vector<char> bytes(reinterpret_cast<const char *>(p.ch->gg.array(0)),
-                                reinterpret_cast<const char *>(p.ch->gg.array(0)) +
+        std::vector<char> bytes(reinterpret_cast<const char *>(p.ch->gg.point(0)),
+                                reinterpret_cast<const char *>(p.ch->gg.point(0)) +
                                     p.ch->gg.bytes());
         bytes.insert(bytes.end(), p.ch->lmap.data(), p.ch->lmap.data() + p.ch->lmap.size());
         if (reference.empty())

@@ -62,7 +62,9 @@ runCentroid(IM_TrackCentroid &op, IM_Img *search, bool &ok)
 }
 
 // A correlation tracker of a pattern w x h whose reference box is the
-// pixels of reference from (rx0, ry0), read at whole pixels.
+// pixels of reference from (rx0, ry0), read at whole pixels, expecting
+// the feature's lower-left corner at (startX, startY): its centre is the
+// start position.
 CorrelationPtr
 makeCorrelation(int w, int h, int rx0, int ry0, float startX, float startY, float precision)
 {
@@ -70,7 +72,7 @@ makeCorrelation(int w, int h, int rx0, int ry0, float startX, float startY, floa
     op->setPatternSize(w, h);
     op->setReferenceSize(w, h);
     op->setReferencePosition(float(rx0) + float(w) / 2, float(ry0) + float(h) / 2);
-    op->setStartPosition(startX, startY);
+    op->setStartPosition(startX + float(w) / 2, startY + float(h) / 2);
     op->setPrecision(precision);
     return op;
 }
@@ -311,6 +313,30 @@ TEST_F(IMTrack, CorrelationFlatSearch)
         }
         EXPECT_GT(e, 0.69f);
     }
+
+    // Steps over a flat area, each starting where the last ended, as the
+    // track node chains them: nothing to follow, and nothing found moves
+    // the point (it used to creep half a pattern up and right per step).
+    ImgPtr flat = floatImage(IM_Region(80, 80), 0.4f);
+    float x = 40.0f, y = 41.0f;
+    for (int step = 0; step < 4; ++step)
+    {
+        SCOPED_TRACE(step);
+        CorrelationPtr op(new IM_TrackCorrelation);
+        op->setPatternSize(16, 16);
+        op->setReferenceSize(16, 16);
+        op->setReferencePosition(10, 10);
+        op->setStartPosition(x, y);
+        op->setPrecision(0.25f);
+        op->setSearchRegion(IM_Region(66, 66, int(x) - 33, int(y) - 33));
+        ASSERT_TRUE(op->execute(nullptr, {flat.get(), reference.get()}));
+        float e = 0;
+        op->getPosition(x, y);
+        op->getMatchError(e);
+        EXPECT_FLOAT_EQ(x, 40.0f);
+        EXPECT_FLOAT_EQ(y, 41.0f);
+        EXPECT_NEAR(e, 0.7f, 1e-6);
+    }
 }
 
 // The margins: a pattern at the last scanned corner is found, one pixel
@@ -370,8 +396,8 @@ TEST_F(IMTrack, CorrelationFindsNothing)
         {"reference 0", 4, 4, 0, 4, search.get(), reference.get(), "", 3, 4},
         {"8-bit search", 4, 4, 4, 4, eight.get(), reference.get(), "Wrong number of channels or bit depth\n", 3, 4},
         {"two channels", 4, 4, 4, 4, search.get(), two.get(), "Wrong number of channels or bit depth\n", 3, 4},
-        // No corner fits: the start corner stays, score 0.
-        {"too small", 17, 16, 17, 16, search.get(), reference.get(), "", 3 + 8.5f, 4 + 8},
+        // No corner fits: the start position stays, score 0.
+        {"too small", 17, 16, 17, 16, search.get(), reference.get(), "", 3, 4},
     };
     for (const Case &c : cases)
     {

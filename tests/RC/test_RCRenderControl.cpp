@@ -417,3 +417,27 @@ TEST_F(RCRenderControl, OpenNewRenderPanel)
     const int sw = RE_Server::get()->getScreenWidth(main[1]->getScreen());
     EXPECT_EQ(main[1]->getPlacedWidth(), sw / 3);
 }
+
+// Another project in the window: the entries of the old one go (their
+// nodes went with it) and the new project's outputs are listed.
+TEST_F(RCRenderControl, FollowsTheWindowsProject)
+{
+    startProgram(std::string(theHead) + output("old", myDir + "/a"));
+    RC_Dock *dock = openRenderControl();
+    ASSERT_NE(dock, nullptr);
+    RC_RenderDialog *dialog = dock->getDialog();
+    ASSERT_EQ(entryNames(dialog), std::vector<std::string>{"old"});
+
+    UI_Action startNew(MSG_Address(), UI_Action::NEW);
+    delete mainDock()->handleMessage(&startNew);
+    dispatch();
+    EXPECT_EQ(dialog->getNumEntries(), 0);
+    EXPECT_FALSE(dialog->getRenderButton()->isEnabled());
+
+    writeFile(myDir + "/q.vonk", std::string(theHead) + output("one", myDir + "/b") +
+                                     output("two", myDir + "/c"));
+    CAP_Manager::get()->loadProject((myDir + "/q.vonk").c_str(), false);
+    dispatch();
+    EXPECT_EQ(entryNames(dialog), (std::vector<std::string>{"one", "two"}));
+    EXPECT_TRUE(dialog->getRenderButton()->isEnabled());
+}

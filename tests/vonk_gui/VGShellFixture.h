@@ -14,7 +14,9 @@
 #include "DOCK_ChildCreator.h"
 #include "MCP.h"
 #include "MSG_Queue.h"
+#include "OP_ActionRender.h"
 #include "PJ_Project.h"
+#include "PJ_RenderManager.h"
 #include "RE_Server.h"
 #include "UI_TopLevelWindow.h"
 #include "UI_WindowCreator.h"
@@ -118,6 +120,25 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
+    }
+
+    // Renders the project (its render list) and waits until the render is
+    // over and the files (below the test's directory) are there; whether
+    // they are.
+    bool renderProject(const std::vector<std::string> &files)
+    {
+        PJ_RenderManager *render = project()->getRenderManager();
+        OP_ActionRender start(MSG_Address(), OP_ACTION_RENDER_START);
+        render->handleMessage(&start);
+        return dispatchUntil([&] {
+            struct stat info;
+            if (render->isRendering())
+                return false;
+            for (const std::string &file : files)
+                if (stat((myDir + file).c_str(), &info) != 0)
+                    return false;
+            return true;
+        });
     }
 
     static std::vector<UI_TopLevelWindow *> windowsOf(const char *type)

@@ -9,9 +9,7 @@
 #include "COPUI_Action.h"
 #include "COP_Network.h"
 #include "MSG_Undo.h"
-#include "OP_ActionRender.h"
 #include "OP_Node.h"
-#include "PJ_RenderManager.h"
 #include "PRM_Parm.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_Label.h"
@@ -63,17 +61,7 @@ protected:
         VGShellFixture::SetUp();
         startProgram(theProject(myDir));
         // The footage on disk, made by the project's render.
-        PJ_RenderManager *render = project()->getRenderManager();
-        render->handleMessage(
-            std::unique_ptr<OP_ActionRender>(new OP_ActionRender(MSG_Address(),
-                                                                 OP_ACTION_RENDER_START))
-                .get());
-        struct stat info;
-        ASSERT_TRUE(dispatchUntil([&] {
-            return !render->isRendering() &&
-                   stat((myDir + "/seq.0003.tif").c_str(), &info) == 0 &&
-                   stat((myDir + "/single.tif").c_str(), &info) == 0;
-        }));
+        ASSERT_TRUE(renderProject({"/seq.0003.tif", "/single.tif"}));
     }
 
     // The main window's dialog after its request.

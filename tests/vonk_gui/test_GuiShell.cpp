@@ -918,7 +918,17 @@ TEST_F(GuiShell, ViewTitles)
     EXPECT_FALSE(panel->getState()->getFollowSelection());
     EXPECT_EQ(titleOf(views["nodepanel"]), "nodepanel1: pinned to soft");
 
-    EXPECT_EQ(titleOf(views["worksheet"]).rfind("worksheet1: /", 0), 0u) << titleOf(views["worksheet"]);
+    UT_CharString path;
+    project()->getNetwork()->getFullPath(path);
+    EXPECT_EQ(titleOf(views["worksheet"]), std::string("worksheet1: ") + path.buffer());
+    // A new project's network is the one the worksheet shows next.
+    SI_FileAction newProject(MSG_Address(), SI_FileAction::NEW);
+    delete windowsOf("mainwindow")[0]->getChild(0)->handleMessage(&newProject);
+    dispatch();
+    UT_CharString next;
+    project()->getNetwork()->getFullPath(next);
+    ASSERT_NE(std::string(next.buffer()), std::string(path.buffer()));
+    EXPECT_EQ(titleOf(views["worksheet"]), std::string("worksheet1: ") + next.buffer());
 }
 
 // The time scooter moves the project's current frame within its range and
@@ -1136,6 +1146,41 @@ keyAt(OP_Node *node, const char *parm, float value, float frame)
     auto *p = node ? dynamic_cast<PRM_Parm *>(node->findParm(parm)) : nullptr;
     return p && p->setKey(UT_Value(value), UT_Frame(frame), true);
 }
+
+// The runs of columns of the slider, as drawn on the screen, that hold a
+// pixel of the marks' green.
+size_t
+markColumns(SI_UserTimeSlider *slider)
+{
+    // The slider draws in the window of its nearest ancestor that has one.
+    RE_Window *own = nullptr;
+    for (UI_Feel *f = slider; f && !own; f = f->getParent())
+        own = f->getOwnWindow();
+    if (!own)
+        return size_t(-1);
+    Display *d = RE_Server::get()->getDisplay();
+    const Window w = Window(own->getXWindow());
+    XSync(d, False);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return size_t(-1);
+    const std::vector<unsigned long> pixels = readBack(d, w, a.width, a.height);
+    const int x0 = slider->getRawPlacedX(), y0 = slider->getRawPlacedY();
+    const int x1 = std::min(x0 + slider->getRawPlacedWidth(), a.width);
+    const int y1 = std::min(y0 + slider->getRawPlacedHeight(), a.height);
+    size_t runs = 0;
+    bool inRun = false;
+    for (int x = std::max(x0, 0); x < x1; ++x)
+    {
+        bool green = false;
+        for (int y = std::max(y0, 0); y < y1 && !green; ++y)
+            green = (pixels[size_t(y) * size_t(a.width) + size_t(x)] & 0xffffff) == 0x00ff00;
+        if (green && !inRun)
+            ++runs;
+        inRun = green;
+    }
+    return runs;
+}
 } // namespace
 
 // The slider marks the union of the key frames of the selected nodes; a
@@ -1180,6 +1225,8 @@ TEST_F(GuiShell, TimeScooterKeyMarks)
         project()->notifySelectionChanged();
         dispatch();
         EXPECT_EQ(slider->getMarks(), s.marks);
+        // On screen: one tick of the mark colour per key frame, in order.
+        EXPECT_EQ(markColumns(slider), s.marks.size());
     }
 
     // A key added as an editor adds it: the node's change reaches the
@@ -1190,6 +1237,7 @@ TEST_F(GuiShell, TimeScooterKeyMarks)
     delete bright->handleMessage(&addKey);
     dispatch();
     EXPECT_EQ(slider->getMarks(), (std::set<float>{3.0f, 7.0f, 10.0f}));
+    EXPECT_EQ(markColumns(slider), 3u);
     // A change the network announces itself does so too.
     ASSERT_TRUE(keyAt(bright, "brightness", 5.0f, 8.0f));
     network->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);

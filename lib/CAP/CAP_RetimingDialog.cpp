@@ -1,0 +1,832 @@
+#include "CAP_RetimingDialog.h"
+
+#include "CAP_RetimingStatus.h"
+#include "CE_CurveFeel.h"
+#include "CE_CurvesFeel.h"
+#include "CE_KeypointContainer.h"
+#include "CE_State.h"
+#include "CE_WorkArea.h"
+#include "CIV_ExecSubmit.h"
+#include "COPUI_Environment.h"
+#include "COP_Retime.h"
+#include "COP_RetimeFile.h"
+#include "EXEC_ErrorNotify.h"
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "FM_Analysis.h"
+#include "FM_Interp.h"
+#include "IM_Context.h"
+#include "IM_Dissolve.h"
+#include "IM_ImgDesc.h"
+#include "IM_Op.h"
+#include "IM_Read.h"
+#include "IM_Write.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Region.h"
+#include "MSG_Handlers.h"
+#include "NP_NodeDialog.h"
+#include "NP_State.h"
+#include "OP_Action.h"
+#include "OP_ActionSaveLoad.h"
+#include "OP_Operator.h"
+#include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "PJ_Project.h"
+#include "PRM_Parm.h"
+#include "SI_Container.h"
+#include "SI_ErrorDialogMgr.h"
+#include "SI_FileBrowser.h"
+#include "SI_Label.h"
+#include "SI_Looks.h"
+#include "SI_Separator.h"
+#include "SI_Split.h"
+#include "SI_TextEditField.h"
+#include "UI_Action.h"
+#include "UI_Error.h"
+#include "UI_Event.h"
+#include "UI_LayoutHorizontal.h"
+#include "UI_LayoutPercentHorizontal.h"
+#include "UI_LayoutVertical.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
+#include "cap_RetimeCont.h"
+#include "cap_RetimeExtList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+const UT_Frame theFrameOne(1.0f);
+constexpr int thePriority = 10;
+constexpr int theMinWidth = 950;
+constexpr int theMinHeight = 400;
+constexpr int theFieldWidth = 70;
+// Save, Load, Retime and Close.
+constexpr int theButtons = SI_DialogWindow::YES | SI_DialogWindow::APPLY | SI_DialogWindow::NO |
+                           SI_DialogWindow::CANCEL;
+
+std::map<MSG_Address, CAP_RetimingDialog *> &
+dialogs()
+{
+    static std::map<MSG_Address, CAP_RetimingDialog *> made;
+    return made;
+}
+
+struct MetadataDeleter
+{
+    void operator()(PI_Metadata *m) const { fpiDeleteMetadata(m); }
+};
+
+int
+nearest(const UT_Frame &frame)
+{
+    return int(std::floor(float(frame) + 0.5f));
+}
+
+std::string
+textOf(const UT_CharString &text)
+{
+    return text.buffer() ? text.buffer() : "";
+}
+
+// The messages of the list, one a line.
+std::string
+messagesOf(const UT_ErrorList &errors)
+{
+    UT_CharString text;
+    errors.getMessages(text);
+    return text.buffer() ? text.buffer() : "";
+}
+
+void
+message(const std::string &text)
+{
+    if (UT_ErrorMgr::get())
+        UI_addMessage(UI_Error::PLAIN, text.c_str());
+}
+} // namespace
+
+const MSG_Handlers<CAP_RetimingDialog> CAP_RetimingDialog::theHandlers = {
+    MSG_Handlers<CAP_RetimingDialog>::on<&CAP_RetimingDialog::onSave>(UI_Action::getTable(),
+                                                                     UI_Action::CONFIRM_YES),
+    MSG_Handlers<CAP_RetimingDialog>::on<&CAP_RetimingDialog::onLoad>(UI_Action::getTable(),
+                                                                     UI_Action::CONFIRM_APPLY),
+    MSG_Handlers<CAP_RetimingDialog>::on<&CAP_RetimingDialog::onRetime>(UI_Action::getTable(),
+                                                                       UI_Action::CONFIRM_NO),
+    MSG_Handlers<CAP_RetimingDialog>::on<&CAP_RetimingDialog::onClose>(
+        UI_Action::getTable(), UI_Action::CONFIRM_CANCEL),
+    MSG_Handlers<CAP_RetimingDialog>::on<&CAP_RetimingDialog::onExec>(EXEC_Notify::getTable(),
+                                                                     EXEC_Notify::ALLDONE),
+    MSG_Handlers<CAP_RetimingDialog>::on<&CAP_RetimingDialog::onExec>(EXEC_Notify::getTable(),
+                                                                     EXEC_Notify::ERROR),
+    MSG_Handlers<CAP_RetimingDialog>::on<&CAP_RetimingDialog::onExec>(EXEC_Notify::getTable(),
+                                                                     EXEC_Notify::USERABORT),
+};
+
+CAP_RetimingDialog::CAP_RetimingDialog(COPUI_Environment *environment, UI_Feel *parent)
+    : SI_DialogWindow("Retime Input", theButtons, nullptr, parent ? parent->getScreen() : -1,
+                      true),
+      myEnvironment(environment),
+      myStart(UT_Value::INT),
+      myEnd(UT_Value::INT),
+      mySavePath(UT_Value::STRING),
+      myLoadPath(UT_Value::STRING)
+{
+    mySavePath.setString("");
+    myLoadPath.setString("");
+    PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
+    takeProjectRange(false);
+    myType = COP_Retime::buildOperator();
+    if (myType)
+    {
+        myNode = new COP_Retime(project ? textOf(project->getName()).c_str() : "retime", nullptr,
+                                myType);
+        myNode->addListener(getAddress());
+    }
+    myCurveState = new CE_State(myEnvironment);
+    myCurveState->setFollowingSelection(false);
+    myPanelState = new NP_State(myEnvironment);
+    myPanelState->setFollowSelection(false);
+    myPanelState->setEmbedded(true);
+    mySavePath.addInterest(this,
+                           static_cast<UI_EventMethod>(&CAP_RetimingDialog::savePathChanged));
+    myLoadPath.addInterest(this,
+                           static_cast<UI_EventMethod>(&CAP_RetimingDialog::loadPathChanged));
+    myBrowser = new SI_FileBrowser(nullptr, new cap_RetimeExtList, nullptr, nullptr, false,
+                                   "Choose A File...", 0, this, false, false,
+                                   SI_DialogWindow::OK | SI_DialogWindow::CANCEL, 0, false,
+                                   false);
+    myBrowser->buildContents();
+    myBrowser->setNaturalSize();
+    buildContents();
+    buildButtonRow();
+    int width = 0, height = 0;
+    getNaturalSize(width, height);
+    setSize(width, height);
+}
+
+CAP_RetimingDialog::~CAP_RetimingDialog()
+{
+    endRun();
+    if (myNode)
+        myNode->removeListener(getAddress());
+    mySavePath.removeInterest(this);
+    myLoadPath.removeInterest(this);
+    delete myBrowser;
+    myBrowser = nullptr;
+    // The panel, the curve and the fields show the states, the node and
+    // the values: they go first.
+    while (getNumChildren() > 0)
+    {
+        UI_Feel *child = getChild(getNumChildren() - 1);
+        removeChild(child);
+        delete child;
+    }
+    delete myCurveState;
+    delete myPanelState;
+    delete myNode;
+    delete myType;
+}
+
+void
+CAP_RetimingDialog::buildContents()
+{
+    auto *shares = new UI_LayoutPercentHorizontal(false, 1, 0, 0, 0, false);
+    auto *contents = new cap_RetimeCont(shares);
+
+    auto *left = new SI_Container(true, SI_Looks::NONE,
+                                  new UI_LayoutVertical(UI_Layout::FILL, 1, 2, 0, false));
+    auto *panel = new NP_NodeDialog(myPanelState, myEnvironment);
+    panel->setNode(myNode);
+    left->addChild(panel);
+    left->addChild(new SI_Separator(false));
+    left->addChild(new SI_Label("Render Range", SI_Looks::LABEL));
+    auto *range = new SI_Container(true, SI_Looks::NONE,
+                                   new UI_LayoutHorizontal(5, 0, 2, 0, false));
+    auto *start = new SI_TextEditField("Start", nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
+    start->setValue(&myStart);
+    auto *end = new SI_TextEditField("End", nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
+    end->setValue(&myEnd);
+    range->addChild(start);
+    range->addChild(end);
+    left->addChild(range);
+    auto *spacer = new SI_Container(true, SI_Looks::NONE,
+                                    new UI_LayoutVertical(UI_Layout::FILL, 0, 0, 0, false));
+    spacer->setStretchVertical(true);
+    left->addChild(spacer);
+    // A child of fixed length keeps the length it has: the panel's.
+    left->setNaturalSize();
+
+    auto *curves = new CE_WorkArea(false, myEnvironment, myCurveState);
+    myCurveState->setCanvas(curves->getCanvas());
+    if (PRM_Parm *parm = myNode ? myNode->getRetimeParm() : nullptr)
+    {
+        auto *curve = new CE_CurveFeel(myCurveState, 0);
+        curve->setParm(myNode, parm->getId().getValue());
+        curves->getCanvas()->addCurve(curve, myNode, MSG_Address(parm->getId().getValue()));
+        myCurveState->addCurve(curve);
+        curves->fitCurves();
+    }
+    auto *keys = new CE_KeypointContainer(myCurveState);
+    keys->rebuild();
+
+    contents->addChild(left);
+    contents->addChild(new SI_Split(true, 8));
+    contents->addChild(curves);
+    contents->addChild(new SI_Split(true, 8));
+    contents->addChild(keys);
+    // The parameter panel keeps its natural width, so that no field of it
+    // runs under the curve; the curve and the key list share the rest two
+    // to one.
+    for (float share : {-1.0f, -1.0f, 0.5f, -1.0f, 0.25f})
+        shares->appendShare(share);
+    for (UI_Feel *feel : {static_cast<UI_Feel *>(contents), static_cast<UI_Feel *>(left),
+                          static_cast<UI_Feel *>(curves), static_cast<UI_Feel *>(keys)})
+    {
+        feel->setStretchHorizontal(true);
+        feel->setStretchVertical(true);
+    }
+    addChild(contents);
+}
+
+MSG_Message *
+CAP_RetimingDialog::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return SI_DialogWindow::handleMessage(msg); });
+}
+
+const char *
+CAP_RetimingDialog::getButtonLabel(int bit) const
+{
+    switch (bit)
+    {
+    case YES: return "Save";
+    case APPLY: return "Load";
+    case NO: return "Retime";
+    case CANCEL: return "Close";
+    default: return "UNKNOWN";
+    }
+}
+
+void
+CAP_RetimingDialog::getNaturalSize(int &width, int &height)
+{
+    SI_DialogWindow::getNaturalSize(width, height);
+    width = std::max(width, theMinWidth);
+    height = std::max(height, theMinHeight);
+}
+
+void
+CAP_RetimingDialog::takeProjectRange(bool notify)
+{
+    PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
+    if (!project)
+        return;
+    const UT_FrameRange &range = project->getSampleRange();
+    const int start = nearest(range.getStart());
+    const int end = int(std::floor(float(range.getStart()) + range.getLength() - 1.0f + 0.5f));
+    if (!notify || myStart.getInt() != start)
+    {
+        myStart.setInt(start);
+        if (notify)
+            myStart.changed(nullptr, UI_VALUE_CHANGED);
+    }
+    if (!notify || myEnd.getInt() != end)
+    {
+        myEnd.setInt(end);
+        if (notify)
+            myEnd.changed(nullptr, UI_VALUE_CHANGED);
+    }
+}
+
+void
+CAP_RetimingDialog::open()
+{
+    PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
+    if (project && myNode)
+    {
+        myNode->setName(textOf(project->getName()).c_str());
+        takeProjectRange(true);
+    }
+    SI_DialogWindow::open();
+}
+
+void
+CAP_RetimingDialog::onSave(const UI_Action &)
+{
+    myBrowser->setResultValue(&mySavePath);
+    myBrowser->setAutoExtension(true);
+    myBrowser->open();
+}
+
+void
+CAP_RetimingDialog::onLoad(const UI_Action &)
+{
+    myBrowser->setResultValue(&myLoadPath);
+    myBrowser->setAutoExtension(false);
+    myBrowser->open();
+}
+
+void
+CAP_RetimingDialog::onRetime(const UI_Action &)
+{
+    startRetime();
+}
+
+void
+CAP_RetimingDialog::onClose(const UI_Action &)
+{
+    close();
+}
+
+void
+CAP_RetimingDialog::savePathChanged(UI_Event *)
+{
+    const char *path = mySavePath.getString();
+    if (path && *path)
+        save(path);
+    myBrowser->close();
+}
+
+void
+CAP_RetimingDialog::loadPathChanged(UI_Event *)
+{
+    const char *path = myLoadPath.getString();
+    if (path && *path)
+        load(path);
+    myBrowser->close();
+}
+
+void
+CAP_RetimingDialog::showErrors(const std::string &text)
+{
+    myLastError = text;
+    if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
+        errors->showError(getScreen(), text.c_str());
+}
+
+void
+CAP_RetimingDialog::save(const char *path)
+{
+    if (!myNode || !path)
+        return;
+    // The node writes the file; what stops it is collected and shown.
+    std::string shown;
+    {
+        UT_QuietErrors errors;
+        OP_ActionSaveLoad action(getAddress(), OP_ACTION_SAVE_PRESET, path);
+        delete myNode->handleMessage(&action);
+        shown = messagesOf(errors.getErrors());
+    }
+    if (!shown.empty())
+        showErrors(shown);
+}
+
+bool
+CAP_RetimingDialog::load(const char *path)
+{
+    std::string text;
+    if (!myNode || !COP_RetimeFile::readFile(path, text))
+        return false;
+    std::string shown;
+    {
+        UT_QuietErrors errors;
+        COP_RetimeFile::read(*myNode, text);
+        if (errors.getErrors().getSeverity() > 1)
+            shown = messagesOf(errors.getErrors());
+    }
+    if (!shown.empty())
+        showErrors(shown);
+    return true;
+}
+
+bool
+CAP_RetimingDialog::makeFlowmoticOps(const std::string &inFile, const std::string &inMgr,
+                                     const std::string &outFile, const std::string &outMgr,
+                                     const std::string &outFormat)
+{
+    float smoothness = 0.0f, apertureIn = 0.0f, apertureOut = 0.0f;
+    int breaking = 0, quality = 0, overwrite = 0, motionBlur = 0;
+    UT_CharString vectors, vectorMgr;
+    if (!myNode->getRetimeSettings(smoothness, breaking, quality, overwrite, motionBlur,
+                                   apertureIn, apertureOut) ||
+        !myNode->getVectorPath(vectors, vectorMgr) || vectors.isEmpty())
+    {
+        message("Need to specify vector location");
+        return false;
+    }
+    myAnalysis = new FM_Analysis;
+    myAnalysis->setBreaking(std::clamp(breaking, 0, 3));
+    myAnalysis->setSmoothness(std::clamp(smoothness, -4.0f, 4.0f));
+    myAnalysis->setHighQuality(quality);
+    myAnalysis->setFrameRange(myFirstSource, myLastSource, inFile.c_str(), inMgr.c_str(), "",
+                              "");
+    myAnalysis->setVectorPath(vectors.buffer(), vectorMgr.buffer());
+    myAnalysis->setOverwriteVectors(static_cast<unsigned char>(overwrite != 0));
+
+    myInterp = new FM_Interp;
+    myInterp->setMotionBlur(motionBlur != 0, apertureIn, apertureOut);
+    myInterp->setInterpMode(0);
+    myInterp->setSource(myFirstSource, myLastSource, inFile.c_str(), inMgr.c_str(), "", "");
+    myInterp->setVectorPath(vectors.buffer(), vectorMgr.buffer());
+    std::vector<FM_RetimePair> pairs;
+    for (const auto &p : myFrameMap.getPairs())
+        pairs.push_back({p.first, p.second});
+    PRM_Parm *curve = myNode->getRetimeParm();
+    myInterp->setRetimeCurve(pairs, curve ? curve->getCurve() : nullptr);
+    myInterp->setOutput(outFile.c_str(), outMgr.c_str(), outFormat.c_str());
+    return true;
+}
+
+bool
+CAP_RetimingDialog::startRetime()
+{
+    if (myRunning)
+        return false;
+    bool failed = false, submitted = false;
+    std::string shown;
+    {
+        UT_QuietErrors errors;
+        myRunStart = myStart.getInt();
+        myRunEnd = myEnd.getInt();
+        myOutput = myRunStart;
+        myFirstSource = 0;
+        PRM_Parm *curve = myNode ? myNode->getRetimeParm() : nullptr;
+
+        UT_CharString inFile, inMgr, inFormat, outFile, outMgr, outFormat;
+        int sequenceFirst = -1, sequenceLast = -1;
+        // Both are read, so that the empty-name checks below see each.
+        const bool input =
+            myNode && myNode->getInputPath(inFile, inMgr, inFormat, sequenceFirst, sequenceLast);
+        const bool output = myNode && myNode->getOutputPath(outFile, outMgr, outFormat);
+        if (!input || !output)
+        {
+            message("Couldn't get retiming parameter(s)");
+            failed = true;
+        }
+        if (!failed)
+        {
+            // The target's folder must be there; the file manager says
+            // which one is missing.
+            PI_FileMgr manager(outMgr.buffer());
+            UT_CharString directory, name;
+            if (manager.splitPath(directory, name, outFile.buffer()) && !directory.isEmpty())
+            {
+                std::unique_ptr<PI_Metadata, MetadataDeleter> info(
+                    manager.getFileInfo(directory.buffer()));
+                if (!info)
+                {
+                    message("Output directory '" + textOf(directory) + "' does not exist");
+                    failed = true;
+                }
+            }
+        }
+        if (!failed && !(myRunStart < myRunEnd))
+        {
+            message("Requested frame range is invalid");
+            failed = true;
+        }
+        if (!failed)
+        {
+            std::string why;
+            if (!myFrameMap.build(curve, myRunStart, myRunEnd, sequenceFirst, sequenceLast, why))
+            {
+                message(why);
+                failed = true;
+            }
+            myFirstSource = myFrameMap.getFirstSource();
+            myLastSource = myFrameMap.getLastSource();
+        }
+        if (!failed)
+        {
+            const int operation = myNode->getOperation();
+            if (operation == COP_Retime::UNKNOWN_OPERATION)
+            {
+                message("Unknown interpolation type");
+                failed = true;
+            }
+            else
+                myMode = operation;
+        }
+        if (myNode && inFile.isEmpty())
+        {
+            message("No source files provided");
+            failed = true;
+        }
+        if (myNode && outFile.isEmpty())
+        {
+            message("No target files provided");
+            failed = true;
+        }
+        if (!failed && myMode == FLOWMOTIC &&
+            !makeFlowmoticOps(textOf(inFile), textOf(inMgr), textOf(outFile), textOf(outMgr),
+                              textOf(outFormat)))
+            failed = true;
+        if (!failed)
+        {
+            myStep = myFirstSource;
+            if (myMode == FLOWMOTIC)
+            {
+                if (myAnalysis)
+                    submitted = submit({myAnalysis}, IM_Region(), false);
+                if (!submitted)
+                    message("Error computing motion analysis");
+            }
+            else
+                submitted = submit({}, IM_Region(), true);
+            if (submitted)
+            {
+                myRunning = true;
+                if (!myStatus)
+                    myStatus = new CAP_RetimingStatus(this);
+                myStatus->update(CAP_RetimingStatus::ANALYSIS, 0.0f, myStep, myFirstSource,
+                                 myLastSource, false);
+                myStatus->open();
+                myStepStart.setToNow();
+            }
+        }
+        if (!submitted)
+        {
+            IM_Op::decRef(myAnalysis);
+            myAnalysis = nullptr;
+            IM_Op::decRef(myInterp);
+            myInterp = nullptr;
+        }
+        shown = messagesOf(errors.getErrors());
+    }
+    if (!shown.empty())
+        showErrors(shown);
+    return submitted;
+}
+
+bool
+CAP_RetimingDialog::submit(const std::vector<IM_Op *> &ops, const IM_Region &window, bool empty)
+{
+    auto *list = new EXEC_ProcessList;
+    std::vector<IM_Op *> held;
+    if (ops.size() == 1)
+    {
+        IM_Op::incRef(ops[0]);
+        held.push_back(ops[0]);
+        list->addOp(ops[0]);
+    }
+    else if (ops.size() == 2)
+    {
+        EXEC_ProcessNode *read = list->addOp(ops[0]);
+        list->addOp(ops[1], read);
+        held = ops;
+    }
+    else if (ops.size() == 4)
+    {
+        EXEC_ProcessNode *a = list->addOp(ops[0]);
+        EXEC_ProcessNode *b = list->addOp(ops[1]);
+        EXEC_ProcessNode *mix = list->addOp(ops[2], a, b);
+        list->addOp(ops[3], mix);
+        held = ops;
+    }
+    list->setResultRegion(window);
+    const int number = CIV_ExecSubmit::submit(list, getAddress(), thePriority, 1);
+    if (number < 0)
+    {
+        releaseOps(held);
+        return false;
+    }
+    releaseOps(myHeldOps);
+    myHeldOps.swap(myStepOps);
+    myStepOps = held;
+    myRequest = number;
+    myEmptyRequest = empty;
+    return true;
+}
+
+void
+CAP_RetimingDialog::releaseOps(std::vector<IM_Op *> &ops)
+{
+    for (IM_Op *op : ops)
+        IM_Op::decRef(op);
+    ops.clear();
+}
+
+float
+CAP_RetimingDialog::takeElapsed()
+{
+    OS_Time elapsed = myStepStart;
+    elapsed.setToElapsed();
+    return float(elapsed.getSeconds()) + float(elapsed.getMicroseconds()) / 1000000.0f;
+}
+
+void
+CAP_RetimingDialog::onExec(const EXEC_Notify &note)
+{
+    if (!myRunning || myRequest == 0 || note.getRequestNumber() != unsigned(myRequest))
+        return;
+    myRequest = 0;
+    // A list without steps is answered as an error: only its completion
+    // counts, and it starts the first frame.
+    const bool empty = myEmptyRequest;
+    myEmptyRequest = false;
+    if (note.getType() == EXEC_Notify::USERABORT)
+    {
+        endRun();
+        return;
+    }
+    if (note.getType() == EXEC_Notify::ERROR && !empty)
+    {
+        auto *error = dynamic_cast<const EXEC_ErrorNotify *>(&note);
+        std::string text = error && error->getText() ? error->getText() : "";
+        if (text.empty())
+            text = myMode == FLOWMOTIC
+                       ? std::string(myAnalysis ? "Analysis of source frames "
+                                                : "Interpolation between source frames ") +
+                             std::to_string(myStep) + " and " + std::to_string(myStep + 1) +
+                             " failed"
+                       : "Couldn't read or write output frame " + std::to_string(myOutput - 1);
+        endRun();
+        showErrors(text);
+        return;
+    }
+    if (myMode == FLOWMOTIC)
+        nextFlowmoticStep();
+    else
+        nextFrameStep();
+}
+
+void
+CAP_RetimingDialog::nextFlowmoticStep()
+{
+    const float elapsed = takeElapsed();
+    ++myStep;
+    bool submitted = false;
+    if (myStep < myLastSource)
+    {
+        if (myAnalysis)
+            submitted = submit({myAnalysis}, IM_Region(), false);
+        else if (myInterp)
+            submitted = submit({myInterp}, IM_Region(), false);
+    }
+    else if (myAnalysis)
+    {
+        // Every pair is analysed: the interpolation starts again from the
+        // first source frame.
+        IM_Op::decRef(myAnalysis);
+        myAnalysis = nullptr;
+        myStep = myFirstSource;
+        if (myInterp)
+            submitted = submit({myInterp}, IM_Region(), false);
+    }
+    if (!submitted)
+    {
+        endRun();
+        return;
+    }
+    if (myStatus)
+        myStatus->update(myAnalysis ? CAP_RetimingStatus::ANALYSIS : CAP_RetimingStatus::RETIME,
+                         elapsed, myStep, myFirstSource, myLastSource, false);
+    myStepStart.setToNow();
+}
+
+void
+CAP_RetimingDialog::nextFrameStep()
+{
+    const float elapsed = takeElapsed();
+    PRM_Parm *curve = myNode ? myNode->getRetimeParm() : nullptr;
+    bool submitted = false;
+    std::string failure;
+    if (curve && myOutput >= myRunStart && myOutput <= myRunEnd)
+    {
+        {
+            UT_QuietErrors errors;
+            float s = 0.0f;
+            std::vector<IM_Op *> ops;
+            IM_Region window;
+            bool made = false;
+            if (curve->getFloat(s, UT_Frame(float(myOutput))) && std::isfinite(s))
+            {
+                const IM_Context out{UT_Frame(float(myOutput))};
+                if (myMode == FRAME_AVERAGING)
+                {
+                    int below = 0, above = 0;
+                    float mix = 0.0f;
+                    CAP_RetimeFrameMap::averagingFrames(s, below, above, mix);
+                    IM_ImgDesc a, b, mixed;
+                    IM_Read *first = myNode->createReadOp(IM_Context(UT_Frame(float(below))), a);
+                    IM_Read *second =
+                        first ? myNode->createReadOp(IM_Context(UT_Frame(float(above))), b)
+                              : nullptr;
+                    IM_Dissolve *dissolve = nullptr;
+                    IM_Write *writer = nullptr;
+                    if (first && second)
+                    {
+                        dissolve = new IM_Dissolve;
+                        dissolve->setMix(mix);
+                        if (dissolve->computeResultDesc({a, b}, mixed))
+                            writer = myNode->createWriteOp(out, mixed);
+                        window = mixed.getWindow();
+                    }
+                    for (IM_Op *op : {static_cast<IM_Op *>(first), static_cast<IM_Op *>(second),
+                                      static_cast<IM_Op *>(dissolve),
+                                      static_cast<IM_Op *>(writer)})
+                        if (op)
+                            ops.push_back(op);
+                    made = ops.size() == 4;
+                }
+                else
+                {
+                    IM_ImgDesc desc;
+                    IM_Read *reader = myNode->createReadOp(
+                        IM_Context(UT_Frame(float(CAP_RetimeFrameMap::roundingFrame(s)))), desc);
+                    IM_Write *writer = reader ? myNode->createWriteOp(out, desc) : nullptr;
+                    window = desc.getWindow();
+                    if (reader)
+                        ops.push_back(reader);
+                    if (writer)
+                        ops.push_back(writer);
+                    made = ops.size() == 2;
+                }
+            }
+            if (made)
+                submitted = submit(ops, window, false);
+            else
+            {
+                // A writer made but not used removes its file.
+                for (IM_Op *op : ops)
+                    if (auto *writer = dynamic_cast<IM_Write *>(op))
+                        writer->finish(false);
+                releaseOps(ops);
+            }
+            if (!submitted)
+                failure = messagesOf(errors.getErrors());
+        }
+        if (!submitted && failure.empty())
+            failure = "Couldn't read or write output frame " + std::to_string(myOutput);
+    }
+    if (!submitted)
+    {
+        endRun();
+        if (!failure.empty())
+            showErrors(failure);
+        return;
+    }
+    if (myStatus)
+        myStatus->update(CAP_RetimingStatus::RETIME, elapsed, myOutput, myRunStart, myRunEnd,
+                         true);
+    myStepStart.setToNow();
+    ++myOutput;
+}
+
+void
+CAP_RetimingDialog::endRun()
+{
+    myRunning = false;
+    myRequest = 0;
+    myEmptyRequest = false;
+    if (myStatus)
+    {
+        myStatus->close();
+        delete myStatus;
+        myStatus = nullptr;
+    }
+    IM_Op::decRef(myAnalysis);
+    myAnalysis = nullptr;
+    IM_Op::decRef(myInterp);
+    myInterp = nullptr;
+    releaseOps(myHeldOps);
+    releaseOps(myStepOps);
+}
+
+CAP_RetimingDialog *
+CAP_RetimingDialog::findFor(const MSG_Address &window)
+{
+    auto it = dialogs().find(window);
+    return it == dialogs().end() ? nullptr : it->second;
+}
+
+CAP_RetimingDialog *
+CAP_RetimingDialog::openFor(const MSG_Address &window, COPUI_Environment *environment,
+                            UI_Feel *parent)
+{
+    CAP_RetimingDialog *dialog = findFor(window);
+    if (!dialog)
+    {
+        dialog = new CAP_RetimingDialog(environment, parent);
+        dialogs()[window] = dialog;
+    }
+    dialog->open();
+    return dialog;
+}
+
+void
+CAP_RetimingDialog::closeFor(const MSG_Address &window)
+{
+    auto it = dialogs().find(window);
+    if (it == dialogs().end())
+        return;
+    CAP_RetimingDialog *dialog = it->second;
+    dialogs().erase(it);
+    dialog->setOpen(false);
+    delete dialog;
+}
