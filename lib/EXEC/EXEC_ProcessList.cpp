@@ -211,7 +211,8 @@ EXEC_ProcessList::execute()
         // Uses of one step that follow each other (the bands of a step of
         // a banded plan) are computed together where they can be.
         size_t next = i + 1;
-        if (myInstrs[i]->canRunTogether())
+        if (next < myInstrs.size() && myInstrs[next]->getStep() == myInstrs[i]->getStep() &&
+            myInstrs[i]->canRunTogether())
             while (next < myInstrs.size() &&
                    myInstrs[next]->getStep() == myInstrs[i]->getStep() &&
                    myInstrs[next]->canRunTogether())

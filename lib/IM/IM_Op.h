@@ -12,7 +12,8 @@
 //   sets its parameters; from then on the operation is immutable apart from
 //   the per-run fields (the images of the current call) that only the
 //   executing thread writes. The executioner thread (or the main thread for
-//   viewer work) calls prepare, execute one or more times, then finish.
+//   viewer work) calls prepare, execute one or more times (or runTogether
+//   once for several windows), then finish.
 // - Bands. execute stores its images in fields and calls runThreaded; every
 //   worker of the pool runs threadedExecute once and gets one contiguous
 //   band of result rows (getThreadLines), which it processes from its
