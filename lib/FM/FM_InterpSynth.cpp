@@ -75,21 +75,35 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     const int nfl = std::max(info.nfl, 1);
     const int nop = std::max(info.nop, 1);
 
-    // Every slot holds its own copy of the vectors.
+    // Every slot holds its own copy of the vectors, read from the file once.
     int marginV = 0;
     mySlots.clear();
+    FM_MotionInfo read;
+    int marginH = 0, mv = 0, values = 0;
     for (int s = 0; s < slots; ++s)
     {
         mySlots.emplace_back(new Slot);
         Slot &slot = *mySlots.back();
-        FM_MotionInfo read;
-        read.fileMgr = myVectorFileMgr;
-        int marginH = 0, mv = 0, values = 0;
-        size_t bytes = 0;
-        if (readMotionFile(read, vectorName, slot.vectors, marginH, mv, values, bytes) != 0)
+        if (s == 0)
         {
-            error(ERR_TEXT, "Subroutine rdfile has failed");
-            return false;
+            read.fileMgr = myVectorFileMgr;
+            size_t bytes = 0;
+            if (readMotionFile(read, vectorName, slot.vectors, marginH, mv, values, bytes) != 0)
+            {
+                error(ERR_TEXT, "Subroutine rdfile has failed");
+                return false;
+            }
+        }
+        else
+        {
+            const FM_Array<float> &first = mySlots[0]->vectors;
+            if (!slot.vectors.allocate(first.size()))
+            {
+                error(ERR_TEXT, "Memory requested for array avtrs failed");
+                return false;
+            }
+            if (first.size() > 0)
+                memcpy(slot.vectors.data(), first.data(), first.bytes());
         }
         if (values < 2 * nfl || read.nsp != 2)
         {
