@@ -296,6 +296,10 @@ NP_NodeDialog::rebuild()
         setLayoutValidUp(false);
         if (myContents)
             myContents->setLayoutValid(false);
+        // Lay the rows out again and redraw: without it the rows just
+        // deleted stay on the screen until something else redraws there.
+        requestLayout();
+        refresh(2);
     }
     if (!myState)
         return;

@@ -16,6 +16,9 @@ typedef WS_WireRoute::Pixel Pixel;
 
 WS_BaseConnection::WS_BaseConnection() : UI_Feel(nullptr, 1, 1)
 {
+    // Found only where the wire is drawn, not over its whole bounding box,
+    // which covers the tiles it runs between.
+    setPickRendered(true);
 }
 
 WS_BaseConnection::~WS_BaseConnection() = default;

@@ -7,6 +7,8 @@ typedef WS_WireRoute::Pixel Pixel;
 
 WS_BaseLink::WS_BaseLink() : UI_Feel(nullptr, 1, 1)
 {
+    // Hit only through the pick image, into which a link draws nothing.
+    setPickRendered(true);
 }
 
 WS_BaseLink::~WS_BaseLink() = default;

@@ -133,7 +133,17 @@ WS_Network::leftRelease(RE_Event &event)
         const MSG_Address dragged = myState->firstDragged();
         if (UI_Feel *target = findDropTarget(event.getX(), event.getY()))
             if (UI_Feel *accepting = target->dragOver(dragged, event, nullptr))
-                accepting->dropped(dragged, event);
+            {
+                // The drop point in the accepting feel's own coordinates,
+                // as a drop from the toolkit brings it.
+                RE_Event drop(event);
+                int x = event.getX(), y = event.getY();
+                toWindow(x, y);
+                accepting->toLocal(x, y);
+                drop.setX(x);
+                drop.setY(y);
+                accepting->dropped(dragged, drop);
+            }
         if (myNewConnection && myCanvas)
             myCanvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, myNewConnection);
         delete myNewConnection;

@@ -31,6 +31,10 @@ typedef WS_TileGeometry G;
 
 WS_Node::WS_Node(WS_Network *network) : SI_Thumbnail(false, 2), myNetwork(network)
 {
+    // The tile is a flat container, which is never itself under the
+    // pointer by its rectangle: it is found through the pick image, where
+    // it draws its whole rectangle, above the wires that run beneath it.
+    setPickRendered(true);
     setHelpTag("worksheet.node");
     computeColors();
 }
@@ -538,13 +542,13 @@ WS_Node::draw(RE_Render &r)
 {
     if (!isOpen())
         return;
-    if (r.isPicking())
-    {
-        SI_Container::draw(r);
-        return;
-    }
     place(true);
     G::Rect tile{getOwnWindow() ? 0 : getRawPlacedX(), getOwnWindow() ? 0 : getRawPlacedY(),
                  getRawPlacedWidth(), getRawPlacedHeight()};
+    if (r.isPicking())
+    {
+        r.fillRectI(tile.x, tile.y, tile.width, tile.height);
+        return;
+    }
     drawBody(r, tile);
 }

@@ -215,6 +215,9 @@ private:
     void onCopuiAction(const COPUI_Action &action);
     void forgetParts();
     void hoverAt(RE_Event &event);
+    // A point in the tile's own coordinates (those of its pointer events)
+    // in the network's, where drags and drops are followed.
+    void toNetwork(int &x, int &y);
     void selectOnly(const std::vector<OP_Node *> &nodes);
     void postToNode(int code);
     void postToNetwork(MSG_Message *msg);

@@ -143,7 +143,7 @@ WS_Node::getHelpText() const
 void
 WS_Node::hoverAt(RE_Event &event)
 {
-    const int output = hitOutput(event.getX() - getRawPlacedX(), event.getY() - getRawPlacedY());
+    const int output = hitOutput(event.getX(), event.getY());
     if (output == myHoveredOutput)
         return;
     myHoveredOutput = output;
@@ -199,6 +199,14 @@ WS_Node::leave(RE_Event &event)
 }
 
 void
+WS_Node::toNetwork(int &x, int &y)
+{
+    toWindow(x, y);
+    if (myNetwork)
+        myNetwork->toLocal(x, y);
+}
+
+void
 WS_Node::leftPress(RE_Event &event)
 {
     thePressX = event.getX();
@@ -213,15 +221,16 @@ WS_Node::leftDrag(RE_Event &event)
         !WS_FeelHelp::beyondSensitivity(thePressX, thePressY, event))
         return;
     WS_FeelHelp::release(*this, myGrabbed);
-    const int output = hitOutput(thePressX - getRawPlacedX(), thePressY - getRawPlacedY());
+    const int output = hitOutput(thePressX, thePressY);
+    int x = thePressX, y = thePressY;
+    toNetwork(x, y);
     if (output >= 0)
     {
         myPressedOutput = output;
-        myNetwork->beginNewConnection(thePressX, thePressY, this, output);
+        myNetwork->beginNewConnection(x, y, this, output);
         return;
     }
-    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, event.getState(), thePressX,
-                   thePressY);
+    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, event.getState(), x, y);
     myNetwork->beginMoveDrag(press, myNode->getAddress());
 }
 
@@ -256,7 +265,7 @@ void
 WS_Node::rightPress(RE_Event &event)
 {
     SI_Thumbnail::rightPress(event);
-    if (hitOutput(event.getX() - getRawPlacedX(), event.getY() - getRawPlacedY()) >= 0)
+    if (hitOutput(event.getX(), event.getY()) >= 0)
         return;
     if (!myPopper)
         myPopper = new UI_MenuPopper(this, 7);
@@ -352,7 +361,7 @@ WS_Node::dropped(const MSG_Address &data, RE_Event &event)
     if (!stub || !stub->getNode() || !myNode || !shown ||
         !WS_GraphWalk::acceptsDrop(myNode, stub->getNode()))
         return;
-    int output = hitOutput(event.getX() - getRawPlacedX(), event.getY() - getRawPlacedY());
+    int output = hitOutput(event.getX(), event.getY());
     if (output < 0)
         output = 0;
     COPUI_Request(getAddress())

@@ -12,8 +12,10 @@
 #include "NP_PanelTestSupport.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
+#include "RE_TestSupport.h"
 #include "UI_Container.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -156,6 +158,57 @@ TEST_F(NPPanelLayout, KeyColumnsLineUpAtTheRightEdgeAndRowsStackFromTheTop)
                       panelY + PH - lastBottom - 30)
                   .size(),
               1u);
+}
+
+} // namespace
+
+namespace {
+
+// Switching the panel to no node leaves none of the old rows on the
+// screen: without any further redraw, the window shows what a full redraw
+// of the empty panel shows, where the rows were too.
+TEST_F(NPPanelLayout, SwitchingToNoNodeLeavesNoOldRowsDrawn)
+{
+    const std::vector<NP_Base *> &widgets = dialog->getWidgets();
+    ASSERT_FALSE(widgets.empty());
+    const std::vector<unsigned long> before = shown();
+    // The rows' area in the window, from the first row's top to the last
+    // row's bottom.
+    int left = PW, right = 0, top = PH, bottom = 0;
+    for (NP_Base *w : widgets)
+    {
+        UI_Feel *row = w ? w->getTopFeel() : nullptr;
+        if (!row)
+            continue;
+        int x = 0, y = 0;
+        row->toWindow(x, y);
+        left = std::min(left, x - X0);
+        top = std::min(top, y - Y0);
+        right = std::max(right, x - X0 + row->getPlacedWidth());
+        bottom = std::max(bottom, y - Y0 + row->getPlacedHeight());
+    }
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, int(PW)), bottom = std::min(bottom, int(PH));
+    ASSERT_LT(left, right);
+    ASSERT_LT(top, bottom);
+
+    dialog->setNode(nullptr);
+    settle();
+    const std::vector<unsigned long> after = readBack(dpy(), panelWindow->getXWindow(), PW, PH);
+    const std::vector<unsigned long> redrawn = shown();
+    ASSERT_EQ(after.size(), size_t(PW) * PH);
+    ASSERT_EQ(redrawn.size(), after.size());
+    auto differing = [&](const std::vector<unsigned long> &a, const std::vector<unsigned long> &b) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += a[size_t(y) * PW + x] != b[size_t(y) * PW + x];
+        return n;
+    };
+    // The rows went away from the screen ...
+    EXPECT_GT(differing(before, redrawn), 100);
+    // ... at once, with nothing of them left.
+    EXPECT_EQ(differing(after, redrawn), 0);
 }
 
 } // namespace

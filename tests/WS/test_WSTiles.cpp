@@ -309,10 +309,12 @@ TEST_F(WSTiles, DragsMoveTilesAndWireOutputsToStubs)
     ASSERT_EQ(ta->getRawPlacedY(), ta->getRequestedY());
     const int far = 3 * (UI_Settings::get() ? UI_Settings::get()->getMouseSensitivity() : 3) + 3;
 
-    // A drag from the body moves the node.
+    // A drag from the body moves the node. The tile's own events are in
+    // its coordinates, as the toolkit delivers them.
     {
-        RE_Event press = event(RE_Event::LEFT_PRESS, ta->getRequestedX() + 5, cy(ta));
-        RE_Event drag = event(RE_Event::MOTION, ta->getRequestedX() + 5 + far, cy(ta));
+        const int y = cy(ta) - ta->getRawPlacedY();
+        RE_Event press = event(RE_Event::LEFT_PRESS, 5, y);
+        RE_Event drag = event(RE_Event::MOTION, 5 + far, y);
         ta->leftPress(press);
         ta->leftDrag(drag);
         EXPECT_EQ(network->getDragMode(), WS_Network::MOVE_TILES);
@@ -332,8 +334,9 @@ TEST_F(WSTiles, DragsMoveTilesAndWireOutputsToStubs)
     for (bool onStub : {false, true})
     {
         ta->place(true);
-        RE_Event press = event(RE_Event::LEFT_PRESS, out.x - 2, out.y);
-        RE_Event drag = event(RE_Event::MOTION, out.x - 2 + far, out.y + far);
+        const int x0 = out.x - 2 - ta->getRawPlacedX(), y0 = out.y - ta->getRawPlacedY();
+        RE_Event press = event(RE_Event::LEFT_PRESS, x0, y0);
+        RE_Event drag = event(RE_Event::MOTION, x0 + far, y0 + far);
         ta->leftPress(press);
         ta->leftDrag(drag);
         ASSERT_EQ(network->getDragMode(), WS_Network::DRAG_WIRE);
@@ -740,12 +743,13 @@ TEST_F(WSTiles, HelpFollowsThePointerOntoTheOutputs)
     EXPECT_STREQ(ta->getHelpText(), nodeText.buffer());
     EXPECT_STREQ(ta->getHelpTag(), "worksheet.node");
     const WS_TileGeometry::Pixel out = ta->getOutputPoint(0);
-    RE_Event over = event(RE_Event::MOTION, out.x - 2, out.y);
+    RE_Event over = event(RE_Event::MOTION, out.x - 2 - ta->getRawPlacedX(),
+                          out.y - ta->getRawPlacedY());
     ta->mouseMove(over);
     EXPECT_EQ(ta->getHoveredOutput(), 0);
     EXPECT_STREQ(ta->getHelpTag(), "worksheet.output");
     EXPECT_STREQ(ta->getHelpText(), outputText.buffer());
-    RE_Event body = event(RE_Event::MOTION, ta->getRequestedX() + 5, cy(ta));
+    RE_Event body = event(RE_Event::MOTION, 5, cy(ta) - ta->getRawPlacedY());
     ta->mouseMove(body);
     EXPECT_EQ(ta->getHoveredOutput(), -1);
     EXPECT_STREQ(ta->getHelpTag(), "worksheet.node");
