@@ -60,7 +60,6 @@
 
 namespace
 {
-const UT_Frame theFrameOne(1.0f);
 constexpr int thePriority = 10;
 constexpr int theMinWidth = 950;
 constexpr int theMinHeight = 400;
