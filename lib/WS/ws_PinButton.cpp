@@ -33,6 +33,10 @@ void
 ws_PinButton::valueChanged(int reason)
 {
     SI_Button::valueChanged(reason);
+    // Binding the value, as the menu is built or taken down, is no choice:
+    // it pins nothing.
+    if (reason == UI_VALUE_NEW)
+        return;
     if (auto *tile = dynamic_cast<WS_Node *>(UI_Object::lookup(myTile)))
         tile->pinTo(myView);
 }

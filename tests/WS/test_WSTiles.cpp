@@ -826,11 +826,16 @@ TEST_F(WSTiles, PinItemsHandTheNodeToTheirView)
     EXPECT_EQ(pin->getView(), viewer.getAddress());
     // The unnamed view has no item: the window submenu comes next.
     EXPECT_EQ(dynamic_cast<ws_PinButton *>(menu->getChild(1)), nullptr);
+    // Building the menu hands nothing over: only choosing an item does.
+    EXPECT_TRUE(viewer.myDropped.empty());
     pin->getValue()->setInt(1);
     pin->getValue()->changed(nullptr, 1);
+    dispatch();
     EXPECT_EQ(viewer.myDropped, std::vector<MSG_Address>{a->getAddress()});
     EXPECT_TRUE(unnamed.myDropped.empty());
+    // Nor does taking the menu down.
     WS_Node::deleteMenu();
+    EXPECT_EQ(viewer.myDropped.size(), 1u);
 }
 
 } // namespace
