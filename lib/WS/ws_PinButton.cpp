@@ -30,13 +30,11 @@ ws_PinButton::~ws_PinButton()
 }
 
 void
-ws_PinButton::valueChanged(int reason)
+ws_PinButton::setValueAndNotify(UI_Value &newValue, RE_Event *event, int reason)
 {
-    SI_Button::valueChanged(reason);
-    // Binding the value, as the menu is built or taken down, is no choice:
-    // it pins nothing.
-    if (reason == UI_VALUE_NEW)
-        return;
+    SI_Button::setValueAndNotify(newValue, event, reason);
+    // Only choosing the item pins; building the menu, binding the value
+    // and taking the menu down do not.
     if (auto *tile = dynamic_cast<WS_Node *>(UI_Object::lookup(myTile)))
         tile->pinTo(myView);
 }

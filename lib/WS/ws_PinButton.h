@@ -7,7 +7,7 @@
 class UI_Value;
 
 // The "Pin to" item of the tile menu for one view: a toggle item with a
-// value of its own whose change hands the tile's node to that view. The
+// value of its own; choosing it hands the tile's node to that view. The
 // tile is named by its address, so an item outliving its tile does
 // nothing.
 class ws_PinButton : public SI_Button
@@ -16,7 +16,8 @@ public:
     ws_PinButton(const char *viewName, const MSG_Address &tile, const MSG_Address &view);
     ~ws_PinButton() override;
 
-    void valueChanged(int reason) override;
+    // Choosing the item hands the tile's node to the view.
+    void setValueAndNotify(UI_Value &newValue, RE_Event *event, int reason) override;
 
     const MSG_Address &getView() const { return myView; }
 

@@ -828,8 +828,9 @@ TEST_F(WSTiles, PinItemsHandTheNodeToTheirView)
     EXPECT_EQ(dynamic_cast<ws_PinButton *>(menu->getChild(1)), nullptr);
     // Building the menu hands nothing over: only choosing an item does.
     EXPECT_TRUE(viewer.myDropped.empty());
-    pin->getValue()->setInt(1);
-    pin->getValue()->changed(nullptr, 1);
+    // Chosen as a release on the item fires it.
+    UI_Value one(1);
+    pin->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
     dispatch();
     EXPECT_EQ(viewer.myDropped, std::vector<MSG_Address>{a->getAddress()});
     EXPECT_TRUE(unnamed.myDropped.empty());
