@@ -2,6 +2,7 @@
 
 #include "COP_Reader.h"
 #include "COP_Retime.h"
+#include "COP_RetimeFlowmotic.h"
 #include "EXEC_ErrorNotify.h"
 #include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
@@ -176,36 +177,17 @@ VONK_RetimeManager::makeFlowmoticOps(const UT_CharString &inFile, const UT_CharS
                                      const UT_CharString &vectors,
                                      const UT_CharString &vectorMgr)
 {
-    float smoothness = 0.0f, apertureIn = 0.0f, apertureOut = 0.0f;
-    int breaking = 0, quality = 0, overwrite = 0, motionBlur = 0;
-    if (!myNode->getRetimeSettings(smoothness, breaking, quality, overwrite, motionBlur,
-                                   apertureIn, apertureOut))
+    releaseFlowmoticOps();
+    const COP_RetimeFlowmotic::Paths paths{inFile.buffer(),    inMgr.buffer(),
+                                           outFile.buffer(),   outMgr.buffer(),
+                                           outFormat.buffer(), vectors.buffer(),
+                                           vectorMgr.buffer()};
+    if (!COP_RetimeFlowmotic::makeOps(*myNode, false, myFirstSource, myLastSource, paths,
+                                      myFramePairs, myAnalysis, myInterp))
     {
         OSprintf("failed because : 'Couldn't get retiming parameters(s)'\n");
         return false;
     }
-    releaseFlowmoticOps();
-    myAnalysis = new FM_Analysis;
-    if (breaking >= 0 && breaking <= 3)
-        myAnalysis->setBreaking(breaking);
-    myAnalysis->setSmoothness(std::clamp(smoothness, -4.0f, 4.0f));
-    myAnalysis->setHighQuality(quality);
-    myAnalysis->setFrameRange(myFirstSource, myLastSource, inFile.buffer(), inMgr.buffer(), "",
-                              "");
-    myAnalysis->setVectorPath(vectors.buffer(), vectorMgr.buffer());
-    myAnalysis->setOverwriteVectors(static_cast<unsigned char>(overwrite != 0));
-
-    myInterp = new FM_Interp;
-    myInterp->setMotionBlur(motionBlur != 0, apertureIn, apertureOut);
-    myInterp->setInterpMode(0);
-    myInterp->setSource(myFirstSource, myLastSource, inFile.buffer(), inMgr.buffer(), "", "");
-    myInterp->setVectorPath(vectors.buffer(), vectorMgr.buffer());
-    std::vector<FM_RetimePair> pairs;
-    for (const auto &p : myFramePairs)
-        pairs.push_back({p.first, p.second});
-    PRM_Parm *curve = myNode->getRetimeParm();
-    myInterp->setRetimeCurve(pairs, curve ? curve->getCurve() : nullptr);
-    myInterp->setOutput(outFile.buffer(), outMgr.buffer(), outFormat.buffer());
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "EXEC_ErrorNotify.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
+#include "COP_RetimeFlowmotic.h"
 #include "FM_Analysis.h"
 #include "FM_Interp.h"
 #include "IM_Context.h"
@@ -408,36 +409,21 @@ CAP_RetimingDialog::makeFlowmoticOps(const std::string &inFile, const std::strin
                                      const std::string &outFile, const std::string &outMgr,
                                      const std::string &outFormat)
 {
-    float smoothness = 0.0f, apertureIn = 0.0f, apertureOut = 0.0f;
-    int breaking = 0, quality = 0, overwrite = 0, motionBlur = 0;
     UT_CharString vectors, vectorMgr;
-    if (!myNode->getRetimeSettings(smoothness, breaking, quality, overwrite, motionBlur,
-                                   apertureIn, apertureOut) ||
-        !myNode->getVectorPath(vectors, vectorMgr) || vectors.isEmpty())
+    if (!myNode->getVectorPath(vectors, vectorMgr) || vectors.isEmpty())
     {
         message("Need to specify vector location");
         return false;
     }
-    myAnalysis = new FM_Analysis;
-    myAnalysis->setBreaking(std::clamp(breaking, 0, 3));
-    myAnalysis->setSmoothness(std::clamp(smoothness, -4.0f, 4.0f));
-    myAnalysis->setHighQuality(quality);
-    myAnalysis->setFrameRange(myFirstSource, myLastSource, inFile.c_str(), inMgr.c_str(), "",
-                              "");
-    myAnalysis->setVectorPath(vectors.buffer(), vectorMgr.buffer());
-    myAnalysis->setOverwriteVectors(static_cast<unsigned char>(overwrite != 0));
-
-    myInterp = new FM_Interp;
-    myInterp->setMotionBlur(motionBlur != 0, apertureIn, apertureOut);
-    myInterp->setInterpMode(0);
-    myInterp->setSource(myFirstSource, myLastSource, inFile.c_str(), inMgr.c_str(), "", "");
-    myInterp->setVectorPath(vectors.buffer(), vectorMgr.buffer());
-    std::vector<FM_RetimePair> pairs;
-    for (const auto &p : myFrameMap.getPairs())
-        pairs.push_back({p.first, p.second});
-    PRM_Parm *curve = myNode->getRetimeParm();
-    myInterp->setRetimeCurve(pairs, curve ? curve->getCurve() : nullptr);
-    myInterp->setOutput(outFile.c_str(), outMgr.c_str(), outFormat.c_str());
+    const COP_RetimeFlowmotic::Paths paths{inFile.c_str(), inMgr.c_str(),     outFile.c_str(),
+                                           outMgr.c_str(), outFormat.c_str(), vectors.buffer(),
+                                           vectorMgr.buffer()};
+    if (!COP_RetimeFlowmotic::makeOps(*myNode, true, myFirstSource, myLastSource, paths,
+                                      myFrameMap.getPairs(), myAnalysis, myInterp))
+    {
+        message("Need to specify vector location");
+        return false;
+    }
     return true;
 }
 
