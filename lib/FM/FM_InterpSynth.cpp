@@ -153,7 +153,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     for (auto &slot : mySlots)
     {
         const char *failed = nullptr;
-        const size_t spare = size_t(p.width) * size_t(std::min(extRows / 4, p.height));
+        const size_t spare = size_t(p.width) * size_t(std::min(extRows / 16 + 8, p.height));
         if (!makeFrameRecords(slot->derm, slot->cimgm, p.channels, extPixels, spare))
             failed = "Memory requested for array fimgm failed";
         else if (!makeFrameRecords(slot->derp, slot->cimgp, p.channels, extPixels, spare))
@@ -250,7 +250,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         {
             for (std::vector<int16_t> *plane : {&scratch[i], &scratch[4 + i]})
                 if (plane->size() < extPixels)
-                    plane->assign(extPixels + extPixels / 4, 0);
+                    plane->assign(extPixels + extPixels / 16, 0);
                 else
                     std::fill(plane->begin(), plane->begin() + std::ptrdiff_t(extPixels), 0);
             vh[i] = scratch[i].data();
