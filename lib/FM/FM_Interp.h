@@ -280,9 +280,10 @@ int loadSourceFrame(FM_Interp &interp, IM_Read *reader, FM_SourceFrame &frame);
 // Copies the extended band (x, top, width, height; lines above and below
 // the frame repeat its edge lines, columns left and right its edge
 // pixels) of a loaded frame into the channel records' planes, from line
-// firstLine of the band on, on the worker pool.
+// firstLine of the band on, on the worker pool (or, without threaded, on
+// the calling thread alone).
 void readSourceBand(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
-                    int channels, int firstLine);
+                    int channels, int firstLine, bool threaded = true);
 // Sets the byte plane of a band to 1; 1 (nothing filled) with a matte reader.
 int fillMask(IM_Read *matte, uint8_t *plane, const int band[4]);
 // Opens the writers of the interval's output frames (width by height with

@@ -403,12 +403,12 @@ private:
 
 void
 readSourceBand(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
-               int channels, int firstLine)
+               int channels, int firstLine, bool threaded)
 {
     if (!frame.image)
         return;
     BandSlicer slicer(frame, records, band, channels, firstLine);
-    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    UT_ThreadPool *pool = threaded ? IM_Op::getThreadPool() : nullptr;
     if (!pool || !pool->run(&slicer))
         slicer.slice(firstLine, band[FM_BAND_H] - 1);
 }
