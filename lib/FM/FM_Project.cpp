@@ -256,6 +256,30 @@ assignLayerRow(const FM_LayerBand &m, const FM_LayerBand &p, const FM_CarriedBan
         }
     }
 }
+// Appends to the list, in raster order from entry count on, every pixel
+// whose byte masked by mask is 1; the new count. Sixteen bytes are tested
+// at a time: most pixels are not listed.
+int
+listPixels(const uint8_t *bytes, int pixels, uint8_t mask, int32_t *list, int count)
+{
+    const __m128i m = _mm_set1_epi8(char(mask)), one = _mm_set1_epi8(1);
+    int o = 0;
+    for (; o + 16 <= pixels; o += 16)
+    {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + o));
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(b, m), one)));
+        while (hits)
+        {
+            list[count++] = o + __builtin_ctz(hits);
+            hits &= hits - 1;
+        }
+    }
+    for (; o < pixels; ++o)
+        if ((bytes[o] & mask) == 1)
+            list[count++] = o;
+    return count;
+}
+
 } // namespace
 
 void
@@ -315,14 +339,8 @@ projectVectors(const FM_VectorBand &m, const FM_VectorBand &p, float vscale,
     // Later-frame holes first, then earlier-frame holes, each in raster
     // order.
     std::vector<int32_t> &list = work.holes;
-    int n1 = 0;
-    for (int o = 0; o < pixels; ++o)
-        if ((out.bytes[o] & 63) == 1)
-            list[n1++] = o;
-    int count = n1;
-    for (int o = 0; o < pixels; ++o)
-        if ((out.bytes[o] & 95) == 1)
-            list[count++] = o;
+    const int n1 = listPixels(out.bytes, pixels, 63, list.data(), 0);
+    int count = listPixels(out.bytes, pixels, 95, list.data(), n1);
     if (count == 0)
         return;
 
