@@ -141,7 +141,7 @@ splatRow(const SplatPlanes &sp, float vscale, float f, int32_t bad, int ox, int 
 // a sweep serves as a neighbour from the next one on. Returns the new
 // length of the list.
 int
-sweepVectorHoles(std::vector<int32_t> &list, std::vector<uint8_t> &filled, int first, int count,
+sweepVectorHoles(int32_t *list, uint8_t *filled, int first, int count,
                  uint8_t flag, int16_t *vh, int16_t *vv, const FM_CarriedBand &out)
 {
     while (count > first)
@@ -292,11 +292,8 @@ FM_ProjectWork::reserve(int pixels)
         costP.resize(n);
     }
     // A pixel lacking both vectors is listed twice.
-    if (holes.size() < 2 * n)
-    {
-        holes.resize(2 * n);
-        filled.resize(2 * n);
-    }
+    holes.reserve(2 * n);
+    filled.reserve(2 * n);
 }
 
 int32_t
@@ -338,16 +335,16 @@ projectVectors(const FM_VectorBand &m, const FM_VectorBand &p, float vscale,
 
     // Later-frame holes first, then earlier-frame holes, each in raster
     // order.
-    std::vector<int32_t> &list = work.holes;
-    const int n1 = listPixels(out.bytes, pixels, 63, list.data(), 0);
-    int count = listPixels(out.bytes, pixels, 95, list.data(), n1);
+    int32_t *list = work.holes.data();
+    const int n1 = listPixels(out.bytes, pixels, 63, list, 0);
+    int count = listPixels(out.bytes, pixels, 95, list, n1);
     if (count == 0)
         return;
 
-    count = sweepVectorHoles(list, work.filled, n1, count, FM_HAS_EARLIER, out.vhm0, out.vvm0, out);
+    count = sweepVectorHoles(list, work.filled.data(), n1, count, FM_HAS_EARLIER, out.vhm0, out.vvm0, out);
     if (count > n1)
         OSprintf("\nholes1 = %d\n", count - n1);
-    count = sweepVectorHoles(list, work.filled, 0, count, FM_HAS_LATER, out.vhp0, out.vvp0, out);
+    count = sweepVectorHoles(list, work.filled.data(), 0, count, FM_HAS_LATER, out.vhp0, out.vvp0, out);
     if (count > 0)
         OSprintf("\nholes2 = %d\n", count);
 }
