@@ -271,6 +271,9 @@ VONK_RetimeManager::start()
         }
         if (!failed && !inFile.isEmpty() && !sourcesMatch(inFile, inMgr))
             failed = true;
+        if (!failed && !inFile.isEmpty() && !outFile.isEmpty() &&
+            !pathsApart(inFile, inMgr, outFile, outMgr))
+            failed = true;
         if (inFile.isEmpty())
         {
             OSprintf("failed because : 'No source files provided'");
