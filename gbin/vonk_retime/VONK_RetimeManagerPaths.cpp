@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <string>
 #include <utility>

@@ -51,6 +51,8 @@ protected:
             }
     }
     FM_State &state() { return myAnalysis->state(); }
+    // Damages each float the readers take, at a pair of that size.
+    void damagedValuesOf(int width, int height);
     int write() { return writeVectorFile(*myAnalysis, 0, 1); }
     // rddtfl of that file content, with its printed text.
     int readBack(const std::string &bytes, std::string &printed)
@@ -666,7 +668,18 @@ TEST_F(FMVectorFile, InterpolationRefusesValuesNoAnalysisWrites)
 // the same files.
 TEST_F(FMVectorFile, ValuesNoAnalysisWritesMakeTheFileDamaged)
 {
-    prepare(64, 48);
+    // Two sizes: node rows of a multiple of four and of an odd count.
+    for (const auto &size : {std::make_pair(64, 48), std::make_pair(97, 61)})
+    {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        damagedValuesOf(size.first, size.second);
+    }
+}
+
+void
+FMVectorFile::damagedValuesOf(int width, int height)
+{
+    prepare(width, height);
     const std::string good = written();
     const size_t nodes = size_t(state().engine.nh) * size_t(state().engine.nv);
     const size_t rows = 80 + 19 + 28, later = rows + nodes * 16 + 19;
