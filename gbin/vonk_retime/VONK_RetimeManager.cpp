@@ -237,7 +237,8 @@ VONK_RetimeManager::start()
                 break;
             }
             float s = 0.0f;
-            if (!curve->getFloat(s, UT_Frame(float(i))) || !std::isfinite(s))
+            // A source frame beyond the frame numbers is no frame either.
+            if (!curve->getFloat(s, UT_Frame(float(i))) || !(std::fabs(s) < 2.0e9f))
             {
                 addText("Output frame " + std::to_string(i) +
                         " is out of range of the defined curve");
