@@ -686,8 +686,11 @@ TEST_F(RetimeProgram, DamagedVectorFilesAreMeasuredAgain)
     writeFile("v.0002.dat", good.substr(0, good.size() / 2));
     r = retime(args);
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("The vector file v.0002.dat is truncated\n"
-                            "failed because : 'read of vector data file v.0002.dat failed'\n"),
+    // The file may be read while the pair before it is still being
+    // analysed, so its line can come before that pair's last one.
+    EXPECT_NE(r.output.find("The vector file v.0002.dat is truncated\n"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("failed because : 'read of vector data file v.0002.dat failed'\n"),
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("bufferf"), std::string::npos) << r.output;
