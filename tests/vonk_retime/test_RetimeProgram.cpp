@@ -337,11 +337,14 @@ TEST_F(RetimeProgram, StartChecks)
         {{"--start", "1", "--end", "3", "--flowmotic", "3", "0.5", "v.$F4.dat"},
          "Analyzing input frame 1 of 1 to 2 failed because : 'The frame in.0001.tif (5x3) is too "
          "small for motion analysis'\n"},
-        // A source frame beyond the frame numbers is out of the curve's
-        // range, not a wrapped-around number.
+        // A curve value that is no number or beyond the frame numbers is
+        // named, not taken as a wrapped-around frame.
         {{"--start", "1", "--end", "3", "--frameround", "--curve",
           "constant 1@1 linear 1e10@3 constant"},
-         "failed because : 'Output frame 2 is out of range of the defined curve'\n"},
+         "failed because : 'The curve's value at output frame 2 (5e+09) is no source frame'\n"},
+        {{"--start", "1", "--end", "3", "--frameround", "--curve",
+          "constant 1@1 expression( \"acos(2)\" ) 3@3 constant"},
+         "failed because : 'The curve's value at output frame 1 (nan) is no source frame'\n"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", ""},
          "failed because : 'No target files provided'"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", "none/o.$F4.tif"},
