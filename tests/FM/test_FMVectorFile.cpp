@@ -744,6 +744,45 @@ FMVectorFile::damagedValuesOf(int width, int height)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("is damaged"), std::string::npos);
 }
 
+// Bytes changed anywhere in a file, whole words or parts of them: both
+// readers answer with one of their codes, and what the interpolation takes
+// holds only finite vectors within the frame's limit.
+TEST_F(FMVectorFile, ChangedBytesAnywhereNeverPassUnchecked)
+{
+    prepare(97, 61);
+    const std::string good = written();
+    const std::string file = path("vec.cimf");
+    std::mt19937 random(11);
+    const uint32_t words[] = {0x7F800000u, 0xFF800000u, 0x7FC00000u, 0x7149F2CAu, 0xFFFFFFFFu};
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string bad = good;
+        const size_t at = random() % (good.size() - 3);
+        const uint32_t word = words[random() % 5];
+        for (int i = 0; i < 4; ++i)
+            bad[at + size_t(i)] = char(word >> (24 - 8 * i));
+        SCOPED_TRACE(std::to_string(word) + " at " + std::to_string(at));
+        std::string printed;
+        const int code = readBack(bad, printed);
+        EXPECT_TRUE(code >= 0 && code <= FM_VECTORS_STALE) << code;
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH = 0, marginV = 0, values = 0;
+        size_t bytes = 0;
+        testing::internal::CaptureStdout();
+        const int r = readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(r == 0 || r == 1 || r == 2) << r;
+        if (r != 0)
+            continue;
+        const size_t nodes = size_t(info.nh) * size_t(info.nv) + 1;
+        const float limit = 64.0f * 100;
+        for (size_t k = 0; k < size_t(2 * info.nfl) * 2 * nodes && k < avtrs.size(); ++k)
+            ASSERT_LE(std::fabs(avtrs[k]), limit) << k;
+    }
+}
+
 TEST_F(FMVectorFilePieces, DevicesThatCannotMapReadInPieces)
 {
     preparePieces();
