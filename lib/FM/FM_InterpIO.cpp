@@ -146,8 +146,12 @@ normaliseSourceImage(std::unique_ptr<IM_Img> &image)
     return true;
 }
 
-bool
-convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
+namespace
+{
+// The table that brings 16-bit log samples to what the writer's
+// description asks for; null when they are that already.
+IM_ApplyLUT *
+outputTable(const IM_ImgDesc &from, const IM_ImgDesc &w)
 {
     IM_ApplyLUT *lut = nullptr;
     if (w.getDataKind() != IM_ImgDesc::LOG)
@@ -163,7 +167,7 @@ convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
             lut->addFilter(gamma);
         }
     }
-    if (w.getBitDepth() != descOf(*image).getBitDepth())
+    if (w.getBitDepth() != from.getBitDepth())
     {
         if (!lut)
         {
@@ -172,6 +176,15 @@ convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
         }
         lut->setBitDepth(w.getBitDepth());
     }
+    return lut;
+}
+
+} // namespace
+
+bool
+convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
+{
+    IM_ApplyLUT *lut = outputTable(descOf(*image), w);
     if (!lut)
         return true;
     if (FMconvertImage(lut, image, {nullptr}) != 1)
@@ -179,6 +192,61 @@ convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
     // The filters describe linear light; the gamma on top makes it video.
     image->setDataKind(w.getDataKind());
     return true;
+}
+
+FM_OutputConversion::~FM_OutputConversion()
+{
+    IM_Op::decRef(table);
+}
+
+const IM_Img *
+convertForOutput(const IM_Img &image, const IM_ImgDesc &w, FM_OutputConversion &kept)
+{
+    const int fromDepth = descOf(image).getBitDepth();
+    if (!kept.made || kept.fromDepth != fromDepth || kept.toDepth != w.getBitDepth() ||
+        kept.toKind != w.getDataKind())
+    {
+        IM_Op::decRef(kept.table);
+        kept.table = outputTable(descOf(image), w);
+        kept.made = true;
+        kept.fromDepth = fromDepth;
+        kept.toDepth = w.getBitDepth();
+        kept.toKind = w.getDataKind();
+    }
+    IM_Op *lut = kept.table;
+    if (!lut)
+        return &image;
+    std::vector<IM_ImgDesc> descs(size_t(lut->getNumInputs()), descOf(image));
+    IM_ImgDesc desc;
+    if (!lut->computeResultDesc(descs, desc))
+        return nullptr;
+    // The table writes every pixel of its result: a kept image of the same
+    // layout is taken as it is.
+    std::unique_ptr<IM_Img> &into = kept.image;
+    if (into)
+    {
+        const IM_ImgDesc &had = descOf(*into);
+        if (had.getWindow() != desc.getWindow() || had.getBitDepth() != desc.getBitDepth() ||
+            had.getChannels() != desc.getChannels())
+            into.reset();
+    }
+    if (!into)
+        into.reset(IM_Img::create(desc, theOutputLabel, false));
+    if (!into)
+        return nullptr;
+    into->setDataKind(desc.getDataKind());
+    std::vector<IM_Img *> inputs(size_t(lut->getNumInputs()), nullptr);
+    if (!inputs.empty())
+        inputs[0] = const_cast<IM_Img *>(&image);
+    if (!lut->prepare())
+        return nullptr;
+    const bool ok = lut->execute(into.get(), inputs);
+    lut->finish(ok);
+    if (!ok)
+        return nullptr;
+    // The filters describe linear light; the gamma on top makes it video.
+    into->setDataKind(w.getDataKind());
+    return into.get();
 }
 
 // ---------------------------------------------------------------------------
@@ -237,10 +305,15 @@ prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame)
 int
 loadSourceFrame(FM_Interp &, IM_Read *reader, FM_SourceFrame &frame)
 {
-    frame.image.reset();
+    std::unique_ptr<IM_Img> image(std::move(frame.image));
     if (!reader)
         return 1;
-    std::unique_ptr<IM_Img> image(IM_Img::create(reader->getImgDesc(), theInterpLabel));
+    // The reader writes every pixel of the window: an image of the same
+    // description is read into as it is.
+    if (image && !(descOf(*image) == reader->getImgDesc()))
+        image.reset();
+    if (!image)
+        image.reset(IM_Img::create(reader->getImgDesc(), theInterpLabel, false));
     if (!image)
     {
         OSprintf("Couldn't allocate memory for input image\n");
@@ -371,15 +444,38 @@ openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern
     }
     else if (format.hasCapabilityBit13())
         desc.setDataKind(IM_ImgDesc::VIDEO);
+    // The bands write every pixel of a frame of the source's size and
+    // channels; a frame larger than that is black where they do not reach.
+    const int imgChannels = std::min(desc.getChannels(), 3);
+    const bool covered = desc.getWindow().getWidth() <= width &&
+                         desc.getWindow().getHeight() <= height && imgChannels <= channels;
     for (int i = 0; i < count; ++i)
     {
+        FM_OutSlot &slot = slots[i];
         const std::string name = interp.fileNameForFrame(pattern, frames[i]);
-        slots[i].writer = openWriter(interp, name.c_str(), text(interp.getOutputFormat()), desc);
-        if (!slots[i].writer)
+        slot.writer = openWriter(interp, name.c_str(), text(interp.getOutputFormat()), desc);
+        if (!slot.writer)
         {
             for (int j = i; j < count; ++j)
-                slots[j] = FM_OutSlot();
+                slots[j].writer = nullptr;
             return false;
+        }
+        slot.covered = covered;
+        // The image kept from the interval before serves a frame of its size;
+        // where the bands do not cover it, what the frame before left there
+        // is cleared.
+        if (slot.image)
+        {
+            const IM_ImgDesc &d = descOf(*slot.image);
+            if (d.getWindow().getWidth() != desc.getWindow().getWidth() ||
+                d.getWindow().getHeight() != desc.getWindow().getHeight() ||
+                d.getChannels() != imgChannels)
+            {
+                delete slot.image;
+                slot.image = nullptr;
+            }
+            else if (!covered)
+                std::memset(slot.image->getData(), 0, size_t(slot.image->getDataSize()));
         }
     }
     return true;
@@ -396,9 +492,10 @@ copyBandToOutput(FM_Interp &, FM_OutSlot &slot, const uint16_t *const *channelPl
             if (!slot.writer)
                 return false;
             const IM_ImgDesc &w = slot.writer->getImgDesc();
+            // Black where no band reaches, unless the bands cover it all.
             slot.image = IM_Img::create(logDesc(w.getWindow().getWidth(), w.getWindow().getHeight(),
                                                 std::min(w.getChannels(), 3)),
-                                        theOutputLabel);
+                                        theOutputLabel, !slot.covered);
             if (!slot.image)
                 return false;
         }
@@ -408,36 +505,56 @@ copyBandToOutput(FM_Interp &, FM_OutSlot &slot, const uint16_t *const *channelPl
     const int imgWidth = descOf(image).getWindow().getWidth();
     const int imgHeight = descOf(image).getWindow().getHeight();
     const int cols = std::min(width, imgWidth - x);
+    const int given = std::min(channels, imgChannels);
     for (int r = 0; r < rows && top + r < imgHeight; ++r)
     {
-        uint16_t *line = static_cast<uint16_t *>(image.getLineAddr(lineOf(image, top + r)));
-        for (int c = 0; c < channels && c < imgChannels; ++c)
+        uint16_t *line = static_cast<uint16_t *>(image.getLineAddr(lineOf(image, top + r))) +
+                         size_t(x) * size_t(imgChannels);
+        const size_t from = size_t(r) * size_t(width);
+        if (given == 3 && imgChannels == 3)
         {
-            const uint16_t *src = channelPlanes[c] + size_t(r) * size_t(width);
+            const uint16_t *a = channelPlanes[0] + from, *b = channelPlanes[1] + from,
+                           *c = channelPlanes[2] + from;
+            for (int q = 0; q < cols; ++q, line += 3)
+            {
+                line[0] = a[q];
+                line[1] = b[q];
+                line[2] = c[q];
+            }
+            continue;
+        }
+        for (int c = 0; c < given; ++c)
+        {
+            const uint16_t *src = channelPlanes[c] + from;
             for (int q = 0; q < cols; ++q)
-                line[size_t(x + q) * size_t(imgChannels) + size_t(c)] = src[q];
+                line[size_t(q) * size_t(imgChannels) + size_t(c)] = src[q];
         }
     }
     return true;
 }
 
 bool
-writeFrames(FM_Interp &, FM_OutSlot *slots, int count, bool commit)
+writeFrames(FM_Interp &interp, FM_OutSlot *slots, int count, bool commit)
 {
     bool ok = commit;
     for (int i = 0; i < count; ++i)
     {
         FM_OutSlot &s = slots[i];
-        std::unique_ptr<IM_Img> image(s.image);
-        s.image = nullptr;
         if (!s.writer)
         {
             ok = false;
             continue;
         }
         bool wrote = false;
-        if (ok && image)
-            wrote = writeImage(s.writer, image);
+        // The slot keeps its image for the next interval's frame.
+        if (ok && s.image)
+        {
+            const IM_Img *out = convertForOutput(*s.image, s.writer->getImgDesc(),
+                                                 interp.outputConversion());
+            wrote = out && s.writer->writeImage(*out);
+            if (!wrote)
+                IM_Op::error(IM_Op::ERR_TEXT, "Error writing output image");
+        }
         ok = ok && wrote;
         s.writer->finish(wrote);
         IM_Op::decRef(s.writer);

@@ -24,13 +24,30 @@
 
 namespace
 {
-// Points the channel records of one frame at planes of the given size
-// and the frame's byte plane; false when memory runs out.
+// Points the channel records of one frame at planes of at least the given
+// size and the frame's byte plane; false when memory runs out. Records of
+// the interval before that have room are kept as they are (every interval
+// fills the planes anew, with their band's size); new ones are made with
+// room for rows (of width pixels) to spare, as the rows a band's vectors
+// reach change from interval to interval.
 bool
 makeFrameRecords(std::vector<std::unique_ptr<FM_DerData>> &records, FM_Array<uint8_t> &mask,
-                 int channels, size_t pixels)
+                 int channels, size_t pixels, size_t spare)
 {
+    bool fits = records.size() == size_t(channels) && mask.size() >= pixels;
+    for (size_t c = 0; fits && c < records.size(); ++c)
+        fits = records[c]->fg.size() >= pixels;
+    if (fits)
+    {
+        for (auto &r : records)
+        {
+            r->state = 'n';
+            r->fk = mask.data();
+        }
+        return true;
+    }
     records.clear();
+    pixels += spare;
     if (!mask.allocate(pixels))
         return false;
     for (int c = 0; c < channels; ++c)
@@ -75,15 +92,19 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     const int nfl = std::max(info.nfl, 1);
     const int nop = std::max(info.nop, 1);
 
-    // Every slot holds its own copy of the vectors, read from the file once.
+    // The vectors are read from the file once, into the first slot; the
+    // synthesis only reads them, so every slot's node grids point there.
+    // The slots of the interval before are kept with their planes.
     int marginV = 0;
-    mySlots.clear();
+    if (mySlots.size() != size_t(slots))
+        mySlots.clear();
+    while (mySlots.size() < size_t(slots))
+        mySlots.emplace_back(new Slot);
     FM_MotionInfo read;
     int marginH = 0, mv = 0, values = 0;
     for (int s = 0; s < slots; ++s)
     {
-        mySlots.emplace_back(new Slot);
-        Slot &slot = *mySlots.back();
+        Slot &slot = *mySlots[size_t(s)];
         if (s == 0)
         {
             read.fileMgr = myVectorFileMgr;
@@ -95,16 +116,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             }
         }
         else
-        {
-            const FM_Array<float> &first = mySlots[0]->vectors;
-            if (!slot.vectors.allocate(first.size()))
-            {
-                error(ERR_TEXT, "Memory requested for array avtrs failed");
-                return false;
-            }
-            if (first.size() > 0)
-                memcpy(slot.vectors.data(), first.data(), first.bytes());
-        }
+            slot.vectors.release();
         if (values < 2 * nfl || read.nsp != 2)
         {
             error(ERR_TEXT, "ERROR: data from data file bad");
@@ -115,17 +127,18 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             myVectorInfo = read;
             marginV = mv;
         }
-        slot.arsd.resize(size_t(2 * nfl));
-        slot.optf.resize(size_t(2 * nfl * nop));
+        slot.arsd.assign(size_t(2 * nfl), FM_ArsData());
+        slot.optf.assign(size_t(2 * nfl * nop), FM_OptFlow());
         const size_t nodes = size_t(read.nh) * size_t(read.nv) + 1;
+        float *const vectors = mySlots[0]->vectors.data();
         for (int pos = 0; pos < 2; ++pos)
             for (int l = 0; l < nfl; ++l)
             {
                 FM_ArsData &a = slot.arsd[size_t(pos * nfl + l)];
                 a.optf = &slot.optf[size_t((pos * nfl + l) * nop)];
                 a.layer = l + 1;
-                a.avh = slot.vectors.data() + nodes * size_t(pos + 2 * (2 * l));
-                a.avv = slot.vectors.data() + nodes * size_t(pos + 2 * (2 * l + 1));
+                a.avh = vectors + nodes * size_t(pos + 2 * (2 * l));
+                a.avv = vectors + nodes * size_t(pos + 2 * (2 * l + 1));
             }
     }
 
@@ -140,11 +153,12 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     for (auto &slot : mySlots)
     {
         const char *failed = nullptr;
-        if (!makeFrameRecords(slot->derm, slot->cimgm, p.channels, extPixels))
+        const size_t spare = size_t(p.width) * size_t(std::min(extRows / 16 + 8, p.height));
+        if (!makeFrameRecords(slot->derm, slot->cimgm, p.channels, extPixels, spare))
             failed = "Memory requested for array fimgm failed";
-        else if (!makeFrameRecords(slot->derp, slot->cimgp, p.channels, extPixels))
+        else if (!makeFrameRecords(slot->derp, slot->cimgp, p.channels, extPixels, spare))
             failed = "Memory requested for array fimgp failed";
-        else if (!makeFrameRecords(slot->derw, slot->cimg0, p.channels, bandPixels))
+        else if (!makeFrameRecords(slot->derw, slot->cimg0, p.channels, bandPixels, 0))
             failed = "Memory requested for array fimg0 failed";
         if (failed)
         {
@@ -161,18 +175,32 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         }
     }
 
-    // The two source frames, each read and normalised once.
+    // The two source frames, each read and normalised once: the later frame
+    // of the interval before is this one's earlier frame.
     if (openSourceFrames(*this, text(mySourcePath), u, 2, myReaders) != 0)
         return false;
-    FM_SourceFrame loaded[2];
+    if (myLoadedValid[1] && myLoadedFrame[1] == u)
+    {
+        std::swap(myLoaded[0], myLoaded[1]);
+        std::swap(myLoadedFrame[0], myLoadedFrame[1]);
+        std::swap(myLoadedValid[0], myLoadedValid[1]);
+    }
     for (int i = 0; i < 2; ++i)
-        if (loadSourceFrame(*this, myReaders[i], loaded[i]) != 0)
+    {
+        if (myLoadedValid[i] && myLoadedFrame[i] == u + i)
+            continue;
+        myLoadedValid[i] = false;
+        if (loadSourceFrame(*this, myReaders[i], myLoaded[i]) != 0)
         {
             error(ERR_TEXT, ("Couldn't read input file '" +
                              std::string(fileNameForFrame(text(mySourcePath), u + i)) + "'\n")
                                 .c_str());
             return false;
         }
+        myLoadedFrame[i] = u + i;
+        myLoadedValid[i] = true;
+    }
+    const FM_SourceFrame *loaded = myLoaded;
 
     // Writers.
     FM_BlurAccum *accums = myAccums.get();
@@ -213,13 +241,18 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     }
 
     // The bands, one after the other.
-    std::vector<int16_t> scratch[8];
+    // With one slot, its vector planes are kept from interval to interval
+    // and cleared for each.
+    std::vector<int16_t> *scratch = myScratch;
     int16_t *vh[4] = {}, *vv[4] = {};
     if (slots == 1)
         for (int i = 0; i < 4; ++i)
         {
-            scratch[i].assign(extPixels, 0);
-            scratch[4 + i].assign(extPixels, 0);
+            for (std::vector<int16_t> *plane : {&scratch[i], &scratch[4 + i]})
+                if (plane->size() < extPixels)
+                    plane->assign(extPixels + extPixels / 16, 0);
+                else
+                    std::fill(plane->begin(), plane->begin() + std::ptrdiff_t(extPixels), 0);
             vh[i] = scratch[i].data();
             vv[i] = scratch[4 + i].data();
         }

@@ -112,7 +112,9 @@ runsOf(SolverRun &run, int s, int share)
 }
 
 // The share's runs of at least eight nodes that have all their partners in
-// the share at the same place offsets; none where the kernels cannot run.
+// the share at the same place offsets, evenly spaced in the node arrays
+// with their partners at the same offsets there; none where the kernels
+// cannot run.
 void
 findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &runs)
 {
@@ -128,11 +130,15 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
                 return false;
         return true;
     };
-    const auto sameOffsets = [&](int i, const int offset[8]) {
+    const auto offsetsOf = [&](int i, Run &r) {
         for (int j = 0; j < 8; ++j)
-            if (own.partnerPlaces[8 * i + j] - (own.firstPlace + i) != offset[j])
-                return false;
-        return true;
+            r.offset[j] = own.partnerPlaces[8 * i + j] - (own.firstPlace + i);
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            r.nodeOffset[d] = own.partners[8 * i + 2 * d] - own.nodes[i];
+    };
+    const auto same = [](const Run &a, const Run &b) {
+        return std::equal(a.offset, a.offset + 8, b.offset) &&
+               std::equal(a.nodeOffset, a.nodeOffset + 4, b.nodeOffset);
     };
     for (int i = 0; i < own.nodeCount;)
     {
@@ -141,13 +147,18 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
             ++i;
             continue;
         }
-        Run r;
+        Run r, next;
         r.begin = i;
-        for (int j = 0; j < 8; ++j)
-            r.offset[j] = own.partnerPlaces[8 * i + j] - (own.firstPlace + i);
+        offsetsOf(i, r);
+        r.nodeStep = i + 1 < own.nodeCount ? own.nodes[i + 1] - own.nodes[i] : 0;
         int e = i + 1;
-        while (e < own.nodeCount && regular(e) && sameOffsets(e, r.offset))
+        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep)
+        {
+            offsetsOf(e, next);
+            if (!same(r, next))
+                break;
             ++e;
+        }
         r.end = e;
         if (e - i >= 8)
             runs.push_back(r);
@@ -155,13 +166,17 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
     }
 }
 
-// Walks the share's nodes from..to - 1 in order: the groups of eight that
-// lie in one run go to wide(place, groups, offsets) a run piece at a time,
-// every other node to one(i). cursor is the first run not yet passed.
+// Walks the share's nodes from..to - 1 in order, and returns where it
+// stopped: the groups of eight that lie in one run go to wide(i, groups,
+// run, skip) a run piece at a time (node i first), every other node to
+// one(i). The last nodes of a run go as one group ending at its end whose
+// first skip nodes were formed already; the last nodes before to of a run
+// that goes on past it are left to the next call. cursor is the first run
+// not yet passed.
 template <typename W, typename O>
-inline void
-forNodes(const std::vector<Run> &runs, size_t &cursor, const FM_ThreadData &own, int from, int to,
-         const W &wide, const O &one)
+inline int
+forNodes(const std::vector<Run> &runs, size_t &cursor, int from, int to, const W &wide,
+         const O &one)
 {
     int i = from;
     while (i < to)
@@ -174,14 +189,20 @@ forNodes(const std::vector<Run> &runs, size_t &cursor, const FM_ThreadData &own,
             const int groups = (std::min(r.end, to) - i) / 8;
             if (groups > 0)
             {
-                wide(size_t(own.firstPlace + i), groups, r.offset);
+                wide(i, groups, r, 0);
                 i += 8 * groups;
                 continue;
             }
+            if (r.end > to)
+                return i;
+            wide(r.end - 8, 1, r, 8 - (r.end - i));
+            i = r.end;
+            continue;
         }
         one(i);
         ++i;
     }
+    return i;
 }
 
 // The eight partial sums added in a fixed order.
@@ -257,35 +278,31 @@ stepLengths(const SolverRun &run, int j, int s, const FM_ArsData &entry, float &
     return true;
 }
 
-// The rows of the share's nodes, their x, b (in r) and preconditioner into
+// The rows of the share's node i, its x, b (in s) and preconditioner into
 // the solver's storage. Where the node is the pair's first node the block
 // is kept at its partner in the system's arrays.
 void
-copyRows(const Storage &st, FM_ArsData &entry, const FM_ThreadData &own)
+copyNode(const Storage &st, FM_SolverArrays a, const FM_ThreadData &own, int i)
 {
-    float *const *a = entry.shared;
-    for (int i = 0; i < own.nodeCount; ++i)
+    const int k = own.nodes[i];
+    const size_t place = size_t(own.firstPlace + i);
+    const int *partners = own.partners + 8 * i;
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
     {
-        const int k = own.nodes[i];
-        const size_t place = size_t(own.firstPlace + i);
-        const int *partners = own.partners + 8 * i;
-        for (int d = 0; d < FM_DIRECTIONS; ++d)
-        {
-            const int k2 = partners[2 * d];
-            for (int c = 0; c < 3; ++c)
-                st.row(3 * d + c)[place] = k2 >= 0 ? a[FM_CPUU + 3 * d + c][k2] : 0.0f;
-        }
-        st.row(FM_SR_DUU)[place] = a[FM_DGUU][k];
-        st.row(FM_SR_DUV)[place] = a[FM_DGUV][k];
-        st.row(FM_SR_DVV)[place] = a[FM_DGVV][k];
-        st.vec(FM_SS_XU)[place] = a[FM_DVH][k];
-        st.vec(FM_SS_XV)[place] = a[FM_DVV][k];
-        st.vec(FM_SS_RU)[place] = a[FM_RHSU][k];
-        st.vec(FM_SS_RV)[place] = a[FM_RHSV][k];
-        st.vec(FM_SS_MUU)[place] = a[FM_PCUU][k];
-        st.vec(FM_SS_MUV)[place] = a[FM_PCUV][k];
-        st.vec(FM_SS_MVV)[place] = a[FM_PCVV][k];
+        const int k2 = partners[2 * d];
+        for (int c = 0; c < 3; ++c)
+            st.row(3 * d + c)[place] = k2 >= 0 ? a[FM_CPUU + 3 * d + c][k2] : 0.0f;
     }
+    st.row(FM_SR_DUU)[place] = a[FM_DGUU][k];
+    st.row(FM_SR_DUV)[place] = a[FM_DGUV][k];
+    st.row(FM_SR_DVV)[place] = a[FM_DGVV][k];
+    st.vec(FM_SS_XU)[place] = a[FM_DVH][k];
+    st.vec(FM_SS_XV)[place] = a[FM_DVV][k];
+    st.vec(FM_SS_SU)[place] = a[FM_RHSU][k];
+    st.vec(FM_SS_SV)[place] = a[FM_RHSV][k];
+    st.vec(FM_SS_MUU)[place] = a[FM_PCUU][k];
+    st.vec(FM_SS_MUV)[place] = a[FM_PCUV][k];
+    st.vec(FM_SS_MVV)[place] = a[FM_PCVV][k];
 }
 
 // Phase 0: the rows of the share's nodes, their x and preconditioner, r =
@@ -300,16 +317,28 @@ residual(FM_StageJob &job)
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *const *a = entry.shared;
         const Storage st = storageOf(entry);
-        copyRows(st, entry, own);
         std::vector<Run> &runs = runsOf(run, s, job.share);
         findRuns(entry, own, runs);
-        const float *xu = a[FM_DVH], *xv = a[FM_DVV];
-        double rr = 0.0, ru = 0.0, sums[16] = {};
         size_t cursor = 0;
         forNodes(
-            runs, cursor, own, 0, own.nodeCount,
-            [&](size_t place, int groups, const int *offset) {
-                fmSolverWideResidual(st, place, groups, offset, sums);
+            runs, cursor, 0, own.nodeCount,
+            [&](int i, int groups, const Run &r, int) {
+                if (r.nodeStep == 1)
+                    fmSolverWideCopy(st, size_t(own.firstPlace + i), groups, a, own.nodes[i],
+                                     r.nodeOffset);
+                else
+                    for (int n = i; n < i + 8 * groups; ++n)
+                        copyNode(st, a, own, n);
+            },
+            [&](int i) { copyNode(st, a, own, i); });
+        const float *xu = a[FM_DVH], *xv = a[FM_DVV];
+        double rr = 0.0, ru = 0.0, sums[16] = {};
+        cursor = 0;
+        forNodes(
+            runs, cursor, 0, own.nodeCount,
+            [&](int i, int groups, const Run &r, int skip) {
+                fmSolverWideResidual(st, size_t(own.firstPlace + i), groups, r.offset, skip,
+                                     sums);
             },
             [&](int i) {
                 const int k = own.nodes[i];
@@ -335,8 +364,8 @@ residual(FM_StageJob &job)
                 sumTerms(su, sv, st.row(FM_SR_DUU)[place], st.row(FM_SR_DUV)[place],
                          st.row(FM_SR_DVV)[place], st.vec(FM_SS_XU)[place],
                          st.vec(FM_SS_XV)[place], qu, qv);
-                const float rU = st.vec(FM_SS_RU)[place] - qu;
-                const float rV = st.vec(FM_SS_RV)[place] - qv;
+                const float rU = st.vec(FM_SS_SU)[place] - qu;
+                const float rV = st.vec(FM_SS_SV)[place] - qv;
                 float zU, zV;
                 precondition(st.vec(FM_SS_MUU)[place], st.vec(FM_SS_MUV)[place],
                              st.vec(FM_SS_MVV)[place], rU, rV, zU, zV);
@@ -416,9 +445,9 @@ firstProduct(FM_StageJob &job)
         double wu = 0.0, sums[8] = {};
         size_t cursor = 0;
         forNodes(
-            runs, cursor, own, 0, own.nodeCount,
-            [&](size_t place, int groups, const int *offset) {
-                fmSolverWideProduct(st, place, groups, offset, sums);
+            runs, cursor, 0, own.nodeCount,
+            [&](int i, int groups, const Run &r, int skip) {
+                fmSolverWideProduct(st, size_t(own.firstPlace + i), groups, r.offset, skip, sums);
             },
             [&](int i) {
                 wu += productOfU(st, own, i, [&](int n, float &nu, float &nv) {
@@ -547,8 +576,9 @@ iteration(FM_StageJob &job, int j)
         };
         double ru = 0.0, wu = 0.0, ruSums[8] = {}, wuSums[8] = {};
         size_t cursor = 0;
-        const auto wideProduct = [&](size_t place, int groups, const int *offset) {
-            fmSolverWideProduct(store, place, groups, offset, wuSums);
+        const auto wideProduct = [&](int i, int groups, const Run &r, int skip) {
+            fmSolverWideProduct(store, size_t(own.firstPlace + i), groups, r.offset, skip,
+                                wuSums);
         };
         const auto multiply = [&](int i) {
             wu += productOfU(store, own, i, foreignU);
@@ -588,10 +618,7 @@ iteration(FM_StageJob &job, int j)
             }
             const int upto = end == own.nodeCount ? end : end - reach;
             if (upto > next)
-            {
-                forNodes(runs, cursor, own, next, upto, wideProduct, multiply);
-                next = upto;
-            }
+                next = forNodes(runs, cursor, next, upto, wideProduct, multiply);
         }
         if (last)
             return;

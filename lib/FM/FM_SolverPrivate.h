@@ -60,27 +60,43 @@ struct FM_SolverStorage
 
 // A run of a share's nodes begin..end - 1 (indices into the share's nodes)
 // that have all eight partners in the share, each at the same place offset
-// from its node: offset[j] for partner entry j.
+// from its node: offset[j] for partner entry j. The run's nodes are
+// nodeStep apart in the node arrays, and the partner of entry 2d lies
+// nodeOffset[d] from its node there.
 struct FM_SolverRun8
 {
     int begin, end;
     int offset[8];
+    int nodeStep;
+    int nodeOffset[4];
 };
 
-// Whether the processor runs the kernels below.
+// The system's arrays by node (FM_SystemArray).
+typedef float *const *FM_SolverArrays;
+
+// Whether the kernels below run: the processor has them, and they are
+// allowed (the default; the tests compare them with the one-node code).
 bool fmSolverWide();
+void fmSolverAllowWide(bool allow);
 
 // The kernels, on groups of eight nodes from place first on, all in one
 // run with the given offsets. Every node's floats are formed in the order
 // the one-node code forms them; the sums of the doubles go to eight partial
 // sums per quantity (sum[0..7], and sum[8..15] for a second one).
 //
-// r = r - A x (r holding b) and u = M r; sum: r.r, then r.u.
+// The first skip nodes of the first group are left out of the sums (their
+// values were formed before, and are formed again the same).
+//
+// r = b - A x (s holding b) and u = M r; sum: r.r, then r.u.
 void fmSolverWideResidual(const FM_SolverStorage &st, size_t first, int groups,
-                          const int offset[8], double sum[16]);
+                          const int offset[8], int skip, double sum[16]);
 // w = A u; sum: u.w.
 void fmSolverWideProduct(const FM_SolverStorage &st, size_t first, int groups,
-                         const int offset[8], double sum[8]);
+                         const int offset[8], int skip, double sum[8]);
+// The rows, x, b (into s) and the preconditioner of the groups of a run
+// whose nodes are consecutive in the node arrays, from node k on.
+void fmSolverWideCopy(const FM_SolverStorage &st, size_t first, int groups, FM_SolverArrays a,
+                      int k, const int nodeOffset[4]);
 // p = u + beta p and s = w + beta s (p = u and s = w when first), x +=
 // alpha p, r -= alpha s and u = M r at every node of the groups, whatever
 // their partners; sum: r.u.

@@ -1,15 +1,28 @@
 #include "FM_SolverPrivate.h"
 
+#include "FM_Solver.h"
+
 #include <immintrin.h>
 
 #define FM_WIDE __attribute__((target("avx2")))
 #define FM_WIDE_INLINE inline __attribute__((target("avx2"), always_inline))
 
+namespace
+{
+bool theWideAllowed = true;
+}
+
 bool
 fmSolverWide()
 {
     static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
+    return wide && theWideAllowed;
+}
+
+void
+fmSolverAllowWide(bool allow)
+{
+    theWideAllowed = allow;
 }
 
 namespace
@@ -32,12 +45,20 @@ add(__m256 a, __m256 b)
     return _mm256_add_ps(a, b);
 }
 
-// The products of the eight floats, summed into the eight partial sums.
+// The eight floats, summed into the eight partial sums.
 FM_WIDE_INLINE void
 addSums(__m256 v, __m256d &low, __m256d &high)
 {
     low = _mm256_add_pd(low, _mm256_cvtps_pd(_mm256_castps256_ps128(v)));
     high = _mm256_add_pd(high, _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
+}
+
+// All lanes but the first skip.
+FM_WIDE_INLINE __m256
+laterLanes(int skip)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_castsi256_ps(_mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(skip - 1)));
 }
 
 // q = A v at the eight nodes from place p on, v = (vu, vv): the terms of
@@ -93,8 +114,10 @@ precondition8(const FM_SolverStorage &st, size_t p, __m256 ru, __m256 rv, __m256
 
 FM_WIDE void
 fmSolverWideResidual(const FM_SolverStorage &st, size_t first, int groups, const int offset[8],
-                     double sum[16])
+                     int skip, double sum[16])
 {
+    __m256 keep = laterLanes(skip);
+    const float *const Bu = st.vec(FM_SS_SU), *const Bv = st.vec(FM_SS_SV);
     __m256d rr0 = _mm256_loadu_pd(sum), rr1 = _mm256_loadu_pd(sum + 4);
     __m256d ru0 = _mm256_loadu_pd(sum + 8), ru1 = _mm256_loadu_pd(sum + 12);
     float *const Ru = st.vec(FM_SS_RU), *const Rv = st.vec(FM_SS_RV);
@@ -104,15 +127,16 @@ fmSolverWideResidual(const FM_SolverStorage &st, size_t first, int groups, const
         const size_t p = first + 8 * size_t(g);
         __m256 qu, qv;
         product8(st, st.vec(FM_SS_XU), st.vec(FM_SS_XV), p, offset, qu, qv);
-        const __m256 ru = _mm256_sub_ps(load(Ru + p), qu), rv = _mm256_sub_ps(load(Rv + p), qv);
+        const __m256 ru = _mm256_sub_ps(load(Bu + p), qu), rv = _mm256_sub_ps(load(Bv + p), qv);
         __m256 zu, zv;
         precondition8(st, p, ru, rv, zu, zv);
         _mm256_storeu_ps(Ru + p, ru);
         _mm256_storeu_ps(Rv + p, rv);
         _mm256_storeu_ps(Zu + p, zu);
         _mm256_storeu_ps(Zv + p, zv);
-        addSums(add(mul(ru, ru), mul(rv, rv)), rr0, rr1);
-        addSums(add(mul(ru, zu), mul(rv, zv)), ru0, ru1);
+        addSums(_mm256_and_ps(keep, add(mul(ru, ru), mul(rv, rv))), rr0, rr1);
+        addSums(_mm256_and_ps(keep, add(mul(ru, zu), mul(rv, zv))), ru0, ru1);
+        keep = laterLanes(0);
     }
     _mm256_storeu_pd(sum, rr0);
     _mm256_storeu_pd(sum + 4, rr1);
@@ -122,8 +146,9 @@ fmSolverWideResidual(const FM_SolverStorage &st, size_t first, int groups, const
 
 FM_WIDE void
 fmSolverWideProduct(const FM_SolverStorage &st, size_t first, int groups, const int offset[8],
-                    double sum[8])
+                    int skip, double sum[8])
 {
+    __m256 keep = laterLanes(skip);
     __m256d s0 = _mm256_loadu_pd(sum), s1 = _mm256_loadu_pd(sum + 4);
     const float *const Zu = st.vec(FM_SS_ZU), *const Zv = st.vec(FM_SS_ZV);
     float *const Wu = st.vec(FM_SS_WU), *const Wv = st.vec(FM_SS_WV);
@@ -134,7 +159,8 @@ fmSolverWideProduct(const FM_SolverStorage &st, size_t first, int groups, const 
         product8(st, Zu, Zv, p, offset, qu, qv);
         _mm256_storeu_ps(Wu + p, qu);
         _mm256_storeu_ps(Wv + p, qv);
-        addSums(add(mul(load(Zu + p), qu), mul(load(Zv + p), qv)), s0, s1);
+        addSums(_mm256_and_ps(keep, add(mul(load(Zu + p), qu), mul(load(Zv + p), qv))), s0, s1);
+        keep = laterLanes(0);
     }
     _mm256_storeu_pd(sum, s0);
     _mm256_storeu_pd(sum + 4, s1);
@@ -178,4 +204,36 @@ fmSolverWideUpdate(const FM_SolverStorage &st, size_t first, int groups, float b
     }
     _mm256_storeu_pd(sum, s0);
     _mm256_storeu_pd(sum + 4, s1);
+}
+
+FM_WIDE void
+fmSolverWideCopy(const FM_SolverStorage &st, size_t first, int groups, FM_SolverArrays a, int k,
+                 const int nodeOffset[4])
+{
+    // Where the node is the pair's first node the block is kept at its
+    // partner.
+    const int from[FM_SOLVER_ROW_ARRAYS + 7] = {
+        FM_CPUU, FM_CPUV, FM_CPVV, FM_CPUU + 3, FM_CPUV + 3, FM_CPVV + 3,
+        FM_CPUU + 6, FM_CPUV + 6, FM_CPVV + 6, FM_CPUU + 9, FM_CPUV + 9, FM_CPVV + 9,
+        FM_DGUU, FM_DGUV, FM_DGVV, FM_DVH, FM_DVV, FM_RHSU, FM_RHSV, FM_PCUU, FM_PCUV, FM_PCVV};
+    float *to[FM_SOLVER_ROW_ARRAYS + 7];
+    ptrdiff_t at[FM_SOLVER_ROW_ARRAYS + 7];
+    for (int c = 0; c < FM_SOLVER_ROW_ARRAYS; ++c)
+    {
+        to[c] = st.row(c);
+        at[c] = c < 12 ? nodeOffset[c / 3] : 0;
+    }
+    const int vectors[7] = {FM_SS_XU, FM_SS_XV, FM_SS_SU, FM_SS_SV, FM_SS_MUU, FM_SS_MUV, FM_SS_MVV};
+    for (int c = 0; c < 7; ++c)
+    {
+        to[FM_SOLVER_ROW_ARRAYS + c] = st.vec(vectors[c]);
+        at[FM_SOLVER_ROW_ARRAYS + c] = 0;
+    }
+    for (int c = 0; c < FM_SOLVER_ROW_ARRAYS + 7; ++c)
+    {
+        const float *src = a[from[c]] + k + at[c];
+        float *dst = to[c] + first;
+        for (int g = 0; g < groups; ++g)
+            _mm256_storeu_ps(dst + 8 * g, load(src + 8 * g));
+    }
 }
