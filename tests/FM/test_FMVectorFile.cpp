@@ -51,6 +51,8 @@ protected:
             }
     }
     FM_State &state() { return myAnalysis->state(); }
+    // Damages each float the readers take, at a pair of that size.
+    void damagedValuesOf(int width, int height);
     int write() { return writeVectorFile(*myAnalysis, 0, 1); }
     // rddtfl of that file content, with its printed text.
     int readBack(const std::string &bytes, std::string &printed)
@@ -666,7 +668,18 @@ TEST_F(FMVectorFile, InterpolationRefusesValuesNoAnalysisWrites)
 // the same files.
 TEST_F(FMVectorFile, ValuesNoAnalysisWritesMakeTheFileDamaged)
 {
-    prepare(64, 48);
+    // Two sizes: node rows of a multiple of four and of an odd count.
+    for (const auto &size : {std::make_pair(64, 48), std::make_pair(97, 61)})
+    {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        damagedValuesOf(size.first, size.second);
+    }
+}
+
+void
+FMVectorFile::damagedValuesOf(int width, int height)
+{
+    prepare(width, height);
     const std::string good = written();
     const size_t nodes = size_t(state().engine.nh) * size_t(state().engine.nv);
     const size_t rows = 80 + 19 + 28, later = rows + nodes * 16 + 19;
@@ -729,6 +742,45 @@ TEST_F(FMVectorFile, ValuesNoAnalysisWritesMakeTheFileDamaged)
     testing::internal::CaptureStdout();
     EXPECT_EQ(readMotionHeader(info, file.c_str(), largest, nsp, nop, nfl), 1);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("is damaged"), std::string::npos);
+}
+
+// Bytes changed anywhere in a file, whole words or parts of them: both
+// readers answer with one of their codes, and what the interpolation takes
+// holds only finite vectors within the frame's limit.
+TEST_F(FMVectorFile, ChangedBytesAnywhereNeverPassUnchecked)
+{
+    prepare(97, 61);
+    const std::string good = written();
+    const std::string file = path("vec.cimf");
+    std::mt19937 random(11);
+    const uint32_t words[] = {0x7F800000u, 0xFF800000u, 0x7FC00000u, 0x7149F2CAu, 0xFFFFFFFFu};
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string bad = good;
+        const size_t at = random() % (good.size() - 3);
+        const uint32_t word = words[random() % 5];
+        for (int i = 0; i < 4; ++i)
+            bad[at + size_t(i)] = char(word >> (24 - 8 * i));
+        SCOPED_TRACE(std::to_string(word) + " at " + std::to_string(at));
+        std::string printed;
+        const int code = readBack(bad, printed);
+        EXPECT_TRUE(code >= 0 && code <= FM_VECTORS_STALE) << code;
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH = 0, marginV = 0, values = 0;
+        size_t bytes = 0;
+        testing::internal::CaptureStdout();
+        const int r = readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(r == 0 || r == 1 || r == 2) << r;
+        if (r != 0)
+            continue;
+        const size_t nodes = size_t(info.nh) * size_t(info.nv) + 1;
+        const float limit = 64.0f * 100;
+        for (size_t k = 0; k < size_t(2 * info.nfl) * 2 * nodes && k < avtrs.size(); ++k)
+            ASSERT_LE(std::fabs(avtrs[k]), limit) << k;
+    }
 }
 
 TEST_F(FMVectorFilePieces, DevicesThatCannotMapReadInPieces)

@@ -337,11 +337,14 @@ TEST_F(RetimeProgram, StartChecks)
         {{"--start", "1", "--end", "3", "--flowmotic", "3", "0.5", "v.$F4.dat"},
          "Analyzing input frame 1 of 1 to 2 failed because : 'The frame in.0001.tif (5x3) is too "
          "small for motion analysis'\n"},
-        // A source frame beyond the frame numbers is out of the curve's
-        // range, not a wrapped-around number.
+        // A curve value that is no number or beyond the frame numbers is
+        // named, not taken as a wrapped-around frame.
         {{"--start", "1", "--end", "3", "--frameround", "--curve",
           "constant 1@1 linear 1e10@3 constant"},
-         "failed because : 'Output frame 2 is out of range of the defined curve'\n"},
+         "failed because : 'The curve's value at output frame 2 (5e+09) is no source frame'\n"},
+        {{"--start", "1", "--end", "3", "--frameround", "--curve",
+          "constant 1@1 expression( \"acos(2)\" ) 3@3 constant"},
+         "failed because : 'The curve's value at output frame 1 (nan) is no source frame'\n"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", ""},
          "failed because : 'No target files provided'"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", "none/o.$F4.tif"},
@@ -990,4 +993,60 @@ TEST_F(RetimeProgram, ValuesThatAreNoNumberAreRefused)
         EXPECT_EQ(kept, "older output");
         EXPECT_EQ(access((myDir + "/" + frameName("out", 2)).c_str(), F_OK), -1);
     }
+}
+
+// A retime never writes over what it reads: output images or vector files
+// named as the source images (by the same or another name of the file), or
+// vector files named as the output images, are refused before anything is
+// written; without overwriting, a file of another kind where a vector file
+// would go is refused as well. Each names the file, status 1.
+TEST_F(RetimeProgram, WritesNeverReplaceTheSources)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(4);
+    writeFile("v.0002.dat", "not vectors");
+    ASSERT_EQ(symlink(".", (myDir + "/here").c_str()), 0);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--outputframes", "in.$F4.tif", "--frameavg"},
+         "The output image in.0001.tif is one of the source images"},
+        {{"--outputframes", "here/in.$F4.tif", "--frameround"},
+         "The output image here/in.0001.tif is one of the source images"},
+        {{"--outputframes", "o.$F4.tif", "--flowmotic", "2", "0", "in.$F4.tif",
+          "--vector-overwrite"},
+         "The vector file in.0001.tif is one of the source images"},
+        {{"--outputframes", "o.$F4.tif", "--flowmotic", "2", "0", "o.$F4.tif"},
+         "The vector file o.0001.tif is one of the output images"},
+        {{"--outputframes", "o.$F4.tif", "--flowmotic", "2", "0", "v.$F4.dat"},
+         "The file v.0002.dat is no vector file; it is replaced only when vectors are "
+         "overwritten"},
+    };
+    for (const auto &c : cases)
+    {
+        std::vector<std::string> args = {"--start", "1", "--end", "7", "--inputframes",
+                                         "in.$F4.tif", "--curve",
+                                         "constant 1@1 linear 4@7 constant"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        VRResult r = run(theRetime, args);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.output, "failed because : '" + c.message + "'\n");
+        for (int f = 1; f <= 4; ++f)
+            EXPECT_EQ(readFile(frameName("in", f)), source(f)) << c.message;
+        EXPECT_TRUE(namesWith(myDir, "o.").empty()) << c.message;
+        EXPECT_TRUE(namesWith(myDir, "in.0005").empty()) << c.message;
+    }
+    // Asked to overwrite vectors, the retime replaces the other file.
+    VRResult r = run(theRetime, {"--start", "1", "--end", "7", "--inputframes", "in.$F4.tif",
+                                 "--outputframes", "o.$F4.tif", "--curve",
+                                 "constant 1@1 linear 4@7 constant", "--flowmotic", "2", "0",
+                                 "v.$F4.dat", "--vector-overwrite"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(myDir + "/v.0002.dat", std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "CIMF");
 }
