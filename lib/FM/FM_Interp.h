@@ -136,12 +136,17 @@ struct FM_InterpParms
 // interval to interval for the frame in the same place of the next one, so
 // that a steady run makes no fresh image per frame; the bands overwrite
 // every pixel of it.
+struct FM_OutputConversion;
 struct FM_OutSlot
 {
     IM_Write *writer = nullptr;
     IM_Img *image = nullptr; // owned ("Flowmotic Interp Output")
     // Set when the bands write every pixel of the frame.
     bool covered = false;
+    // Set when the bands are converted to what the writer asks for as they
+    // are copied into the image (which is then written as it is); else the
+    // image holds 16-bit log samples, converted when the frame is written.
+    const FM_OutputConversion *conversion = nullptr;
 };
 
 // Samples per output frame are capped: the partial sums stay exact in float
@@ -213,8 +218,12 @@ int interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
 void accumulateSample(FM_BlurAccum *accums, const FM_InterpParms &parms,
                       const uint16_t *const *channelPlanes, float t);
 
-// Copies a band of planes into the slot's image (lines top .. top + rows -
-// 1 counted from the top), making the image on first use under a
+// Sets every pixel of the image to black: 0, or code 0 of every channel
+// through the conversion when the image holds converted samples.
+void fillBlack(IM_Img &image, const FM_OutputConversion *conversion);
+// Copies a band of planes into the slot's image (through the slot's
+// conversion when it has one; lines top .. top + rows - 1 counted from the
+// top), making the image on first use under a
 // process-wide lock (black unless the slot is covered). False when the
 // image cannot be made.
 bool copyBandToOutput(FM_Interp &interp, FM_OutSlot &slot, const uint16_t *const *channelPlanes,
@@ -253,7 +262,18 @@ struct FM_OutputConversion
     bool made = false; // table is what the key below asks for (maybe none)
     int fromDepth = 0, toDepth = 0, toKind = 0;
     std::unique_ptr<IM_Img> image;
+    // Every 16-bit code of every channel through the table: entry v of
+    // channel c at v * channels + c, in the converted depth (null when
+    // there is no table, or its depth is not one bands are copied in).
+    std::unique_ptr<IM_Img> codes;
+    IM_ImgDesc converted; // the description of converted frames
 };
+// Makes the kept conversion ready for frames of frameDesc (16-bit log)
+// written as writerDesc asks; the conversion bands can be copied through,
+// or null when frames are to be converted whole when written.
+const FM_OutputConversion *prepareBandConversion(FM_OutputConversion &kept,
+                                                 const IM_ImgDesc &frameDesc,
+                                                 const IM_ImgDesc &writerDesc);
 // The same conversion through the kept table into the kept image. The
 // image to write: image itself when it needs no conversion, else the kept
 // one; null when the conversion fails.
@@ -280,9 +300,10 @@ int loadSourceFrame(FM_Interp &interp, IM_Read *reader, FM_SourceFrame &frame);
 // Copies the extended band (x, top, width, height; lines above and below
 // the frame repeat its edge lines, columns left and right its edge
 // pixels) of a loaded frame into the channel records' planes, from line
-// firstLine of the band on, on the worker pool.
+// firstLine of the band on, on the worker pool (or, without threaded, on
+// the calling thread alone).
 void readSourceBand(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
-                    int channels, int firstLine);
+                    int channels, int firstLine, bool threaded = true);
 // Sets the byte plane of a band to 1; 1 (nothing filled) with a matte reader.
 int fillMask(IM_Read *matte, uint8_t *plane, const int band[4]);
 // Opens the writers of the interval's output frames (width by height with

@@ -70,6 +70,94 @@ pointers(std::vector<std::unique_ptr<FM_DerData>> &records)
     return out;
 }
 
+// Makes the planes of a slot's three frames (earlier, later, result) and
+// points its optf records at them; the message of what failed, else null.
+const char *
+makeSlotRecords(FM_Interp::Slot &slot, int channels, size_t extPixels, size_t spare,
+                size_t bandPixels)
+{
+    if (!makeFrameRecords(slot.derm, slot.cimgm, channels, extPixels, spare))
+        return "Memory requested for array fimgm failed";
+    if (!makeFrameRecords(slot.derp, slot.cimgp, channels, extPixels, spare))
+        return "Memory requested for array fimgp failed";
+    if (!makeFrameRecords(slot.derw, slot.cimg0, channels, bandPixels, 0))
+        return "Memory requested for array fimg0 failed";
+    const std::vector<FM_DerData *> m = pointers(slot.derm), p = pointers(slot.derp),
+                                    w = pointers(slot.derw);
+    for (FM_OptFlow &o : slot.optf)
+    {
+        o.derm = m;
+        o.derp = p;
+        o.derw = w;
+    }
+    return nullptr;
+}
+
+// Makes the planes of every slot and fills them with the slot's bands of
+// the two source frames and its masks, one slot per worker: the planes are
+// first touched (their pages faulted in) and filled by the worker that
+// owns the slot, not one after the other by the caller.
+class SlotFiller : public UT_MultiThreaded
+{
+public:
+    SlotFiller(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loaded,
+               int channels, size_t extPixels, size_t spare, size_t bandPixels, int workers)
+        : mySlots(slots), myLoaded(loaded), myChannels(channels), myExtPixels(extPixels),
+          mySpare(spare), myBandPixels(bandPixels), myWorkers(std::max(workers, 1)),
+          myFailures(slots.size(), nullptr)
+    {
+    }
+    bool doWork(int threadIndex) override
+    {
+        for (size_t s = size_t(threadIndex); s < mySlots.size(); s += size_t(myWorkers))
+            fill(s);
+        return true;
+    }
+    void fill(size_t s)
+    {
+        FM_Interp::Slot &slot = *mySlots[s];
+        myFailures[s] = makeSlotRecords(slot, myChannels, myExtPixels, mySpare, myBandPixels);
+        const FM_InterpParms &bp = slot.parms;
+        if (myFailures[s] || bp.outputBand[FM_BAND_H] <= 0)
+            return;
+        readSourceBand(myLoaded[0], pointers(slot.derm).data(), bp.earlierBand, myChannels, 0,
+                       false);
+        readSourceBand(myLoaded[1], pointers(slot.derp).data(), bp.laterBand, myChannels, 0,
+                       false);
+        fillMask(nullptr, slot.cimgm.data(), bp.earlierBand);
+        fillMask(nullptr, slot.cimgp.data(), bp.laterBand);
+    }
+    // The first failure's message, else null.
+    const char *failure() const
+    {
+        for (const char *f : myFailures)
+            if (f)
+                return f;
+        return nullptr;
+    }
+
+private:
+    const std::vector<FM_Interp::Slot *> &mySlots;
+    const FM_SourceFrame *myLoaded;
+    int myChannels;
+    size_t myExtPixels, mySpare, myBandPixels;
+    int myWorkers;
+    std::vector<const char *> myFailures;
+};
+
+const char *
+fillSlots(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loaded,
+          int channels, size_t extPixels, size_t spare, size_t bandPixels)
+{
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    const int workers = pool ? pool->getNumThreads() : 1;
+    SlotFiller filler(slots, loaded, channels, extPixels, spare, bandPixels, workers);
+    if (!pool || !pool->run(&filler))
+        for (size_t s = 0; s < slots.size(); ++s)
+            filler.fill(s);
+    return filler.failure();
+}
+
 } // namespace
 
 bool
@@ -150,31 +238,16 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     const int extRows = p.bandRows + 2 * my;
     const size_t extPixels = size_t(p.width) * size_t(extRows);
     const size_t bandPixels = size_t(p.width) * size_t(p.bandRows);
-    for (auto &slot : mySlots)
-    {
-        const char *failed = nullptr;
-        const size_t spare = size_t(p.width) * size_t(std::min(extRows / 16 + 8, p.height));
-        if (!makeFrameRecords(slot->derm, slot->cimgm, p.channels, extPixels, spare))
-            failed = "Memory requested for array fimgm failed";
-        else if (!makeFrameRecords(slot->derp, slot->cimgp, p.channels, extPixels, spare))
-            failed = "Memory requested for array fimgp failed";
-        else if (!makeFrameRecords(slot->derw, slot->cimg0, p.channels, bandPixels, 0))
-            failed = "Memory requested for array fimg0 failed";
-        if (failed)
+    const size_t spare = size_t(p.width) * size_t(std::min(extRows / 16 + 8, p.height));
+    // One slot serves the bands in turn: its planes are made here. Several
+    // are made and filled on the workers below, one slot per worker.
+    if (slots == 1)
+        if (const char *failed = makeSlotRecords(*mySlots[0], p.channels, extPixels, spare,
+                                                 bandPixels))
         {
             error(ERR_TEXT, failed);
             return false;
         }
-        const std::vector<FM_DerData *> m = pointers(slot->derm), pp = pointers(slot->derp),
-                                        w = pointers(slot->derw);
-        for (FM_OptFlow &o : slot->optf)
-        {
-            o.derm = m;
-            o.derp = pp;
-            o.derw = w;
-        }
-    }
-
     // The two source frames, each read and normalised once: the later frame
     // of the interval before is this one's earlier frame.
     if (openSourceFrames(*this, text(mySourcePath), u, 2, myReaders) != 0)
@@ -256,10 +329,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             vh[i] = scratch[i].data();
             vv[i] = scratch[4 + i].data();
         }
-    for (int b = 0; b < p.bands; ++b)
-    {
-        Slot &slot = *mySlots[size_t(slots == 1 ? 0 : b)];
-        FM_InterpParms &bp = slot.parms;
+    auto setBand = [&](int b, FM_InterpParms &bp) {
         bp = p;
         int top = 0, rows = 0;
         bandLines(p.height, p.bands, b, top, rows);
@@ -275,7 +345,30 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         bp.outputBand[FM_BAND_W] = p.width;
         bp.outputBand[FM_BAND_H] = std::max(rows, 0);
         // More bands than lines: the bands past the last line are empty.
-        if (rows <= 0)
+        return rows > 0;
+    };
+    if (slots > 1)
+    {
+        std::vector<Slot *> all;
+        for (int b = 0; b < slots; ++b)
+        {
+            setBand(b, mySlots[size_t(b)]->parms);
+            all.push_back(mySlots[size_t(b)].get());
+        }
+        if (isAborted())
+            ok = false;
+        else if (const char *failed =
+                     fillSlots(all, loaded, p.channels, extPixels, spare, bandPixels))
+        {
+            error(ERR_TEXT, failed);
+            ok = false;
+        }
+    }
+    for (int b = 0; slots == 1 && b < p.bands; ++b)
+    {
+        Slot &slot = *mySlots[0];
+        FM_InterpParms &bp = slot.parms;
+        if (!setBand(b, bp))
             continue;
         if (isAborted())
         {
@@ -295,7 +388,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             interpolateBand(*this, slot.arsd.data(), vh, vv, nullptr, myTimes, accums, bp);
             ok = finishAccumulators(*this, accums, bp) && ok;
         }
-        else if (slots == 1)
+        else
             interpolateBand(*this, slot.arsd.data(), vh, vv, myOutSlots.data(), myTimes, nullptr,
                             bp);
     }
