@@ -3,6 +3,7 @@
 #include "FM_Analysis.h"
 #include "FM_Data.h"
 #include "FM_NodeLists.h"
+#include "FM_RegularPrivate.h"
 #include "FM_Smooth.h"
 #include "FM_Solver.h"
 
@@ -308,18 +309,48 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
     const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
     const float scale = -en.smw * f * f * lw;
     const uint8_t *flga = own.flga;
-    for (int i = 0; i < own.nodeCount; ++i)
+    const bool wide = fmRegularWide();
+    const unsigned roles = 3u << (2 * d);
+    // Whether nodes i .. i + 7 are consecutive in the node arrays, each the
+    // first node of a pair of direction d with a partner of the share c
+    // further on and the second node of none of another share's.
+    const auto group = [&](int i, int c) {
+        if (i + 8 > own.nodeCount || own.nodes[i + 7] - own.nodes[i] != 7)
+            return false;
+        for (int l = 0; l < 8; ++l)
+        {
+            const int partner = own.partners[8 * (i + l) + 2 * d];
+            if ((own.foreign[i + l] & roles) != 0 || partner < 0 ||
+                partner - own.nodes[i + l] != c)
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < own.nodeCount;)
     {
         const int k = own.nodes[i];
         const int *partners = own.partners + 8 * i;
         const unsigned foreign = own.foreign[i];
         const int k2 = partners[2 * d];
+        if (wide && k2 >= 0)
+        {
+            int groups = 0;
+            while (group(i + 8 * groups, k2 - k))
+                ++groups;
+            if (groups > 0)
+            {
+                fmRegularWidePairs(en, flga, d, f, scale, bcf0, bcf1, k, k2 - k, groups);
+                i += 8 * groups;
+                continue;
+            }
+        }
         if (k2 >= 0)
             pairTerms(en, flga, d, f, scale, bcf0, bcf1, k, k2, true,
                       !(foreign >> (2 * d) & 1u));
         const int k1 = partners[2 * d + 1];
         if (k1 >= 0 && (foreign >> (2 * d + 1) & 1u))
             pairTerms(en, flga, d, f, scale, bcf0, bcf1, k1, k, false, true);
+        ++i;
     }
 }
 
