@@ -230,20 +230,46 @@ regularCoefficients(const FM_StageJob &job, int s)
     return c;
 }
 
+// Calls wide(k, groups) for the runs of whole groups of eight of the share's
+// own nodes that are consecutive in the node arrays (node k first), and
+// one(k) for every other node.
+template <typename W, typename O>
+void
+forOwnNodes(const FM_ThreadData &own, const W &wide, const O &one)
+{
+    const bool fast = fmRegularWide();
+    for (int i = 0; i < own.nodeCount;)
+    {
+        int groups = 0;
+        while (fast && i + 8 * groups + 8 <= own.nodeCount &&
+               own.nodes[i + 8 * groups + 7] - own.nodes[i + 8 * groups] == 7 &&
+               (groups == 0 || own.nodes[i + 8 * groups] == own.nodes[i] + 8 * groups))
+            ++groups;
+        if (groups > 0)
+        {
+            wide(own.nodes[i], groups);
+            i += 8 * groups;
+            continue;
+        }
+        one(own.nodes[i]);
+        ++i;
+    }
+}
+
 // The accumulators of the share's own nodes cleared, and the state of each
 // reset to 8 unless it is marked out.
 void
 clearAccumulators(FM_ArsData &en, const FM_ThreadData &own)
 {
     float *nst = en.iter[FM_NST];
-    for (int i = own.nodeCount - 1; i >= 0; --i)
-    {
-        const int k = own.nodes[i];
-        for (int a = FM_D1; a <= FM_YY2; ++a)
-            en.iter[a][k] = 0.0f;
-        if (!(nst[k] < 0.0f))
-            nst[k] = 8.0f;
-    }
+    forOwnNodes(
+        own, [&](int k, int groups) { fmRegularWideClear(en, k, groups); },
+        [&](int k) {
+            for (int a = FM_D1; a <= FM_YY2; ++a)
+                en.iter[a][k] = 0.0f;
+            if (!(nst[k] < 0.0f))
+                nst[k] = 8.0f;
+        });
 }
 
 // nst[k] := min(nst[k], p); only the share that owns k writes it.
@@ -388,26 +414,26 @@ nodeSystem(FM_ArsData &en, const FM_ThreadData &own)
 {
     float **it = en.iter;
     float *const *a = en.shared;
-    for (int i = own.nodeCount - 1; i >= 0; --i)
-    {
-        const int u = own.nodes[i];
-        const float D = it[FM_D1][u] + it[FM_D2][u];
-        float rhsu = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
-        float rhsv = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
-        float dguu = it[FM_XX1][u] + it[FM_XX2][u];
-        float dgvv = it[FM_YY1][u] + it[FM_YY2][u];
-        a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
-        // The start pull.
-        const float ch = en.rch1 * it[FM_IVH][u], cv = en.rcv1 * it[FM_IVV][u];
-        dguu += en.rch2;
-        dgvv += en.rcv2;
-        rhsu += -en.rch1 * en.avh[u] + ch;
-        rhsv += -en.rcv1 * en.avv[u] + cv;
-        a[FM_RHSU][u] = rhsu;
-        a[FM_RHSV][u] = rhsv;
-        a[FM_DGUU][u] = dguu;
-        a[FM_DGVV][u] = dgvv;
-    }
+    forOwnNodes(
+        own, [&](int k, int groups) { fmRegularWideNodes(en, k, groups); },
+        [&](int u) {
+            const float D = it[FM_D1][u] + it[FM_D2][u];
+            float rhsu = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
+            float rhsv = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
+            float dguu = it[FM_XX1][u] + it[FM_XX2][u];
+            float dgvv = it[FM_YY1][u] + it[FM_YY2][u];
+            a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
+            // The start pull.
+            const float ch = en.rch1 * it[FM_IVH][u], cv = en.rcv1 * it[FM_IVV][u];
+            dguu += en.rch2;
+            dgvv += en.rcv2;
+            rhsu += -en.rch1 * en.avh[u] + ch;
+            rhsv += -en.rcv1 * en.avv[u] + cv;
+            a[FM_RHSU][u] = rhsu;
+            a[FM_RHSV][u] = rhsv;
+            a[FM_DGUU][u] = dguu;
+            a[FM_DGVV][u] = dgvv;
+        });
 }
 
 // The robust coefficients, then the whole regularisation part of the

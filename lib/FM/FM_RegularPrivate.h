@@ -18,4 +18,9 @@ bool fmRegularWide();
 void fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale,
                         float bcf0, float bcf1, int k, int c, int groups);
 
+// clearAccumulators and nodeSystem of FM_Regular.cpp on the nodes k .. k +
+// 8 * groups - 1, each node's floats formed as there.
+void fmRegularWideClear(FM_ArsData &en, int k, int groups);
+void fmRegularWideNodes(FM_ArsData &en, int k, int groups);
+
 #endif

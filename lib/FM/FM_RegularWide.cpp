@@ -155,3 +155,55 @@ fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float sc
         _mm256_storeu_ps(cvv + k2, X);
     }
 }
+
+FM_WIDE void
+fmRegularWideClear(FM_ArsData &en, int k, int groups)
+{
+    float **it = en.iter;
+    const __m256 zero = _mm256_setzero_ps(), eight = _mm256_set1_ps(8.0f);
+    for (int a = FM_D1; a <= FM_YY2; ++a)
+        for (int g = 0; g < groups; ++g)
+            _mm256_storeu_ps(it[a] + k + 8 * g, zero);
+    float *nst = it[FM_NST] + k;
+    for (int g = 0; g < groups; ++g)
+    {
+        // 8 but where the state is below 0 (marked out).
+        const __m256 n = load(nst + 8 * g);
+        _mm256_storeu_ps(nst + 8 * g,
+                         _mm256_blendv_ps(eight, n, _mm256_cmp_ps(n, zero, _CMP_LT_OQ)));
+    }
+}
+
+FM_WIDE void
+fmRegularWideNodes(FM_ArsData &en, int k, int groups)
+{
+    float **it = en.iter;
+    float *const *a = en.shared;
+    const __m256 rch1 = _mm256_set1_ps(en.rch1), rcv1 = _mm256_set1_ps(en.rcv1);
+    const __m256 minusRch1 = _mm256_set1_ps(-en.rch1), minusRcv1 = _mm256_set1_ps(-en.rcv1);
+    const __m256 rch2 = _mm256_set1_ps(en.rch2), rcv2 = _mm256_set1_ps(en.rcv2);
+    for (int g = 0; g < groups; ++g)
+    {
+        const int u = k + 8 * g;
+        const auto at = [&](int array) { return it[array] + u; };
+        const __m256 avh = load(en.avh + u), avv = load(en.avv + u);
+        const __m256 D = _mm256_add_ps(load(at(FM_D1)), load(at(FM_D2)));
+        __m256 rhsu = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(D, avh), load(at(FM_RU1))),
+                                    load(at(FM_RU2)));
+        __m256 rhsv = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(D, avv), load(at(FM_RV1))),
+                                    load(at(FM_RV2)));
+        __m256 dguu = _mm256_add_ps(load(at(FM_XX1)), load(at(FM_XX2)));
+        __m256 dgvv = _mm256_add_ps(load(at(FM_YY1)), load(at(FM_YY2)));
+        _mm256_storeu_ps(a[FM_DGUV] + u, _mm256_add_ps(load(at(FM_XY1)), load(at(FM_XY2))));
+        const __m256 ch = _mm256_mul_ps(rch1, load(at(FM_IVH)));
+        const __m256 cv = _mm256_mul_ps(rcv1, load(at(FM_IVV)));
+        dguu = _mm256_add_ps(dguu, rch2);
+        dgvv = _mm256_add_ps(dgvv, rcv2);
+        rhsu = _mm256_add_ps(rhsu, _mm256_add_ps(_mm256_mul_ps(minusRch1, avh), ch));
+        rhsv = _mm256_add_ps(rhsv, _mm256_add_ps(_mm256_mul_ps(minusRcv1, avv), cv));
+        _mm256_storeu_ps(a[FM_RHSU] + u, rhsu);
+        _mm256_storeu_ps(a[FM_RHSV] + u, rhsv);
+        _mm256_storeu_ps(a[FM_DGUU] + u, dguu);
+        _mm256_storeu_ps(a[FM_DGVV] + u, dgvv);
+    }
+}
