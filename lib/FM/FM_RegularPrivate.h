@@ -13,8 +13,9 @@ bool fmRegularWide();
 
 // The terms of the pairs (k + l, k + l + c) of direction d, l = 0 .. 8 *
 // groups - 1, into the accumulators of both nodes and the pair's coupling
-// block, each formed as the one-pair code forms it (the exponentials by
-// the same library call); f, scale, bcf0 and bcf1 as there.
+// block, each formed as the one-pair code forms it but for the
+// exponentials, which are within a few units of the last place of a double
+// of the library's; f, scale, bcf0 and bcf1 as there.
 void fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale,
                         float bcf0, float bcf1, int k, int c, int groups);
 

@@ -73,6 +73,46 @@ lower(float *nst, __m256 p)
     _mm256_storeu_ps(nst, _mm256_blendv_ps(n, p, _mm256_cmp_ps(p, n, _CMP_LT_OQ)));
 }
 
+// e^x for x in [-700, 700], within a few units of the last place of a
+// double: x = n ln 2 + r with |r| <= ln 2 / 2, e^r from its Taylor series to
+// the 13th power (the remainder is below 1e-17 there), times 2^n from the
+// exponent bits. Other lanes (and NaN) are not formed here: inRange tells
+// which are.
+FM_WIDE_INLINE __m256d
+expInRange(__m256d x, __m256d &inRange)
+{
+    const __m256d limit = _mm256_set1_pd(700.0);
+    inRange = _mm256_and_pd(_mm256_cmp_pd(x, limit, _CMP_LE_OQ),
+                            _mm256_cmp_pd(x, _mm256_sub_pd(_mm256_setzero_pd(), limit), _CMP_GE_OQ));
+    const __m256d xs = _mm256_blendv_pd(_mm256_setzero_pd(), x, inRange);
+    const __m256d n = _mm256_round_pd(_mm256_mul_pd(xs, _mm256_set1_pd(1.4426950408889634)),
+                                      _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    // ln 2 in two parts, the first with few enough bits that n times it is
+    // exact.
+    __m256d r = _mm256_sub_pd(xs, _mm256_mul_pd(n, _mm256_set1_pd(6.93147180369123816490e-01)));
+    r = _mm256_sub_pd(r, _mm256_mul_pd(n, _mm256_set1_pd(1.90821492927058770002e-10)));
+    static const double theTerms[14] = {1.0,
+                                        1.0,
+                                        1.0 / 2,
+                                        1.0 / 6,
+                                        1.0 / 24,
+                                        1.0 / 120,
+                                        1.0 / 720,
+                                        1.0 / 5040,
+                                        1.0 / 40320,
+                                        1.0 / 362880,
+                                        1.0 / 3628800,
+                                        1.0 / 39916800,
+                                        1.0 / 479001600,
+                                        1.0 / 6227020800.0};
+    __m256d p = _mm256_set1_pd(theTerms[13]);
+    for (int t = 12; t >= 0; --t)
+        p = _mm256_add_pd(_mm256_mul_pd(p, r), _mm256_set1_pd(theTerms[t]));
+    const __m256i e = _mm256_slli_epi64(
+        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(n)), _mm256_set1_epi64x(1023)), 52);
+    return _mm256_mul_pd(p, _mm256_castsi256_pd(e));
+}
+
 // v where active, the old value elsewhere.
 FM_WIDE_INLINE void
 storeWhere(float *p, __m256 v, __m256 active)
@@ -124,8 +164,16 @@ fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float sc
         alignas(32) double qs[8], e[8];
         _mm256_store_pd(qs, low(QS));
         _mm256_store_pd(qs + 4, high(QS));
-        for (int l = 0; l < 8; ++l)
-            e[l] = std::exp(qs[l]);
+        for (int h = 0; h < 2; ++h)
+        {
+            __m256d inRange;
+            _mm256_store_pd(e + 4 * h, expInRange(_mm256_load_pd(qs + 4 * h), inRange));
+            // The rare lanes out of its range by the library.
+            if (_mm256_movemask_pd(inRange) != 15)
+                for (int l = 4 * h; l < 4 * h + 4; ++l)
+                    if (!(qs[l] >= -700.0 && qs[l] <= 700.0))
+                        e[l] = std::exp(qs[l]);
+        }
         __m256d out[2][4]; // a, V, W, X
         __m256d P[2];
         for (int h = 0; h < 2; ++h)
