@@ -27,6 +27,9 @@ fmSolverAllowWide(bool allow)
 
 namespace
 {
+// How many floats ahead the kernels ask for their arrays' next cache lines.
+const size_t thePrefetch = 384;
+
 FM_WIDE_INLINE __m256
 load(const float *p)
 {
@@ -155,6 +158,9 @@ fmSolverWideProduct(const FM_SolverStorage &st, size_t first, int groups, const 
     for (int g = 0; g < groups; ++g)
     {
         const size_t p = first + 8 * size_t(g);
+        if (g % 2 == 0)
+            for (int c = 0; c < FM_SOLVER_ROW_ARRAYS; ++c)
+                _mm_prefetch(reinterpret_cast<const char *>(st.row(c) + p + thePrefetch), _MM_HINT_T0);
         __m256 qu, qv;
         product8(st, Zu, Zv, p, offset, qu, qv);
         _mm256_storeu_ps(Wu + p, qu);
@@ -181,6 +187,9 @@ fmSolverWideUpdate(const FM_SolverStorage &st, size_t first, int groups, float b
     for (int g = 0; g < groups; ++g)
     {
         const size_t p = first + 8 * size_t(g);
+        if (g % 2 == 0)
+            for (int c = 0; c < FM_SOLVER_STATE_ARRAYS; ++c)
+                _mm_prefetch(reinterpret_cast<const char *>(st.vec(c) + p + thePrefetch), _MM_HINT_T0);
         __m256 r[2];
         for (int c = 0; c < 2; ++c)
         {
