@@ -120,8 +120,11 @@ public:
         const FM_InterpParms &bp = slot.parms;
         // The later frame of the interval before is this one's earlier
         // frame: its band, when it is the same, is taken over as it is.
-        const bool taken = slot.laterHeld && slot.laterFrame == myEarlierFrame &&
-                           std::equal(slot.laterRect, slot.laterRect + 4, bp.earlierBand);
+        bool taken = slot.laterHeld && slot.laterFrame == myEarlierFrame &&
+                     std::equal(slot.laterRect, slot.laterRect + 4, bp.earlierBand) &&
+                     slot.derp.size() == size_t(myChannels) && slot.cimgp.size() >= myExtPixels;
+        for (size_t c = 0; taken && c < slot.derp.size(); ++c)
+            taken = slot.derp[c]->fg.size() >= myExtPixels;
         if (taken)
         {
             std::swap(slot.derm, slot.derp);
@@ -169,7 +172,9 @@ fillSlots(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loa
     const int workers = pool ? pool->getNumThreads() : 1;
     SlotFiller filler(slots, loaded, earlierFrame, channels, extPixels, spare, bandPixels,
                       workers);
-    if (!pool || !pool->run(&filler))
+    if (pool)
+        pool->run(&filler);
+    else
         for (size_t s = 0; s < slots.size(); ++s)
             filler.fill(s);
     return filler.failure();
