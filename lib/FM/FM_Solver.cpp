@@ -136,9 +136,13 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
         for (int d = 0; d < FM_DIRECTIONS; ++d)
             r.nodeOffset[d] = own.partners[8 * i + 2 * d] - own.nodes[i];
     };
-    const auto same = [](const Run &a, const Run &b) {
-        return std::equal(a.offset, a.offset + 8, b.offset) &&
-               std::equal(a.nodeOffset, a.nodeOffset + 4, b.nodeOffset);
+    const auto sameAs = [&](int i, const Run &r) {
+        bool same = true;
+        for (int j = 0; j < 8; ++j)
+            same &= own.partnerPlaces[8 * i + j] - (own.firstPlace + i) == r.offset[j];
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            same &= own.partners[8 * i + 2 * d] - own.nodes[i] == r.nodeOffset[d];
+        return same;
     };
     for (int i = 0; i < own.nodeCount;)
     {
@@ -147,18 +151,14 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
             ++i;
             continue;
         }
-        Run r, next;
+        Run r;
         r.begin = i;
         offsetsOf(i, r);
         r.nodeStep = i + 1 < own.nodeCount ? own.nodes[i + 1] - own.nodes[i] : 0;
         int e = i + 1;
-        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep)
-        {
-            offsetsOf(e, next);
-            if (!same(r, next))
-                break;
+        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep &&
+               sameAs(e, r))
             ++e;
-        }
         r.end = e;
         if (e - i >= 8)
             runs.push_back(r);
