@@ -148,7 +148,7 @@ fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float sc
     float *cuu = en.shared[FM_CPUU + 3 * d], *cuv = en.shared[FM_CPUV + 3 * d],
           *cvv = en.shared[FM_CPVV + 3 * d];
     const __m256 vf = _mm256_set1_ps(f), b0 = _mm256_set1_ps(bcf0), b1 = _mm256_set1_ps(bcf1);
-    const __m256d vscale = _mm256_set1_pd(double(scale)), minusTwo = _mm256_set1_pd(-2.0);
+    const __m256d vscale = _mm256_set1_pd(double(scale));
     for (int g = 0; g < groups; ++g)
     {
         const int k1 = k + 8 * g, k2 = k1 + c;
@@ -175,15 +175,13 @@ fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float sc
                         e[l] = std::exp(qs[l]);
         }
         __m256d out[2][4]; // a, V, W, X
-        __m256d P[2];
         for (int h = 0; h < 2; ++h)
         {
-            const __m256d E = _mm256_load_pd(e + 4 * h), qsd = _mm256_load_pd(qs + 4 * h);
+            const __m256d E = _mm256_load_pd(e + 4 * h);
             const __m256d Qd = h == 0 ? low(Q) : high(Q), Jd = h == 0 ? low(J) : high(J),
                           Kd = h == 0 ? low(K) : high(K);
             const __m256d uv = h == 0 ? low(_mm256_mul_ps(dU, dV)) : high(_mm256_mul_ps(dU, dV));
             const __m256d M = _mm256_mul_pd(E, E);
-            P[h] = _mm256_sqrt_pd(_mm256_mul_pd(minusTwo, qsd));
             const __m256d prod = _mm256_mul_pd(E, vscale);
             const __m256d s1 = _mm256_div_pd(prod, Qd), s2 = _mm256_mul_pd(s1, M);
             out[h][0] = prod;
@@ -193,7 +191,10 @@ fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float sc
         }
         const __m256 a = floats(out[0][0], out[1][0]), V = floats(out[0][1], out[1][1]),
                      W = floats(out[0][2], out[1][2]), X = floats(out[0][3], out[1][3]);
-        const __m256 p = floats(P[0], P[1]);
+        // The square root of -2 QS in float is that of the double rounded
+        // to float (a double has more than twice a float's digits); where
+        // -2 QS overflows a float, both are far above any state.
+        const __m256 p = _mm256_sqrt_ps(_mm256_mul_ps(_mm256_set1_ps(-2.0f), QS));
         lower(nst + k1, p);
         accumulate(it, FM_D1, k1, activeAt(flga + k1), a, h2, v2, V, W, X);
         lower(nst + k2, p);
