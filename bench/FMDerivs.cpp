@@ -4,14 +4,20 @@
 // is the level's time over the copy's. And one run of the linearised
 // system's solver (10 conjugate-gradient iterations, about 55 stage
 // dispatches and their reductions) over a 241 x 137 node lattice, in
-// microseconds per run.
+// microseconds per run. And the per-node stages of one level iteration on
+// the finest node lattice of such a pair (both frames' derivatives made,
+// the vectors a smooth field): the data stage (samples, residuals, robust
+// weights, data terms) and the smoothness stage (pair energies, their sums,
+// breaking energies), in microseconds per run on one worker or all.
 
 #include "IMBenchUtil.h"
 
 #include "FM_Analysis.h"
+#include "FM_Data.h"
 #include "FM_Derivs.h"
 #include "FM_Driver.h"
 #include "FM_NodeLists.h"
+#include "FM_Smooth.h"
 #include "FM_Solver.h"
 #include "FM_State.h"
 #include "IM_Img.h"
@@ -21,6 +27,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using IMBench::allCores;
 using IMBench::Clock;
@@ -57,14 +64,79 @@ filmAnalysis(AnalysisPtr &a)
     a->linkPair(0, 1);
     if (initptr(*a, false) != 0)
         return false;
-    FM_DerData &ch = *a->state().optf[0].derm[0];
-    for (size_t i = 0; i < e.npx; ++i)
+    for (int f = 0; f < 2; ++f)
     {
-        const size_t x = i % 2048, y = i / 2048;
-        ch.fg[i] = uint16_t(512 + 300 * std::sin(0.05 * double(x)) * std::cos(0.031 * double(y)));
-        ch.fk[i] = 1;
+        FM_OptFlow &o = a->state().optf[0];
+        FM_DerData &ch = *(f == 0 ? o.derm : o.derp)[0];
+        for (size_t i = 0; i < e.npx; ++i)
+        {
+            const double x = double(i % 2048) + 3.0 * f, y = double(i / 2048) - 1.5 * f;
+            ch.fg[i] = uint16_t(512 + 300 * std::sin(0.05 * x) * std::cos(0.031 * y));
+            ch.fk[i] = 1;
+        }
     }
     return true;
+}
+
+// The finest level iterated, and both positions of the pair ready for its
+// level iteration: the frames' derivatives, every node active, a smooth
+// vector field, the settings levelIterate gives.
+const int theIteratedLevel = 1;
+
+bool
+iterationScene(AnalysisPtr &a)
+{
+    if (!filmAnalysis(a))
+        return false;
+    FM_State &st = a->state();
+    FM_Engine &e = st.engine;
+    FM_OptFlow &o = st.optf[0];
+    for (FM_ImgData *frame : {o.imgm, o.imgp})
+    {
+        std::vector<FM_DerData *> channels = {(frame == o.imgm ? o.derm : o.derp)[0]};
+        if (!setDerivatives(*a, *frame, channels))
+            return false;
+    }
+    FM_ArsData &base = st.arsd[0];
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        FM_ArsData &en = st.arsd[size_t(s) * size_t(e.nfl)];
+        for (size_t k = 1; k < e.nnd; ++k)
+        {
+            en.thwd[0]->flga[k] = en.thwd[0]->flgb[k] = 1;
+            en.avh[k] = 1.5f + float(std::sin(0.001 * double(k)));
+            en.avv[k] = -0.75f + float(std::cos(0.0013 * double(k)));
+            en.optf[0].arrays[FM_OPA][k] = 0.5f + 0.25f * float(std::sin(0.01 * double(k)));
+        }
+        en.lgain = 0.8f;
+        en.brk2 = en.brk3 = 1.0f;
+        buildNodeLists(*a, en, e.nbd, 1, 1, 1);
+        en.layer = 1;
+        en.nbd = e.nbd;
+        en.cwt = e.cwt;
+        en.swd = 0.2f;
+        en.swh = en.swv = 0.25f;
+        en.level = theIteratedLevel;
+        en.lrow = en.lcol = 1;
+    }
+    base.nch = e.nch;
+    for (int i = 0; i < 3; ++i)
+        base.dataWeight[i] = 1.0f;
+    st.lwt3 = st.lwt4 = 1.0;
+    return attachIterArrays(*a, base) && smoothStage(*a, base);
+}
+
+// The stage: 0 the data stage, 1 the smoothness stage.
+double
+runIterationStage(FM_Analysis &a, int which, int n)
+{
+    FM_ArsData &base = a.state().arsd[0];
+    Clock::time_point t0 = Clock::now();
+    if (which == 0)
+        dataStage(a, base, n);
+    else
+        smoothStage(a, base);
+    return seconds(t0, Clock::now());
 }
 } // namespace
 
@@ -200,3 +272,42 @@ BENCHMARK(BM_SystemStage)
     ->Args({10, 0})
     ->Args({10, 1})
     ->Args({10, 4});
+
+static void
+BM_IterationStage(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    const int workers = state.range(1) > 0 ? int(state.range(1)) : allCores();
+    IM_Op::start(workers);
+    const int which = int(state.range(0));
+    AnalysisPtr a;
+    if (!iterationScene(a))
+    {
+        state.SkipWithError("layout failed");
+        IM_Op::stop();
+        return;
+    }
+    // Iteration 0 keeps the still frame's samples for the later ones.
+    runIterationStage(*a, 0, 0);
+    double total = 0;
+    for (auto _ : state)
+    {
+        const double t = runIterationStage(*a, which, 1);
+        total += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["workers"] = workers;
+    state.counters["nodes"] = double(a->engine().nnd - 1);
+    state.counters["us_per_run"] = total * 1e6 / double(state.iterations());
+    a.reset();
+    IM_Op::stop();
+}
+// Args: the stage (0 data, 1 smoothness) and the workers.
+BENCHMARK(BM_IterationStage)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 3})
+    ->Args({1, 3});

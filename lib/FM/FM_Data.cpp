@@ -1,6 +1,7 @@
 #include "FM_Data.h"
 
 #include "FM_Analysis.h"
+#include "FM_LevelSampler.h"
 #include "FM_Solver.h"
 
 #include <algorithm>
@@ -8,13 +9,6 @@
 
 namespace
 {
-// Clamps v to [lo, hi]; a NaN becomes lo.
-inline float
-clampTo(float v, float lo, float hi)
-{
-    return v > lo ? (v < hi ? v : hi) : lo;
-}
-
 // One frame's sampling of an entry: whether the frame is sampled anew,
 // its time difference and its level.
 struct FrameSide
@@ -38,19 +32,89 @@ laterSide(FM_ArsData &en)
     return {en.iteration == 0 || en.dp != 0.0f, en.dp, &o.imgp->lvd[size_t(en.level)]};
 }
 
-// The bilinear samples of the first count derivatives of the points from g
-// on at a node whose corners and weights are ci and wi, each summed over
-// the corners in their order.
+// Nodes whose places and corners are formed together, before their
+// samples are read: the corners' memory is asked for a block ahead, and
+// the loop that reads it is short enough for several nodes' reads to be
+// in flight at once.
+const int theBlock = 32;
+
+// The bilinear samples of GS, GX, GY, GXX, GXY, GYY (and two values past
+// them, unused) of the points from g on at a node whose corners and
+// weights are ci and wi, each summed over the corners in their order.
 inline void
-samplePoints(const int16_t *g, const int32_t ci[4], const float wi[4], int count, float *v)
+samplePoint(const int16_t *g, const int32_t ci[4], const float wi[4], float v[8])
 {
-    for (int a = 0; a < count; ++a)
-        v[a] = 0.0f;
+    float s[8] = {};
     for (int q = 0; q < 4; ++q)
     {
         const int16_t *at = g + ptrdiff_t(ci[q]) * FM_DERIV_ARRAYS;
-        for (int a = 0; a < count; ++a)
-            v[a] += wi[q] * float(at[a]);
+        const float w = wi[q];
+        for (int a = 0; a < 8; ++a)
+            s[a] += w * float(at[a]);
+    }
+    for (int a = 0; a < 8; ++a)
+        v[a] = s[a];
+}
+
+// One frame's side of an entry for the node loop: where its samples and
+// the values kept from its earlier iterations are.
+struct Side
+{
+    FrameSide f;
+    FM_LevelSampler sampler;
+    FM_DerData *first;       // channel 0: the layer map and the kept confidences
+    const uint8_t *lmap;     // the level's part
+    const int16_t *points;   // channel 0's level, for prefetching
+    float sign;              // -1 for the earlier frame, +1 for the later
+    float dh, dv;
+
+    Side(FM_OptFlow &o, const FrameSide &side, bool earlier)
+        : f(side), sampler(*side.level), first((earlier ? o.derm : o.derp)[0]),
+          lmap(first->lmap.data() + side.level->offset),
+          points(first->gg.point(size_t(side.level->offset))), sign(earlier ? -1.0f : 1.0f),
+          dh(earlier ? o.dhm : o.dhp), dv(earlier ? o.dvm : o.dvp)
+    {
+    }
+};
+
+// The places, confidences, corners and weights of one side at a block of
+// nodes.
+struct BlockSamples
+{
+    float conf[theBlock];
+    int32_t ci[theBlock][4];
+    float wi[theBlock][4];
+};
+
+// The samples of a side at the block's nodes k[0..n): x = (xnd + dh) - D v
+// on the earlier frame, D v + (dh + xnd) on the later, as the frames'
+// iterations always formed them.
+inline void
+blockSamples(const Side &sd, const float *xnd, const float *ynd, const float *avh,
+             const float *avv, const int *k, int n, BlockSamples &b)
+{
+    const float D = sd.f.D;
+    for (int j = 0; j < n; ++j)
+    {
+        const int u = k[j];
+        float x, y;
+        if (sd.sign < 0.0f)
+        {
+            x = (xnd[u] + sd.dh) - D * avh[u];
+            y = (ynd[u] + sd.dv) - D * avv[u];
+        }
+        else
+        {
+            x = D * avh[u] + (sd.dh + xnd[u]);
+            y = D * avv[u] + (sd.dv + ynd[u]);
+        }
+        b.conf[j] = 1.0f;
+        sd.sampler.sample(x, y, b.conf[j], b.ci[j], b.wi[j]);
+        for (int q = 0; q < 4; ++q)
+        {
+            __builtin_prefetch(sd.points + ptrdiff_t(b.ci[j][q]) * FM_DERIV_ARRAYS);
+            __builtin_prefetch(sd.lmap + b.ci[j][q]);
+        }
     }
 }
 
@@ -67,131 +131,142 @@ sampleResiduals(FM_StageJob &job)
         FM_OptFlow &o = en.optf[0];
         float **opt = o.arrays;
         float *nst = en.iter[FM_NST];
-        const FrameSide m = earlierSide(en), p = laterSide(en);
+        const Side sides[2] = {Side(o, earlierSide(en), true), Side(o, laterSide(en), false)};
         const float w0 = en.dataWeight[0], w1 = en.dataWeight[1], w2 = en.dataWeight[2];
+        const float Dp = sides[1].f.D, Dm = sides[0].f.D;
+        float *gdu_ = opt[FM_GDU], *huu_ = opt[FM_HUU], *opb_ = opt[FM_OPB], *huv_ = opt[FM_HUV],
+              *gdv_ = opt[FM_GDV], *hvv_ = opt[FM_HVV], *eint_ = opt[FM_EINT];
+        const float *opa_ = opt[FM_OPA];
         double counted = 0.0, sumA = 0.0, sumB = 0.0;
-        for (int i = own.nodeCount - 1; i >= 0; --i)
+        BlockSamples blk[2];
+        int k[theBlock];
+        for (int top = own.nodeCount - 1; top >= 0; top -= theBlock)
         {
-            const int k = own.nodes[i];
-            float conf[2];
-            int32_t ci[2][4];
-            float wi[2][4];
+            const int n = std::min(theBlock, top + 1);
+            for (int j = 0; j < n; ++j)
+                k[j] = own.nodes[top - j];
             for (int side = 0; side < 2; ++side)
+                if (sides[side].f.anew)
+                    blockSamples(sides[side], xnd, ynd, en.avh, en.avv, k, n, blk[side]);
+            for (int j = 0; j < n; ++j)
             {
-                const FrameSide &f = side == 0 ? m : p;
-                float *saved = (side == 0 ? o.derm : o.derp)[0]->bcn.data();
-                if (!f.anew)
+                const int u = k[j];
+                float conf[2];
+                int32_t ci[2][4];
+                float wi[2][4];
+                for (int side = 0; side < 2; ++side)
                 {
-                    conf[side] = saved[k];
-                    continue;
+                    const Side &sd = sides[side];
+                    float *saved = sd.first->bcn.data();
+                    if (!sd.f.anew)
+                    {
+                        conf[side] = saved[u];
+                        continue;
+                    }
+                    conf[side] = blk[side].conf[j];
+                    for (int q = 0; q < 4; ++q)
+                    {
+                        ci[side][q] = blk[side].ci[j][q];
+                        wi[side][q] = blk[side].wi[j][q];
+                    }
+                    if (sd.f.D == 0.0f)
+                        saved[u] = conf[side];
                 }
-                conf[side] = 1.0f;
-                float x, y;
-                if (side == 0)
+
+                if (nst[u] > 1.0f)
+                    nst[u] = -1.0f;
+                float c0 = nst[u] < 0.0f ? 0.0f : conf[0] * conf[1];
+                float S[2];
+                for (int side = 0; side < 2; ++side)
                 {
-                    x = (xnd[k] + o.dhm) - f.D * en.avh[k];
-                    y = (ynd[k] + o.dvm) - f.D * en.avv[k];
+                    const Side &sd = sides[side];
+                    FM_DerData &d0 = *sd.first;
+                    if (!sd.f.anew)
+                    {
+                        S[side] = d0.tg[size_t(u)];
+                        continue;
+                    }
+                    float sum = 0.0f;
+                    for (int q = 0; q < 4; ++q)
+                    {
+                        if (sd.lmap[ci[side][q]] != en.layer)
+                            wi[side][q] = 0.0f;
+                        sum += wi[side][q];
+                    }
+                    if (sd.f.D == 0.0f)
+                        d0.tg[size_t(u)] = sum;
+                    if (sum > 0.01f)
+                        for (int q = 0; q < 4; ++q)
+                            wi[side][q] /= sum;
+                    S[side] = sum;
+                }
+                const float cw = S[0] * S[1] * c0;
+                float sw0 = 0, sw1 = 0, sw2 = 0;
+                if (cw >= 0.01f)
+                {
+                    counted += 1.0;
+                    sw0 = cw * w0;
+                    sw1 = cw * w1;
+                    sw2 = cw * w2;
                 }
                 else
+                    c0 = 0.0f;
+                float gdu = 0, huu = 0, opb = 0, huv = 0, gdv = 0, hvv = 0, eint = 0;
+                for (int ch = 0; ch < en.nch; ++ch)
                 {
-                    x = f.D * en.avh[k] + (o.dhp + xnd[k]);
-                    y = f.D * en.avv[k] + (o.dvp + ynd[k]);
-                }
-                const int zero = 0;
-                int32_t *cp[4] = {&ci[side][0], &ci[side][1], &ci[side][2], &ci[side][3]};
-                float *wp[4] = {&wi[side][0], &wi[side][1], &wi[side][2], &wi[side][3]};
-                levelSampling(&x, &y, &zero, 1, &conf[side], *f.level, cp, wp);
-                if (f.D == 0.0f)
-                    saved[k] = conf[side];
-            }
-
-            if (nst[k] > 1.0f)
-                nst[k] = -1.0f;
-            float c0 = nst[k] < 0.0f ? 0.0f : conf[0] * conf[1];
-            float S[2];
-            for (int side = 0; side < 2; ++side)
-            {
-                const FrameSide &f = side == 0 ? m : p;
-                FM_DerData &d0 = *(side == 0 ? o.derm : o.derp)[0];
-                if (!f.anew)
-                {
-                    S[side] = d0.tg[size_t(k)];
-                    continue;
-                }
-                const uint8_t *lmap = d0.lmap.data() + f.level->offset;
-                float sum = 0.0f;
-                for (int q = 0; q < 4; ++q)
-                {
-                    if (lmap[ci[side][q]] != en.layer)
-                        wi[side][q] = 0.0f;
-                    sum += wi[side][q];
-                }
-                if (f.D == 0.0f)
-                    d0.tg[size_t(k)] = sum;
-                if (sum > 0.01f)
-                    for (int q = 0; q < 4; ++q)
-                        wi[side][q] /= sum;
-                S[side] = sum;
-            }
-            const float cw = S[0] * S[1] * c0;
-            float sw0 = 0, sw1 = 0, sw2 = 0;
-            if (cw >= 0.01f)
-            {
-                counted += 1.0;
-                sw0 = cw * w0;
-                sw1 = cw * w1;
-                sw2 = cw * w2;
-            }
-            else
-                c0 = 0.0f;
-            float gdu = 0, huu = 0, opb = 0, huv = 0, gdv = 0, hvv = 0, eint = 0;
-            for (int ch = 0; ch < en.nch; ++ch)
-            {
-                float g[2][6] = {};
-                for (int side = 1; side >= 0; --side)
-                {
-                    const FrameSide &f = side == 0 ? m : p;
-                    FM_DerData &dc = *(side == 0 ? o.derm : o.derp)[size_t(ch)];
-                    float *v = g[side];
-                    if (f.anew)
+                    float g[2][8];
+                    for (int side = 1; side >= 0; --side)
                     {
-                        // GS, GX, GY, then GXX, GXY, GYY where the frame moves.
-                        samplePoints(dc.gg.point(size_t(f.level->offset)) + FM_GS, ci[side],
-                                     wi[side], f.D != 0.0f ? 6 : 3, v);
-                        if (f.D == 0.0f)
+                        const Side &sd = sides[side];
+                        FM_DerData &dc = *(side == 0 ? o.derm : o.derp)[size_t(ch)];
+                        float *v = g[side];
+                        if (sd.f.anew)
+                        {
+                            // A moving frame's samples matter only where the
+                            // node has a data term; a still one's are kept.
+                            if (sd.f.D != 0.0f && c0 == 0.0f)
+                                continue;
+                            samplePoint(dc.gg.point(size_t(sd.f.level->offset)), ci[side],
+                                        wi[side], v);
+                            if (sd.f.D == 0.0f)
+                                for (int a = 0; a < 3; ++a)
+                                    dc.cg.array(size_t(a))[u] = v[a];
+                        }
+                        else if (c0 != 0.0f)
+                        {
                             for (int a = 0; a < 3; ++a)
-                                dc.cg.array(size_t(a))[k] = v[a];
+                                v[a] = dc.cg.array(size_t(a))[u];
+                            for (int a = 3; a < 8; ++a)
+                                v[a] = 0.0f;
+                        }
                     }
-                    else if (c0 != 0.0f)
-                        for (int a = 0; a < 3; ++a)
-                            v[a] = dc.cg.array(size_t(a))[k];
+                    if (c0 == 0.0f)
+                        continue;
+                    const float r0 = g[1][0] - g[0][0], r1 = g[1][1] - g[0][1],
+                                r2 = g[1][2] - g[0][2];
+                    const float a = (Dp != 0.0f ? Dp * g[1][3] : 0.0f) + (Dm != 0.0f ? Dm * g[0][3] : 0.0f);
+                    const float b = (Dp != 0.0f ? Dp * g[1][4] : 0.0f) + (Dm != 0.0f ? Dm * g[0][4] : 0.0f);
+                    const float c = (Dp != 0.0f ? Dp * g[1][5] : 0.0f) + (Dm != 0.0f ? Dm * g[0][5] : 0.0f);
+                    gdu += sw1 * r1 * a + sw2 * r2 * b;
+                    huu += sw1 * a * a + sw2 * b * b;
+                    huv += sw1 * a * b + sw2 * b * c;
+                    hvv += sw1 * b * b + sw2 * c * c;
+                    gdv += sw1 * r1 * b + sw2 * r2 * c;
+                    opb += sw1 * r1 * r1 + sw2 * r2 * r2;
+                    eint += sw0 * r0 * r0;
                 }
-                if (c0 == 0.0f)
-                    continue;
-                const float r0 = g[1][0] - g[0][0], r1 = g[1][1] - g[0][1], r2 = g[1][2] - g[0][2];
-                const float Dp = p.D, Dm = m.D;
-                const float a = (Dp != 0.0f ? Dp * g[1][3] : 0.0f) + (Dm != 0.0f ? Dm * g[0][3] : 0.0f);
-                const float b = (Dp != 0.0f ? Dp * g[1][4] : 0.0f) + (Dm != 0.0f ? Dm * g[0][4] : 0.0f);
-                const float c = (Dp != 0.0f ? Dp * g[1][5] : 0.0f) + (Dm != 0.0f ? Dm * g[0][5] : 0.0f);
-                gdu += sw1 * r1 * a + sw2 * r2 * b;
-                huu += sw1 * a * a + sw2 * b * b;
-                huv += sw1 * a * b + sw2 * b * c;
-                hvv += sw1 * b * b + sw2 * c * c;
-                gdv += sw1 * r1 * b + sw2 * r2 * c;
-                opb += sw1 * r1 * r1 + sw2 * r2 * r2;
-                eint += sw0 * r0 * r0;
+                gdu_[u] = gdu;
+                huu_[u] = huu;
+                opb_[u] = opb;
+                huv_[u] = huv;
+                gdv_[u] = gdv;
+                hvv_[u] = hvv;
+                eint_[u] = eint;
+                const double opa = opa_[u];
+                sumA += opa * opa;
+                const double q = (double(eint) + double(opb)) * opa;
+                sumB += q * q;
             }
-            opt[FM_GDU][k] = gdu;
-            opt[FM_HUU][k] = huu;
-            opt[FM_OPB][k] = opb;
-            opt[FM_HUV][k] = huv;
-            opt[FM_GDV][k] = gdv;
-            opt[FM_HVV][k] = hvv;
-            opt[FM_EINT][k] = eint;
-            const double opa = opt[FM_OPA][k];
-            sumA += opa * opa;
-            const double q = (double(eint) + double(opb)) * opa;
-            sumB += q * q;
         }
         own.pdmsp[0] = counted;
         own.pdmsp[1] = sumA;
@@ -331,85 +406,18 @@ void
 levelSampling(const float *xs, const float *ys, const int *nodes, int count, float *conf,
               const FM_LevelData &level, int32_t *const corner[4], float *const weight[4])
 {
-    const int b = level.step, c = level.factor;
-    const int W = level.xExtent, H = level.yExtent;
-    const int ncol = b > 0 ? (W - 1) / b + 1 : 0;
-    const float R = float(2 * c);
-    const float invR = float(1.0 / double(R));
-    const float invC = float(1.0 / double(c));
-    const float lastX = float(W - 1), lastY = float(H - 1);
+    const FM_LevelSampler sampler(level);
     for (int i = 0; i < count; ++i)
     {
         const int k = nodes[i];
-        float x = float(level.colOffset) + xs[k];
-        float y = float(level.rowOffset) + ys[k];
-        float cf = conf[k];
-        if (!(x > 0.0f))
-            cf = 0.0f;
-        else if (x < R)
-            cf *= x * invR;
-        if (!(x < lastX))
-            cf = 0.0f;
-        else if (x > lastX - R)
-            cf *= (lastX - x) * invR;
-        if (!(y > 0.0f))
-            cf = 0.0f;
-        else if (y < R)
-            cf *= y * invR;
-        if (!(y < lastY))
-            cf = 0.0f;
-        else if (y > lastY - R)
-            cf *= (lastY - y) * invR;
-        conf[k] = cf;
-        float fu, fv;
-        int tl, tr, bl, br;
-        if (c == b && b > 0)
+        int32_t ci[4];
+        float wi[4];
+        sampler.sample(xs[k], ys[k], conf[k], ci, wi);
+        for (int q = 0; q < 4; ++q)
         {
-            x = clampTo(x, 0.0f, lastX);
-            y = clampTo(y, 0.0f, lastY);
-            const float u = x * invC, v = y * invC;
-            const int iu = int(u), jv = int(v);
-            fu = u - float(iu);
-            fv = v - float(jv);
-            tl = jv * ncol + iu;
-            tr = tl + (fu != 0.0f ? 1 : 0);
-            bl = tl + (fv != 0.0f ? ncol : 0);
-            br = tl + (fu != 0.0f ? 1 : 0) + (fv != 0.0f ? ncol : 0);
+            corner[q][k] = ci[q];
+            weight[q][k] = wi[q];
         }
-        else if (c == 2 * b && b > 0)
-        {
-            x = clampTo(x, float(b), float(W - b - 1));
-            y = clampTo(y, float(b), float(H - b - 1));
-            const float u = (x + y) * invC, v = (y - x) * invC;
-            const int iu = int(u);
-            const int jv = int(v + float(iu + 1)) - iu - 1;
-            fu = u - float(iu);
-            fv = v - float(jv);
-            tl = ((jv + iu) * ncol + (iu - jv)) / 2;
-            const int right = fu != 0.0f ? (ncol + 1) / 2 : 0;
-            const int down = fv != 0.0f ? (ncol - 1) / 2 : 0;
-            tr = tl + right;
-            bl = tl + down;
-            br = tl + right + down;
-        }
-        else
-        {
-            for (int q = 0; q < 4; ++q)
-            {
-                corner[q][k] = 0;
-                weight[q][k] = 0.0f;
-            }
-            continue;
-        }
-        corner[0][k] = tl;
-        corner[1][k] = tr;
-        corner[2][k] = bl;
-        corner[3][k] = br;
-        const float gu = float(1.0f - fu), gv = float(1.0f - fv);
-        weight[0][k] = gu * gv;
-        weight[1][k] = fu * gv;
-        weight[2][k] = gu * fv;
-        weight[3][k] = fu * fv;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "FM_Analysis.h"
 #include "FM_NodeLists.h"
+#include "FM_NodeSampler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,7 @@ breakingEnergy(FM_StageJob &job)
     FM_Analysis &an = *job.stage->op;
     FM_Engine &e = an.engine();
     FM_ArsData &base = *job.stage->data;
+    const FM_NodeSampler sampler(e.nh, e.nv, base.lrow, base.lcol);
     forStageEntries(job, [&](int, FM_ArsData &entry, FM_ThreadData &own) {
         FM_OptFlow &of = entry.optf[0];
         const float *sme = of.arrays[FM_SME];
@@ -109,27 +111,23 @@ breakingEnergy(FM_StageJob &job)
         const float *xnd = an.state().xnd(), *ynd = an.state().ynd();
         const float tau = e.tau[0], tav = e.tav[0];
         const float *oh = other.avh, *ov = other.avv, *osme = oo.arrays[FM_SME];
+        const float *avh = entry.avh, *avv = entry.avv;
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
             const int k = own.nodes[i];
-            float v = G * sme[k];
-            const float cx = (d * entry.avh[k] + xnd[k]) / tau;
-            const float cy = (d * entry.avv[k] + ynd[k]) / tav;
+            const float h = avh[k], v = avv[k];
+            const float cx = (d * h + xnd[k]) / tau;
+            const float cy = (d * v + ynd[k]) / tav;
             int ci[4];
             float wi[4];
-            int *cp[4] = {&ci[0], &ci[1], &ci[2], &ci[3]};
-            float *wp[4] = {&wi[0], &wi[1], &wi[2], &wi[3]};
-            const int zero = 0;
-            nodeSampler(an, &zero, 1, &cx, &cy, cp, wp, base.lrow, base.lcol);
+            sampler.sample(cx, cy, ci, wi);
             float dev = 0.0f;
             for (int q = 0; q < 4; ++q)
-                dev += wi[q] * (sq(oh[ci[q]] - entry.avh[k]) + sq(ov[ci[q]] - entry.avv[k]));
-            v += dev;
+                dev += wi[q] * (sq(oh[ci[q]] - h) + sq(ov[ci[q]] - v));
             float sm = 0.0f;
             for (int q = 0; q < 4; ++q)
                 sm += wi[q] * osme[ci[q]];
-            v += G * sm;
-            opa[k] = v;
+            opa[k] = (G * sme[k] + dev) + G * sm;
         }
     });
     return true;
@@ -141,60 +139,18 @@ nodeSampler(FM_Analysis &analysis, const int *nodes, int count, const float *x, 
             int *const c[4], float *const w[4], int lrow, int lcol)
 {
     const FM_Engine &e = analysis.engine();
-    const int nh = e.nh, nv = e.nv;
-    const float hiX = float(nh) - 1.001f, hiY = float(nv) - 1.001f;
+    const FM_NodeSampler sampler(e.nh, e.nv, lrow, lcol);
     for (int i = 0; i < count; ++i)
     {
         const int u = nodes[i];
-        const float px = std::min(std::max(x[u], 0.001f), hiX);
-        const float py = std::min(std::max(y[u], 0.001f), hiY);
-        int c1, c2, c3, c4;
-        float f1, f2;
-        if (lcol == lrow)
+        int ci[4];
+        float wi[4];
+        sampler.sample(x[u], y[u], ci, wi);
+        for (int q = 0; q < 4; ++q)
         {
-            const int s = lrow;
-            const float gx = px / float(s), gy = py / float(s);
-            const float ix = std::floor(gx), iy = std::floor(gy);
-            const int x0 = s * int(ix), y0 = s * int(iy);
-            c1 = x0 + y0 * nh + 1;
-            c2 = c1 + s;
-            c3 = c1 + s * nh;
-            c4 = c3 + s;
-            f1 = gx - ix;
-            f2 = gy - iy;
+            c[q][u] = ci[q];
+            w[q][u] = wi[q];
         }
-        else
-        {
-            const int g = lrow;
-            const float t = (px + py) / float(lcol);
-            const float v = (py - px) / float(lcol);
-            const float fa = std::floor(t);
-            const int a = int(fa);
-            const int b = int(std::floor(v + float(a + 1)));
-            const int A = g * (2 * a - b + 1), B = g * (b - 1), C = g + B;
-            c1 = A + B * nh + 1;
-            c2 = A + g + C * nh + 1;
-            c3 = A - g + C * nh + 1;
-            c4 = A + (lcol + B) * nh + 1;
-            if (C == 0)
-                c1 = c4;
-            if (nv == C + 1)
-                c4 = c1;
-            if (A == 0)
-                c3 = c2;
-            if (nh == A + 1)
-                c2 = c3;
-            f1 = t - fa;
-            f2 = v - float(b - a - 1);
-        }
-        c[0][u] = c1;
-        c[1][u] = c2;
-        c[2][u] = c3;
-        c[3][u] = c4;
-        w[0][u] = (1.0f - f1) * (1.0f - f2);
-        w[1][u] = f1 * (1.0f - f2);
-        w[2][u] = (1.0f - f1) * f2;
-        w[3][u] = f1 * f2;
     }
 }
 

@@ -456,16 +456,25 @@ productOfU(const Storage &st, const FM_ThreadData &own, const int *single, const
     const int *partners = single + 2;
     const float *zu = st.vec(FM_SS_ZU), *zv = st.vec(FM_SS_ZV);
     float pu[8], pv[8];
-    for (int j = 0; j < 8; ++j)
-    {
-        pu[j] = zu[partners[j]];
-        pv[j] = zv[partners[j]];
-    }
-    // Most nodes have all their partners in the share.
-    if (foreign != 0)
+    // Most nodes have all their partners in the share. u at another
+    // share's node is never read here: that share is writing it.
+    if (foreign == 0)
         for (int j = 0; j < 8; ++j)
+        {
+            pu[j] = zu[partners[j]];
+            pv[j] = zv[partners[j]];
+        }
+    else
+        for (int j = 0; j < 8; ++j)
+        {
             if (foreign >> j & 1u)
                 foreignU(partners[j], pu[j], pv[j]);
+            else
+            {
+                pu[j] = zu[partners[j]];
+                pv[j] = zv[partners[j]];
+            }
+        }
     float su[8], sv[8];
     for (int d = 0; d < FM_DIRECTIONS; ++d)
     {
