@@ -716,7 +716,10 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     FM_SolverRun &run = *myRun;
     run.ncg = solve > 0 ? std::max(ncg, 0) : 0;
     run.nsp = nsp;
+    // Room for every share an entry has, whatever the analysis' count.
     run.shares = std::max(analysis.state().shares, 1);
+    for (int s = 0; s < nsp; ++s)
+        run.shares = std::max(run.shares, int((&base)[size_t(s) * size_t(nfl)].thwd.size()));
     run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
     run.ru.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
