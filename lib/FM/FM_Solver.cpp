@@ -111,10 +111,10 @@ runsOf(SolverRun &run, int s, int share)
     return run.runs[size_t(s) * size_t(run.shares) + size_t(share)];
 }
 
-// The share's runs of at least eight nodes that have all their partners in
-// the share at the same place offsets, evenly spaced in the node arrays
-// with their partners at the same offsets there; none where the kernels
-// cannot run.
+// The share's runs of at least eight nodes that have all their partners at
+// the same place offsets, in the same shares, evenly spaced in the node
+// arrays with their partners at the same offsets there; none where the
+// kernels cannot run.
 void
 findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &runs)
 {
@@ -123,8 +123,6 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
         return;
     const int missing = int(entry.nodeList.size());
     const auto regular = [&](int i) {
-        if (own.foreign[i] != 0)
-            return false;
         for (int j = 0; j < 8; ++j)
             if (own.partnerPlaces[8 * i + j] == missing)
                 return false;
@@ -136,9 +134,13 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
         for (int d = 0; d < FM_DIRECTIONS; ++d)
             r.nodeOffset[d] = own.partners[8 * i + 2 * d] - own.nodes[i];
     };
-    const auto same = [](const Run &a, const Run &b) {
-        return std::equal(a.offset, a.offset + 8, b.offset) &&
-               std::equal(a.nodeOffset, a.nodeOffset + 4, b.nodeOffset);
+    const auto sameAs = [&](int i, const Run &r) {
+        bool same = own.foreign[i] == r.foreign;
+        for (int j = 0; j < 8; ++j)
+            same &= own.partnerPlaces[8 * i + j] - (own.firstPlace + i) == r.offset[j];
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            same &= own.partners[8 * i + 2 * d] - own.nodes[i] == r.nodeOffset[d];
+        return same;
     };
     for (int i = 0; i < own.nodeCount;)
     {
@@ -147,18 +149,15 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
             ++i;
             continue;
         }
-        Run r, next;
+        Run r;
         r.begin = i;
+        r.foreign = own.foreign[i];
         offsetsOf(i, r);
         r.nodeStep = i + 1 < own.nodeCount ? own.nodes[i + 1] - own.nodes[i] : 0;
         int e = i + 1;
-        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep)
-        {
-            offsetsOf(e, next);
-            if (!same(r, next))
-                break;
+        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep &&
+               sameAs(e, r))
             ++e;
-        }
         r.end = e;
         if (e - i >= 8)
             runs.push_back(r);
@@ -333,57 +332,63 @@ residual(FM_StageJob &job)
             [&](int i) { copyNode(st, a, own, i); });
         const float *xu = a[FM_DVH], *xv = a[FM_DVV];
         double rr = 0.0, ru = 0.0, sums[16] = {};
+        const auto one = [&](int i) {
+            const int k = own.nodes[i];
+            const int place = own.firstPlace + i;
+            const int *partners = own.partners + 8 * i;
+            float su[8], sv[8];
+            for (int j = 0; j < 8; ++j)
+            {
+                su[j] = sv[j] = 0.0f;
+                const int k2 = partners[j];
+                if (k2 < 0)
+                    continue;
+                // The block of a pair where the node is the second
+                // node is kept at the node itself.
+                const int d = j / 2, at = j % 2 == 0 ? k2 : k;
+                const float uu = a[FM_CPUU + 3 * d][at], uv = a[FM_CPUV + 3 * d][at],
+                            vv = a[FM_CPVV + 3 * d][at];
+                const float u = xu[k2], v = xv[k2];
+                su[j] = uu * u + uv * v;
+                sv[j] = vv * v + uv * u;
+            }
+            float qu, qv;
+            sumTerms(su, sv, st.row(FM_SR_DUU)[place], st.row(FM_SR_DUV)[place],
+                     st.row(FM_SR_DVV)[place], st.vec(FM_SS_XU)[place],
+                     st.vec(FM_SS_XV)[place], qu, qv);
+            const float rU = st.vec(FM_SS_SU)[place] - qu;
+            const float rV = st.vec(FM_SS_SV)[place] - qv;
+            float zU, zV;
+            precondition(st.vec(FM_SS_MUU)[place], st.vec(FM_SS_MUV)[place],
+                         st.vec(FM_SS_MVV)[place], rU, rV, zU, zV);
+            st.vec(FM_SS_RU)[place] = rU;
+            st.vec(FM_SS_RV)[place] = rV;
+            st.vec(FM_SS_ZU)[place] = zU;
+            st.vec(FM_SS_ZV)[place] = zV;
+            rr += double(rU * rU + rV * rV);
+            ru += double(rU * zU + rV * zV);
+            if (own.foreign[i] != 0)
+            {
+                st.kept(0, FM_SH_RU)[place] = rU;
+                st.kept(0, FM_SH_RV)[place] = rV;
+                st.kept(0, FM_SH_ZU)[place] = zU;
+                st.kept(0, FM_SH_ZV)[place] = zV;
+            }
+        };
         cursor = 0;
+        // The nodes with partners of another share go one by one: the
+        // other shares are filling their rows meanwhile.
         forNodes(
             runs, cursor, 0, own.nodeCount,
             [&](int i, int groups, const Run &r, int skip) {
-                fmSolverWideResidual(st, size_t(own.firstPlace + i), groups, r.offset, skip,
-                                     sums);
+                if (r.foreign == 0)
+                    fmSolverWideResidual(st, size_t(own.firstPlace + i), groups, r.offset, skip,
+                                         sums);
+                else
+                    for (int n = i + skip; n < i + 8 * groups; ++n)
+                        one(n);
             },
-            [&](int i) {
-                const int k = own.nodes[i];
-                const int place = own.firstPlace + i;
-                const int *partners = own.partners + 8 * i;
-                float su[8], sv[8];
-                for (int j = 0; j < 8; ++j)
-                {
-                    su[j] = sv[j] = 0.0f;
-                    const int k2 = partners[j];
-                    if (k2 < 0)
-                        continue;
-                    // The block of a pair where the node is the second
-                    // node is kept at the node itself.
-                    const int d = j / 2, at = j % 2 == 0 ? k2 : k;
-                    const float uu = a[FM_CPUU + 3 * d][at], uv = a[FM_CPUV + 3 * d][at],
-                                vv = a[FM_CPVV + 3 * d][at];
-                    const float u = xu[k2], v = xv[k2];
-                    su[j] = uu * u + uv * v;
-                    sv[j] = vv * v + uv * u;
-                }
-                float qu, qv;
-                sumTerms(su, sv, st.row(FM_SR_DUU)[place], st.row(FM_SR_DUV)[place],
-                         st.row(FM_SR_DVV)[place], st.vec(FM_SS_XU)[place],
-                         st.vec(FM_SS_XV)[place], qu, qv);
-                const float rU = st.vec(FM_SS_SU)[place] - qu;
-                const float rV = st.vec(FM_SS_SV)[place] - qv;
-                float zU, zV;
-                precondition(st.vec(FM_SS_MUU)[place], st.vec(FM_SS_MUV)[place],
-                             st.vec(FM_SS_MVV)[place], rU, rV, zU, zV);
-                st.vec(FM_SS_RU)[place] = rU;
-                st.vec(FM_SS_RV)[place] = rV;
-                st.vec(FM_SS_ZU)[place] = zU;
-                st.vec(FM_SS_ZV)[place] = zV;
-                rr += double(rU * rU + rV * rV);
-                ru += double(rU * zU + rV * zV);
-                if (own.foreign[i] != 0)
-                {
-                    float *kept = st.kept(place, 0);
-                    kept[FM_SH_RU] = rU;
-                    kept[FM_SH_RV] = rV;
-                    kept[FM_SH_ZU] = zU;
-                    kept[FM_SH_ZV] = zV;
-                }
-            });
+            one);
         run.rr[run.at(0, s, job.share)] = rr + total(sums);
         run.ru[run.at(0, s, job.share)] = ru + total(sums + 8);
     });
@@ -456,19 +461,20 @@ firstProduct(FM_StageJob &job)
         forNodes(
             runs, cursor, 0, own.nodeCount,
             [&](int i, int groups, const Run &r, int skip) {
-                fmSolverWideProduct(st, size_t(own.firstPlace + i), groups, r.offset, skip, sums);
+                const FM_SolverForeign other = {r.foreign, 0, 0, true, false, 0.0f, 0.0f};
+                fmSolverWideProduct(st, size_t(own.firstPlace + i), groups, r.offset, skip, sums,
+                                    other);
             },
             [&](int i) {
                 wu += productOfU(st, own, i, [&](int n, float &nu, float &nv) {
-                    nu = st.kept(n, 0)[FM_SH_ZU];
-                    nv = st.kept(n, 0)[FM_SH_ZV];
+                    nu = st.kept(0, FM_SH_ZU)[n];
+                    nv = st.kept(0, FM_SH_ZV)[n];
                 });
                 if (own.foreign[i] != 0)
                 {
                     const int place = own.firstPlace + i;
-                    float *kept = st.kept(place, 0);
-                    kept[FM_SH_WU] = st.vec(FM_SS_WU)[place];
-                    kept[FM_SH_WV] = st.vec(FM_SS_WV)[place];
+                    st.kept(0, FM_SH_WU)[place] = st.vec(FM_SS_WU)[place];
+                    st.kept(0, FM_SH_WV)[place] = st.vec(FM_SS_WV)[place];
                 }
             });
         run.wu[run.at(0, s, job.share)] = wu + total(sums);
@@ -564,20 +570,20 @@ iteration(FM_StageJob &job, int j)
         const std::vector<Run> &runs = runsOf(run, s, job.share);
         // u at another share's node from what it kept for this iteration.
         const auto foreignU = [&](int n, float &nu, float &nv) {
-            const float *kept = store.kept(n, in);
+            const auto kept = [&](int q) { return store.kept(in, q)[n]; };
             float su, sv;
             if (first)
             {
-                su = kept[FM_SH_WU];
-                sv = kept[FM_SH_WV];
+                su = kept(FM_SH_WU);
+                sv = kept(FM_SH_WV);
             }
             else
             {
-                su = beta * kept[FM_SH_SU] + kept[FM_SH_WU];
-                sv = beta * kept[FM_SH_SV] + kept[FM_SH_WV];
+                su = beta * kept(FM_SH_SU) + kept(FM_SH_WU);
+                sv = beta * kept(FM_SH_SV) + kept(FM_SH_WV);
             }
-            const float ru = kept[FM_SH_RU] - alpha * su;
-            const float rv = kept[FM_SH_RV] - alpha * sv;
+            const float ru = kept(FM_SH_RU) - alpha * su;
+            const float rv = kept(FM_SH_RV) - alpha * sv;
             // The preconditioner from the system's arrays, which no share
             // writes during the solve.
             const int k = entry.nodeList[size_t(n)];
@@ -586,21 +592,19 @@ iteration(FM_StageJob &job, int j)
         double ru = 0.0, wu = 0.0, ruSums[8] = {}, wuSums[8] = {};
         size_t cursor = 0;
         const auto wideProduct = [&](int i, int groups, const Run &r, int skip) {
+            const FM_SolverForeign other = {r.foreign, in, out, false, first, beta, alpha};
             fmSolverWideProduct(store, size_t(own.firstPlace + i), groups, r.offset, skip,
-                                wuSums);
+                                wuSums, other);
         };
         const auto multiply = [&](int i) {
             wu += productOfU(store, own, i, foreignU);
             if (own.foreign[i] != 0)
             {
                 const size_t place = size_t(own.firstPlace + i);
-                float *kept = store.kept(int(place), out);
-                kept[FM_SH_RU] = store.vec(FM_SS_RU)[place];
-                kept[FM_SH_RV] = store.vec(FM_SS_RV)[place];
-                kept[FM_SH_SU] = store.vec(FM_SS_SU)[place];
-                kept[FM_SH_SV] = store.vec(FM_SS_SV)[place];
-                kept[FM_SH_WU] = store.vec(FM_SS_WU)[place];
-                kept[FM_SH_WV] = store.vec(FM_SS_WV)[place];
+                const int from[6] = {FM_SS_RU, FM_SS_RV, FM_SS_SU, FM_SS_SV, FM_SS_WU, FM_SS_WV};
+                const int to[6] = {FM_SH_RU, FM_SH_RV, FM_SH_SU, FM_SH_SV, FM_SH_WU, FM_SH_WV};
+                for (int c = 0; c < 6; ++c)
+                    store.kept(out, to[c])[place] = store.vec(from[c])[place];
             }
         };
         // A few places more than the farthest partner, so that the u a
@@ -670,7 +674,7 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
         const size_t places = entry.nodeList.size() + 1, stride = strideOf(places);
         if (!ensureSize(entry.solverRows, stride * FM_SOLVER_ROW_ARRAYS) ||
             !ensureSize(entry.solverState, stride * FM_SOLVER_STATE_ARRAYS) ||
-            !ensureSize(entry.solverHalo, places * size_t(2 * FM_SOLVER_HALO_FLOATS)))
+            !ensureSize(entry.solverHalo, stride * size_t(2 * FM_SOLVER_HALO_FLOATS)))
             return false;
         // The missing partners' place.
         const Storage st = storageOf(entry);
