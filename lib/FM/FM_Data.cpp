@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 namespace
 {
 // One frame's sampling of an entry: whether the frame is sampled anew,
@@ -196,8 +198,7 @@ sampleResiduals(FM_StageJob &job)
                     if (sd.f.D == 0.0f)
                         d0.tg[size_t(u)] = sum;
                     if (sum > 0.01f)
-                        for (int q = 0; q < 4; ++q)
-                            wi[side][q] /= sum;
+                        _mm_storeu_ps(wi[side], _mm_div_ps(_mm_loadu_ps(wi[side]), _mm_set1_ps(sum)));
                     S[side] = sum;
                 }
                 const float cw = S[0] * S[1] * c0;
@@ -337,46 +338,123 @@ robustWeights(FM_StageJob &job)
     return true;
 }
 
+// Whether the share's nodes are one run of consecutive nodes, the first
+// at first (the whole lattice's nodes are).
+bool
+consecutiveNodes(const FM_ThreadData &own, int &first)
+{
+    first = own.nodeCount > 0 ? own.nodes[0] : 0;
+    for (int i = 1; i < own.nodeCount; ++i)
+        if (own.nodes[i] != first + i)
+            return false;
+    return true;
+}
+
+// The arrays the data terms go to and come from.
+struct DataTermArrays
+{
+    float *rhsu, *rhsv, *duu, *duv, *dvv, *pcuu, *pcuv, *pcvv, *dvh, *dvv0;
+    const float *du, *dv, *auu, *auv, *avv;
+};
+
+DataTermArrays
+dataTermArrays(FM_ArsData &en)
+{
+    float *const *a = en.shared;
+    float *const *it = en.iter;
+    return {a[FM_RHSU], a[FM_RHSV], a[FM_DGUU], a[FM_DGUV], a[FM_DGVV], a[FM_PCUU], a[FM_PCUV],
+            a[FM_PCVV], a[FM_DVH],  a[FM_DVV],  it[FM_DU],  it[FM_DV],  it[FM_AUU], it[FM_AUV],
+            it[FM_AVV]};
+}
+
+// The data terms of node k weighted by t added to the system, and the
+// node's block preconditioner.
+inline void
+dataTermAt(const DataTermArrays &d, int k, float t)
+{
+    d.rhsu[k] += t * d.du[k];
+    d.rhsv[k] += t * d.dv[k];
+    d.duu[k] += t * d.auu[k];
+    d.duv[k] += t * d.auv[k];
+    d.dvv[k] += t * d.avv[k];
+    const float uu = d.duu[k], uv = d.duv[k], vv = d.dvv[k];
+    const float det = uu * vv - uv * uv;
+    // A singular or non-finite block would spread infinities through
+    // the solver: it is preconditioned by its inverse trace instead.
+    if (std::isfinite(det) && det > 1e-12f * (uu * uu + vv * vv))
+    {
+        d.pcuu[k] = vv / det;
+        d.pcuv[k] = -uv / det;
+        d.pcvv[k] = uu / det;
+    }
+    else
+    {
+        const float tr = uu + vv;
+        const float inv = (tr != 0.0f && std::isfinite(tr)) ? 1.0f / tr : 0.0f;
+        d.pcuu[k] = std::isfinite(inv) ? inv : 0.0f;
+        d.pcuv[k] = 0.0f;
+        d.pcvv[k] = d.pcuu[k];
+    }
+    d.dvh[k] = 0.0f;
+    d.dvv0[k] = 0.0f;
+}
+
+// dataTermAt at four consecutive nodes from k, lane by lane the same
+// operations (both preconditioners formed, the right one kept).
+inline void
+dataTermsAt4(const DataTermArrays &d, int k, float t)
+{
+    const __m128 T = _mm_set1_ps(t), zero = _mm_setzero_ps();
+    auto add = [&](float *to, const float *from) {
+        const __m128 v = _mm_add_ps(_mm_loadu_ps(to + k), _mm_mul_ps(T, _mm_loadu_ps(from + k)));
+        _mm_storeu_ps(to + k, v);
+        return v;
+    };
+    // x - x is 0 exactly where x is finite.
+    auto finite = [&](__m128 x) { return _mm_cmpeq_ps(_mm_sub_ps(x, x), zero); };
+    add(d.rhsu, d.du);
+    add(d.rhsv, d.dv);
+    const __m128 uu = add(d.duu, d.auu), uv = add(d.duv, d.auv), vv = add(d.dvv, d.avv);
+    const __m128 det = _mm_sub_ps(_mm_mul_ps(uu, vv), _mm_mul_ps(uv, uv));
+    const __m128 bound = _mm_mul_ps(_mm_set1_ps(1e-12f), _mm_add_ps(_mm_mul_ps(uu, uu), _mm_mul_ps(vv, vv)));
+    const __m128 good = _mm_and_ps(finite(det), _mm_cmpgt_ps(det, bound));
+    const __m128 tr = _mm_add_ps(uu, vv);
+    const __m128 trOk = _mm_and_ps(_mm_cmpneq_ps(tr, zero), finite(tr));
+    __m128 inv = _mm_and_ps(trOk, _mm_div_ps(_mm_set1_ps(1.0f), tr));
+    inv = _mm_and_ps(finite(inv), inv);
+    const __m128 negUv = _mm_xor_ps(uv, _mm_set1_ps(-0.0f));
+    auto pick = [&](__m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(good, a), _mm_andnot_ps(good, b)); };
+    _mm_storeu_ps(d.pcuu + k, pick(_mm_div_ps(vv, det), inv));
+    _mm_storeu_ps(d.pcuv + k, pick(_mm_div_ps(negUv, det), zero));
+    _mm_storeu_ps(d.pcvv + k, pick(_mm_div_ps(uu, det), inv));
+    _mm_storeu_ps(d.dvh + k, zero);
+    _mm_storeu_ps(d.dvv0 + k, zero);
+}
+
 bool
 addDataTerm(FM_StageJob &job)
 {
     forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
-        float *const *a = en.shared;
         const float t = dataNormaliser(job, en);
         if (job.share == 0)
         {
             en.dnorm = t;
             en.thwd[0]->pdmsp[0] = std::max(shareSum(en, 0), 1.0);
         }
-        for (int i = own.nodeCount - 1; i >= 0; --i)
+        const DataTermArrays d = dataTermArrays(en);
+        int first;
+        if (consecutiveNodes(own, first))
         {
-            const int k = own.nodes[i];
-            a[FM_RHSU][k] += t * en.iter[FM_DU][k];
-            a[FM_RHSV][k] += t * en.iter[FM_DV][k];
-            a[FM_DGUU][k] += t * en.iter[FM_AUU][k];
-            a[FM_DGUV][k] += t * en.iter[FM_AUV][k];
-            a[FM_DGVV][k] += t * en.iter[FM_AVV][k];
-            const float uu = a[FM_DGUU][k], uv = a[FM_DGUV][k], vv = a[FM_DGVV][k];
-            const float det = uu * vv - uv * uv;
-            // A singular or non-finite block would spread infinities through
-            // the solver: it is preconditioned by its inverse trace instead.
-            if (std::isfinite(det) && det > 1e-12f * (uu * uu + vv * vv))
-            {
-                a[FM_PCUU][k] = vv / det;
-                a[FM_PCUV][k] = -uv / det;
-                a[FM_PCVV][k] = uu / det;
-            }
-            else
-            {
-                const float tr = uu + vv;
-                const float inv = (tr != 0.0f && std::isfinite(tr)) ? 1.0f / tr : 0.0f;
-                a[FM_PCUU][k] = std::isfinite(inv) ? inv : 0.0f;
-                a[FM_PCUV][k] = 0.0f;
-                a[FM_PCVV][k] = a[FM_PCUU][k];
-            }
-            a[FM_DVH][k] = 0.0f;
-            a[FM_DVV][k] = 0.0f;
+            const int end = first + own.nodeCount;
+            int k = first;
+            for (; k + 4 <= end; k += 4)
+                dataTermsAt4(d, k, t);
+            for (; k < end; ++k)
+                dataTermAt(d, k, t);
+            return;
         }
+        for (int i = own.nodeCount - 1; i >= 0; --i)
+            dataTermAt(d, own.nodes[i], t);
     });
     return true;
 }

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 namespace
 {
 // Kernels wider than this cannot fit any frame's margins; such a sigma is
@@ -23,12 +25,34 @@ shiftRight(int32_t v, int k)
     return v >> k;
 }
 
-// trunc(v * 1/sqrt(2)), the product in extended precision.
+// trunc(v * r) for r the double nearest 1/sqrt(2), the product rounded to
+// the 64 significant bits of extended precision (to nearest, ties to
+// even): formed in integers, exactly as the extended product, without
+// switching the floating-point unit's rounding for the truncation.
+const uint64_t theRotation = 0x16A09E667F3BCDull; // r * 2^53
+static_assert(double(theRotation) / 9007199254740992.0 == 0.7071067811865476,
+              "the rotation is the double nearest 1/sqrt(2)");
+
 inline int32_t
 rotated(int32_t v)
 {
-    const long double r = 0.7071067811865476;
-    return static_cast<int32_t>(static_cast<long double>(v) * r);
+    const bool negative = v < 0;
+    const uint64_t a = negative ? uint64_t(-int64_t(v)) : uint64_t(v);
+    unsigned __int128 p = (unsigned __int128)a * theRotation;
+    const uint64_t hi = uint64_t(p >> 64), lo = uint64_t(p);
+    const int bits = hi ? 128 - __builtin_clzll(hi) : (lo ? 64 - __builtin_clzll(lo) : 0);
+    if (bits > 64)
+    {
+        const int sh = bits - 64;
+        const unsigned __int128 one = 1;
+        const unsigned __int128 rest = p & ((one << sh) - 1), half = one << (sh - 1);
+        p >>= sh;
+        if (rest > half || (rest == half && (p & 1)))
+            p += 1;
+        p <<= sh;
+    }
+    const int64_t q = int64_t(p >> 53);
+    return int32_t(negative ? -q : q);
 }
 
 bool
@@ -101,6 +125,122 @@ buildKernels(double sigma, int h, double e, int nsub, double *tmp, int32_t *out)
 // Neighbouring outputs whose sums are formed side by side.
 const int theRun = 8;
 
+// The taps of a kernel of n taps two by two (see LevelStage::kmPairs).
+void
+pairTaps(const int32_t *k, int n, int32_t *pairs)
+{
+    for (int t = 0; t < n; t += 2)
+    {
+        const uint32_t lo = uint16_t(int16_t(k[t]));
+        const uint32_t hi = t + 1 < n ? uint16_t(int16_t(k[t + 1])) : 0u;
+        pairs[t / 2] = int32_t(lo | (hi << 16));
+    }
+}
+
+// The 16-bit samples of two taps at four outputs, interleaved: the operand
+// of a multiply-add of 16-bit products into exact 32-bit sums.
+inline __m128i
+interleaved4(const int16_t *a, const int16_t *b)
+{
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(a)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b)));
+}
+
+// The three sums of a run of theRun outputs over n taps of the kernels
+// paired in k0, k1, k2, next() giving the run's samples of tap 0, 1, ...
+// in turn: exact 32-bit sums, the same in any order.
+template <typename Next>
+inline void
+runSums(int n, const int32_t *k0, const int32_t *k1, const int32_t *k2, Next next,
+        int32_t a0[theRun], int32_t a1[theRun], int32_t a2[theRun])
+{
+    __m128i s0l = _mm_setzero_si128(), s0h = s0l, s1l = s0l, s1h = s0l, s2l = s0l, s2h = s0l;
+    for (int t = 0; t < n; t += 2)
+    {
+        const int16_t *va = next();
+        const int16_t *vb = t + 1 < n ? next() : va;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(va));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(vb));
+        const __m128i lo = _mm_unpacklo_epi16(x, y), hi = _mm_unpackhi_epi16(x, y);
+        const __m128i w0 = _mm_set1_epi32(k0[t / 2]), w1 = _mm_set1_epi32(k1[t / 2]),
+                      w2 = _mm_set1_epi32(k2[t / 2]);
+        s0l = _mm_add_epi32(s0l, _mm_madd_epi16(lo, w0));
+        s0h = _mm_add_epi32(s0h, _mm_madd_epi16(hi, w0));
+        s1l = _mm_add_epi32(s1l, _mm_madd_epi16(lo, w1));
+        s1h = _mm_add_epi32(s1h, _mm_madd_epi16(hi, w1));
+        s2l = _mm_add_epi32(s2l, _mm_madd_epi16(lo, w2));
+        s2h = _mm_add_epi32(s2h, _mm_madd_epi16(hi, w2));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(a0), s0l);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(a0 + 4), s0h);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(a1), s1l);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(a1 + 4), s1h);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(a2), s2l);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(a2 + 4), s2h);
+}
+
+// The six second-axis sums of a run of theRun points over n taps: with
+// the value, first- and second-derivative passes P0, P1, P2 and the
+// kernels w0, w1, w2 (paired), S = P0 w0, A = P1 w0, B = P0 w1,
+// AA = P2 w0, AB = P1 w1, BB = P0 w2. next() gives the offset of tap 0,
+// 1, ... in the pass arrays in turn.
+template <typename Next>
+inline void
+pointSums(int n, const int32_t *w0p, const int32_t *w1p, const int32_t *w2p, const int16_t *q0,
+          const int16_t *q1, const int16_t *q2, Next next, int32_t S[theRun], int32_t A[theRun],
+          int32_t B[theRun], int32_t AA[theRun], int32_t AB[theRun], int32_t BB[theRun])
+{
+    ptrdiff_t offsets[2];
+    __m128i s[2][6];
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 6; ++i)
+            s[h][i] = _mm_setzero_si128();
+    for (int t = 0; t < n; t += 2)
+    {
+        offsets[0] = next();
+        offsets[1] = t + 1 < n ? next() : offsets[0];
+        const __m128i w0 = _mm_set1_epi32(w0p[t / 2]), w1 = _mm_set1_epi32(w1p[t / 2]),
+                      w2 = _mm_set1_epi32(w2p[t / 2]);
+        for (int h = 0; h < 2; ++h)
+        {
+            const ptrdiff_t a = offsets[0] + 4 * h, b = offsets[1] + 4 * h;
+            const __m128i p0 = interleaved4(q0 + a, q0 + b), p1 = interleaved4(q1 + a, q1 + b),
+                          p2 = interleaved4(q2 + a, q2 + b);
+            s[h][0] = _mm_add_epi32(s[h][0], _mm_madd_epi16(p0, w0));
+            s[h][1] = _mm_add_epi32(s[h][1], _mm_madd_epi16(p1, w0));
+            s[h][2] = _mm_add_epi32(s[h][2], _mm_madd_epi16(p0, w1));
+            s[h][3] = _mm_add_epi32(s[h][3], _mm_madd_epi16(p2, w0));
+            s[h][4] = _mm_add_epi32(s[h][4], _mm_madd_epi16(p1, w1));
+            s[h][5] = _mm_add_epi32(s[h][5], _mm_madd_epi16(p0, w2));
+        }
+    }
+    int32_t *to[6] = {S, A, B, AA, AB, BB};
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 6; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to[i] + 4 * h), s[h][i]);
+}
+
+// The first-axis results of a run: sum >> 10 as 16 bits (wrapping like the
+// conversion of the 32-bit value), n of them.
+inline void
+storeRun(const int32_t a[theRun], int n, int16_t *out)
+{
+    __m128i lo = _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)), 10);
+    __m128i hi = _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 4)), 10);
+    lo = _mm_srai_epi32(_mm_slli_epi32(lo, 16), 16);
+    hi = _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16);
+    const __m128i v = _mm_packs_epi32(lo, hi);
+    if (n == theRun)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        return;
+    }
+    alignas(16) int16_t r[theRun];
+    _mm_store_si128(reinterpret_cast<__m128i *>(r), v);
+    for (int i = 0; i < n; ++i)
+        out[i] = r[i];
+}
+
 // What every job of a level's stages reads.
 struct LevelStage
 {
@@ -126,6 +266,10 @@ struct LevelStage
     ptrdiff_t splitPhase = 0, splitRow = 0;
     const int32_t *km[3] = {};
     const int32_t *kd[3] = {};
+    // The same taps two by two, tap t in the low and tap t + 1 in the high
+    // 16 bits of entry t / 2 (an odd count's last tap beside 0).
+    const int32_t *kmPairs[3] = {};
+    const int32_t *kdPairs[3] = {};
     size_t count = 0;
     int label = 1;
 };
@@ -283,38 +427,39 @@ firstAxisStage(FM_StageJob &job)
         const int ncol = p.ncol;
         int16_t *phases = p.scratch + job.share * p.phaseLength * rho;
         const int span = (ncol - 1) * rho + nmg;
+        const ptrdiff_t L = p.phaseLength;
         for (int j = first; j < last; ++j)
         {
             const int16_t *src = p.source + (y0 + j * p.b) * p.W + p.ki - p.hmg * p.b;
-            for (int m = 0; m < span; ++m)
-                phases[(m % rho) * p.phaseLength + m / rho] = src[m * p.b];
+            for (int ph = 0; ph < rho; ++ph)
+            {
+                int16_t *d = phases + ph * L;
+                ptrdiff_t u = 0;
+                for (int m = ph; m < span; m += rho)
+                    d[u++] = src[m * p.b];
+            }
             int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
                     *out2 = p.pass[2] + j * p.passRow;
             for (int i0 = 0; i0 < ncol; i0 += theRun)
             {
-                int32_t a0[theRun] = {}, a1[theRun] = {}, a2[theRun] = {};
-                for (int t = 0; t < nmg; ++t)
-                {
-                    const int16_t *v = phases + (t % rho) * p.phaseLength + t / rho + i0;
-                    // Every tap lies within +-16384, so 16-bit products widen
-                    // exactly to the 32-bit sums.
-                    const int16_t k0 = int16_t(p.km[0][t]), k1 = int16_t(p.km[1][t]),
-                                  k2 = int16_t(p.km[2][t]);
-                    for (int i = 0; i < theRun; ++i)
+                alignas(16) int32_t a0[theRun], a1[theRun], a2[theRun];
+                // Tap t: phase t mod rho, t / rho along.
+                int ph = 0;
+                const int16_t *at = phases + i0;
+                auto next = [&]() {
+                    const int16_t *v = at + ph * L;
+                    if (++ph == rho)
                     {
-                        const int16_t sv = v[i];
-                        a0[i] += int32_t(sv) * int32_t(k0);
-                        a1[i] += int32_t(sv) * int32_t(k1);
-                        a2[i] += int32_t(sv) * int32_t(k2);
+                        ph = 0;
+                        ++at;
                     }
-                }
+                    return v;
+                };
+                runSums(nmg, p.kmPairs[0], p.kmPairs[1], p.kmPairs[2], next, a0, a1, a2);
                 const int n = std::min(theRun, ncol - i0);
-                for (int i = 0; i < n; ++i)
-                {
-                    out0[i0 + i] = int16_t(shiftRight(a0[i], 10));
-                    out1[i0 + i] = int16_t(shiftRight(a1[i], 10));
-                    out2[i0 + i] = int16_t(shiftRight(a2[i], 10));
-                }
+                storeRun(a0, n, out0 + i0);
+                storeRun(a1, n, out1 + i0);
+                storeRun(a2, n, out2 + i0);
             }
         }
         return true;
@@ -335,31 +480,30 @@ firstAxisStage(FM_StageJob &job)
             const int outputs = (lx - 1 - xa) / period + 1;
             int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
                     *out2 = p.pass[2] + j * p.passRow;
+            // Tap t reads column c0 + t b of split row j + 2 hmg - t.
+            const int c0 = x0 + xa - p.hmg * p.b;
+            const int phase0 = c0 % period, along0 = c0 / period;
             for (int i0 = 0; i0 < outputs; i0 += theRun)
             {
-                int32_t a0[theRun] = {}, a1[theRun] = {}, a2[theRun] = {};
-                for (int t = 0; t < nmg; ++t)
-                {
-                    const int col = x0 + xa + (t - p.hmg) * p.b;
-                    const int16_t *v = p.split + ptrdiff_t(j + 2 * p.hmg - t) * p.splitRow +
-                                       ptrdiff_t(col % period) * p.splitPhase + col / period + i0;
-                    const int16_t k0 = int16_t(p.km[0][t]), k1 = int16_t(p.km[1][t]),
-                                  k2 = int16_t(p.km[2][t]);
-                    for (int i = 0; i < theRun; ++i)
+                alignas(16) int32_t a0[theRun], a1[theRun], a2[theRun];
+                int phase = phase0;
+                const int16_t *row = p.split + ptrdiff_t(j + 2 * p.hmg) * p.splitRow + along0 + i0;
+                auto next = [&]() {
+                    const int16_t *v = row + ptrdiff_t(phase) * p.splitPhase;
+                    row -= p.splitRow;
+                    phase += p.b;
+                    if (phase >= period)
                     {
-                        const int16_t sv = v[i];
-                        a0[i] += int32_t(sv) * int32_t(k0);
-                        a1[i] += int32_t(sv) * int32_t(k1);
-                        a2[i] += int32_t(sv) * int32_t(k2);
+                        phase -= period;
+                        ++row;
                     }
-                }
+                    return v;
+                };
+                runSums(nmg, p.kmPairs[0], p.kmPairs[1], p.kmPairs[2], next, a0, a1, a2);
                 const int n = std::min(theRun, outputs - i0);
-                for (int i = 0; i < n; ++i)
-                {
-                    out0[i0 + i] = int16_t(shiftRight(a0[i], 10));
-                    out1[i0 + i] = int16_t(shiftRight(a1[i], 10));
-                    out2[i0 + i] = int16_t(shiftRight(a2[i], 10));
-                }
+                storeRun(a0, n, out0 + i0);
+                storeRun(a1, n, out1 + i0);
+                storeRun(a2, n, out2 + i0);
             }
         }
         return true;
@@ -406,7 +550,6 @@ secondAxisStage(FM_StageJob &job)
     const LevelStage &p = params(job);
     const int ndg = 2 * p.hdg + 1;
     const int8_t l = int8_t(p.label);
-    const int32_t *v0 = p.kd[0], *v1 = p.kd[1], *v2 = p.kd[2];
     const int period = 2 * p.b * p.rho;
     const int xstep = Quincunx ? p.c : p.b;
     int first, last;
@@ -419,33 +562,34 @@ secondAxisStage(FM_StageJob &job)
         for (int m0 = 0; m0 < points; m0 += theRun)
         {
             const int n = std::min(theRun, points - m0);
-            int32_t S[theRun] = {}, A[theRun] = {}, B[theRun] = {}, AA[theRun] = {},
-                    AB[theRun] = {}, BB[theRun] = {};
-            for (int t = 0; t < ndg; ++t)
+            alignas(16) int32_t S[theRun], A[theRun], B[theRun], AA[theRun], AB[theRun],
+                BB[theRun];
+            // Tap t reads first-axis row j rho + t at the run's first
+            // point, on quincunx levels (x0 rho + t b) / period further
+            // along.
+            ptrdiff_t at = ptrdiff_t(j) * p.rho * p.passRow + m0;
+            int rem = 0;
+            if (Quincunx)
             {
-                // First-axis output row and position of the run's first
-                // point at this tap.
-                const int py = y * p.rho + t * p.b;
-                int col = x0 / p.b + m0;
+                at += x0 * p.rho / period;
+                rem = x0 * p.rho % period;
+            }
+            auto next = [&]() {
+                const ptrdiff_t v = at;
+                at += p.passRow;
                 if (Quincunx)
                 {
-                    const int px = (x0 + m0 * p.c) * p.rho + t * p.b;
-                    col = (px - py % period) / period;
+                    rem += p.b;
+                    if (rem >= period)
+                    {
+                        rem -= period;
+                        ++at;
+                    }
                 }
-                const ptrdiff_t at = ptrdiff_t(py / p.b) * p.passRow + col;
-                const int16_t *q0 = p.pass[0] + at, *q1 = p.pass[1] + at, *q2 = p.pass[2] + at;
-                const int16_t w0 = int16_t(v0[t]), w1 = int16_t(v1[t]), w2 = int16_t(v2[t]);
-                for (int i = 0; i < theRun; ++i)
-                {
-                    const int16_t P0 = q0[i], P1 = q1[i], P2 = q2[i];
-                    S[i] += int32_t(P0) * int32_t(w0);
-                    A[i] += int32_t(P1) * int32_t(w0);
-                    B[i] += int32_t(P0) * int32_t(w1);
-                    AA[i] += int32_t(P2) * int32_t(w0);
-                    AB[i] += int32_t(P1) * int32_t(w1);
-                    BB[i] += int32_t(P0) * int32_t(w2);
-                }
-            }
+                return v;
+            };
+            pointSums(ndg, p.kdPairs[0], p.kdPairs[1], p.kdPairs[2], p.pass[0], p.pass[1],
+                      p.pass[2], next, S, A, B, AA, AB, BB);
             for (int i = 0; i < n; ++i)
             {
                 const size_t k = storageIndex(p, x0 + (m0 + i) * xstep, y);
@@ -560,6 +704,22 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
     {
         p.km[i] = level.firstAxis[i];
         p.kd[i] = level.secondAxis[i];
+    }
+    const int nmg = 2 * p.hmg + 1, ndg = 2 * p.hdg + 1;
+    const size_t mp = size_t(nmg + 1) / 2, dp = size_t(ndg + 1) / 2;
+    FM_Array<int32_t> pairs;
+    if (p.km[0] && p.kd[0])
+    {
+        if (!pairs.allocate(3 * (mp + dp)))
+            return false;
+        for (int i = 0; i < 3; ++i)
+        {
+            int32_t *m = pairs.data() + size_t(i) * mp, *d = pairs.data() + 3 * mp + size_t(i) * dp;
+            pairTaps(p.km[i], nmg, m);
+            pairTaps(p.kd[i], ndg, d);
+            p.kmPairs[i] = m;
+            p.kdPairs[i] = d;
+        }
     }
     p.work = st.derivWork.array(0);
     p.masked = st.derivWork.array(1);
