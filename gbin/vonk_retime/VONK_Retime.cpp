@@ -5,9 +5,11 @@
 #include "OS_Printf.h"
 #include "PI_PluginMgr.h"
 #include "UT_ErrorMgr.h"
+#include "UT_String.h"
 #include "UT_Value.h"
 #include "VONK_RetimeManager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -64,6 +66,42 @@ VONK_Retime::hasFailed() const
 //---------------------------------------------------------------------------
 // Options.
 
+namespace
+{
+// A number of the command line: the whole text a finite number; false for
+// anything else, NaN and infinities included.
+bool
+finiteNumber(const char *text, float &value)
+{
+    double v = 0;
+    if (!UTparseDouble(text, &v) || !std::isfinite(v) || std::fabs(v) > 3.4e38)
+        return false;
+    value = float(v);
+    return true;
+}
+
+// A count of the command line as the processor option takes it (with base
+// prefixes), but with nothing after the number.
+bool
+wholeCount(const char *text)
+{
+    if (!text || !*text)
+        return false;
+    char *end = nullptr;
+    (void)std::strtol(text, &end, 0);
+    return end != text && *end == '\0';
+}
+
+} // namespace
+
+bool
+VONK_Retime::refuseValue(const char *format, const char *text)
+{
+    OSprintf(format, text ? text : "");
+    requestUsage();
+    return false;
+}
+
 bool
 VONK_Retime::takeValues(const char *option, const char *values[], int count)
 {
@@ -115,8 +153,18 @@ VONK_Retime::handleOption(int code)
         myParametersGiven = true;
         if (!takeValues("flowmotic", values, 2))
             return false;
-        myBreaking = int(std::strtol(values[0] ? values[0] : "", nullptr, 10));
-        mySmoothness = float(std::strtod(values[1], nullptr));
+        // A value that is no number, or lies outside what the analysis
+        // knows, would otherwise be dropped or clamped without a word.
+        int breaking = 0;
+        if (!UTparseInt(values[0], &breaking) || breaking < 0 || breaking > 3)
+            return refuseValue("Flowmotic breaking '%s' is not a whole number from 0 to 3\n",
+                               values[0]);
+        float smoothness = 0.0f;
+        if (!finiteNumber(values[1], smoothness) || smoothness < -4.0f || smoothness > 4.0f)
+            return refuseValue("Flowmotic smoothness '%s' is not a number from -4 to 4\n",
+                               values[1]);
+        myBreaking = breaking;
+        mySmoothness = smoothness;
         myVectorFile = values[2];
         myOperation = 0;
         return true;
@@ -127,11 +175,26 @@ VONK_Retime::handleOption(int code)
         myParametersGiven = true;
         if (!takeValues("motionblur", values, 1))
             return false;
+        // Apertures are angles of at least 0 degrees; the node keeps each
+        // within its own largest angle.
+        float in = 0.0f, out = 0.0f;
+        if (!finiteNumber(values[0], in) || in < 0.0f)
+            return refuseValue("Motion blur aperture in '%s' is not a number of degrees from 0\n",
+                               values[0]);
+        if (!finiteNumber(values[1], out) || out < 0.0f)
+            return refuseValue("Motion blur aperture out '%s' is not a number of degrees from 0\n",
+                               values[1]);
         myMotionBlur = true;
-        myApertureIn = float(std::strtod(values[0] ? values[0] : "", nullptr));
-        myApertureOut = float(std::strtod(values[1], nullptr));
+        myApertureIn = in;
+        myApertureOut = out;
         return true;
     }
+    case OPT_PROCESSORS:
+        // A count followed by more text is no count.
+        if (!wholeCount(myOptions.getArgument()))
+            return refuseValue("Processors argument '%s' isn't an integer\n",
+                               myOptions.getArgument());
+        return VONK_Batch::handleOption(code);
     case OPT_OVERWRITE:
         myOverwrite = true;
         myParametersGiven = true;
@@ -195,7 +258,10 @@ VONK_Retime::setParameters()
         !m.setParm("output.path.file_id", UT_Value(myOutputFrames.buffer())))
         return false;
     if (!myCurve.isEmpty() && !m.setCurve(myCurve.buffer()))
+    {
+        OSprintf("Couldn't read the curve '%s' of --curve\n", myCurve.buffer());
         return false;
+    }
     if (myBreaking != 2 || mySmoothness != 0.0f || !myVectorFile.isEmpty())
     {
         m.setParm("analysis.breaking", UT_Value(myBreaking));

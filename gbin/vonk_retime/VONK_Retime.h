@@ -72,6 +72,9 @@ private:
     // The option's argument followed by count more; false (the parser's
     // report, the usage) when the command line ends before them.
     bool takeValues(const char *option, const char *values[], int count);
+    // Prints the message with the option's text and asks for the usage;
+    // false.
+    bool refuseValue(const char *format, const char *text);
     bool setParameters();
 
     UT_CharString myRetimeFile;

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <set>
 #include <memory>
@@ -237,10 +238,21 @@ VONK_RetimeManager::start()
                 break;
             }
             float s = 0.0f;
-            if (!curve->getFloat(s, UT_Frame(float(i))) || !std::isfinite(s))
+            if (!curve->getFloat(s, UT_Frame(float(i))))
             {
                 addText("Output frame " + std::to_string(i) +
                         " is out of range of the defined curve");
+                failed = true;
+                break;
+            }
+            // A value that is no number, or lies beyond the frame numbers,
+            // names no source frame.
+            if (!(std::fabs(s) < 2.0e9f))
+            {
+                char value[32];
+                snprintf(value, sizeof value, "%g", std::isnan(s) ? double(NAN) : double(s));
+                addText("The curve's value at output frame " + std::to_string(i) + " (" + value +
+                        ") is no source frame");
                 failed = true;
                 break;
             }
@@ -269,6 +281,9 @@ VONK_RetimeManager::start()
             }
         }
         if (!failed && !inFile.isEmpty() && !sourcesMatch(inFile, inMgr))
+            failed = true;
+        if (!failed && !inFile.isEmpty() && !outFile.isEmpty() &&
+            !pathsApart(inFile, inMgr, outFile, outMgr))
             failed = true;
         if (inFile.isEmpty())
         {

@@ -87,6 +87,12 @@ private:
     // False, with a message naming both files and sizes, when the source
     // frames the curve reaches differ in size.
     bool sourcesMatch(const UT_CharString &inFile, const UT_CharString &inMgr);
+    // False, with a message naming the file, when an output image or a
+    // vector file of the retime is one of its source images (or a vector
+    // file one of its output images), or when, without overwriting, a
+    // vector file's name holds a file of another kind.
+    bool pathsApart(const UT_CharString &inFile, const UT_CharString &inMgr,
+                    const UT_CharString &outFile, const UT_CharString &outMgr);
     // Removes what an interrupted run of the same output frames left in
     // their folder: motion-blur partial sums, reserved temporaries and
     // device temporaries of the frames and of their partial sums, all

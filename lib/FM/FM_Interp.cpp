@@ -29,6 +29,12 @@ FM_Interp::FM_Interp() = default;
 FM_Interp::~FM_Interp()
 {
     freeInterval();
+    mySlots.clear();
+    for (FM_OutSlot &s : myOutSlots)
+    {
+        delete s.image;
+        s.image = nullptr;
+    }
     IM_Op::decRef(myFrame);
     if (mySetUp)
         for (int i = 0; myAccums && i < myParms.maxFramesPerInterval; ++i)
@@ -263,6 +269,7 @@ FM_Interp::setUp()
     else
         myOutSlots.assign(size_t(myParms.maxFramesPerInterval), FM_OutSlot());
     tlistClear(myTimes);
+    myLoadedValid[0] = myLoadedValid[1] = false;
     mySetUp = true;
     myCurrentFrame = myFirstSource;
     return true;
@@ -279,8 +286,8 @@ FM_Interp::bandLines(int height, int bands, int b, int &top, int &rows)
 void
 FM_Interp::freeInterval()
 {
+    // The slots' planes and the kept source frames serve the next interval.
     closeReaders(myReaders, 4);
-    mySlots.clear();
     tlistClear(myTimes);
 }
 

@@ -132,11 +132,21 @@ struct FM_InterpParms
 // Output records of one interval.
 
 // One output frame without motion blur: its writer and the frame being
-// assembled, made when the first band arrives.
+// assembled. The image is made when the first band arrives and kept from
+// interval to interval for the frame in the same place of the next one, so
+// that a steady run makes no fresh image per frame; the bands overwrite
+// every pixel of it.
+struct FM_OutputConversion;
 struct FM_OutSlot
 {
     IM_Write *writer = nullptr;
     IM_Img *image = nullptr; // owned ("Flowmotic Interp Output")
+    // Set when the bands write every pixel of the frame.
+    bool covered = false;
+    // Set when the bands are converted to what the writer asks for as they
+    // are copied into the image (which is then written as it is); else the
+    // image holds 16-bit log samples, converted when the frame is written.
+    const FM_OutputConversion *conversion = nullptr;
 };
 
 // Samples per output frame are capped: the partial sums stay exact in float
@@ -208,9 +218,14 @@ int interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
 void accumulateSample(FM_BlurAccum *accums, const FM_InterpParms &parms,
                       const uint16_t *const *channelPlanes, float t);
 
-// Copies a band of planes into the slot's image (lines top .. top + rows -
-// 1 counted from the top), making the image on first use under a
-// process-wide lock. False when the image cannot be made.
+// Sets every pixel of the image to black: 0, or code 0 of every channel
+// through the conversion when the image holds converted samples.
+void fillBlack(IM_Img &image, const FM_OutputConversion *conversion);
+// Copies a band of planes into the slot's image (through the slot's
+// conversion when it has one; lines top .. top + rows - 1 counted from the
+// top), making the image on first use under a
+// process-wide lock (black unless the slot is covered). False when the
+// image cannot be made.
 bool copyBandToOutput(FM_Interp &interp, FM_OutSlot &slot, const uint16_t *const *channelPlanes,
                       int x, int top, int width, int rows, int channels);
 
@@ -233,6 +248,37 @@ void closeReaders(IM_Read **readers, int count);
 bool normaliseSourceImage(std::unique_ptr<IM_Img> &image);
 // Brings a 16-bit log result to what the writer's description asks for.
 bool convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &writerDesc);
+// What output frames are converted with before they are written, kept
+// from frame to frame: the table (made again only when the descriptions
+// change, so that its entries are computed once) and the converted image.
+struct FM_OutputConversion
+{
+    FM_OutputConversion() = default;
+    FM_OutputConversion(const FM_OutputConversion &) = delete;
+    FM_OutputConversion &operator=(const FM_OutputConversion &) = delete;
+    ~FM_OutputConversion();
+
+    IM_Op *table = nullptr;
+    bool made = false; // table is what the key below asks for (maybe none)
+    int fromDepth = 0, toDepth = 0, toKind = 0;
+    std::unique_ptr<IM_Img> image;
+    // Every 16-bit code of every channel through the table: entry v of
+    // channel c at v * channels + c, in the converted depth (null when
+    // there is no table, or its depth is not one bands are copied in).
+    std::unique_ptr<IM_Img> codes;
+    IM_ImgDesc converted; // the description of converted frames
+};
+// Makes the kept conversion ready for frames of frameDesc (16-bit log)
+// written as writerDesc asks; the conversion bands can be copied through,
+// or null when frames are to be converted whole when written.
+const FM_OutputConversion *prepareBandConversion(FM_OutputConversion &kept,
+                                                 const IM_ImgDesc &frameDesc,
+                                                 const IM_ImgDesc &writerDesc);
+// The same conversion through the kept table into the kept image. The
+// image to write: image itself when it needs no conversion, else the kept
+// one; null when the conversion fails.
+const IM_Img *convertForOutput(const IM_Img &image, const IM_ImgDesc &writerDesc,
+                               FM_OutputConversion &kept);
 // A source frame read once per interval: either already in the working
 // form, or an 8-bit or 16-bit image whose values reach the working form
 // through one table per channel (the normalisation of every code value,
@@ -248,22 +294,27 @@ struct FM_SourceFrame
 // normalisation fails.
 bool prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame);
 // Reads the frame once and prepares it; the bands are then sliced from
-// it. 0, or 1 when the frame cannot be read or normalised.
+// it. The frame's image is read into again when it has the reader's
+// description. 0, or 1 when the frame cannot be read or normalised.
 int loadSourceFrame(FM_Interp &interp, IM_Read *reader, FM_SourceFrame &frame);
 // Copies the extended band (x, top, width, height; lines above and below
 // the frame repeat its edge lines, columns left and right its edge
 // pixels) of a loaded frame into the channel records' planes, from line
-// firstLine of the band on, on the worker pool.
+// firstLine of the band on, on the worker pool (or, without threaded, on
+// the calling thread alone).
 void readSourceBand(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
-                    int channels, int firstLine);
+                    int channels, int firstLine, bool threaded = true);
 // Sets the byte plane of a band to 1; 1 (nothing filled) with a matte reader.
 int fillMask(IM_Read *matte, uint8_t *plane, const int band[4]);
+// Opens the writers of the interval's output frames (width by height with
+// channels the frame the bands cover) into the slots, which keep their
+// images of the interval before where these still fit.
 bool openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern,
                       const int *frames, int count, FM_OutSlot *slots, int width, int height,
                       int channels);
 // Writes the assembled frames and finishes their writers; with commit
 // false (an interval that failed) nothing is written and every file begun
-// is removed.
+// is removed. The slots keep their images.
 bool writeFrames(FM_Interp &interp, FM_OutSlot *slots, int count, bool commit = true);
 void initAccumulator(FM_BlurAccum &acc, int channels, int width, int rows);
 // The record of the output frame, else the first free one claimed for it;
@@ -367,11 +418,14 @@ public:
     // null without motion blur.
     FM_BlurAccum *accumulators() { return myAccums.get(); }
     FM_OutSlot *outputSlots() { return myOutSlots.empty() ? nullptr : myOutSlots.data(); }
+    // The conversion of output frames before they are written.
+    FM_OutputConversion &outputConversion() { return myOutputConversion; }
 
     // The data of one band slot: its parameter record, its analysis
     // records (2 * nfl, see the core above) with their optf and channel
     // records, the byte planes the channel records point at and the
-    // vector buffer the node grids point into.
+    // vector buffer the node grids point into. Slots are kept from
+    // interval to interval; their planes are filled anew by each.
     struct Slot
     {
         FM_InterpParms parms;
@@ -411,6 +465,14 @@ private:
     FM_TimeList myTimes;
     std::unique_ptr<FM_BlurAccum[]> myAccums;
     std::vector<FM_OutSlot> myOutSlots;
+    FM_OutputConversion myOutputConversion;
+    // The vector planes of a single slot (four horizontal, four vertical).
+    std::vector<int16_t> myScratch[8];
+    // The source frames of the last interval and their frame numbers: the
+    // later one is the next interval's earlier one.
+    FM_SourceFrame myLoaded[2];
+    int myLoadedFrame[2] = {-1, -1};
+    bool myLoadedValid[2] = {false, false};
     // The frame object of the multi-slot intervals, kept from interval to
     // interval.
     FM_OutputFrame *myFrame = nullptr;

@@ -146,8 +146,12 @@ normaliseSourceImage(std::unique_ptr<IM_Img> &image)
     return true;
 }
 
-bool
-convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
+namespace
+{
+// The table that brings 16-bit log samples to what the writer's
+// description asks for; null when they are that already.
+IM_ApplyLUT *
+outputTable(const IM_ImgDesc &from, const IM_ImgDesc &w)
 {
     IM_ApplyLUT *lut = nullptr;
     if (w.getDataKind() != IM_ImgDesc::LOG)
@@ -163,7 +167,7 @@ convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
             lut->addFilter(gamma);
         }
     }
-    if (w.getBitDepth() != descOf(*image).getBitDepth())
+    if (w.getBitDepth() != from.getBitDepth())
     {
         if (!lut)
         {
@@ -172,6 +176,15 @@ convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
         }
         lut->setBitDepth(w.getBitDepth());
     }
+    return lut;
+}
+
+} // namespace
+
+bool
+convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
+{
+    IM_ApplyLUT *lut = outputTable(descOf(*image), w);
     if (!lut)
         return true;
     if (FMconvertImage(lut, image, {nullptr}) != 1)
@@ -179,6 +192,121 @@ convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
     // The filters describe linear light; the gamma on top makes it video.
     image->setDataKind(w.getDataKind());
     return true;
+}
+
+FM_OutputConversion::~FM_OutputConversion()
+{
+    IM_Op::decRef(table);
+}
+
+namespace
+{
+// The kept table for frames of that depth written as w asks; null when
+// they need none.
+IM_Op *
+keptTable(FM_OutputConversion &kept, int fromDepth, const IM_ImgDesc &w)
+{
+    if (!kept.made || kept.fromDepth != fromDepth || kept.toDepth != w.getBitDepth() ||
+        kept.toKind != w.getDataKind())
+    {
+        IM_Op::decRef(kept.table);
+        IM_ImgDesc from = w;
+        from.setBitDepth(fromDepth);
+        kept.table = outputTable(from, w);
+        kept.made = true;
+        kept.fromDepth = fromDepth;
+        kept.toDepth = w.getBitDepth();
+        kept.toKind = w.getDataKind();
+        kept.codes.reset();
+    }
+    return kept.table;
+}
+
+// Runs the table over image into the kept image into (made anew when the
+// layout changes); false when it fails.
+bool
+runTable(IM_Op *lut, const IM_Img &image, const IM_ImgDesc &w, std::unique_ptr<IM_Img> &into)
+{
+    std::vector<IM_ImgDesc> descs(size_t(lut->getNumInputs()), descOf(image));
+    IM_ImgDesc desc;
+    if (!lut->computeResultDesc(descs, desc))
+        return false;
+    // The table writes every pixel of its result: a kept image of the same
+    // layout is taken as it is.
+    if (into)
+    {
+        const IM_ImgDesc &had = descOf(*into);
+        if (had.getWindow() != desc.getWindow() || had.getBitDepth() != desc.getBitDepth() ||
+            had.getChannels() != desc.getChannels())
+            into.reset();
+    }
+    if (!into)
+        into.reset(IM_Img::create(desc, theOutputLabel, false));
+    if (!into)
+        return false;
+    into->setDataKind(desc.getDataKind());
+    std::vector<IM_Img *> inputs(size_t(lut->getNumInputs()), nullptr);
+    if (!inputs.empty())
+        inputs[0] = const_cast<IM_Img *>(&image);
+    if (!lut->prepare())
+        return false;
+    const bool ok = lut->execute(into.get(), inputs);
+    lut->finish(ok);
+    if (!ok)
+        return false;
+    // The filters describe linear light; the gamma on top makes it video.
+    into->setDataKind(w.getDataKind());
+    return true;
+}
+
+} // namespace
+
+const IM_Img *
+convertForOutput(const IM_Img &image, const IM_ImgDesc &w, FM_OutputConversion &kept)
+{
+    IM_Op *lut = keptTable(kept, descOf(image).getBitDepth(), w);
+    if (!lut)
+        return &image;
+    return runTable(lut, image, w, kept.image) ? kept.image.get() : nullptr;
+}
+
+const FM_OutputConversion *
+prepareBandConversion(FM_OutputConversion &kept, const IM_ImgDesc &frameDesc,
+                      const IM_ImgDesc &w)
+{
+    IM_Op *lut = keptTable(kept, frameDesc.getBitDepth(), w);
+    if (!lut || frameDesc.getBitDepth() != IM_BitDepth::UINT16)
+        return nullptr;
+    const int channels = frameDesc.getChannels();
+    if (kept.codes && descOf(*kept.codes).getChannels() != channels)
+        kept.codes.reset();
+    if (!kept.codes)
+    {
+        // The table maps each channel's codes on their own: every code of
+        // every channel through it once, as a ramp image.
+        IM_ImgDesc rampDesc = frameDesc;
+        rampDesc.setWindow(IM_Region(65536, 1, 0, 0));
+        std::unique_ptr<IM_Img> ramp(IM_Img::create(rampDesc, theOutputLabel, false));
+        if (!ramp)
+            return nullptr;
+        uint16_t *values = static_cast<uint16_t *>(ramp->getData());
+        for (int v = 0; v < 65536; ++v)
+            for (int c = 0; c < channels; ++c)
+                values[size_t(v) * size_t(channels) + size_t(c)] = uint16_t(v);
+        std::unique_ptr<IM_Img> codes;
+        if (!runTable(lut, *ramp, w, codes))
+            return nullptr;
+        const int depth = descOf(*codes).getBitDepth();
+        if (depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16 &&
+            depth != IM_BitDepth::FLOAT32)
+            return nullptr;
+        kept.codes = std::move(codes);
+    }
+    std::vector<IM_ImgDesc> descs(size_t(lut->getNumInputs()), frameDesc);
+    if (!lut->computeResultDesc(descs, kept.converted))
+        return nullptr;
+    kept.converted.setDataKind(w.getDataKind());
+    return &kept;
 }
 
 // ---------------------------------------------------------------------------
@@ -234,13 +362,70 @@ prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame)
     return true;
 }
 
+namespace
+{
+// Writes zeros over a block in bands of whole 64 KiB chunks, one band per
+// worker: a fresh block's pages are faulted in (and cleared by the system)
+// on every worker at once rather than one after the other by the thread
+// that fills it next.
+class PageToucher : public UT_MultiThreaded
+{
+public:
+    PageToucher(UT_ThreadPool *pool, void *data, size_t bytes)
+        : myPool(pool), myData(static_cast<char *>(data)), myBytes(bytes)
+    {
+    }
+    bool doWork(int threadIndex) override
+    {
+        constexpr size_t chunk = 65536;
+        const int chunks = int((myBytes + chunk - 1) / chunk);
+        int start = 0, count = 0;
+        myPool->divideCount(threadIndex, chunks, start, count);
+        if (count > 0)
+        {
+            const size_t begin = size_t(start) * chunk;
+            const size_t end = std::min(myBytes, size_t(start + count) * chunk);
+            std::memset(myData + begin, 0, end - begin);
+        }
+        return true;
+    }
+
+private:
+    UT_ThreadPool *myPool;
+    char *myData;
+    size_t myBytes;
+};
+
+void
+touchPages(IM_Img &image)
+{
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    const size_t bytes = size_t(image.getDataSize());
+    if (!pool || pool->getNumThreads() < 2 || !image.getData() || bytes < (size_t(1) << 20))
+        return;
+    PageToucher toucher(pool, image.getData(), bytes);
+    pool->run(&toucher, int((bytes + 65535) / 65536));
+}
+
+} // namespace
+
 int
 loadSourceFrame(FM_Interp &, IM_Read *reader, FM_SourceFrame &frame)
 {
-    frame.image.reset();
+    std::unique_ptr<IM_Img> image(std::move(frame.image));
     if (!reader)
         return 1;
-    std::unique_ptr<IM_Img> image(IM_Img::create(reader->getImgDesc(), theInterpLabel));
+    // The reader writes every pixel of the window: an image of the same
+    // description is read into as it is.
+    if (image && !(descOf(*image) == reader->getImgDesc()))
+        image.reset();
+    if (!image)
+    {
+        image.reset(IM_Img::create(reader->getImgDesc(), theInterpLabel, false));
+        // The reader fills the image on this thread alone.
+        if (image)
+            touchPages(*image);
+    }
     if (!image)
     {
         OSprintf("Couldn't allocate memory for input image\n");
@@ -330,12 +515,12 @@ private:
 
 void
 readSourceBand(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
-               int channels, int firstLine)
+               int channels, int firstLine, bool threaded)
 {
     if (!frame.image)
         return;
     BandSlicer slicer(frame, records, band, channels, firstLine);
-    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    UT_ThreadPool *pool = threaded ? IM_Op::getThreadPool() : nullptr;
     if (!pool || !pool->run(&slicer))
         slicer.slice(firstLine, band[FM_BAND_H] - 1);
 }
@@ -371,18 +556,127 @@ openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern
     }
     else if (format.hasCapabilityBit13())
         desc.setDataKind(IM_ImgDesc::VIDEO);
+    // The bands write every pixel of a frame of the source's size and
+    // channels; a frame larger than that is black where they do not reach.
+    const int imgChannels = std::min(desc.getChannels(), 3);
+    const bool covered = desc.getWindow().getWidth() <= width &&
+                         desc.getWindow().getHeight() <= height && imgChannels <= channels;
+    // The bands are converted as they are copied when the conversion is a
+    // table of 16-bit codes; the frames are then written as they are.
+    const IM_ImgDesc frameDesc =
+        logDesc(desc.getWindow().getWidth(), desc.getWindow().getHeight(), imgChannels);
+    const FM_OutputConversion *conversion =
+        prepareBandConversion(interp.outputConversion(), frameDesc, desc);
+    const IM_ImgDesc &want = conversion ? conversion->converted : frameDesc;
     for (int i = 0; i < count; ++i)
     {
+        FM_OutSlot &slot = slots[i];
         const std::string name = interp.fileNameForFrame(pattern, frames[i]);
-        slots[i].writer = openWriter(interp, name.c_str(), text(interp.getOutputFormat()), desc);
-        if (!slots[i].writer)
+        slot.writer = openWriter(interp, name.c_str(), text(interp.getOutputFormat()), desc);
+        if (!slot.writer)
         {
             for (int j = i; j < count; ++j)
-                slots[j] = FM_OutSlot();
+                slots[j].writer = nullptr;
             return false;
         }
+        slot.covered = covered;
+        slot.conversion = conversion;
+        // The image kept from the interval before serves a frame of its
+        // layout; it is made here when the bands do not cover it, and what
+        // they do not reach is black, not what the frame before left there.
+        if (slot.image)
+        {
+            const IM_ImgDesc &d = descOf(*slot.image);
+            if (d.getWindow() != want.getWindow() || d.getBitDepth() != want.getBitDepth() ||
+                d.getChannels() != want.getChannels())
+            {
+                delete slot.image;
+                slot.image = nullptr;
+            }
+        }
+        if (!covered)
+        {
+            if (!slot.image)
+                slot.image = IM_Img::create(want, theOutputLabel, false);
+            if (slot.image)
+                fillBlack(*slot.image, conversion);
+        }
+        if (slot.image)
+            slot.image->setDataKind(want.getDataKind());
     }
     return true;
+}
+
+namespace
+{
+// Copies rows of 16-bit planes into lines of interleaved samples of type
+// T, through the codes table (entry v of channel c at v * channels + c)
+// when there is one.
+template <typename T>
+void
+copyRows(IM_Img &image, const uint16_t *const *planes, const T *codes, int x, int top,
+         int width, int rows, int channels)
+{
+    const int imgChannels = descOf(image).getChannels();
+    const int imgWidth = descOf(image).getWindow().getWidth();
+    const int imgHeight = descOf(image).getWindow().getHeight();
+    const int cols = std::min(width, imgWidth - x);
+    const int given = std::min(channels, imgChannels);
+    const size_t step = size_t(imgChannels);
+    for (int r = 0; r < rows && top + r < imgHeight; ++r)
+    {
+        T *line = static_cast<T *>(image.getLineAddr(lineOf(image, top + r))) + size_t(x) * step;
+        const size_t from = size_t(r) * size_t(width);
+        if (given == 3 && imgChannels == 3)
+        {
+            const uint16_t *a = planes[0] + from, *b = planes[1] + from, *c = planes[2] + from;
+            if (codes)
+                for (int q = 0; q < cols; ++q, line += 3)
+                {
+                    line[0] = codes[size_t(a[q]) * 3];
+                    line[1] = codes[size_t(b[q]) * 3 + 1];
+                    line[2] = codes[size_t(c[q]) * 3 + 2];
+                }
+            else
+                for (int q = 0; q < cols; ++q, line += 3)
+                {
+                    line[0] = T(a[q]);
+                    line[1] = T(b[q]);
+                    line[2] = T(c[q]);
+                }
+            continue;
+        }
+        for (int c = 0; c < given; ++c)
+        {
+            const uint16_t *src = planes[c] + from;
+            if (codes)
+                for (int q = 0; q < cols; ++q)
+                    line[size_t(q) * step + size_t(c)] = codes[size_t(src[q]) * step + size_t(c)];
+            else
+                for (int q = 0; q < cols; ++q)
+                    line[size_t(q) * step + size_t(c)] = T(src[q]);
+        }
+    }
+}
+
+} // namespace
+
+void
+fillBlack(IM_Img &image, const FM_OutputConversion *conversion)
+{
+    const IM_Img *codes = conversion ? conversion->codes.get() : nullptr;
+    if (!codes)
+    {
+        std::memset(image.getData(), 0, size_t(image.getDataSize()));
+        return;
+    }
+    // Code 0 of every channel, as the conversion gives it.
+    const size_t bytes = size_t(IM_BitDepth::getBytesPerChannel(descOf(image).getBitDepth()));
+    const size_t pixel = bytes * size_t(descOf(image).getChannels());
+    const size_t pixels = size_t(image.getDataSize()) / std::max<size_t>(pixel, 1);
+    char *out = static_cast<char *>(image.getData());
+    for (size_t k = 0; k < pixels; ++k)
+        std::memcpy(out + k * pixel, codes->getData(), pixel);
 }
 
 bool
@@ -396,48 +690,67 @@ copyBandToOutput(FM_Interp &, FM_OutSlot &slot, const uint16_t *const *channelPl
             if (!slot.writer)
                 return false;
             const IM_ImgDesc &w = slot.writer->getImgDesc();
-            slot.image = IM_Img::create(logDesc(w.getWindow().getWidth(), w.getWindow().getHeight(),
-                                                std::min(w.getChannels(), 3)),
-                                        theOutputLabel);
+            IM_ImgDesc want = slot.conversion ? slot.conversion->converted
+                                              : logDesc(w.getWindow().getWidth(),
+                                                        w.getWindow().getHeight(),
+                                                        std::min(w.getChannels(), 3));
+            slot.image = IM_Img::create(want, theOutputLabel, !slot.covered);
             if (!slot.image)
                 return false;
+            if (!slot.covered)
+                fillBlack(*slot.image, slot.conversion);
         }
     }
     IM_Img &image = *slot.image;
-    const int imgChannels = descOf(image).getChannels();
-    const int imgWidth = descOf(image).getWindow().getWidth();
-    const int imgHeight = descOf(image).getWindow().getHeight();
-    const int cols = std::min(width, imgWidth - x);
-    for (int r = 0; r < rows && top + r < imgHeight; ++r)
+    const IM_Img *codes = slot.conversion ? slot.conversion->codes.get() : nullptr;
+    switch (descOf(image).getBitDepth())
     {
-        uint16_t *line = static_cast<uint16_t *>(image.getLineAddr(lineOf(image, top + r)));
-        for (int c = 0; c < channels && c < imgChannels; ++c)
-        {
-            const uint16_t *src = channelPlanes[c] + size_t(r) * size_t(width);
-            for (int q = 0; q < cols; ++q)
-                line[size_t(x + q) * size_t(imgChannels) + size_t(c)] = src[q];
-        }
+    case IM_BitDepth::UINT8:
+        if (!codes)
+            return false;
+        copyRows(image, channelPlanes, static_cast<const uint8_t *>(codes->getData()), x, top,
+                 width, rows, channels);
+        return true;
+    case IM_BitDepth::UINT16:
+        copyRows(image, channelPlanes,
+                 codes ? static_cast<const uint16_t *>(codes->getData()) : nullptr, x, top,
+                 width, rows, channels);
+        return true;
+    case IM_BitDepth::FLOAT32:
+        if (!codes)
+            return false;
+        copyRows(image, channelPlanes, static_cast<const float *>(codes->getData()), x, top,
+                 width, rows, channels);
+        return true;
+    default:
+        return false;
     }
-    return true;
 }
 
 bool
-writeFrames(FM_Interp &, FM_OutSlot *slots, int count, bool commit)
+writeFrames(FM_Interp &interp, FM_OutSlot *slots, int count, bool commit)
 {
     bool ok = commit;
     for (int i = 0; i < count; ++i)
     {
         FM_OutSlot &s = slots[i];
-        std::unique_ptr<IM_Img> image(s.image);
-        s.image = nullptr;
         if (!s.writer)
         {
             ok = false;
             continue;
         }
         bool wrote = false;
-        if (ok && image)
-            wrote = writeImage(s.writer, image);
+        // The slot keeps its image for the next interval's frame. Bands
+        // copied through the conversion are written as they are.
+        if (ok && s.image)
+        {
+            const IM_Img *out = s.conversion ? s.image
+                                             : convertForOutput(*s.image, s.writer->getImgDesc(),
+                                                                interp.outputConversion());
+            wrote = out && s.writer->writeImage(*out);
+            if (!wrote)
+                IM_Op::error(IM_Op::ERR_TEXT, "Error writing output image");
+        }
         ok = ok && wrote;
         s.writer->finish(wrote);
         IM_Op::decRef(s.writer);

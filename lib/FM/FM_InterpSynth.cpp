@@ -24,13 +24,30 @@
 
 namespace
 {
-// Points the channel records of one frame at planes of the given size
-// and the frame's byte plane; false when memory runs out.
+// Points the channel records of one frame at planes of at least the given
+// size and the frame's byte plane; false when memory runs out. Records of
+// the interval before that have room are kept as they are (every interval
+// fills the planes anew, with their band's size); new ones are made with
+// room for rows (of width pixels) to spare, as the rows a band's vectors
+// reach change from interval to interval.
 bool
 makeFrameRecords(std::vector<std::unique_ptr<FM_DerData>> &records, FM_Array<uint8_t> &mask,
-                 int channels, size_t pixels)
+                 int channels, size_t pixels, size_t spare)
 {
+    bool fits = records.size() == size_t(channels) && mask.size() >= pixels;
+    for (size_t c = 0; fits && c < records.size(); ++c)
+        fits = records[c]->fg.size() >= pixels;
+    if (fits)
+    {
+        for (auto &r : records)
+        {
+            r->state = 'n';
+            r->fk = mask.data();
+        }
+        return true;
+    }
     records.clear();
+    pixels += spare;
     if (!mask.allocate(pixels))
         return false;
     for (int c = 0; c < channels; ++c)
@@ -51,6 +68,94 @@ pointers(std::vector<std::unique_ptr<FM_DerData>> &records)
     for (auto &r : records)
         out.push_back(r.get());
     return out;
+}
+
+// Makes the planes of a slot's three frames (earlier, later, result) and
+// points its optf records at them; the message of what failed, else null.
+const char *
+makeSlotRecords(FM_Interp::Slot &slot, int channels, size_t extPixels, size_t spare,
+                size_t bandPixels)
+{
+    if (!makeFrameRecords(slot.derm, slot.cimgm, channels, extPixels, spare))
+        return "Memory requested for array fimgm failed";
+    if (!makeFrameRecords(slot.derp, slot.cimgp, channels, extPixels, spare))
+        return "Memory requested for array fimgp failed";
+    if (!makeFrameRecords(slot.derw, slot.cimg0, channels, bandPixels, 0))
+        return "Memory requested for array fimg0 failed";
+    const std::vector<FM_DerData *> m = pointers(slot.derm), p = pointers(slot.derp),
+                                    w = pointers(slot.derw);
+    for (FM_OptFlow &o : slot.optf)
+    {
+        o.derm = m;
+        o.derp = p;
+        o.derw = w;
+    }
+    return nullptr;
+}
+
+// Makes the planes of every slot and fills them with the slot's bands of
+// the two source frames and its masks, one slot per worker: the planes are
+// first touched (their pages faulted in) and filled by the worker that
+// owns the slot, not one after the other by the caller.
+class SlotFiller : public UT_MultiThreaded
+{
+public:
+    SlotFiller(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loaded,
+               int channels, size_t extPixels, size_t spare, size_t bandPixels, int workers)
+        : mySlots(slots), myLoaded(loaded), myChannels(channels), myExtPixels(extPixels),
+          mySpare(spare), myBandPixels(bandPixels), myWorkers(std::max(workers, 1)),
+          myFailures(slots.size(), nullptr)
+    {
+    }
+    bool doWork(int threadIndex) override
+    {
+        for (size_t s = size_t(threadIndex); s < mySlots.size(); s += size_t(myWorkers))
+            fill(s);
+        return true;
+    }
+    void fill(size_t s)
+    {
+        FM_Interp::Slot &slot = *mySlots[s];
+        myFailures[s] = makeSlotRecords(slot, myChannels, myExtPixels, mySpare, myBandPixels);
+        const FM_InterpParms &bp = slot.parms;
+        if (myFailures[s] || bp.outputBand[FM_BAND_H] <= 0)
+            return;
+        readSourceBand(myLoaded[0], pointers(slot.derm).data(), bp.earlierBand, myChannels, 0,
+                       false);
+        readSourceBand(myLoaded[1], pointers(slot.derp).data(), bp.laterBand, myChannels, 0,
+                       false);
+        fillMask(nullptr, slot.cimgm.data(), bp.earlierBand);
+        fillMask(nullptr, slot.cimgp.data(), bp.laterBand);
+    }
+    // The first failure's message, else null.
+    const char *failure() const
+    {
+        for (const char *f : myFailures)
+            if (f)
+                return f;
+        return nullptr;
+    }
+
+private:
+    const std::vector<FM_Interp::Slot *> &mySlots;
+    const FM_SourceFrame *myLoaded;
+    int myChannels;
+    size_t myExtPixels, mySpare, myBandPixels;
+    int myWorkers;
+    std::vector<const char *> myFailures;
+};
+
+const char *
+fillSlots(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loaded,
+          int channels, size_t extPixels, size_t spare, size_t bandPixels)
+{
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    const int workers = pool ? pool->getNumThreads() : 1;
+    SlotFiller filler(slots, loaded, channels, extPixels, spare, bandPixels, workers);
+    if (!pool || !pool->run(&filler))
+        for (size_t s = 0; s < slots.size(); ++s)
+            filler.fill(s);
+    return filler.failure();
 }
 
 } // namespace
@@ -75,15 +180,19 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     const int nfl = std::max(info.nfl, 1);
     const int nop = std::max(info.nop, 1);
 
-    // Every slot holds its own copy of the vectors, read from the file once.
+    // The vectors are read from the file once, into the first slot; the
+    // synthesis only reads them, so every slot's node grids point there.
+    // The slots of the interval before are kept with their planes.
     int marginV = 0;
-    mySlots.clear();
+    if (mySlots.size() != size_t(slots))
+        mySlots.clear();
+    while (mySlots.size() < size_t(slots))
+        mySlots.emplace_back(new Slot);
     FM_MotionInfo read;
     int marginH = 0, mv = 0, values = 0;
     for (int s = 0; s < slots; ++s)
     {
-        mySlots.emplace_back(new Slot);
-        Slot &slot = *mySlots.back();
+        Slot &slot = *mySlots[size_t(s)];
         if (s == 0)
         {
             read.fileMgr = myVectorFileMgr;
@@ -95,16 +204,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             }
         }
         else
-        {
-            const FM_Array<float> &first = mySlots[0]->vectors;
-            if (!slot.vectors.allocate(first.size()))
-            {
-                error(ERR_TEXT, "Memory requested for array avtrs failed");
-                return false;
-            }
-            if (first.size() > 0)
-                memcpy(slot.vectors.data(), first.data(), first.bytes());
-        }
+            slot.vectors.release();
         if (values < 2 * nfl || read.nsp != 2)
         {
             error(ERR_TEXT, "ERROR: data from data file bad");
@@ -115,17 +215,18 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             myVectorInfo = read;
             marginV = mv;
         }
-        slot.arsd.resize(size_t(2 * nfl));
-        slot.optf.resize(size_t(2 * nfl * nop));
+        slot.arsd.assign(size_t(2 * nfl), FM_ArsData());
+        slot.optf.assign(size_t(2 * nfl * nop), FM_OptFlow());
         const size_t nodes = size_t(read.nh) * size_t(read.nv) + 1;
+        float *const vectors = mySlots[0]->vectors.data();
         for (int pos = 0; pos < 2; ++pos)
             for (int l = 0; l < nfl; ++l)
             {
                 FM_ArsData &a = slot.arsd[size_t(pos * nfl + l)];
                 a.optf = &slot.optf[size_t((pos * nfl + l) * nop)];
                 a.layer = l + 1;
-                a.avh = slot.vectors.data() + nodes * size_t(pos + 2 * (2 * l));
-                a.avv = slot.vectors.data() + nodes * size_t(pos + 2 * (2 * l + 1));
+                a.avh = vectors + nodes * size_t(pos + 2 * (2 * l));
+                a.avv = vectors + nodes * size_t(pos + 2 * (2 * l + 1));
             }
     }
 
@@ -137,42 +238,42 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     const int extRows = p.bandRows + 2 * my;
     const size_t extPixels = size_t(p.width) * size_t(extRows);
     const size_t bandPixels = size_t(p.width) * size_t(p.bandRows);
-    for (auto &slot : mySlots)
-    {
-        const char *failed = nullptr;
-        if (!makeFrameRecords(slot->derm, slot->cimgm, p.channels, extPixels))
-            failed = "Memory requested for array fimgm failed";
-        else if (!makeFrameRecords(slot->derp, slot->cimgp, p.channels, extPixels))
-            failed = "Memory requested for array fimgp failed";
-        else if (!makeFrameRecords(slot->derw, slot->cimg0, p.channels, bandPixels))
-            failed = "Memory requested for array fimg0 failed";
-        if (failed)
+    const size_t spare = size_t(p.width) * size_t(std::min(extRows / 16 + 8, p.height));
+    // One slot serves the bands in turn: its planes are made here. Several
+    // are made and filled on the workers below, one slot per worker.
+    if (slots == 1)
+        if (const char *failed = makeSlotRecords(*mySlots[0], p.channels, extPixels, spare,
+                                                 bandPixels))
         {
             error(ERR_TEXT, failed);
             return false;
         }
-        const std::vector<FM_DerData *> m = pointers(slot->derm), pp = pointers(slot->derp),
-                                        w = pointers(slot->derw);
-        for (FM_OptFlow &o : slot->optf)
-        {
-            o.derm = m;
-            o.derp = pp;
-            o.derw = w;
-        }
-    }
-
-    // The two source frames, each read and normalised once.
+    // The two source frames, each read and normalised once: the later frame
+    // of the interval before is this one's earlier frame.
     if (openSourceFrames(*this, text(mySourcePath), u, 2, myReaders) != 0)
         return false;
-    FM_SourceFrame loaded[2];
+    if (myLoadedValid[1] && myLoadedFrame[1] == u)
+    {
+        std::swap(myLoaded[0], myLoaded[1]);
+        std::swap(myLoadedFrame[0], myLoadedFrame[1]);
+        std::swap(myLoadedValid[0], myLoadedValid[1]);
+    }
     for (int i = 0; i < 2; ++i)
-        if (loadSourceFrame(*this, myReaders[i], loaded[i]) != 0)
+    {
+        if (myLoadedValid[i] && myLoadedFrame[i] == u + i)
+            continue;
+        myLoadedValid[i] = false;
+        if (loadSourceFrame(*this, myReaders[i], myLoaded[i]) != 0)
         {
             error(ERR_TEXT, ("Couldn't read input file '" +
                              std::string(fileNameForFrame(text(mySourcePath), u + i)) + "'\n")
                                 .c_str());
             return false;
         }
+        myLoadedFrame[i] = u + i;
+        myLoadedValid[i] = true;
+    }
+    const FM_SourceFrame *loaded = myLoaded;
 
     // Writers.
     FM_BlurAccum *accums = myAccums.get();
@@ -213,20 +314,22 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     }
 
     // The bands, one after the other.
-    std::vector<int16_t> scratch[8];
+    // With one slot, its vector planes are kept from interval to interval
+    // and cleared for each.
+    std::vector<int16_t> *scratch = myScratch;
     int16_t *vh[4] = {}, *vv[4] = {};
     if (slots == 1)
         for (int i = 0; i < 4; ++i)
         {
-            scratch[i].assign(extPixels, 0);
-            scratch[4 + i].assign(extPixels, 0);
+            for (std::vector<int16_t> *plane : {&scratch[i], &scratch[4 + i]})
+                if (plane->size() < extPixels)
+                    plane->assign(extPixels + extPixels / 16, 0);
+                else
+                    std::fill(plane->begin(), plane->begin() + std::ptrdiff_t(extPixels), 0);
             vh[i] = scratch[i].data();
             vv[i] = scratch[4 + i].data();
         }
-    for (int b = 0; b < p.bands; ++b)
-    {
-        Slot &slot = *mySlots[size_t(slots == 1 ? 0 : b)];
-        FM_InterpParms &bp = slot.parms;
+    auto setBand = [&](int b, FM_InterpParms &bp) {
         bp = p;
         int top = 0, rows = 0;
         bandLines(p.height, p.bands, b, top, rows);
@@ -242,7 +345,30 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         bp.outputBand[FM_BAND_W] = p.width;
         bp.outputBand[FM_BAND_H] = std::max(rows, 0);
         // More bands than lines: the bands past the last line are empty.
-        if (rows <= 0)
+        return rows > 0;
+    };
+    if (slots > 1)
+    {
+        std::vector<Slot *> all;
+        for (int b = 0; b < slots; ++b)
+        {
+            setBand(b, mySlots[size_t(b)]->parms);
+            all.push_back(mySlots[size_t(b)].get());
+        }
+        if (isAborted())
+            ok = false;
+        else if (const char *failed =
+                     fillSlots(all, loaded, p.channels, extPixels, spare, bandPixels))
+        {
+            error(ERR_TEXT, failed);
+            ok = false;
+        }
+    }
+    for (int b = 0; slots == 1 && b < p.bands; ++b)
+    {
+        Slot &slot = *mySlots[0];
+        FM_InterpParms &bp = slot.parms;
+        if (!setBand(b, bp))
             continue;
         if (isAborted())
         {
@@ -262,7 +388,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             interpolateBand(*this, slot.arsd.data(), vh, vv, nullptr, myTimes, accums, bp);
             ok = finishAccumulators(*this, accums, bp) && ok;
         }
-        else if (slots == 1)
+        else
             interpolateBand(*this, slot.arsd.data(), vh, vv, myOutSlots.data(), myTimes, nullptr,
                             bp);
     }

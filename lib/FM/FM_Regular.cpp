@@ -3,6 +3,7 @@
 #include "FM_Analysis.h"
 #include "FM_Data.h"
 #include "FM_NodeLists.h"
+#include "FM_RegularPrivate.h"
 #include "FM_Smooth.h"
 #include "FM_Solver.h"
 
@@ -19,19 +20,26 @@ pairScale(const FM_ArsData &base, int d)
 
 const FM_DerivArray theEdgeArray[4] = {FM_SV, FM_SX, FM_SU, FM_SY};
 
-// The two edge samples of one frame for the pair (k1, k2), at level L:
-// the squared directional derivative where the pair's midpoint moves to,
-// with the vectors of k1 and then of k2.
+// How many pairs the edge samples are formed for at a time.
+const int theEdgeBlock = 64;
+
+// The two edge samples of one frame for each of the n pairs (k1[i], k2[i])
+// (n at most theEdgeBlock), at level L: the squared directional derivative
+// where the pair's midpoint moves to, with the vectors of k1 and then of
+// k2, into out[i][0] and out[i][1]. The sample points of all the pairs are
+// placed on the level and on the node lattice together, each as it would
+// be alone.
 void
-edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlier, int k1, int k2,
-            int d, int L, float out[2])
+edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlier, const int *k1,
+            const int *k2, int n, int d, int L, float (*out)[2])
 {
     const FM_OptFlow &o = en.optf[0];
     const float tA = earlier ? o.dtc - o.dtm : o.dtc + o.dtp;
     const float tB = earlier ? o.dtc + o.dtp : o.dtm - o.dtc;
     if (tB == 0.0f)
     {
-        out[0] = out[1] = 1.0f;
+        for (int i = 0; i < n; ++i)
+            out[i][0] = out[i][1] = 1.0f;
         return;
     }
     const float dh = earlier ? o.dhm : o.dhp, dv = earlier ? o.dvm : o.dvp;
@@ -42,22 +50,44 @@ edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlie
     const uint8_t *lmap = der[0]->lmap.data() + lv.offset;
     const bool scaled = tA != 0.0f && o.arsm && o.arsp;
     const float *sme = scaled ? (earlier ? o.arsm : o.arsp)->optf[0].arrays[FM_SME] : nullptr;
-    for (int which = 0; which < 2; ++which)
+    // Point p is pair p / 2 with the vectors of its first node when p is
+    // even, of its second when odd.
+    const int points = 2 * n;
+    float x[2 * theEdgeBlock] = {}, y[2 * theEdgeBlock] = {}, conf[2 * theEdgeBlock];
+    int index[2 * theEdgeBlock] = {};
+    int32_t ci[4][2 * theEdgeBlock];
+    float wi[4][2 * theEdgeBlock];
+    for (int p = 0; p < points; ++p)
     {
-        const int kv = which == 0 ? k1 : k2;
-        const float x = 0.5f * xnd[k2] + 0.5f * xnd[k1] + dh + tA * en.avh[kv];
-        const float y = 0.5f * ynd[k2] + 0.5f * ynd[k1] + dv + tA * en.avv[kv];
-        float conf = 1.0f;
-        int32_t ci[4];
-        float wi[4];
-        int32_t *cp[4] = {&ci[0], &ci[1], &ci[2], &ci[3]};
-        float *wp[4] = {&wi[0], &wi[1], &wi[2], &wi[3]};
-        const int zero = 0;
-        levelSampling(&x, &y, &zero, 1, &conf, lv, cp, wp);
+        const int a = k1[p / 2], b = k2[p / 2], kv = p % 2 == 0 ? a : b;
+        x[p] = 0.5f * xnd[b] + 0.5f * xnd[a] + dh + tA * en.avh[kv];
+        y[p] = 0.5f * ynd[b] + 0.5f * ynd[a] + dv + tA * en.avv[kv];
+        conf[p] = 1.0f;
+        index[p] = p;
+    }
+    int32_t *cp[4] = {ci[0], ci[1], ci[2], ci[3]};
+    float *wp[4] = {wi[0], wi[1], wi[2], wi[3]};
+    levelSampling(x, y, index, points, conf, lv, cp, wp);
+    int ni[4][2 * theEdgeBlock];
+    float nw[4][2 * theEdgeBlock];
+    if (scaled)
+    {
+        float nx[2 * theEdgeBlock], ny[2 * theEdgeBlock];
+        for (int p = 0; p < points; ++p)
+        {
+            nx[p] = x[p] / an.engine().tau[0];
+            ny[p] = y[p] / an.engine().tav[0];
+        }
+        int *ncp[4] = {ni[0], ni[1], ni[2], ni[3]};
+        float *nwp[4] = {nw[0], nw[1], nw[2], nw[3]};
+        nodeSampler(an, index, points, nx, ny, ncp, nwp, base.lrow, base.lcol);
+    }
+    for (int p = 0; p < points; ++p)
+    {
         float wc[4], S = 0.0f;
         for (int q = 0; q < 4; ++q)
         {
-            wc[q] = lmap[ci[q]] == base.layer ? wi[q] * conf : 0.0f;
+            wc[q] = lmap[ci[q][p]] == base.layer ? wi[q][p] * conf[p] : 0.0f;
             S += wc[q];
         }
         float v = 0.0f;
@@ -68,23 +98,17 @@ edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlie
                 float c = 0.0f;
                 for (int q = 0; q < 4; ++q)
                     if (wc[q] != 0.0f)
-                        c += (wc[q] / S) * float(g[ptrdiff_t(ci[q]) * FM_DERIV_ARRAYS]);
+                        c += (wc[q] / S) * float(g[ptrdiff_t(ci[q][p]) * FM_DERIV_ARRAYS]);
                 v += c * c;
             }
         if (scaled)
         {
-            const float nx = x / an.engine().tau[0], ny = y / an.engine().tav[0];
-            int ni[4];
-            float nw[4];
-            int *ncp[4] = {&ni[0], &ni[1], &ni[2], &ni[3]};
-            float *nwp[4] = {&nw[0], &nw[1], &nw[2], &nw[3]};
-            nodeSampler(an, &zero, 1, &nx, &ny, ncp, nwp, base.lrow, base.lcol);
             float m = 0.0f;
             for (int q = 0; q < 4; ++q)
-                m += nw[q] * sme[ni[q]];
+                m += nw[q][p] * sme[ni[q][p]];
             v *= m;
         }
-        out[which] = v;
+        out[p / 2][p % 2] = v;
     }
 }
 
@@ -103,17 +127,21 @@ edgeMeasure(FM_StageJob &job, int d)
         const float Dm = o.dtm - o.dtc, Dp = o.dtp + o.dtc;
         float *edg = en.iter[FM_EDG + d];
         double count = 0.0;
-        for (int i = own.coreCount[d] - 1; i >= 0; --i)
+        for (int i = 0; i < own.coreCount[d]; i += theEdgeBlock)
         {
-            const int k1 = own.pairFirst[d][i], k2 = own.pairSecond[d][i];
-            float em[2], ep[2];
-            edgeSamples(an, base, en, true, k1, k2, d, L, em);
-            edgeSamples(an, base, en, false, k1, k2, d, L, ep);
+            const int n = std::min(theEdgeBlock, own.coreCount[d] - i);
+            const int *k1 = own.pairFirst[d] + i, *k2 = own.pairSecond[d] + i;
+            float em[theEdgeBlock][2], ep[theEdgeBlock][2];
+            edgeSamples(an, base, en, true, k1, k2, n, d, L, em);
+            edgeSamples(an, base, en, false, k1, k2, n, d, L, ep);
             auto pick = [&](float a, float b) { return Dm * a < Dp * b ? a : b; };
-            const float v = std::max(pick(em[0], ep[0]), pick(em[1], ep[1]));
-            edg[k2] = v;
-            if (v != 0.0f)
-                count += 1.0;
+            for (int j = 0; j < n; ++j)
+            {
+                const float v = std::max(pick(em[j][0], ep[j][0]), pick(em[j][1], ep[j][1]));
+                edg[k2[j]] = v;
+                if (v != 0.0f)
+                    count += 1.0;
+            }
         }
         own.pdmsp[12 + d] = count;
     });
@@ -202,20 +230,46 @@ regularCoefficients(const FM_StageJob &job, int s)
     return c;
 }
 
+// Calls wide(k, groups) for the runs of whole groups of eight of the share's
+// own nodes that are consecutive in the node arrays (node k first), and
+// one(k) for every other node.
+template <typename W, typename O>
+void
+forOwnNodes(const FM_ThreadData &own, const W &wide, const O &one)
+{
+    const bool fast = fmRegularWide();
+    for (int i = 0; i < own.nodeCount;)
+    {
+        int groups = 0;
+        while (fast && i + 8 * groups + 8 <= own.nodeCount &&
+               own.nodes[i + 8 * groups + 7] - own.nodes[i + 8 * groups] == 7 &&
+               (groups == 0 || own.nodes[i + 8 * groups] == own.nodes[i] + 8 * groups))
+            ++groups;
+        if (groups > 0)
+        {
+            wide(own.nodes[i], groups);
+            i += 8 * groups;
+            continue;
+        }
+        one(own.nodes[i]);
+        ++i;
+    }
+}
+
 // The accumulators of the share's own nodes cleared, and the state of each
 // reset to 8 unless it is marked out.
 void
 clearAccumulators(FM_ArsData &en, const FM_ThreadData &own)
 {
     float *nst = en.iter[FM_NST];
-    for (int i = own.nodeCount - 1; i >= 0; --i)
-    {
-        const int k = own.nodes[i];
-        for (int a = FM_D1; a <= FM_YY2; ++a)
-            en.iter[a][k] = 0.0f;
-        if (!(nst[k] < 0.0f))
-            nst[k] = 8.0f;
-    }
+    forOwnNodes(
+        own, [&](int k, int groups) { fmRegularWideClear(en, k, groups); },
+        [&](int k) {
+            for (int a = FM_D1; a <= FM_YY2; ++a)
+                en.iter[a][k] = 0.0f;
+            if (!(nst[k] < 0.0f))
+                nst[k] = 8.0f;
+        });
 }
 
 // nst[k] := min(nst[k], p); only the share that owns k writes it.
@@ -308,18 +362,48 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
     const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
     const float scale = -en.smw * f * f * lw;
     const uint8_t *flga = own.flga;
-    for (int i = 0; i < own.nodeCount; ++i)
+    const bool wide = fmRegularWide();
+    const unsigned roles = 3u << (2 * d);
+    // Whether nodes i .. i + 7 are consecutive in the node arrays, each the
+    // first node of a pair of direction d with a partner of the share c
+    // further on and the second node of none of another share's.
+    const auto group = [&](int i, int c) {
+        if (i + 8 > own.nodeCount || own.nodes[i + 7] - own.nodes[i] != 7)
+            return false;
+        for (int l = 0; l < 8; ++l)
+        {
+            const int partner = own.partners[8 * (i + l) + 2 * d];
+            if ((own.foreign[i + l] & roles) != 0 || partner < 0 ||
+                partner - own.nodes[i + l] != c)
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < own.nodeCount;)
     {
         const int k = own.nodes[i];
         const int *partners = own.partners + 8 * i;
         const unsigned foreign = own.foreign[i];
         const int k2 = partners[2 * d];
+        if (wide && k2 >= 0)
+        {
+            int groups = 0;
+            while (group(i + 8 * groups, k2 - k))
+                ++groups;
+            if (groups > 0)
+            {
+                fmRegularWidePairs(en, flga, d, f, scale, bcf0, bcf1, k, k2 - k, groups);
+                i += 8 * groups;
+                continue;
+            }
+        }
         if (k2 >= 0)
             pairTerms(en, flga, d, f, scale, bcf0, bcf1, k, k2, true,
                       !(foreign >> (2 * d) & 1u));
         const int k1 = partners[2 * d + 1];
         if (k1 >= 0 && (foreign >> (2 * d + 1) & 1u))
             pairTerms(en, flga, d, f, scale, bcf0, bcf1, k1, k, false, true);
+        ++i;
     }
 }
 
@@ -330,26 +414,26 @@ nodeSystem(FM_ArsData &en, const FM_ThreadData &own)
 {
     float **it = en.iter;
     float *const *a = en.shared;
-    for (int i = own.nodeCount - 1; i >= 0; --i)
-    {
-        const int u = own.nodes[i];
-        const float D = it[FM_D1][u] + it[FM_D2][u];
-        float rhsu = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
-        float rhsv = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
-        float dguu = it[FM_XX1][u] + it[FM_XX2][u];
-        float dgvv = it[FM_YY1][u] + it[FM_YY2][u];
-        a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
-        // The start pull.
-        const float ch = en.rch1 * it[FM_IVH][u], cv = en.rcv1 * it[FM_IVV][u];
-        dguu += en.rch2;
-        dgvv += en.rcv2;
-        rhsu += -en.rch1 * en.avh[u] + ch;
-        rhsv += -en.rcv1 * en.avv[u] + cv;
-        a[FM_RHSU][u] = rhsu;
-        a[FM_RHSV][u] = rhsv;
-        a[FM_DGUU][u] = dguu;
-        a[FM_DGVV][u] = dgvv;
-    }
+    forOwnNodes(
+        own, [&](int k, int groups) { fmRegularWideNodes(en, k, groups); },
+        [&](int u) {
+            const float D = it[FM_D1][u] + it[FM_D2][u];
+            float rhsu = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
+            float rhsv = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
+            float dguu = it[FM_XX1][u] + it[FM_XX2][u];
+            float dgvv = it[FM_YY1][u] + it[FM_YY2][u];
+            a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
+            // The start pull.
+            const float ch = en.rch1 * it[FM_IVH][u], cv = en.rcv1 * it[FM_IVV][u];
+            dguu += en.rch2;
+            dgvv += en.rcv2;
+            rhsu += -en.rch1 * en.avh[u] + ch;
+            rhsv += -en.rcv1 * en.avv[u] + cv;
+            a[FM_RHSU][u] = rhsu;
+            a[FM_RHSV][u] = rhsv;
+            a[FM_DGUU][u] = dguu;
+            a[FM_DGVV][u] = dgvv;
+        });
 }
 
 // The robust coefficients, then the whole regularisation part of the

@@ -2,6 +2,7 @@
 
 #include "FM_Analysis.h"
 #include "FM_NodeLists.h"
+#include "FM_SolverPrivate.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,9 @@ struct FM_SolverRun
     std::vector<double> rr;         // per position and share
     std::vector<double> ru, wu;     // r.u and w.u per iteration, position and share
     std::atomic<bool> stopped{false};
+    // The runs of regular nodes per position and share, found by the
+    // residual's phase.
+    std::vector<std::vector<FM_SolverRun8>> runs;
 
     size_t at(int j, int s, int t) const
     {
@@ -40,21 +44,36 @@ struct FM_SolverRun
 namespace
 {
 typedef FM_SolverRun SolverRun;
+typedef FM_SolverStorage Storage;
+typedef FM_SolverRun8 Run;
 
 // How many places the products follow the updates past the farthest
 // partner of the share.
 const int theProductLag = 16;
+// How many nodes are updated at a time before the products that follow.
+const int theUpdateBlock = 64;
+// Spare floats of a storage vector, so that its arrays can start at its
+// first cache line.
+const size_t theSlack = 16;
+
+// The floats of one array of an entry with that many places: whole cache
+// lines.
+inline size_t
+strideOf(size_t places)
+{
+    return (places + 15) / 16 * 16;
+}
 
 // Room for count floats from the first cache line of the vector, kept from
 // call to call; false when the memory cannot be had.
 bool
 ensureSize(std::vector<float> &v, size_t count)
 {
-    if (v.size() >= count + size_t(FM_SOLVER_SLACK))
+    if (v.size() >= count + theSlack)
         return true;
     try
     {
-        v.resize(count + size_t(FM_SOLVER_SLACK));
+        v.resize(count + theSlack);
     }
     catch (const std::bad_alloc &)
     {
@@ -78,50 +97,130 @@ runOf(FM_StageJob &job)
     return *static_cast<SolverRun *>(job.stage->params);
 }
 
-// The places of a node's solver vectors (FM_SOLVER_STATE floats each).
-enum StateSlot
-{
-    XU, XV, PU, PV, RU, RV, SU, SV, ZU, ZV, WU, WV, MUU, MUV, MVV
-};
-
-// The places of the halo values of a node (FM_SOLVER_HALO floats each).
-enum HaloSlot
-{
-    HRU, HRV, HSU, HSV, HWU, HWV, HZU, HZV
-};
-
-// The solver storage of an entry, by place.
-struct Storage
-{
-    float *rows;
-    float *state;
-    float *halo;
-    size_t places;
-
-    float *row(int place) const { return rows + size_t(place) * FM_SOLVER_ROW; }
-    float *vec(int place) const { return state + size_t(place) * FM_SOLVER_STATE; }
-    // Buffer b of the values a node keeps for the other shares: the
-    // buffers apart, so that a share writing one shares no cache line with
-    // another reading the other.
-    float *kept(int place, int b) const
-    {
-        return halo + (size_t(b) * places + size_t(place)) * FM_SOLVER_HALO;
-    }
-};
-
 inline Storage
 storageOf(FM_ArsData &entry)
 {
+    const size_t places = entry.nodeList.size() + 1;
     return {alignedStart(entry.solverRows), alignedStart(entry.solverState),
-            alignedStart(entry.solverHalo), entry.nodeList.size() + 1};
+            alignedStart(entry.solverHalo), places, strideOf(places)};
+}
+
+inline std::vector<Run> &
+runsOf(SolverRun &run, int s, int share)
+{
+    return run.runs[size_t(s) * size_t(run.shares) + size_t(share)];
+}
+
+// The share's runs of at least eight nodes that have all their partners at
+// the same place offsets, in the same shares, evenly spaced in the node
+// arrays with their partners at the same offsets there; none where the
+// kernels cannot run.
+void
+findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &runs)
+{
+    runs.clear();
+    if (!fmSolverWide())
+        return;
+    const int missing = int(entry.nodeList.size());
+    const auto regular = [&](int i) {
+        for (int j = 0; j < 8; ++j)
+            if (own.partnerPlaces[8 * i + j] == missing)
+                return false;
+        return true;
+    };
+    const auto offsetsOf = [&](int i, Run &r) {
+        for (int j = 0; j < 8; ++j)
+            r.offset[j] = own.partnerPlaces[8 * i + j] - (own.firstPlace + i);
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            r.nodeOffset[d] = own.partners[8 * i + 2 * d] - own.nodes[i];
+    };
+    const auto sameAs = [&](int i, const Run &r) {
+        bool same = own.foreign[i] == r.foreign;
+        for (int j = 0; j < 8; ++j)
+            same &= own.partnerPlaces[8 * i + j] - (own.firstPlace + i) == r.offset[j];
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            same &= own.partners[8 * i + 2 * d] - own.nodes[i] == r.nodeOffset[d];
+        return same;
+    };
+    for (int i = 0; i < own.nodeCount;)
+    {
+        if (!regular(i))
+        {
+            ++i;
+            continue;
+        }
+        Run r;
+        r.begin = i;
+        r.foreign = own.foreign[i];
+        offsetsOf(i, r);
+        r.nodeStep = i + 1 < own.nodeCount ? own.nodes[i + 1] - own.nodes[i] : 0;
+        int e = i + 1;
+        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep &&
+               sameAs(e, r))
+            ++e;
+        r.end = e;
+        if (e - i >= 8)
+            runs.push_back(r);
+        i = e;
+    }
+}
+
+// Walks the share's nodes from..to - 1 in order, and returns where it
+// stopped: the groups of eight that lie in one run go to wide(i, groups,
+// run, skip) a run piece at a time (node i first), every other node to
+// one(i). The last nodes of a run go as one group ending at its end whose
+// first skip nodes were formed already; the last nodes before to of a run
+// that goes on past it are left to the next call. cursor is the first run
+// not yet passed.
+template <typename W, typename O>
+inline int
+forNodes(const std::vector<Run> &runs, size_t &cursor, int from, int to, const W &wide,
+         const O &one)
+{
+    int i = from;
+    while (i < to)
+    {
+        while (cursor < runs.size() && runs[cursor].end <= i)
+            ++cursor;
+        if (cursor < runs.size() && runs[cursor].begin <= i)
+        {
+            const Run &r = runs[cursor];
+            const int groups = (std::min(r.end, to) - i) / 8;
+            if (groups > 0)
+            {
+                wide(i, groups, r, 0);
+                i += 8 * groups;
+                continue;
+            }
+            if (r.end > to)
+                return i;
+            wide(r.end - 8, 1, r, 8 - (r.end - i));
+            i = r.end;
+            continue;
+        }
+        one(i);
+        ++i;
+    }
+    return i;
+}
+
+// The eight partial sums added in a fixed order.
+inline double
+total(const double sum[8])
+{
+    double t = 0.0;
+    for (int k = 0; k < 8; ++k)
+        t += sum[k];
+    return t;
 }
 
 // q = A p from the coupling terms (su, sv) of the eight partner entries,
-// the diagonal block diag and the node's own p = (pu, pv): the terms of
-// entries 1 to 7, the diagonal terms, then entry 0's, in that fixed order.
+// the diagonal block (d0, d1, d2) and the node's own p = (pu, pv): the
+// terms of entries 1 to 7, the diagonal terms, then entry 0's, in that
+// fixed order (the kernels' order too).
 inline __attribute__((always_inline)) void
-sumTerms(const float su[8], const float sv[8], const float *diag, float pu, float pv, float &qu,
-         float &qv)
+sumTerms(const float su[8], const float sv[8], float d0, float d1, float d2, float pu, float pv,
+         float &qu, float &qv)
 {
     float u = su[1], v = sv[1];
     for (int j = 2; j < 8; ++j)
@@ -129,52 +228,12 @@ sumTerms(const float su[8], const float sv[8], const float *diag, float pu, floa
         u += su[j];
         v += sv[j];
     }
-    u += pu * diag[0];
-    u += pv * diag[1];
-    v += pu * diag[1];
-    v += pv * diag[2];
+    u += pu * d0;
+    u += pv * d1;
+    v += pu * d1;
+    v += pv * d2;
     qu = su[0] + u;
     qv = sv[0] + v;
-}
-
-// q = A p at a node whose partner entries (2d where it is the first node
-// of the pair of direction d, 2d + 1 where it is the second) are present
-// where has(j), with the pair's coupling block block(j) and p at the
-// partner value(j, u, v); diag is the node's diagonal block and (pu, pv)
-// its own p. The coupling terms of the node's pairs, direction by
-// direction, as the pair's first and then as its second node, then the
-// diagonal block: the terms are added in that fixed order whatever the
-// shares.
-template <typename H, typename B, typename P>
-inline void
-product(const H &has, const B &block, const P &value, const float *diag, float pu, float pv,
-        float &qu, float &qv)
-{
-    float su[8], sv[8];
-    for (int d = 0; d < FM_DIRECTIONS; ++d)
-    {
-        su[2 * d] = sv[2 * d] = 0.0f;
-        if (has(2 * d))
-        {
-            float u, v;
-            value(2 * d, u, v);
-            const float *c = block(2 * d);
-            const float uu = c[0], uv = c[1], vv = c[2];
-            su[2 * d] += uu * u + uv * v;
-            sv[2 * d] += vv * v + uv * u;
-        }
-        su[2 * d + 1] = sv[2 * d + 1] = 0.0f;
-        if (has(2 * d + 1))
-        {
-            float u, v;
-            value(2 * d + 1, u, v);
-            const float *c = block(2 * d + 1);
-            const float uu = c[0], uv = c[1], vv = c[2];
-            su[2 * d + 1] += uu * u + uv * v;
-            sv[2 * d + 1] += uv * u + vv * v;
-        }
-    }
-    sumTerms(su, sv, diag, pu, pv, qu, qv);
 }
 
 // u = M r for the residual (ru, rv) and the preconditioner block (uu, uv,
@@ -218,11 +277,38 @@ stepLengths(const SolverRun &run, int j, int s, const FM_ArsData &entry, float &
     return true;
 }
 
+// The rows of the share's node i, its x, b (in s) and preconditioner into
+// the solver's storage. Where the node is the pair's first node the block
+// is kept at its partner in the system's arrays.
+void
+copyNode(const Storage &st, FM_SolverArrays a, const FM_ThreadData &own, int i)
+{
+    const int k = own.nodes[i];
+    const size_t place = size_t(own.firstPlace + i);
+    const int *partners = own.partners + 8 * i;
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+    {
+        const int k2 = partners[2 * d];
+        for (int c = 0; c < 3; ++c)
+            st.row(3 * d + c)[place] = k2 >= 0 ? a[FM_CPUU + 3 * d + c][k2] : 0.0f;
+    }
+    st.row(FM_SR_DUU)[place] = a[FM_DGUU][k];
+    st.row(FM_SR_DUV)[place] = a[FM_DGUV][k];
+    st.row(FM_SR_DVV)[place] = a[FM_DGVV][k];
+    st.vec(FM_SS_XU)[place] = a[FM_DVH][k];
+    st.vec(FM_SS_XV)[place] = a[FM_DVV][k];
+    st.vec(FM_SS_SU)[place] = a[FM_RHSU][k];
+    st.vec(FM_SS_SV)[place] = a[FM_RHSV][k];
+    st.vec(FM_SS_MUU)[place] = a[FM_PCUU][k];
+    st.vec(FM_SS_MUV)[place] = a[FM_PCUV][k];
+    st.vec(FM_SS_MVV)[place] = a[FM_PCVV][k];
+}
+
 // Phase 0: the rows of the share's nodes, their x and preconditioner, r =
 // b - A x and u = M r, with the share's r.r and r.u; r goes to the halo
 // buffer the first iteration reads. The rows of the other shares are being
-// filled meanwhile, so the blocks of the pairs where the node is the
-// second node, and x at the partners, come from the system's arrays.
+// filled meanwhile, so at a partner of another share the block of the pair
+// and x come from the system's arrays.
 void
 residual(FM_StageJob &job)
 {
@@ -230,75 +316,81 @@ residual(FM_StageJob &job)
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *const *a = entry.shared;
         const Storage st = storageOf(entry);
-        const float *xu = a[FM_DVH], *xv = a[FM_DVV];
-        double rr = 0.0, ru = 0.0;
-        for (int i = 0; i < own.nodeCount; ++i)
-        {
-            const int k = own.nodes[i], place = own.firstPlace + i;
-            const int *partners = own.partners + 8 * i;
-            float *row = st.row(place);
-            float *vec = st.vec(place);
-            // Where the node is the pair's first node the block is kept at
-            // its partner, where it is the second at the node itself.
-            for (int d = 0; d < FM_DIRECTIONS; ++d)
-            {
-                const int k2 = partners[2 * d];
-                float *c = row + 3 * d;
-                if (k2 >= 0)
-                {
-                    c[0] = a[FM_CPUU + 3 * d][k2];
-                    c[1] = a[FM_CPUV + 3 * d][k2];
-                    c[2] = a[FM_CPVV + 3 * d][k2];
-                }
+        std::vector<Run> &runs = runsOf(run, s, job.share);
+        findRuns(entry, own, runs);
+        size_t cursor = 0;
+        forNodes(
+            runs, cursor, 0, own.nodeCount,
+            [&](int i, int groups, const Run &r, int) {
+                if (r.nodeStep == 1)
+                    fmSolverWideCopy(st, size_t(own.firstPlace + i), groups, a, own.nodes[i],
+                                     r.nodeOffset);
                 else
-                    c[0] = c[1] = c[2] = 0.0f;
-            }
-            row[12] = a[FM_DGUU][k];
-            row[13] = a[FM_DGUV][k];
-            row[14] = a[FM_DGVV][k];
-            row[15] = 0.0f;
-            float second[FM_DIRECTIONS][3];
-            for (int d = 0; d < FM_DIRECTIONS; ++d)
+                    for (int n = i; n < i + 8 * groups; ++n)
+                        copyNode(st, a, own, n);
+            },
+            [&](int i) { copyNode(st, a, own, i); });
+        const float *xu = a[FM_DVH], *xv = a[FM_DVV];
+        double rr = 0.0, ru = 0.0, sums[16] = {};
+        const auto one = [&](int i) {
+            const int k = own.nodes[i];
+            const int place = own.firstPlace + i;
+            const int *partners = own.partners + 8 * i;
+            float su[8], sv[8];
+            for (int j = 0; j < 8; ++j)
             {
-                second[d][0] = a[FM_CPUU + 3 * d][k];
-                second[d][1] = a[FM_CPUV + 3 * d][k];
-                second[d][2] = a[FM_CPVV + 3 * d][k];
+                su[j] = sv[j] = 0.0f;
+                const int k2 = partners[j];
+                if (k2 < 0)
+                    continue;
+                // The block of a pair where the node is the second
+                // node is kept at the node itself.
+                const int d = j / 2, at = j % 2 == 0 ? k2 : k;
+                const float uu = a[FM_CPUU + 3 * d][at], uv = a[FM_CPUV + 3 * d][at],
+                            vv = a[FM_CPVV + 3 * d][at];
+                const float u = xu[k2], v = xv[k2];
+                su[j] = uu * u + uv * v;
+                sv[j] = vv * v + uv * u;
             }
             float qu, qv;
-            product([&](int j) { return partners[j] >= 0; },
-                    [&](int j) -> const float * {
-                        return j % 2 == 0 ? row + 3 * (j / 2) : second[j / 2];
-                    },
-                    [&](int j, float &u, float &v) {
-                        u = xu[partners[j]];
-                        v = xv[partners[j]];
-                    },
-                    row + 12, xu[k], xv[k], qu, qv);
-            vec[XU] = xu[k];
-            vec[XV] = xv[k];
-            vec[MUU] = a[FM_PCUU][k];
-            vec[MUV] = a[FM_PCUV][k];
-            vec[MVV] = a[FM_PCVV][k];
-            vec[15] = 0.0f;
-            float rU = a[FM_RHSU][k], rV = a[FM_RHSV][k];
-            rU -= qu;
-            rV -= qv;
-            vec[RU] = rU;
-            vec[RV] = rV;
-            precondition(vec[MUU], vec[MUV], vec[MVV], rU, rV, vec[ZU], vec[ZV]);
+            sumTerms(su, sv, st.row(FM_SR_DUU)[place], st.row(FM_SR_DUV)[place],
+                     st.row(FM_SR_DVV)[place], st.vec(FM_SS_XU)[place],
+                     st.vec(FM_SS_XV)[place], qu, qv);
+            const float rU = st.vec(FM_SS_SU)[place] - qu;
+            const float rV = st.vec(FM_SS_SV)[place] - qv;
+            float zU, zV;
+            precondition(st.vec(FM_SS_MUU)[place], st.vec(FM_SS_MUV)[place],
+                         st.vec(FM_SS_MVV)[place], rU, rV, zU, zV);
+            st.vec(FM_SS_RU)[place] = rU;
+            st.vec(FM_SS_RV)[place] = rV;
+            st.vec(FM_SS_ZU)[place] = zU;
+            st.vec(FM_SS_ZV)[place] = zV;
             rr += double(rU * rU + rV * rV);
-            ru += double(rU * vec[ZU] + rV * vec[ZV]);
+            ru += double(rU * zU + rV * zV);
             if (own.foreign[i] != 0)
             {
-                float *kept = st.kept(place, 0);
-                kept[HRU] = rU;
-                kept[HRV] = rV;
-                kept[HZU] = vec[ZU];
-                kept[HZV] = vec[ZV];
+                st.kept(0, FM_SH_RU)[place] = rU;
+                st.kept(0, FM_SH_RV)[place] = rV;
+                st.kept(0, FM_SH_ZU)[place] = zU;
+                st.kept(0, FM_SH_ZV)[place] = zV;
             }
-        }
-        run.rr[run.at(0, s, job.share)] = rr;
-        run.ru[run.at(0, s, job.share)] = ru;
+        };
+        cursor = 0;
+        // The nodes with partners of another share go one by one: the
+        // other shares are filling their rows meanwhile.
+        forNodes(
+            runs, cursor, 0, own.nodeCount,
+            [&](int i, int groups, const Run &r, int skip) {
+                if (r.foreign == 0)
+                    fmSolverWideResidual(st, size_t(own.firstPlace + i), groups, r.offset, skip,
+                                         sums);
+                else
+                    for (int n = i + skip; n < i + 8 * groups; ++n)
+                        one(n);
+            },
+            one);
+        run.rr[run.at(0, s, job.share)] = rr + total(sums);
+        run.ru[run.at(0, s, job.share)] = ru + total(sums + 8);
     });
 }
 
@@ -306,7 +398,7 @@ residual(FM_StageJob &job)
 // j is at place partners[j]: a missing partner is the place past the last
 // node, whose block and u are zero, so its terms are the zeros they would
 // be without it. u at another share's node comes from foreignU(place, u,
-// v). The terms are added as product adds them.
+// v). The terms are added as the kernels add them.
 template <typename F>
 inline __attribute__((always_inline)) double
 productOfU(const Storage &st, const FM_ThreadData &own, int i, const F &foreignU)
@@ -314,36 +406,44 @@ productOfU(const Storage &st, const FM_ThreadData &own, int i, const F &foreignU
     const int place = own.firstPlace + i;
     const int *partners = own.partnerPlaces + 8 * i;
     const unsigned foreign = own.foreign[i];
-    const float *row = st.row(place);
-    float *vec = st.vec(place);
+    const float *zu = st.vec(FM_SS_ZU), *zv = st.vec(FM_SS_ZV);
     float pu[8], pv[8];
-    for (int j = 0; j < 8; ++j)
-    {
-        const float *n = st.vec(partners[j]);
-        pu[j] = n[ZU];
-        pv[j] = n[ZV];
-    }
-    // Most nodes have all their partners in the share.
-    if (foreign != 0)
+    // Most nodes have all their partners in the share. u at another
+    // share's node is never read here: that share is writing it.
+    if (foreign == 0)
         for (int j = 0; j < 8; ++j)
+        {
+            pu[j] = zu[partners[j]];
+            pv[j] = zv[partners[j]];
+        }
+    else
+        for (int j = 0; j < 8; ++j)
+        {
             if (foreign >> j & 1u)
                 foreignU(partners[j], pu[j], pv[j]);
+            else
+            {
+                pu[j] = zu[partners[j]];
+                pv[j] = zv[partners[j]];
+            }
+        }
     float su[8], sv[8];
     for (int d = 0; d < FM_DIRECTIONS; ++d)
     {
-        const float *c = row + 3 * d;
-        su[2 * d] = 0.0f + (c[0] * pu[2 * d] + c[1] * pv[2 * d]);
-        sv[2 * d] = 0.0f + (c[2] * pv[2 * d] + c[1] * pu[2 * d]);
-        const float *e = st.row(partners[2 * d + 1]) + 3 * d;
-        su[2 * d + 1] = 0.0f + (e[0] * pu[2 * d + 1] + e[1] * pv[2 * d + 1]);
-        sv[2 * d + 1] = 0.0f + (e[1] * pu[2 * d + 1] + e[2] * pv[2 * d + 1]);
+        const float *uu = st.row(3 * d), *uv = st.row(3 * d + 1), *vv = st.row(3 * d + 2);
+        su[2 * d] = uu[place] * pu[2 * d] + uv[place] * pv[2 * d];
+        sv[2 * d] = vv[place] * pv[2 * d] + uv[place] * pu[2 * d];
+        const int e = partners[2 * d + 1];
+        su[2 * d + 1] = uu[e] * pu[2 * d + 1] + uv[e] * pv[2 * d + 1];
+        sv[2 * d + 1] = uv[e] * pu[2 * d + 1] + vv[e] * pv[2 * d + 1];
     }
-    const float zu = vec[ZU], zv = vec[ZV];
+    const float u0 = zu[place], v0 = zv[place];
     float u, v;
-    sumTerms(su, sv, row + 12, zu, zv, u, v);
-    vec[WU] = u;
-    vec[WV] = v;
-    return double(zu * u + zv * v);
+    sumTerms(su, sv, st.row(FM_SR_DUU)[place], st.row(FM_SR_DUV)[place],
+             st.row(FM_SR_DVV)[place], u0, v0, u, v);
+    st.vec(FM_SS_WU)[place] = u;
+    st.vec(FM_SS_WV)[place] = v;
+    return double(u0 * u + v0 * v);
 }
 
 // Phase 1: w = A u from the residual's u, with the share's w.u; w goes to
@@ -355,38 +455,74 @@ firstProduct(FM_StageJob &job)
     SolverRun &run = runOf(job);
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         const Storage st = storageOf(entry);
-        double wu = 0.0;
-        for (int i = 0; i < own.nodeCount; ++i)
-        {
-            wu += productOfU(st, own, i, [&](int n, float &nu, float &nv) {
-                nu = st.kept(n, 0)[HZU];
-                nv = st.kept(n, 0)[HZV];
+        const std::vector<Run> &runs = runsOf(run, s, job.share);
+        double wu = 0.0, sums[8] = {};
+        size_t cursor = 0;
+        forNodes(
+            runs, cursor, 0, own.nodeCount,
+            [&](int i, int groups, const Run &r, int skip) {
+                const FM_SolverForeign other = {r.foreign, 0, 0, true, false, 0.0f, 0.0f};
+                fmSolverWideProduct(st, size_t(own.firstPlace + i), groups, r.offset, skip, sums,
+                                    other);
+            },
+            [&](int i) {
+                wu += productOfU(st, own, i, [&](int n, float &nu, float &nv) {
+                    nu = st.kept(0, FM_SH_ZU)[n];
+                    nv = st.kept(0, FM_SH_ZV)[n];
+                });
+                if (own.foreign[i] != 0)
+                {
+                    const int place = own.firstPlace + i;
+                    st.kept(0, FM_SH_WU)[place] = st.vec(FM_SS_WU)[place];
+                    st.kept(0, FM_SH_WV)[place] = st.vec(FM_SS_WV)[place];
+                }
             });
-            if (own.foreign[i] != 0)
-            {
-                const float *vec = st.vec(own.firstPlace + i);
-                float *kept = st.kept(own.firstPlace + i, 0);
-                kept[HWU] = vec[WU];
-                kept[HWV] = vec[WV];
-            }
-        }
-        run.wu[run.at(0, s, job.share)] = wu;
+        run.wu[run.at(0, s, job.share)] = wu + total(sums);
     });
 }
 
-// x of the share's nodes back into the system's arrays.
+// x of the share's nodes from..to - 1 back into the system's arrays.
 void
-storeSolution(FM_StageJob &job)
+storeSolution(const Storage &st, FM_ArsData &entry, const FM_ThreadData &own, int from, int to)
 {
-    forStageEntries(job, [&](int, FM_ArsData &entry, FM_ThreadData &own) {
-        const Storage st = storageOf(entry);
-        for (int i = 0; i < own.nodeCount; ++i)
+    const float *xu = st.vec(FM_SS_XU), *xv = st.vec(FM_SS_XV);
+    for (int i = from; i < to; ++i)
+    {
+        const size_t place = size_t(own.firstPlace + i);
+        entry.shared[FM_DVH][own.nodes[i]] = xu[place];
+        entry.shared[FM_DVV][own.nodes[i]] = xv[place];
+    }
+}
+
+// The update of iteration j at own node i (see iteration); returns its r.u.
+inline double
+updateNode(const Storage &st, int place, float beta, float alpha, bool first)
+{
+    const size_t p = size_t(place);
+    float *x[2] = {st.vec(FM_SS_XU) + p, st.vec(FM_SS_XV) + p};
+    float *pp[2] = {st.vec(FM_SS_PU) + p, st.vec(FM_SS_PV) + p};
+    float *r[2] = {st.vec(FM_SS_RU) + p, st.vec(FM_SS_RV) + p};
+    float *s[2] = {st.vec(FM_SS_SU) + p, st.vec(FM_SS_SV) + p};
+    const float *w[2] = {st.vec(FM_SS_WU) + p, st.vec(FM_SS_WV) + p};
+    float *z[2] = {st.vec(FM_SS_ZU) + p, st.vec(FM_SS_ZV) + p};
+    for (int c = 0; c < 2; ++c)
+    {
+        if (first)
         {
-            const float *vec = st.vec(own.firstPlace + i);
-            entry.shared[FM_DVH][own.nodes[i]] = vec[XU];
-            entry.shared[FM_DVV][own.nodes[i]] = vec[XV];
+            *pp[c] = *z[c];
+            *s[c] = *w[c];
         }
-    });
+        else
+        {
+            *pp[c] = beta * *pp[c] + *z[c];
+            *s[c] = beta * *s[c] + *w[c];
+        }
+        *x[c] += alpha * *pp[c];
+        *r[c] = *r[c] - alpha * *s[c];
+    }
+    precondition(st.vec(FM_SS_MUU)[p], st.vec(FM_SS_MUV)[p], st.vec(FM_SS_MVV)[p], *r[0], *r[1],
+                 *z[0], *z[1]);
+    return double(*r[0] * *z[0] + *r[1] * *z[1]);
 }
 
 // Phase 2 + j, unless a system has a vanishing r.u or p.A p (then the solve
@@ -395,18 +531,18 @@ storeSolution(FM_StageJob &job)
 // at the share's own nodes; then, but for the last iteration, w = A u with
 // the share's r.u and w.u for the next. The products follow the updates
 // a little more than partnerReach places behind, once u is new at every
-// partner in the share. u at another share's node is formed from the r, s and w that
-// share kept for iteration j; the share keeps its own new ones in the
-// other buffer. The last iteration stores x.
+// partner in the share. u at another share's node is formed from the r, s
+// and w that share kept for iteration j; the share keeps its own new ones
+// in the other buffer. The last iteration stores x.
 void
 iteration(FM_StageJob &job, int j)
 {
     SolverRun &run = runOf(job);
-    const FM_StageRecord &st = *job.stage;
+    const FM_StageRecord &sr = *job.stage;
     bool stop = run.stopped.load(std::memory_order_relaxed);
-    for (int s = 0; s < st.nsp && !stop; ++s)
+    for (int s = 0; s < sr.nsp && !stop; ++s)
     {
-        const FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
+        const FM_ArsData &entry = sr.data[size_t(s) * size_t(sr.nfl)];
         float beta, alpha;
         if (!stepLengths(run, j, s, entry, beta, alpha))
         {
@@ -418,93 +554,89 @@ iteration(FM_StageJob &job, int j)
     // a later phase store the same x again.
     if (stop)
     {
-        storeSolution(job);
+        forStageEntries(job, [&](int, FM_ArsData &entry, FM_ThreadData &own) {
+            storeSolution(storageOf(entry), entry, own, 0, own.nodeCount);
+        });
         return;
     }
     const int in = j % 2, out = 1 - in;
     const bool first = j == 0, last = j + 1 == run.ncg;
+    const bool wide = fmSolverWide();
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float beta, alpha;
         stepLengths(run, j, s, entry, beta, alpha);
         const Storage store = storageOf(entry);
         float *const *a = entry.shared;
+        const std::vector<Run> &runs = runsOf(run, s, job.share);
         // u at another share's node from what it kept for this iteration.
         const auto foreignU = [&](int n, float &nu, float &nv) {
-            const float *kept = store.kept(n, in);
+            const auto kept = [&](int q) { return store.kept(in, q)[n]; };
             float su, sv;
             if (first)
             {
-                su = kept[HWU];
-                sv = kept[HWV];
+                su = kept(FM_SH_WU);
+                sv = kept(FM_SH_WV);
             }
             else
             {
-                su = beta * kept[HSU] + kept[HWU];
-                sv = beta * kept[HSV] + kept[HWV];
+                su = beta * kept(FM_SH_SU) + kept(FM_SH_WU);
+                sv = beta * kept(FM_SH_SV) + kept(FM_SH_WV);
             }
-            const float ru = kept[HRU] - alpha * su;
-            const float rv = kept[HRV] - alpha * sv;
+            const float ru = kept(FM_SH_RU) - alpha * su;
+            const float rv = kept(FM_SH_RV) - alpha * sv;
             // The preconditioner from the system's arrays, which no share
             // writes during the solve.
             const int k = entry.nodeList[size_t(n)];
             precondition(a[FM_PCUU][k], a[FM_PCUV][k], a[FM_PCVV][k], ru, rv, nu, nv);
         };
-        double ru = 0.0, wu = 0.0;
-        const auto multiply = [&](int i) __attribute__((always_inline)) {
+        double ru = 0.0, wu = 0.0, ruSums[8] = {}, wuSums[8] = {};
+        size_t cursor = 0;
+        const auto wideProduct = [&](int i, int groups, const Run &r, int skip) {
+            const FM_SolverForeign other = {r.foreign, in, out, false, first, beta, alpha};
+            fmSolverWideProduct(store, size_t(own.firstPlace + i), groups, r.offset, skip,
+                                wuSums, other);
+        };
+        const auto multiply = [&](int i) {
             wu += productOfU(store, own, i, foreignU);
             if (own.foreign[i] != 0)
             {
-                const float *vec = store.vec(own.firstPlace + i);
-                float *kept = store.kept(own.firstPlace + i, out);
-                kept[HRU] = vec[RU];
-                kept[HRV] = vec[RV];
-                kept[HSU] = vec[SU];
-                kept[HSV] = vec[SV];
-                kept[HWU] = vec[WU];
-                kept[HWV] = vec[WV];
+                const size_t place = size_t(own.firstPlace + i);
+                const int from[6] = {FM_SS_RU, FM_SS_RV, FM_SS_SU, FM_SS_SV, FM_SS_WU, FM_SS_WV};
+                const int to[6] = {FM_SH_RU, FM_SH_RV, FM_SH_SU, FM_SH_SV, FM_SH_WU, FM_SH_WV};
+                for (int c = 0; c < 6; ++c)
+                    store.kept(out, to[c])[place] = store.vec(from[c])[place];
             }
         };
         // A few places more than the farthest partner, so that the u a
-        // product reads was stored a while before, not just now: a load
-        // of two floats that two stores in flight hold waits for both.
+        // product reads was stored a while before, not just now.
         const int reach = own.partnerReach + theProductLag;
-        for (int i = 0; i < own.nodeCount; ++i)
+        int next = 0; // the first node whose product is not formed
+        for (int i = 0; i < own.nodeCount; i += theUpdateBlock)
         {
-            float *vec = store.vec(own.firstPlace + i);
-            if (first)
+            const int end = std::min(i + theUpdateBlock, own.nodeCount);
+            int from = i;
+            if (wide)
             {
-                vec[PU] = vec[ZU];
-                vec[PV] = vec[ZV];
-                vec[SU] = vec[WU];
-                vec[SV] = vec[WV];
+                const int groups = (end - i) / 8;
+                fmSolverWideUpdate(store, size_t(own.firstPlace + i), groups, beta, alpha,
+                                   first, ruSums);
+                from += 8 * groups;
             }
-            else
-            {
-                vec[PU] = beta * vec[PU] + vec[ZU];
-                vec[PV] = beta * vec[PV] + vec[ZV];
-                vec[SU] = beta * vec[SU] + vec[WU];
-                vec[SV] = beta * vec[SV] + vec[WV];
-            }
-            vec[XU] += alpha * vec[PU];
-            vec[XV] += alpha * vec[PV];
-            vec[RU] = vec[RU] - alpha * vec[SU];
-            vec[RV] = vec[RV] - alpha * vec[SV];
-            precondition(vec[MUU], vec[MUV], vec[MVV], vec[RU], vec[RV], vec[ZU], vec[ZV]);
-            ru += double(vec[RU] * vec[ZU] + vec[RV] * vec[ZV]);
+            for (int n = from; n < end; ++n)
+                ru += updateNode(store, own.firstPlace + n, beta, alpha, first);
             if (last)
             {
-                a[FM_DVH][own.nodes[i]] = vec[XU];
-                a[FM_DVV][own.nodes[i]] = vec[XV];
+                storeSolution(store, entry, own, i, end);
+                continue;
             }
-            else if (i >= reach)
-                multiply(i - reach);
+            const int upto = end == own.nodeCount ? end : end - reach;
+            if (upto > next)
+                next = forNodes(runs, cursor, next, upto, wideProduct, multiply);
         }
         if (last)
             return;
-        for (int i = std::max(own.nodeCount - reach, 0); i < own.nodeCount; ++i)
-            multiply(i);
-        run.ru[run.at(j + 1, s, job.share)] = ru;
-        run.wu[run.at(j + 1, s, job.share)] = wu;
+        run.ru[run.at(j + 1, s, job.share)] = ru + total(ruSums);
+        run.wu[run.at(j + 1, s, job.share)] = wu + total(wuSums);
     });
 }
 
@@ -535,17 +667,21 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
     run.ru.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
+    run.runs.resize(run.rr.size());
     for (int s = 0; s < nsp; ++s)
     {
         FM_ArsData &entry = (&base)[size_t(s) * size_t(nfl)];
-        const size_t places = entry.nodeList.size() + 1;
-        if (!ensureSize(entry.solverRows, places * size_t(FM_SOLVER_ROW)) ||
-            !ensureSize(entry.solverState, places * size_t(FM_SOLVER_STATE)) ||
-            !ensureSize(entry.solverHalo, places * size_t(2 * FM_SOLVER_HALO)))
+        const size_t places = entry.nodeList.size() + 1, stride = strideOf(places);
+        if (!ensureSize(entry.solverRows, stride * FM_SOLVER_ROW_ARRAYS) ||
+            !ensureSize(entry.solverState, stride * FM_SOLVER_STATE_ARRAYS) ||
+            !ensureSize(entry.solverHalo, stride * size_t(2 * FM_SOLVER_HALO_FLOATS)))
             return false;
+        // The missing partners' place.
         const Storage st = storageOf(entry);
-        std::fill_n(st.row(int(places) - 1), FM_SOLVER_ROW, 0.0f);
-        std::fill_n(st.vec(int(places) - 1), FM_SOLVER_STATE, 0.0f);
+        for (int k = 0; k < FM_SOLVER_ROW_ARRAYS; ++k)
+            st.row(k)[places - 1] = 0.0f;
+        for (int k = 0; k < FM_SOLVER_STATE_ARRAYS; ++k)
+            st.vec(k)[places - 1] = 0.0f;
     }
     return true;
 }

@@ -36,10 +36,13 @@ int writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block);
 bool vectorFileHasMagic(FM_Analysis &analysis, const char *path);
 
 // Reads the file of the pair back into the analysis; it must match the
-// analysis exactly. 0, or 1 (unreadable), 2 (short), 3 (mismatch), 4 (too
-// large), 5 (damaged: a vector that is not finite or reaches beyond 64
-// times the frame), 6 (stale: measured between other source frames, or
-// older than one of the pair's frames).
+// analysis exactly. 0, or 1 (unreadable or short rows), 2 (short), 3
+// (mismatch), 4 (too large), 5 (damaged: a value no analysis writes: a
+// spacing, time or energy that is not finite or out of range, a vector or
+// extent that is not finite or reaches beyond 64 times the frame, a flag
+// that is no whole number from 0 to 255), 6 (stale: measured between other
+// source frames, or older than one of the pair's frames). A short file is
+// named in one message; a damaged one is left to the caller to report.
 const int FM_VECTORS_DAMAGED = 5;
 const int FM_VECTORS_STALE = 6;
 int rddtfl(FM_Analysis &analysis, int kcm, int kcp);
@@ -65,8 +68,8 @@ struct FM_MotionInfo
     std::vector<FM_MotionTimes> times;
 };
 
-// Reads only the header: 0, 1 (not a readable motion file), -1 (short
-// header), -2 (short extents). The displacement is the largest vector in
+// Reads only the header: 0, 1 (not a readable motion file, or extents no
+// analysis writes), -1 (short header), -2 (short extents). The displacement is the largest vector in
 // whole pixels.
 int readMotionHeader(FM_MotionInfo &info, const char *path, float &maxDisplacement, int &nsp,
                      int &nop, int &nfl);
@@ -74,8 +77,8 @@ int readMotionHeader(FM_MotionInfo &info, const char *path, float &maxDisplaceme
 // Reads a whole file: values (in: the wanted values per layer, 0 for all;
 // out: the values kept per node, e), the vectors as avtrs[k * nsp * N + s *
 // N + n] with N = nh * nv + 1 and the margins the vectors need. The bytes
-// allocated are added to bytes. 0, 1 (unreadable or damaged) or 2 (short
-// extents).
+// allocated are added to bytes. 0, 1 (unreadable, or damaged as rddtfl
+// finds it) or 2 (short extents).
 int readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, int &marginH,
                    int &marginV, int &values, size_t &bytes);
 

@@ -125,6 +125,20 @@ readHeader(FM_MotionInfo &info, PI_FileStream &in, const char *path, int &nn)
     return 0;
 }
 
+// True when the extents read lie within +-limit.
+bool
+extentsWithin(const FM_MotionInfo &info, float limit)
+{
+    return std::fabs(info.minH) <= limit && std::fabs(info.maxH) <= limit &&
+           std::fabs(info.minV) <= limit && std::fabs(info.maxV) <= limit;
+}
+
+void
+reportDamage(const char *path)
+{
+    OSprintf("The vector file %s is damaged: it holds values no analysis writes\n", path);
+}
+
 // The smallest whole number not below |v|, as a margin can hold it.
 int
 ceilMagnitude(double v)
@@ -148,6 +162,13 @@ readMotionHeader(FM_MotionInfo &info, const char *path, float &maxDisplacement, 
     int r = readHeader(info, in, path ? path : "", nn);
     if (r != 0)
         return r;
+    // Extents that are no number or reach far beyond the frame would give
+    // no displacement at all.
+    if (!extentsWithin(info, vectorLimit(info.nh, info.nv, info.rho, info.tau, info.tav)))
+    {
+        reportDamage(path);
+        return 1;
+    }
     const double h = double(info.rho) * std::max(std::fabs(double(info.minH)), std::fabs(double(info.maxH)));
     const double v = double(info.rho) * std::max(std::fabs(double(info.minV)), std::fabs(double(info.maxV)));
     const double d = std::sqrt(h * h + v * v);
@@ -227,7 +248,7 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
     }
 
     const float limit = vectorLimit(info.nh, info.nv, info.rho, info.tau, info.tav);
-    bool damaged = false;
+    bool damaged = !extentsWithin(info, limit);
     info.times.assign(size_t(nsp * nop), FM_MotionTimes());
     for (uint64_t s = 0; s < nsp; ++s)
     {
@@ -275,6 +296,9 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
             for (uint64_t x = 0; x < nh; ++x, v += nn)
             {
                 const uint64_t n = y * nh + x + 1;
+                // Every value of the node is checked, kept or not.
+                for (uint64_t k = 0; k < uint64_t(nn); ++k)
+                    damaged |= !nodeValueSound(v[k], size_t(k), size_t(info.nfl), limit);
                 for (uint64_t k = 0; k < e; ++k)
                     all[size_t(k * nsp * nodes + s * nodes + n)] = v[k];
                 for (int f = info.nfl - 1; f >= 0; --f)
@@ -282,14 +306,12 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
                     const uint64_t kh = 2 * uint64_t(f), kv = kh + 1;
                     if (kh < uint64_t(nn))
                     {
-                        damaged |= !(std::fabs(v[kh]) <= limit);
                         int m = ceilMagnitude(d * v[kh]);
                         if (m > marginH)
                             marginH = m + 1;
                     }
                     if (kv < uint64_t(nn))
                     {
-                        damaged |= !(std::fabs(v[kv]) <= limit);
                         int m = ceilMagnitude(d * v[kv]);
                         if (m > marginV)
                             marginV = m + 1;
@@ -302,7 +324,7 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
     // send the warp outside every plane.
     if (damaged)
     {
-        OSprintf("The vector file %s is damaged: it holds values no analysis writes\n", path);
+        reportDamage(path);
         return 1;
     }
     // Both arrays count towards the caller's memory once the read succeeded.

@@ -139,6 +139,40 @@ vectorLimit(int nh, int nv, int rho, float tau, float tav)
     return std::isfinite(limit) && limit < 1e30 ? float(limit) : 0.0f;
 }
 
+// True when value k of a node is one the analysis writes: a vector
+// component (the first 2 nfl values) within +-limit, a flag byte (the next
+// 2 nfl) as a whole number from 0 to 255, an energy (the rest) finite.
+inline bool
+nodeValueSound(float v, size_t k, size_t nfl, float limit)
+{
+    if (k < 2 * nfl)
+        return std::fabs(v) <= limit;
+    if (k < 4 * nfl)
+        return v >= 0.0f && v <= 255.0f && v == float(int(v));
+    return std::isfinite(v);
+}
+
+// True when every value of count nodes of dgn file words each is sound.
+inline bool
+nodesSound(const unsigned char *in, size_t count, size_t dgn, size_t nfl, float limit)
+{
+    bool ok = true;
+    for (size_t n = 0; n < count; ++n)
+        for (size_t k = 0; k < dgn; ++k, in += 4)
+            ok &= nodeValueSound(getFloat(in), k, nfl, limit);
+    return ok;
+}
+
+// True when the four vector extents of a header lie within +-limit.
+inline bool
+extentsSound(const unsigned char *b, float limit)
+{
+    bool ok = true;
+    for (int i = 0; i < 4; ++i)
+        ok &= std::fabs(getFloat(b + 4 * i)) <= limit;
+    return ok;
+}
+
 const char *const theHeaderNames[theHeaderFields] = {
     "dgn", "nh", "nv", "imgd.ic", "imgd.jc", "imgd.ic", "imgd.jc",
     "rho", "tau", "tav", "nop", "nsp", "nfl"};

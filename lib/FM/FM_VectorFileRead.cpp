@@ -65,16 +65,6 @@ unpackNodes4(const unsigned char *in, size_t n, float *h, float *v, uint8_t *fa,
 
 namespace
 {
-// True when every value lies within +-limit (a NaN does not).
-bool
-vectorsInRange(const float *values, size_t count, float limit)
-{
-    bool ok = true;
-    for (size_t k = 0; k < count; ++k)
-        ok &= std::fabs(values[k]) <= limit;
-    return ok;
-}
-
 // The file's modification time in seconds as its file manager reports it;
 // false when the manager gives none.
 bool
@@ -271,19 +261,24 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     }
     FileInput in = mapped ? FileInput(static_cast<const unsigned char *>(mapped), capacity)
                           : FileInput(stream, buffer, capacity);
+    // A file that ends early is named; which of its parts is missing is
+    // nothing a user can act on.
+    auto truncated = [path](int code) {
+        OSprintf("The vector file %s is truncated\n", path);
+        return code;
+    };
     size_t got = 0;
     const unsigned char *b = in.take(4, got);
     if (got < 4)
-    {
-        OSprintf("Error reading magic number\n");
-        return 1;
-    }
+        return truncated(1);
     char version[9];
-    if (getInt(b) != FM_MOTION_MAGIC || !in.takeAll(version, 8))
+    if (getInt(b) != FM_MOTION_MAGIC)
     {
-        OSprintf("Error reading version number\n");
+        OSprintf("The file %s is no vector file\n", path);
         return 1;
     }
+    if (!in.takeAll(version, 8))
+        return truncated(1);
     version[8] = '\0';
     const bool hasExtents = strncmp(version, "1.0", 3) != 0;
 
@@ -297,14 +292,15 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     for (int i = 0; i < theHeaderFields; ++i)
     {
         if (got < size_t(4 * (i + 1)))
-        {
-            OSprintf("Error reading %s\n", fieldName(i, kcm, kcp).c_str());
-            return 2;
-        }
+            return truncated(2);
         bool same;
         if (i == 8 || i == 9)
         {
+            // No analysis writes a spacing that is no number, none or
+            // beyond any frame.
             const float value = getFloat(b + 4 * i);
+            if (!(value > 0.0f && value <= 65536.0f))
+                return FM_VECTORS_DAMAGED;
             const float mine = i == 8 ? e.tau[0] : e.tav[0];
             same = std::fabs(value - mine) < 0.00001f;
         }
@@ -316,14 +312,16 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
             return 3;
         }
     }
+    // Values no analysis writes: the file was damaged after it was written.
+    const float limit = vectorLimit(e.nh, e.nv, e.rho, e.tau[0], e.tav[0]);
     if (hasExtents)
     {
-        in.take(16, got);
+        // The extents are not taken back, but the interpolation reads them.
+        b = in.take(16, got);
         if (got < 16)
-        {
-            OSprintf("Error reading %s.\n", theExtentNames[got / 4]);
-            return 2;
-        }
+            return truncated(2);
+        if (!extentsSound(b, limit))
+            return FM_VECTORS_DAMAGED;
     }
     if (int64_t(e.dgn) > 7 * int64_t(e.nop) + 8 * int64_t(e.nfl))
     {
@@ -344,10 +342,7 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     {
         const size_t first = size_t(s) * size_t(e.nfl);
         if (!in.takeName(names[s < 2 ? s : 1]))
-        {
-            OSprintf("Error reading fldt\n");
-            return 2;
-        }
+            return truncated(2);
         for (int i = 0; i < e.nop; ++i)
         {
             float mine[7];
@@ -356,11 +351,11 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
             for (int j = 0; j < 7; ++j)
             {
                 if (got < size_t(4 * (j + 1)))
-                {
-                    OSprintf("Error reading arsd[%d * nfl].optf[%d].%s\n", s, i, theTimeNames[j]);
-                    return 2;
-                }
-                if (getFloat(b + 4 * j) != mine[j])
+                    return truncated(2);
+                const float time = getFloat(b + 4 * j);
+                if (!(std::fabs(time) <= 64.0f))
+                    return FM_VECTORS_DAMAGED;
+                if (time != mine[j])
                 {
                     OSprintf("rddtfl: arsd[%d * nfl].optf[%d].%s is wrong\n", s, i, theTimeNames[j]);
                     return 3;
@@ -372,25 +367,15 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
             const size_t wanted = std::min<size_t>(chunk, size_t(e.nv - y0));
             b = in.take(rowBytes * wanted, got);
             // The rows that arrived whole are kept, even when the file ends
-            // inside them.
-            unpackRows(st, s, y0, int(got / rowBytes), b);
+            // inside them; every value of them is checked first.
+            const size_t whole = got / rowBytes;
+            if (!nodesSound(b, whole * size_t(e.nh), size_t(e.dgn), size_t(e.nfl), limit))
+                return FM_VECTORS_DAMAGED;
+            unpackRows(st, s, y0, int(whole), b);
             if (got < rowBytes * wanted)
-            {
-                OSprintf("Error reading bufferf\n");
-                return 1;
-            }
+                return truncated(1);
         }
     }
-    // Values no analysis writes: the file was damaged after it was written.
-    const float limit = vectorLimit(e.nh, e.nv, e.rho, e.tau[0], e.tav[0]);
-    const size_t nodes = e.nnd > 0 ? e.nnd - 1 : 0;
-    for (int s = 0; s < e.nsp; ++s)
-        for (int f = 0; f < e.nfl; ++f)
-        {
-            const FM_ArsData &a = st.arsd[size_t(s) * size_t(e.nfl) + size_t(f)];
-            if (!vectorsInRange(a.avh + 1, nodes, limit) || !vectorsInRange(a.avv + 1, nodes, limit))
-                return FM_VECTORS_DAMAGED;
-        }
     // Vectors measured between other frames, or between these frames
     // before they last changed, are not this pair's.
     if (names[0] != text(m.sourcePath) || (e.nsp > 1 && names[1] != text(p.sourcePath)))

@@ -531,6 +531,77 @@ TEST_F(FMInterp, SourceAndOutputConversions)
         EXPECT_NEAR(b[c], std::pow(a[c], 1.0 / 2.2), 1e-4) << c;
 }
 
+// Bands copied into an output frame through the conversion to the
+// writer's depth and kind give the bytes of the whole frame converted when
+// it is written, for one and three channels; with a writer of the working
+// form nothing is converted.
+TEST_F(FMInterp, BandsConvertedAsTheyAreCopiedEqualTheConvertedFrame)
+{
+    struct Out
+    {
+        const char *name;
+        int depth, kind;
+    } outs[] = {{"video 8-bit", IM_BitDepth::UINT8, IM_ImgDesc::VIDEO},
+                {"linear 16-bit", IM_BitDepth::UINT16, IM_ImgDesc::LINEAR},
+                {"linear float", IM_BitDepth::FLOAT32, IM_ImgDesc::LINEAR},
+                {"log 16-bit", IM_BitDepth::UINT16, IM_ImgDesc::LOG}};
+    std::mt19937 random(5);
+    const int width = 9, height = 7, split = 3; // bands of rows 0-2 and 3-6
+    for (int channels : {3, 1})
+        for (const Out &o : outs)
+        {
+            SCOPED_TRACE(std::string(o.name) + " " + std::to_string(channels));
+            std::vector<std::vector<uint16_t>> planes(static_cast<size_t>(channels));
+            for (auto &plane : planes)
+                for (int k = 0; k < width * height; ++k)
+                    plane.push_back(uint16_t(random() % 1024));
+            // The whole frame, 16-bit log, converted.
+            const IM_ImgDesc frameDesc = [&] {
+                IM_ImgDesc d(IM_Region(width, height, 0, 0), IM_BitDepth::UINT16, channels);
+                d.setDataKind(IM_ImgDesc::LOG);
+                return d;
+            }();
+            std::unique_ptr<IM_Img> whole(IM_Img::create(frameDesc, "test"));
+            for (int y = 0; y < height; ++y)
+            {
+                uint16_t *line = static_cast<uint16_t *>(whole->getLineAddr(height - 1 - y));
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < channels; ++c)
+                        line[x * channels + c] = planes[size_t(c)][size_t(y * width + x)];
+            }
+            IM_ImgDesc w(IM_Region(width, height, 0, 0), o.depth, channels);
+            w.setDataKind(o.kind);
+            ASSERT_TRUE(convertForOutput(whole, w));
+
+            FM_OutputConversion conversion;
+            const FM_OutputConversion *through = prepareBandConversion(conversion, frameDesc, w);
+            EXPECT_EQ(through == nullptr, o.kind == IM_ImgDesc::LOG);
+            FM_OutSlot slot;
+            slot.covered = true;
+            slot.conversion = through;
+            slot.image = IM_Img::create(through ? through->converted : frameDesc, "test");
+            ASSERT_TRUE(slot.image);
+            std::unique_ptr<IM_Img> own(slot.image);
+            for (int top : {0, split})
+            {
+                const int rows = top ? height - split : split;
+                const uint16_t *at[3] = {};
+                for (int c = 0; c < channels; ++c)
+                    at[c] = planes[size_t(c)].data() + size_t(top * width);
+                FM_Interp interp;
+                ASSERT_TRUE(copyBandToOutput(interp, slot, at, 0, top, width, rows, channels));
+            }
+            const IM_ImgDesc &a = *whole, &b = *slot.image;
+            ASSERT_EQ(b.getBitDepth(), a.getBitDepth());
+            ASSERT_EQ(b.getChannels(), a.getChannels());
+            EXPECT_EQ(b.getDataKind(), a.getDataKind());
+            const size_t bytes = size_t(a.getDataSize());
+            ASSERT_EQ(size_t(b.getDataSize()), bytes);
+            EXPECT_EQ(std::memcmp(whole->getData(), slot.image->getData(), bytes), 0);
+            slot.image = nullptr;
+        }
+}
+
 // Bands sliced from a read frame (through per-channel tables for 8-bit
 // and 16-bit images) equal the whole frame normalised and copied pixel by
 // pixel here, edges repeated, for every depth, kind and channel count.

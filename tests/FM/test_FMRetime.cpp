@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 using namespace fmtest;
 
@@ -286,6 +287,49 @@ TEST_F(FMRetime, MotionBlurBandsTakeOverSharedRows)
     {
         ASSERT_EQ(plain[n].size(), size_t(W * H * C));
         EXPECT_EQ(frame(n), plain[n]) << "frame " << n;
+    }
+}
+// The interpolation keeps its frame images, band planes and source frames
+// from interval to interval: a run over several intervals, each with a
+// motion of its own, writes the frames that a fresh interpolation of each
+// interval alone writes, on one band and on four.
+TEST_F(FMRetime, IntervalsDoNotCarryOverIntoTheNext)
+{
+    W = 64;
+    H = 48;
+    const double motion[][2] = {{2.0, 1.0}, {-3.0, 2.5}, {1.5, -4.0}};
+    // Positions that add up the motion of the intervals before.
+    std::vector<double> px{0}, py{0};
+    for (const auto &m : motion)
+    {
+        px.push_back(px.back() + m[0]);
+        py.push_back(py.back() + m[1]);
+    }
+    writeSources(1, 4, [&](int f, int x, int y, int c) {
+        return int(texture(x - px[size_t(f - 1)], y - py[size_t(f - 1)], c)) + 7 * f;
+    });
+    for (int u = 1; u <= 3; ++u)
+        writeVectors(u, u + 1, float(motion[u - 1][0]), float(motion[u - 1][1]));
+    const FC_Curve curve = line(0, 0, 40, 20); // s = n / 2
+    std::string printed;
+    for (int bands : {4, 1})
+    {
+        SCOPED_TRACE(bands);
+        std::map<int, std::vector<uint16_t>> alone;
+        for (int u = 1; u <= 3; ++u)
+        {
+            InterpPtr op = makeInterp(u, u + 1, curve, 2 * u, 2 * u + 2, bands);
+            ASSERT_TRUE(runAll(*op, u, u + 1, printed));
+            for (int n = 2 * u; n <= 2 * u + 2; ++n)
+                alone[n] = frame(n);
+        }
+        InterpPtr op = makeInterp(1, 4, curve, 2, 8, bands);
+        ASSERT_TRUE(runAll(*op, 1, 4, printed));
+        for (int n = 2; n <= 8; ++n)
+        {
+            ASSERT_EQ(alone[n].size(), size_t(W * H * C)) << "frame " << n;
+            EXPECT_EQ(frame(n), alone[n]) << "frame " << n;
+        }
     }
 }
 } // namespace

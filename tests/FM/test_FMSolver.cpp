@@ -5,8 +5,10 @@
 
 #include "FM_NodeLists.h"
 #include "FM_Solver.h"
+#include "FM_SolverPrivate.h"
 #include "FM_State.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -190,19 +192,20 @@ TEST_F(FMNodeLists, WideningAndPartners)
 }
 
 // A symmetric positive definite system over the node lattice (lrow, lcol)
-// of a 17 x 17 grid, the whole grid by default, of both sequence positions,
-// x starting at 0.
+// of an n x n grid (17 x 17 by default), the whole grid but where inHole,
+// of both sequence positions, x starting at 0.
 void
-makeSystem(Grid &g, int shares, float rhsScale = 1.0f, int lrow = 1, int lcol = 1)
+makeSystem(Grid &g, int shares, float rhsScale = 1.0f, int lrow = 1, int lcol = 1, int n = 17,
+           const std::function<bool(int, int)> &inHole = nullptr)
 {
-    makeGrid(g, 17, 17, shares);
+    makeGrid(g, n, n, shares);
     for (int s = 0; s < 2; ++s)
     {
         uint8_t *flga = g.entry(s).thwd[0]->flga, *flgb = g.entry(s).thwd[0]->flgb;
         for (size_t k = 1; k < g.a->engine().nnd; ++k)
         {
-            const int x = int(k - 1) % 17, y = int(k - 1) / 17;
-            flga[k] = flgb[k] = 1;
+            const int x = int(k - 1) % n, y = int(k - 1) / n;
+            flga[k] = flgb[k] = inHole && inHole(x, y) ? 2 : 1;
             const float w = 1.0f + 0.1f * float((x * 7 + y * 3 + s) % 5);
             g.at(s, FM_DGUU)[k] = 10.0f * w;
             g.at(s, FM_DGUV)[k] = 0.5f;
@@ -361,6 +364,43 @@ TEST_F(FMSolver, StoppingCases)
         for (float v : solution(g))
             ASSERT_EQ(v, 0.0f);
     }
+}
+
+// Runs of nodes with all their partners at fixed offsets are solved eight
+// at a time, the other nodes one by one: on lattices with holes, borders
+// and share boundaries both give the same solve up to float rounding.
+TEST_F(FMSolver, RunsOfEightAndSingleNodesAgree)
+{
+    const auto holes = [](int x, int y) {
+        return (x >= 9 && x < 14 && y >= 6 && y < 11) || (x * 7 + y * 13) % 23 == 0;
+    };
+    const int lattices[][2] = {{1, 1}, {1, 2}, {2, 2}};
+    for (const auto &l : lattices)
+        for (int shares : {1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << l[0] << "x" << l[1] << ", " << shares << " shares");
+            std::vector<float> x[2];
+            float norm[2] = {};
+            for (int wide = 0; wide < 2; ++wide)
+            {
+                fmSolverAllowWide(wide == 1);
+                Grid g;
+                makeSystem(g, shares, 1.0f, l[0], l[1], 41, holes);
+                const float e0 = systemStage(*g.a, g.entry(0), 10, 1);
+                norm[wide] = systemStage(*g.a, g.entry(0), 10, 0);
+                EXPECT_LT(norm[wide], 1e-2f * e0);
+                x[wide] = solution(g);
+            }
+            fmSolverAllowWide(true);
+            float largest = 0.0f;
+            for (float v : x[0])
+                largest = std::max(largest, std::fabs(v));
+            ASSERT_GT(largest, 0.0f);
+            ASSERT_EQ(x[0].size(), x[1].size());
+            for (size_t k = 0; k < x[0].size(); ++k)
+                ASSERT_NEAR(x[1][k], x[0][k], 1e-5f * largest) << k;
+            EXPECT_NEAR(norm[1], norm[0], 1e-3f * norm[0] + 1e-6f);
+        }
 }
 
 class FMSolverWorkers : public Fixture

@@ -51,6 +51,8 @@ protected:
             }
     }
     FM_State &state() { return myAnalysis->state(); }
+    // Damages each float the readers take, at a pair of that size.
+    void damagedValuesOf(int width, int height);
     int write() { return writeVectorFile(*myAnalysis, 0, 1); }
     // rddtfl of that file content, with its printed text.
     int readBack(const std::string &bytes, std::string &printed)
@@ -275,18 +277,21 @@ TEST_F(FMVectorFile, AnalysisReaderVersionsAndDamage)
         const char *name;
         std::string bytes;
         int code;
-        const char *printed;
+        std::string printed;
     };
+    // A short file is named, wherever it ends.
+    const std::string truncated = "The vector file " + path("vec.cimf") + " is truncated\n";
     const Case cases[] = {
         {"1.0", v10, 0, ""},
         {"1.2", v12, 0, ""},
-        {"magic", wrongMagic, 1, "Error reading version number\n"},
-        {"empty", "", 1, "Error reading magic number\n"},
-        {"in the header", good.substr(0, 30), 2, "Error reading imgd[0].jc\n"},
-        {"in the extents", good.substr(0, 70), 2, "Error reading maximum horizontal vector.\n"},
-        {"in the name", good.substr(0, 85), 2, "Error reading fldt\n"},
-        {"in the times", good.substr(0, 80 + 19 + 10), 2, "Error reading arsd[0 * nfl].optf[0].dtp\n"},
-        {"one byte short", good.substr(0, good.size() - 1), 1, "Error reading bufferf\n"},
+        {"magic", wrongMagic, 1, "The file " + path("vec.cimf") + " is no vector file\n"},
+        {"empty", "", 1, truncated},
+        {"in the version", good.substr(0, 9), 1, truncated},
+        {"in the header", good.substr(0, 30), 2, truncated},
+        {"in the extents", good.substr(0, 70), 2, truncated},
+        {"in the name", good.substr(0, 85), 2, truncated},
+        {"in the times", good.substr(0, 80 + 19 + 10), 2, truncated},
+        {"one byte short", good.substr(0, good.size() - 1), 1, truncated},
     };
     for (const Case &c : cases)
     {
@@ -656,45 +661,126 @@ TEST_F(FMVectorFile, InterpolationRefusesValuesNoAnalysisWrites)
     EXPECT_EQ(readInterpolation(file, printed, bytes), 0) << printed;
 }
 
-TEST_F(FMVectorFile, FlagValuesBecomeTheirTruncatedLowByte)
+// Every float the analysis' reader takes is checked: a value no analysis
+// writes, in the header's spacing or extents, in a time, a vector or a flag
+// of either block, makes the file damaged (measured again by the caller),
+// without a message of the reader's own. The interpolation's reader refuses
+// the same files.
+TEST_F(FMVectorFile, ValuesNoAnalysisWritesMakeTheFileDamaged)
 {
-    prepare(64, 48);
-    std::string bytes = written();
-    const size_t rows = 80 + 19 + 28;
-    const size_t nodes = size_t(state().engine.nh) * size_t(state().engine.nv);
-    struct Case
+    // Two sizes: node rows of a multiple of four and of an odd count.
+    for (const auto &size : {std::make_pair(64, 48), std::make_pair(97, 61)})
     {
-        float value;
-        uint8_t flag;
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        damagedValuesOf(size.first, size.second);
+    }
+}
+
+void
+FMVectorFile::damagedValuesOf(int width, int height)
+{
+    prepare(width, height);
+    const std::string good = written();
+    const size_t nodes = size_t(state().engine.nh) * size_t(state().engine.nv);
+    const size_t rows = 80 + 19 + 28, later = rows + nodes * 16 + 19;
+    const size_t offsets[] = {
+        44, 48,                                // tau, tav
+        64, 68, 72, 76,                        // the extents
+        80 + 19, 80 + 19 + 24, later + 4,      // times
+        rows, rows + 4, rows + 8, rows + 12,   // the first node's values
+        later + 28 + (nodes - 1) * 16 + 12,    // the last float of the file
+        later + 28 + (nodes / 2) * 16,         // a vector of the later block
     };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {
-        {3.0f, 3},         {255.9f, 255},       {256.0f, 0},        {300.7f, 44},
-        {-1.5f, 255},      {-0.5f, 0},          {1e10f, 0},         {-1e10f, 0},
-        {nan, 0},          {inf, 0},            {-2147483648.0f, 0}, {2147483520.0f, 128},
-        {-2147483520.0f, 128}, {65793.0f, 1},
-    };
-    // Each case in flga and flgb of a node at the start of the block and of
-    // one at its end.
-    const size_t count = sizeof cases / sizeof cases[0];
-    ASSERT_GT(nodes, 2 * count);
-    for (size_t i = 0; i < count; ++i)
-        for (size_t node : {i, nodes - 1 - i})
+    const float values[] = {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f};
+    const std::string file = path("vec.cimf");
+    for (size_t at : offsets)
+        for (float value : values)
         {
-            setWord(bytes, rows + 16 * node + 8, bitsOf(cases[i].value));
-            setWord(bytes, rows + 16 * node + 12, bitsOf(cases[count - 1 - i].value));
+            SCOPED_TRACE(std::to_string(value) + " at " + std::to_string(at));
+            std::string bad = good;
+            setWord(bad, at, bitsOf(value));
+            std::string printed;
+            EXPECT_EQ(readBack(bad, printed), FM_VECTORS_DAMAGED);
+            EXPECT_EQ(printed, "");
+            size_t bytes = 0;
+            EXPECT_EQ(readInterpolation(file, printed, bytes), 1);
+            // The spacing is refused as unreadable, the rest as damage.
+            EXPECT_NE(printed.find(at < 64 ? "Unable to read " : "The vector file " + file + " is damaged"),
+                      std::string::npos)
+                << printed;
         }
-    std::string printed;
-    ASSERT_EQ(readBack(bytes, printed), 0);
-    const FM_ThreadData &t = *state().arsd[0].thwd[0];
-    for (size_t i = 0; i < count; ++i)
-        for (size_t node : {i, nodes - 1 - i})
-        {
-            EXPECT_EQ(int(t.flga[node + 1]), int(cases[i].flag)) << cases[i].value << " at " << node;
-            EXPECT_EQ(int(t.flgb[node + 1]), int(cases[count - 1 - i].flag))
-                << cases[count - 1 - i].value << " at " << node;
-        }
+    // A flag is a byte the analysis wrote as a whole number from 0 to 255.
+    const size_t flag = rows + 16 * 5 + 8;
+    for (float value : {255.5f, 256.0f, -1.0f, 0.25f, 65793.0f})
+    {
+        std::string bad = good;
+        setWord(bad, flag, bitsOf(value));
+        std::string printed;
+        EXPECT_EQ(readBack(bad, printed), FM_VECTORS_DAMAGED) << value;
+        size_t bytes = 0;
+        EXPECT_EQ(readInterpolation(file, printed, bytes), 1) << value;
+    }
+    for (float value : {0.0f, 255.0f})
+    {
+        std::string bad = good;
+        setWord(bad, flag, bitsOf(value));
+        setWord(bad, flag + 4, bitsOf(value));
+        std::string printed;
+        ASSERT_EQ(readBack(bad, printed), 0) << value;
+        EXPECT_EQ(int(state().arsd[0].thwd[0]->flga[6]), int(value));
+        EXPECT_EQ(int(state().arsd[0].thwd[0]->flgb[6]), int(value));
+    }
+    // The interpolation's header reader refuses damaged extents as well.
+    std::string bad = good;
+    setWord(bad, 72, bitsOf(inf));
+    writeFile(file, bad);
+    FM_MotionInfo info;
+    info.fileMgr = theFM;
+    float largest = 0;
+    int nsp = 0, nop = 0, nfl = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readMotionHeader(info, file.c_str(), largest, nsp, nop, nfl), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("is damaged"), std::string::npos);
+}
+
+// Bytes changed anywhere in a file, whole words or parts of them: both
+// readers answer with one of their codes, and what the interpolation takes
+// holds only finite vectors within the frame's limit.
+TEST_F(FMVectorFile, ChangedBytesAnywhereNeverPassUnchecked)
+{
+    prepare(97, 61);
+    const std::string good = written();
+    const std::string file = path("vec.cimf");
+    std::mt19937 random(11);
+    const uint32_t words[] = {0x7F800000u, 0xFF800000u, 0x7FC00000u, 0x7149F2CAu, 0xFFFFFFFFu};
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string bad = good;
+        const size_t at = random() % (good.size() - 3);
+        const uint32_t word = words[random() % 5];
+        for (int i = 0; i < 4; ++i)
+            bad[at + size_t(i)] = char(word >> (24 - 8 * i));
+        SCOPED_TRACE(std::to_string(word) + " at " + std::to_string(at));
+        std::string printed;
+        const int code = readBack(bad, printed);
+        EXPECT_TRUE(code >= 0 && code <= FM_VECTORS_STALE) << code;
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH = 0, marginV = 0, values = 0;
+        size_t bytes = 0;
+        testing::internal::CaptureStdout();
+        const int r = readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(r == 0 || r == 1 || r == 2) << r;
+        if (r != 0)
+            continue;
+        const size_t nodes = size_t(info.nh) * size_t(info.nv) + 1;
+        const float limit = 64.0f * 100;
+        for (size_t k = 0; k < size_t(2 * info.nfl) * 2 * nodes && k < avtrs.size(); ++k)
+            ASSERT_LE(std::fabs(avtrs[k]), limit) << k;
+    }
 }
 
 TEST_F(FMVectorFilePieces, DevicesThatCannotMapReadInPieces)
@@ -728,18 +814,17 @@ TEST_F(FMVectorFilePieces, DevicesThatCannotMapReadInPieces)
         const char *name;
         size_t length;
         int code;
-        const char *printed;
     };
     const Case cases[] = {
-        {"in the first name", 3000, 2, "Error reading fldt\n"},
-        {"in the second name", later + 4000, 2, "Error reading fldt\n"},
-        {"in the later times", later + 5004 + 5, 2, "Error reading arsd[1 * nfl].optf[0].dtm\n"},
-        {"one byte short", bytes.size() - 1, 1, "Error reading bufferf\n"},
+        {"in the first name", 3000, 2},
+        {"in the second name", later + 4000, 2},
+        {"in the later times", later + 5004 + 5, 2},
+        {"one byte short", bytes.size() - 1, 1},
     };
     for (const Case &c : cases)
     {
         EXPECT_EQ(readBack(bytes.substr(0, c.length), printed), c.code) << c.name;
-        EXPECT_EQ(printed, c.printed) << c.name;
+        EXPECT_EQ(printed, "The vector file " + path("vec.cimf") + " is truncated\n") << c.name;
     }
     // The rows that arrived whole are kept.
     EXPECT_EQ(st.arsd[1].avh[nnd - 2], h[nnd - 2]);

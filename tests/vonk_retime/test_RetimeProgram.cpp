@@ -268,6 +268,34 @@ TEST_F(RetimeProgram, CommandLines)
          "Option 'flowmotic' needs an argument\n" + theSynopsis},
         {{"--start", "1", "--end", "4", "--motionblur", "180"},
          "Option 'motionblur' needs an argument\n" + theSynopsis},
+        // Numbers that are none, not finite or out of range name the option.
+        {{"--start", "1", "--end", "4", "--flowmotic", "nan", "0", "v"},
+         "Flowmotic breaking 'nan' is not a whole number from 0 to 3\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--flowmotic", "abc", "0", "v"},
+         "Flowmotic breaking 'abc' is not a whole number from 0 to 3\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--flowmotic", "2.5", "0", "v"},
+         "Flowmotic breaking '2.5' is not a whole number from 0 to 3\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--flowmotic", "4", "0", "v"},
+         "Flowmotic breaking '4' is not a whole number from 0 to 3\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--flowmotic", "2", "inf", "v"},
+         "Flowmotic smoothness 'inf' is not a number from -4 to 4\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--flowmotic", "2", "nan", "v"},
+         "Flowmotic smoothness 'nan' is not a number from -4 to 4\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--flowmotic", "2", "0.5x", "v"},
+         "Flowmotic smoothness '0.5x' is not a number from -4 to 4\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--flowmotic", "2", "-4.5", "v"},
+         "Flowmotic smoothness '-4.5' is not a number from -4 to 4\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--motionblur", "nan", "180"},
+         "Motion blur aperture in 'nan' is not a number of degrees from 0\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--motionblur", "-1", "180"},
+         "Motion blur aperture in '-1' is not a number of degrees from 0\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--motionblur", "90", "1e999"},
+         "Motion blur aperture out '1e999' is not a number of degrees from 0\n" + theSynopsis},
+        {{"--processors", "2x", "--start", "1", "--end", "4"},
+         "Processors argument '2x' isn't an integer\n" + theSynopsis},
+        {{"--start", "nan", "--end", "4"}, "Start 'nan' is not a frame number\n" + theSynopsis},
+        {{"--start", "1", "--end", "99999999999"},
+         "End '99999999999' is not a frame number\n" + theSynopsis},
         {{"--start", "1", "--end", "4", "--frameavg", "a.retime"},
          "Error cannot set retiming parmaters and pass in a .retime file"},
         {{"--start", "1", "--end", "4", "missing.retime"},
@@ -309,6 +337,14 @@ TEST_F(RetimeProgram, StartChecks)
         {{"--start", "1", "--end", "3", "--flowmotic", "3", "0.5", "v.$F4.dat"},
          "Analyzing input frame 1 of 1 to 2 failed because : 'The frame in.0001.tif (5x3) is too "
          "small for motion analysis'\n"},
+        // A curve value that is no number or beyond the frame numbers is
+        // named, not taken as a wrapped-around frame.
+        {{"--start", "1", "--end", "3", "--frameround", "--curve",
+          "constant 1@1 linear 1e10@3 constant"},
+         "failed because : 'The curve's value at output frame 2 (5e+09) is no source frame'\n"},
+        {{"--start", "1", "--end", "3", "--frameround", "--curve",
+          "constant 1@1 expression( \"acos(2)\" ) 3@3 constant"},
+         "failed because : 'The curve's value at output frame 1 (nan) is no source frame'\n"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", ""},
          "failed because : 'No target files provided'"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", "none/o.$F4.tif"},
@@ -329,6 +365,15 @@ TEST_F(RetimeProgram, StartChecks)
     VRResult r = retime({"--start", "1", "--end", "3", "--frameround", "--curve", "{1"});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.output.rfind("failed because : 'Error on line 1", 0), 0u) << r.output;
+    const std::string named = "Couldn't read the curve '{1' of --curve\n";
+    EXPECT_EQ(r.output.substr(r.output.size() - std::min(r.output.size(), named.size())), named);
+    r = retime({"--start", "1", "--end", "3", "--frameround", "--curve",
+                "constant 1@1 linear nan@3 constant"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.output.find("Couldn't read the curve 'constant 1@1 linear nan@3 constant' of "
+                            "--curve\n"),
+              std::string::npos)
+        << r.output;
 }
 
 // Rounding along the default curve copies the source frames, one progress
@@ -607,11 +652,16 @@ TEST_F(RetimeProgram, DamagedVectorFilesAreMeasuredAgain)
     std::ifstream in(file, std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The first vector of the earlier frame: after the header, the frame's
-    // name and its times.
+    // name and its times. Every float of the file is read and checked: the
+    // spacing and the extents of the header, the times, the vectors and
+    // flags of both frames, the last float of the file.
     const size_t first = good.find('\0', 80) + 1 + 28;
+    const size_t name = first - 28 - 80;
+    const size_t later = first + (good.size() - 80 - 2 * (name + 28)) / 2 + name;
     const float values[] = {INFINITY, -INFINITY, NAN, 1e30f};
     for (float value : values)
-        for (size_t at : {first, first + 4 * 4 * 9 + 4})
+        for (size_t at : {size_t(48), size_t(76), first - 28, first, first + 4 * 4 * 9 + 4,
+                          first + 8, later + 20, later + 28 + 12, good.size() - 4})
         {
             SCOPED_TRACE(std::to_string(value) + " at " + std::to_string(at));
             std::string bad = good;
@@ -628,7 +678,27 @@ TEST_F(RetimeProgram, DamagedVectorFilesAreMeasuredAgain)
                 << r.output;
             for (int f = 1; f <= 7; ++f)
                 EXPECT_EQ(readFile(frameName("out", f)), sound[size_t(f - 1)]) << f;
+            std::ifstream again(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), good);
         }
+
+    // A file that ends early is named and fails the retime before a frame
+    // is written or anything is left.
+    for (const std::string &name : namesWith(myDir, "out."))
+        std::remove((myDir + "/" + name).c_str());
+    writeFile("v.0002.dat", good.substr(0, good.size() / 2));
+    r = retime(args);
+    EXPECT_EQ(r.status, 1) << r.output;
+    // The file may be read while the pair before it is still being
+    // analysed, so its line can come before that pair's last one.
+    EXPECT_NE(r.output.find("The vector file v.0002.dat is truncated\n"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("failed because : 'read of vector data file v.0002.dat failed'\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("bufferf"), std::string::npos) << r.output;
+    EXPECT_EQ(namesWith(myDir, "out."), std::vector<std::string>{});
+    EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{});
 }
 
 // Two sequences of one size through one vector path: the second does not
@@ -866,12 +936,6 @@ TEST_F(RetimeProgram, ValuesThatAreNoNumberAreRefused)
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--start", "1", "--end", "4", "--inputframes", "in.$F4.tif", "--outputframes",
-          "out.$F4.tif", "--flowmotic", "2", "0", "v.$F4.dat", "--motionblur", "nan", "180"},
-         aperture},
-        {{"--start", "1", "--end", "4", "--inputframes", "in.$F4.tif", "--outputframes",
-          "out.$F4.tif", "--flowmotic", "2", "nan", "v"},
-         "Parameter 'analysis.smoothness' of node 'retiming1' is not a finite number"},
         {{"--start", "1", "--end", "4", "nan.retime"}, aperture},
     };
     for (const auto &c : cases)
@@ -929,4 +993,60 @@ TEST_F(RetimeProgram, ValuesThatAreNoNumberAreRefused)
         EXPECT_EQ(kept, "older output");
         EXPECT_EQ(access((myDir + "/" + frameName("out", 2)).c_str(), F_OK), -1);
     }
+}
+
+// A retime never writes over what it reads: output images or vector files
+// named as the source images (by the same or another name of the file), or
+// vector files named as the output images, are refused before anything is
+// written; without overwriting, a file of another kind where a vector file
+// would go is refused as well. Each names the file, status 1.
+TEST_F(RetimeProgram, WritesNeverReplaceTheSources)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(4);
+    writeFile("v.0002.dat", "not vectors");
+    ASSERT_EQ(symlink(".", (myDir + "/here").c_str()), 0);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--outputframes", "in.$F4.tif", "--frameavg"},
+         "The output image in.0001.tif is one of the source images"},
+        {{"--outputframes", "here/in.$F4.tif", "--frameround"},
+         "The output image here/in.0001.tif is one of the source images"},
+        {{"--outputframes", "o.$F4.tif", "--flowmotic", "2", "0", "in.$F4.tif",
+          "--vector-overwrite"},
+         "The vector file in.0001.tif is one of the source images"},
+        {{"--outputframes", "o.$F4.tif", "--flowmotic", "2", "0", "o.$F4.tif"},
+         "The vector file o.0001.tif is one of the output images"},
+        {{"--outputframes", "o.$F4.tif", "--flowmotic", "2", "0", "v.$F4.dat"},
+         "The file v.0002.dat is no vector file; it is replaced only when vectors are "
+         "overwritten"},
+    };
+    for (const auto &c : cases)
+    {
+        std::vector<std::string> args = {"--start", "1", "--end", "7", "--inputframes",
+                                         "in.$F4.tif", "--curve",
+                                         "constant 1@1 linear 4@7 constant"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        VRResult r = run(theRetime, args);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.output, "failed because : '" + c.message + "'\n");
+        for (int f = 1; f <= 4; ++f)
+            EXPECT_EQ(readFile(frameName("in", f)), source(f)) << c.message;
+        EXPECT_TRUE(namesWith(myDir, "o.").empty()) << c.message;
+        EXPECT_TRUE(namesWith(myDir, "in.0005").empty()) << c.message;
+    }
+    // Asked to overwrite vectors, the retime replaces the other file.
+    VRResult r = run(theRetime, {"--start", "1", "--end", "7", "--inputframes", "in.$F4.tif",
+                                 "--outputframes", "o.$F4.tif", "--curve",
+                                 "constant 1@1 linear 4@7 constant", "--flowmotic", "2", "0",
+                                 "v.$F4.dat", "--vector-overwrite"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(myDir + "/v.0002.dat", std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "CIMF");
 }
