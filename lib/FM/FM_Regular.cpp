@@ -290,16 +290,18 @@ awayFromZero(float v)
     return v;
 }
 
-// The terms of the pair (k1, k2) of direction d: into the accumulators of
-// k1 where first is set, into those of k2 and the pair's coupling block
-// (kept at k2) where second is.
-inline void
-pairTerms(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, float bcf0,
-          float bcf1, int k1, int k2, bool first, bool second)
+// The terms of a pair: a, V, W, X and the bound P of the node states.
+struct PairValues
 {
-    float **it = en.iter;
-    float *nst = it[FM_NST];
-    const float *edg = it[FM_EDG + d];
+    float a, V, W, X, P;
+};
+
+// The terms of the pair (k1, k2) of direction d.
+inline PairValues
+pairValues(const FM_ArsData &en, int d, float f, float scale, float bcf0, float bcf1, int k1,
+           int k2)
+{
+    const float *edg = en.iter[FM_EDG + d];
     const float dU = awayFromZero(f * (en.avh[k2] - en.avh[k1]));
     const float dV = awayFromZero(f * (en.avv[k2] - en.avv[k1]));
     const float J = dU * dU, K = dV * dV, Q = J + K;
@@ -307,46 +309,119 @@ pairTerms(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, floa
     const float QS = Q * S;
     const double E = std::exp(double(QS));
     const double M = E * E;
-    const float P = float(std::sqrt(-2.0 * double(QS)));
     const double prod = E * double(scale);
-    const float a = float(prod);
     const double s1 = prod / double(Q), s2 = s1 * M;
     const double uv = double(dU * dV);
-    const float V = float(double(J) * s2 + double(K) * s1);
-    const float W = float(uv * s2 - uv * s1);
-    const float X = float(double(K) * s2 + double(J) * s1);
+    return {float(prod), float(double(J) * s2 + double(K) * s1), float(uv * s2 - uv * s1),
+            float(double(K) * s2 + double(J) * s1), float(std::sqrt(-2.0 * double(QS)))};
+}
+
+// The terms t of the pair (k1, k2) of direction d: into the accumulators
+// of k1 where first is set, into those of k2 and the pair's coupling block
+// (kept at k2) where second is.
+inline void
+addPairTerms(FM_ArsData &en, const uint8_t *flga, int d, int k1, int k2, bool first, bool second,
+             const PairValues &t)
+{
+    float **it = en.iter;
+    float *nst = it[FM_NST];
     if (first)
     {
-        lowerState(nst, k1, P);
+        lowerState(nst, k1, t.P);
         if (flga[k1] >= 128)
         {
-            it[FM_D1][k1] += a;
-            it[FM_RU1][k1] -= a * en.avh[k2];
-            it[FM_RV1][k1] -= a * en.avv[k2];
-            it[FM_XX1][k1] -= V;
-            it[FM_YY1][k1] -= X;
+            it[FM_D1][k1] += t.a;
+            it[FM_RU1][k1] -= t.a * en.avh[k2];
+            it[FM_RV1][k1] -= t.a * en.avv[k2];
+            it[FM_XX1][k1] -= t.V;
+            it[FM_YY1][k1] -= t.X;
         }
-        it[FM_XY1][k1] -= W;
+        it[FM_XY1][k1] -= t.W;
     }
     if (second)
     {
-        lowerState(nst, k2, P);
+        lowerState(nst, k2, t.P);
         if (flga[k2] >= 128)
         {
-            it[FM_D2][k2] += a;
-            it[FM_RU2][k2] -= a * en.avh[k1];
-            it[FM_RV2][k2] -= a * en.avv[k1];
-            it[FM_XX2][k2] -= V;
-            it[FM_YY2][k2] -= X;
+            it[FM_D2][k2] += t.a;
+            it[FM_RU2][k2] -= t.a * en.avh[k1];
+            it[FM_RV2][k2] -= t.a * en.avv[k1];
+            it[FM_XX2][k2] -= t.V;
+            it[FM_YY2][k2] -= t.X;
         }
-        float *cuu = en.shared[FM_CPUU + 3 * d], *cuv = en.shared[FM_CPUV + 3 * d],
-              *cvv = en.shared[FM_CPVV + 3 * d];
-        cuu[k2] = V;
-        cuv[k2] = W;
-        cvv[k2] = X;
-        it[FM_XY2][k2] -= W;
+        en.shared[FM_CPUU + 3 * d][k2] = t.V;
+        en.shared[FM_CPUV + 3 * d][k2] = t.W;
+        en.shared[FM_CPVV + 3 * d][k2] = t.X;
+        it[FM_XY2][k2] -= t.W;
     }
 }
+
+// The pairs of one direction whose terms are formed a block at a time
+// (eight together where the processor can), then added in the order they
+// came.
+class PairBlock
+{
+public:
+    PairBlock(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, float bcf0,
+              float bcf1)
+        : myEn(en), myFlga(flga), myD(d), myF(f), myScale(scale), myBcf0(bcf0), myBcf1(bcf1)
+    {
+    }
+    ~PairBlock() { flush(); }
+
+    void add(int k1, int k2, bool first, bool second)
+    {
+        myK1[myCount] = k1;
+        myK2[myCount] = k2;
+        myRoles[myCount] = uint8_t((first ? 1 : 0) | (second ? 2 : 0));
+        if (++myCount == theSize)
+            flush();
+    }
+
+    void flush()
+    {
+        if (myCount == 0)
+            return;
+        if (!fmRegularWide())
+        {
+            for (int i = 0; i < myCount; ++i)
+                addPairTerms(myEn, myFlga, myD, myK1[i], myK2[i], myRoles[i] & 1, myRoles[i] & 2,
+                             pairValues(myEn, myD, myF, myScale, myBcf0, myBcf1, myK1[i], myK2[i]));
+            myCount = 0;
+            return;
+        }
+        // The last pair again up to a whole group of eight.
+        const int groups = (myCount + 7) / 8;
+        const float *edg = myEn.iter[FM_EDG + myD];
+        float h1[theSize], h2[theSize], v1[theSize], v2[theSize], e2[theSize];
+        for (int i = 0; i < 8 * groups; ++i)
+        {
+            const int j = std::min(i, myCount - 1), k1 = myK1[j], k2 = myK2[j];
+            h1[i] = myEn.avh[k1];
+            h2[i] = myEn.avh[k2];
+            v1[i] = myEn.avv[k1];
+            v2[i] = myEn.avv[k2];
+            e2[i] = edg[k2];
+        }
+        float t[5][theSize];
+        float *const out[5] = {t[0], t[1], t[2], t[3], t[4]};
+        fmRegularWideTerms(groups, h1, h2, v1, v2, e2, myF, myScale, myBcf0, myBcf1, out);
+        for (int i = 0; i < myCount; ++i)
+            addPairTerms(myEn, myFlga, myD, myK1[i], myK2[i], myRoles[i] & 1, myRoles[i] & 2,
+                         {t[0][i], t[1][i], t[2][i], t[3][i], t[4][i]});
+        myCount = 0;
+    }
+
+private:
+    static const int theSize = 64;
+    FM_ArsData &myEn;
+    const uint8_t *myFlga;
+    int myD;
+    float myF, myScale, myBcf0, myBcf1;
+    int myK1[theSize], myK2[theSize];
+    uint8_t myRoles[theSize];
+    int myCount = 0;
+};
 
 // The pair terms of direction d at the share's own nodes: every pair whose
 // first node is the share's, and those whose second node alone is (their
@@ -379,6 +454,7 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
         }
         return true;
     };
+    PairBlock block(en, flga, d, f, scale, bcf0, bcf1);
     for (int i = 0; i < own.nodeCount;)
     {
         const int k = own.nodes[i];
@@ -398,11 +474,10 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
             }
         }
         if (k2 >= 0)
-            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k, k2, true,
-                      !(foreign >> (2 * d) & 1u));
+            block.add(k, k2, true, !(foreign >> (2 * d) & 1u));
         const int k1 = partners[2 * d + 1];
         if (k1 >= 0 && (foreign >> (2 * d + 1) & 1u))
-            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k1, k, false, true);
+            block.add(k1, k, false, true);
         ++i;
     }
 }

@@ -26,6 +26,10 @@ struct FM_SolverRun
     // The runs of regular nodes per position and share, found by the
     // residual's phase.
     std::vector<std::vector<FM_SolverRun8>> runs;
+    // The nodes outside those runs, in order: per node its index in the
+    // share, its foreign bits and its eight partner places, so that the
+    // products read them from one short list.
+    std::vector<std::vector<int>> singles;
 
     size_t at(int j, int s, int t) const
     {
@@ -111,16 +115,59 @@ runsOf(SolverRun &run, int s, int share)
     return run.runs[size_t(s) * size_t(run.shares) + size_t(share)];
 }
 
+inline std::vector<int> &
+singlesOf(SolverRun &run, int s, int share)
+{
+    return run.singles[size_t(s) * size_t(run.shares) + size_t(share)];
+}
+
+// The ints of one node's entry in the singles list.
+const int theSingle = 10;
+
+// The entry of share node i in the singles list, from cursor on (the nodes
+// are asked for in order).
+inline const int *
+singleAt(const std::vector<int> &singles, size_t &cursor, int i)
+{
+    while (singles[cursor] < i)
+        cursor += theSingle;
+    return singles.data() + cursor;
+}
+
+// The share's nodes outside the runs into the singles list.
+void
+listSingles(const FM_ThreadData &own, const std::vector<Run> &runs, std::vector<int> &singles)
+{
+    singles.clear();
+    size_t r = 0;
+    for (int i = 0; i < own.nodeCount; ++i)
+    {
+        while (r < runs.size() && runs[r].end <= i)
+            ++r;
+        if (r < runs.size() && runs[r].begin <= i)
+            continue;
+        singles.push_back(i);
+        singles.push_back(own.foreign[i]);
+        singles.insert(singles.end(), own.partnerPlaces + 8 * i, own.partnerPlaces + 8 * i + 8);
+    }
+    // The end.
+    singles.push_back(own.nodeCount);
+}
+
 // The share's runs of at least eight nodes that have all their partners at
 // the same place offsets, in the same shares, evenly spaced in the node
-// arrays with their partners at the same offsets there; none where the
-// kernels cannot run.
+// arrays with their partners at the same offsets there (none where the
+// kernels cannot run), and the other nodes' singles list.
 void
-findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &runs)
+findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &runs,
+         std::vector<int> &singles)
 {
     runs.clear();
     if (!fmSolverWide())
+    {
+        listSingles(own, runs, singles);
         return;
+    }
     const int missing = int(entry.nodeList.size());
     const auto regular = [&](int i) {
         for (int j = 0; j < 8; ++j)
@@ -163,6 +210,7 @@ findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &ru
             runs.push_back(r);
         i = e;
     }
+    listSingles(own, runs, singles);
 }
 
 // Walks the share's nodes from..to - 1 in order, and returns where it
@@ -317,7 +365,7 @@ residual(FM_StageJob &job)
         float *const *a = entry.shared;
         const Storage st = storageOf(entry);
         std::vector<Run> &runs = runsOf(run, s, job.share);
-        findRuns(entry, own, runs);
+        findRuns(entry, own, runs, singlesOf(run, s, job.share));
         size_t cursor = 0;
         forNodes(
             runs, cursor, 0, own.nodeCount,
@@ -394,18 +442,18 @@ residual(FM_StageJob &job)
     });
 }
 
-// w = A u at own node i, into its vectors; returns its u.w. Partner entry
-// j is at place partners[j]: a missing partner is the place past the last
+// w = A u at the node of the singles entry, into its vectors; returns its
+// u.w. Partner entry j is at place partners[j]: a missing partner is the place past the last
 // node, whose block and u are zero, so its terms are the zeros they would
 // be without it. u at another share's node comes from foreignU(place, u,
 // v). The terms are added as the kernels add them.
 template <typename F>
 inline __attribute__((always_inline)) double
-productOfU(const Storage &st, const FM_ThreadData &own, int i, const F &foreignU)
+productOfU(const Storage &st, const FM_ThreadData &own, const int *single, const F &foreignU)
 {
-    const int place = own.firstPlace + i;
-    const int *partners = own.partnerPlaces + 8 * i;
-    const unsigned foreign = own.foreign[i];
+    const int place = own.firstPlace + single[0];
+    const unsigned foreign = unsigned(single[1]);
+    const int *partners = single + 2;
     const float *zu = st.vec(FM_SS_ZU), *zv = st.vec(FM_SS_ZV);
     float pu[8], pv[8];
     // Most nodes have all their partners in the share. u at another
@@ -456,8 +504,9 @@ firstProduct(FM_StageJob &job)
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         const Storage st = storageOf(entry);
         const std::vector<Run> &runs = runsOf(run, s, job.share);
+        const std::vector<int> &singles = singlesOf(run, s, job.share);
         double wu = 0.0, sums[8] = {};
-        size_t cursor = 0;
+        size_t cursor = 0, single = 0;
         forNodes(
             runs, cursor, 0, own.nodeCount,
             [&](int i, int groups, const Run &r, int skip) {
@@ -466,11 +515,12 @@ firstProduct(FM_StageJob &job)
                                     other);
             },
             [&](int i) {
-                wu += productOfU(st, own, i, [&](int n, float &nu, float &nv) {
+                const int *node = singleAt(singles, single, i);
+                wu += productOfU(st, own, node, [&](int n, float &nu, float &nv) {
                     nu = st.kept(0, FM_SH_ZU)[n];
                     nv = st.kept(0, FM_SH_ZV)[n];
                 });
-                if (own.foreign[i] != 0)
+                if (node[1] != 0)
                 {
                     const int place = own.firstPlace + i;
                     st.kept(0, FM_SH_WU)[place] = st.vec(FM_SS_WU)[place];
@@ -596,9 +646,12 @@ iteration(FM_StageJob &job, int j)
             fmSolverWideProduct(store, size_t(own.firstPlace + i), groups, r.offset, skip,
                                 wuSums, other);
         };
+        const std::vector<int> &singles = singlesOf(run, s, job.share);
+        size_t single = 0;
         const auto multiply = [&](int i) {
-            wu += productOfU(store, own, i, foreignU);
-            if (own.foreign[i] != 0)
+            const int *node = singleAt(singles, single, i);
+            wu += productOfU(store, own, node, foreignU);
+            if (node[1] != 0)
             {
                 const size_t place = size_t(own.firstPlace + i);
                 const int from[6] = {FM_SS_RU, FM_SS_RV, FM_SS_SU, FM_SS_SV, FM_SS_WU, FM_SS_WV};
@@ -668,6 +721,7 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     run.ru.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.runs.resize(run.rr.size());
+    run.singles.resize(run.rr.size());
     for (int s = 0; s < nsp; ++s)
     {
         FM_ArsData &entry = (&base)[size_t(s) * size_t(nfl)];

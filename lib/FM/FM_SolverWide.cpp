@@ -113,32 +113,49 @@ partner8(const FM_SolverStorage &st, const float *vu, const float *vv, size_t p,
 // q = A v at the eight nodes from place p on, v = (vu, vv): the terms of
 // partner entries 1 to 7, the diagonal terms, then entry 0's, as the
 // one-node product adds them.
+// The coupling term of partner entry j (direction j / 2, the node the
+// pair's first node where j is even) at the eight nodes from place p on.
+FM_WIDE_INLINE void
+term8(const FM_SolverStorage &st, const float *vu, const float *vv, size_t p, const int offset[8],
+      int j, const FM_SolverForeign *foreign, __m256 &su, __m256 &sv)
+{
+    const int d = j / 2;
+    __m256 u, v;
+    partner8(st, vu, vv, p, offset, j, foreign, u, v);
+    if (j % 2 == 0)
+    {
+        const __m256 uu = load(st.row(3 * d) + p), uv = load(st.row(3 * d + 1) + p),
+                     w = load(st.row(3 * d + 2) + p);
+        su = add(mul(uu, u), mul(uv, v));
+        sv = add(mul(w, v), mul(uv, u));
+    }
+    else
+    {
+        // The block is kept at the partner.
+        const ptrdiff_t g = ptrdiff_t(p) + offset[j];
+        const __m256 e0 = load(st.row(3 * d) + g), e1 = load(st.row(3 * d + 1) + g),
+                     e2 = load(st.row(3 * d + 2) + g);
+        su = add(mul(e0, u), mul(e1, v));
+        sv = add(mul(e1, u), mul(e2, v));
+    }
+}
+
+// q = A v at the eight nodes from place p on, v = (vu, vv): the terms of
+// partner entries 1 to 7, the diagonal terms, then entry 0's, as the
+// one-node product adds them; each term added as soon as it is formed.
 FM_WIDE_INLINE void
 product8(const FM_SolverStorage &st, const float *vu, const float *vv, size_t p,
          const int offset[8], const FM_SolverForeign *foreign, __m256 &qu, __m256 &qv)
 {
-    __m256 su[8], sv[8];
-    for (int d = 0; d < 4; ++d)
-    {
-        __m256 u, v;
-        partner8(st, vu, vv, p, offset, 2 * d, foreign, u, v);
-        const __m256 uu = load(st.row(3 * d) + p), uv = load(st.row(3 * d + 1) + p),
-                     w = load(st.row(3 * d + 2) + p);
-        su[2 * d] = add(mul(uu, u), mul(uv, v));
-        sv[2 * d] = add(mul(w, v), mul(uv, u));
-        const ptrdiff_t g = ptrdiff_t(p) + offset[2 * d + 1];
-        __m256 u2, v2;
-        partner8(st, vu, vv, p, offset, 2 * d + 1, foreign, u2, v2);
-        const __m256 e0 = load(st.row(3 * d) + g), e1 = load(st.row(3 * d + 1) + g),
-                     e2 = load(st.row(3 * d + 2) + g);
-        su[2 * d + 1] = add(mul(e0, u2), mul(e1, v2));
-        sv[2 * d + 1] = add(mul(e1, u2), mul(e2, v2));
-    }
-    __m256 u = su[1], v = sv[1];
+    __m256 u0, v0, u, v;
+    term8(st, vu, vv, p, offset, 0, foreign, u0, v0);
+    term8(st, vu, vv, p, offset, 1, foreign, u, v);
     for (int j = 2; j < 8; ++j)
     {
-        u = add(u, su[j]);
-        v = add(v, sv[j]);
+        __m256 tu, tv;
+        term8(st, vu, vv, p, offset, j, foreign, tu, tv);
+        u = add(u, tu);
+        v = add(v, tv);
     }
     const __m256 pu = load(vu + p), pv = load(vv + p);
     const __m256 d0 = load(st.row(FM_SR_DUU) + p), d1 = load(st.row(FM_SR_DUV) + p),
@@ -147,10 +164,9 @@ product8(const FM_SolverStorage &st, const float *vu, const float *vv, size_t p,
     u = add(u, mul(pv, d1));
     v = add(v, mul(pu, d1));
     v = add(v, mul(pv, d2));
-    qu = add(su[0], u);
-    qv = add(sv[0], v);
+    qu = add(u0, u);
+    qv = add(v0, v);
 }
-
 } // namespace
 
 FM_WIDE void
