@@ -73,14 +73,21 @@ pairEnergies(FM_StageJob &job)
 bool
 sumSmoothEnergy(FM_StageJob &job)
 {
+    const int shares = job.stage->shares;
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *sme = entry.optf[0].arrays[FM_SME];
+        // The shares' arrays looked up once (for up to theKeptShares).
+        const int theKeptShares = 64;
+        const float *parts[theKeptShares];
+        const bool kept = shares <= theKeptShares;
+        for (int t = 0; kept && t < shares; ++t)
+            parts[t] = partial(job, s, t);
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
             const int k = own.nodes[i];
             double sum = 0.0;
-            for (int t = job.stage->shares - 1; t >= 0; --t)
-                sum += partial(job, s, t)[k];
+            for (int t = shares - 1; t >= 0; --t)
+                sum += (kept ? parts[t] : partial(job, s, t))[k];
             sme[k] = float(sum);
         }
     });

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -420,25 +421,39 @@ TEST_F(FMData, NoDataTermAndSingularBlocks)
     }
 }
 
+namespace
+{
+// The square and quincunx kinds (b, c) of a level.
+struct LevelKind
+{
+    int b, c;
+};
+const LevelKind theLevelKinds[] = {{1, 1}, {2, 2}, {1, 2}, {2, 4}};
+
+// A level of kind kd, 33 x 25 lattice steps, offset by (2, 1).
+FM_LevelData
+smallLevel(const LevelKind &kd)
+{
+    FM_LevelData lv;
+    lv.step = kd.b;
+    lv.factor = kd.c;
+    lv.xExtent = 33;
+    lv.yExtent = 25;
+    lv.colOffset = 2;
+    lv.rowOffset = 1;
+    return lv;
+}
+} // namespace
+
 // Square and quincunx levels: lattice points are sampled with their one
 // corner, an affine function of the lattice position is reproduced, and
 // the confidence ramps down at the borders.
 TEST_F(FMData, LevelSamplingOnBothKinds)
 {
-    const struct
-    {
-        int b, c;
-    } kinds[] = {{1, 1}, {2, 2}, {1, 2}, {2, 4}};
-    for (const auto &kd : kinds)
+    for (const LevelKind &kd : theLevelKinds)
     {
         SCOPED_TRACE(testing::Message() << "b " << kd.b << " c " << kd.c);
-        FM_LevelData lv;
-        lv.step = kd.b;
-        lv.factor = kd.c;
-        lv.xExtent = 33;
-        lv.yExtent = 25;
-        lv.colOffset = 2;
-        lv.rowOffset = 1;
+        const FM_LevelData lv = smallLevel(kd);
         const int ncol = (33 - 1) / kd.b + 1;
         std::vector<float> xs, ys;
         for (int i = 0; i <= 64; ++i)
@@ -518,10 +533,8 @@ TEST_F(FMData, LevelSamplingOnBothKinds)
 // that are no numbers.
 TEST_F(FMData, FourPlacesAtOnceAsOneByOne)
 {
-    const struct
-    {
-        int b, c;
-    } kinds[] = {{1, 1}, {2, 2}, {1, 2}, {2, 4}, {2, 3}};
+    std::vector<LevelKind> kinds(std::begin(theLevelKinds), std::end(theLevelKinds));
+    kinds.push_back({2, 3}); // neither square nor quincunx
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float places[] = {-3.0f,  -2.0f, -1.0f, -0.25f, 0.0f,  0.4f,  1.0f,
@@ -531,14 +544,7 @@ TEST_F(FMData, FourPlacesAtOnceAsOneByOne)
     for (const auto &kd : kinds)
     {
         SCOPED_TRACE(testing::Message() << "b " << kd.b << " c " << kd.c);
-        FM_LevelData lv;
-        lv.step = kd.b;
-        lv.factor = kd.c;
-        lv.xExtent = 33;
-        lv.yExtent = 25;
-        lv.colOffset = 2;
-        lv.rowOffset = 1;
-        const FM_LevelSampler sampler(lv);
+        const FM_LevelSampler sampler(smallLevel(kd));
         for (int i = 0; i < P * P; i += 4)
         {
             float xs[4], ys[4], cf[4], one[4];
