@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -423,6 +424,39 @@ private:
     int myCount = 0;
 };
 
+// Per own node, bit d where the node is the first node of a pair of
+// direction d with a partner of the share at the node offset of the first
+// such node, and the second node of none of another share's: eight such
+// consecutive nodes have their terms formed together.
+void
+markAlike(const FM_ThreadData &own, std::vector<uint8_t> &alike)
+{
+    alike.assign(size_t(own.nodeCount), 0);
+    if (!fmRegularWide())
+        return;
+    int offset[FM_DIRECTIONS] = {};
+    bool seen[FM_DIRECTIONS] = {};
+    for (int i = 0; i < own.nodeCount; ++i)
+    {
+        const int *partners = own.partners + 8 * i;
+        uint8_t bits = 0;
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+        {
+            const int k2 = partners[2 * d];
+            if (k2 < 0 || (own.foreign[i] >> (2 * d) & 3u) != 0)
+                continue;
+            if (!seen[d])
+            {
+                seen[d] = true;
+                offset[d] = k2 - own.nodes[i];
+            }
+            if (k2 - own.nodes[i] == offset[d])
+                bits = uint8_t(bits | 1u << d);
+        }
+        alike[size_t(i)] = bits;
+    }
+}
+
 // The pair terms of direction d at the share's own nodes: every pair whose
 // first node is the share's, and those whose second node alone is (their
 // terms are formed again by the share of the first node). A node is the
@@ -431,27 +465,21 @@ private:
 // shares.
 void
 pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_ThreadData &own,
-              int d, float bcf0, float bcf1)
+              int d, float bcf0, float bcf1, const std::vector<uint8_t> &alike)
 {
     const float f = pairScale(base, d);
     const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
     const float scale = -en.smw * f * f * lw;
     const uint8_t *flga = own.flga;
     const bool wide = fmRegularWide();
-    const unsigned roles = 3u << (2 * d);
-    // Whether nodes i .. i + 7 are consecutive in the node arrays, each the
-    // first node of a pair of direction d with a partner of the share c
-    // further on and the second node of none of another share's.
-    const auto group = [&](int i, int c) {
+    // Whether nodes i .. i + 7 are consecutive in the node arrays, each
+    // alike in direction d.
+    const auto group = [&](int i) {
         if (i + 8 > own.nodeCount || own.nodes[i + 7] - own.nodes[i] != 7)
             return false;
         for (int l = 0; l < 8; ++l)
-        {
-            const int partner = own.partners[8 * (i + l) + 2 * d];
-            if ((own.foreign[i + l] & roles) != 0 || partner < 0 ||
-                partner - own.nodes[i + l] != c)
+            if (!(alike[size_t(i + l)] >> d & 1u))
                 return false;
-        }
         return true;
     };
     PairBlock block(en, flga, d, f, scale, bcf0, bcf1);
@@ -464,7 +492,7 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
         if (wide && k2 >= 0)
         {
             int groups = 0;
-            while (group(i + 8 * groups, k2 - k))
+            while (group(i + 8 * groups))
                 ++groups;
             if (groups > 0)
             {
@@ -528,8 +556,10 @@ systemJob(FM_StageJob &job)
             en.bcf1 = c.bcf1;
         }
         clearAccumulators(en, own);
+        std::vector<uint8_t> alike;
+        markAlike(own, alike);
         for (int d = 0; d < FM_DIRECTIONS; ++d)
-            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1);
+            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1, alike);
         nodeSystem(en, own);
     });
     return true;

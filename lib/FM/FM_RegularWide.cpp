@@ -82,8 +82,9 @@ FM_WIDE_INLINE __m256d
 expInRange(__m256d x, __m256d &inRange)
 {
     const __m256d limit = _mm256_set1_pd(700.0);
+    const __m256d minusLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
     inRange = _mm256_and_pd(_mm256_cmp_pd(x, limit, _CMP_LE_OQ),
-                            _mm256_cmp_pd(x, _mm256_sub_pd(_mm256_setzero_pd(), limit), _CMP_GE_OQ));
+                            _mm256_cmp_pd(x, minusLimit, _CMP_GE_OQ));
     const __m256d xs = _mm256_blendv_pd(_mm256_setzero_pd(), x, inRange);
     const __m256d n = _mm256_round_pd(_mm256_mul_pd(xs, _mm256_set1_pd(1.4426950408889634)),
                                       _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -108,8 +109,9 @@ expInRange(__m256d x, __m256d &inRange)
     __m256d p = _mm256_set1_pd(theTerms[13]);
     for (int t = 12; t >= 0; --t)
         p = _mm256_add_pd(_mm256_mul_pd(p, r), _mm256_set1_pd(theTerms[t]));
-    const __m256i e = _mm256_slli_epi64(
-        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(n)), _mm256_set1_epi64x(1023)), 52);
+    const __m256i biased =
+        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(n)), _mm256_set1_epi64x(1023));
+    const __m256i e = _mm256_slli_epi64(biased, 52);
     return _mm256_mul_pd(p, _mm256_castsi256_pd(e));
 }
 

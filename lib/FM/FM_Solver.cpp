@@ -134,85 +134,6 @@ singleAt(const std::vector<int> &singles, size_t &cursor, int i)
     return singles.data() + cursor;
 }
 
-// The share's nodes outside the runs into the singles list.
-void
-listSingles(const FM_ThreadData &own, const std::vector<Run> &runs, std::vector<int> &singles)
-{
-    singles.clear();
-    size_t r = 0;
-    for (int i = 0; i < own.nodeCount; ++i)
-    {
-        while (r < runs.size() && runs[r].end <= i)
-            ++r;
-        if (r < runs.size() && runs[r].begin <= i)
-            continue;
-        singles.push_back(i);
-        singles.push_back(own.foreign[i]);
-        singles.insert(singles.end(), own.partnerPlaces + 8 * i, own.partnerPlaces + 8 * i + 8);
-    }
-    // The end.
-    singles.push_back(own.nodeCount);
-}
-
-// The share's runs of at least eight nodes that have all their partners at
-// the same place offsets, in the same shares, evenly spaced in the node
-// arrays with their partners at the same offsets there (none where the
-// kernels cannot run), and the other nodes' singles list.
-void
-findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &runs,
-         std::vector<int> &singles)
-{
-    runs.clear();
-    if (!fmSolverWide())
-    {
-        listSingles(own, runs, singles);
-        return;
-    }
-    const int missing = int(entry.nodeList.size());
-    const auto regular = [&](int i) {
-        for (int j = 0; j < 8; ++j)
-            if (own.partnerPlaces[8 * i + j] == missing)
-                return false;
-        return true;
-    };
-    const auto offsetsOf = [&](int i, Run &r) {
-        for (int j = 0; j < 8; ++j)
-            r.offset[j] = own.partnerPlaces[8 * i + j] - (own.firstPlace + i);
-        for (int d = 0; d < FM_DIRECTIONS; ++d)
-            r.nodeOffset[d] = own.partners[8 * i + 2 * d] - own.nodes[i];
-    };
-    const auto sameAs = [&](int i, const Run &r) {
-        bool same = own.foreign[i] == r.foreign;
-        for (int j = 0; j < 8; ++j)
-            same &= own.partnerPlaces[8 * i + j] - (own.firstPlace + i) == r.offset[j];
-        for (int d = 0; d < FM_DIRECTIONS; ++d)
-            same &= own.partners[8 * i + 2 * d] - own.nodes[i] == r.nodeOffset[d];
-        return same;
-    };
-    for (int i = 0; i < own.nodeCount;)
-    {
-        if (!regular(i))
-        {
-            ++i;
-            continue;
-        }
-        Run r;
-        r.begin = i;
-        r.foreign = own.foreign[i];
-        offsetsOf(i, r);
-        r.nodeStep = i + 1 < own.nodeCount ? own.nodes[i + 1] - own.nodes[i] : 0;
-        int e = i + 1;
-        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep &&
-               sameAs(e, r))
-            ++e;
-        r.end = e;
-        if (e - i >= 8)
-            runs.push_back(r);
-        i = e;
-    }
-    listSingles(own, runs, singles);
-}
-
 // Walks the share's nodes from..to - 1 in order, and returns where it
 // stopped: the groups of eight that lie in one run go to wide(i, groups,
 // run, skip) a run piece at a time (node i first), every other node to
@@ -325,33 +246,6 @@ stepLengths(const SolverRun &run, int j, int s, const FM_ArsData &entry, float &
     return true;
 }
 
-// The rows of the share's node i, its x, b (in s) and preconditioner into
-// the solver's storage. Where the node is the pair's first node the block
-// is kept at its partner in the system's arrays.
-void
-copyNode(const Storage &st, FM_SolverArrays a, const FM_ThreadData &own, int i)
-{
-    const int k = own.nodes[i];
-    const size_t place = size_t(own.firstPlace + i);
-    const int *partners = own.partners + 8 * i;
-    for (int d = 0; d < FM_DIRECTIONS; ++d)
-    {
-        const int k2 = partners[2 * d];
-        for (int c = 0; c < 3; ++c)
-            st.row(3 * d + c)[place] = k2 >= 0 ? a[FM_CPUU + 3 * d + c][k2] : 0.0f;
-    }
-    st.row(FM_SR_DUU)[place] = a[FM_DGUU][k];
-    st.row(FM_SR_DUV)[place] = a[FM_DGUV][k];
-    st.row(FM_SR_DVV)[place] = a[FM_DGVV][k];
-    st.vec(FM_SS_XU)[place] = a[FM_DVH][k];
-    st.vec(FM_SS_XV)[place] = a[FM_DVV][k];
-    st.vec(FM_SS_SU)[place] = a[FM_RHSU][k];
-    st.vec(FM_SS_SV)[place] = a[FM_RHSV][k];
-    st.vec(FM_SS_MUU)[place] = a[FM_PCUU][k];
-    st.vec(FM_SS_MUV)[place] = a[FM_PCUV][k];
-    st.vec(FM_SS_MVV)[place] = a[FM_PCVV][k];
-}
-
 // Phase 0: the rows of the share's nodes, their x and preconditioner, r =
 // b - A x and u = M r, with the share's r.r and r.u; r goes to the halo
 // buffer the first iteration reads. The rows of the other shares are being
@@ -365,7 +259,7 @@ residual(FM_StageJob &job)
         float *const *a = entry.shared;
         const Storage st = storageOf(entry);
         std::vector<Run> &runs = runsOf(run, s, job.share);
-        findRuns(entry, own, runs, singlesOf(run, s, job.share));
+        fmSolverFindRuns(entry, own, runs, singlesOf(run, s, job.share));
         size_t cursor = 0;
         forNodes(
             runs, cursor, 0, own.nodeCount,
@@ -375,9 +269,9 @@ residual(FM_StageJob &job)
                                      r.nodeOffset);
                 else
                     for (int n = i; n < i + 8 * groups; ++n)
-                        copyNode(st, a, own, n);
+                        fmSolverCopyNode(st, a, own, n);
             },
-            [&](int i) { copyNode(st, a, own, i); });
+            [&](int i) { fmSolverCopyNode(st, a, own, i); });
         const float *xu = a[FM_DVH], *xv = a[FM_DVV];
         double rr = 0.0, ru = 0.0, sums[16] = {};
         const auto one = [&](int i) {
@@ -716,7 +610,10 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     FM_SolverRun &run = *myRun;
     run.ncg = solve > 0 ? std::max(ncg, 0) : 0;
     run.nsp = nsp;
+    // Room for every share an entry has, whatever the analysis' count.
     run.shares = std::max(analysis.state().shares, 1);
+    for (int s = 0; s < nsp; ++s)
+        run.shares = std::max(run.shares, int((&base)[size_t(s) * size_t(nfl)].thwd.size()));
     run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
     run.ru.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);

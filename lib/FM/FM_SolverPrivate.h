@@ -12,6 +12,10 @@
 // offsets then make eight neighbouring nodes' values one load each.
 
 #include <cstddef>
+#include <vector>
+
+struct FM_ArsData;
+struct FM_ThreadData;
 
 // The arrays of the rows: the symmetric coupling block (uu, uv, vv) of each
 // pair direction d where the node is the pair's first node at 3d, 3d + 1,
@@ -88,6 +92,21 @@ struct FM_SolverForeign
 
 // The system's arrays by node (FM_SystemArray).
 typedef float *const *FM_SolverArrays;
+
+// The share's runs of at least eight nodes that have all their partners at
+// the same place offsets, in the same shares, evenly spaced in the node
+// arrays with their partners at the same offsets there (none where the
+// kernels cannot run), and the other nodes' singles list: per node its
+// index in the share, its foreign bits and its eight partner places, then
+// the node count.
+void fmSolverFindRuns(const FM_ArsData &entry, const FM_ThreadData &own,
+                      std::vector<FM_SolverRun8> &runs, std::vector<int> &singles);
+
+// The rows of the share's node i, its x, b (in s) and preconditioner into
+// the solver's storage. Where the node is the pair's first node the block
+// is kept at its partner in the system's arrays.
+void fmSolverCopyNode(const FM_SolverStorage &st, float *const *a, const FM_ThreadData &own,
+                      int i);
 
 // Whether the kernels below run: the processor has them, and they are
 // allowed (the default; the tests compare them with the one-node code).

@@ -30,6 +30,13 @@ namespace
 // How many floats ahead the kernels ask for their arrays' next cache lines.
 const size_t thePrefetch = 384;
 
+// Asks for the cache line thePrefetch floats past p.
+FM_WIDE_INLINE void
+ahead(const float *p)
+{
+    _mm_prefetch(reinterpret_cast<const char *>(p + thePrefetch), _MM_HINT_T0);
+}
+
 FM_WIDE_INLINE __m256
 load(const float *p)
 {
@@ -215,7 +222,7 @@ fmSolverWideProduct(const FM_SolverStorage &st, size_t first, int groups, const 
         const size_t p = first + 8 * size_t(g);
         if (g % 2 == 0)
             for (int c = 0; c < FM_SOLVER_ROW_ARRAYS; ++c)
-                _mm_prefetch(reinterpret_cast<const char *>(st.row(c) + p + thePrefetch), _MM_HINT_T0);
+                ahead(st.row(c) + p);
         __m256 qu, qv;
         product8(st, Zu, Zv, p, offset, other, qu, qv);
         _mm256_storeu_ps(Wu + p, qu);
@@ -258,7 +265,7 @@ fmSolverWideUpdate(const FM_SolverStorage &st, size_t first, int groups, float b
         const size_t p = first + 8 * size_t(g);
         if (g % 2 == 0)
             for (int c = 0; c < FM_SOLVER_STATE_ARRAYS; ++c)
-                _mm_prefetch(reinterpret_cast<const char *>(st.vec(c) + p + thePrefetch), _MM_HINT_T0);
+                ahead(st.vec(c) + p);
         __m256 r[2];
         for (int c = 0; c < 2; ++c)
         {
@@ -301,7 +308,8 @@ fmSolverWideCopy(const FM_SolverStorage &st, size_t first, int groups, FM_Solver
         to[c] = st.row(c);
         at[c] = c < 12 ? nodeOffset[c / 3] : 0;
     }
-    const int vectors[7] = {FM_SS_XU, FM_SS_XV, FM_SS_SU, FM_SS_SV, FM_SS_MUU, FM_SS_MUV, FM_SS_MVV};
+    const int vectors[7] = {FM_SS_XU,  FM_SS_XV,  FM_SS_SU, FM_SS_SV,
+                            FM_SS_MUU, FM_SS_MUV, FM_SS_MVV};
     for (int c = 0; c < 7; ++c)
     {
         to[FM_SOLVER_ROW_ARRAYS + c] = st.vec(vectors[c]);
