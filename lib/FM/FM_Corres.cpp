@@ -101,24 +101,6 @@ refineLattice(FM_Analysis &analysis, FM_ArsData &base, int &lrow, int &lcol)
 
 namespace
 {
-// Runs f(entry, its node list, count) for every sequence position of the
-// job's layer, over the share's own nodes.
-template <typename F>
-void
-forShareNodes(FM_StageJob &job, F &&f)
-{
-    const FM_StageRecord &st = *job.stage;
-    for (int s = 0; s < st.nsp; ++s)
-    {
-        FM_ArsData &en = st.data[size_t(s) * size_t(st.nfl)];
-        if (size_t(job.share) >= en.thwd.size())
-            continue;
-        const FM_ThreadData &t = *en.thwd[size_t(job.share)];
-        for (int i = t.nodeCount - 1; i >= 0; --i)
-            f(en, t.nodes[i]);
-    }
-}
-
 // Runs f(entry, first, end) for every sequence position of the job's
 // layer over the share's own nodes: once for the whole share where its
 // nodes are the consecutive nodes [first, end) (on the finest lattices),
@@ -160,16 +142,6 @@ runOnNodes(FM_Analysis &analysis, FM_StageRecord &stage, FM_StageFunc func)
     analysis.runPhases(stage, func, 1, worthPooling(*stage.data, e.nsp, e.nfl));
 }
 
-bool
-startLevel(FM_StageJob &job)
-{
-    forShareNodes(job, [](FM_ArsData &en, int k) {
-        en.iter[FM_IVH][k] = en.avh[k];
-        en.iter[FM_IVV][k] = en.avv[k];
-        en.iter[FM_NST][k] = 0.0f;
-    });
-    return true;
-}
 
 // Copies the vectors from (h, v) to (toH, toV) at the nodes [first, end).
 void
@@ -178,6 +150,16 @@ copyVectors(const float *h, const float *v, float *toH, float *toV, int first, i
     const size_t n = size_t(end - first);
     std::memcpy(toH + first, h + first, n * sizeof(float));
     std::memcpy(toV + first, v + first, n * sizeof(float));
+}
+
+bool
+startLevel(FM_StageJob &job)
+{
+    forShareRuns(job, [](FM_ArsData &en, int first, int end) {
+        copyVectors(en.avh, en.avv, en.iter[FM_IVH], en.iter[FM_IVV], first, end);
+        std::fill(en.iter[FM_NST] + first, en.iter[FM_NST] + end, 0.0f);
+    });
+    return true;
 }
 
 bool
