@@ -69,8 +69,8 @@ struct SolverSystem
             for (size_t k = 1; k < e.nnd; ++k)
             {
                 const int x = int(k - 1) % NH, y = int(k - 1) / NH;
-                const bool out =
-                    holes && ((x >= 60 && x < 140 && y >= 50 && y < 120) || (x * 7 + y * 13) % 41 == 0);
+                const bool block = x >= 60 && x < 140 && y >= 50 && y < 120;
+                const bool out = holes && (block || (x * 7 + y * 13) % 41 == 0);
                 entry.thwd[0]->flga[k] = entry.thwd[0]->flgb[k] = out ? 2 : 1;
                 const float w = 1.0f + 0.1f * float((x * 7 + y * 3 + s) % 5);
                 float *const *c = entry.shared;

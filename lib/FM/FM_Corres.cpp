@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -100,11 +101,13 @@ refineLattice(FM_Analysis &analysis, FM_ArsData &base, int &lrow, int &lcol)
 
 namespace
 {
-// Runs f(entry, its node list, count) for every sequence position of the
-// job's layer, over the share's own nodes.
+// Runs f(entry, first, end) for every sequence position of the job's
+// layer over the share's own nodes: once for the whole share where its
+// nodes are the consecutive nodes [first, end) (on the finest lattices),
+// else once per node, [k, k + 1).
 template <typename F>
 void
-forShareNodes(FM_StageJob &job, F &&f)
+forShareRuns(FM_StageJob &job, F &&f)
 {
     const FM_StageRecord &st = *job.stage;
     for (int s = 0; s < st.nsp; ++s)
@@ -113,8 +116,19 @@ forShareNodes(FM_StageJob &job, F &&f)
         if (size_t(job.share) >= en.thwd.size())
             continue;
         const FM_ThreadData &t = *en.thwd[size_t(job.share)];
+        if (t.nodeCount <= 0)
+            continue;
+        const int first = t.nodes[0];
+        bool consecutive = true;
+        for (int i = 1; i < t.nodeCount && consecutive; ++i)
+            consecutive = t.nodes[i] == first + i;
+        if (consecutive)
+        {
+            f(en, first, first + t.nodeCount);
+            continue;
+        }
         for (int i = t.nodeCount - 1; i >= 0; --i)
-            f(en, t.nodes[i]);
+            f(en, t.nodes[i], t.nodes[i] + 1);
     }
 }
 
@@ -128,13 +142,22 @@ runOnNodes(FM_Analysis &analysis, FM_StageRecord &stage, FM_StageFunc func)
     analysis.runPhases(stage, func, 1, worthPooling(*stage.data, e.nsp, e.nfl));
 }
 
+
+// Copies the vectors from (h, v) to (toH, toV) at the nodes [first, end).
+void
+copyVectors(const float *h, const float *v, float *toH, float *toV, int first, int end)
+{
+    const size_t n = size_t(end - first);
+    std::memcpy(toH + first, h + first, n * sizeof(float));
+    std::memcpy(toV + first, v + first, n * sizeof(float));
+}
+
 bool
 startLevel(FM_StageJob &job)
 {
-    forShareNodes(job, [](FM_ArsData &en, int k) {
-        en.iter[FM_IVH][k] = en.avh[k];
-        en.iter[FM_IVV][k] = en.avv[k];
-        en.iter[FM_NST][k] = 0.0f;
+    forShareRuns(job, [](FM_ArsData &en, int first, int end) {
+        copyVectors(en.avh, en.avv, en.iter[FM_IVH], en.iter[FM_IVV], first, end);
+        std::fill(en.iter[FM_NST] + first, en.iter[FM_NST] + end, 0.0f);
     });
     return true;
 }
@@ -142,9 +165,8 @@ startLevel(FM_StageJob &job)
 bool
 saveBest(FM_StageJob &job)
 {
-    forShareNodes(job, [](FM_ArsData &en, int k) {
-        en.iter[FM_BVH][k] = en.avh[k];
-        en.iter[FM_BVV][k] = en.avv[k];
+    forShareRuns(job, [](FM_ArsData &en, int first, int end) {
+        copyVectors(en.avh, en.avv, en.iter[FM_BVH], en.iter[FM_BVV], first, end);
     });
     return true;
 }
@@ -153,9 +175,14 @@ bool
 takeStep(FM_StageJob &job)
 {
     const float sh = job.stage->data->stepLen[0], sv = job.stage->data->stepLen[1];
-    forShareNodes(job, [sh, sv](FM_ArsData &en, int k) {
-        en.avh[k] = en.avh[k] + sh * en.shared[FM_DVH][k];
-        en.avv[k] = en.avv[k] + sv * en.shared[FM_DVV][k];
+    forShareRuns(job, [sh, sv](FM_ArsData &en, int first, int end) {
+        float *__restrict h = en.avh, *__restrict v = en.avv;
+        const float *__restrict dh = en.shared[FM_DVH], *__restrict dv = en.shared[FM_DVV];
+        for (int k = first; k < end; ++k)
+        {
+            h[k] = h[k] + sh * dh[k];
+            v[k] = v[k] + sv * dv[k];
+        }
     });
     return true;
 }
@@ -163,9 +190,8 @@ takeStep(FM_StageJob &job)
 bool
 restoreStart(FM_StageJob &job)
 {
-    forShareNodes(job, [](FM_ArsData &en, int k) {
-        en.avh[k] = en.iter[FM_IVH][k];
-        en.avv[k] = en.iter[FM_IVV][k];
+    forShareRuns(job, [](FM_ArsData &en, int first, int end) {
+        copyVectors(en.iter[FM_IVH], en.iter[FM_IVV], en.avh, en.avv, first, end);
     });
     return true;
 }
@@ -173,9 +199,8 @@ restoreStart(FM_StageJob &job)
 bool
 restoreBest(FM_StageJob &job)
 {
-    forShareNodes(job, [](FM_ArsData &en, int k) {
-        en.avh[k] = en.iter[FM_BVH][k];
-        en.avv[k] = en.iter[FM_BVV][k];
+    forShareRuns(job, [](FM_ArsData &en, int first, int end) {
+        copyVectors(en.iter[FM_BVH], en.iter[FM_BVV], en.avh, en.avv, first, end);
     });
     return true;
 }

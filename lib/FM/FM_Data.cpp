@@ -96,28 +96,33 @@ blockSamples(const Side &sd, const float *xnd, const float *ynd, const float *av
              const float *avv, const int *k, int n, BlockSamples &b)
 {
     const float D = sd.f.D;
+    float x[theBlock], y[theBlock];
     for (int j = 0; j < n; ++j)
     {
         const int u = k[j];
-        float x, y;
         if (sd.sign < 0.0f)
         {
-            x = (xnd[u] + sd.dh) - D * avh[u];
-            y = (ynd[u] + sd.dv) - D * avv[u];
+            x[j] = (xnd[u] + sd.dh) - D * avh[u];
+            y[j] = (ynd[u] + sd.dv) - D * avv[u];
         }
         else
         {
-            x = D * avh[u] + (sd.dh + xnd[u]);
-            y = D * avv[u] + (sd.dv + ynd[u]);
+            x[j] = D * avh[u] + (sd.dh + xnd[u]);
+            y[j] = D * avv[u] + (sd.dv + ynd[u]);
         }
         b.conf[j] = 1.0f;
-        sd.sampler.sample(x, y, b.conf[j], b.ci[j], b.wi[j]);
+    }
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        sd.sampler.sample4(x + j, y + j, b.conf + j, b.ci + j, b.wi + j);
+    for (; j < n; ++j)
+        sd.sampler.sample(x[j], y[j], b.conf[j], b.ci[j], b.wi[j]);
+    for (int i = 0; i < n; ++i)
         for (int q = 0; q < 4; ++q)
         {
-            __builtin_prefetch(sd.points + ptrdiff_t(b.ci[j][q]) * FM_DERIV_ARRAYS);
-            __builtin_prefetch(sd.lmap + b.ci[j][q]);
+            __builtin_prefetch(sd.points + ptrdiff_t(b.ci[i][q]) * FM_DERIV_ARRAYS);
+            __builtin_prefetch(sd.lmap + b.ci[i][q]);
         }
-    }
 }
 
 // The samples of both frames at the share's nodes, then the data terms
@@ -485,16 +490,42 @@ levelSampling(const float *xs, const float *ys, const int *nodes, int count, flo
               const FM_LevelData &level, int32_t *const corner[4], float *const weight[4])
 {
     const FM_LevelSampler sampler(level);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; i += 4)
     {
-        const int k = nodes[i];
-        int32_t ci[4];
-        float wi[4];
-        sampler.sample(xs[k], ys[k], conf[k], ci, wi);
-        for (int q = 0; q < 4; ++q)
+        const int n = std::min(4, count - i);
+        float x[4] = {}, y[4] = {}, cf[4] = {};
+        int32_t ci[4][4];
+        float wi[4][4];
+        for (int j = 0; j < n; ++j)
         {
-            corner[q][k] = ci[q];
-            weight[q][k] = wi[q];
+            const int k = nodes[i + j];
+            x[j] = xs[k];
+            y[j] = ys[k];
+            cf[j] = conf[k];
+        }
+        // A node listed twice is sampled twice in turn, its confidence
+        // attenuated again.
+        const int *g = nodes + i;
+        const bool distinct = n == 4 && g[0] != g[1] && g[0] != g[2] && g[0] != g[3] &&
+                              g[1] != g[2] && g[1] != g[3] && g[2] != g[3];
+        if (distinct)
+            sampler.sample4(x, y, cf, ci, wi);
+        else
+            for (int j = 0; j < n; ++j)
+            {
+                cf[j] = conf[g[j]];
+                sampler.sample(x[j], y[j], cf[j], ci[j], wi[j]);
+                conf[g[j]] = cf[j];
+            }
+        for (int j = 0; j < n; ++j)
+        {
+            const int k = nodes[i + j];
+            conf[k] = cf[j];
+            for (int q = 0; q < 4; ++q)
+            {
+                corner[q][k] = ci[j][q];
+                weight[q][k] = wi[j][q];
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -290,16 +291,18 @@ awayFromZero(float v)
     return v;
 }
 
-// The terms of the pair (k1, k2) of direction d: into the accumulators of
-// k1 where first is set, into those of k2 and the pair's coupling block
-// (kept at k2) where second is.
-inline void
-pairTerms(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, float bcf0,
-          float bcf1, int k1, int k2, bool first, bool second)
+// The terms of a pair: a, V, W, X and the bound P of the node states.
+struct PairValues
 {
-    float **it = en.iter;
-    float *nst = it[FM_NST];
-    const float *edg = it[FM_EDG + d];
+    float a, V, W, X, P;
+};
+
+// The terms of the pair (k1, k2) of direction d.
+inline PairValues
+pairValues(const FM_ArsData &en, int d, float f, float scale, float bcf0, float bcf1, int k1,
+           int k2)
+{
+    const float *edg = en.iter[FM_EDG + d];
     const float dU = awayFromZero(f * (en.avh[k2] - en.avh[k1]));
     const float dV = awayFromZero(f * (en.avv[k2] - en.avv[k1]));
     const float J = dU * dU, K = dV * dV, Q = J + K;
@@ -307,44 +310,150 @@ pairTerms(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, floa
     const float QS = Q * S;
     const double E = std::exp(double(QS));
     const double M = E * E;
-    const float P = float(std::sqrt(-2.0 * double(QS)));
     const double prod = E * double(scale);
-    const float a = float(prod);
     const double s1 = prod / double(Q), s2 = s1 * M;
     const double uv = double(dU * dV);
-    const float V = float(double(J) * s2 + double(K) * s1);
-    const float W = float(uv * s2 - uv * s1);
-    const float X = float(double(K) * s2 + double(J) * s1);
+    return {float(prod), float(double(J) * s2 + double(K) * s1), float(uv * s2 - uv * s1),
+            float(double(K) * s2 + double(J) * s1), float(std::sqrt(-2.0 * double(QS)))};
+}
+
+// The terms t of the pair (k1, k2) of direction d: into the accumulators
+// of k1 where first is set, into those of k2 and the pair's coupling block
+// (kept at k2) where second is.
+inline void
+addPairTerms(FM_ArsData &en, const uint8_t *flga, int d, int k1, int k2, bool first, bool second,
+             const PairValues &t)
+{
+    float **it = en.iter;
+    float *nst = it[FM_NST];
     if (first)
     {
-        lowerState(nst, k1, P);
+        lowerState(nst, k1, t.P);
         if (flga[k1] >= 128)
         {
-            it[FM_D1][k1] += a;
-            it[FM_RU1][k1] -= a * en.avh[k2];
-            it[FM_RV1][k1] -= a * en.avv[k2];
-            it[FM_XX1][k1] -= V;
-            it[FM_YY1][k1] -= X;
+            it[FM_D1][k1] += t.a;
+            it[FM_RU1][k1] -= t.a * en.avh[k2];
+            it[FM_RV1][k1] -= t.a * en.avv[k2];
+            it[FM_XX1][k1] -= t.V;
+            it[FM_YY1][k1] -= t.X;
         }
-        it[FM_XY1][k1] -= W;
+        it[FM_XY1][k1] -= t.W;
     }
     if (second)
     {
-        lowerState(nst, k2, P);
+        lowerState(nst, k2, t.P);
         if (flga[k2] >= 128)
         {
-            it[FM_D2][k2] += a;
-            it[FM_RU2][k2] -= a * en.avh[k1];
-            it[FM_RV2][k2] -= a * en.avv[k1];
-            it[FM_XX2][k2] -= V;
-            it[FM_YY2][k2] -= X;
+            it[FM_D2][k2] += t.a;
+            it[FM_RU2][k2] -= t.a * en.avh[k1];
+            it[FM_RV2][k2] -= t.a * en.avv[k1];
+            it[FM_XX2][k2] -= t.V;
+            it[FM_YY2][k2] -= t.X;
         }
-        float *cuu = en.shared[FM_CPUU + 3 * d], *cuv = en.shared[FM_CPUV + 3 * d],
-              *cvv = en.shared[FM_CPVV + 3 * d];
-        cuu[k2] = V;
-        cuv[k2] = W;
-        cvv[k2] = X;
-        it[FM_XY2][k2] -= W;
+        en.shared[FM_CPUU + 3 * d][k2] = t.V;
+        en.shared[FM_CPUV + 3 * d][k2] = t.W;
+        en.shared[FM_CPVV + 3 * d][k2] = t.X;
+        it[FM_XY2][k2] -= t.W;
+    }
+}
+
+// The pairs of one direction whose terms are formed a block at a time
+// (eight together where the processor can), then added in the order they
+// came.
+class PairBlock
+{
+public:
+    PairBlock(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, float bcf0,
+              float bcf1)
+        : myEn(en), myFlga(flga), myD(d), myF(f), myScale(scale), myBcf0(bcf0), myBcf1(bcf1)
+    {
+    }
+    ~PairBlock() { flush(); }
+
+    void add(int k1, int k2, bool first, bool second)
+    {
+        myK1[myCount] = k1;
+        myK2[myCount] = k2;
+        myRoles[myCount] = uint8_t((first ? 1 : 0) | (second ? 2 : 0));
+        if (++myCount == theSize)
+            flush();
+    }
+
+    void flush()
+    {
+        if (myCount == 0)
+            return;
+        if (!fmRegularWide())
+        {
+            for (int i = 0; i < myCount; ++i)
+                addPairTerms(myEn, myFlga, myD, myK1[i], myK2[i], myRoles[i] & 1, myRoles[i] & 2,
+                             pairValues(myEn, myD, myF, myScale, myBcf0, myBcf1, myK1[i], myK2[i]));
+            myCount = 0;
+            return;
+        }
+        // The last pair again up to a whole group of eight.
+        const int groups = (myCount + 7) / 8;
+        const float *edg = myEn.iter[FM_EDG + myD];
+        float h1[theSize], h2[theSize], v1[theSize], v2[theSize], e2[theSize];
+        for (int i = 0; i < 8 * groups; ++i)
+        {
+            const int j = std::min(i, myCount - 1), k1 = myK1[j], k2 = myK2[j];
+            h1[i] = myEn.avh[k1];
+            h2[i] = myEn.avh[k2];
+            v1[i] = myEn.avv[k1];
+            v2[i] = myEn.avv[k2];
+            e2[i] = edg[k2];
+        }
+        float t[5][theSize];
+        float *const out[5] = {t[0], t[1], t[2], t[3], t[4]};
+        fmRegularWideTerms(groups, h1, h2, v1, v2, e2, myF, myScale, myBcf0, myBcf1, out);
+        for (int i = 0; i < myCount; ++i)
+            addPairTerms(myEn, myFlga, myD, myK1[i], myK2[i], myRoles[i] & 1, myRoles[i] & 2,
+                         {t[0][i], t[1][i], t[2][i], t[3][i], t[4][i]});
+        myCount = 0;
+    }
+
+private:
+    static const int theSize = 64;
+    FM_ArsData &myEn;
+    const uint8_t *myFlga;
+    int myD;
+    float myF, myScale, myBcf0, myBcf1;
+    int myK1[theSize], myK2[theSize];
+    uint8_t myRoles[theSize];
+    int myCount = 0;
+};
+
+// Per own node, bit d where the node is the first node of a pair of
+// direction d with a partner of the share at the node offset of the first
+// such node, and the second node of none of another share's: eight such
+// consecutive nodes have their terms formed together.
+void
+markAlike(const FM_ThreadData &own, std::vector<uint8_t> &alike)
+{
+    alike.assign(size_t(own.nodeCount), 0);
+    if (!fmRegularWide())
+        return;
+    int offset[FM_DIRECTIONS] = {};
+    bool seen[FM_DIRECTIONS] = {};
+    for (int i = 0; i < own.nodeCount; ++i)
+    {
+        const int *partners = own.partners + 8 * i;
+        uint8_t bits = 0;
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+        {
+            const int k2 = partners[2 * d];
+            if (k2 < 0 || (own.foreign[i] >> (2 * d) & 3u) != 0)
+                continue;
+            if (!seen[d])
+            {
+                seen[d] = true;
+                offset[d] = k2 - own.nodes[i];
+            }
+            if (k2 - own.nodes[i] == offset[d])
+                bits = uint8_t(bits | 1u << d);
+        }
+        alike[size_t(i)] = bits;
     }
 }
 
@@ -356,29 +465,24 @@ pairTerms(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, floa
 // shares.
 void
 pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_ThreadData &own,
-              int d, float bcf0, float bcf1)
+              int d, float bcf0, float bcf1, const std::vector<uint8_t> &alike)
 {
     const float f = pairScale(base, d);
     const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
     const float scale = -en.smw * f * f * lw;
     const uint8_t *flga = own.flga;
     const bool wide = fmRegularWide();
-    const unsigned roles = 3u << (2 * d);
-    // Whether nodes i .. i + 7 are consecutive in the node arrays, each the
-    // first node of a pair of direction d with a partner of the share c
-    // further on and the second node of none of another share's.
-    const auto group = [&](int i, int c) {
+    // Whether nodes i .. i + 7 are consecutive in the node arrays, each
+    // alike in direction d.
+    const auto group = [&](int i) {
         if (i + 8 > own.nodeCount || own.nodes[i + 7] - own.nodes[i] != 7)
             return false;
         for (int l = 0; l < 8; ++l)
-        {
-            const int partner = own.partners[8 * (i + l) + 2 * d];
-            if ((own.foreign[i + l] & roles) != 0 || partner < 0 ||
-                partner - own.nodes[i + l] != c)
+            if (!(alike[size_t(i + l)] >> d & 1u))
                 return false;
-        }
         return true;
     };
+    PairBlock block(en, flga, d, f, scale, bcf0, bcf1);
     for (int i = 0; i < own.nodeCount;)
     {
         const int k = own.nodes[i];
@@ -388,7 +492,7 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
         if (wide && k2 >= 0)
         {
             int groups = 0;
-            while (group(i + 8 * groups, k2 - k))
+            while (group(i + 8 * groups))
                 ++groups;
             if (groups > 0)
             {
@@ -398,11 +502,10 @@ pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_
             }
         }
         if (k2 >= 0)
-            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k, k2, true,
-                      !(foreign >> (2 * d) & 1u));
+            block.add(k, k2, true, !(foreign >> (2 * d) & 1u));
         const int k1 = partners[2 * d + 1];
         if (k1 >= 0 && (foreign >> (2 * d + 1) & 1u))
-            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k1, k, false, true);
+            block.add(k1, k, false, true);
         ++i;
     }
 }
@@ -453,8 +556,10 @@ systemJob(FM_StageJob &job)
             en.bcf1 = c.bcf1;
         }
         clearAccumulators(en, own);
+        std::vector<uint8_t> alike;
+        markAlike(own, alike);
         for (int d = 0; d < FM_DIRECTIONS; ++d)
-            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1);
+            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1, alike);
         nodeSystem(en, own);
     });
     return true;

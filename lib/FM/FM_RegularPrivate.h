@@ -19,6 +19,13 @@ bool fmRegularWide();
 void fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale,
                         float bcf0, float bcf1, int k, int c, int groups);
 
+// The same terms of 8 * groups pairs of any nodes, from their vectors (h1,
+// v1) at the first node, (h2, v2) at the second and the edge measure at
+// the second: a, V, W, X and the node-state bound, into out[0..4].
+void fmRegularWideTerms(int groups, const float *h1, const float *h2, const float *v1,
+                        const float *v2, const float *edg2, float f, float scale, float bcf0,
+                        float bcf1, float *const out[5]);
+
 // clearAccumulators and nodeSystem of FM_Regular.cpp on the nodes k .. k +
 // 8 * groups - 1, each node's floats formed as there.
 void fmRegularWideClear(FM_ArsData &en, int k, int groups);

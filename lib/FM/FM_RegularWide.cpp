@@ -82,8 +82,9 @@ FM_WIDE_INLINE __m256d
 expInRange(__m256d x, __m256d &inRange)
 {
     const __m256d limit = _mm256_set1_pd(700.0);
+    const __m256d minusLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
     inRange = _mm256_and_pd(_mm256_cmp_pd(x, limit, _CMP_LE_OQ),
-                            _mm256_cmp_pd(x, _mm256_sub_pd(_mm256_setzero_pd(), limit), _CMP_GE_OQ));
+                            _mm256_cmp_pd(x, minusLimit, _CMP_GE_OQ));
     const __m256d xs = _mm256_blendv_pd(_mm256_setzero_pd(), x, inRange);
     const __m256d n = _mm256_round_pd(_mm256_mul_pd(xs, _mm256_set1_pd(1.4426950408889634)),
                                       _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -108,8 +109,9 @@ expInRange(__m256d x, __m256d &inRange)
     __m256d p = _mm256_set1_pd(theTerms[13]);
     for (int t = 12; t >= 0; --t)
         p = _mm256_add_pd(_mm256_mul_pd(p, r), _mm256_set1_pd(theTerms[t]));
-    const __m256i e = _mm256_slli_epi64(
-        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(n)), _mm256_set1_epi64x(1023)), 52);
+    const __m256i biased =
+        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(n)), _mm256_set1_epi64x(1023));
+    const __m256i e = _mm256_slli_epi64(biased, 52);
     return _mm256_mul_pd(p, _mm256_castsi256_pd(e));
 }
 
@@ -136,6 +138,72 @@ accumulate(float **it, int d1, int k, __m256 active, __m256 a, __m256 otherH, __
     storeWhere(YY, _mm256_sub_ps(load(YY), X), active);
     _mm256_storeu_ps(XY, _mm256_sub_ps(load(XY), W));
 }
+
+// The constants of the pair terms of one direction.
+struct PairConstants
+{
+    __m256 f, bcf0, bcf1;
+    __m256d scale;
+};
+
+// The terms of eight pairs from their nodes' vectors (h1, v1) and (h2, v2)
+// and the edge measure at the second node: a, V, W, X and the state bound
+// p, each as the one-pair code forms it.
+FM_WIDE_INLINE void
+terms8(const PairConstants &c, __m256 h1, __m256 h2, __m256 v1, __m256 v2, __m256 edg2,
+       __m256 &a, __m256 &V, __m256 &W, __m256 &X, __m256 &p)
+{
+    const __m256 dU = awayFromZero(_mm256_mul_ps(c.f, _mm256_sub_ps(h2, h1)));
+    const __m256 dV = awayFromZero(_mm256_mul_ps(c.f, _mm256_sub_ps(v2, v1)));
+    const __m256 J = _mm256_mul_ps(dU, dU), K = _mm256_mul_ps(dV, dV);
+    const __m256 Q = _mm256_add_ps(J, K);
+    // std::min(bcf1 * edg, bcf0).
+    const __m256 S = _mm256_min_ps(c.bcf0, _mm256_mul_ps(c.bcf1, edg2));
+    const __m256 QS = _mm256_mul_ps(Q, S);
+    alignas(32) double qs[8], e[8];
+    _mm256_store_pd(qs, low(QS));
+    _mm256_store_pd(qs + 4, high(QS));
+    for (int h = 0; h < 2; ++h)
+    {
+        __m256d inRange;
+        _mm256_store_pd(e + 4 * h, expInRange(_mm256_load_pd(qs + 4 * h), inRange));
+        // The rare lanes out of its range by the library.
+        if (_mm256_movemask_pd(inRange) != 15)
+            for (int l = 4 * h; l < 4 * h + 4; ++l)
+                if (!(qs[l] >= -700.0 && qs[l] <= 700.0))
+                    e[l] = std::exp(qs[l]);
+    }
+    __m256d out[2][4]; // a, V, W, X
+    for (int h = 0; h < 2; ++h)
+    {
+        const __m256d E = _mm256_load_pd(e + 4 * h);
+        const __m256d Qd = h == 0 ? low(Q) : high(Q), Jd = h == 0 ? low(J) : high(J),
+                      Kd = h == 0 ? low(K) : high(K);
+        const __m256d uv = h == 0 ? low(_mm256_mul_ps(dU, dV)) : high(_mm256_mul_ps(dU, dV));
+        const __m256d M = _mm256_mul_pd(E, E);
+        const __m256d prod = _mm256_mul_pd(E, c.scale);
+        const __m256d s1 = _mm256_div_pd(prod, Qd), s2 = _mm256_mul_pd(s1, M);
+        out[h][0] = prod;
+        out[h][1] = _mm256_add_pd(_mm256_mul_pd(Jd, s2), _mm256_mul_pd(Kd, s1));
+        out[h][2] = _mm256_sub_pd(_mm256_mul_pd(uv, s2), _mm256_mul_pd(uv, s1));
+        out[h][3] = _mm256_add_pd(_mm256_mul_pd(Kd, s2), _mm256_mul_pd(Jd, s1));
+    }
+    a = floats(out[0][0], out[1][0]);
+    V = floats(out[0][1], out[1][1]);
+    W = floats(out[0][2], out[1][2]);
+    X = floats(out[0][3], out[1][3]);
+    // The square root of -2 QS in float is that of the double rounded to
+    // float (a double has more than twice a float's digits); where -2 QS
+    // overflows a float, both are far above any state.
+    p = _mm256_sqrt_ps(_mm256_mul_ps(_mm256_set1_ps(-2.0f), QS));
+}
+
+FM_WIDE_INLINE PairConstants
+constantsOf(float f, float scale, float bcf0, float bcf1)
+{
+    return {_mm256_set1_ps(f), _mm256_set1_ps(bcf0), _mm256_set1_ps(bcf1),
+            _mm256_set1_pd(double(scale))};
+}
 } // namespace
 
 FM_WIDE void
@@ -147,53 +215,14 @@ fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float sc
     const float *edg = it[FM_EDG + d];
     float *cuu = en.shared[FM_CPUU + 3 * d], *cuv = en.shared[FM_CPUV + 3 * d],
           *cvv = en.shared[FM_CPVV + 3 * d];
-    const __m256 vf = _mm256_set1_ps(f), b0 = _mm256_set1_ps(bcf0), b1 = _mm256_set1_ps(bcf1);
-    const __m256d vscale = _mm256_set1_pd(double(scale)), minusTwo = _mm256_set1_pd(-2.0);
+    const PairConstants pc = constantsOf(f, scale, bcf0, bcf1);
     for (int g = 0; g < groups; ++g)
     {
         const int k1 = k + 8 * g, k2 = k1 + c;
         const __m256 h1 = load(en.avh + k1), h2 = load(en.avh + k2);
         const __m256 v1 = load(en.avv + k1), v2 = load(en.avv + k2);
-        const __m256 dU = awayFromZero(_mm256_mul_ps(vf, _mm256_sub_ps(h2, h1)));
-        const __m256 dV = awayFromZero(_mm256_mul_ps(vf, _mm256_sub_ps(v2, v1)));
-        const __m256 J = _mm256_mul_ps(dU, dU), K = _mm256_mul_ps(dV, dV);
-        const __m256 Q = _mm256_add_ps(J, K);
-        // std::min(bcf1 * edg, bcf0).
-        const __m256 S = _mm256_min_ps(b0, _mm256_mul_ps(b1, load(edg + k2)));
-        const __m256 QS = _mm256_mul_ps(Q, S);
-        alignas(32) double qs[8], e[8];
-        _mm256_store_pd(qs, low(QS));
-        _mm256_store_pd(qs + 4, high(QS));
-        for (int h = 0; h < 2; ++h)
-        {
-            __m256d inRange;
-            _mm256_store_pd(e + 4 * h, expInRange(_mm256_load_pd(qs + 4 * h), inRange));
-            // The rare lanes out of its range by the library.
-            if (_mm256_movemask_pd(inRange) != 15)
-                for (int l = 4 * h; l < 4 * h + 4; ++l)
-                    if (!(qs[l] >= -700.0 && qs[l] <= 700.0))
-                        e[l] = std::exp(qs[l]);
-        }
-        __m256d out[2][4]; // a, V, W, X
-        __m256d P[2];
-        for (int h = 0; h < 2; ++h)
-        {
-            const __m256d E = _mm256_load_pd(e + 4 * h), qsd = _mm256_load_pd(qs + 4 * h);
-            const __m256d Qd = h == 0 ? low(Q) : high(Q), Jd = h == 0 ? low(J) : high(J),
-                          Kd = h == 0 ? low(K) : high(K);
-            const __m256d uv = h == 0 ? low(_mm256_mul_ps(dU, dV)) : high(_mm256_mul_ps(dU, dV));
-            const __m256d M = _mm256_mul_pd(E, E);
-            P[h] = _mm256_sqrt_pd(_mm256_mul_pd(minusTwo, qsd));
-            const __m256d prod = _mm256_mul_pd(E, vscale);
-            const __m256d s1 = _mm256_div_pd(prod, Qd), s2 = _mm256_mul_pd(s1, M);
-            out[h][0] = prod;
-            out[h][1] = _mm256_add_pd(_mm256_mul_pd(Jd, s2), _mm256_mul_pd(Kd, s1));
-            out[h][2] = _mm256_sub_pd(_mm256_mul_pd(uv, s2), _mm256_mul_pd(uv, s1));
-            out[h][3] = _mm256_add_pd(_mm256_mul_pd(Kd, s2), _mm256_mul_pd(Jd, s1));
-        }
-        const __m256 a = floats(out[0][0], out[1][0]), V = floats(out[0][1], out[1][1]),
-                     W = floats(out[0][2], out[1][2]), X = floats(out[0][3], out[1][3]);
-        const __m256 p = floats(P[0], P[1]);
+        __m256 a, V, W, X, p;
+        terms8(pc, h1, h2, v1, v2, load(edg + k2), a, V, W, X, p);
         lower(nst + k1, p);
         accumulate(it, FM_D1, k1, activeAt(flga + k1), a, h2, v2, V, W, X);
         lower(nst + k2, p);
@@ -201,6 +230,23 @@ fmRegularWidePairs(FM_ArsData &en, const uint8_t *flga, int d, float f, float sc
         _mm256_storeu_ps(cuu + k2, V);
         _mm256_storeu_ps(cuv + k2, W);
         _mm256_storeu_ps(cvv + k2, X);
+    }
+}
+
+FM_WIDE void
+fmRegularWideTerms(int groups, const float *h1, const float *h2, const float *v1, const float *v2,
+                   const float *edg2, float f, float scale, float bcf0, float bcf1,
+                   float *const out[5])
+{
+    const PairConstants pc = constantsOf(f, scale, bcf0, bcf1);
+    for (int g = 0; g < groups; ++g)
+    {
+        const int i = 8 * g;
+        __m256 t[5];
+        terms8(pc, load(h1 + i), load(h2 + i), load(v1 + i), load(v2 + i), load(edg2 + i), t[0],
+               t[1], t[2], t[3], t[4]);
+        for (int q = 0; q < 5; ++q)
+            _mm256_storeu_ps(out[q] + i, t[q]);
     }
 }
 

@@ -73,14 +73,21 @@ pairEnergies(FM_StageJob &job)
 bool
 sumSmoothEnergy(FM_StageJob &job)
 {
+    const int shares = job.stage->shares;
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *sme = entry.optf[0].arrays[FM_SME];
+        // The shares' arrays looked up once (for up to theKeptShares).
+        const int theKeptShares = 64;
+        const float *parts[theKeptShares];
+        const bool kept = shares <= theKeptShares;
+        for (int t = 0; kept && t < shares; ++t)
+            parts[t] = partial(job, s, t);
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
             const int k = own.nodes[i];
             double sum = 0.0;
-            for (int t = job.stage->shares - 1; t >= 0; --t)
-                sum += partial(job, s, t)[k];
+            for (int t = shares - 1; t >= 0; --t)
+                sum += (kept ? parts[t] : partial(job, s, t))[k];
             sme[k] = float(sum);
         }
     });
@@ -112,22 +119,34 @@ breakingEnergy(FM_StageJob &job)
         const float tau = e.tau[0], tav = e.tav[0];
         const float *oh = other.avh, *ov = other.avv, *osme = oo.arrays[FM_SME];
         const float *avh = entry.avh, *avv = entry.avv;
-        for (int i = own.nodeCount - 1; i >= 0; --i)
+        // Four nodes at a time: where they move to, and their corners in
+        // the other position's field.
+        for (int i = own.nodeCount - 1; i >= 0; i -= 4)
         {
-            const int k = own.nodes[i];
-            const float h = avh[k], v = avv[k];
-            const float cx = (d * h + xnd[k]) / tau;
-            const float cy = (d * v + ynd[k]) / tav;
-            int ci[4];
-            float wi[4];
-            sampler.sample(cx, cy, ci, wi);
-            float dev = 0.0f;
-            for (int q = 0; q < 4; ++q)
-                dev += wi[q] * (sq(oh[ci[q]] - h) + sq(ov[ci[q]] - v));
-            float sm = 0.0f;
-            for (int q = 0; q < 4; ++q)
-                sm += wi[q] * osme[ci[q]];
-            opa[k] = (G * sme[k] + dev) + G * sm;
+            const int n = std::min(4, i + 1);
+            int k[4];
+            float h[4], v[4], cx[4], cy[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                k[j] = own.nodes[j < n ? i - j : i];
+                h[j] = avh[k[j]];
+                v[j] = avv[k[j]];
+                cx[j] = (d * h[j] + xnd[k[j]]) / tau;
+                cy[j] = (d * v[j] + ynd[k[j]]) / tav;
+            }
+            int ci[4][4];
+            float wi[4][4];
+            sampler.sample4(cx, cy, ci, wi);
+            for (int j = 0; j < n; ++j)
+            {
+                float dev = 0.0f;
+                for (int q = 0; q < 4; ++q)
+                    dev += wi[j][q] * (sq(oh[ci[j][q]] - h[j]) + sq(ov[ci[j][q]] - v[j]));
+                float sm = 0.0f;
+                for (int q = 0; q < 4; ++q)
+                    sm += wi[j][q] * osme[ci[j][q]];
+                opa[k[j]] = (G * sme[k[j]] + dev) + G * sm;
+            }
         }
     });
     return true;

@@ -26,6 +26,10 @@ struct FM_SolverRun
     // The runs of regular nodes per position and share, found by the
     // residual's phase.
     std::vector<std::vector<FM_SolverRun8>> runs;
+    // The nodes outside those runs, in order: per node its index in the
+    // share, its foreign bits and its eight partner places, so that the
+    // products read them from one short list.
+    std::vector<std::vector<int>> singles;
 
     size_t at(int j, int s, int t) const
     {
@@ -111,59 +115,23 @@ runsOf(SolverRun &run, int s, int share)
     return run.runs[size_t(s) * size_t(run.shares) + size_t(share)];
 }
 
-// The share's runs of at least eight nodes that have all their partners in
-// the share at the same place offsets, evenly spaced in the node arrays
-// with their partners at the same offsets there; none where the kernels
-// cannot run.
-void
-findRuns(const FM_ArsData &entry, const FM_ThreadData &own, std::vector<Run> &runs)
+inline std::vector<int> &
+singlesOf(SolverRun &run, int s, int share)
 {
-    runs.clear();
-    if (!fmSolverWide())
-        return;
-    const int missing = int(entry.nodeList.size());
-    const auto regular = [&](int i) {
-        if (own.foreign[i] != 0)
-            return false;
-        for (int j = 0; j < 8; ++j)
-            if (own.partnerPlaces[8 * i + j] == missing)
-                return false;
-        return true;
-    };
-    const auto offsetsOf = [&](int i, Run &r) {
-        for (int j = 0; j < 8; ++j)
-            r.offset[j] = own.partnerPlaces[8 * i + j] - (own.firstPlace + i);
-        for (int d = 0; d < FM_DIRECTIONS; ++d)
-            r.nodeOffset[d] = own.partners[8 * i + 2 * d] - own.nodes[i];
-    };
-    const auto same = [](const Run &a, const Run &b) {
-        return std::equal(a.offset, a.offset + 8, b.offset) &&
-               std::equal(a.nodeOffset, a.nodeOffset + 4, b.nodeOffset);
-    };
-    for (int i = 0; i < own.nodeCount;)
-    {
-        if (!regular(i))
-        {
-            ++i;
-            continue;
-        }
-        Run r, next;
-        r.begin = i;
-        offsetsOf(i, r);
-        r.nodeStep = i + 1 < own.nodeCount ? own.nodes[i + 1] - own.nodes[i] : 0;
-        int e = i + 1;
-        while (e < own.nodeCount && regular(e) && own.nodes[e] - own.nodes[e - 1] == r.nodeStep)
-        {
-            offsetsOf(e, next);
-            if (!same(r, next))
-                break;
-            ++e;
-        }
-        r.end = e;
-        if (e - i >= 8)
-            runs.push_back(r);
-        i = e;
-    }
+    return run.singles[size_t(s) * size_t(run.shares) + size_t(share)];
+}
+
+// The ints of one node's entry in the singles list.
+const int theSingle = 10;
+
+// The entry of share node i in the singles list, from cursor on (the nodes
+// are asked for in order).
+inline const int *
+singleAt(const std::vector<int> &singles, size_t &cursor, int i)
+{
+    while (singles[cursor] < i)
+        cursor += theSingle;
+    return singles.data() + cursor;
 }
 
 // Walks the share's nodes from..to - 1 in order, and returns where it
@@ -278,33 +246,6 @@ stepLengths(const SolverRun &run, int j, int s, const FM_ArsData &entry, float &
     return true;
 }
 
-// The rows of the share's node i, its x, b (in s) and preconditioner into
-// the solver's storage. Where the node is the pair's first node the block
-// is kept at its partner in the system's arrays.
-void
-copyNode(const Storage &st, FM_SolverArrays a, const FM_ThreadData &own, int i)
-{
-    const int k = own.nodes[i];
-    const size_t place = size_t(own.firstPlace + i);
-    const int *partners = own.partners + 8 * i;
-    for (int d = 0; d < FM_DIRECTIONS; ++d)
-    {
-        const int k2 = partners[2 * d];
-        for (int c = 0; c < 3; ++c)
-            st.row(3 * d + c)[place] = k2 >= 0 ? a[FM_CPUU + 3 * d + c][k2] : 0.0f;
-    }
-    st.row(FM_SR_DUU)[place] = a[FM_DGUU][k];
-    st.row(FM_SR_DUV)[place] = a[FM_DGUV][k];
-    st.row(FM_SR_DVV)[place] = a[FM_DGVV][k];
-    st.vec(FM_SS_XU)[place] = a[FM_DVH][k];
-    st.vec(FM_SS_XV)[place] = a[FM_DVV][k];
-    st.vec(FM_SS_SU)[place] = a[FM_RHSU][k];
-    st.vec(FM_SS_SV)[place] = a[FM_RHSV][k];
-    st.vec(FM_SS_MUU)[place] = a[FM_PCUU][k];
-    st.vec(FM_SS_MUV)[place] = a[FM_PCUV][k];
-    st.vec(FM_SS_MVV)[place] = a[FM_PCVV][k];
-}
-
 // Phase 0: the rows of the share's nodes, their x and preconditioner, r =
 // b - A x and u = M r, with the share's r.r and r.u; r goes to the halo
 // buffer the first iteration reads. The rows of the other shares are being
@@ -318,7 +259,7 @@ residual(FM_StageJob &job)
         float *const *a = entry.shared;
         const Storage st = storageOf(entry);
         std::vector<Run> &runs = runsOf(run, s, job.share);
-        findRuns(entry, own, runs);
+        fmSolverFindRuns(entry, own, runs, singlesOf(run, s, job.share));
         size_t cursor = 0;
         forNodes(
             runs, cursor, 0, own.nodeCount,
@@ -328,79 +269,85 @@ residual(FM_StageJob &job)
                                      r.nodeOffset);
                 else
                     for (int n = i; n < i + 8 * groups; ++n)
-                        copyNode(st, a, own, n);
+                        fmSolverCopyNode(st, a, own, n);
             },
-            [&](int i) { copyNode(st, a, own, i); });
+            [&](int i) { fmSolverCopyNode(st, a, own, i); });
         const float *xu = a[FM_DVH], *xv = a[FM_DVV];
         double rr = 0.0, ru = 0.0, sums[16] = {};
+        const auto one = [&](int i) {
+            const int k = own.nodes[i];
+            const int place = own.firstPlace + i;
+            const int *partners = own.partners + 8 * i;
+            float su[8], sv[8];
+            for (int j = 0; j < 8; ++j)
+            {
+                su[j] = sv[j] = 0.0f;
+                const int k2 = partners[j];
+                if (k2 < 0)
+                    continue;
+                // The block of a pair where the node is the second
+                // node is kept at the node itself.
+                const int d = j / 2, at = j % 2 == 0 ? k2 : k;
+                const float uu = a[FM_CPUU + 3 * d][at], uv = a[FM_CPUV + 3 * d][at],
+                            vv = a[FM_CPVV + 3 * d][at];
+                const float u = xu[k2], v = xv[k2];
+                su[j] = uu * u + uv * v;
+                sv[j] = vv * v + uv * u;
+            }
+            float qu, qv;
+            sumTerms(su, sv, st.row(FM_SR_DUU)[place], st.row(FM_SR_DUV)[place],
+                     st.row(FM_SR_DVV)[place], st.vec(FM_SS_XU)[place],
+                     st.vec(FM_SS_XV)[place], qu, qv);
+            const float rU = st.vec(FM_SS_SU)[place] - qu;
+            const float rV = st.vec(FM_SS_SV)[place] - qv;
+            float zU, zV;
+            precondition(st.vec(FM_SS_MUU)[place], st.vec(FM_SS_MUV)[place],
+                         st.vec(FM_SS_MVV)[place], rU, rV, zU, zV);
+            st.vec(FM_SS_RU)[place] = rU;
+            st.vec(FM_SS_RV)[place] = rV;
+            st.vec(FM_SS_ZU)[place] = zU;
+            st.vec(FM_SS_ZV)[place] = zV;
+            rr += double(rU * rU + rV * rV);
+            ru += double(rU * zU + rV * zV);
+            if (own.foreign[i] != 0)
+            {
+                st.kept(0, FM_SH_RU)[place] = rU;
+                st.kept(0, FM_SH_RV)[place] = rV;
+                st.kept(0, FM_SH_ZU)[place] = zU;
+                st.kept(0, FM_SH_ZV)[place] = zV;
+            }
+        };
         cursor = 0;
+        // The nodes with partners of another share go one by one: the
+        // other shares are filling their rows meanwhile.
         forNodes(
             runs, cursor, 0, own.nodeCount,
             [&](int i, int groups, const Run &r, int skip) {
-                fmSolverWideResidual(st, size_t(own.firstPlace + i), groups, r.offset, skip,
-                                     sums);
+                if (r.foreign == 0)
+                    fmSolverWideResidual(st, size_t(own.firstPlace + i), groups, r.offset, skip,
+                                         sums);
+                else
+                    for (int n = i + skip; n < i + 8 * groups; ++n)
+                        one(n);
             },
-            [&](int i) {
-                const int k = own.nodes[i];
-                const int place = own.firstPlace + i;
-                const int *partners = own.partners + 8 * i;
-                float su[8], sv[8];
-                for (int j = 0; j < 8; ++j)
-                {
-                    su[j] = sv[j] = 0.0f;
-                    const int k2 = partners[j];
-                    if (k2 < 0)
-                        continue;
-                    // The block of a pair where the node is the second
-                    // node is kept at the node itself.
-                    const int d = j / 2, at = j % 2 == 0 ? k2 : k;
-                    const float uu = a[FM_CPUU + 3 * d][at], uv = a[FM_CPUV + 3 * d][at],
-                                vv = a[FM_CPVV + 3 * d][at];
-                    const float u = xu[k2], v = xv[k2];
-                    su[j] = uu * u + uv * v;
-                    sv[j] = vv * v + uv * u;
-                }
-                float qu, qv;
-                sumTerms(su, sv, st.row(FM_SR_DUU)[place], st.row(FM_SR_DUV)[place],
-                         st.row(FM_SR_DVV)[place], st.vec(FM_SS_XU)[place],
-                         st.vec(FM_SS_XV)[place], qu, qv);
-                const float rU = st.vec(FM_SS_SU)[place] - qu;
-                const float rV = st.vec(FM_SS_SV)[place] - qv;
-                float zU, zV;
-                precondition(st.vec(FM_SS_MUU)[place], st.vec(FM_SS_MUV)[place],
-                             st.vec(FM_SS_MVV)[place], rU, rV, zU, zV);
-                st.vec(FM_SS_RU)[place] = rU;
-                st.vec(FM_SS_RV)[place] = rV;
-                st.vec(FM_SS_ZU)[place] = zU;
-                st.vec(FM_SS_ZV)[place] = zV;
-                rr += double(rU * rU + rV * rV);
-                ru += double(rU * zU + rV * zV);
-                if (own.foreign[i] != 0)
-                {
-                    float *kept = st.kept(place, 0);
-                    kept[FM_SH_RU] = rU;
-                    kept[FM_SH_RV] = rV;
-                    kept[FM_SH_ZU] = zU;
-                    kept[FM_SH_ZV] = zV;
-                }
-            });
+            one);
         run.rr[run.at(0, s, job.share)] = rr + total(sums);
         run.ru[run.at(0, s, job.share)] = ru + total(sums + 8);
     });
 }
 
-// w = A u at own node i, into its vectors; returns its u.w. Partner entry
-// j is at place partners[j]: a missing partner is the place past the last
+// w = A u at the node of the singles entry, into its vectors; returns its
+// u.w. Partner entry j is at place partners[j]: a missing partner is the place past the last
 // node, whose block and u are zero, so its terms are the zeros they would
 // be without it. u at another share's node comes from foreignU(place, u,
 // v). The terms are added as the kernels add them.
 template <typename F>
 inline __attribute__((always_inline)) double
-productOfU(const Storage &st, const FM_ThreadData &own, int i, const F &foreignU)
+productOfU(const Storage &st, const FM_ThreadData &own, const int *single, const F &foreignU)
 {
-    const int place = own.firstPlace + i;
-    const int *partners = own.partnerPlaces + 8 * i;
-    const unsigned foreign = own.foreign[i];
+    const int place = own.firstPlace + single[0];
+    const unsigned foreign = unsigned(single[1]);
+    const int *partners = single + 2;
     const float *zu = st.vec(FM_SS_ZU), *zv = st.vec(FM_SS_ZV);
     float pu[8], pv[8];
     // Most nodes have all their partners in the share. u at another
@@ -451,24 +398,27 @@ firstProduct(FM_StageJob &job)
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         const Storage st = storageOf(entry);
         const std::vector<Run> &runs = runsOf(run, s, job.share);
+        const std::vector<int> &singles = singlesOf(run, s, job.share);
         double wu = 0.0, sums[8] = {};
-        size_t cursor = 0;
+        size_t cursor = 0, single = 0;
         forNodes(
             runs, cursor, 0, own.nodeCount,
             [&](int i, int groups, const Run &r, int skip) {
-                fmSolverWideProduct(st, size_t(own.firstPlace + i), groups, r.offset, skip, sums);
+                const FM_SolverForeign other = {r.foreign, 0, 0, true, false, 0.0f, 0.0f};
+                fmSolverWideProduct(st, size_t(own.firstPlace + i), groups, r.offset, skip, sums,
+                                    other);
             },
             [&](int i) {
-                wu += productOfU(st, own, i, [&](int n, float &nu, float &nv) {
-                    nu = st.kept(n, 0)[FM_SH_ZU];
-                    nv = st.kept(n, 0)[FM_SH_ZV];
+                const int *node = singleAt(singles, single, i);
+                wu += productOfU(st, own, node, [&](int n, float &nu, float &nv) {
+                    nu = st.kept(0, FM_SH_ZU)[n];
+                    nv = st.kept(0, FM_SH_ZV)[n];
                 });
-                if (own.foreign[i] != 0)
+                if (node[1] != 0)
                 {
                     const int place = own.firstPlace + i;
-                    float *kept = st.kept(place, 0);
-                    kept[FM_SH_WU] = st.vec(FM_SS_WU)[place];
-                    kept[FM_SH_WV] = st.vec(FM_SS_WV)[place];
+                    st.kept(0, FM_SH_WU)[place] = st.vec(FM_SS_WU)[place];
+                    st.kept(0, FM_SH_WV)[place] = st.vec(FM_SS_WV)[place];
                 }
             });
         run.wu[run.at(0, s, job.share)] = wu + total(sums);
@@ -564,20 +514,20 @@ iteration(FM_StageJob &job, int j)
         const std::vector<Run> &runs = runsOf(run, s, job.share);
         // u at another share's node from what it kept for this iteration.
         const auto foreignU = [&](int n, float &nu, float &nv) {
-            const float *kept = store.kept(n, in);
+            const auto kept = [&](int q) { return store.kept(in, q)[n]; };
             float su, sv;
             if (first)
             {
-                su = kept[FM_SH_WU];
-                sv = kept[FM_SH_WV];
+                su = kept(FM_SH_WU);
+                sv = kept(FM_SH_WV);
             }
             else
             {
-                su = beta * kept[FM_SH_SU] + kept[FM_SH_WU];
-                sv = beta * kept[FM_SH_SV] + kept[FM_SH_WV];
+                su = beta * kept(FM_SH_SU) + kept(FM_SH_WU);
+                sv = beta * kept(FM_SH_SV) + kept(FM_SH_WV);
             }
-            const float ru = kept[FM_SH_RU] - alpha * su;
-            const float rv = kept[FM_SH_RV] - alpha * sv;
+            const float ru = kept(FM_SH_RU) - alpha * su;
+            const float rv = kept(FM_SH_RV) - alpha * sv;
             // The preconditioner from the system's arrays, which no share
             // writes during the solve.
             const int k = entry.nodeList[size_t(n)];
@@ -586,21 +536,22 @@ iteration(FM_StageJob &job, int j)
         double ru = 0.0, wu = 0.0, ruSums[8] = {}, wuSums[8] = {};
         size_t cursor = 0;
         const auto wideProduct = [&](int i, int groups, const Run &r, int skip) {
+            const FM_SolverForeign other = {r.foreign, in, out, false, first, beta, alpha};
             fmSolverWideProduct(store, size_t(own.firstPlace + i), groups, r.offset, skip,
-                                wuSums);
+                                wuSums, other);
         };
+        const std::vector<int> &singles = singlesOf(run, s, job.share);
+        size_t single = 0;
         const auto multiply = [&](int i) {
-            wu += productOfU(store, own, i, foreignU);
-            if (own.foreign[i] != 0)
+            const int *node = singleAt(singles, single, i);
+            wu += productOfU(store, own, node, foreignU);
+            if (node[1] != 0)
             {
                 const size_t place = size_t(own.firstPlace + i);
-                float *kept = store.kept(int(place), out);
-                kept[FM_SH_RU] = store.vec(FM_SS_RU)[place];
-                kept[FM_SH_RV] = store.vec(FM_SS_RV)[place];
-                kept[FM_SH_SU] = store.vec(FM_SS_SU)[place];
-                kept[FM_SH_SV] = store.vec(FM_SS_SV)[place];
-                kept[FM_SH_WU] = store.vec(FM_SS_WU)[place];
-                kept[FM_SH_WV] = store.vec(FM_SS_WV)[place];
+                const int from[6] = {FM_SS_RU, FM_SS_RV, FM_SS_SU, FM_SS_SV, FM_SS_WU, FM_SS_WV};
+                const int to[6] = {FM_SH_RU, FM_SH_RV, FM_SH_SU, FM_SH_SV, FM_SH_WU, FM_SH_WV};
+                for (int c = 0; c < 6; ++c)
+                    store.kept(out, to[c])[place] = store.vec(from[c])[place];
             }
         };
         // A few places more than the farthest partner, so that the u a
@@ -659,18 +610,22 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     FM_SolverRun &run = *myRun;
     run.ncg = solve > 0 ? std::max(ncg, 0) : 0;
     run.nsp = nsp;
+    // Room for every share an entry has, whatever the analysis' count.
     run.shares = std::max(analysis.state().shares, 1);
+    for (int s = 0; s < nsp; ++s)
+        run.shares = std::max(run.shares, int((&base)[size_t(s) * size_t(nfl)].thwd.size()));
     run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
     run.ru.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.runs.resize(run.rr.size());
+    run.singles.resize(run.rr.size());
     for (int s = 0; s < nsp; ++s)
     {
         FM_ArsData &entry = (&base)[size_t(s) * size_t(nfl)];
         const size_t places = entry.nodeList.size() + 1, stride = strideOf(places);
         if (!ensureSize(entry.solverRows, stride * FM_SOLVER_ROW_ARRAYS) ||
             !ensureSize(entry.solverState, stride * FM_SOLVER_STATE_ARRAYS) ||
-            !ensureSize(entry.solverHalo, places * size_t(2 * FM_SOLVER_HALO_FLOATS)))
+            !ensureSize(entry.solverHalo, stride * size_t(2 * FM_SOLVER_HALO_FLOATS)))
             return false;
         // The missing partners' place.
         const Storage st = storageOf(entry);

@@ -12,6 +12,10 @@
 // offsets then make eight neighbouring nodes' values one load each.
 
 #include <cstddef>
+#include <vector>
+
+struct FM_ArsData;
+struct FM_ThreadData;
 
 // The arrays of the rows: the symmetric coupling block (uu, uv, vv) of each
 // pair direction d where the node is the pair's first node at 3d, 3d + 1,
@@ -31,8 +35,8 @@ enum FM_SolverStateArray
     FM_SOLVER_STATE_ARRAYS
 };
 
-// The halo values of a node per buffer: r, s, w and (for the first product)
-// u, u and v each.
+// The halo values of a node, an array each per buffer: r, s, w and (for the
+// first product) u, u and v each.
 enum FM_SolverHalo
 {
     FM_SH_RU, FM_SH_RV, FM_SH_SU, FM_SH_SV, FM_SH_WU, FM_SH_WV, FM_SH_ZU, FM_SH_ZV,
@@ -49,30 +53,60 @@ struct FM_SolverStorage
 
     float *row(int array) const { return rows + size_t(array) * stride; }
     float *vec(int array) const { return state + size_t(array) * stride; }
-    // Buffer b of the values a node keeps for the other shares: the
-    // buffers apart, so that a share writing one shares no cache line with
-    // another reading the other.
-    float *kept(int place, int b) const
+    // Value q (FM_SolverHalo) of buffer b of the values the nodes keep for
+    // the other shares: the buffers apart, so that a share writing one
+    // shares no cache line with another reading the other.
+    float *kept(int b, int q) const
     {
-        return halo + (size_t(b) * places + size_t(place)) * FM_SOLVER_HALO_FLOATS;
+        return halo + (size_t(b) * FM_SOLVER_HALO_FLOATS + size_t(q)) * stride;
     }
 };
 
 // A run of a share's nodes begin..end - 1 (indices into the share's nodes)
-// that have all eight partners in the share, each at the same place offset
-// from its node: offset[j] for partner entry j. The run's nodes are
-// nodeStep apart in the node arrays, and the partner of entry 2d lies
-// nodeOffset[d] from its node there.
+// that have all eight partners, each at the same place offset from its
+// node: offset[j] for partner entry j, in another share where bit j of
+// foreign is set. The run's nodes are nodeStep apart in the node arrays,
+// and the partner of entry 2d lies nodeOffset[d] from its node there.
 struct FM_SolverRun8
 {
     int begin, end;
     int offset[8];
+    unsigned foreign;
     int nodeStep;
     int nodeOffset[4];
 };
 
+// How a product reaches the partners of another share (partner entries
+// whose bit is set in mask): their u from what their share kept in buffer
+// in, either u itself (the first product) or M (r - alpha s) with s = w +
+// beta s (s = w on the first iteration); and where the node's own values go
+// for the other shares: w into buffer 0 (the first product), or r, s and w
+// into buffer out.
+struct FM_SolverForeign
+{
+    unsigned mask;
+    int in, out;
+    bool firstProduct, firstIteration;
+    float beta, alpha;
+};
+
 // The system's arrays by node (FM_SystemArray).
 typedef float *const *FM_SolverArrays;
+
+// The share's runs of at least eight nodes that have all their partners at
+// the same place offsets, in the same shares, evenly spaced in the node
+// arrays with their partners at the same offsets there (none where the
+// kernels cannot run), and the other nodes' singles list: per node its
+// index in the share, its foreign bits and its eight partner places, then
+// the node count.
+void fmSolverFindRuns(const FM_ArsData &entry, const FM_ThreadData &own,
+                      std::vector<FM_SolverRun8> &runs, std::vector<int> &singles);
+
+// The rows of the share's node i, its x, b (in s) and preconditioner into
+// the solver's storage. Where the node is the pair's first node the block
+// is kept at its partner in the system's arrays.
+void fmSolverCopyNode(const FM_SolverStorage &st, float *const *a, const FM_ThreadData &own,
+                      int i);
 
 // Whether the kernels below run: the processor has them, and they are
 // allowed (the default; the tests compare them with the one-node code).
@@ -92,7 +126,8 @@ void fmSolverWideResidual(const FM_SolverStorage &st, size_t first, int groups,
                           const int offset[8], int skip, double sum[16]);
 // w = A u; sum: u.w.
 void fmSolverWideProduct(const FM_SolverStorage &st, size_t first, int groups,
-                         const int offset[8], int skip, double sum[8]);
+                         const int offset[8], int skip, double sum[8],
+                         const FM_SolverForeign &foreign);
 // The rows, x, b (into s) and the preconditioner of the groups of a run
 // whose nodes are consecutive in the node arrays, from node k on.
 void fmSolverWideCopy(const FM_SolverStorage &st, size_t first, int groups, FM_SolverArrays a,

@@ -5,6 +5,7 @@
 
 #include "FM_Data.h"
 #include "FM_Iteration.h"
+#include "FM_LevelSampler.h"
 #include "FM_NodeLists.h"
 #include "FM_Regular.h"
 #include "FM_Smooth.h"
@@ -13,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -418,25 +421,39 @@ TEST_F(FMData, NoDataTermAndSingularBlocks)
     }
 }
 
+namespace
+{
+// The square and quincunx kinds (b, c) of a level.
+struct LevelKind
+{
+    int b, c;
+};
+const LevelKind theLevelKinds[] = {{1, 1}, {2, 2}, {1, 2}, {2, 4}};
+
+// A level of kind kd, 33 x 25 lattice steps, offset by (2, 1).
+FM_LevelData
+smallLevel(const LevelKind &kd)
+{
+    FM_LevelData lv;
+    lv.step = kd.b;
+    lv.factor = kd.c;
+    lv.xExtent = 33;
+    lv.yExtent = 25;
+    lv.colOffset = 2;
+    lv.rowOffset = 1;
+    return lv;
+}
+} // namespace
+
 // Square and quincunx levels: lattice points are sampled with their one
 // corner, an affine function of the lattice position is reproduced, and
 // the confidence ramps down at the borders.
 TEST_F(FMData, LevelSamplingOnBothKinds)
 {
-    const struct
-    {
-        int b, c;
-    } kinds[] = {{1, 1}, {2, 2}, {1, 2}, {2, 4}};
-    for (const auto &kd : kinds)
+    for (const LevelKind &kd : theLevelKinds)
     {
         SCOPED_TRACE(testing::Message() << "b " << kd.b << " c " << kd.c);
-        FM_LevelData lv;
-        lv.step = kd.b;
-        lv.factor = kd.c;
-        lv.xExtent = 33;
-        lv.yExtent = 25;
-        lv.colOffset = 2;
-        lv.rowOffset = 1;
+        const FM_LevelData lv = smallLevel(kd);
         const int ncol = (33 - 1) / kd.b + 1;
         std::vector<float> xs, ys;
         for (int i = 0; i <= 64; ++i)
@@ -507,6 +524,46 @@ TEST_F(FMData, LevelSamplingOnBothKinds)
                 want = t >= last ? 0 : t > last - R ? want * (last - t) / R : want;
             }
             EXPECT_NEAR(conf[size_t(i)], want, 1e-6) << x << "," << y;
+        }
+    }
+}
+
+// Four places sampled at once give the bits one place at a time gives, on
+// every kind of level, inside, on and beyond its borders, and at places
+// that are no numbers.
+TEST_F(FMData, FourPlacesAtOnceAsOneByOne)
+{
+    std::vector<LevelKind> kinds(std::begin(theLevelKinds), std::end(theLevelKinds));
+    kinds.push_back({2, 3}); // neither square nor quincunx
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float places[] = {-3.0f,  -2.0f, -1.0f, -0.25f, 0.0f,  0.4f,  1.0f,
+                            1.999f, 3.5f,  7.25f, 12.0f,  20.0f, 29.9f, 30.0f,
+                            31.0f,  31.5f, 40.0f, 1e30f,  -inf,  inf,   nan};
+    const int P = int(sizeof places / sizeof places[0]);
+    for (const auto &kd : kinds)
+    {
+        SCOPED_TRACE(testing::Message() << "b " << kd.b << " c " << kd.c);
+        const FM_LevelSampler sampler(smallLevel(kd));
+        for (int i = 0; i < P * P; i += 4)
+        {
+            float xs[4], ys[4], cf[4], one[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                xs[j] = places[(i + j) % P];
+                ys[j] = places[((i + j) / P + 3 * j) % P];
+                cf[j] = one[j] = 0.5f + 0.125f * float(j);
+            }
+            int32_t ci[4][4], cj[4][4];
+            float wi[4][4], wj[4][4];
+            sampler.sample4(xs, ys, cf, ci, wi);
+            for (int j = 0; j < 4; ++j)
+            {
+                sampler.sample(xs[j], ys[j], one[j], cj[j], wj[j]);
+                EXPECT_EQ(std::memcmp(&cf[j], &one[j], sizeof(float)), 0) << xs[j] << "," << ys[j];
+                EXPECT_EQ(std::memcmp(ci[j], cj[j], sizeof ci[j]), 0) << xs[j] << "," << ys[j];
+                EXPECT_EQ(std::memcmp(wi[j], wj[j], sizeof wi[j]), 0) << xs[j] << "," << ys[j];
+            }
         }
     }
 }

@@ -4,11 +4,13 @@
 #include "FMTestSupport.h"
 
 #include "FM_NodeLists.h"
+#include "FM_NodeSampler.h"
 #include "FM_Smooth.h"
 #include "FM_State.h"
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace fmtest;
@@ -380,6 +382,43 @@ TEST_F(FMSmooth, NodeSamplerInterpolatesOnBothLattices)
             {
                 EXPECT_NEAR(fx, x, 2e-5);
                 EXPECT_NEAR(fy, y, 2e-5);
+            }
+        }
+    }
+}
+
+// Four places sampled at once give the bits one place at a time gives, on
+// square lattices of power-of-two and other steps and on quincunx ones,
+// inside, on and beyond the grid, and at places that are no numbers.
+TEST_F(FMSmooth, FourPlacesAtOnceAsOneByOne)
+{
+    const int lattices[][2] = {{1, 1}, {2, 2}, {3, 3}, {1, 2}, {2, 4}};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float places[] = {-2.0f, -0.001f, 0.0f, 0.001f, 0.5f,  1.0f,  2.75f, 3.0f,
+                            4.125f, 6.9f,  7.0f,  7.999f, 8.0f, 9.5f,  30.0f, 1e30f,
+                            -inf,   inf,   nan};
+    const int P = int(sizeof places / sizeof places[0]);
+    for (const auto &lc : lattices)
+    {
+        SCOPED_TRACE(testing::Message() << lc[0] << "," << lc[1]);
+        const FM_NodeSampler sampler(NH, NV, lc[0], lc[1]);
+        for (int i = 0; i < P * P; i += 4)
+        {
+            float xs[4], ys[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                xs[j] = places[(i + j) % P];
+                ys[j] = places[((i + j) / P + 5 * j) % P];
+            }
+            int ci[4][4], cj[4][4];
+            float wi[4][4], wj[4][4];
+            sampler.sample4(xs, ys, ci, wi);
+            for (int j = 0; j < 4; ++j)
+            {
+                sampler.sample(xs[j], ys[j], cj[j], wj[j]);
+                EXPECT_EQ(std::memcmp(ci[j], cj[j], sizeof ci[j]), 0) << xs[j] << "," << ys[j];
+                EXPECT_EQ(std::memcmp(wi[j], wj[j], sizeof wi[j]), 0) << xs[j] << "," << ys[j];
             }
         }
     }
