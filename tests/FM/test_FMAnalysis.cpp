@@ -340,7 +340,8 @@ TEST_F(FMAnalysis, PairsOfASequence)
 // Every array an analysis keeps from pair to pair, filled with bytes no
 // stage leaves behind (0xff: NaN floats, label 127 marked active), as if
 // the previous pair had left garbage in them. Spared: the later frame's
-// samples and labels, which the next pair takes as its earlier frame.
+// samples, labels and derivatives, which the next pair takes as its
+// earlier frame's.
 void
 spoilKeptArrays(FM_State &st)
 {
@@ -361,10 +362,10 @@ spoilKeptArrays(FM_State &st)
             spoil(r->tg.data(), r->tg.bytes());
             spoil(r->bcn.data(), r->bcn.bytes());
             spoil(r->cg.array(0), r->cg.bytes());
-            spoil(r->gg.point(0), r->gg.bytes());
-            spoil(r->lmap.data(), r->lmap.bytes());
             if (recs != &st.derm)
             {
+                spoil(r->gg.point(0), r->gg.bytes());
+                spoil(r->lmap.data(), r->lmap.bytes());
                 spoil(r->fg.data(), r->fg.bytes());
                 spoil(r->fkStore.data(), r->fkStore.bytes());
             }
@@ -386,6 +387,7 @@ TEST_F(FMAnalysis, PairsDoNotReadWhatTheLastPairLeft)
         std::string printed;
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
         const float *kept = a->state().arsd[0].avh;
+        ASSERT_EQ(a->state().derm[0]->state, 's');
         if (spoilt)
             spoilKeptArrays(a->state());
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
