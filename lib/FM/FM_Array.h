@@ -12,9 +12,17 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/mman.h>
+
 namespace FM
 {
 const size_t theAlignment = 64;
+// From this size an array is mapped from the system on its own: fresh
+// pages read as zero, so it is not cleared, and each page is faulted in by
+// the thread that first writes it (the stage's share that owns it) instead
+// of all of them by the thread that makes the array. Smaller arrays, which
+// are made and dropped often, come from the heap and are cleared.
+const size_t theMappedBytes = size_t(4) << 20;
 
 // Bytes rounded up to a whole number of cache lines; 0 when that overflows.
 inline size_t
@@ -26,7 +34,7 @@ alignedBytes(size_t count, size_t size)
 }
 } // namespace FM
 
-// One owned array of T, zero-filled when made. Moves, never copies.
+// One owned array of T, all zero when made. Moves, never copies.
 template <typename T>
 class FM_Array
 {
@@ -35,10 +43,12 @@ public:
     ~FM_Array() { release(); }
     FM_Array(const FM_Array &) = delete;
     FM_Array &operator=(const FM_Array &) = delete;
-    FM_Array(FM_Array &&other) noexcept : myData(other.myData), mySize(other.mySize)
+    FM_Array(FM_Array &&other) noexcept
+        : myData(other.myData), mySize(other.mySize), myMapped(other.myMapped)
     {
         other.myData = nullptr;
         other.mySize = 0;
+        other.myMapped = 0;
     }
     FM_Array &operator=(FM_Array &&other) noexcept
     {
@@ -47,8 +57,10 @@ public:
             release();
             myData = other.myData;
             mySize = other.mySize;
+            myMapped = other.myMapped;
             other.myData = nullptr;
             other.mySize = 0;
+            other.myMapped = 0;
         }
         return *this;
     }
@@ -63,19 +75,34 @@ public:
         size_t bytes = FM::alignedBytes(count, sizeof(T));
         if (bytes == 0)
             return false;
-        void *p = std::aligned_alloc(FM::theAlignment, bytes);
-        if (!p)
-            return false;
-        memset(p, 0, bytes);
+        void *p;
+        if (bytes >= FM::theMappedBytes)
+        {
+            p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                return false;
+            myMapped = bytes;
+        }
+        else
+        {
+            p = std::aligned_alloc(FM::theAlignment, bytes);
+            if (!p)
+                return false;
+            memset(p, 0, bytes);
+        }
         myData = static_cast<T *>(p);
         mySize = count;
         return true;
     }
     void release()
     {
-        std::free(myData);
+        if (myMapped)
+            munmap(myData, myMapped);
+        else
+            std::free(myData);
         myData = nullptr;
         mySize = 0;
+        myMapped = 0;
     }
 
     T *data() { return myData; }
@@ -89,6 +116,7 @@ public:
 private:
     T *myData = nullptr;
     size_t mySize = 0;
+    size_t myMapped = 0; // the mapping's length; 0 when from the heap
 };
 
 // A fixed number of arrays of equal length in one allocation, each starting

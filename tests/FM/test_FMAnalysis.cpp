@@ -337,6 +337,67 @@ TEST_F(FMAnalysis, PairsOfASequence)
     EXPECT_EQ(a->getNextPair(), 2);
 }
 
+// Every array an analysis keeps from pair to pair, filled with bytes no
+// stage leaves behind (0xff: NaN floats, label 127 marked active), as if
+// the previous pair had left garbage in them. Spared: the later frame's
+// samples, labels and derivatives, which the next pair takes as its
+// earlier frame's.
+void
+spoilKeptArrays(FM_State &st)
+{
+    auto spoil = [](void *p, size_t bytes) {
+        if (p)
+            memset(p, 0xff, bytes);
+    };
+    for (FM_Block<float> *b :
+         {&st.nodes, &st.vectors, &st.sharedArrays, &st.optArrays, &st.threadArrays, &st.iterArrays})
+        spoil(b->array(0), b->bytes());
+    spoil(st.flags.array(0), st.flags.bytes());
+    spoil(st.derivWork.array(0), st.derivWork.bytes());
+    spoil(st.derivScratch.data(), st.derivScratch.bytes());
+    spoil(st.smoothPartial.data(), st.smoothPartial.bytes());
+    for (auto *recs : {&st.derm, &st.derw, &st.derp})
+        for (std::unique_ptr<FM_DerData> &r : *recs)
+        {
+            spoil(r->tg.data(), r->tg.bytes());
+            spoil(r->bcn.data(), r->bcn.bytes());
+            spoil(r->cg.array(0), r->cg.bytes());
+            if (recs != &st.derm)
+            {
+                spoil(r->gg.point(0), r->gg.bytes());
+                spoil(r->lmap.data(), r->lmap.bytes());
+                spoil(r->fg.data(), r->fg.bytes());
+                spoil(r->fkStore.data(), r->fkStore.bytes());
+            }
+        }
+    for (FM_ArsData &a : st.arsd)
+        for (std::vector<float> *v : {&a.solverRows, &a.solverState, &a.solverHalo})
+            spoil(v->data(), v->size() * sizeof(float));
+}
+
+// The arrays are kept from pair to pair and not cleared: a pair's vectors
+// do not depend on what the pair before left in them.
+TEST_F(FMAnalysis, PairsDoNotReadWhatTheLastPairLeft)
+{
+    writeLogFrames(1, 3, 128, 96);
+    std::string vectors[2];
+    for (int spoilt = 0; spoilt < 2; ++spoilt)
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3, spoilt ? "spoilt.$F4.cimf" : "vec.$F4.cimf");
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        const float *kept = a->state().arsd[0].avh;
+        ASSERT_EQ(a->state().derm[0]->state, 's');
+        if (spoilt)
+            spoilKeptArrays(a->state());
+        ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        EXPECT_EQ(a->state().arsd[0].avh, kept);
+        vectors[spoilt] = readFile(path(spoilt ? "spoilt.0002.cimf" : "vec.0002.cimf"));
+    }
+    ASSERT_FALSE(vectors[0].empty());
+    EXPECT_TRUE(vectors[0] == vectors[1]);
+}
+
 // A frame too small for even one pyramid level is named with its size,
 // not taken for a memory failure; the smallest frames that fit analyse.
 TEST_F(FMAnalysis, FramesTooSmallForAnalysis)

@@ -175,6 +175,35 @@ TEST_F(FMState, DifferentFramesAndRepeatedCalls)
     EXPECT_EQ(initptr(*a, false), 4);
 }
 
+// An array reads zero when made, whether from the heap or mapped on its own,
+// also where it is made again over an array that was written; moved, it
+// keeps its memory.
+TEST_F(FMState, ArraysAreZeroWhenMade)
+{
+    for (size_t count : {size_t(1000), FM::theMappedBytes / sizeof(float) + 5})
+    {
+        FM_Array<float> a;
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE(a.allocate(count));
+            ASSERT_EQ(a.size(), count);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(a.data()) % FM::theAlignment, 0u);
+            size_t nonzero = 0;
+            for (size_t i = 0; i < count; ++i)
+                nonzero += a[i] != 0.0f;
+            EXPECT_EQ(nonzero, 0u) << count << " round " << round;
+            memset(a.data(), 0xff, a.bytes());
+        }
+        float *p = a.data();
+        FM_Array<float> b(std::move(a));
+        EXPECT_TRUE(a.empty());
+        EXPECT_EQ(b.data(), p);
+        a = std::move(b);
+        EXPECT_EQ(a.data(), p);
+        EXPECT_TRUE(std::isnan(a[count - 1]));
+    }
+}
+
 // Stages: every share runs once, whatever the number of workers.
 struct ShareLog
 {
