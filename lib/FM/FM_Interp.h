@@ -434,6 +434,12 @@ public:
         std::vector<std::unique_ptr<FM_DerData>> derm, derp, derw;
         FM_Array<uint8_t> cimgm, cimgp, cimg0;
         FM_Array<float> vectors;
+        // The later frame's planes hold the band laterRect of source frame
+        // laterFrame: the next interval takes them as its earlier frame's
+        // when its band is the same.
+        bool laterHeld = false;
+        int laterFrame = 0;
+        int laterRect[4] = {};
     };
     Slot &slot(int i) { return *mySlots[size_t(i)]; }
     int slotCount() const { return int(mySlots.size()); }

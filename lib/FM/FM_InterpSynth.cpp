@@ -101,10 +101,11 @@ class SlotFiller : public UT_MultiThreaded
 {
 public:
     SlotFiller(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loaded,
-               int channels, size_t extPixels, size_t spare, size_t bandPixels, int workers)
-        : mySlots(slots), myLoaded(loaded), myChannels(channels), myExtPixels(extPixels),
-          mySpare(spare), myBandPixels(bandPixels), myWorkers(std::max(workers, 1)),
-          myFailures(slots.size(), nullptr)
+               int earlierFrame, int channels, size_t extPixels, size_t spare,
+               size_t bandPixels, int workers)
+        : mySlots(slots), myLoaded(loaded), myEarlierFrame(earlierFrame), myChannels(channels),
+          myExtPixels(extPixels), mySpare(spare), myBandPixels(bandPixels),
+          myWorkers(std::max(workers, 1)), myFailures(slots.size(), nullptr)
     {
     }
     bool doWork(int threadIndex) override
@@ -116,16 +117,33 @@ public:
     void fill(size_t s)
     {
         FM_Interp::Slot &slot = *mySlots[s];
-        myFailures[s] = makeSlotRecords(slot, myChannels, myExtPixels, mySpare, myBandPixels);
         const FM_InterpParms &bp = slot.parms;
+        // The later frame of the interval before is this one's earlier
+        // frame: its band, when it is the same, is taken over as it is.
+        bool taken = slot.laterHeld && slot.laterFrame == myEarlierFrame &&
+                     std::equal(slot.laterRect, slot.laterRect + 4, bp.earlierBand) &&
+                     slot.derp.size() == size_t(myChannels) && slot.cimgp.size() >= myExtPixels;
+        for (size_t c = 0; taken && c < slot.derp.size(); ++c)
+            taken = slot.derp[c]->fg.size() >= myExtPixels;
+        if (taken)
+        {
+            std::swap(slot.derm, slot.derp);
+            std::swap(slot.cimgm, slot.cimgp);
+        }
+        slot.laterHeld = false;
+        myFailures[s] = makeSlotRecords(slot, myChannels, myExtPixels, mySpare, myBandPixels);
         if (myFailures[s] || bp.outputBand[FM_BAND_H] <= 0)
             return;
-        readSourceBand(myLoaded[0], pointers(slot.derm).data(), bp.earlierBand, myChannels, 0,
-                       false);
+        if (!taken)
+            readSourceBand(myLoaded[0], pointers(slot.derm).data(), bp.earlierBand, myChannels,
+                           0, false);
         readSourceBand(myLoaded[1], pointers(slot.derp).data(), bp.laterBand, myChannels, 0,
                        false);
         fillMask(nullptr, slot.cimgm.data(), bp.earlierBand);
         fillMask(nullptr, slot.cimgp.data(), bp.laterBand);
+        slot.laterHeld = true;
+        slot.laterFrame = myEarlierFrame + 1;
+        std::copy(bp.laterBand, bp.laterBand + 4, slot.laterRect);
     }
     // The first failure's message, else null.
     const char *failure() const
@@ -139,6 +157,7 @@ public:
 private:
     const std::vector<FM_Interp::Slot *> &mySlots;
     const FM_SourceFrame *myLoaded;
+    int myEarlierFrame;
     int myChannels;
     size_t myExtPixels, mySpare, myBandPixels;
     int myWorkers;
@@ -147,12 +166,15 @@ private:
 
 const char *
 fillSlots(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loaded,
-          int channels, size_t extPixels, size_t spare, size_t bandPixels)
+          int earlierFrame, int channels, size_t extPixels, size_t spare, size_t bandPixels)
 {
     UT_ThreadPool *pool = IM_Op::getThreadPool();
     const int workers = pool ? pool->getNumThreads() : 1;
-    SlotFiller filler(slots, loaded, channels, extPixels, spare, bandPixels, workers);
-    if (!pool || !pool->run(&filler))
+    SlotFiller filler(slots, loaded, earlierFrame, channels, extPixels, spare, bandPixels,
+                      workers);
+    if (pool)
+        pool->run(&filler);
+    else
         for (size_t s = 0; s < slots.size(); ++s)
             filler.fill(s);
     return filler.failure();
@@ -241,6 +263,8 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     const size_t spare = size_t(p.width) * size_t(std::min(extRows / 16 + 8, p.height));
     // One slot serves the bands in turn: its planes are made here. Several
     // are made and filled on the workers below, one slot per worker.
+    if (slots == 1)
+        mySlots[0]->laterHeld = false;
     if (slots == 1)
         if (const char *failed = makeSlotRecords(*mySlots[0], p.channels, extPixels, spare,
                                                  bandPixels))
@@ -358,7 +382,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         if (isAborted())
             ok = false;
         else if (const char *failed =
-                     fillSlots(all, loaded, p.channels, extPixels, spare, bandPixels))
+                     fillSlots(all, loaded, u, p.channels, extPixels, spare, bandPixels))
         {
             error(ERR_TEXT, failed);
             ok = false;

@@ -32,52 +32,30 @@ public:
     // (x, y) in node units, clamped to the grid.
     void sample(float x, float y, int c[4], float w[4]) const
     {
-        const int nh = myNh, nv = myNv;
         const float px = std::min(std::max(x, 0.001f), myHiX);
         const float py = std::min(std::max(y, 0.001f), myHiY);
-        int c1, c2, c3, c4;
+        int a, b;
         float f1, f2;
         if (myCol == myRow)
         {
-            const int s = myRow;
             const float gx = divide(px), gy = divide(py);
             const float ix = std::floor(gx), iy = std::floor(gy);
-            const int x0 = s * int(ix), y0 = s * int(iy);
-            c1 = x0 + y0 * nh + 1;
-            c2 = c1 + s;
-            c3 = c1 + s * nh;
-            c4 = c3 + s;
+            a = int(ix);
+            b = int(iy);
             f1 = gx - ix;
             f2 = gy - iy;
         }
         else
         {
-            const int g = myRow;
             const float t = divide(px + py);
             const float v = divide(py - px);
             const float fa = std::floor(t);
-            const int a = int(fa);
-            const int b = int(std::floor(v + float(a + 1)));
-            const int A = g * (2 * a - b + 1), B = g * (b - 1), C = g + B;
-            c1 = A + B * nh + 1;
-            c2 = A + g + C * nh + 1;
-            c3 = A - g + C * nh + 1;
-            c4 = A + (myCol + B) * nh + 1;
-            if (C == 0)
-                c1 = c4;
-            if (nv == C + 1)
-                c4 = c1;
-            if (A == 0)
-                c3 = c2;
-            if (nh == A + 1)
-                c2 = c3;
+            a = int(fa);
+            b = int(std::floor(v + float(a + 1)));
             f1 = t - fa;
             f2 = v - float(b - a - 1);
         }
-        c[0] = c1;
-        c[1] = c2;
-        c[2] = c3;
-        c[3] = c4;
+        corners(a, b, c);
         w[0] = (1.0f - f1) * (1.0f - f2);
         w[1] = f1 * (1.0f - f2);
         w[2] = (1.0f - f1) * f2;

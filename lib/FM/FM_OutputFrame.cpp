@@ -49,6 +49,9 @@ FM_OutputFrame::threadedExecute(int threadIndex)
         const size_t p = size_t(b.parms.laterBand[FM_BAND_W]) * size_t(b.parms.laterBand[FM_BAND_H]);
         const size_t o = size_t(b.parms.outputBand[FM_BAND_W]) * size_t(b.parms.outputBand[FM_BAND_H]);
         const bool ready = b.vectorsReady;
+        // A band copied from a source frame does not look at the carried
+        // vectors: they are cleared only for a band that is synthesised.
+        const bool carried = FMbandSource(b.parms.interpMode, myTime) == FM_SYNTHESISE;
         for (int v = 0; v < 2; ++v)
         {
             if (!ready)
@@ -56,8 +59,11 @@ FM_OutputFrame::threadedExecute(int threadIndex)
                 b.scratch[4 * v + 0].assign(m, 0);
                 b.scratch[4 * v + 1].assign(p, 0);
             }
-            b.scratch[4 * v + 2].assign(o, 0);
-            b.scratch[4 * v + 3].assign(o, 0);
+            for (int k = 2; k <= 3; ++k)
+                if (carried)
+                    b.scratch[4 * v + k].assign(o, 0);
+                else if (b.scratch[4 * v + k].size() < o)
+                    b.scratch[4 * v + k].resize(o);
         }
         int16_t *vh[4] = {b.scratch[0].data(), b.scratch[1].data(), b.scratch[2].data(),
                           b.scratch[3].data()};

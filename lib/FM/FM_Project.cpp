@@ -141,7 +141,7 @@ splatRow(const SplatPlanes &sp, float vscale, float f, int32_t bad, int ox, int 
 // a sweep serves as a neighbour from the next one on. Returns the new
 // length of the list.
 int
-sweepVectorHoles(std::vector<int32_t> &list, std::vector<uint8_t> &filled, int first, int count,
+sweepVectorHoles(int32_t *list, uint8_t *filled, int first, int count,
                  uint8_t flag, int16_t *vh, int16_t *vv, const FM_CarriedBand &out)
 {
     while (count > first)
@@ -256,6 +256,30 @@ assignLayerRow(const FM_LayerBand &m, const FM_LayerBand &p, const FM_CarriedBan
         }
     }
 }
+// Appends to the list, in raster order from entry count on, every pixel
+// whose byte masked by mask is 1; the new count. Sixteen bytes are tested
+// at a time: most pixels are not listed.
+int
+listPixels(const uint8_t *bytes, int pixels, uint8_t mask, int32_t *list, int count)
+{
+    const __m128i m = _mm_set1_epi8(char(mask)), one = _mm_set1_epi8(1);
+    int o = 0;
+    for (; o + 16 <= pixels; o += 16)
+    {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + o));
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(b, m), one)));
+        while (hits)
+        {
+            list[count++] = o + __builtin_ctz(hits);
+            hits &= hits - 1;
+        }
+    }
+    for (; o < pixels; ++o)
+        if ((bytes[o] & mask) == 1)
+            list[count++] = o;
+    return count;
+}
+
 } // namespace
 
 void
@@ -268,11 +292,8 @@ FM_ProjectWork::reserve(int pixels)
         costP.resize(n);
     }
     // A pixel lacking both vectors is listed twice.
-    if (holes.size() < 2 * n)
-    {
-        holes.resize(2 * n);
-        filled.resize(2 * n);
-    }
+    holes.reserve(2 * n);
+    filled.reserve(2 * n);
 }
 
 int32_t
@@ -314,22 +335,16 @@ projectVectors(const FM_VectorBand &m, const FM_VectorBand &p, float vscale,
 
     // Later-frame holes first, then earlier-frame holes, each in raster
     // order.
-    std::vector<int32_t> &list = work.holes;
-    int n1 = 0;
-    for (int o = 0; o < pixels; ++o)
-        if ((out.bytes[o] & 63) == 1)
-            list[n1++] = o;
-    int count = n1;
-    for (int o = 0; o < pixels; ++o)
-        if ((out.bytes[o] & 95) == 1)
-            list[count++] = o;
+    int32_t *list = work.holes.data();
+    const int n1 = listPixels(out.bytes, pixels, 63, list, 0);
+    int count = listPixels(out.bytes, pixels, 95, list, n1);
     if (count == 0)
         return;
 
-    count = sweepVectorHoles(list, work.filled, n1, count, FM_HAS_EARLIER, out.vhm0, out.vvm0, out);
+    count = sweepVectorHoles(list, work.filled.data(), n1, count, FM_HAS_EARLIER, out.vhm0, out.vvm0, out);
     if (count > n1)
         OSprintf("\nholes1 = %d\n", count - n1);
-    count = sweepVectorHoles(list, work.filled, 0, count, FM_HAS_LATER, out.vhp0, out.vvp0, out);
+    count = sweepVectorHoles(list, work.filled.data(), 0, count, FM_HAS_LATER, out.vhp0, out.vvp0, out);
     if (count > 0)
         OSprintf("\nholes2 = %d\n", count);
 }

@@ -12,6 +12,7 @@
 // bit 5 once a later-frame vector was.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 const uint8_t FM_LAYER_BITS = 31;
@@ -38,14 +39,39 @@ struct FM_CarriedBand
     int w = 0, h = 0;
 };
 
+// Storage for a list whose entries are written before they are read (a
+// hole list and its flags): growing it does not clear it, so the pages a
+// short list never reaches are never touched.
+template <typename T>
+class FM_ListBuffer
+{
+public:
+    // Room for at least n entries; the entries are then unset.
+    void reserve(size_t n)
+    {
+        if (n > mySize)
+        {
+            myData.reset(new T[n]);
+            mySize = n;
+        }
+    }
+    size_t size() const { return mySize; }
+    T *data() { return myData.get(); }
+    T &operator[](size_t i) { return myData[i]; }
+
+private:
+    std::unique_ptr<T[]> myData;
+    size_t mySize = 0;
+};
+
 // Work storage of the projection, made once per band call and reused for
 // every sample time and layer pass: the two cost planes and the hole list.
 // Costs are 32-bit so that no cost or bad cost can wrap.
 struct FM_ProjectWork
 {
     std::vector<int32_t> costM, costP;
-    std::vector<int32_t> holes;
-    std::vector<uint8_t> filled;
+    FM_ListBuffer<int32_t> holes;
+    FM_ListBuffer<uint8_t> filled;
     // One source row's landing steps of a splat (four per pixel).
     std::vector<int32_t> steps;
     // Sizes the storage for an output band of that many pixels.

@@ -452,8 +452,7 @@ markBoundaryZones(const FM_PixelBand &b, int L, int r)
 // Returns the holes left.
 template <int NC, bool sameLayer>
 int
-sweepPixelHoles(const FM_OutputBand &out, std::vector<int32_t> &list, std::vector<uint8_t> &filled,
-                int count)
+sweepPixelHoles(const FM_OutputBand &out, int32_t *list, uint8_t *filled, int count)
 {
     while (count > 0)
     {
@@ -533,18 +532,15 @@ warpBand(const WarpSetup &s, FM_WarpWork &work)
         return 0;
 
     const int pixels = out.w * out.h;
-    if (work.holes.size() < size_t(pixels))
-    {
-        work.holes.resize(pixels);
-        work.bytes.resize(pixels);
-    }
+    work.holes.reserve(size_t(pixels));
+    work.bytes.reserve(size_t(pixels));
     int count = 0;
     for (int o = 0; o < pixels; ++o)
         if (out.bytes[o] & FM_PIXEL_HOLE)
-            work.holes[count++] = o;
-    count = sweepPixelHoles<NC, true>(out, work.holes, work.bytes, count);
+            work.holes[size_t(count++)] = o;
+    count = sweepPixelHoles<NC, true>(out, work.holes.data(), work.bytes.data(), count);
     if (count)
-        count = sweepPixelHoles<NC, false>(out, work.holes, work.bytes, count);
+        count = sweepPixelHoles<NC, false>(out, work.holes.data(), work.bytes.data(), count);
     if (count)
     {
         OSprintf(" fHoles = %d;", count);

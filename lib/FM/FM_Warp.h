@@ -50,8 +50,8 @@ struct FM_BlendTimes
 // row's tap positions and bilinear weights of both frames.
 struct FM_WarpWork
 {
-    std::vector<int32_t> holes;
-    std::vector<uint8_t> bytes;
+    FM_ListBuffer<int32_t> holes;
+    FM_ListBuffer<uint8_t> bytes;
     std::vector<int32_t> tapBase;
     std::vector<float> tapWeight;
 };
