@@ -22,7 +22,19 @@ const size_t theAlignment = 64;
 // the thread that first writes it (the stage's share that owns it) instead
 // of all of them by the thread that makes the array. Smaller arrays, which
 // are made and dropped often, come from the heap and are cleared.
+// Under the address checker every array comes from the heap, where the
+// checker watches its bounds.
+#if defined(__SANITIZE_ADDRESS__)
+const size_t theMappedBytes = std::numeric_limits<size_t>::max();
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const size_t theMappedBytes = std::numeric_limits<size_t>::max();
+#else
 const size_t theMappedBytes = size_t(4) << 20;
+#endif
+#else
+const size_t theMappedBytes = size_t(4) << 20;
+#endif
 
 // Bytes rounded up to a whole number of cache lines; 0 when that overflows.
 inline size_t

@@ -7,6 +7,7 @@
 #include "FM_State.h"
 #include "UT_ThreadPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -180,7 +181,9 @@ TEST_F(FMState, DifferentFramesAndRepeatedCalls)
 // keeps its memory.
 TEST_F(FMState, ArraysAreZeroWhenMade)
 {
-    for (size_t count : {size_t(1000), FM::theMappedBytes / sizeof(float) + 5})
+    // Under the address checker both come from the heap.
+    const size_t mapped = std::min(FM::theMappedBytes, size_t(4) << 20);
+    for (size_t count : {size_t(1000), mapped / sizeof(float) + 5})
     {
         FM_Array<float> a;
         for (int round = 0; round < 2; ++round)
