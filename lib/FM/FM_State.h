@@ -200,20 +200,6 @@ struct FM_ThreadData
 };
 
 const int FM_SHARED_ARRAYS = 50;
-// The floats of one solver row, a cache line: the 2 x 2 symmetric coupling
-// block (uu, uv, vv) of each pair direction where the node is the pair's
-// first node, then the diagonal block and one unused float. The block of a
-// pair where the node is the second node is its partner's.
-const int FM_SOLVER_ROW = 3 * 4 + 4;
-// The floats of one node's solver vectors, a cache line: x, p, r, s, u and
-// w (u and v each), then the preconditioner block (uu, uv, vv) and one
-// unused float.
-const int FM_SOLVER_STATE = 16;
-// The floats one node keeps for the other shares per buffer: r, s, w and
-// (for the first product) u, u and v each; two buffers.
-const int FM_SOLVER_HALO = 8;
-const int FM_SOLVER_SLACK = 16;
-
 // The analysis record of one sequence position and layer.
 struct FM_ArsData
 {
@@ -231,15 +217,10 @@ struct FM_ArsData
     // active node in nodeList (only active nodes' entries are meaningful).
     std::vector<int> partnerList, nodePlace, partnerPlaceList;
     std::vector<uint8_t> foreignList;
-    // The solver's storage, by place in nodeList and one more place whose
-    // row and vectors are zero (the missing partners'): the rows of the system
-    // (FM_SOLVER_ROW floats each), copied once per solve, the vectors of
-    // the iteration (FM_SOLVER_STATE floats each) and, at the nodes that
-    // are partners of another share's, the values that share reads while
-    // these are replaced (2 * FM_SOLVER_HALO floats each). Node after node
-    // in a few streams, so that an iteration reads three cache lines a node
-    // instead of two dozen arrays; kept from solve to solve. Each starts at
-    // the first cache line in its vector (FM_SOLVER_SLACK floats spare).
+    // The solver's storage (FM_SolverPrivate.h): the rows of the system,
+    // the vectors of the iteration and the values kept for the other
+    // shares, each quantity an array by place in nodeList; kept from solve
+    // to solve.
     std::vector<float> solverRows, solverState, solverHalo;
     // The solver's step lengths.
     float alpha = 0, beta = 0;
