@@ -32,8 +32,10 @@ public:
     // (x, y) in node units, clamped to the grid.
     void sample(float x, float y, int c[4], float w[4]) const
     {
-        const float px = std::min(std::max(x, 0.001f), myHiX);
-        const float py = std::min(std::max(y, 0.001f), myHiY);
+        // A place that is no number is taken as the grid's first corner
+        // (std::max keeps its first argument when they do not compare).
+        const float px = std::min(std::max(0.001f, x), myHiX);
+        const float py = std::min(std::max(0.001f, y), myHiY);
         int a, b;
         float f1, f2;
         if (myCol == myRow)

@@ -419,6 +419,15 @@ TEST_F(FMSmooth, FourPlacesAtOnceAsOneByOne)
                 sampler.sample(xs[j], ys[j], cj[j], wj[j]);
                 EXPECT_EQ(std::memcmp(ci[j], cj[j], sizeof ci[j]), 0) << xs[j] << "," << ys[j];
                 EXPECT_EQ(std::memcmp(wi[j], wj[j], sizeof wi[j]), 0) << xs[j] << "," << ys[j];
+                // A place that is no number samples where the grid begins.
+                if (std::isnan(xs[j]) || std::isnan(ys[j]))
+                {
+                    int c0[4];
+                    float w0[4];
+                    sampler.sample(std::isnan(xs[j]) ? 0.0f : xs[j],
+                                   std::isnan(ys[j]) ? 0.0f : ys[j], c0, w0);
+                    EXPECT_EQ(std::memcmp(c0, cj[j], sizeof c0), 0) << xs[j] << "," << ys[j];
+                }
             }
         }
     }
