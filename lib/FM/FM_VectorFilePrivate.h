@@ -133,8 +133,8 @@ namespace
 inline float
 vectorLimit(int nh, int nv, int rho, float tau, float tav)
 {
-    const double across = double(rho) * double(nh - 1) * double(tau) + 1.5;
-    const double down = double(rho) * double(nv - 1) * double(tav) + 1.5;
+    const double across = double(rho) * (double(nh) - 1.0) * double(tau) + 1.5;
+    const double down = double(rho) * (double(nv) - 1.0) * double(tav) + 1.5;
     const double limit = 64.0 * std::max(across, down) / double(std::max(rho, 1));
     return std::isfinite(limit) && limit < 1e30 ? float(limit) : 0.0f;
 }
