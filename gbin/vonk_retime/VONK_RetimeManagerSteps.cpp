@@ -188,6 +188,8 @@ VONK_RetimeManager::makeFlowmoticOps(const UT_CharString &inFile, const UT_CharS
         OSprintf("failed because : 'Couldn't get retiming parameters(s)'\n");
         return false;
     }
+    // As many pairs at once as the pool has threads.
+    myAnalysis->setLaneCount(poolThreadCount());
     return true;
 }
 
@@ -218,7 +220,22 @@ VONK_RetimeManager::submitOne(IM_Op *op)
 void
 VONK_RetimeManager::stepFlowmotic()
 {
-    const float elapsed = takeElapsed();
+    float elapsed = takeElapsed();
+    if (myAnalysis)
+    {
+        // A request of lanes analysed several pairs: the line of each but
+        // the last is ended with the pair's own time as the next one's is
+        // begun.
+        const std::vector<std::pair<int, float>> &pairs = myAnalysis->getLastPairs();
+        if (pairs.size() > 1)
+        {
+            for (size_t i = 1; i < pairs.size(); ++i)
+                printProgress(0, pairs[i - 1].second, myFirstSource + pairs[i].first - 1,
+                              myFirstSource, myLastSource, false);
+            elapsed = pairs.back().second;
+            myCurrent = myFirstSource + pairs.back().first - 1;
+        }
+    }
     ++myCurrent;
     bool submitted = false;
     if (myCurrent < myLastSource)

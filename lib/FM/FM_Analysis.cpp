@@ -27,7 +27,11 @@ FM_Analysis::FM_Analysis() : myShareCount(poolThreadCount())
     setEngineDefaults(*this);
 }
 
-FM_Analysis::~FM_Analysis() = default;
+FM_Analysis::~FM_Analysis()
+{
+    for (FM_Analysis *lane : myLanes)
+        IM_Op::decRef(lane);
+}
 
 unsigned char *
 FM_Analysis::fileBuffer(size_t bytes)
@@ -48,6 +52,8 @@ FM_Analysis::fileBuffer(size_t bytes)
 bool
 FM_Analysis::threadedExecute(int threadIndex)
 {
+    if (myLanesBusy > 0 || myLanesReleasing)
+        return runLanes(threadIndex);
     if (myPhased)
         return runPhaseTasks(threadIndex, poolThreadCount());
     const int workers = poolThreadCount();
@@ -60,9 +66,26 @@ FM_Analysis::threadedExecute(int threadIndex)
 bool
 FM_Analysis::execute(IM_Img *, const std::vector<IM_Img *> &)
 {
+    if (!myLanesDecided)
+    {
+        myLanesDecided = true;
+        const int64_t pairs = int64_t(myLastFrame) - int64_t(myFirstFrame);
+        const int64_t lanes = std::min<int64_t>({myLaneCount, pairs, poolThreadCount()});
+        myLanesOn = myFirstFrame != -1 && myLastFrame != -1 && lanes >= 2 &&
+                    4 * lanes >= 3 * int64_t(myLaneCount);
+        if (myLanesOn)
+            myLaneCount = int(lanes);
+    }
+    if (myLanesOn)
+        return executeLanes();
     if (!setUp())
         return false;
-    return analyseNextPair();
+    const int n = myNextPair;
+    const auto started = std::chrono::steady_clock::now();
+    const bool ok = analyseNextPair();
+    myLastPairs.assign(
+        1, {n, std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count()});
+    return ok;
 }
 
 bool
@@ -377,6 +400,12 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
         myJobs[s].stage = &stage;
         myJobs[s].share = int(s);
     }
+    if (mySolo)
+    {
+        for (FM_StageJob &job : myJobs)
+            func(job);
+        return true;
+    }
     return runThreaded(this);
 }
 
@@ -405,7 +434,7 @@ FM_Analysis::runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, boo
     myPhaseCount = phases;
     myPhased = &stage;
     bool ok;
-    if (pooled && poolThreadCount() > 1)
+    if (pooled && !mySolo && poolThreadCount() > 1)
         ok = runThreaded(this);
     else
         ok = runPhaseTasks(0, 1);

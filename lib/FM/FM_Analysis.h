@@ -5,7 +5,8 @@
 // between the next pair of consecutive frames (n - 1, n) and stores it in
 // the pair's motion-vector file, or reads that file back when vectors are
 // not to be overwritten. It produces no image. The estimation stages run on
-// the worker pool through runStage.
+// the worker pool through runStage. With lanes (setLaneCount), one execute
+// analyses several consecutive pairs at once, each on its own thread.
 
 #include "FM_State.h"
 #include "IM_Op.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class FM_Analysis;
@@ -109,6 +111,20 @@ public:
     // Takes effect at the next set-up.
     void setShareCount(int shares);
 
+    // Lanes: with a count above 1 and a range of enough pairs (at least
+    // three quarters of the count), every execute analyses the next lanes
+    // pairs at once, each by an analysis of its own with one share on one
+    // worker of the pool, instead of one pair split into shares: one share
+    // per pair wastes no time at the stages' barriers. Every pair's vectors
+    // are those of a one-share analysis of the pairs one after the other,
+    // whatever the number of lanes. Takes effect at the first execute.
+    void setLaneCount(int lanes);
+    int getLaneCount() const { return myLaneCount; }
+    // Whether executes run lanes; known from the first execute on.
+    bool runsLanes() const { return myLanesOn; }
+    // The pairs the last execute analysed or read back, in order, each as
+    // (n, seconds it took).
+    const std::vector<std::pair<int, float>> &getLastPairs() const { return myLastPairs; }
     // The file name the source file manager gives for the pattern at that
     // frame; kept in the expanded-path scratch, which keeps its previous
     // text when the manager gives none.
@@ -174,6 +190,20 @@ public:
     unsigned char *fileBuffer(size_t bytes);
 
 private:
+    // The lanes' execute: makes them at the first call, then analyses the
+    // next pairs, one a lane.
+    bool executeLanes();
+    // Thread w's share of the lanes' job: the lanes w, w + W, ... of the
+    // pool's W threads run their pairs, or are let go.
+    bool runLanes(int w);
+    // Runs lane i's pair on the calling thread; with a start, the lane's
+    // motion parameters are set to it first.
+    bool runLane(size_t i, const FM_CorrParms *start);
+    // Lets go of the lanes, each on a worker of its own.
+    void releaseLanes();
+    // Whether a pair analysed after pairs that left the parameters a gives
+    // the same vectors as after pairs that left b.
+    static bool sameStart(const FM_CorrParms &a, const FM_CorrParms &b);
     // Gives the stage the function and the numbers of the analysis.
     void prepareStage(FM_StageRecord &stage, FM_StageFunc func);
     // Runs the tasks of the phased stage as thread w of W.
@@ -210,6 +240,28 @@ private:
     int myFramesRead = 0;
     std::unique_ptr<unsigned char[]> myFileBuffer;
     size_t myFileBufferSize = 0;
+    std::vector<std::pair<int, float>> myLastPairs;
+
+    // Lanes: the analyses, whether they run (decided at the first
+    // execute), the pairs of the execute in flight, and the parameters the
+    // pairs before them left.
+    int myLaneCount = 1;
+    bool myLanesDecided = false;
+    bool myLanesOn = false;
+    std::vector<FM_Analysis *> myLanes;
+    // The lanes that run in the pool's job in flight, and whether that job
+    // lets go of them instead.
+    size_t myLanesBusy = 0;
+    bool myLanesReleasing = false;
+    // A lane runs its stages on the calling thread.
+    bool mySolo = false;
+    FM_CorrParms myLaneParms;
+    bool myLaneParmsKnown = false;
+    // A lane's own: the parameters its pair started from and left, the
+    // pair's time, and whether the pair ran.
+    FM_CorrParms myStartParms, myEndParms;
+    float myPairSeconds = 0.0f;
+    bool myPairRan = false;
 };
 
 #endif

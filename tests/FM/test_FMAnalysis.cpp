@@ -613,3 +613,81 @@ TEST_F(FMAnalysis, HighQualityAnalysesThreeChannels)
 }
 
 } // namespace
+
+class FMAnalysisLanes : public FMAnalysis
+{
+protected:
+    int workers() const override { return 4; }
+};
+
+// Lanes analyse consecutive pairs at once, one share each: every vector
+// file is the one a single one-share analysis writes for the sequence, the
+// pairs of each execute are told in order, and vector files already there
+// are read back by the lanes too.
+TEST_F(FMAnalysisLanes, WriteTheVectorsOfOneShareInOrder)
+{
+    writeLogFrames(1, 6, 96, 64, 3);
+    AnalysisPtr single = makeAnalysis("src.$F4.rlog", 1, 6, "one.$F4.cimf");
+    single->setShareCount(1);
+    std::string printed;
+    for (int n = 1; n <= 5; ++n)
+        ASSERT_TRUE(execute(*single, printed)) << errors() << printed;
+
+    AnalysisPtr lanes = makeAnalysis("src.$F4.rlog", 1, 6, "lane.$F4.cimf");
+    lanes->setLaneCount(3);
+    std::vector<std::vector<int>> told;
+    for (int request = 0; request < 2; ++request)
+    {
+        ASSERT_TRUE(execute(*lanes, printed)) << errors() << printed;
+        EXPECT_TRUE(lanes->runsLanes());
+        told.emplace_back();
+        for (const auto &pair : lanes->getLastPairs())
+        {
+            told.back().push_back(pair.first);
+            EXPECT_GE(pair.second, 0.0f);
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5}}));
+    // Each lane reads both frames of its pairs.
+    EXPECT_EQ(lanes->getFramesRead(), 10);
+    EXPECT_FALSE(execute(*lanes, printed));
+    EXPECT_NE(errors().find("Frame beyond end of range"), std::string::npos);
+    for (int n = 1; n <= 5; ++n)
+    {
+        char one[32], lane[32];
+        snprintf(one, sizeof one, "one.%04d.cimf", n);
+        snprintf(lane, sizeof lane, "lane.%04d.cimf", n);
+        const std::string bytes = readFile(path(one));
+        ASSERT_FALSE(bytes.empty()) << n;
+        EXPECT_TRUE(readFile(path(lane)) == bytes) << "pair " << n;
+    }
+
+    // Without overwriting, the lanes read the files back and read no frame.
+    AnalysisPtr again = makeAnalysis("src.$F4.rlog", 1, 6, "lane.$F4.cimf");
+    again->setLaneCount(3);
+    again->setOverwriteVectors(0);
+    ASSERT_TRUE(execute(*again, printed)) << errors() << printed;
+    ASSERT_TRUE(execute(*again, printed)) << errors() << printed;
+    EXPECT_EQ(again->getFramesRead(), 0);
+
+    // Too few pairs for the lanes: one pair an execute, over the shares.
+    AnalysisPtr few = makeAnalysis("src.$F4.rlog", 1, 3, "few.$F4.cimf");
+    few->setLaneCount(4);
+    ASSERT_TRUE(execute(*few, printed)) << errors() << printed;
+    EXPECT_FALSE(few->runsLanes());
+    EXPECT_EQ(few->getLastPairs().size(), 1u);
+
+    // What stops the set-up is told once, as by one analysis, not by every
+    // lane.
+    std::filesystem::remove(path("src.0004.rlog"));
+    std::string told1, told3;
+    for (int count : {1, 3})
+    {
+        AnalysisPtr broken = makeAnalysis("src.$F4.rlog", 1, 6, "broken.$F4.cimf");
+        broken->setLaneCount(count);
+        EXPECT_FALSE(execute(*broken, printed));
+        (count == 1 ? told1 : told3) = printed + errors();
+    }
+    EXPECT_NE(told1.find(path("src.0004.rlog")), std::string::npos) << told1;
+    EXPECT_EQ(told3, told1);
+}

@@ -511,9 +511,12 @@ TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
     }
     EXPECT_NE(identity[1], identity[2]);
 
-    // Source times 1, 1.02, 2, 2.98, 3: frames 1, 1, 2, 3, 3.
+    // Source times 1, 1.02, 2, 2.98, 3: frames 1, 1, 2, 3, 3. Three
+    // processors analyse three pairs at once, one share each: the vector
+    // files are those of one processor.
     const int nearest[] = {0, 1, 1, 2, 3, 3};
     std::vector<uint16_t> first[6];
+    std::vector<std::string> vectors;
     for (const char *processors : {"1", "3", "8"})
     {
         SCOPED_TRACE(processors);
@@ -532,6 +535,16 @@ TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
             if (first[n].empty())
                 first[n] = got;
             EXPECT_EQ(got, first[n]) << "frame " << n;
+        }
+        for (int f = 1; f <= 4 && std::string(processors) != "8"; ++f)
+        {
+            std::ifstream in(myDir + "/" + withExtension(frameName("v", f), "dat"),
+                             std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            if (vectors.size() < 4)
+                vectors.push_back(bytes);
+            EXPECT_TRUE(bytes == vectors[size_t(f - 1)] && !bytes.empty()) << "pair " << f;
         }
     }
 }

@@ -1,0 +1,149 @@
+// The lanes of an analysis: several consecutive pairs analysed at once,
+// one a worker, by analyses of one share each.
+#include "FM_Analysis.h"
+
+#include <algorithm>
+#include <chrono>
+
+void
+FM_Analysis::setLaneCount(int lanes)
+{
+    myLaneCount = std::max(lanes, 1);
+}
+
+bool
+FM_Analysis::sameStart(const FM_CorrParms &a, const FM_CorrParms &b)
+{
+    // A pair starts from min(lgain / 0.75, lgainMax) of the pairs before it
+    // and from their brk1 and brk2, as the correspondence search forms them.
+    if (a.lgainMax != b.lgainMax)
+        return false;
+    for (int i = 0; i < FM_PARM_ENTRIES; ++i)
+    {
+        const float ga = std::min(float(a.lgain[i] / 0.75), a.lgainMax);
+        const float gb = std::min(float(b.lgain[i] / 0.75), b.lgainMax);
+        if (ga != gb || a.brk1[i] != b.brk1[i] || a.brk2[i] != b.brk2[i])
+            return false;
+    }
+    return true;
+}
+
+bool
+FM_Analysis::runLane(size_t i, const FM_CorrParms *start)
+{
+    FM_Analysis &lane = *myLanes[i];
+    lane.myPairRan = false;
+    const auto started = std::chrono::steady_clock::now();
+    if (!lane.setUp())
+        return false;
+    lane.myNextPair = myNextPair + int(i);
+    // The lane's pairs are not neighbours: both frames of each are read.
+    for (auto *records : {&lane.myState.derm, &lane.myState.derp})
+        for (auto &record : *records)
+            record->state = 'n';
+    if (start)
+        lane.myState.corrParms = *start;
+    lane.myStartParms = lane.myState.corrParms;
+    const bool ok = lane.analyseNextPair();
+    lane.myEndParms = lane.myState.corrParms;
+    lane.myPairSeconds =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    lane.myPairRan = ok;
+    return ok;
+}
+
+bool
+FM_Analysis::runLanes(int w)
+{
+    const size_t step = size_t(std::max(poolThreadCount(), 1));
+    bool ok = true;
+    if (myLanesReleasing)
+    {
+        for (size_t i = size_t(w); i < myLanes.size(); i += step)
+        {
+            IM_Op::decRef(myLanes[i]);
+            myLanes[i] = nullptr;
+        }
+        return true;
+    }
+    for (size_t i = size_t(w); i < myLanesBusy; i += step)
+        ok = runLane(i, myLaneParmsKnown ? &myLaneParms : nullptr) && ok;
+    return ok;
+}
+
+void
+FM_Analysis::releaseLanes()
+{
+    myLanesReleasing = true;
+    if (!runThreaded(this))
+        for (FM_Analysis *&lane : myLanes)
+        {
+            IM_Op::decRef(lane);
+            lane = nullptr;
+        }
+    myLanesReleasing = false;
+    myLanes.clear();
+}
+
+bool
+FM_Analysis::executeLanes()
+{
+    myLastPairs.clear();
+    const int pairs = myLastFrame - myFirstFrame;
+    if (myNextPair > pairs)
+    {
+        error(ERR_TEXT, "Frame beyond end of range");
+        return false;
+    }
+    if (myLanes.empty())
+    {
+        for (int i = 0; i < myLaneCount; ++i)
+        {
+            auto *lane = new FM_Analysis;
+            IM_Op::incRef(lane);
+            myLanes.push_back(lane);
+            lane->myBreaking = myBreaking;
+            lane->mySmoothness = mySmoothness;
+            lane->myHighQuality = myHighQuality;
+            lane->myOverwriteVectors = myOverwriteVectors;
+            lane->setFrameRange(myFirstFrame, myLastFrame, mySourcePath.buffer(),
+                                mySourceFileMgr.buffer(), myMaskPath.buffer(),
+                                myMaskFileMgr.buffer());
+            lane->setVectorPath(myVectorPath.buffer(), myVectorFileMgr.buffer());
+            lane->setShareCount(1);
+            lane->mySolo = true;
+        }
+        // What is wrong with the settings or the frames is told once, here.
+        if (!myLanes[0]->setUp())
+            return false;
+        myInitialised = true;
+    }
+    myLanesBusy = size_t(std::min(int(myLanes.size()), pairs - myNextPair + 1));
+    const size_t busy = myLanesBusy;
+    const bool ran = runThreaded(this);
+    myLanesBusy = 0;
+    if (!ran)
+        return false;
+
+    // Pair by pair, in order: a pair that started from other parameters
+    // than the pairs before it left is analysed again from those, so that
+    // no vectors depend on how the pairs were spread over the lanes.
+    FM_CorrParms before = myLaneParmsKnown ? myLaneParms : myLanes[0]->myStartParms;
+    for (size_t i = 0; i < busy; ++i)
+    {
+        FM_Analysis &lane = *myLanes[i];
+        if (!sameStart(before, lane.myStartParms) && !runLane(i, &before))
+            return false;
+        before = lane.myEndParms;
+        myLastPairs.emplace_back(myNextPair + int(i), lane.myPairSeconds);
+    }
+    myLaneParms = before;
+    myLaneParmsKnown = true;
+    myNextPair += int(busy);
+    myFramesRead = 0;
+    for (const FM_Analysis *lane : myLanes)
+        myFramesRead += lane->myFramesRead;
+    if (myNextPair > pairs)
+        releaseLanes();
+    return true;
+}
