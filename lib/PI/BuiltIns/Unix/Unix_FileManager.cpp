@@ -15,6 +15,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -435,7 +436,10 @@ getFileInfo(void *, const char *path)
     fpiSetFileSize(metadata, int64_t(st.st_size));
     fpiSetIsDir(metadata, S_ISDIR(st.st_mode) ? 1 : 0);
     fpiSetIsFile(metadata, S_ISREG(st.st_mode) ? 1 : 0);
-    tzset();
+    // The zone is read once: tzset rereads it at every call, which races
+    // with the conversions of other threads asking for file dates.
+    static std::once_flag zoneRead;
+    std::call_once(zoneRead, tzset);
     struct tm local;
     time_t when = st.st_mtime;
     bool converted = localtime_r(&when, &local) != nullptr;
