@@ -99,8 +99,8 @@ FM_Analysis::executeLanes()
     {
         for (int i = 0; i < myLaneCount; ++i)
         {
+            // The lane's one reference is the analysis'.
             auto *lane = new FM_Analysis;
-            IM_Op::incRef(lane);
             myLanes.push_back(lane);
             lane->myBreaking = myBreaking;
             lane->mySmoothness = mySmoothness;
