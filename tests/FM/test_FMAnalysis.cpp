@@ -4,6 +4,7 @@
 
 #include "FMTestSupport.h"
 
+#include "FM_Driver.h"
 #include "FM_Frames.h"
 #include "FM_VectorFile.h"
 #include "IM_ApplyLUT.h"
@@ -170,10 +171,27 @@ TEST_F(FMAnalysis, DriverComparesEveryFrameWithTheFirst)
     std::string printed;
     EXPECT_FALSE(setUp(*a, printed));
     EXPECT_NE(printed.find("Cannot open file " + second + "\n"), std::string::npos) << printed;
+    // Told that the sequence is checked, the driver opens the first frame
+    // alone, and takes its size for every frame.
+    AnalysisPtr unchecked = makeAnalysis("src.$F4.rlog", 1, 3);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(analysisDriver(*unchecked, false)) << errors();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // The next execute sets up again, over the records of the failed one.
     writeLogFrames(2, 2, 64, 48);
     EXPECT_TRUE(setUp(*a, printed)) << errors() << printed;
     EXPECT_EQ(a->state().imgd.size(), 3u);
+    ASSERT_EQ(unchecked->state().imgd.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(unchecked->state().imgd[i].width, 64);
+        EXPECT_EQ(unchecked->state().imgd[i].height, 48);
+        EXPECT_STREQ(unchecked->state().imgd[i].sourcePath.buffer(),
+                     a->state().imgd[i].sourcePath.buffer());
+    }
+    EXPECT_EQ(unchecked->engine().nh, a->engine().nh);
+    EXPECT_EQ(unchecked->engine().nv, a->engine().nv);
+    EXPECT_EQ(unchecked->engine().tau[0], a->engine().tau[0]);
     errors();
 }
 
