@@ -24,16 +24,24 @@ const size_t theAlignment = 64;
 // are made and dropped often, come from the heap and are cleared.
 // Under the address checker every array comes from the heap, where the
 // checker watches its bounds.
+// Arrays that an analysis makes once and keeps for all its pairs are mapped
+// from theKeptMappedBytes on: clearing them in the heap would touch every
+// page of memory the heap has just mapped for them once more, before their
+// writers touch it again.
 #if defined(__SANITIZE_ADDRESS__)
 const size_t theMappedBytes = std::numeric_limits<size_t>::max();
+const size_t theKeptMappedBytes = std::numeric_limits<size_t>::max();
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 const size_t theMappedBytes = std::numeric_limits<size_t>::max();
+const size_t theKeptMappedBytes = std::numeric_limits<size_t>::max();
 #else
 const size_t theMappedBytes = size_t(4) << 20;
+const size_t theKeptMappedBytes = size_t(256) << 10;
 #endif
 #else
 const size_t theMappedBytes = size_t(4) << 20;
+const size_t theKeptMappedBytes = size_t(256) << 10;
 #endif
 
 // Bytes rounded up to a whole number of cache lines; 0 when that overflows.
@@ -78,8 +86,9 @@ public:
     }
 
     // Replaces the contents by count zeroed entries; false (and empty) when
-    // the memory cannot be had. A count of 0 empties the array.
-    bool allocate(size_t count)
+    // the memory cannot be had. A count of 0 empties the array. Arrays of
+    // mappedFrom bytes and more are mapped on their own.
+    bool allocate(size_t count, size_t mappedFrom = FM::theMappedBytes)
     {
         release();
         if (count == 0)
@@ -88,7 +97,7 @@ public:
         if (bytes == 0)
             return false;
         void *p;
-        if (bytes >= FM::theMappedBytes)
+        if (bytes >= mappedFrom)
         {
             p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED)
@@ -137,7 +146,7 @@ template <typename T>
 class FM_Block
 {
 public:
-    bool allocate(size_t arrays, size_t length)
+    bool allocate(size_t arrays, size_t length, size_t mappedFrom = FM::theMappedBytes)
     {
         myArrays = myLength = myStride = 0;
         size_t stride = FM::alignedBytes(length, sizeof(T)) / sizeof(T);
@@ -146,7 +155,7 @@ public:
             myStore.release();
             return false;
         }
-        if (!myStore.allocate(arrays * stride))
+        if (!myStore.allocate(arrays * stride, mappedFrom))
             return false;
         myArrays = arrays;
         myLength = length;

@@ -473,7 +473,7 @@ attachIterArrays(FM_Analysis &analysis, FM_ArsData &base)
     const size_t nsp = size_t(e.nsp);
     if (st.iterArrays.count() != nsp * FM_ITER_ARRAYS || st.iterArrays.length() != e.nnd)
     {
-        if (!st.iterArrays.allocate(nsp * FM_ITER_ARRAYS, e.nnd))
+        if (!st.iterArrays.allocate(nsp * FM_ITER_ARRAYS, e.nnd, FM::theKeptMappedBytes))
             return false;
     }
     for (size_t s = 0; s < nsp; ++s)

@@ -40,7 +40,7 @@ fitGrid(FM_Analysis &analysis, int width, int height, int dn)
 }
 
 bool
-analysisDriver(FM_Analysis &analysis)
+analysisDriver(FM_Analysis &analysis, bool compareFrames)
 {
     setEngineDefaults(analysis);
     FM_Engine &e = analysis.engine();
@@ -135,7 +135,7 @@ analysisDriver(FM_Analysis &analysis)
     // are analysed.
     e.nch = e.oneChannel ? 1 : std::min(bands, 3);
 
-    for (int i = 1; i < e.frames; ++i)
+    for (int i = 1; compareFrames && i < e.frames; ++i)
     {
         const char *other = text(st.imgd[size_t(i)].sourcePath);
         int w = 0, h = 0, n = 0;

@@ -8,11 +8,15 @@
 #include "IM_LinToLogFilter.h"
 #include "IM_Monochrome.h"
 #include "IM_Read.h"
+#include "IM_UtilLuminance.h"
+#include "IM_UtilPixel.h"
 #include "OS_Printf.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -109,6 +113,208 @@ readAnalysisMask(FM_Analysis &analysis, const char *path)
 
 namespace
 {
+// Turns the image's samples into 16-bit film log samples: a remap to 16
+// bits when they are of another depth, then the conversion to log unless
+// they are log already (a warning when it cannot be made, or logWarning set
+// instead when given).
+bool
+toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr)
+{
+    if (static_cast<const IM_ImgDesc &>(*image).getBitDepth() != IM_BitDepth::UINT16)
+    {
+        auto *lut = new IM_ApplyLUT;
+        lut->setBitDepth(IM_BitDepth::UINT16);
+        lut->addFilter(new IM_BitDepthRemapFilter);
+        if (FMconvertImage(lut, image, {nullptr}) != 1)
+            return false;
+    }
+    if (static_cast<const IM_ImgDesc &>(*image).getDataKind() != IM_ImgDesc::LOG)
+    {
+        auto *lut = new IM_ApplyLUT;
+        lut->setBitDepth(IM_BitDepth::UINT16);
+        lut->addFilter(new IM_LinToLogFilter);
+        int r = FMconvertImage(lut, image, {nullptr});
+        if (r == 0 && logWarning)
+            *logWarning = true;
+        else if (r == 0)
+            OSprintf("WARNING: Unable to convert to log\n");
+        else if (r < 0)
+            return false;
+    }
+    return true;
+}
+
+// The 16-bit log samples of every code of one kind of frame, channel by
+// channel (code * channels + channel), and whether the conversion to log
+// could not be made (its warning is given for every frame).
+struct CodeTable
+{
+    int depth, channels, bitsPerChannel, dataKind, premultiplied;
+    float logValues[7];
+    std::vector<uint16_t> samples;
+    bool logWarning = false;
+
+    bool sameKind(const CodeTable &o) const
+    {
+        return depth == o.depth && channels == o.channels && bitsPerChannel == o.bitsPerChannel &&
+               dataKind == o.dataKind && premultiplied == o.premultiplied &&
+               std::memcmp(logValues, o.logValues, sizeof(logValues)) == 0;
+    }
+};
+
+CodeTable
+tableKind(const IM_ImgDesc &desc)
+{
+    CodeTable t;
+    t.depth = desc.getBitDepth();
+    t.channels = desc.getChannels();
+    t.bitsPerChannel = desc.getBitsPerChannel();
+    t.dataKind = desc.getDataKind();
+    t.premultiplied = desc.getPremultiplied();
+    const float values[7] = {desc.getReferenceBlack(), desc.getReferenceWhite(),
+                             desc.getLinearWhite(),    desc.getDisplayGamma(),
+                             desc.getFilmGamma(),      desc.getSoftClip(),
+                             desc.getPixelAspect()};
+    std::memcpy(t.logValues, values, sizeof(values));
+    return t;
+}
+
+// The conversions of a frame's codes, made once per kind of frame: a row
+// holding every code of the frame's depth in every channel goes through the
+// conversions of the whole images. The few kinds a run meets are kept for
+// the run (the reading threads share them); null when a conversion failed.
+std::shared_ptr<const CodeTable>
+codeTableFor(const IM_ImgDesc &desc)
+{
+    static std::mutex lock;
+    static std::vector<std::shared_ptr<const CodeTable>> kept;
+    CodeTable kind = tableKind(desc);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        for (const auto &t : kept)
+            if (t->sameKind(kind))
+                return t;
+    }
+    const int codes = kind.depth == IM_BitDepth::UINT8 ? 256 : 65536;
+    const size_t channels = size_t(kind.channels);
+    IM_ImgDesc rampDesc(desc);
+    rampDesc.setWindow(IM_Region(codes, 1));
+    std::unique_ptr<IM_Img> ramp(IM_Img::create(rampDesc, theLabel, false));
+    if (!ramp)
+        return nullptr;
+    if (kind.depth == IM_BitDepth::UINT8)
+    {
+        uint8_t *p = static_cast<uint8_t *>(ramp->getLineAddr(ramp->getY()));
+        for (int v = 0; v < codes; ++v)
+            for (size_t c = 0; c < channels; ++c)
+                p[size_t(v) * channels + c] = uint8_t(v);
+    }
+    else
+    {
+        uint16_t *p = static_cast<uint16_t *>(ramp->getLineAddr(ramp->getY()));
+        for (int v = 0; v < codes; ++v)
+            for (size_t c = 0; c < channels; ++c)
+                p[size_t(v) * channels + c] = uint16_t(v);
+    }
+    if (!toLog16(ramp, &kind.logWarning))
+        return nullptr;
+    const IM_ImgDesc &logDesc = static_cast<const IM_ImgDesc &>(*ramp);
+    if (logDesc.getBitDepth() != IM_BitDepth::UINT16 || logDesc.getChannels() != kind.channels ||
+        logDesc.getWindow().getWidth() != codes || logDesc.getWindow().getHeight() != 1)
+        return nullptr;
+    const uint16_t *row = static_cast<const uint16_t *>(ramp->getLineAddr(ramp->getY()));
+    kind.samples.assign(row, row + size_t(codes) * channels);
+    auto made = std::make_shared<const CodeTable>(std::move(kind));
+    std::lock_guard<std::mutex> hold(lock);
+    if (kept.size() >= 4)
+        kept.erase(kept.begin());
+    kept.push_back(made);
+    return made;
+}
+
+// The grey sample of the luminance operation at full amount (type 1
+// weights) of one 16-bit pixel, for its first channel c: the luminance
+// moved to, formed as the operation forms it.
+inline uint16_t
+greySample(const uint16_t *s, const uint16_t *weights)
+{
+    const double l = double(IMdiv65535(uint32_t(s[0]) * weights[0]) +
+                            IMdiv65535(uint32_t(s[1]) * weights[1]) +
+                            IMdiv65535(uint32_t(s[2]) * weights[2]));
+    const double c = s[0];
+    const double v = 1.0 * (l - c) + c + 0.5;
+    return !(v > 0.0) ? 0 : v >= 65535.0 ? 65535 : uint16_t(v);
+}
+
+// Frames of 8- or 16-bit samples in one or three channels: the conversions
+// to 16-bit log act on each channel's code alone, so the frame's samples
+// are looked up in the table of their kind's codes straight into the
+// records; the grey channel is formed
+// from the looked-up samples as the luminance operation forms it. The
+// samples are those of the image-by-image conversions, without their
+// intermediate frame-sized images. handled is false when the frame is not
+// of such a kind (nothing printed, nothing written).
+bool
+readByTables(FM_DerData *const *records, const IM_Img &image, int width, int height, int nch,
+             bool &handled)
+{
+    handled = false;
+    const IM_ImgDesc &desc = static_cast<const IM_ImgDesc &>(image);
+    const int depth = desc.getBitDepth();
+    const int channels = desc.getChannels();
+    if ((depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16) ||
+        (channels != 1 && channels != 3))
+        return false;
+    for (int k = 0; k < nch && k < channels; ++k)
+        if (records[k]->fg.size() < size_t(width) * size_t(height) || !records[k]->fk)
+            return false;
+    handled = true;
+
+    std::shared_ptr<const CodeTable> codeTable = codeTableFor(desc);
+    if (!codeTable)
+        return false;
+    if (codeTable->logWarning)
+        OSprintf("WARNING: Unable to convert to log\n");
+    const uint16_t *table = codeTable->samples.data();
+
+    const bool grey = channels > 2 && nch == 1;
+    const uint16_t *weights = IM_UtilLuminance::getUInt16Weights(1);
+    const IM_Region &w = desc.getWindow();
+    const int rows = std::min(height, w.getHeight());
+    const int cols = std::min(width, w.getWidth());
+    const size_t ch = size_t(channels);
+    for (int r = 0; r < rows; ++r)
+    {
+        const void *line = image.getLineAddr(w.getY() + w.getHeight() - 1 - r);
+        const size_t at = size_t(r) * size_t(width);
+        auto code = [&](int x, size_t c) -> size_t {
+            return depth == IM_BitDepth::UINT8
+                       ? size_t(static_cast<const uint8_t *>(line)[size_t(x) * ch + c])
+                       : size_t(static_cast<const uint16_t *>(line)[size_t(x) * ch + c]);
+        };
+        if (grey)
+        {
+            uint16_t *out = records[0]->fg.data() + at;
+            for (int x = 0; x < cols; ++x)
+            {
+                const uint16_t s[3] = {table[code(x, 0) * ch], table[code(x, 1) * ch + 1],
+                                       table[code(x, 2) * ch + 2]};
+                out[x] = std::min<uint16_t>(greySample(s, weights), FM_MAX_SAMPLE);
+            }
+            std::memset(records[0]->fk + at, 1, size_t(std::max(cols, 0)));
+            continue;
+        }
+        for (int k = 0; k < nch && k < channels; ++k)
+        {
+            uint16_t *out = records[k]->fg.data() + at;
+            for (int x = 0; x < cols; ++x)
+                out[x] = std::min<uint16_t>(table[code(x, size_t(k)) * ch + size_t(k)],
+                                            FM_MAX_SAMPLE);
+            std::memset(records[k]->fk + at, 1, size_t(std::max(cols, 0)));
+        }
+    }
+    return true;
+}
 bool
 readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, const char *path,
            FM_DerData *const *records, int width, int height, int nch)
@@ -143,27 +349,14 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
         return false;
     }
 
-    // 16-bit samples.
-    if (static_cast<const IM_ImgDesc &>(*image).getBitDepth() != IM_BitDepth::UINT16)
-    {
-        auto *lut = new IM_ApplyLUT;
-        lut->setBitDepth(IM_BitDepth::UINT16);
-        lut->addFilter(new IM_BitDepthRemapFilter);
-        if (FMconvertImage(lut, image, {nullptr}) != 1)
-            return false;
-    }
-    // Film log data.
-    if (static_cast<const IM_ImgDesc &>(*image).getDataKind() != IM_ImgDesc::LOG)
-    {
-        auto *lut = new IM_ApplyLUT;
-        lut->setBitDepth(IM_BitDepth::UINT16);
-        lut->addFilter(new IM_LinToLogFilter);
-        int r = FMconvertImage(lut, image, {nullptr});
-        if (r == 0)
-            OSprintf("WARNING: Unable to convert to log\n");
-        else if (r < 0)
-            return false;
-    }
+    (void)analysis;
+    bool handled = false;
+    const bool done = readByTables(records, *image, width, height, nch, handled);
+    if (handled)
+        return done;
+    // Other frames through conversions of the whole image.
+    if (!toLog16(image))
+        return false;
     // One grey channel.
     if (static_cast<const IM_ImgDesc &>(*image).getChannels() > 2 && nch == 1)
     {
@@ -198,9 +391,9 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
             }
         }
     }
-    (void)analysis;
     return true;
 }
+
 } // namespace
 
 bool

@@ -16,7 +16,7 @@ class FM_Points
 {
 public:
     // False (and empty) when the memory cannot be had.
-    bool allocate(size_t values, size_t length)
+    bool allocate(size_t values, size_t length, size_t mappedFrom = FM::theMappedBytes)
     {
         myValues = myLength = 0;
         if (values && length > std::numeric_limits<size_t>::max() / values)
@@ -24,7 +24,7 @@ public:
             myStore.release();
             return false;
         }
-        if (!myStore.allocate(values * length))
+        if (!myStore.allocate(values * length, mappedFrom))
             return false;
         myValues = values;
         myLength = length;

@@ -69,14 +69,19 @@ strideOf(size_t places)
 }
 
 // Room for count floats from the first cache line of the vector, kept from
-// call to call; false when the memory cannot be had.
+// call to call; false when the memory cannot be had. The first call makes
+// room for most floats, the most any level of the analysis needs, so that
+// the finer levels that follow grow the vector in place, without moving
+// what it holds nor leaving the memory it had.
 bool
-ensureSize(std::vector<float> &v, size_t count)
+ensureSize(std::vector<float> &v, size_t count, size_t most)
 {
     if (v.size() >= count + theSlack)
         return true;
     try
     {
+        if (v.capacity() < count + theSlack)
+            v.reserve(std::max(count, most) + theSlack);
         v.resize(count + theSlack);
     }
     catch (const std::bad_alloc &)
@@ -623,9 +628,14 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     {
         FM_ArsData &entry = (&base)[size_t(s) * size_t(nfl)];
         const size_t places = entry.nodeList.size() + 1, stride = strideOf(places);
-        if (!ensureSize(entry.solverRows, stride * FM_SOLVER_ROW_ARRAYS) ||
-            !ensureSize(entry.solverState, stride * FM_SOLVER_STATE_ARRAYS) ||
-            !ensureSize(entry.solverHalo, stride * size_t(2 * FM_SOLVER_HALO_FLOATS)))
+        // A level lists each node of the grid at most once.
+        const size_t most = strideOf(std::max(e.nnd, places));
+        if (!ensureSize(entry.solverRows, stride * FM_SOLVER_ROW_ARRAYS,
+                        most * FM_SOLVER_ROW_ARRAYS) ||
+            !ensureSize(entry.solverState, stride * FM_SOLVER_STATE_ARRAYS,
+                        most * FM_SOLVER_STATE_ARRAYS) ||
+            !ensureSize(entry.solverHalo, stride * size_t(2 * FM_SOLVER_HALO_FLOATS),
+                        most * size_t(2 * FM_SOLVER_HALO_FLOATS)))
             return false;
         // The missing partners' place.
         const Storage st = storageOf(entry);

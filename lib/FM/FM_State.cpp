@@ -32,12 +32,13 @@ levelLatticePoints(const FM_LevelData &level)
 
 namespace
 {
-// An array of the wanted length, allocated unless it already has it.
+// An array of the wanted length, allocated unless it already has it; the
+// analysis keeps these for all its pairs.
 template <typename A>
 bool
 ensure(A &array, size_t length)
 {
-    return array.size() == length || array.allocate(length);
+    return array.size() == length || array.allocate(length, FM::theKeptMappedBytes);
 }
 
 template <typename T>
@@ -45,13 +46,13 @@ bool
 ensureBlock(FM_Block<T> &block, size_t arrays, size_t length)
 {
     return (block.count() == arrays && block.length() == length && !block.empty()) ||
-           block.allocate(arrays, length);
+           block.allocate(arrays, length, FM::theKeptMappedBytes);
 }
 bool
 ensurePoints(FM_Points<int16_t> &points, size_t values, size_t length)
 {
     return (points.count() == values && points.length() == length && !points.empty()) ||
-           points.allocate(values, length);
+           points.allocate(values, length, FM::theKeptMappedBytes);
 }
 } // namespace
 

@@ -4,8 +4,15 @@
 
 #include "FMTestSupport.h"
 
+#include "FM_Driver.h"
 #include "FM_Frames.h"
 #include "FM_VectorFile.h"
+#include "IM_ApplyLUT.h"
+#include "IM_BitDepthRemapFilter.h"
+#include "IM_Img.h"
+#include "IM_LinToLogFilter.h"
+#include "IM_Monochrome.h"
+#include "IM_Read.h"
 
 #include <chrono>
 #include <cmath>
@@ -164,10 +171,27 @@ TEST_F(FMAnalysis, DriverComparesEveryFrameWithTheFirst)
     std::string printed;
     EXPECT_FALSE(setUp(*a, printed));
     EXPECT_NE(printed.find("Cannot open file " + second + "\n"), std::string::npos) << printed;
+    // Told that the sequence is checked, the driver opens the first frame
+    // alone, and takes its size for every frame.
+    AnalysisPtr unchecked = makeAnalysis("src.$F4.rlog", 1, 3);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(analysisDriver(*unchecked, false)) << errors();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // The next execute sets up again, over the records of the failed one.
     writeLogFrames(2, 2, 64, 48);
     EXPECT_TRUE(setUp(*a, printed)) << errors() << printed;
     EXPECT_EQ(a->state().imgd.size(), 3u);
+    ASSERT_EQ(unchecked->state().imgd.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(unchecked->state().imgd[i].width, 64);
+        EXPECT_EQ(unchecked->state().imgd[i].height, 48);
+        EXPECT_STREQ(unchecked->state().imgd[i].sourcePath.buffer(),
+                     a->state().imgd[i].sourcePath.buffer());
+    }
+    EXPECT_EQ(unchecked->engine().nh, a->engine().nh);
+    EXPECT_EQ(unchecked->engine().nv, a->engine().nv);
+    EXPECT_EQ(unchecked->engine().tau[0], a->engine().tau[0]);
     errors();
 }
 
@@ -295,6 +319,139 @@ TEST_F(FMAnalysis, ChannelsOfFrames)
     EXPECT_FALSE(readFrame("none.tif", records, w, h, 1, printed));
     EXPECT_EQ(printed, "Unable to open file '" + path("none.tif") + "'\n");
     errors();
+}
+
+namespace
+{
+// The samples of a frame as the whole-image conversions make them: the
+// frame read whole, remapped to 16 bits, turned into log and made grey,
+// one image after the other.
+std::vector<uint16_t>
+convertedWhole(const std::string &file, int nch, int &width, int &height)
+{
+    IM_ImgDesc desc;
+    IM_Read *read = openAnalysisImage(file.c_str(), "", desc);
+    EXPECT_NE(read, nullptr);
+    if (!read)
+        return {};
+    std::unique_ptr<IM_Img> image(IM_Img::create(desc, "whole"));
+    EXPECT_TRUE(read->execute(image.get(), {}));
+    read->finish(true);
+    IM_Op::decRef(read);
+    if (desc.getBitDepth() != IM_BitDepth::UINT16)
+    {
+        auto *lut = new IM_ApplyLUT;
+        lut->setBitDepth(IM_BitDepth::UINT16);
+        lut->addFilter(new IM_BitDepthRemapFilter);
+        EXPECT_EQ(FMconvertImage(lut, image, {nullptr}), 1);
+    }
+    if (static_cast<const IM_ImgDesc &>(*image).getDataKind() != IM_ImgDesc::LOG)
+    {
+        auto *lut = new IM_ApplyLUT;
+        lut->setBitDepth(IM_BitDepth::UINT16);
+        lut->addFilter(new IM_LinToLogFilter);
+        EXPECT_EQ(FMconvertImage(lut, image, {nullptr}), 1);
+    }
+    if (static_cast<const IM_ImgDesc &>(*image).getChannels() > 2 && nch == 1)
+    {
+        auto *mono = new IM_Monochrome;
+        mono->setAmount(1.0f);
+        mono->setLuminanceType(1);
+        EXPECT_EQ(FMconvertImage(mono, image, {nullptr}), 1);
+    }
+    const IM_Region &w = static_cast<const IM_ImgDesc &>(*image).getWindow();
+    const int channels = static_cast<const IM_ImgDesc &>(*image).getChannels();
+    width = w.getWidth();
+    height = w.getHeight();
+    std::vector<uint16_t> out;
+    for (int k = 0; k < nch; ++k)
+        for (int r = 0; r < height; ++r)
+        {
+            const uint16_t *line =
+                static_cast<const uint16_t *>(image->getLineAddr(w.getY() + height - 1 - r));
+            for (int x = 0; x < width; ++x)
+                out.push_back(std::min<uint16_t>(line[size_t(x) * size_t(channels) + size_t(k)],
+                                                 FM_MAX_SAMPLE));
+        }
+    return out;
+}
+
+// A frame of the raw test format of 16-bit samples of that data kind.
+void
+writeRaw16(const std::string &file, int width, int height, int channels, int kind,
+           int (*sample)(int, int, int))
+{
+    std::string bytes = "VRAW " + std::to_string(width) + " " + std::to_string(height) + " " +
+                        std::to_string(channels) + " 16 " + std::to_string(kind) + " 1 1 0\n";
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const uint16_t v = uint16_t(sample(x, r, c));
+                bytes.append(reinterpret_cast<const char *>(&v), 2);
+            }
+    writeFile(file, bytes);
+}
+
+// Every code of each channel, in other codes' company in the other
+// channels, and rows that differ (a frame read bottom up or a row out of
+// place shows).
+int
+everyCode8(int x, int r, int c)
+{
+    return (x + 85 * c + 7 * r) % 256;
+}
+int
+spreadCode16(int x, int r, int c)
+{
+    return (x * 257 + 9973 * c + 31 * r) % 65536;
+}
+} // namespace
+
+TEST_F(FMAnalysis, FramesReadAsTheWholeImageConversionsMakeThem)
+{
+    const int w = 256, h = 3;
+    writeTiff8(path("rgb.tif"), w, h, 3, everyCode8);
+    writeTiff8(path("grey.tif"), w, h, 1, everyCode8);
+    writeRaw16(path("lin16.rlog"), w, h, 3, 0, spreadCode16);
+    writeRaw16(path("log16.rlog"), w, h, 3, 1, spreadCode16);
+    writeRaw16(path("grey16.rlog"), w, h, 1, 0, spreadCode16);
+    struct Case
+    {
+        const char *file;
+        int nch;
+    };
+    const Case cases[] = {{"rgb.tif", 1},   {"rgb.tif", 3},    {"grey.tif", 1}, {"lin16.rlog", 1},
+                          {"lin16.rlog", 3}, {"log16.rlog", 1}, {"grey16.rlog", 1}};
+    // Twice each: the second read of a kind of frame uses what the first
+    // one made.
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases)
+        {
+            int ww = 0, hh = 0;
+            const std::vector<uint16_t> want = convertedWhole(path(c.file), c.nch, ww, hh);
+            ASSERT_EQ(ww, w);
+            ASSERT_EQ(hh, h);
+            // A record wider than the frame keeps its last column.
+            const int rw = w + 1;
+            Records records(c.nch, rw, h);
+            for (auto &rec : records.owned)
+                for (int r = 0; r < h; ++r)
+                    rec->fg[size_t(r * rw + w)] = 4321;
+            std::string printed;
+            ASSERT_TRUE(readFrame(c.file, records, rw, h, c.nch, printed)) << c.file << errors();
+            EXPECT_EQ(printed, "") << c.file;
+            size_t i = 0, wrong = 0;
+            for (int k = 0; k < c.nch; ++k)
+                for (int r = 0; r < h; ++r)
+                {
+                    for (int x = 0; x < w; ++x, ++i)
+                        wrong += records.owned[size_t(k)]->fg[size_t(r * rw + x)] != want[i];
+                    EXPECT_EQ(records.owned[size_t(k)]->fg[size_t(r * rw + w)], 4321);
+                    EXPECT_EQ(records.owned[0]->fk[size_t(r * rw + w - 1)], 1);
+                }
+            EXPECT_EQ(wrong, 0u) << c.file << " nch " << c.nch << " round " << round;
+        }
 }
 
 TEST_F(FMAnalysis, MaskFrames)

@@ -183,12 +183,24 @@ TEST_F(FMState, ArraysAreZeroWhenMade)
 {
     // Under the address checker both come from the heap.
     const size_t mapped = std::min(FM::theMappedBytes, size_t(4) << 20);
-    for (size_t count : {size_t(1000), mapped / sizeof(float) + 5})
+    const size_t kept = std::min(FM::theKeptMappedBytes, size_t(256) << 10);
+    struct Case
     {
+        size_t count, mappedFrom;
+    };
+    // Heap, mapped, and the sizes of kept arrays: one mapped, one from the
+    // heap below the kept arrays' limit.
+    const Case cases[] = {{1000, FM::theMappedBytes},
+                          {mapped / sizeof(float) + 5, FM::theMappedBytes},
+                          {kept / sizeof(float) + 5, FM::theKeptMappedBytes},
+                          {kept / sizeof(float) / 2, FM::theKeptMappedBytes}};
+    for (const Case &c : cases)
+    {
+        const size_t count = c.count;
         FM_Array<float> a;
         for (int round = 0; round < 2; ++round)
         {
-            ASSERT_TRUE(a.allocate(count));
+            ASSERT_TRUE(a.allocate(count, c.mappedFrom));
             ASSERT_EQ(a.size(), count);
             EXPECT_EQ(reinterpret_cast<uintptr_t>(a.data()) % FM::theAlignment, 0u);
             size_t nonzero = 0;
