@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FC_Curve;
@@ -31,6 +32,7 @@ struct FM_BandWork;
 class IM_Img;
 class IM_Read;
 class IM_Write;
+class UT_ErrorList;
 
 // ---------------------------------------------------------------------------
 // Sample-time lists: float times relative to the start u of the current
@@ -147,6 +149,14 @@ struct FM_OutSlot
     // are copied into the image (which is then written as it is); else the
     // image holds 16-bit log samples, converted when the frame is written.
     const FM_OutputConversion *conversion = nullptr;
+    // A frame whose bands were converted as they were copied can be written
+    // on any thread before writeFrames (writeEarly): written is then 1 when
+    // it was, -1 when the writer failed, and errors holds what the write
+    // reported, for writeFrames to hand on where it would have written the
+    // frame itself. 0 while the frame is not written.
+    bool early = false; // the frame may be written so
+    int written = 0;
+    std::shared_ptr<UT_ErrorList> errors;
 };
 
 // Samples per output frame are capped: the partial sums stay exact in float
@@ -314,8 +324,15 @@ bool openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pa
                       int channels);
 // Writes the assembled frames and finishes their writers; with commit
 // false (an interval that failed) nothing is written and every file begun
-// is removed. The slots keep their images.
+// is removed. The slots keep their images. Frames that can be written early
+// and are not yet are written at once on the worker pool first; the errors
+// and outcomes are then taken in frame order, as if written one after the
+// other.
 bool writeFrames(FM_Interp &interp, FM_OutSlot *slots, int count, bool commit = true);
+// Writes the frame of a slot marked early and not yet written, on the
+// calling thread, with the slot's error list; false when it is not such a
+// slot or the write failed.
+bool writeEarly(FM_OutSlot &slot);
 void initAccumulator(FM_BlurAccum &acc, int channels, int width, int rows);
 // The record of the output frame, else the first free one claimed for it;
 // -1 when none is free.
@@ -449,6 +466,12 @@ private:
     bool synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo &info,
                             const std::vector<int> &frames);
     void freeInterval();
+    // Opens the source frames u and u + 1, keeping those loaded by the
+    // interval before; false after an error.
+    bool openSources(int u);
+    // Loads source frame u + i (0 or 1), named name, unless it is kept;
+    // false after an error. The two frames can be loaded at once.
+    bool loadSource(int u, int i, const std::string &name);
 
     bool myMotionBlur = false;
     float myApertureIn = 0, myApertureOut = 0;

@@ -7,6 +7,7 @@
 
 #include "FC_Curve.h"
 #include "FM_OutputFrame.h"
+#include "FM_Tasks.h"
 #include "IM_Img.h"
 #include "IM_Read.h"
 #include "IM_Write.h"
@@ -14,6 +15,8 @@
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 #include "UT_Value.h"
 
 #include <algorithm>
@@ -183,6 +186,40 @@ fillSlots(const std::vector<FM_Interp::Slot *> &slots, const FM_SourceFrame *loa
 } // namespace
 
 bool
+FM_Interp::openSources(int u)
+{
+    // The two source frames, each read and normalised once: the later frame
+    // of the interval before is this one's earlier frame.
+    if (openSourceFrames(*this, text(mySourcePath), u, 2, myReaders) != 0)
+        return false;
+    if (myLoadedValid[1] && myLoadedFrame[1] == u)
+    {
+        std::swap(myLoaded[0], myLoaded[1]);
+        std::swap(myLoadedFrame[0], myLoadedFrame[1]);
+        std::swap(myLoadedValid[0], myLoadedValid[1]);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (!(myLoadedValid[i] && myLoadedFrame[i] == u + i))
+            myLoadedValid[i] = false;
+    return true;
+}
+
+bool
+FM_Interp::loadSource(int u, int i, const std::string &name)
+{
+    if (myLoadedValid[i])
+        return true;
+    if (loadSourceFrame(*this, myReaders[i], myLoaded[i]) != 0)
+    {
+        error(ERR_TEXT, ("Couldn't read input file '" + name + "'\n").c_str());
+        return false;
+    }
+    myLoadedFrame[i] = u + i;
+    myLoadedValid[i] = true;
+    return true;
+}
+
+bool
 FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo &info,
                               const std::vector<int> &frames)
 {
@@ -212,20 +249,43 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         mySlots.emplace_back(new Slot);
     FM_MotionInfo read;
     int marginH = 0, mv = 0, values = 0;
+    read.fileMgr = myVectorFileMgr;
+    // The vector file and the source frames are read at once, the frames on
+    // this thread. What each reports is handed on where it was read before:
+    // the vectors first, whose failure ends the interval before the frames
+    // count; the frames' after the slots are made.
+    // The source frames are opened here first (their errors held back
+    // too); a frame not kept from the interval before is read by a task of
+    // its own.
+    UT_ErrorList openErrors;
+    UT_ErrorMgr::get()->pushErrorList(&openErrors);
+    const bool opened = openSources(u);
+    UT_ErrorMgr::get()->popErrorList();
+    std::string names[2];
+    for (int i = 0; opened && i < 2; ++i)
+        if (!myLoadedValid[i])
+            names[i] = fileNameForFrame(text(mySourcePath), u + i);
+    FM_Tasks reads;
+    int frameTask[2] = {-1, -1};
+    for (int i = 0; opened && i < 2; ++i)
+        if (!myLoadedValid[i])
+            frameTask[i] = reads.add([this, u, i, &names] { return loadSource(u, i, names[i]); });
+    const int vectorsTask = reads.add([&] {
+        size_t bytes = 0;
+        return readMotionFile(read, vectorName, mySlots[0]->vectors, marginH, mv, values,
+                              bytes) == 0;
+    });
+    reads.run();
+    reads.forward(vectorsTask);
     for (int s = 0; s < slots; ++s)
     {
         Slot &slot = *mySlots[size_t(s)];
-        if (s == 0)
+        if (s == 0 && !reads.succeeded(vectorsTask))
         {
-            read.fileMgr = myVectorFileMgr;
-            size_t bytes = 0;
-            if (readMotionFile(read, vectorName, slot.vectors, marginH, mv, values, bytes) != 0)
-            {
-                error(ERR_TEXT, "Subroutine rdfile has failed");
-                return false;
-            }
+            error(ERR_TEXT, "Subroutine rdfile has failed");
+            return false;
         }
-        else
+        if (s > 0)
             slot.vectors.release();
         if (values < 2 * nfl || read.nsp != 2)
         {
@@ -272,31 +332,19 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             error(ERR_TEXT, failed);
             return false;
         }
-    // The two source frames, each read and normalised once: the later frame
-    // of the interval before is this one's earlier frame.
-    if (openSourceFrames(*this, text(mySourcePath), u, 2, myReaders) != 0)
+    // A frame that cannot be opened or read ends the interval; the later
+    // frame counts only when the earlier one was read.
+    if (openErrors.getNumErrors() > 0)
+        UT_ErrorMgr::get()->addErrors(openErrors);
+    if (!opened)
         return false;
-    if (myLoadedValid[1] && myLoadedFrame[1] == u)
-    {
-        std::swap(myLoaded[0], myLoaded[1]);
-        std::swap(myLoadedFrame[0], myLoadedFrame[1]);
-        std::swap(myLoadedValid[0], myLoadedValid[1]);
-    }
     for (int i = 0; i < 2; ++i)
-    {
-        if (myLoadedValid[i] && myLoadedFrame[i] == u + i)
-            continue;
-        myLoadedValid[i] = false;
-        if (loadSourceFrame(*this, myReaders[i], myLoaded[i]) != 0)
+        if (frameTask[i] >= 0)
         {
-            error(ERR_TEXT, ("Couldn't read input file '" +
-                             std::string(fileNameForFrame(text(mySourcePath), u + i)) + "'\n")
-                                .c_str());
-            return false;
+            reads.forward(frameTask[i]);
+            if (!reads.succeeded(frameTask[i]))
+                return false;
         }
-        myLoadedFrame[i] = u + i;
-        myLoadedValid[i] = true;
-    }
     const FM_SourceFrame *loaded = myLoaded;
 
     // Writers.
@@ -426,14 +474,36 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         if (!myFrame)
             myFrame = new FM_OutputFrame;
         FM_OutputFrame *frame = myFrame;
+        // The frames copied from a source frame come first, the synthesised
+        // ones after them: a frame does not depend on the ones made before
+        // it, and the frames already made are written while a synthesised
+        // one, the long job, is made, by the workers done with their bands.
+        std::vector<float> times;
+        std::vector<int> order;
         for (int k = 0; k < count; ++k)
         {
+            times.push_back(tlistNext(myTimes));
+            if (FMbandSource(p.interpMode, times.back()) != FM_SYNTHESISE)
+                order.push_back(k);
+        }
+        for (int k = 0; k < count; ++k)
+            if (FMbandSource(p.interpMode, times[size_t(k)]) == FM_SYNTHESISE)
+                order.push_back(k);
+        std::vector<FM_OutSlot *> made;
+        for (int j = 0; j < count; ++j)
+        {
+            const int k = order[size_t(j)];
             if (isAborted())
             {
                 ok = false;
                 break;
             }
-            frame->setUp(*this, nullptr, &myOutSlots[size_t(k)], tlistNext(myTimes), k > 0);
+            const bool synthesised = FMbandSource(p.interpMode, times[size_t(k)]) == FM_SYNTHESISE;
+            frame->setUp(*this, nullptr, &myOutSlots[size_t(k)], times[size_t(k)], j > 0,
+                         synthesised ? made : std::vector<FM_OutSlot *>());
+            if (synthesised)
+                made.clear();
+            made.push_back(&myOutSlots[size_t(k)]);
             if (!frame->execute(nullptr, {}))
             {
                 error(ERR_TEXT, "Processing failed");

@@ -1,8 +1,14 @@
 #include "FM_OutputFrame.h"
 
+#include "IM_Img.h"
+#include "IM_Write.h"
+#include "UT_ErrorMgr.h"
+
+#include <algorithm>
+
 void
 FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time,
-                      bool sameInterval)
+                      bool sameInterval, const std::vector<FM_OutSlot *> &pending)
 {
     myInterp = &interp;
     const int n = interp.slotCount() > 0 ? interp.slot(0).parms.bands : 0;
@@ -21,6 +27,21 @@ FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot,
     }
     myAccums = accums;
     mySlot = slot;
+    myPending.clear();
+    for (FM_OutSlot *p : pending)
+        if (p && p->early && p->written == 0)
+            myPending.push_back(p);
+    myNextPending.store(0, std::memory_order_relaxed);
+    // Only a synthesised frame, the long job, is written as it is made: a
+    // copied one is made in moments, and written after it (see pending).
+    myWritesRows = slot && slot->early && slot->written == 0 && slot->covered && slot->errors &&
+                   !myBands.empty() &&
+                   FMbandSource(myBands[0].parms.interpMode, time) == FM_SYNTHESISE;
+    myBandDone.assign(myBands.size(), 0);
+    for (size_t k = 0; k < myBands.size(); ++k)
+        myBandDone[k] = myBands[k].parms.outputBand[FM_BAND_H] <= 0;
+    myNextBand = 0;
+    myWriting = false;
     myTime = time;
     mySetUp = true;
 }
@@ -77,6 +98,55 @@ FM_OutputFrame::threadedExecute(int threadIndex)
                               b.parms.outputBand[FM_BAND_Y], b.parms.outputBand[FM_BAND_W],
                               b.parms.outputBand[FM_BAND_H], b.parms.channels))
             ok = false;
+        else if (myWritesRows)
+            writeDoneBands(k);
     }
+    // Its own errors and outcome stay with the pending frame's slot.
+    for (size_t i = myNextPending.fetch_add(1, std::memory_order_relaxed); i < myPending.size();
+         i = myNextPending.fetch_add(1, std::memory_order_relaxed))
+        writeEarly(*myPending[i]);
     return ok;
+}
+
+void
+FM_OutputFrame::writeDoneBands(size_t k)
+{
+    {
+        std::lock_guard<std::mutex> lock(myRowsLock);
+        myBandDone[k] = 1;
+        if (myWriting)
+            return;
+        myWriting = true;
+    }
+    FM_OutSlot &slot = *mySlot;
+    for (;;)
+    {
+        size_t next = 0;
+        {
+            std::lock_guard<std::mutex> lock(myRowsLock);
+            if (myNextBand >= myBands.size() || !myBandDone[myNextBand])
+            {
+                // Every band written: the frame is.
+                if (myNextBand >= myBands.size() && slot.written == 0)
+                    slot.written = 1;
+                myWriting = false;
+                return;
+            }
+            next = myNextBand++;
+        }
+        const FM_InterpParms &bp = myBands[next].parms;
+        const int height = slot.image->getHeight();
+        const int top = bp.outputBand[FM_BAND_Y];
+        const int rows = std::min(bp.outputBand[FM_BAND_H], height - top);
+        if (slot.written != 0 || rows <= 0)
+            continue;
+        UT_ErrorMgr *errors = UT_ErrorMgr::get();
+        errors->pushErrorList(slot.errors.get());
+        if (!slot.writer->writeImageRows(*slot.image, top, rows))
+        {
+            IM_Op::error(IM_Op::ERR_TEXT, "Error writing output image");
+            slot.written = -1;
+        }
+        errors->popErrorList();
+    }
 }

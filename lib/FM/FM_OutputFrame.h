@@ -11,7 +11,9 @@
 #include "FM_Interp.h"
 #include "IM_Op.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class FM_OutputFrame : public IM_Op
@@ -32,8 +34,17 @@ public:
     // the planes for every frame, except that for a later frame of the same
     // interval (sameInterval) the vectors of both source frames, which do
     // not depend on the time, are used as the first frame expanded them.
+    //
+    // A synthesised frame itself, when its slot is marked early and
+    // covered, is written in parts from the top as its bands are done,
+    // while the bands below are still being made.
+    //
+    // The finished frames of the interval in pending (those marked early)
+    // are written by the workers done with their bands, one frame each as
+    // they come, while the others still work on theirs; see writeEarly.
     void setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time,
-               bool sameInterval = false);
+               bool sameInterval = false,
+               const std::vector<FM_OutSlot *> &pending = std::vector<FM_OutSlot *>());
 
 private:
     struct Band
@@ -51,6 +62,18 @@ private:
     std::vector<Band> myBands;
     FM_BlurAccum *myAccums = nullptr;
     FM_OutSlot *mySlot = nullptr;
+    // Hands the rows of band k, just copied into the frame's image, and
+    // those of every band below it already done, to the frame's writer in
+    // order; one thread writes at a time, the others leave their bands to it.
+    void writeDoneBands(size_t k);
+
+    std::vector<FM_OutSlot *> myPending;
+    std::mutex myRowsLock;
+    std::vector<char> myBandDone; // under the lock
+    size_t myNextBand = 0;        // the next band to write, under the lock
+    bool myWriting = false;       // a thread is writing bands, under the lock
+    bool myWritesRows = false;
+    std::atomic<size_t> myNextPending{0};
     float myTime = 0;
     bool mySetUp = false;
 };

@@ -280,6 +280,37 @@ IM_Write::writeImage(const IM_Img &image)
 }
 
 bool
+IM_Write::writeImageRows(const IM_Img &image, int firstRow, int rows)
+{
+    if (!myWriter)
+        return false;
+    if (image.getWidth() != myDesc.getWindow().getWidth() ||
+        image.getHeight() != myDesc.getWindow().getHeight())
+    {
+        error(ERR_NOT_SAME_SIZE, "input", "output descriptor");
+        return false;
+    }
+    if (firstRow < 0 || rows <= 0 || firstRow > image.getHeight() - rows)
+        return false;
+    CPI_Image record;
+    memset(&record, 0, sizeof(record));
+    myDesc.toPluginDesc(&record);
+    record.width = image.getWidth();
+    record.height = rows;
+    record.x = 0;
+    record.y = firstRow;
+    record.channels = image.getChannels();
+    record.rowPadding = image.getPadding();
+    int bits = IM_BitDepth::getBitsPerChannel(image.getBitDepth());
+    record.bitsPerChannel = bits ? bits : 8;
+    // The window's line that holds row firstRow counted from the top.
+    const IM_Region &w = image.getWindow();
+    record.data = const_cast<void *>(image.getLineAddr(w.getY() + w.getHeight() - 1 - firstRow));
+    TargetNames names(myUsesTemp, myTempName, myFinalName);
+    return myWriter->writeRegion(record);
+}
+
+bool
 IM_Write::threadedExecute(int)
 {
     OS_NOT_REACHED("File I/O can not be multi-threaded");

@@ -60,6 +60,11 @@ public:
     bool setFrame(int frame);
     // Hands the image, at the descriptor's size, to the format plug-in.
     bool writeImage(const IM_Img &image);
+    // Hands rows firstRow to firstRow + rows - 1 (counted from the top) of
+    // the image, at the descriptor's size, to the format plug-in: a frame
+    // can be written in parts as they are ready, each part starting at the
+    // row after the last one written (the first at row 0).
+    bool writeImageRows(const IM_Img &image, int firstRow, int rows);
 
     // Never runs: writing cannot be split over threads.
     bool threadedExecute(int threadIndex) override;

@@ -730,6 +730,50 @@ TEST_F(FMInterp, FramesAreTheSameOnAnyNumberOfWorkers)
     }
 }
 
+// Synthesised frames (mode 0) of zero vectors are blends of the two source
+// frames, pixel by pixel, whatever the bands: the frames made on several
+// workers band by band, each written in parts from the top while its
+// lower bands are still being made and the copied frames written beside
+// them, hold the same bytes as those made as one band and written whole.
+TEST_F(FMInterp, FramesWrittenAsTheirBandsAreMadeEqualFramesWrittenWhole)
+{
+    const int width = 9, height = 13;
+    writeSources(1, 3, width, height);
+    writeVectors(1, 3, width, height);
+    FC_Curve curve = line(0, 0, 30, 10); // s = n / 3: two frames in three synthesised
+    std::map<int, std::string> whole;
+    struct Case
+    {
+        int workers, bands;
+    } cases[] = {{1, 1}, {1, 4}, {3, 4}, {4, 5}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.workers) + " workers, " + std::to_string(c.bands) +
+                     " bands");
+        IM_Op::stop();
+        IM_Op::start(c.workers);
+        for (const std::string &f : filesNamed("out."))
+            std::filesystem::remove(path(f));
+        InterpPtr op = makeInterp(1, 3, curve, 3, 9);
+        op->setInterpMode(0);
+        op->setBandCount(c.bands);
+        // A format whose frames are converted as the bands are copied.
+        op->setOutput(path("out.$F4.tif").c_str(), theFM, "tiff");
+        EXPECT_EQ(runAll(*op, 1, 3), (std::vector<bool>{true, true}));
+        EXPECT_EQ(errors(), "");
+        EXPECT_EQ(filesNamed("out.").size(), 7u);
+        for (int n = 3; n <= 9; ++n)
+        {
+            const std::string bytes = readFile(path(numbered("out", n, "tif")));
+            EXPECT_GT(bytes.size(), size_t(width * height * 3)) << "frame " << n;
+            if (c.bands == 1)
+                whole[n] = bytes;
+            else
+                EXPECT_TRUE(bytes == whole[n]) << "frame " << n;
+        }
+    }
+}
+
 TEST_F(FMInterp, BandsOfAFrame)
 {
     struct Case

@@ -627,6 +627,52 @@ TEST_F(IMWrite, RoundTripsThroughTiffAndPng)
         }
 }
 
+// A frame handed to the format in parts from the top makes the same file
+// as the frame handed over whole; a part that does not start at the next
+// row, or reaches past the frame, is refused.
+TEST_F(IMWrite, FramesWrittenInPartsEqualFramesWrittenWhole)
+{
+    struct Case
+    {
+        const char *format;
+        int depth;
+    } cases[] = {{"tiff", IM_BitDepth::UINT8}, {"tiff", IM_BitDepth::UINT16},
+                 {"png", IM_BitDepth::UINT8}, {"png", IM_BitDepth::UINT16}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.format) + " depth " + std::to_string(c.depth));
+        PaddedImage in = makeImage(IM_Region(11, 9, 1, 2), c.depth, 3, 3, unsigned(c.depth));
+        const std::string whole = std::string("whole.") + c.format;
+        const std::string parts = std::string("parts.") + c.format;
+        WritePtr a = makeWriter(whole, c.format, *in.image);
+        ASSERT_TRUE(a->prepare()) << messages();
+        ASSERT_TRUE(a->writeImage(*in.image)) << messages();
+        ASSERT_TRUE(a->finish(true)) << messages();
+        WritePtr b = makeWriter(parts, c.format, *in.image);
+        ASSERT_TRUE(b->prepare()) << messages();
+        EXPECT_FALSE(b->writeImageRows(*in.image, 7, 3));
+        EXPECT_FALSE(b->writeImageRows(*in.image, 0, 0));
+        ASSERT_TRUE(b->writeImageRows(*in.image, 0, 4)) << messages();
+        ASSERT_TRUE(b->writeImageRows(*in.image, 4, 1)) << messages();
+        ASSERT_TRUE(b->writeImageRows(*in.image, 5, 4)) << messages();
+        ASSERT_TRUE(b->finish(true)) << messages();
+        a.reset();
+        b.reset();
+        const std::string made = readFile(path(parts));
+        EXPECT_FALSE(made.empty());
+        EXPECT_TRUE(made == readFile(path(whole)));
+        EXPECT_EQ(messages(), "");
+        // A gap: the format refuses the part after it.
+        WritePtr gap = makeWriter(std::string("gap.") + c.format, c.format, *in.image);
+        ASSERT_TRUE(gap->prepare()) << messages();
+        ASSERT_TRUE(gap->writeImageRows(*in.image, 0, 4)) << messages();
+        EXPECT_FALSE(gap->writeImageRows(*in.image, 6, 3));
+        EXPECT_NE(messages(), "");
+        gap->finish(false);
+        myErrors.clear();
+    }
+}
+
 // png has no float samples: the open fails with the plug-in's reason and
 // no file is left.
 TEST_F(IMWrite, FloatThroughPngFailsAndLeavesNoFile)
