@@ -213,7 +213,7 @@ FM_Analysis::setUp()
                         "otherwise will overwrite each other");
         return false;
     }
-    if (!analysisDriver(*this) || !seedCorrParms(*this))
+    if (!analysisDriver(*this, !myFramesChecked) || !seedCorrParms(*this))
         return false;
     FM_Engine &e = myState.engine;
     e.scaleBoundH = e.scaleBoundV = 4.0;

@@ -253,8 +253,10 @@ private:
     // lets go of them instead.
     size_t myLanesBusy = 0;
     bool myLanesReleasing = false;
-    // A lane runs its stages on the calling thread.
+    // A lane runs its stages on the calling thread; the lanes after the
+    // first leave the frames to the first one's check.
     bool mySolo = false;
+    bool myFramesChecked = false;
     FM_CorrParms myLaneParms;
     bool myLaneParmsKnown = false;
     // A lane's own: the parameters its pair started from and left, the

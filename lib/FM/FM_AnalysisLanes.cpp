@@ -112,6 +112,7 @@ FM_Analysis::executeLanes()
             lane->setVectorPath(myVectorPath.buffer(), myVectorFileMgr.buffer());
             lane->setShareCount(1);
             lane->mySolo = true;
+            lane->myFramesChecked = i > 0;
         }
         // What is wrong with the settings or the frames is told once, here.
         if (!myLanes[0]->setUp())
