@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 using namespace fmtest;
 
@@ -847,4 +848,49 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfOneShareInOrder)
     }
     EXPECT_NE(told1.find(path("src.0004.rlog")), std::string::npos) << told1;
     EXPECT_EQ(told3, told1);
+}
+
+// A pair whose search starts again with less gain leaves other parameters
+// for the pair after it than the lanes guessed: that pair is analysed again
+// from them (two frames read once more), and every vector file is still
+// the one of a single one-share analysis. Noise, twice as bright (bytes
+// wrapping), black, noise, twice as bright: the pair from black to noise
+// needs such new starts.
+TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
+{
+    const int w = 96, h = 72;
+    std::mt19937 generator(7);
+    std::vector<uint8_t> noise(size_t(w) * h * 3);
+    for (uint8_t &v : noise)
+        v = uint8_t(generator() >> 24);
+    const int gains[] = {1, 2, 0, 1, 2};
+    for (int f = 1; f <= 5; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "n.%04d.tif", f);
+        writeTiff8(path(name), w, h, 3, [&](int x, int r, int c) {
+            return (noise[(size_t(r) * w + size_t(x)) * 3 + size_t(c)] * gains[f - 1]) & 255;
+        });
+    }
+    std::string printed;
+    AnalysisPtr single = makeAnalysis("n.$F4.tif", 1, 5, "one.$F4.cimf");
+    single->setShareCount(1);
+    single->setBreaking(3);
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_TRUE(execute(*single, printed)) << errors() << printed;
+    AnalysisPtr lanes = makeAnalysis("n.$F4.tif", 1, 5, "lane.$F4.cimf");
+    lanes->setBreaking(3);
+    lanes->setLaneCount(4);
+    ASSERT_TRUE(execute(*lanes, printed)) << errors() << printed;
+    EXPECT_EQ(lanes->getLastPairs().size(), 4u);
+    EXPECT_GE(lanes->getFramesRead(), 10);
+    for (int n = 1; n <= 4; ++n)
+    {
+        char one[32], lane[32];
+        snprintf(one, sizeof one, "one.%04d.cimf", n);
+        snprintf(lane, sizeof lane, "lane.%04d.cimf", n);
+        const std::string bytes = readFile(path(one));
+        ASSERT_FALSE(bytes.empty()) << n;
+        EXPECT_TRUE(readFile(path(lane)) == bytes) << "pair " << n;
+    }
 }
