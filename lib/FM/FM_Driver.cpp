@@ -73,11 +73,14 @@ analysisDriver(FM_Analysis &analysis, bool compareFrames)
 
     const std::string firstPath = analysis.vectorPathForFrame(text(analysis.getSourcePath()), first);
     int width = 0, height = 0, bands = 0;
-    if (!probeImage(analysis, firstPath.c_str(), width, height, bands))
+    IM_ImgDesc firstDesc;
+    if (!probeImage(analysis, firstPath.c_str(), width, height, bands, &firstDesc))
     {
         imError("Cannot open file '" + firstPath + "'");
         return false;
     }
+    // Made here, before analyses of the sequence's pairs start at once.
+    prepareFrameReading(firstDesc);
     const bool masked = !analysis.getMaskPath().isEmpty();
     if (masked)
     {

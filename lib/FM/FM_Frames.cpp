@@ -82,7 +82,8 @@ openAnalysisImage(const char *path, const char *fileMgr, IM_ImgDesc &desc)
 }
 
 bool
-probeImage(FM_Analysis &analysis, const char *path, int &width, int &height, int &bands)
+probeImage(FM_Analysis &analysis, const char *path, int &width, int &height, int &bands,
+           IM_ImgDesc *description)
 {
     IM_ImgDesc desc;
     IM_Read *read = openAnalysisImage(path, text(analysis.getSourceFileMgr()), desc);
@@ -91,6 +92,8 @@ probeImage(FM_Analysis &analysis, const char *path, int &width, int &height, int
     width = desc.getWindow().getWidth();
     height = desc.getWindow().getHeight();
     bands = desc.getChannels();
+    if (description)
+        *description = desc;
     read->finish(true);
     IM_Op::decRef(read);
     return true;
@@ -116,9 +119,10 @@ namespace
 // Turns the image's samples into 16-bit film log samples: a remap to 16
 // bits when they are of another depth, then the conversion to log unless
 // they are log already (a warning when it cannot be made, or logWarning set
-// instead when given).
+// instead when given). With logLeft given, the conversion to log is only
+// decided: logLeft is set where it is to be made (by logSamples).
 bool
-toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr)
+toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr, bool *logLeft = nullptr)
 {
     if (static_cast<const IM_ImgDesc &>(*image).getBitDepth() != IM_BitDepth::UINT16)
     {
@@ -133,7 +137,19 @@ toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr)
         auto *lut = new IM_ApplyLUT;
         lut->setBitDepth(IM_BitDepth::UINT16);
         lut->addFilter(new IM_LinToLogFilter);
-        int r = FMconvertImage(lut, image, {nullptr});
+        int r;
+        if (logLeft)
+        {
+            IM_Op::incRef(lut);
+            std::vector<IM_ImgDesc> descs(size_t(lut->getNumInputs()),
+                                          static_cast<const IM_ImgDesc &>(*image));
+            IM_ImgDesc desc;
+            r = lut->computeResultDesc(descs, desc) ? 1 : 0;
+            *logLeft = r == 1;
+            IM_Op::decRef(lut);
+        }
+        else
+            r = FMconvertImage(lut, image, {nullptr});
         if (r == 0 && logWarning)
             *logWarning = true;
         else if (r == 0)
@@ -142,6 +158,23 @@ toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr)
             return false;
     }
     return true;
+}
+
+// The conversion to log of 16-bit samples (count pixels of that many
+// channels, in place) as the table of the look-up operation over the
+// default conversion holds it: the level of each code converted exactly,
+// then quantised.
+void
+logSamples(uint16_t *samples, size_t count, int channels)
+{
+    const size_t n = count * size_t(channels);
+    std::vector<float> levels(n);
+    for (size_t i = 0; i < n; ++i)
+        levels[i] = IMuint16LevelTable[samples[i]];
+    IM_LinToLogFilter filter;
+    filter.applyExact(levels.data(), levels.data(), int(count), channels);
+    for (size_t i = 0; i < n; ++i)
+        samples[i] = IMfromFloat<uint16_t>(levels[i]);
 }
 
 // The 16-bit log samples of every code of one kind of frame, channel by
@@ -216,7 +249,10 @@ codeTableFor(const IM_ImgDesc &desc)
             for (size_t c = 0; c < channels; ++c)
                 p[size_t(v) * channels + c] = uint16_t(v);
     }
-    if (!toLog16(ramp, &kind.logWarning))
+    // The look-up operation's table of the log conversion holds every 16-bit
+    // code; an 8-bit frame's 256 codes are converted on their own.
+    bool logLeft = false;
+    if (!toLog16(ramp, &kind.logWarning, kind.depth == IM_BitDepth::UINT8 ? &logLeft : nullptr))
         return nullptr;
     const IM_ImgDesc &logDesc = static_cast<const IM_ImgDesc &>(*ramp);
     if (logDesc.getBitDepth() != IM_BitDepth::UINT16 || logDesc.getChannels() != kind.channels ||
@@ -224,6 +260,8 @@ codeTableFor(const IM_ImgDesc &desc)
         return nullptr;
     const uint16_t *row = static_cast<const uint16_t *>(ramp->getLineAddr(ramp->getY()));
     kind.samples.assign(row, row + size_t(codes) * channels);
+    if (logLeft)
+        logSamples(kind.samples.data(), size_t(codes), kind.channels);
     auto made = std::make_shared<const CodeTable>(std::move(kind));
     std::lock_guard<std::mutex> hold(lock);
     if (kept.size() >= 4)
@@ -254,6 +292,16 @@ greySample(const uint16_t *s, const uint16_t *weights)
 // samples are those of the image-by-image conversions, without their
 // intermediate frame-sized images. handled is false when the frame is not
 // of such a kind (nothing printed, nothing written).
+// Frames that readByTables reads.
+bool
+byTables(const IM_ImgDesc &desc)
+{
+    const int depth = desc.getBitDepth();
+    const int channels = desc.getChannels();
+    return (depth == IM_BitDepth::UINT8 || depth == IM_BitDepth::UINT16) &&
+           (channels == 1 || channels == 3);
+}
+
 bool
 readByTables(FM_DerData *const *records, const IM_Img &image, int width, int height, int nch,
              bool &handled)
@@ -262,8 +310,7 @@ readByTables(FM_DerData *const *records, const IM_Img &image, int width, int hei
     const IM_ImgDesc &desc = static_cast<const IM_ImgDesc &>(image);
     const int depth = desc.getBitDepth();
     const int channels = desc.getChannels();
-    if ((depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16) ||
-        (channels != 1 && channels != 3))
+    if (!byTables(desc))
         return false;
     for (int k = 0; k < nch && k < channels; ++k)
         if (records[k]->fg.size() < size_t(width) * size_t(height) || !records[k]->fk)
@@ -395,6 +442,13 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
 }
 
 } // namespace
+
+void
+prepareFrameReading(const IM_ImgDesc &desc)
+{
+    if (byTables(desc))
+        (void)codeTableFor(desc);
+}
 
 bool
 readAnalysisSource(FM_Analysis &analysis, FM_DerData *const *records, FM_ImgData &frame,

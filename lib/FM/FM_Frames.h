@@ -22,12 +22,18 @@ struct FM_ImgData;
 IM_Read *openAnalysisImage(const char *path, const char *fileMgr, IM_ImgDesc &desc);
 
 // The size and channel count of a frame, opened through the source file
-// manager.
-bool probeImage(FM_Analysis &analysis, const char *path, int &width, int &height, int &bands);
+// manager, and its whole description when asked.
+bool probeImage(FM_Analysis &analysis, const char *path, int &width, int &height, int &bands,
+                IM_ImgDesc *description = nullptr);
 
 // True when the mask frame opens through the mask file manager and has one
 // channel.
 bool readAnalysisMask(FM_Analysis &analysis, const char *path);
+
+// Makes ahead what reading frames of that description needs once per run,
+// so that analyses that start at once find it made; through the pool's
+// workers when called from outside them.
+void prepareFrameReading(const IM_ImgDesc &desc);
 
 // Reads the frame into the fg planes of the first nch channel records as
 // 16-bit log samples (top row first) and labels every pixel layer 1.
