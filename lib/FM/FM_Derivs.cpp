@@ -251,6 +251,7 @@ struct LevelStage
     const uint8_t *fk = nullptr;
     uint8_t *lmap = nullptr;           // the level's part
     int16_t *out = nullptr;            // the level's derivatives, point by point
+    bool outZero = false;              // out is all zero already
     ptrdiff_t W = 0;
     int b = 1, c = 1, rho = 1, ex = 1, ey = 1, ncol = 1, ki = 0, kj = 0;
     int hmg = 0, hdg = 0;
@@ -295,7 +296,8 @@ storageIndex(const LevelStage &p, int x, int y)
     return size_t(x + y * p.ncol) / size_t(p.c);
 }
 
-// Stage A: every point of the level cleared, its layer map 1.
+// Stage A: every point of the level cleared (where it is not zero already),
+// its layer map 1.
 bool
 clearStage(FM_StageJob &job)
 {
@@ -303,7 +305,8 @@ clearStage(FM_StageJob &job)
     const long long T = job.stage->shares > 0 ? job.stage->shares : 1;
     const size_t first = size_t((long long)p.count * job.share / T);
     const size_t last = size_t((long long)p.count * (job.share + 1) / T);
-    std::fill(p.out + first * FM_DERIV_ARRAYS, p.out + last * FM_DERIV_ARRAYS, int16_t(0));
+    if (!p.outZero)
+        std::fill(p.out + first * FM_DERIV_ARRAYS, p.out + last * FM_DERIV_ARRAYS, int16_t(0));
     std::fill(p.lmap + first, p.lmap + last, uint8_t(1));
     return true;
 }
@@ -728,6 +731,9 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
     p.fk = channel.fk;
     p.lmap = channel.lmap.data() + level.offset;
     p.out = channel.gg.point(size_t(level.offset));
+    // Each level writes only its own points, so the levels not yet reached
+    // stay as the points were made.
+    p.outZero = channel.ggZero;
     p.source = maxlab > 1 ? p.masked : p.work;
 
     FM_StageRecord stage;
@@ -751,7 +757,8 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
     p.phaseLength = (ptrdiff_t(p.ncol) * p.rho + 2 * p.hmg + 1) / p.rho + theRun + 1;
     const size_t scratch = size_t(std::max(st.shares, 1)) * size_t(p.phaseLength) *
                            size_t(p.rho);
-    if (square && st.derivScratch.size() < scratch && !st.derivScratch.allocate(scratch))
+    if (square && st.derivScratch.size() < scratch &&
+        !st.derivScratch.allocate(scratch, FM::theKeptMappedBytes))
         return false;
     p.scratch = st.derivScratch.data();
     if (quincunx)
@@ -761,7 +768,8 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
         p.splitRow = p.splitPhase * period;
         const long long rows = (ly - 1) / p.b + 1 + 2LL * p.hmg;
         const size_t need = size_t(rows) * size_t(p.splitRow);
-        if (st.derivScratch.size() < need && !st.derivScratch.allocate(need))
+        if (st.derivScratch.size() < need &&
+            !st.derivScratch.allocate(need, FM::theKeptMappedBytes))
             return false;
         p.split = st.derivScratch.data();
     }
@@ -825,10 +833,12 @@ setDerivatives(FM_Analysis &analysis, FM_ImgData &frame, const std::vector<FM_De
             level.releaseKernels();
             if (!ok)
             {
+                channel->ggZero = false;
                 OSprintf("Error setting the derivatives.\n");
                 return false;
             }
         }
+        channel->ggZero = false;
     }
     return true;
 }

@@ -108,6 +108,23 @@ buildNodeLists(FM_Analysis &analysis, FM_ArsData &entry, int nbd, int lrow, int 
             }
         });
 
+    // Room for the finest level's lists from the first level on: each node
+    // is listed at most once, and each pair of a direction once, so that
+    // the lists grow in place from level to level (what is not reached
+    // stays unwritten memory).
+    if (entry.nodeList.capacity() < e.nnd)
+    {
+        entry.nodeList.reserve(e.nnd);
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+        {
+            entry.pairFirstList[d].reserve(e.nnd);
+            entry.pairSecondList[d].reserve(e.nnd);
+        }
+        entry.partnerList.reserve(e.nnd * 2 * FM_DIRECTIONS);
+        entry.partnerPlaceList.reserve(e.nnd * 2 * FM_DIRECTIONS);
+        entry.foreignList.reserve(e.nnd);
+    }
+
     // The active nodes, share by share.
     entry.nodeList.clear();
     for (int y = 0; y < nv; y += lrow)

@@ -179,7 +179,8 @@ smoothSetUp(FM_Analysis &analysis)
     FM_State &st = analysis.state();
     const FM_Engine &e = st.engine;
     const size_t need = size_t(e.nsp) * size_t(st.shares) * e.nnd;
-    return st.smoothPartial.size() == need || st.smoothPartial.allocate(need);
+    return st.smoothPartial.size() == need ||
+           st.smoothPartial.allocate(need, FM::theKeptMappedBytes);
 }
 
 const FM_Step theSmoothSteps[FM_SMOOTH_STEPS] = {

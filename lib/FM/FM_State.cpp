@@ -48,11 +48,15 @@ ensureBlock(FM_Block<T> &block, size_t arrays, size_t length)
     return (block.count() == arrays && block.length() == length && !block.empty()) ||
            block.allocate(arrays, length, FM::theKeptMappedBytes);
 }
+// made tells whether the points were made anew (all zero).
 bool
-ensurePoints(FM_Points<int16_t> &points, size_t values, size_t length)
+ensurePoints(FM_Points<int16_t> &points, size_t values, size_t length, bool &made)
 {
-    return (points.count() == values && points.length() == length && !points.empty()) ||
-           points.allocate(values, length, FM::theKeptMappedBytes);
+    made = false;
+    if (points.count() == values && points.length() == length && !points.empty())
+        return true;
+    made = points.allocate(values, length, FM::theKeptMappedBytes);
+    return made;
 }
 } // namespace
 
@@ -375,12 +379,16 @@ initptr(FM_Analysis &analysis, bool force)
                 FM_DerData &rec = *recs[i * nch + k];
                 if (make || rec.gg.length() != e.npl)
                 {
-                    if (!ensurePoints(rec.gg, FM_DERIV_ARRAYS, e.npl) || !ensure(rec.lmap, e.npl))
+                    bool made = false;
+                    if (!ensurePoints(rec.gg, FM_DERIV_ARRAYS, e.npl, made) ||
+                        !ensure(rec.lmap, e.npl))
                     {
                         OSprintf("memory requested for array %s[%zu] failed, msp = %zu\n",
                                  side == 0 ? "ggm" : "ggp", i * nch + k, msp);
                         return 8;
                     }
+                    if (made)
+                        rec.ggZero = true;
                     msp += rec.gg.bytes() + rec.lmap.bytes();
                 }
                 if (!ensure(rec.fg, e.npx))

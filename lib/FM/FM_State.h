@@ -125,6 +125,9 @@ struct FM_DerData
     // FM_DerivArray order, side by side) and the layer map.
     FM_Points<int16_t> gg;
     FM_Array<uint8_t> lmap;
+    // gg is all zero, as made and not written since: the derivatives of
+    // its first frame need not clear it first.
+    bool ggZero = false;
 };
 
 // The ten 16-bit derivatives of a lattice point, in storage order.
