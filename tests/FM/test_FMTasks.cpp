@@ -75,11 +75,24 @@ TEST_P(FMTasks, ErrorsReachTheCallerInTheOrderHandedOn)
 }
 
 // With more than one thread the tasks overlap: each waits until all have
-// started, which one after the other they never would.
+// started, which one after the other they never would. On one thread they
+// run one after the other, in the order added, on the caller.
 TEST_P(FMTasks, TasksRunAtOnceOnSeveralThreads)
 {
-    if (GetParam() < 3)
-        GTEST_SKIP() << "one after the other on one thread";
+    if (GetParam() == 1)
+    {
+        std::string order;
+        const std::thread::id caller = std::this_thread::get_id();
+        FM_Tasks tasks;
+        for (char name : {'a', 'b', 'c'})
+            tasks.add([&order, name, caller] {
+                order += name;
+                return std::this_thread::get_id() == caller;
+            });
+        EXPECT_TRUE(tasks.run());
+        EXPECT_EQ(order, "abc");
+        return;
+    }
     std::atomic<int> started{0};
     FM_Tasks tasks;
     for (int i = 0; i < 3; ++i)
