@@ -776,6 +776,20 @@ class FMAnalysisLanes : public FMAnalysis
 {
 protected:
     int workers() const override { return 4; }
+    // Expects the vector files <name>.0001.cimf, ... of pairs 1 to pairs to
+    // hold the bytes of those of the other name.
+    void expectSameVectors(const char *name, const char *other, int pairs)
+    {
+        for (int n = 1; n <= pairs; ++n)
+        {
+            char mine[64], theirs[64];
+            snprintf(mine, sizeof mine, "%s.%04d.cimf", name, n);
+            snprintf(theirs, sizeof theirs, "%s.%04d.cimf", other, n);
+            const std::string bytes = readFile(path(theirs));
+            ASSERT_FALSE(bytes.empty()) << n;
+            EXPECT_TRUE(readFile(path(mine)) == bytes) << "pair " << n;
+        }
+    }
 };
 
 // Lanes analyse consecutive pairs at once, one share each: every vector
@@ -810,15 +824,7 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfOneShareInOrder)
     EXPECT_EQ(lanes->getFramesRead(), 10);
     EXPECT_FALSE(execute(*lanes, printed));
     EXPECT_NE(errors().find("Frame beyond end of range"), std::string::npos);
-    for (int n = 1; n <= 5; ++n)
-    {
-        char one[32], lane[32];
-        snprintf(one, sizeof one, "one.%04d.cimf", n);
-        snprintf(lane, sizeof lane, "lane.%04d.cimf", n);
-        const std::string bytes = readFile(path(one));
-        ASSERT_FALSE(bytes.empty()) << n;
-        EXPECT_TRUE(readFile(path(lane)) == bytes) << "pair " << n;
-    }
+    expectSameVectors("lane", "one", 5);
 
     // Without overwriting, the lanes read the files back and read no frame.
     AnalysisPtr again = makeAnalysis("src.$F4.rlog", 1, 6, "lane.$F4.cimf");
@@ -884,13 +890,5 @@ TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
     ASSERT_TRUE(execute(*lanes, printed)) << errors() << printed;
     EXPECT_EQ(lanes->getLastPairs().size(), 4u);
     EXPECT_GE(lanes->getFramesRead(), 10);
-    for (int n = 1; n <= 4; ++n)
-    {
-        char one[32], lane[32];
-        snprintf(one, sizeof one, "one.%04d.cimf", n);
-        snprintf(lane, sizeof lane, "lane.%04d.cimf", n);
-        const std::string bytes = readFile(path(one));
-        ASSERT_FALSE(bytes.empty()) << n;
-        EXPECT_TRUE(readFile(path(lane)) == bytes) << "pair " << n;
-    }
+    expectSameVectors("lane", "one", 4);
 }
