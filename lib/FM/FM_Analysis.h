@@ -120,6 +120,9 @@ public:
     // whatever the number of lanes. Takes effect at the first execute.
     void setLaneCount(int lanes);
     int getLaneCount() const { return myLaneCount; }
+    // The file the memory available is read from, for the number of lanes
+    // (the kernel's by default; null restores it).
+    static void setMeminfoPath(const char *path);
     // Whether executes run lanes; known from the first execute on.
     bool runsLanes() const { return myLanesOn; }
     // The pairs the last execute analysed or read back, in order, each as
@@ -199,6 +202,9 @@ private:
     // Runs lane i's pair on the calling thread; with a start, the lane's
     // motion parameters are set to it first.
     bool runLane(size_t i, const FM_CorrParms *start);
+    // How many of the lanes fit in half the memory available, going by the
+    // first one's set-up.
+    size_t lanesThatFit(FM_Analysis &first);
     // Lets go of the lanes, each on a worker of its own.
     void releaseLanes();
     // Whether a pair analysed after pairs that left the parameters a gives

@@ -2,8 +2,11 @@
 // one a worker, by analyses of one share each.
 #include "FM_Analysis.h"
 
+#include "OS_SysInfo.h"
+
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 void
 FM_Analysis::setLaneCount(int lanes)
@@ -26,6 +29,35 @@ FM_Analysis::sameStart(const FM_CorrParms &a, const FM_CorrParms &b)
             return false;
     }
     return true;
+}
+
+namespace
+{
+// The memory a lane's analysis holds per frame pixel, with one channel
+// analysed and with three (measured at 2048x1556: about 50 and 97 bytes).
+const double theLaneBytes1 = 64.0;
+const double theLaneBytes3 = 120.0;
+std::string theMeminfoPath = "/proc/meminfo";
+} // namespace
+
+void
+FM_Analysis::setMeminfoPath(const char *path)
+{
+    theMeminfoPath = path ? path : "/proc/meminfo";
+}
+
+size_t
+FM_Analysis::lanesThatFit(FM_Analysis &first)
+{
+    uint64_t total = 0, available = 0, swapTotal = 0, swapFree = 0, size = 0;
+    const FM_State &st = first.state();
+    if (st.imgd.empty() || !OSgetMemoryInfo(total, available, swapTotal, swapFree, size, theMeminfoPath.c_str()))
+        return myLanes.size();
+    const double perLane = double(st.imgd[0].width) * double(st.imgd[0].height) *
+                           (st.engine.nch > 1 ? theLaneBytes3 : theLaneBytes1);
+    if (!(perLane > 0.0))
+        return myLanes.size();
+    return size_t(std::min(double(myLanes.size()), double(available) / 2.0 / perLane));
 }
 
 bool
@@ -118,6 +150,29 @@ FM_Analysis::executeLanes()
         if (!myLanes[0]->setUp())
             return false;
         myInitialised = true;
+        // Every lane holds an analysis of its own: no more lanes than half
+        // the memory available holds; with fewer than two, one analysis
+        // takes the pairs one at a time over the shares.
+        const size_t fit = lanesThatFit(*myLanes[0]);
+        while (myLanes.size() > std::max<size_t>(fit, 1))
+        {
+            IM_Op::decRef(myLanes.back());
+            myLanes.pop_back();
+        }
+        if (myLanes.size() < 2)
+        {
+            releaseLanes();
+            myLanesOn = false;
+            myInitialised = false;
+            if (!setUp())
+                return false;
+            const auto started = std::chrono::steady_clock::now();
+            const bool ok = analyseNextPair();
+            myLastPairs.assign(1, {myNextPair - 1, std::chrono::duration<float>(
+                                                       std::chrono::steady_clock::now() - started)
+                                                       .count()});
+            return ok;
+        }
     }
     myLanesBusy = size_t(std::min(int(myLanes.size()), pairs - myNextPair + 1));
     const size_t busy = myLanesBusy;

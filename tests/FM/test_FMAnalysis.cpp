@@ -892,3 +892,38 @@ TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
     EXPECT_GE(lanes->getFramesRead(), 10);
     expectSameVectors("lane", "one", 4);
 }
+
+// Lanes take at most half the memory available (about 64 bytes a frame
+// pixel each): with room for two, two pairs an execute; with room for
+// fewer, one analysis takes the pairs one at a time.
+TEST_F(FMAnalysisLanes, NoMoreLanesThanHalfTheMemoryHolds)
+{
+    writeLogFrames(1, 5, 96, 64);
+    const struct
+    {
+        int kilobytes;
+        bool lanes;
+        size_t pairs;
+    } cases[] = {{1700, true, 2}, {700, false, 1}, {1 << 20, true, 4}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.kilobytes);
+        {
+            std::ofstream meminfo(path("meminfo"));
+            meminfo << "MemTotal: 9000000 kB\nMemFree: " << c.kilobytes
+                    << " kB\nBuffers: 0 kB\nCached: 0 kB\n";
+        }
+        FM_Analysis::setMeminfoPath(path("meminfo").c_str());
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 5, "m.$F4.cimf");
+        a->setLaneCount(4);
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        FM_Analysis::setMeminfoPath(nullptr);
+        EXPECT_EQ(a->runsLanes(), c.lanes);
+        EXPECT_EQ(a->getLastPairs().size(), c.pairs);
+        for (int pairs = int(c.pairs); pairs < 4; pairs += int(a->getLastPairs().size()))
+            ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        EXPECT_FALSE(execute(*a, printed));
+        EXPECT_NE(errors().find("Frame beyond end of range"), std::string::npos);
+    }
+}
