@@ -149,8 +149,9 @@ struct FM_OutSlot
     // are copied into the image (which is then written as it is); else the
     // image holds 16-bit log samples, converted when the frame is written.
     const FM_OutputConversion *conversion = nullptr;
-    // A frame whose bands were converted as they were copied can be written
-    // on any thread before writeFrames (writeEarly): written is then 1 when
+    // A frame written as it is (its bands converted as they were copied, or
+    // in the form the writer asks for already) into a file of its own can be
+    // written on any thread before writeFrames (writeEarly): written is 1 when
     // it was, -1 when the writer failed, and errors holds what the write
     // reported, for writeFrames to hand on where it would have written the
     // frame itself. 0 while the frame is not written.
