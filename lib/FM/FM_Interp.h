@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 class FC_Curve;
@@ -470,9 +469,9 @@ private:
     // Opens the source frames u and u + 1, keeping those loaded by the
     // interval before; false after an error.
     bool openSources(int u);
-    // Loads source frame u + i (0 or 1), named name, unless it is kept;
-    // false after an error. The two frames can be loaded at once.
-    bool loadSource(int u, int i, const std::string &name);
+    // Loads source frame u + i (0 or 1) unless it is kept; false when it
+    // cannot be read or normalised. The two frames can be loaded at once.
+    bool loadSource(int u, int i);
 
     bool myMotionBlur = false;
     float myApertureIn = 0, myApertureOut = 0;
