@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 class FC_Curve;
@@ -149,8 +148,9 @@ struct FM_OutSlot
     // are copied into the image (which is then written as it is); else the
     // image holds 16-bit log samples, converted when the frame is written.
     const FM_OutputConversion *conversion = nullptr;
-    // A frame whose bands were converted as they were copied can be written
-    // on any thread before writeFrames (writeEarly): written is then 1 when
+    // A frame written as it is (its bands converted as they were copied, or
+    // in the form the writer asks for already) into a file of its own can be
+    // written on any thread before writeFrames (writeEarly): written is 1 when
     // it was, -1 when the writer failed, and errors holds what the write
     // reported, for writeFrames to hand on where it would have written the
     // frame itself. 0 while the frame is not written.
@@ -469,9 +469,9 @@ private:
     // Opens the source frames u and u + 1, keeping those loaded by the
     // interval before; false after an error.
     bool openSources(int u);
-    // Loads source frame u + i (0 or 1), named name, unless it is kept;
-    // false after an error. The two frames can be loaded at once.
-    bool loadSource(int u, int i, const std::string &name);
+    // Loads source frame u + i (0 or 1) unless it is kept; false when it
+    // cannot be read or normalised. The two frames can be loaded at once.
+    bool loadSource(int u, int i);
 
     bool myMotionBlur = false;
     float myApertureIn = 0, myApertureOut = 0;

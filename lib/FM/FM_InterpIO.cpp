@@ -363,53 +363,6 @@ prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame)
     return true;
 }
 
-namespace
-{
-// Writes zeros over a block in bands of whole 64 KiB chunks, one band per
-// worker: a fresh block's pages are faulted in (and cleared by the system)
-// on every worker at once rather than one after the other by the thread
-// that fills it next.
-class PageToucher : public UT_MultiThreaded
-{
-public:
-    PageToucher(UT_ThreadPool *pool, void *data, size_t bytes)
-        : myPool(pool), myData(static_cast<char *>(data)), myBytes(bytes)
-    {
-    }
-    bool doWork(int threadIndex) override
-    {
-        constexpr size_t chunk = 65536;
-        const int chunks = int((myBytes + chunk - 1) / chunk);
-        int start = 0, count = 0;
-        myPool->divideCount(threadIndex, chunks, start, count);
-        if (count > 0)
-        {
-            const size_t begin = size_t(start) * chunk;
-            const size_t end = std::min(myBytes, size_t(start + count) * chunk);
-            std::memset(myData + begin, 0, end - begin);
-        }
-        return true;
-    }
-
-private:
-    UT_ThreadPool *myPool;
-    char *myData;
-    size_t myBytes;
-};
-
-void
-touchPages(IM_Img &image)
-{
-    UT_ThreadPool *pool = IM_Op::getThreadPool();
-    const size_t bytes = size_t(image.getDataSize());
-    if (!pool || pool->getNumThreads() < 2 || !image.getData() || bytes < (size_t(1) << 20))
-        return;
-    PageToucher toucher(pool, image.getData(), bytes);
-    pool->run(&toucher, int((bytes + 65535) / 65536));
-}
-
-} // namespace
-
 int
 loadSourceFrame(FM_Interp &, IM_Read *reader, FM_SourceFrame &frame)
 {
@@ -420,13 +373,10 @@ loadSourceFrame(FM_Interp &, IM_Read *reader, FM_SourceFrame &frame)
     // description is read into as it is.
     if (image && !(descOf(*image) == reader->getImgDesc()))
         image.reset();
+    // The frames are read at once on the workers, each by one: a fresh
+    // image's pages are faulted in by the reader that fills it.
     if (!image)
-    {
         image.reset(IM_Img::create(reader->getImgDesc(), theInterpLabel, false));
-        // The reader fills the image on this thread alone.
-        if (image)
-            touchPages(*image);
-    }
     if (!image)
     {
         OSprintf("Couldn't allocate memory for input image\n");

@@ -205,15 +205,12 @@ FM_Interp::openSources(int u)
 }
 
 bool
-FM_Interp::loadSource(int u, int i, const std::string &name)
+FM_Interp::loadSource(int u, int i)
 {
     if (myLoadedValid[i])
         return true;
     if (loadSourceFrame(*this, myReaders[i], myLoaded[i]) != 0)
-    {
-        error(ERR_TEXT, ("Couldn't read input file '" + name + "'\n").c_str());
         return false;
-    }
     myLoadedFrame[i] = u + i;
     myLoadedValid[i] = true;
     return true;
@@ -261,15 +258,11 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     UT_ErrorMgr::get()->pushErrorList(&openErrors);
     const bool opened = openSources(u);
     UT_ErrorMgr::get()->popErrorList();
-    std::string names[2];
-    for (int i = 0; opened && i < 2; ++i)
-        if (!myLoadedValid[i])
-            names[i] = fileNameForFrame(text(mySourcePath), u + i);
     FM_Tasks reads;
     int frameTask[2] = {-1, -1};
     for (int i = 0; opened && i < 2; ++i)
         if (!myLoadedValid[i])
-            frameTask[i] = reads.add([this, u, i, &names] { return loadSource(u, i, names[i]); });
+            frameTask[i] = reads.add([this, u, i] { return loadSource(u, i); });
     const int vectorsTask = reads.add([&] {
         size_t bytes = 0;
         return readMotionFile(read, vectorName, mySlots[0]->vectors, marginH, mv, values,
@@ -343,7 +336,13 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         {
             reads.forward(frameTask[i]);
             if (!reads.succeeded(frameTask[i]))
+            {
+                error(ERR_TEXT, ("Couldn't read input file '" +
+                                 std::string(fileNameForFrame(text(mySourcePath), u + i)) +
+                                 "'\n")
+                                    .c_str());
                 return false;
+            }
         }
     const FM_SourceFrame *loaded = myLoaded;
 
