@@ -140,7 +140,6 @@ toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr, bool *logLef
         int r;
         if (logLeft)
         {
-            IM_Op::incRef(lut);
             std::vector<IM_ImgDesc> descs(size_t(lut->getNumInputs()),
                                           static_cast<const IM_ImgDesc &>(*image));
             IM_ImgDesc desc;
