@@ -140,6 +140,8 @@ toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr, bool *logLef
         int r;
         if (logLeft)
         {
+            // Only the result's description is asked for; the operation's
+            // one reference goes at the end.
             std::vector<IM_ImgDesc> descs(size_t(lut->getNumInputs()),
                                           static_cast<const IM_ImgDesc &>(*image));
             IM_ImgDesc desc;
