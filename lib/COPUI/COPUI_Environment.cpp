@@ -9,6 +9,7 @@
 #include "MSG_TimerNotify.h"
 #include "OP_ReturnTarget.h"
 #include "OP_Selection.h"
+#include "OS_Date.h"
 #include "OS_Printf.h"
 #include "OS_Tag.h"
 #include "OS_Time.h"
@@ -465,8 +466,8 @@ COPUI_Environment::removeOldAutosaves() const
             !info->getInt32("LASTMOD_IS_DST", &when.tm_isdst))
             continue;
         when.tm_year -= 1900;
-        const time_t stamp = mktime(&when);
-        if (stamp != time_t(-1) && int64_t(stamp) < cutoff)
+        const int64_t stamp = OS_Date::localToSeconds(when);
+        if (stamp != OS_Date::NO_DATE && stamp < cutoff)
             manager.removeFile(path.buffer());
     }
 }

@@ -2,6 +2,7 @@
 #include "FM_VectorFilePrivate.h"
 
 #include "FM_Analysis.h"
+#include "OS_Date.h"
 #include "OS_Printf.h"
 #include "OS_SysInfo.h"
 #include "PI_Device.h"
@@ -123,10 +124,10 @@ FMfileTime(PI_Metadata *info, int64_t &when)
     t.tm_min = v[4];
     t.tm_sec = v[5];
     t.tm_isdst = dst;
-    const time_t seconds = mktime(&t);
-    if (seconds == time_t(-1))
+    const int64_t seconds = OS_Date::localToSeconds(t);
+    if (seconds == OS_Date::NO_DATE)
         return false;
-    when = int64_t(seconds);
+    when = seconds;
     return true;
 }
 

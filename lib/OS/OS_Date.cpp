@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 namespace {
 
@@ -31,7 +32,7 @@ formatNow(UT_CharString &out, const char *layout)
     struct tm local;
     char text[256];
     size_t n = 0;
-    if (localtime_r(&now, &local))
+    if (OS_Date::secondsToLocal(int64_t(now), local))
         n = strftime(text, sizeof(text), layout, &local);
     text[n] = '\0';
     out = text;
@@ -52,7 +53,7 @@ OS_Date::OS_Date(int day, int month, int year, int hour, int minute, int second,
     t.tm_min = minute;
     t.tm_sec = second;
     t.tm_isdst = daylight ? 1 : 0;
-    mySeconds = int64_t(mktime(&t));
+    mySeconds = localToSeconds(t);
 }
 
 bool
@@ -144,4 +145,25 @@ bool
 OSgetDateStamp(UT_CharString &out, bool withSeconds)
 {
     return formatNow(out, withSeconds ? "%m%d%H%M%Y.%S" : "%m%d%H%M%Y");
+}
+
+namespace
+{
+std::mutex theLocalTimeLock;
+} // namespace
+
+int64_t
+OS_Date::localToSeconds(struct tm &fields)
+{
+    std::lock_guard<std::mutex> hold(theLocalTimeLock);
+    const time_t seconds = mktime(&fields);
+    return seconds == time_t(-1) ? NO_DATE : int64_t(seconds);
+}
+
+bool
+OS_Date::secondsToLocal(int64_t seconds, struct tm &fields)
+{
+    std::lock_guard<std::mutex> hold(theLocalTimeLock);
+    const time_t when = time_t(seconds);
+    return localtime_r(&when, &fields) != nullptr;
 }

@@ -4,6 +4,7 @@
 #include "UT_CharString.h"
 
 #include <cstdint>
+#include <ctime>
 
 // A date counted in whole seconds since 1 January 1970 00:00 UTC, read
 // from and written as day-month-year text.
@@ -33,6 +34,14 @@ public:
     uint32_t getPacked() const;
     // Appends "dd-Mon-yyyy", taken in UTC.
     bool format(UT_CharString &out) const;
+
+    // The C library's local-time conversions, one thread at a time: mktime
+    // reads the time zone again at every call, which other threads'
+    // conversions must not meet. The seconds of the local time fields
+    // (normalised as mktime does), NO_DATE when they have none; and the
+    // local time fields of the seconds, false when there are none.
+    static int64_t localToSeconds(struct tm &fields);
+    static bool secondsToLocal(int64_t seconds, struct tm &fields);
 
 private:
     int64_t mySeconds = NO_DATE;

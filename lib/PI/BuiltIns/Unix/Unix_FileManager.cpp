@@ -1,6 +1,7 @@
 #include "Unix_FileManager.h"
 
 #include "Linux_DeviceFS.h"
+#include "OS_Date.h"
 #include "OS_File.h"
 
 #include "PI_FileID.h"
@@ -15,7 +16,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -436,13 +436,8 @@ getFileInfo(void *, const char *path)
     fpiSetFileSize(metadata, int64_t(st.st_size));
     fpiSetIsDir(metadata, S_ISDIR(st.st_mode) ? 1 : 0);
     fpiSetIsFile(metadata, S_ISREG(st.st_mode) ? 1 : 0);
-    // The zone is read once: tzset rereads it at every call, which races
-    // with the conversions of other threads asking for file dates.
-    static std::once_flag zoneRead;
-    std::call_once(zoneRead, tzset);
     struct tm local;
-    time_t when = st.st_mtime;
-    bool converted = localtime_r(&when, &local) != nullptr;
+    bool converted = OS_Date::secondsToLocal(int64_t(st.st_mtime), local);
     if (converted)
     {
         char text[128];
