@@ -253,45 +253,39 @@ IM_Write::openFile()
 bool
 IM_Write::writeImage(const IM_Img &image)
 {
-    if (!myWriter)
+    if (!myWriter || !sameSize(image))
         return false;
-    if (image.getWidth() != myDesc.getWindow().getWidth() ||
-        image.getHeight() != myDesc.getWindow().getHeight())
-    {
-        error(ERR_NOT_SAME_SIZE, "input", "output descriptor");
-        return false;
-    }
-    // The description words come from the descriptor; the layout words
-    // from the image, whose rows the record points at (nothing is copied).
-    CPI_Image record;
-    memset(&record, 0, sizeof(record));
-    myDesc.toPluginDesc(&record);
-    record.width = image.getWidth();
-    record.height = image.getHeight();
-    record.x = 0;
-    record.y = 0;
-    record.channels = image.getChannels();
-    record.rowPadding = image.getPadding();
-    int bits = IM_BitDepth::getBitsPerChannel(image.getBitDepth());
-    record.bitsPerChannel = bits ? bits : 8;
-    record.data = const_cast<void *>(image.getData());
-    TargetNames names(myUsesTemp, myTempName, myFinalName);
-    return myWriter->writeRegion(record);
+    return writeRows(image, 0, image.getHeight(), image.getData());
 }
 
 bool
 IM_Write::writeImageRows(const IM_Img &image, int firstRow, int rows)
 {
-    if (!myWriter)
+    if (!myWriter || !sameSize(image))
         return false;
-    if (image.getWidth() != myDesc.getWindow().getWidth() ||
-        image.getHeight() != myDesc.getWindow().getHeight())
-    {
-        error(ERR_NOT_SAME_SIZE, "input", "output descriptor");
-        return false;
-    }
     if (firstRow < 0 || rows <= 0 || firstRow > image.getHeight() - rows)
         return false;
+    // The window's line that holds row firstRow counted from the top.
+    const IM_Region &w = image.getWindow();
+    return writeRows(image, firstRow, rows,
+                     image.getLineAddr(w.getY() + w.getHeight() - 1 - firstRow));
+}
+
+bool
+IM_Write::sameSize(const IM_Img &image)
+{
+    if (image.getWidth() == myDesc.getWindow().getWidth() &&
+        image.getHeight() == myDesc.getWindow().getHeight())
+        return true;
+    error(ERR_NOT_SAME_SIZE, "input", "output descriptor");
+    return false;
+}
+
+bool
+IM_Write::writeRows(const IM_Img &image, int firstRow, int rows, const void *data)
+{
+    // The description words come from the descriptor; the layout words
+    // from the image, whose rows the record points at (nothing is copied).
     CPI_Image record;
     memset(&record, 0, sizeof(record));
     myDesc.toPluginDesc(&record);
@@ -303,9 +297,7 @@ IM_Write::writeImageRows(const IM_Img &image, int firstRow, int rows)
     record.rowPadding = image.getPadding();
     int bits = IM_BitDepth::getBitsPerChannel(image.getBitDepth());
     record.bitsPerChannel = bits ? bits : 8;
-    // The window's line that holds row firstRow counted from the top.
-    const IM_Region &w = image.getWindow();
-    record.data = const_cast<void *>(image.getLineAddr(w.getY() + w.getHeight() - 1 - firstRow));
+    record.data = const_cast<void *>(data);
     TargetNames names(myUsesTemp, myTempName, myFinalName);
     return myWriter->writeRegion(record);
 }

@@ -83,6 +83,10 @@ public:
     bool isOpen() const { return myOpen; }
 
 private:
+    // False, with the error, when the image is not of the descriptor's size.
+    bool sameSize(const IM_Img &image);
+    // Hands the rows, the first of them at data, to the format plug-in.
+    bool writeRows(const IM_Img &image, int firstRow, int rows, const void *data);
     // Looks at the target through the file manager and, when it makes
     // temporary names and renames, writes beside it under a reserved
     // temporary name. Sets FILENAME when useName (the target otherwise
