@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -283,3 +284,66 @@ static void BM_FillAfterIdle(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FillAfterIdle)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Each thread copies a buffer of its own, as analyses of several frame
+// pairs at once each stream through their own arrays.
+struct OwnCopyJob : UT_MultiThreaded
+{
+    std::vector<uint32_t *> from, to;
+    size_t words = 0;
+
+    bool doWork(int threadIndex) override
+    {
+        std::memcpy(to[size_t(threadIndex)], from[size_t(threadIndex)], words * sizeof(uint32_t));
+        return true;
+    }
+};
+
+// How far this machine's memory lets four threads that each work through
+// their own data outrun one: four threads each copy their own buffer of the
+// argument's MiB at once, beside one thread copying one such buffer alone.
+// "scaling" is the four threads' bytes per second over the one's: 4 where
+// memory keeps up, less where the threads share too little cache (12 MiB:
+// one buffer pair fits the last-level cache of many machines, four do not)
+// or too little memory bandwidth (64 MiB). Work that streams through its
+// arrays cannot run faster on four threads than this.
+static void BM_OwnCopiesFourVsOne(benchmark::State &state)
+{
+    const size_t words = size_t(state.range(0)) << 18;
+    UT_ThreadPool pool;
+    pool.start(4);
+    std::vector<std::unique_ptr<uint32_t[]>> buffers;
+    OwnCopyJob job;
+    job.words = words;
+    for (int t = 0; t < 4; ++t)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            buffers.emplace_back(new uint32_t[words]);
+            std::memset(buffers.back().get(), k + 1, words * sizeof(uint32_t));
+        }
+        job.from.push_back(buffers[size_t(2 * t)].get());
+        job.to.push_back(buffers[size_t(2 * t + 1)].get());
+    }
+    double four = 0, one = 0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        pool.run(&job, 4);
+        benchmark::ClobberMemory();
+        const double f = seconds(t0);
+        auto t1 = std::chrono::steady_clock::now();
+        pool.run(&job, 1);
+        benchmark::ClobberMemory();
+        const double o = seconds(t1);
+        state.SetIterationTime(f);
+        four += f;
+        one += o;
+    }
+    if (four > 0)
+    {
+        state.counters["one_ms"] = 1000.0 * one / double(state.iterations());
+        state.counters["scaling"] = 4.0 * one / four;
+    }
+}
+BENCHMARK(BM_OwnCopiesFourVsOne)->Arg(12)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
