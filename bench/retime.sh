@@ -20,7 +20,9 @@
 #      frame as ffmpeg on one thread, and at least 3 times as fast as 1.
 #      MV_BASELINE names another vonk_retime (an older build, say) that is
 #      timed the same way in the same interleaved runs, for a comparison
-#      under the same load.
+#      under the same load. Last, when bench_ThreadPool is built, how much
+#      faster four threads copying buffers of their own run than one on the
+#      same cores: the most four pair analyses at once can gain here.
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
 # section 3 the median of RUNS interleaved runs, so that a change in the
 # machine's load touches all alike; the load average is printed with them.
@@ -208,3 +210,17 @@ for size in ${SIZES:-2048x1556 720x486}; do
   printf '  ffmpeg minterpolate, 1 thread: %8.3f s per frame, %d frames  (%s MB)\n' \
     "$ffper" "$ffout" "$mf"
 done
+
+# What this machine's memory allows four processors: four threads each
+# copying buffers of their own against one (bench_ThreadPool, when built),
+# on the cores the 4-processor runs use. Work that streams through arrays of
+# its own, as each of four pair analyses at once does, scales no better.
+copies=$build/bench/bench_ThreadPool
+if [ -x "$copies" ]; then
+  "${pin4[@]}" "$copies" --benchmark_filter=BM_OwnCopiesFourVsOne 2>/dev/null |
+    awk '/BM_OwnCopiesFourVsOne\/[0-9]+\// {
+           split($1, name, "/"); s = $0; sub(/.*scaling=/, "", s); sub(/ .*/, "", s)
+           line = line sprintf("%s %s MiB buffers %.2fx", sep, name[2], s); sep = ","
+         }
+         END { if (line != "") print "memory: 4 threads copying their own" line " as fast as 1" }'
+fi
