@@ -22,7 +22,7 @@
 #      timed the same way in the same interleaved runs, for a comparison
 #      under the same load. Last, when bench_ThreadPool is built, how much
 #      faster four threads copying buffers of their own run than one on the
-#      same cores: the most four pair analyses at once can gain here.
+#      same cores, the bound of work that streams through memory.
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
 # section 3 the median of RUNS interleaved runs, so that a change in the
 # machine's load touches all alike; the load average is printed with them.
@@ -213,8 +213,8 @@ done
 
 # What this machine's memory allows four processors: four threads each
 # copying buffers of their own against one (bench_ThreadPool, when built),
-# on the cores the 4-processor runs use. Work that streams through arrays of
-# its own, as each of four pair analyses at once does, scales no better.
+# on the cores the 4-processor runs use. The parts of four pair analyses at
+# once that stream through arrays of their own scale no better.
 copies=$build/bench/bench_ThreadPool
 if [ -x "$copies" ]; then
   "${pin4[@]}" "$copies" --benchmark_filter=BM_OwnCopiesFourVsOne 2>/dev/null |
