@@ -69,6 +69,10 @@ buildNodeLists(FM_Analysis &analysis, FM_ArsData &entry, int nbd, int lrow, int 
     uint8_t *flga = entry.thwd[0]->flga;
     uint8_t *flgb = entry.thwd[0]->flgb;
     const uint8_t want = uint8_t(l);
+    // The lists change: what the solver and the regularisation found in
+    // them is found anew.
+    for (FM_ThreadData *t : entry.thwd)
+        t->solverRunsFound = t->regularAlikeFound = false;
     if (lrow < 1 || lcol < 1 || nbd < 1 || !flga || !flgb)
     {
         for (FM_ThreadData *t : entry.thwd)

@@ -556,10 +556,15 @@ systemJob(FM_StageJob &job)
             en.bcf1 = c.bcf1;
         }
         clearAccumulators(en, own);
-        std::vector<uint8_t> alike;
-        markAlike(own, alike);
+        // The marks depend on the share's lists alone: they are made once
+        // per level, not once per iteration.
+        if (!own.regularAlikeFound)
+        {
+            markAlike(own, own.regularAlike);
+            own.regularAlikeFound = true;
+        }
         for (int d = 0; d < FM_DIRECTIONS; ++d)
-            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1, alike);
+            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1, own.regularAlike);
         nodeSystem(en, own);
     });
     return true;

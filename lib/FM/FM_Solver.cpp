@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <new>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 static_assert(FM_SYSTEM_ARRAYS <= FM_SHARED_ARRAYS, "the system's arrays are shared arrays");
@@ -23,13 +23,6 @@ struct FM_SolverRun
     std::vector<double> rr;         // per position and share
     std::vector<double> ru, wu;     // r.u and w.u per iteration, position and share
     std::atomic<bool> stopped{false};
-    // The runs of regular nodes per position and share, found by the
-    // residual's phase.
-    std::vector<std::vector<FM_SolverRun8>> runs;
-    // The nodes outside those runs, in order: per node its index in the
-    // share, its foreign bits and its eight partner places, so that the
-    // products read them from one short list.
-    std::vector<std::vector<int>> singles;
 
     size_t at(int j, int s, int t) const
     {
@@ -56,8 +49,7 @@ typedef FM_SolverRun8 Run;
 const int theProductLag = 16;
 // How many nodes are updated at a time before the products that follow.
 const int theUpdateBlock = 64;
-// Spare floats of a storage vector, so that its arrays can start at its
-// first cache line.
+// Spare floats past a storage array's last place.
 const size_t theSlack = 16;
 
 // The floats of one array of an entry with that many places: whole cache
@@ -68,36 +60,24 @@ strideOf(size_t places)
     return (places + 15) / 16 * 16;
 }
 
-// Room for count floats from the first cache line of the vector, kept from
-// call to call; false when the memory cannot be had. The first call makes
-// room for most floats, the most any level of the analysis needs, so that
-// the finer levels that follow grow the vector in place, without moving
-// what it holds nor leaving the memory it had.
+// Room for count floats, kept from call to call; false when the memory
+// cannot be had. The first call makes room for most floats, the most any
+// level of the analysis needs, so that the finer levels that follow find
+// it made. The room is mapped memory that reads zero until written, so
+// pages that a solve never writes (the values kept for the other shares,
+// with one share) are never touched; where it grows, what it held is kept.
 bool
-ensureSize(std::vector<float> &v, size_t count, size_t most)
+ensureSize(FM_Array<float> &v, size_t count, size_t most)
 {
     if (v.size() >= count + theSlack)
         return true;
-    try
-    {
-        if (v.capacity() < count + theSlack)
-            v.reserve(std::max(count, most) + theSlack);
-        v.resize(count + theSlack);
-    }
-    catch (const std::bad_alloc &)
-    {
+    FM_Array<float> grown;
+    if (!grown.allocate(std::max(count, most) + theSlack, FM::theKeptMappedBytes))
         return false;
-    }
+    if (!v.empty())
+        std::memcpy(grown.data(), v.data(), v.bytes());
+    v = std::move(grown);
     return true;
-}
-
-// The first cache line of the vector's storage.
-inline float *
-alignedStart(std::vector<float> &v)
-{
-    const uintptr_t at = reinterpret_cast<uintptr_t>(v.data());
-    const uintptr_t line = 64;
-    return v.data() + ((line - at % line) % line) / sizeof(float);
 }
 
 inline SolverRun &
@@ -110,20 +90,24 @@ inline Storage
 storageOf(FM_ArsData &entry)
 {
     const size_t places = entry.nodeList.size() + 1;
-    return {alignedStart(entry.solverRows), alignedStart(entry.solverState),
-            alignedStart(entry.solverHalo), places, strideOf(places)};
+    return {entry.solver.rows.data(), entry.solver.state.data(), entry.solver.halo.data(), places,
+            strideOf(places)};
 }
 
-inline std::vector<Run> &
-runsOf(SolverRun &run, int s, int share)
+// The share's runs of regular nodes and the nodes outside them, in order:
+// per node its index in the share, its foreign bits and its eight partner
+// places, so that the products read them from one short list. The
+// residual's phase finds them where the share's lists are new.
+inline const std::vector<Run> &
+runsOf(const FM_ThreadData &own)
 {
-    return run.runs[size_t(s) * size_t(run.shares) + size_t(share)];
+    return own.solverRuns;
 }
 
-inline std::vector<int> &
-singlesOf(SolverRun &run, int s, int share)
+inline const std::vector<int> &
+singlesOf(const FM_ThreadData &own)
 {
-    return run.singles[size_t(s) * size_t(run.shares) + size_t(share)];
+    return own.solverSingles;
 }
 
 // The ints of one node's entry in the singles list.
@@ -263,8 +247,14 @@ residual(FM_StageJob &job)
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *const *a = entry.shared;
         const Storage st = storageOf(entry);
-        std::vector<Run> &runs = runsOf(run, s, job.share);
-        fmSolverFindRuns(entry, own, runs, singlesOf(run, s, job.share));
+        const bool wide = fmSolverWide();
+        if (!own.solverRunsFound || own.solverRunsWide != wide)
+        {
+            fmSolverFindRuns(entry, own, own.solverRuns, own.solverSingles);
+            own.solverRunsFound = true;
+            own.solverRunsWide = wide;
+        }
+        const std::vector<Run> &runs = runsOf(own);
         size_t cursor = 0;
         forNodes(
             runs, cursor, 0, own.nodeCount,
@@ -402,8 +392,8 @@ firstProduct(FM_StageJob &job)
     SolverRun &run = runOf(job);
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         const Storage st = storageOf(entry);
-        const std::vector<Run> &runs = runsOf(run, s, job.share);
-        const std::vector<int> &singles = singlesOf(run, s, job.share);
+        const std::vector<Run> &runs = runsOf(own);
+        const std::vector<int> &singles = singlesOf(own);
         double wu = 0.0, sums[8] = {};
         size_t cursor = 0, single = 0;
         forNodes(
@@ -516,7 +506,7 @@ iteration(FM_StageJob &job, int j)
         stepLengths(run, j, s, entry, beta, alpha);
         const Storage store = storageOf(entry);
         float *const *a = entry.shared;
-        const std::vector<Run> &runs = runsOf(run, s, job.share);
+        const std::vector<Run> &runs = runsOf(own);
         // u at another share's node from what it kept for this iteration.
         const auto foreignU = [&](int n, float &nu, float &nv) {
             const auto kept = [&](int q) { return store.kept(in, q)[n]; };
@@ -545,7 +535,7 @@ iteration(FM_StageJob &job, int j)
             fmSolverWideProduct(store, size_t(own.firstPlace + i), groups, r.offset, skip,
                                 wuSums, other);
         };
-        const std::vector<int> &singles = singlesOf(run, s, job.share);
+        const std::vector<int> &singles = singlesOf(own);
         size_t single = 0;
         const auto multiply = [&](int i) {
             const int *node = singleAt(singles, single, i);
@@ -622,19 +612,17 @@ FM_Solver::start(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
     run.ru.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.wu.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
-    run.runs.resize(run.rr.size());
-    run.singles.resize(run.rr.size());
     for (int s = 0; s < nsp; ++s)
     {
         FM_ArsData &entry = (&base)[size_t(s) * size_t(nfl)];
         const size_t places = entry.nodeList.size() + 1, stride = strideOf(places);
         // A level lists each node of the grid at most once.
         const size_t most = strideOf(std::max(e.nnd, places));
-        if (!ensureSize(entry.solverRows, stride * FM_SOLVER_ROW_ARRAYS,
+        if (!ensureSize(entry.solver.rows, stride * FM_SOLVER_ROW_ARRAYS,
                         most * FM_SOLVER_ROW_ARRAYS) ||
-            !ensureSize(entry.solverState, stride * FM_SOLVER_STATE_ARRAYS,
+            !ensureSize(entry.solver.state, stride * FM_SOLVER_STATE_ARRAYS,
                         most * FM_SOLVER_STATE_ARRAYS) ||
-            !ensureSize(entry.solverHalo, stride * size_t(2 * FM_SOLVER_HALO_FLOATS),
+            !ensureSize(entry.solver.halo, stride * size_t(2 * FM_SOLVER_HALO_FLOATS),
                         most * size_t(2 * FM_SOLVER_HALO_FLOATS)))
             return false;
         // The missing partners' place.

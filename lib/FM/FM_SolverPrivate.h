@@ -11,11 +11,10 @@
 // share reads while these are replaced. A node's partners at fixed place
 // offsets then make eight neighbouring nodes' values one load each.
 
+#include "FM_State.h"
+
 #include <cstddef>
 #include <vector>
-
-struct FM_ArsData;
-struct FM_ThreadData;
 
 // The arrays of the rows: the symmetric coupling block (uu, uv, vv) of each
 // pair direction d where the node is the pair's first node at 3d, 3d + 1,
@@ -60,20 +59,6 @@ struct FM_SolverStorage
     {
         return halo + (size_t(b) * FM_SOLVER_HALO_FLOATS + size_t(q)) * stride;
     }
-};
-
-// A run of a share's nodes begin..end - 1 (indices into the share's nodes)
-// that have all eight partners, each at the same place offset from its
-// node: offset[j] for partner entry j, in another share where bit j of
-// foreign is set. The run's nodes are nodeStep apart in the node arrays,
-// and the partner of entry 2d lies nodeOffset[d] from its node there.
-struct FM_SolverRun8
-{
-    int begin, end;
-    int offset[8];
-    unsigned foreign;
-    int nodeStep;
-    int nodeOffset[4];
 };
 
 // How a product reaches the partners of another share (partner entries

@@ -169,6 +169,20 @@ struct FM_OptFlow
     FM_ArsData *arsm = nullptr, *arsp = nullptr;
 };
 
+// A run of a share's nodes begin..end - 1 (indices into the share's nodes)
+// that have all eight partners, each at the same place offset from its
+// node: offset[j] for partner entry j, in another share where bit j of
+// foreign is set. The run's nodes are nodeStep apart in the node arrays,
+// and the partner of entry 2d lies nodeOffset[d] from its node there.
+struct FM_SolverRun8
+{
+    int begin, end;
+    int offset[8];
+    unsigned foreign;
+    int nodeStep;
+    int nodeOffset[4];
+};
+
 // The record of one share of a stage, per analysis record.
 struct FM_ThreadData
 {
@@ -200,6 +214,44 @@ struct FM_ThreadData
     int partnerReach = 0;
     // Partial sums of the share's last stage run.
     double pdmsp[16] = {};
+    // The solver's runs of regular nodes and its singles list
+    // (fmSolverFindRuns), found by the first solve over the share's lists
+    // and kept for the solves after it until buildNodeLists lists the
+    // nodes anew; solverRunsWide tells whether they were found for the
+    // kernels.
+    std::vector<FM_SolverRun8> solverRuns;
+    std::vector<int> solverSingles;
+    bool solverRunsFound = false;
+    bool solverRunsWide = false;
+    // The regularisation's marks of the share's nodes whose pair terms are
+    // formed eight at a time (markAlike), kept in the same way.
+    std::vector<uint8_t> regularAlike;
+    bool regularAlikeFound = false;
+};
+
+// The solver's storage of an analysis record: the rows of the system, the
+// vectors of the iteration and the values kept for the other shares, each
+// quantity an array by place in the record's nodeList. The arrays are
+// scratch memory of the record's own solves: a copy of a record starts
+// without them.
+struct FM_SolverMemory
+{
+    FM_Array<float> rows, state, halo;
+
+    FM_SolverMemory() = default;
+    FM_SolverMemory(const FM_SolverMemory &) {}
+    FM_SolverMemory &operator=(const FM_SolverMemory &other)
+    {
+        if (this != &other)
+        {
+            rows.release();
+            state.release();
+            halo.release();
+        }
+        return *this;
+    }
+    FM_SolverMemory(FM_SolverMemory &&) noexcept = default;
+    FM_SolverMemory &operator=(FM_SolverMemory &&) noexcept = default;
 };
 
 const int FM_SHARED_ARRAYS = 50;
@@ -220,11 +272,8 @@ struct FM_ArsData
     // active node in nodeList (only active nodes' entries are meaningful).
     std::vector<int> partnerList, nodePlace, partnerPlaceList;
     std::vector<uint8_t> foreignList;
-    // The solver's storage (FM_SolverPrivate.h): the rows of the system,
-    // the vectors of the iteration and the values kept for the other
-    // shares, each quantity an array by place in nodeList; kept from solve
-    // to solve.
-    std::vector<float> solverRows, solverState, solverHalo;
+    // The solver's storage (FM_SolverPrivate.h), kept from solve to solve.
+    FM_SolverMemory solver;
     // The solver's step lengths.
     float alpha = 0, beta = 0;
     // The settings of the level being iterated, read from the layer's base

@@ -529,8 +529,8 @@ spoilKeptArrays(FM_State &st)
             }
         }
     for (FM_ArsData &a : st.arsd)
-        for (std::vector<float> *v : {&a.solverRows, &a.solverState, &a.solverHalo})
-            spoil(v->data(), v->size() * sizeof(float));
+        for (FM_Array<float> *v : {&a.solver.rows, &a.solver.state, &a.solver.halo})
+            spoil(v->data(), v->bytes());
 }
 
 // The arrays are kept from pair to pair and not cleared: a pair's vectors

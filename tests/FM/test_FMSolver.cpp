@@ -403,6 +403,47 @@ TEST_F(FMSolver, RunsOfEightAndSingleNodesAgree)
         }
 }
 
+// A solve keeps the runs it found in the share lists for the solves after
+// it, until the lists are made anew: after the lattice changed (a layer
+// that leaves out a block and scattered nodes, or no longer does), the
+// next solve gives the bytes of a solve on a grid made with the new
+// lattice.
+TEST_F(FMSolver, SolvesFollowListsMadeAnew)
+{
+    const int n = 41;
+    const std::function<bool(int, int)> holes = [](int x, int y) {
+        return (x >= 9 && x < 14 && y >= 6 && y < 11) || (x * 7 + y * 13) % 23 == 0;
+    };
+    for (int shares : {1, 3})
+        for (bool holesFirst : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << shares << " shares, holes first " << holesFirst);
+            const std::function<bool(int, int)> before = holesFirst ? holes : nullptr;
+            const std::function<bool(int, int)> after = holesFirst ? nullptr : holes;
+            Grid fresh;
+            makeSystem(fresh, shares, 1.0f, 1, 1, n, after);
+            ASSERT_GT(systemStage(*fresh.a, fresh.entry(0), 10, 1), 0.0f);
+            Grid g;
+            makeSystem(g, shares, 1.0f, 1, 1, n, before);
+            ASSERT_GT(systemStage(*g.a, g.entry(0), 10, 1), 0.0f);
+            for (int s = 0; s < 2; ++s)
+            {
+                uint8_t *flga = g.entry(s).thwd[0]->flga, *flgb = g.entry(s).thwd[0]->flgb;
+                for (size_t k = 1; k < g.a->engine().nnd; ++k)
+                {
+                    const int x = int(k - 1) % n, y = int(k - 1) / n;
+                    flga[k] = flgb[k] = after && after(x, y) ? 2 : 1;
+                    g.at(s, FM_DVH)[k] = g.at(s, FM_DVV)[k] = 0.0f;
+                }
+                buildNodeLists(*g.a, g.entry(s), 1, 1, 1, 1);
+            }
+            ASSERT_GT(systemStage(*g.a, g.entry(0), 10, 1), 0.0f);
+            const std::vector<float> want = solution(fresh), got = solution(g);
+            ASSERT_EQ(got.size(), want.size());
+            EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)), 0);
+        }
+}
+
 class FMSolverWorkers : public Fixture
 {
 };
