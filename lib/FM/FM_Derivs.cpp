@@ -125,6 +125,10 @@ buildKernels(double sigma, int h, double e, int nsub, double *tmp, int32_t *out)
 // Neighbouring outputs whose sums are formed side by side.
 const int theRun = 8;
 
+// Whether the first- and second-axis passes run joined (axesStage); the
+// tests compare them with the passes one after the other.
+bool theJoinedPasses = true;
+
 // The taps of a kernel of n taps two by two (see LevelStage::kmPairs).
 void
 pairTaps(const int32_t *k, int n, int32_t *pairs)
@@ -271,6 +275,10 @@ struct LevelStage
     // 16 bits of entry t / 2 (an odd count's last tap beside 0).
     const int32_t *kmPairs[3] = {};
     const int32_t *kdPairs[3] = {};
+    // The shares' rings of first-axis rows of the joined passes
+    // (axesStage): ringRows rows per pass, ringShare values per share.
+    int16_t *ring = nullptr;
+    ptrdiff_t ringRows = 0, ringShare = 0;
     size_t count = 0;
     int label = 1;
 };
@@ -405,22 +413,15 @@ maskedCopyStage(FM_StageJob &job)
     return true;
 }
 
-// Stage D: the value, first- and second-derivative passes along the first
-// lattice axis, at the positions the second-axis pass reads.
+// The value, first- and second-derivative passes along the first lattice
+// axis of first-axis row j, at the positions the second-axis pass reads,
+// into out[0..2] (the row's outputs one after the other). phases is the
+// share's row of samples split by phase (square levels).
 template <bool Quincunx>
-bool
-firstAxisStage(FM_StageJob &job)
+inline void
+firstAxisRow(const LevelStage &p, int j, int16_t *phases, int16_t *const out[3])
 {
-    const LevelStage &p = params(job);
     const int nmg = 2 * p.hmg + 1;
-    const ptrdiff_t step = Quincunx ? ptrdiff_t(p.b) - ptrdiff_t(p.b) * p.W : ptrdiff_t(p.b);
-    const int ly = 2 * p.hdg * p.b + 1 + (p.ey - 1) * p.rho;
-    const int lx = 2 * p.hdg * p.b + 1 + (p.ex - 1) * p.rho;
-    const int y0 = p.kj - p.hdg * p.b;
-    const int x0 = Quincunx ? p.ki - p.hdg * p.b : p.ki;
-    const int period = 2 * p.b * p.rho;
-    int first, last;
-    band(job, (ly - 1) / p.b + 1, first, last);
     if constexpr (!Quincunx)
     {
         // Output i, tap t reads sample b * (rho * i + t) of the row from
@@ -428,89 +429,98 @@ firstAxisStage(FM_StageJob &job)
         // at i + t / rho, so a run of outputs reads side by side.
         const int rho = p.rho;
         const int ncol = p.ncol;
-        int16_t *phases = p.scratch + job.share * p.phaseLength * rho;
         const int span = (ncol - 1) * rho + nmg;
         const ptrdiff_t L = p.phaseLength;
-        for (int j = first; j < last; ++j)
+        const int y0 = p.kj - p.hdg * p.b;
+        const int16_t *src = p.source + (y0 + j * p.b) * p.W + p.ki - p.hmg * p.b;
+        for (int ph = 0; ph < rho; ++ph)
         {
-            const int16_t *src = p.source + (y0 + j * p.b) * p.W + p.ki - p.hmg * p.b;
-            for (int ph = 0; ph < rho; ++ph)
-            {
-                int16_t *d = phases + ph * L;
-                ptrdiff_t u = 0;
-                for (int m = ph; m < span; m += rho)
-                    d[u++] = src[m * p.b];
-            }
-            int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
-                    *out2 = p.pass[2] + j * p.passRow;
-            for (int i0 = 0; i0 < ncol; i0 += theRun)
-            {
-                alignas(16) int32_t a0[theRun], a1[theRun], a2[theRun];
-                // Tap t: phase t mod rho, t / rho along.
-                int ph = 0;
-                const int16_t *at = phases + i0;
-                auto next = [&]() {
-                    const int16_t *v = at + ph * L;
-                    if (++ph == rho)
-                    {
-                        ph = 0;
-                        ++at;
-                    }
-                    return v;
-                };
-                runSums(nmg, p.kmPairs[0], p.kmPairs[1], p.kmPairs[2], next, a0, a1, a2);
-                const int n = std::min(theRun, ncol - i0);
-                storeRun(a0, n, out0 + i0);
-                storeRun(a1, n, out1 + i0);
-                storeRun(a2, n, out2 + i0);
-            }
+            int16_t *d = phases + ph * L;
+            ptrdiff_t u = 0;
+            for (int m = ph; m < span; m += rho)
+                d[u++] = src[m * p.b];
         }
-        return true;
+        for (int i0 = 0; i0 < ncol; i0 += theRun)
+        {
+            alignas(16) int32_t a0[theRun], a1[theRun], a2[theRun];
+            // Tap t: phase t mod rho, t / rho along.
+            int ph = 0;
+            const int16_t *at = phases + i0;
+            auto next = [&]() {
+                const int16_t *v = at + ph * L;
+                if (++ph == rho)
+                {
+                    ph = 0;
+                    ++at;
+                }
+                return v;
+            };
+            runSums(nmg, p.kmPairs[0], p.kmPairs[1], p.kmPairs[2], next, a0, a1, a2);
+            const int n = std::min(theRun, ncol - i0);
+            storeRun(a0, n, out[0] + i0);
+            storeRun(a1, n, out[1] + i0);
+            storeRun(a2, n, out[2] + i0);
+        }
     }
     else
     {
         // Output i of row j, tap t reads the split row j + 2 hmg - t at
         // phase c mod period, c / period + i, with c the column of the
         // row's first output shifted by the tap.
-        (void)step;
-        (void)y0;
-        for (int j = first; j < last; ++j)
+        (void)phases;
+        const int lx = 2 * p.hdg * p.b + 1 + (p.ex - 1) * p.rho;
+        const int x0 = p.ki - p.hdg * p.b;
+        const int period = 2 * p.b * p.rho;
+        const int y = j * p.b;
+        const int xa = y % period;
+        if (xa >= lx)
+            return;
+        const int outputs = (lx - 1 - xa) / period + 1;
+        // Tap t reads column c0 + t b of split row j + 2 hmg - t.
+        const int c0 = x0 + xa - p.hmg * p.b;
+        const int phase0 = c0 % period, along0 = c0 / period;
+        for (int i0 = 0; i0 < outputs; i0 += theRun)
         {
-            const int y = j * p.b;
-            const int xa = y % period;
-            if (xa >= lx)
-                continue;
-            const int outputs = (lx - 1 - xa) / period + 1;
-            int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
-                    *out2 = p.pass[2] + j * p.passRow;
-            // Tap t reads column c0 + t b of split row j + 2 hmg - t.
-            const int c0 = x0 + xa - p.hmg * p.b;
-            const int phase0 = c0 % period, along0 = c0 / period;
-            for (int i0 = 0; i0 < outputs; i0 += theRun)
-            {
-                alignas(16) int32_t a0[theRun], a1[theRun], a2[theRun];
-                int phase = phase0;
-                const int16_t *row = p.split + ptrdiff_t(j + 2 * p.hmg) * p.splitRow + along0 + i0;
-                auto next = [&]() {
-                    const int16_t *v = row + ptrdiff_t(phase) * p.splitPhase;
-                    row -= p.splitRow;
-                    phase += p.b;
-                    if (phase >= period)
-                    {
-                        phase -= period;
-                        ++row;
-                    }
-                    return v;
-                };
-                runSums(nmg, p.kmPairs[0], p.kmPairs[1], p.kmPairs[2], next, a0, a1, a2);
-                const int n = std::min(theRun, outputs - i0);
-                storeRun(a0, n, out0 + i0);
-                storeRun(a1, n, out1 + i0);
-                storeRun(a2, n, out2 + i0);
-            }
+            alignas(16) int32_t a0[theRun], a1[theRun], a2[theRun];
+            int phase = phase0;
+            const int16_t *row = p.split + ptrdiff_t(j + 2 * p.hmg) * p.splitRow + along0 + i0;
+            auto next = [&]() {
+                const int16_t *v = row + ptrdiff_t(phase) * p.splitPhase;
+                row -= p.splitRow;
+                phase += p.b;
+                if (phase >= period)
+                {
+                    phase -= period;
+                    ++row;
+                }
+                return v;
+            };
+            runSums(nmg, p.kmPairs[0], p.kmPairs[1], p.kmPairs[2], next, a0, a1, a2);
+            const int n = std::min(theRun, outputs - i0);
+            storeRun(a0, n, out[0] + i0);
+            storeRun(a1, n, out[1] + i0);
+            storeRun(a2, n, out[2] + i0);
         }
-        return true;
     }
+}
+
+// Stage D: the first-axis passes of the share's rows into the pass arrays.
+template <bool Quincunx>
+bool
+firstAxisStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const int ly = 2 * p.hdg * p.b + 1 + (p.ey - 1) * p.rho;
+    int16_t *phases = Quincunx ? nullptr : p.scratch + job.share * p.phaseLength * p.rho;
+    int first, last;
+    band(job, (ly - 1) / p.b + 1, first, last);
+    for (int j = first; j < last; ++j)
+    {
+        int16_t *const out[3] = {p.pass[0] + j * p.passRow, p.pass[1] + j * p.passRow,
+                                 p.pass[2] + j * p.passRow};
+        firstAxisRow<Quincunx>(p, j, phases, out);
+    }
+    return true;
 }
 
 // Before the first-axis pass of a quincunx level: every source row the
@@ -542,96 +552,134 @@ splitStage(FM_StageJob &job)
     return true;
 }
 
-// Stage E: the second-axis pass at the lattice points of the label, and
-// the results rotated back to the image axes on quincunx levels. The sums
-// of a run of neighbouring points are formed side by side, tap by tap.
+// The second-axis pass at the lattice points of the label of lattice row
+// j, and the results rotated back to the image axes on quincunx levels.
+// The sums of a run of neighbouring points are formed side by side, tap by
+// tap. First-axis row r starts rowAt(r) values into the pass arrays.
+template <bool Quincunx, typename RowAt>
+inline void
+secondAxisRow(const LevelStage &p, int j, const int16_t *const pass[3], const RowAt &rowAt)
+{
+    const int ndg = 2 * p.hdg + 1;
+    const int8_t l = int8_t(p.label);
+    const int period = 2 * p.b * p.rho;
+    const int xstep = Quincunx ? p.c : p.b;
+    const int y = j * p.b;
+    const int x0 = Quincunx ? y % p.c : 0;
+    const int points = (p.ex - 1 - x0) / xstep + 1;
+    for (int m0 = 0; m0 < points; m0 += theRun)
+    {
+        const int n = std::min(theRun, points - m0);
+        alignas(16) int32_t S[theRun], A[theRun], B[theRun], AA[theRun], AB[theRun], BB[theRun];
+        // Tap t reads first-axis row j rho + t at the run's first point,
+        // on quincunx levels (x0 rho + t b) / period further along.
+        int row = j * p.rho;
+        ptrdiff_t col = m0;
+        int rem = 0;
+        if (Quincunx)
+        {
+            col += x0 * p.rho / period;
+            rem = x0 * p.rho % period;
+        }
+        auto next = [&]() {
+            const ptrdiff_t v = rowAt(row) + col;
+            ++row;
+            if (Quincunx)
+            {
+                rem += p.b;
+                if (rem >= period)
+                {
+                    rem -= period;
+                    ++col;
+                }
+            }
+            return v;
+        };
+        pointSums(ndg, p.kdPairs[0], p.kdPairs[1], p.kdPairs[2], pass[0], pass[1], pass[2], next,
+                  S, A, B, AA, AB, BB);
+        for (int i = 0; i < n; ++i)
+        {
+            const size_t k = storageIndex(p, x0 + (m0 + i) * xstep, y);
+            const int8_t mark = int8_t(p.lmap[k]);
+            int16_t *out = p.out + k * FM_DERIV_ARRAYS;
+            if (mark < 0)
+            {
+                for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
+                    out[a] = 0;
+                continue;
+            }
+            if (mark != l)
+                continue;
+            out[FM_GS] = int16_t(shiftRight(S[i], 13));
+            if (!Quincunx)
+            {
+                out[FM_GX] = out[FM_SX] = int16_t(shiftRight(A[i], 13));
+                out[FM_GY] = out[FM_SY] = int16_t(shiftRight(B[i], 13));
+                out[FM_GXX] = int16_t(shiftRight(AA[i], 13));
+                out[FM_GXY] = int16_t(shiftRight(AB[i], 13));
+                out[FM_GYY] = int16_t(shiftRight(BB[i], 13));
+                out[FM_SU] = int16_t(shiftRight(rotated(A[i] - B[i]), 13));
+                out[FM_SV] = int16_t(shiftRight(rotated(A[i] + B[i]), 13));
+            }
+            else
+            {
+                out[FM_SU] = int16_t(shiftRight(A[i], 13));
+                out[FM_SV] = int16_t(shiftRight(B[i], 13));
+                out[FM_GX] = out[FM_SX] = int16_t(shiftRight(rotated(B[i] + A[i]), 13));
+                out[FM_GY] = out[FM_SY] = int16_t(shiftRight(rotated(B[i] - A[i]), 13));
+                const int32_t M = (AA[i] + BB[i]) / 2;
+                out[FM_GXX] = int16_t(shiftRight(AB[i] + M, 13));
+                out[FM_GXY] = int16_t(shiftRight((BB[i] - AA[i]) / 2, 13));
+                out[FM_GYY] = int16_t(shiftRight(M - AB[i], 13));
+            }
+        }
+    }
+}
 
+// Stage E: the second-axis pass of the share's lattice rows from the pass
+// arrays.
 template <bool Quincunx>
 bool
 secondAxisStage(FM_StageJob &job)
 {
     const LevelStage &p = params(job);
-    const int ndg = 2 * p.hdg + 1;
-    const int8_t l = int8_t(p.label);
-    const int period = 2 * p.b * p.rho;
-    const int xstep = Quincunx ? p.c : p.b;
+    const int16_t *const pass[3] = {p.pass[0], p.pass[1], p.pass[2]};
+    const ptrdiff_t passRow = p.passRow;
     int first, last;
     band(job, (p.ey - 1) / p.b + 1, first, last);
     for (int j = first; j < last; ++j)
+        secondAxisRow<Quincunx>(p, j, pass, [passRow](int row) { return row * passRow; });
+    return true;
+}
+
+// Stages D and E in one: the share's lattice rows in turn, each after the
+// first-axis rows it reads that are not made yet, which go into the
+// share's ring of ringRows rows per pass (the last rows made), so that the
+// passes stay in the cache instead of going through memory. The rows two
+// shares both read are made by both, the same.
+template <bool Quincunx>
+bool
+axesStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const ptrdiff_t passRow = p.passRow, R = p.ringRows;
+    int16_t *ring = p.ring + job.share * p.ringShare;
+    int16_t *const pass[3] = {ring, ring + R * passRow, ring + 2 * R * passRow};
+    int16_t *phases = Quincunx ? nullptr : p.scratch + job.share * p.phaseLength * p.rho;
+    const int ndg = 2 * p.hdg + 1;
+    const auto rowAt = [passRow, R](int row) { return ptrdiff_t(row % R) * passRow; };
+    int first, last;
+    band(job, (p.ey - 1) / p.b + 1, first, last);
+    int made = first * p.rho; // the first first-axis row not made yet
+    for (int j = first; j < last; ++j)
     {
-        const int y = j * p.b;
-        const int x0 = Quincunx ? y % p.c : 0;
-        const int points = (p.ex - 1 - x0) / xstep + 1;
-        for (int m0 = 0; m0 < points; m0 += theRun)
+        for (; made < j * p.rho + ndg; ++made)
         {
-            const int n = std::min(theRun, points - m0);
-            alignas(16) int32_t S[theRun], A[theRun], B[theRun], AA[theRun], AB[theRun],
-                BB[theRun];
-            // Tap t reads first-axis row j rho + t at the run's first
-            // point, on quincunx levels (x0 rho + t b) / period further
-            // along.
-            ptrdiff_t at = ptrdiff_t(j) * p.rho * p.passRow + m0;
-            int rem = 0;
-            if (Quincunx)
-            {
-                at += x0 * p.rho / period;
-                rem = x0 * p.rho % period;
-            }
-            auto next = [&]() {
-                const ptrdiff_t v = at;
-                at += p.passRow;
-                if (Quincunx)
-                {
-                    rem += p.b;
-                    if (rem >= period)
-                    {
-                        rem -= period;
-                        ++at;
-                    }
-                }
-                return v;
-            };
-            pointSums(ndg, p.kdPairs[0], p.kdPairs[1], p.kdPairs[2], p.pass[0], p.pass[1],
-                      p.pass[2], next, S, A, B, AA, AB, BB);
-            for (int i = 0; i < n; ++i)
-            {
-                const size_t k = storageIndex(p, x0 + (m0 + i) * xstep, y);
-                const int8_t mark = int8_t(p.lmap[k]);
-                int16_t *out = p.out + k * FM_DERIV_ARRAYS;
-                if (mark < 0)
-                {
-                    for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
-                        out[a] = 0;
-                    continue;
-                }
-                if (mark != l)
-                    continue;
-                out[FM_GS] = int16_t(shiftRight(S[i], 13));
-                if (!Quincunx)
-                {
-                    out[FM_GX] = out[FM_SX] = int16_t(shiftRight(A[i], 13));
-                    out[FM_GY] = out[FM_SY] = int16_t(shiftRight(B[i], 13));
-                    out[FM_GXX] = int16_t(shiftRight(AA[i], 13));
-                    out[FM_GXY] = int16_t(shiftRight(AB[i], 13));
-                    out[FM_GYY] = int16_t(shiftRight(BB[i], 13));
-                    out[FM_SU] = int16_t(shiftRight(rotated(A[i] - B[i]), 13));
-                    out[FM_SV] = int16_t(shiftRight(rotated(A[i] + B[i]), 13));
-                }
-                else
-                {
-                    out[FM_SU] = int16_t(shiftRight(A[i], 13));
-                    out[FM_SV] = int16_t(shiftRight(B[i], 13));
-                    out[FM_GX] = out[FM_SX] =
-                        int16_t(shiftRight(rotated(B[i] + A[i]), 13));
-                    out[FM_GY] = out[FM_SY] =
-                        int16_t(shiftRight(rotated(B[i] - A[i]), 13));
-                    const int32_t M = (AA[i] + BB[i]) / 2;
-                    out[FM_GXX] = int16_t(shiftRight(AB[i] + M, 13));
-                    out[FM_GXY] = int16_t(shiftRight((BB[i] - AA[i]) / 2, 13));
-                    out[FM_GYY] = int16_t(shiftRight(M - AB[i], 13));
-                }
-            }
+            const ptrdiff_t at = rowAt(made);
+            int16_t *const out[3] = {pass[0] + at, pass[1] + at, pass[2] + at};
+            firstAxisRow<Quincunx>(p, made, phases, out);
         }
+        secondAxisRow<Quincunx>(p, j, pass, rowAt);
     }
     return true;
 }
@@ -773,6 +821,25 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
             return false;
         p.split = st.derivScratch.data();
     }
+    // The passes joined where every first-axis row has outputs (a
+    // quincunx row without any leaves the pass arrays as they were), and
+    // where the rows that neighbouring shares both make are at most a
+    // quarter of those a share makes alone.
+    const int period = 2 * p.b * p.rho;
+    const long long shared = (long long)std::max(st.shares, 1) * 2 * p.hdg;
+    const bool joined = theJoinedPasses && (square || lx > period - p.b) &&
+                        (long long)((p.ey - 1) / p.b + 1) * p.rho >= 4 * shared;
+    if (joined)
+    {
+        p.ringRows = 2 * p.hdg + 1;
+        // A row of slack past the last pass: a run reads a whole run of
+        // points from its first.
+        p.ringShare = (3 * p.ringRows + 1) * p.passRow + 2 * theRun;
+        const size_t ring = size_t(std::max(st.shares, 1)) * size_t(p.ringShare);
+        if (st.derivRing.size() < ring && !st.derivRing.allocate(ring, FM::theKeptMappedBytes))
+            return false;
+        p.ring = st.derivRing.data();
+    }
 
     for (int l = maxlab; l >= 1; --l)
     {
@@ -787,10 +854,15 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
         {
             if (quincunx)
                 ok = ok && analysis.runStage(stage, splitStage);
-            ok = ok &&
-                 analysis.runStage(stage, quincunx ? firstAxisStage<true> : firstAxisStage<false>);
-            ok = ok &&
-                 analysis.runStage(stage, quincunx ? secondAxisStage<true> : secondAxisStage<false>);
+            if (joined)
+                ok = ok && analysis.runStage(stage, quincunx ? axesStage<true> : axesStage<false>);
+            else
+            {
+                ok = ok && analysis.runStage(stage, quincunx ? firstAxisStage<true>
+                                                             : firstAxisStage<false>);
+                ok = ok && analysis.runStage(stage, quincunx ? secondAxisStage<true>
+                                                             : secondAxisStage<false>);
+            }
         }
         if (!ok)
             return false;
@@ -841,4 +913,10 @@ setDerivatives(FM_Analysis &analysis, FM_ImgData &frame, const std::vector<FM_De
         channel->ggZero = false;
     }
     return true;
+}
+
+void
+fmDerivsJoinPasses(bool join)
+{
+    theJoinedPasses = join;
 }

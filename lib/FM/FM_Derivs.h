@@ -30,4 +30,9 @@ bool levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &fr
 bool setDerivatives(FM_Analysis &analysis, FM_ImgData &frame,
                     const std::vector<FM_DerData *> &channels);
 
+// Whether the two passes of a level's filters run joined, row by row (the
+// default, the same values), or one after the other through frame-sized
+// pass arrays (the tests compare them).
+void fmDerivsJoinPasses(bool join);
+
 #endif

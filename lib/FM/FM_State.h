@@ -337,6 +337,7 @@ struct FM_State
     // copy, the layer-masked copy and the three first-axis pass arrays).
     FM_Block<int16_t> derivWork;
     FM_Array<int16_t> derivScratch; // per share, one row of samples
+    FM_Array<int16_t> derivRing;    // per share, the joined passes' rows
     // The smoothness energies of the pairs, one nnd array per sequence
     // position and share, summed over the shares once every pair is done.
     FM_Array<float> smoothPartial;

@@ -459,6 +459,50 @@ class FMDerivsWorkers : public Fixture
 {
 };
 
+// The two passes of the filters joined row by row through each share's
+// ring of first-axis rows give the bytes of the passes one after the
+// other through frame-sized arrays: on square and quincunx levels, with
+// two layers, for one share and for several (which make the rows at their
+// bands' borders both).
+TEST_F(FMDerivsWorkers, JoinedPassesGiveTheSameBytes)
+{
+    auto label = [](int x, int y) { return (x > 200 && y < 90) ? 2 : 1; };
+    auto sample = [](int x, int y) { return (x * x + 3 * y * y + x * y) % 1024; };
+    const int W = 331, H = 301;
+    for (int shares : {1, 2})
+    {
+        SCOPED_TRACE(shares);
+        IM_Op::stop();
+        IM_Op::start(shares);
+        std::vector<char> bytes[2];
+        for (int joined = 0; joined < 2; ++joined)
+        {
+            fmDerivsJoinPasses(joined == 1);
+            Pyramid p;
+            p.a.reset(new FM_Analysis);
+            p.a->setShareCount(shares);
+            ASSERT_EQ(layOut(*p.a, W, H, 4), 0);
+            p.a->engine().nfl = 2;
+            p.frame = &p.a->state().imgd[0];
+            p.ch = p.a->state().optf[0].derm[0];
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                {
+                    p.ch->fg[size_t(y * W + x)] = uint16_t(sample(x, y));
+                    p.ch->fk[size_t(y * W + x)] = uint8_t(label(x, y));
+                }
+            ASSERT_TRUE(setDerivatives(*p.a, *p.frame, p.a->state().optf[0].derm));
+            const char *gg = reinterpret_cast<const char *>(p.ch->gg.point(0));
+            bytes[joined].assign(gg, gg + p.ch->gg.bytes());
+            bytes[joined].insert(bytes[joined].end(), p.ch->lmap.data(),
+                                 p.ch->lmap.data() + p.ch->lmap.size());
+        }
+        fmDerivsJoinPasses(true);
+        ASSERT_FALSE(bytes[0].empty());
+        EXPECT_TRUE(bytes[0] == bytes[1]);
+    }
+}
+
 TEST_F(FMDerivsWorkers, EqualBytesOnAnyWorkerCount)
 {
     auto label = [](int x, int y) { return (x > 60 && y < 30) ? 2 : 1; };
