@@ -286,11 +286,8 @@ void
 FM_ProjectWork::reserve(int pixels)
 {
     const size_t n = size_t(std::max(pixels, 0));
-    if (costM.size() < n)
-    {
-        costM.resize(n);
-        costP.resize(n);
-    }
+    costM.reserve(n);
+    costP.reserve(n);
     // A pixel lacking both vectors is listed twice.
     holes.reserve(2 * n);
     filled.reserve(2 * n);

@@ -66,10 +66,12 @@ private:
 
 // Work storage of the projection, made once per band call and reused for
 // every sample time and layer pass: the two cost planes and the hole list.
-// Costs are 32-bit so that no cost or bad cost can wrap.
+// Costs are 32-bit so that no cost or bad cost can wrap. A pixel's cost is
+// read only where its vector's flag is set, and is written with it, so the
+// planes are not cleared.
 struct FM_ProjectWork
 {
-    std::vector<int32_t> costM, costP;
+    FM_ListBuffer<int32_t> costM, costP;
     FM_ListBuffer<int32_t> holes;
     FM_ListBuffer<uint8_t> filled;
     // One source row's landing steps of a splat (four per pixel).
