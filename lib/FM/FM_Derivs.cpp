@@ -779,67 +779,81 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
     p.fk = channel.fk;
     p.lmap = channel.lmap.data() + level.offset;
     p.out = channel.gg.point(size_t(level.offset));
-    // Each level writes only its own points, so the levels not yet reached
-    // stay as the points were made.
-    p.outZero = channel.ggZero;
     p.source = maxlab > 1 ? p.masked : p.work;
 
+    const bool square = p.c == p.b;
+    const bool quincunx = p.c == 2 * p.b;
+    bool joined = false;
+    // Whether the passes run (1), cannot run on this level (0) or lack
+    // memory (-1), with their layout and storage made.
+    const auto preparePasses = [&]() -> int {
+        if ((!square && !quincunx) || !p.km[0] || !p.kd[0] ||
+            !windowFits(p, frame.paddedWidth, frame.paddedHeight, quincunx))
+            return 0;
+        // The first-axis outputs of a row, and the rows; the second-axis
+        // pass reads whole runs of points, up to a run beyond a row's last
+        // output.
+        const long long lx = 2LL * p.hdg * p.b + 1 + (long long)(p.ex - 1) * p.rho;
+        const long long ly = 2LL * p.hdg * p.b + 1 + (long long)(p.ey - 1) * p.rho;
+        p.passRow = quincunx ? ptrdiff_t((lx - 1) / (2LL * p.b * p.rho) + 1) : ptrdiff_t(p.ncol);
+        if (((ly - 1) / p.b + 1) * p.passRow + theRun > (long long)st.derivWork.length())
+            return 0;
+        // Each phase of a row: its outputs, the taps beyond them and a run.
+        p.phaseLength = (ptrdiff_t(p.ncol) * p.rho + 2 * p.hmg + 1) / p.rho + theRun + 1;
+        const size_t scratch = size_t(std::max(st.shares, 1)) * size_t(p.phaseLength) *
+                               size_t(p.rho);
+        if (square && st.derivScratch.size() < scratch &&
+            !st.derivScratch.allocate(scratch, FM::theKeptMappedBytes))
+            return -1;
+        p.scratch = st.derivScratch.data();
+        if (quincunx)
+        {
+            const int period = 2 * p.b * p.rho;
+            p.splitPhase = (p.W + period - 1) / period + theRun + 1;
+            p.splitRow = p.splitPhase * period;
+            const long long rows = (ly - 1) / p.b + 1 + 2LL * p.hmg;
+            const size_t need = size_t(rows) * size_t(p.splitRow);
+            if (st.derivScratch.size() < need &&
+                !st.derivScratch.allocate(need, FM::theKeptMappedBytes))
+                return -1;
+            p.split = st.derivScratch.data();
+        }
+        // The passes joined where every first-axis row has outputs (a
+        // quincunx row without any leaves the pass arrays as they were),
+        // and where the rows that neighbouring shares both make are at most
+        // a quarter of those a share makes alone.
+        const int period = 2 * p.b * p.rho;
+        const long long shared = (long long)std::max(st.shares, 1) * 2 * p.hdg;
+        joined = theJoinedPasses && (square || lx > period - p.b) &&
+                 (long long)((p.ey - 1) / p.b + 1) * p.rho >= 4 * shared;
+        if (joined)
+        {
+            p.ringRows = 2 * p.hdg + 1;
+            // A row of slack past the last pass: a run reads a whole run of
+            // points from its first.
+            p.ringShare = (3 * p.ringRows + 1) * p.passRow + 2 * theRun;
+            const size_t ring = size_t(std::max(st.shares, 1)) * size_t(p.ringShare);
+            if (st.derivRing.size() < ring &&
+                !st.derivRing.allocate(ring, FM::theKeptMappedBytes))
+                return -1;
+            p.ring = st.derivRing.data();
+        }
+        return 1;
+    };
+    const int passes = preparePasses();
+    if (passes < 0)
+        return false;
+    // Each level writes only its own points, so the levels not yet reached
+    // stay as the points were made. Where the passes run over a single
+    // label the second-axis pass writes every point of the level, and
+    // nothing needs clearing.
+    p.outZero = channel.ggZero || (passes > 0 && maxlab == 1 && e.nfl >= 1);
     FM_StageRecord stage;
     stage.params = &p;
     if (!analysis.runStage(stage, clearStage))
         return false;
-
-    const bool square = p.c == p.b;
-    const bool quincunx = p.c == 2 * p.b;
-    if ((!square && !quincunx) || !p.km[0] || !p.kd[0] ||
-        !windowFits(p, frame.paddedWidth, frame.paddedHeight, quincunx))
+    if (passes == 0)
         return true;
-    // The first-axis outputs of a row, and the rows; the second-axis pass
-    // reads whole runs of points, up to a run beyond a row's last output.
-    const long long lx = 2LL * p.hdg * p.b + 1 + (long long)(p.ex - 1) * p.rho;
-    const long long ly = 2LL * p.hdg * p.b + 1 + (long long)(p.ey - 1) * p.rho;
-    p.passRow = quincunx ? ptrdiff_t((lx - 1) / (2LL * p.b * p.rho) + 1) : ptrdiff_t(p.ncol);
-    if (((ly - 1) / p.b + 1) * p.passRow + theRun > (long long)st.derivWork.length())
-        return true;
-    // Each phase of a row: its outputs, the taps beyond them and a run.
-    p.phaseLength = (ptrdiff_t(p.ncol) * p.rho + 2 * p.hmg + 1) / p.rho + theRun + 1;
-    const size_t scratch = size_t(std::max(st.shares, 1)) * size_t(p.phaseLength) *
-                           size_t(p.rho);
-    if (square && st.derivScratch.size() < scratch &&
-        !st.derivScratch.allocate(scratch, FM::theKeptMappedBytes))
-        return false;
-    p.scratch = st.derivScratch.data();
-    if (quincunx)
-    {
-        const int period = 2 * p.b * p.rho;
-        p.splitPhase = (p.W + period - 1) / period + theRun + 1;
-        p.splitRow = p.splitPhase * period;
-        const long long rows = (ly - 1) / p.b + 1 + 2LL * p.hmg;
-        const size_t need = size_t(rows) * size_t(p.splitRow);
-        if (st.derivScratch.size() < need &&
-            !st.derivScratch.allocate(need, FM::theKeptMappedBytes))
-            return false;
-        p.split = st.derivScratch.data();
-    }
-    // The passes joined where every first-axis row has outputs (a
-    // quincunx row without any leaves the pass arrays as they were), and
-    // where the rows that neighbouring shares both make are at most a
-    // quarter of those a share makes alone.
-    const int period = 2 * p.b * p.rho;
-    const long long shared = (long long)std::max(st.shares, 1) * 2 * p.hdg;
-    const bool joined = theJoinedPasses && (square || lx > period - p.b) &&
-                        (long long)((p.ey - 1) / p.b + 1) * p.rho >= 4 * shared;
-    if (joined)
-    {
-        p.ringRows = 2 * p.hdg + 1;
-        // A row of slack past the last pass: a run reads a whole run of
-        // points from its first.
-        p.ringShare = (3 * p.ringRows + 1) * p.passRow + 2 * theRun;
-        const size_t ring = size_t(std::max(st.shares, 1)) * size_t(p.ringShare);
-        if (st.derivRing.size() < ring && !st.derivRing.allocate(ring, FM::theKeptMappedBytes))
-            return false;
-        p.ring = st.derivRing.data();
-    }
 
     for (int l = maxlab; l >= 1; --l)
     {

@@ -455,6 +455,38 @@ TEST_F(FMDerivs, AnalysedPairHasBothPyramids)
     EXPECT_EQ(st.derp[0]->state, 'n');
 }
 
+// The derivatives of a frame over a block that holds another frame's
+// (not cleared, as from pair to pair) are those made over a new block:
+// with one label every point is written; with a second label beyond the
+// analysed layer its points stay zero.
+TEST_F(FMDerivs, OverWhatTheLastFrameLeft)
+{
+    auto sample = [](int x, int y) { return (x * x + 3 * y * y + x * y) % 1024; };
+    for (int labels : {1, 2})
+    {
+        SCOPED_TRACE(labels);
+        auto label = [labels](int x, int y) { return labels > 1 && x > 200 && y < 90 ? 2 : 1; };
+        std::vector<char> bytes[2];
+        for (int spoilt = 0; spoilt < 2; ++spoilt)
+        {
+            Pyramid p = makePyramid(331, 301, 4, 1, sample, label);
+            if (spoilt)
+            {
+                memset(p.ch->gg.point(0), 0x55, p.ch->gg.bytes());
+                memset(p.ch->lmap.data(), 0x03, p.ch->lmap.size());
+                p.ch->ggZero = false;
+            }
+            ASSERT_TRUE(setDerivatives(*p.a, *p.frame, p.a->state().optf[0].derm));
+            const char *gg = reinterpret_cast<const char *>(p.ch->gg.point(0));
+            bytes[spoilt].assign(gg, gg + p.ch->gg.bytes());
+            bytes[spoilt].insert(bytes[spoilt].end(), p.ch->lmap.data(),
+                                 p.ch->lmap.data() + p.ch->lmap.size());
+        }
+        ASSERT_FALSE(bytes[0].empty());
+        EXPECT_TRUE(bytes[0] == bytes[1]);
+    }
+}
+
 class FMDerivsWorkers : public Fixture
 {
 };
