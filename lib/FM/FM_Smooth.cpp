@@ -52,12 +52,15 @@ pairEnergy(FM_StageJob &job, FM_ArsData &entry, const FM_ThreadData &own, float 
 
 // The pair energies of every direction of the share into its own partial
 // array, cleared first at every active node of the layer (any of them may
-// end one of the share's pairs), so that no share writes another's.
+// end one of the share's pairs), so that no share writes another's. A lone
+// share's sums are sme itself: the sum of one partial in double is the
+// partial (a sum of squares from +0, never -0).
 bool
 pairEnergies(FM_StageJob &job)
 {
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
-        float *sme = partial(job, s, job.share);
+        float *sme =
+            job.stage->shares == 1 ? entry.optf[0].arrays[FM_SME] : partial(job, s, job.share);
         for (int k : entry.nodeList)
             sme[k] = 0.0f;
         pairEnergy<FM_DIAGONAL>(job, entry, own, sme);
@@ -74,6 +77,8 @@ bool
 sumSmoothEnergy(FM_StageJob &job)
 {
     const int shares = job.stage->shares;
+    if (shares == 1)
+        return true;
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *sme = entry.optf[0].arrays[FM_SME];
         // The shares' arrays looked up once (for up to theKeptShares).
