@@ -57,7 +57,8 @@ VONK_RetimeEarly::pairDone(int pair, int lane, int stillBusy)
 {
     // The lane done last leaves its interval to the pass on every worker.
     Interval *interval = at(myFirst + pair - 1);
-    if (stillBusy <= 0 || lane < 0 || size_t(lane) >= myLanes.size() || !interval)
+    if (stillBusy <= 0 || lane < 0 || size_t(lane) >= myLanes.size() ||
+        !myLanes[size_t(lane)] || !interval)
         return;
     interval->done = false;
     // What the interpolation reports stays here: a failure, or anything
@@ -72,6 +73,14 @@ VONK_RetimeEarly::pairDone(int pair, int lane, int stillBusy)
     errors->popErrorList();
     interval->done = ok && quiet.getNumErrors() == 0 && !IM_Op::isAborted();
     interval->seconds = seconds;
+    // The lane has no pair after this one: its interpolation's memory is
+    // let go here, while the other lanes still work, rather than by the
+    // main thread before the pass.
+    if (pair + int(myLanes.size()) > int(myIntervals.size()))
+    {
+        IM_Op::decRef(myLanes[size_t(lane)]);
+        myLanes[size_t(lane)] = nullptr;
+    }
 }
 
 void
