@@ -1199,3 +1199,27 @@ TEST_F(RetimeLanes, UnwritableFramesFailAsWithOneProcessor)
     EXPECT_NE(said[1].find("Can't open output file"), std::string::npos) << said[1];
     EXPECT_EQ(namesWith(myDir + "/ro", "o."), folders);
 }
+
+// A signal while the lanes analyse, and maybe interpolate their intervals:
+// the program exits with 128 + the signal and leaves no temporary; the
+// frames it wrote are whole.
+TEST_F(RetimeLanes, SignalsDuringTheAnalysisLeaveNoPartialFiles)
+{
+    writeNoise();
+    for (int sig : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(sig);
+        for (const std::string &name : namesWith(myDir, "out."))
+            std::remove((myDir + "/" + name).c_str());
+        VRResult r = run(theRetime,
+                         {"--processors", "4", "--start", "1", "--end", "9", "--inputframes",
+                          "n.$F4.tif", "--outputframes", "out.$F4.tif", "--curve",
+                          "constant 1@1 linear 5@9 constant", "--flowmotic", "2", "0",
+                          "v.$F4.dat", "--vector-overwrite"},
+                         {}, sig, "Analyzing input frame 1 of");
+        EXPECT_EQ(r.status, 128 + sig) << r.output;
+        EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{}) << r.output;
+        for (const std::string &name : namesWith(myDir, "out."))
+            EXPECT_GT(bytesOf(name).size(), size_t(myWidth) * size_t(myHeight) * 3) << name;
+    }
+}
