@@ -39,8 +39,9 @@ VONK_RetimeEarly::attach(FM_Analysis &analysis, const FM_Interp &pass, int lanes
     clear();
     myFirst = first;
     myIntervals.assign(size_t(last > first ? last - first : 0), Interval());
-    // Made here, on the main thread: each lane's thread then only uses its
-    // own.
+    // Made here, on the main thread, and let go there too (their retime
+    // curves come from the main thread's pools): each lane's thread only
+    // uses its own.
     for (int i = 0; i < lanes; ++i)
     {
         auto *interp = new FM_Interp;
@@ -57,8 +58,7 @@ VONK_RetimeEarly::pairDone(int pair, int lane, int stillBusy)
 {
     // The lane done last leaves its interval to the pass on every worker.
     Interval *interval = at(myFirst + pair - 1);
-    if (stillBusy <= 0 || lane < 0 || size_t(lane) >= myLanes.size() ||
-        !myLanes[size_t(lane)] || !interval)
+    if (stillBusy <= 0 || lane < 0 || size_t(lane) >= myLanes.size() || !interval)
         return;
     interval->done = false;
     // What the interpolation reports stays here: a failure, or anything
@@ -75,12 +75,10 @@ VONK_RetimeEarly::pairDone(int pair, int lane, int stillBusy)
     interval->seconds = seconds;
     // The lane has no pair after this one: its interpolation's memory is
     // let go here, while the other lanes still work, rather than by the
-    // main thread before the pass.
+    // main thread before the pass (the interpolation itself, whose curve
+    // is the main thread's to free, goes there).
     if (pair + int(myLanes.size()) > int(myIntervals.size()))
-    {
-        IM_Op::decRef(myLanes[size_t(lane)]);
-        myLanes[size_t(lane)] = nullptr;
-    }
+        myLanes[size_t(lane)]->releaseMemory();
 }
 
 void

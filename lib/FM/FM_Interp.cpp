@@ -191,6 +191,29 @@ FM_Interp::interpolateHere(int u)
 }
 
 void
+FM_Interp::releaseMemory()
+{
+    freeInterval();
+    mySlots.clear();
+    for (FM_OutSlot &s : myOutSlots)
+    {
+        delete s.image;
+        s.image = nullptr;
+    }
+    IM_Op::decRef(myFrame);
+    myFrame = nullptr;
+    for (int i = 0; i < 2; ++i)
+    {
+        myLoaded[i] = FM_SourceFrame();
+        myLoadedFrame[i] = -1;
+        myLoadedValid[i] = false;
+    }
+    for (std::vector<int16_t> &plane : myScratch)
+        std::vector<int16_t>().swap(plane);
+    myOutputConversion.image.reset();
+}
+
+void
 FM_Interp::setIntervalDone(int u, bool done)
 {
     const int i = u - myFirstSource;

@@ -418,6 +418,11 @@ public:
     // terminal (an output file that cannot be opened, memory for a source
     // frame) are left out; its errors are reported as before.
     void setQuiet(bool quiet) { myQuiet = quiet; }
+    // Lets go of the memory the intervals before kept for the next ones
+    // (slots, source frames, output images, vector planes); the settings
+    // stay, and the next interval makes what it needs again. Any thread
+    // that may run an interval of this interpolation may call it.
+    void releaseMemory();
     bool isQuiet() const { return myQuiet; }
 
     // Ranges and sample times.
