@@ -4,6 +4,7 @@
 #include "MSG_OwnedInterface.h"
 #include "OS_Time.h"
 #include "UT_CharString.h"
+#include "VONK_RetimeEarly.h"
 
 #include <utility>
 #include <vector>
@@ -124,6 +125,8 @@ private:
     // their passes last.
     FM_Analysis *myAnalysis = nullptr;
     FM_Interp *myInterp = nullptr;
+    // The intervals the analysis' lanes interpolate while it runs.
+    VONK_RetimeEarly myEarly;
     // The operations of the request in flight and of the one before: the
     // executioner deletes a list on its own thread after answering it, so
     // the last references go only once a later request was answered.

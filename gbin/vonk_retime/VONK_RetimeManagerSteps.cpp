@@ -190,12 +190,18 @@ VONK_RetimeManager::makeFlowmoticOps(const UT_CharString &inFile, const UT_CharS
     }
     // As many pairs at once as the pool has threads.
     myAnalysis->setLaneCount(poolThreadCount());
+    // Without motion blur an interval depends on its own pair alone: a
+    // lane done with its pair interpolates it while the others still
+    // analyse theirs.
+    if (poolThreadCount() > 1 && !myInterp->getMotionBlur())
+        myEarly.attach(*myAnalysis, *myInterp, poolThreadCount(), myFirstSource, myLastSource);
     return true;
 }
 
 void
 VONK_RetimeManager::releaseFlowmoticOps()
 {
+    myEarly.clear();
     IM_Op::decRef(myAnalysis);
     myAnalysis = nullptr;
     IM_Op::decRef(myInterp);
@@ -221,8 +227,14 @@ void
 VONK_RetimeManager::stepFlowmotic()
 {
     float elapsed = takeElapsed();
+    // An interval interpolated while the analysis ran took the pass no
+    // time: its line tells the time it took then.
+    float early = 0.0f;
+    if (!myAnalysis && myInterp && myEarly.doneEarly(myCurrent, early))
+        elapsed = early;
     if (myAnalysis)
     {
+        myEarly.checked(*myAnalysis);
         // A request of lanes analysed several pairs: the line of each but
         // the last is ended with the pair's own time as the next one's is
         // begun.
@@ -256,6 +268,7 @@ VONK_RetimeManager::stepFlowmotic()
         if (myInterp)
         {
             myCurrent = myFirstSource;
+            myEarly.handOver(*myInterp);
             submitted = submitOne(myInterp);
         }
     }

@@ -99,7 +99,13 @@ FM_Analysis::runLanes(int w)
         return true;
     }
     for (size_t i = size_t(w); i < myLanesBusy; i += step)
-        ok = runLane(i, myLaneParmsKnown ? &myLaneParms : nullptr) && ok;
+    {
+        const bool ran = runLane(i, myLaneParmsKnown ? &myLaneParms : nullptr);
+        const int stillBusy = myLanesRunning.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (ran && myLanePairHook && !isAborted())
+            myLanePairHook(myNextPair + int(i), int(i), stillBusy);
+        ok = ran && ok;
+    }
     return ok;
 }
 
@@ -121,6 +127,7 @@ bool
 FM_Analysis::executeLanes()
 {
     myLastPairs.clear();
+    myPairsAgain.clear();
     const int pairs = myLastFrame - myFirstFrame;
     if (myNextPair > pairs)
     {
@@ -176,6 +183,7 @@ FM_Analysis::executeLanes()
     }
     myLanesBusy = size_t(std::min(int(myLanes.size()), pairs - myNextPair + 1));
     const size_t busy = myLanesBusy;
+    myLanesRunning.store(int(busy), std::memory_order_relaxed);
     const bool ran = runThreaded(this);
     myLanesBusy = 0;
     if (!ran)
@@ -188,8 +196,12 @@ FM_Analysis::executeLanes()
     for (size_t i = 0; i < busy; ++i)
     {
         FM_Analysis &lane = *myLanes[i];
-        if (!sameStart(before, lane.myStartParms) && !runLane(i, &before))
-            return false;
+        if (!sameStart(before, lane.myStartParms))
+        {
+            myPairsAgain.push_back(myNextPair + int(i));
+            if (!runLane(i, &before))
+                return false;
+        }
         before = lane.myEndParms;
         myLastPairs.emplace_back(myNextPair + int(i), lane.myPairSeconds);
     }

@@ -10,6 +10,7 @@
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
+#include "UT_ThreadPool.h"
 #include "UT_Value.h"
 
 #include <algorithm>
@@ -136,6 +137,98 @@ void
 FM_Interp::setBandCount(int bands)
 {
     myBandCount = bands > 0 ? bands : 1;
+}
+
+void
+FM_Interp::copySettings(const FM_Interp &from)
+{
+    myMotionBlur = from.myMotionBlur;
+    myApertureIn = from.myApertureIn;
+    myApertureOut = from.myApertureOut;
+    myInterpMode = from.myInterpMode;
+    myFirstSource = from.myFirstSource;
+    myLastSource = from.myLastSource;
+    mySourcePath = from.mySourcePath;
+    mySourceFileMgr = from.mySourceFileMgr;
+    myMattePath = from.myMattePath;
+    myMatteFileMgr = from.myMatteFileMgr;
+    myVectorPath = from.myVectorPath;
+    myVectorFileMgr = from.myVectorFileMgr;
+    myOutputPath = from.myOutputPath;
+    myOutputFileMgr = from.myOutputFileMgr;
+    myOutputFormat = from.myOutputFormat;
+    setRetimeCurve(from.myPairs, from.myCurve.get());
+    myBandCount = from.myBandCount;
+}
+
+namespace
+{
+// One share that interpolates an interval: run as the pool's job of one
+// item, it runs on the calling thread, and every job it gives the pool
+// runs there too.
+class HereJob : public UT_MultiThreaded
+{
+public:
+    explicit HereJob(FM_Interp &interp) : myInterp(interp) {}
+    bool doWork(int) override { return myInterp.interpolateInterval(); }
+
+private:
+    FM_Interp &myInterp;
+};
+
+} // namespace
+
+bool
+FM_Interp::interpolateHere(int u)
+{
+    UT_ThreadPool *pool = getThreadPool();
+    if (!pool)
+        return false;
+    setUp();
+    myCurrentFrame = u;
+    HereJob job(*this);
+    return pool->run(&job, 1);
+}
+
+void
+FM_Interp::releaseMemory()
+{
+    freeInterval();
+    mySlots.clear();
+    for (FM_OutSlot &s : myOutSlots)
+    {
+        delete s.image;
+        s.image = nullptr;
+    }
+    IM_Op::decRef(myFrame);
+    myFrame = nullptr;
+    for (int i = 0; i < 2; ++i)
+    {
+        myLoaded[i] = FM_SourceFrame();
+        myLoadedFrame[i] = -1;
+        myLoadedValid[i] = false;
+    }
+    for (std::vector<int16_t> &plane : myScratch)
+        std::vector<int16_t>().swap(plane);
+    myOutputConversion.image.reset();
+}
+
+void
+FM_Interp::setIntervalDone(int u, bool done)
+{
+    const int i = u - myFirstSource;
+    if (i < 0)
+        return;
+    if (size_t(i) >= myDone.size())
+        myDone.resize(size_t(i) + 1, 0);
+    myDone[size_t(i)] = done;
+}
+
+bool
+FM_Interp::isIntervalDone(int u) const
+{
+    const int i = u - myFirstSource;
+    return i >= 0 && size_t(i) < myDone.size() && myDone[size_t(i)];
 }
 
 const char *
@@ -295,6 +388,11 @@ bool
 FM_Interp::interpolateInterval()
 {
     const int u = myCurrentFrame;
+    if (isIntervalDone(u))
+    {
+        ++myCurrentFrame;
+        return true;
+    }
     FM_InterpParms &p = myParms;
     const bool blur = p.apertureOut > 0;
     p.bandRows = (p.height + p.bands - 1) / p.bands;

@@ -398,6 +398,33 @@ public:
     bool setUp();
     bool interpolateInterval();
 
+    // Takes every setting of another interpolation (motion blur, mode,
+    // sources, vectors, output, retime pairs and curve, band count), so
+    // that it makes the same frames.
+    void copySettings(const FM_Interp &from);
+    // Interpolates interval u on the calling thread alone: every job this
+    // interpolation gives the pool runs there, one share after the other
+    // (see UT_ThreadPool::run), so that its frames are cut into the same
+    // bands, each made from the same slot, as execute makes them, and come
+    // out byte for byte the same. Sets up first when not set up. Errors go
+    // to the calling thread's list. False when the interval failed or there
+    // is no pool.
+    bool interpolateHere(int u);
+    // Whether interval u was interpolated already, by another interpolation
+    // of the same settings (interpolateHere): execute passes over it.
+    void setIntervalDone(int u, bool done);
+    bool isIntervalDone(int u) const;
+    // With quiet set, the messages the interpolation prints straight to the
+    // terminal (an output file that cannot be opened, memory for a source
+    // frame) are left out; its errors are reported as before.
+    void setQuiet(bool quiet) { myQuiet = quiet; }
+    // Lets go of the memory the intervals before kept for the next ones
+    // (slots, source frames, output images, vector planes); the settings
+    // stay, and the next interval makes what it needs again. Any thread
+    // that may run an interval of this interpolation may call it.
+    void releaseMemory();
+    bool isQuiet() const { return myQuiet; }
+
     // Ranges and sample times.
     int setFrameRanges(FM_InterpParms &parms);
     int firstOutputFrame(const FM_InterpParms &parms);
@@ -473,6 +500,8 @@ private:
     // cannot be read or normalised. The two frames can be loaded at once.
     bool loadSource(int u, int i);
 
+    std::vector<char> myDone; // by interval from the first source frame on
+    bool myQuiet = false;
     bool myMotionBlur = false;
     float myApertureIn = 0, myApertureOut = 0;
     int myInterpMode = 0;

@@ -364,7 +364,7 @@ prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame)
 }
 
 int
-loadSourceFrame(FM_Interp &, IM_Read *reader, FM_SourceFrame &frame)
+loadSourceFrame(FM_Interp &interp, IM_Read *reader, FM_SourceFrame &frame)
 {
     std::unique_ptr<IM_Img> image(std::move(frame.image));
     if (!reader)
@@ -379,7 +379,8 @@ loadSourceFrame(FM_Interp &, IM_Read *reader, FM_SourceFrame &frame)
         image.reset(IM_Img::create(reader->getImgDesc(), theInterpLabel, false));
     if (!image)
     {
-        OSprintf("Couldn't allocate memory for input image\n");
+        if (!interp.isQuiet())
+            OSprintf("Couldn't allocate memory for input image\n");
         return 1;
     }
     if (!reader->readImage(image.get()) || !prepareSourceFrame(std::move(image), frame))

@@ -100,7 +100,8 @@ openWriter(FM_Interp &interp, const char *name, const char *formatName, const IM
     if (!writer->setFileName(name, formatName, text(interp.getOutputFileMgr())) ||
         !writer->prepare())
     {
-        OSprintf("Can't open output file '%s'\n", name);
+        if (!interp.isQuiet())
+            OSprintf("Can't open output file '%s'\n", name);
         writer->finish(false);
         IM_Op::decRef(writer);
         return nullptr;

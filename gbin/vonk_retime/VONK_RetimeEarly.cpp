@@ -1,0 +1,113 @@
+#include "VONK_RetimeEarly.h"
+
+#include "FM_Analysis.h"
+#include "FM_Interp.h"
+#include "IM_Op.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+#include <chrono>
+
+VONK_RetimeEarly::~VONK_RetimeEarly()
+{
+    clear();
+}
+
+void
+VONK_RetimeEarly::clear()
+{
+    for (FM_Interp *&interp : myLanes)
+    {
+        IM_Op::decRef(interp);
+        interp = nullptr;
+    }
+    myLanes.clear();
+    myIntervals.clear();
+}
+
+VONK_RetimeEarly::Interval *
+VONK_RetimeEarly::at(int u)
+{
+    const int i = u - myFirst;
+    return i >= 0 && size_t(i) < myIntervals.size() ? &myIntervals[size_t(i)] : nullptr;
+}
+
+void
+VONK_RetimeEarly::attach(FM_Analysis &analysis, const FM_Interp &pass, int lanes, int first,
+                         int last)
+{
+    clear();
+    myFirst = first;
+    myIntervals.assign(size_t(last > first ? last - first : 0), Interval());
+    // Made here, on the main thread, and let go there too (their retime
+    // curves come from the main thread's pools): each lane's thread only
+    // uses its own.
+    for (int i = 0; i < lanes; ++i)
+    {
+        auto *interp = new FM_Interp;
+        interp->copySettings(pass);
+        interp->setQuiet(true);
+        myLanes.push_back(interp);
+    }
+    analysis.setLanePairHook(
+        [this](int pair, int lane, int stillBusy) { pairDone(pair, lane, stillBusy); });
+}
+
+void
+VONK_RetimeEarly::pairDone(int pair, int lane, int stillBusy)
+{
+    // The lane done last leaves its interval to the pass on every worker.
+    Interval *interval = at(myFirst + pair - 1);
+    if (stillBusy <= 0 || lane < 0 || size_t(lane) >= myLanes.size() || !interval)
+        return;
+    interval->done = false;
+    // What the interpolation reports stays here: a failure, or anything
+    // said, leaves the interval to the pass, which reports it as before.
+    UT_ErrorList quiet;
+    UT_ErrorMgr *errors = UT_ErrorMgr::get();
+    errors->pushErrorList(&quiet);
+    const auto started = std::chrono::steady_clock::now();
+    const bool ok = myLanes[size_t(lane)]->interpolateHere(myFirst + pair - 1);
+    const float seconds =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    errors->popErrorList();
+    interval->done = ok && quiet.getNumErrors() == 0 && !IM_Op::isAborted();
+    interval->seconds = seconds;
+    // The lane has no pair after this one: its interpolation's memory is
+    // let go here, while the other lanes still work, rather than by the
+    // main thread before the pass (the interpolation itself, whose curve
+    // is the main thread's to free, goes there).
+    if (pair + int(myLanes.size()) > int(myIntervals.size()))
+        myLanes[size_t(lane)]->releaseMemory();
+}
+
+void
+VONK_RetimeEarly::checked(const FM_Analysis &analysis)
+{
+    for (int pair : analysis.getPairsAnalysedAgain())
+        if (Interval *interval = at(myFirst + pair - 1))
+            interval->done = false;
+}
+
+void
+VONK_RetimeEarly::handOver(FM_Interp &pass)
+{
+    for (size_t i = 0; i < myIntervals.size(); ++i)
+        pass.setIntervalDone(myFirst + int(i), myIntervals[i].done);
+    for (FM_Interp *&interp : myLanes)
+    {
+        IM_Op::decRef(interp);
+        interp = nullptr;
+    }
+    myLanes.clear();
+}
+
+bool
+VONK_RetimeEarly::doneEarly(int u, float &seconds) const
+{
+    const Interval *interval = const_cast<VONK_RetimeEarly *>(this)->at(u);
+    if (!interval || !interval->done)
+        return false;
+    seconds = interval->seconds;
+    return true;
+}
