@@ -311,12 +311,14 @@ VONK_RetimeManager::start()
         if (!failed && myMode == COP_Retime::FLOWMOTIC)
         {
             myCurrent = myFirstSource;
-            if (myAnalysis && submitOne(myAnalysis))
+            // The line is begun before the request goes: what the analysis
+            // prints on the executioner's thread comes after it.
+            if (myAnalysis)
             {
                 printProgress(0, 0.0f, myCurrent, myFirstSource, myLastSource, false);
                 myStepClock.setToNow();
             }
-            else
+            if (!myAnalysis || !submitOne(myAnalysis))
             {
                 OSprintf("failed because : 'Error computing motion analysis'");
                 failed = true;

@@ -249,14 +249,11 @@ VONK_RetimeManager::stepFlowmotic()
         }
     }
     ++myCurrent;
-    bool submitted = false;
+    IM_Op *next = nullptr;
     if (myCurrent < myLastSource)
     {
         // The next pair of the pass in progress.
-        if (myAnalysis)
-            submitted = submitOne(myAnalysis);
-        else if (myInterp)
-            submitted = submitOne(myInterp);
+        next = myAnalysis ? static_cast<IM_Op *>(myAnalysis) : static_cast<IM_Op *>(myInterp);
     }
     else if (myAnalysis)
     {
@@ -269,7 +266,7 @@ VONK_RetimeManager::stepFlowmotic()
         {
             myCurrent = myFirstSource;
             myEarly.handOver(*myInterp);
-            submitted = submitOne(myInterp);
+            next = myInterp;
         }
     }
     else
@@ -278,11 +275,14 @@ VONK_RetimeManager::stepFlowmotic()
         myInterp = nullptr;
         printProgress(1, elapsed, myCurrent, myFirstSource, myLastSource, false);
     }
-    if (submitted)
+    if (next)
     {
+        // The line is begun before the request goes: what its work prints
+        // on the executioner's thread comes after it.
         printProgress(myAnalysis ? 0 : 1, elapsed, myCurrent, myFirstSource, myLastSource, false);
         myStepClock.setToNow();
-        return;
+        if (submitOne(next))
+            return;
     }
     finish(false);
 }
