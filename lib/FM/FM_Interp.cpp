@@ -29,14 +29,7 @@ FM_Interp::FM_Interp() = default;
 
 FM_Interp::~FM_Interp()
 {
-    freeInterval();
-    mySlots.clear();
-    for (FM_OutSlot &s : myOutSlots)
-    {
-        delete s.image;
-        s.image = nullptr;
-    }
-    IM_Op::decRef(myFrame);
+    releaseMemory();
     if (mySetUp)
         for (int i = 0; myAccums && i < myParms.maxFramesPerInterval; ++i)
             closeAccumulator(*this, myAccums[size_t(i)]);
