@@ -40,8 +40,8 @@ laterSide(FM_ArsData &en)
 // in flight at once.
 const int theBlock = 32;
 
-// The bilinear samples of GS, GX, GY, GXX, GXY, GYY (and two values past
-// them, unused) of the points from g on at a node whose corners and
+// The bilinear samples of GS, GX, GY, GXX, GXY, GYY (and the two values
+// after them, unused) of the points from g on at a node whose corners and
 // weights are ci and wi, each summed over the corners in their order.
 inline void
 samplePoint(const int16_t *g, const int32_t ci[4], const float wi[4], float v[8])

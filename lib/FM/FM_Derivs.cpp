@@ -613,8 +613,8 @@ secondAxisRow(const LevelStage &p, int j, const int16_t *const pass[3], const Ro
             out[FM_GS] = int16_t(shiftRight(S[i], 13));
             if (!Quincunx)
             {
-                out[FM_GX] = out[FM_SX] = int16_t(shiftRight(A[i], 13));
-                out[FM_GY] = out[FM_SY] = int16_t(shiftRight(B[i], 13));
+                out[FM_GX] = int16_t(shiftRight(A[i], 13));
+                out[FM_GY] = int16_t(shiftRight(B[i], 13));
                 out[FM_GXX] = int16_t(shiftRight(AA[i], 13));
                 out[FM_GXY] = int16_t(shiftRight(AB[i], 13));
                 out[FM_GYY] = int16_t(shiftRight(BB[i], 13));
@@ -625,8 +625,8 @@ secondAxisRow(const LevelStage &p, int j, const int16_t *const pass[3], const Ro
             {
                 out[FM_SU] = int16_t(shiftRight(A[i], 13));
                 out[FM_SV] = int16_t(shiftRight(B[i], 13));
-                out[FM_GX] = out[FM_SX] = int16_t(shiftRight(rotated(B[i] + A[i]), 13));
-                out[FM_GY] = out[FM_SY] = int16_t(shiftRight(rotated(B[i] - A[i]), 13));
+                out[FM_GX] = int16_t(shiftRight(rotated(B[i] + A[i]), 13));
+                out[FM_GY] = int16_t(shiftRight(rotated(B[i] - A[i]), 13));
                 const int32_t M = (AA[i] + BB[i]) / 2;
                 out[FM_GXX] = int16_t(shiftRight(AB[i] + M, 13));
                 out[FM_GXY] = int16_t(shiftRight((BB[i] - AA[i]) / 2, 13));

@@ -19,7 +19,7 @@ pairScale(const FM_ArsData &base, int d)
     return d == FM_HORIZONTAL ? base.swh : d == FM_VERTICAL ? base.swv : base.swd;
 }
 
-const FM_DerivArray theEdgeArray[4] = {FM_SV, FM_SX, FM_SU, FM_SY};
+const FM_DerivArray theEdgeArray[4] = {FM_SV, FM_GX, FM_SU, FM_GY};
 
 // How many pairs the edge samples are formed for at a time.
 const int theEdgeBlock = 64;

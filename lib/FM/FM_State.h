@@ -121,8 +121,9 @@ struct FM_DerData
     uint8_t *fk = nullptr;
     uint8_t *mask = nullptr; // not filled by the analysis
     FM_Array<uint16_t> fg;   // the channel's 16-bit log samples
-    // Per lattice point of every level: the ten 16-bit derivatives (in
-    // FM_DerivArray order, side by side) and the layer map.
+    // Per lattice point of every level: the eight 16-bit derivatives (in
+    // FM_DerivArray order, side by side: 16 bytes, so that no point spans
+    // two cache lines) and the layer map.
     FM_Points<int16_t> gg;
     FM_Array<uint8_t> lmap;
     // gg is all zero, as made and not written since: the derivatives of
@@ -130,10 +131,13 @@ struct FM_DerData
     bool ggZero = false;
 };
 
-// The ten 16-bit derivatives of a lattice point, in storage order.
+// The eight 16-bit derivatives of a lattice point, in storage order: the
+// smoothed sample, its gradient and second derivatives, and its
+// derivatives along the two diagonals. The derivatives along the axes,
+// which the regularisation's edge measure also reads, are GX and GY.
 enum FM_DerivArray
 {
-    FM_GS, FM_GX, FM_GY, FM_GXX, FM_GXY, FM_GYY, FM_SV, FM_SX, FM_SU, FM_SY, FM_DERIV_ARRAYS
+    FM_GS, FM_GX, FM_GY, FM_GXX, FM_GXY, FM_GYY, FM_SV, FM_SU, FM_DERIV_ARRAYS
 };
 
 // The nine per-node arrays of an optf record, shared by the layers of one

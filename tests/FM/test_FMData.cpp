@@ -721,7 +721,7 @@ TEST_F(FMData, RegularisationMatchesThePlainFormulas)
 
         const int off[4][2] = {{1, 1}, {1, 0}, {1, -1}, {0, -1}};
         const double f[4] = {0.8, 1.1, 0.8, 0.9};
-        const int edgeArray[4] = {FM_SV, FM_SX, FM_SU, FM_SY};
+        const int edgeArray[4] = {FM_SV, FM_GX, FM_SU, FM_GY};
         for (int s = 0; s < 2; ++s)
         {
             SCOPED_TRACE(s);

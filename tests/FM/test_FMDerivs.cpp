@@ -203,7 +203,7 @@ checkLevel(Pyramid &p, int lv, int maxlab)
                 L = f;
         }
         ASSERT_EQ(int(lmap[k]), L) << lv << " " << q.x << " " << q.y;
-        long long v[10] = {};
+        long long v[FM_DERIV_ARRAYS] = {};
         if (L <= e.nfl)
         {
             auto src = [&](int px, int py) -> long long {
@@ -240,8 +240,8 @@ checkLevel(Pyramid &p, int lv, int maxlab)
             v[FM_GS] = S >> 13;
             if (!quin)
             {
-                v[FM_GX] = v[FM_SX] = A >> 13;
-                v[FM_GY] = v[FM_SY] = B >> 13;
+                v[FM_GX] = A >> 13;
+                v[FM_GY] = B >> 13;
                 v[FM_GXX] = AA >> 13;
                 v[FM_GXY] = AB >> 13;
                 v[FM_GYY] = BB >> 13;
@@ -252,17 +252,17 @@ checkLevel(Pyramid &p, int lv, int maxlab)
             {
                 v[FM_SU] = A >> 13;
                 v[FM_SV] = B >> 13;
-                v[FM_GX] = v[FM_SX] = rot(B + A);
-                v[FM_GY] = v[FM_SY] = rot(B - A);
+                v[FM_GX] = rot(B + A);
+                v[FM_GY] = rot(B - A);
                 const long long M = (AA + BB) / 2;
                 v[FM_GXX] = (AB + M) >> 13;
                 v[FM_GXY] = ((BB - AA) / 2) >> 13;
                 v[FM_GYY] = (M - AB) >> 13;
             }
         }
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < FM_DERIV_ARRAYS; ++i)
         {
-            const bool rotatedValue = quin ? (i == FM_GX || i == FM_SX || i == FM_GY || i == FM_SY)
+            const bool rotatedValue = quin ? (i == FM_GX || i == FM_GY)
                                            : (i == FM_SU || i == FM_SV);
             EXPECT_NEAR(gg(i, k), v[i], rotatedValue ? 1 : 0)
                 << "level " << lv << " array " << i << " at " << q.x << "," << q.y;
