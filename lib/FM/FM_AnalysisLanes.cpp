@@ -37,6 +37,11 @@ namespace
 // analysed and with three (measured at 2048x1556: about 50 and 97 bytes).
 const double theLaneBytes1 = 64.0;
 const double theLaneBytes3 = 120.0;
+// What a lane's interpolation holds besides, when its interval is
+// interpolated as soon as its pair is done (measured: about 30 bytes a
+// pixel at 2048x1556, 50 at 720x486, where the rows a band's vectors reach
+// weigh more).
+const double theLaneInterpBytes = 48.0;
 std::string theMeminfoPath = "/proc/meminfo";
 } // namespace
 
@@ -54,7 +59,8 @@ FM_Analysis::lanesThatFit(FM_Analysis &first)
     if (st.imgd.empty() || !OSgetMemoryInfo(total, available, swapTotal, swapFree, size, theMeminfoPath.c_str()))
         return myLanes.size();
     const double perLane = double(st.imgd[0].width) * double(st.imgd[0].height) *
-                           (st.engine.nch > 1 ? theLaneBytes3 : theLaneBytes1);
+                           ((st.engine.nch > 1 ? theLaneBytes3 : theLaneBytes1) +
+                            (myLanePairHook ? theLaneInterpBytes : 0.0));
     if (!(perLane > 0.0))
         return myLanes.size();
     return size_t(std::min(double(myLanes.size()), double(available) / 2.0 / perLane));

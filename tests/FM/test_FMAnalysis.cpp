@@ -894,20 +894,23 @@ TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
 }
 
 // Lanes take at most half the memory available (about 64 bytes a frame
-// pixel each): with room for two, two pairs an execute; with room for
-// fewer, one analysis takes the pairs one at a time.
+// pixel each, and 48 more when each lane interpolates its pair's interval
+// too): with room for two, two pairs an execute; with room for fewer, one
+// analysis takes the pairs one at a time.
 TEST_F(FMAnalysisLanes, NoMoreLanesThanHalfTheMemoryHolds)
 {
     writeLogFrames(1, 5, 96, 64);
     const struct
     {
         int kilobytes;
+        bool interpolating;
         bool lanes;
         size_t pairs;
-    } cases[] = {{1700, true, 2}, {700, false, 1}, {1 << 20, true, 4}};
+    } cases[] = {{1700, false, true, 2}, {700, false, false, 1}, {1 << 20, false, true, 4},
+                 {1700, true, false, 1},  {2800, true, true, 2},  {1 << 20, true, true, 4}};
     for (const auto &c : cases)
     {
-        SCOPED_TRACE(c.kilobytes);
+        SCOPED_TRACE(std::to_string(c.kilobytes) + (c.interpolating ? " interpolating" : ""));
         {
             std::ofstream meminfo(path("meminfo"));
             meminfo << "MemTotal: 9000000 kB\nMemFree: " << c.kilobytes
@@ -916,6 +919,8 @@ TEST_F(FMAnalysisLanes, NoMoreLanesThanHalfTheMemoryHolds)
         FM_Analysis::setMeminfoPath(path("meminfo").c_str());
         AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 5, "m.$F4.cimf");
         a->setLaneCount(4);
+        if (c.interpolating)
+            a->setLanePairHook([](int, int, int) {});
         std::string printed;
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
         FM_Analysis::setMeminfoPath(nullptr);
