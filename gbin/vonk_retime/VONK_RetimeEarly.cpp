@@ -25,11 +25,18 @@ VONK_RetimeEarly::clear()
     myIntervals.clear();
 }
 
+int
+VONK_RetimeEarly::indexOf(int u) const
+{
+    const int i = u - myFirst;
+    return i >= 0 && size_t(i) < myIntervals.size() ? i : -1;
+}
+
 VONK_RetimeEarly::Interval *
 VONK_RetimeEarly::at(int u)
 {
-    const int i = u - myFirst;
-    return i >= 0 && size_t(i) < myIntervals.size() ? &myIntervals[size_t(i)] : nullptr;
+    const int i = indexOf(u);
+    return i < 0 ? nullptr : &myIntervals[size_t(i)];
 }
 
 void
@@ -105,9 +112,9 @@ VONK_RetimeEarly::handOver(FM_Interp &pass)
 bool
 VONK_RetimeEarly::doneEarly(int u, float &seconds) const
 {
-    const Interval *interval = const_cast<VONK_RetimeEarly *>(this)->at(u);
-    if (!interval || !interval->done)
+    const int i = indexOf(u);
+    if (i < 0 || !myIntervals[size_t(i)].done)
         return false;
-    seconds = interval->seconds;
+    seconds = myIntervals[size_t(i)].seconds;
     return true;
 }

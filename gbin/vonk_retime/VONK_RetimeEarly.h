@@ -52,6 +52,8 @@ private:
         bool done = false;
         float seconds = 0.0f;
     };
+    // Interval u's index in myIntervals, -1 outside the range.
+    int indexOf(int u) const;
     // Interval u's record, null outside the range.
     Interval *at(int u);
 

@@ -94,21 +94,11 @@ storageOf(FM_ArsData &entry)
             strideOf(places)};
 }
 
-// The share's runs of regular nodes and the nodes outside them, in order:
-// per node its index in the share, its foreign bits and its eight partner
-// places, so that the products read them from one short list. The
-// residual's phase finds them where the share's lists are new.
-inline const std::vector<Run> &
-runsOf(const FM_ThreadData &own)
-{
-    return own.solverRuns;
-}
-
-inline const std::vector<int> &
-singlesOf(const FM_ThreadData &own)
-{
-    return own.solverSingles;
-}
+// A share's runs of regular nodes (own.solverRuns) and the nodes outside
+// them (own.solverSingles), in order: per node its index in the share, its
+// foreign bits and its eight partner places, so that the products read
+// them from one short list. The residual's phase finds them where the
+// share's lists are new.
 
 // The ints of one node's entry in the singles list.
 const int theSingle = 10;
@@ -254,7 +244,7 @@ residual(FM_StageJob &job)
             own.solverRunsFound = true;
             own.solverRunsWide = wide;
         }
-        const std::vector<Run> &runs = runsOf(own);
+        const std::vector<Run> &runs = own.solverRuns;
         size_t cursor = 0;
         forNodes(
             runs, cursor, 0, own.nodeCount,
@@ -392,8 +382,8 @@ firstProduct(FM_StageJob &job)
     SolverRun &run = runOf(job);
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         const Storage st = storageOf(entry);
-        const std::vector<Run> &runs = runsOf(own);
-        const std::vector<int> &singles = singlesOf(own);
+        const std::vector<Run> &runs = own.solverRuns;
+        const std::vector<int> &singles = own.solverSingles;
         double wu = 0.0, sums[8] = {};
         size_t cursor = 0, single = 0;
         forNodes(
@@ -506,7 +496,7 @@ iteration(FM_StageJob &job, int j)
         stepLengths(run, j, s, entry, beta, alpha);
         const Storage store = storageOf(entry);
         float *const *a = entry.shared;
-        const std::vector<Run> &runs = runsOf(own);
+        const std::vector<Run> &runs = own.solverRuns;
         // u at another share's node from what it kept for this iteration.
         const auto foreignU = [&](int n, float &nu, float &nv) {
             const auto kept = [&](int q) { return store.kept(in, q)[n]; };
@@ -535,7 +525,7 @@ iteration(FM_StageJob &job, int j)
             fmSolverWideProduct(store, size_t(own.firstPlace + i), groups, r.offset, skip,
                                 wuSums, other);
         };
-        const std::vector<int> &singles = singlesOf(own);
+        const std::vector<int> &singles = own.solverSingles;
         size_t single = 0;
         const auto multiply = [&](int i) {
             const int *node = singleAt(singles, single, i);
