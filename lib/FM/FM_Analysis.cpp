@@ -4,6 +4,7 @@
 #include "FM_Derivs.h"
 #include "FM_Driver.h"
 #include "FM_Frames.h"
+#include "FM_PageCache.h"
 #include "FM_VectorFile.h"
 #include "OS_Printf.h"
 #include "PI_FileMgr.h"
@@ -22,8 +23,11 @@ namespace
 const int theNameSize = 2048;
 } // namespace
 
+// The arrays an analysis lets go are kept for the next ones while it
+// exists.
 FM_Analysis::FM_Analysis() : myShareCount(poolThreadCount())
 {
+    FM_PageCache::addUser();
     setEngineDefaults(*this);
 }
 
@@ -31,6 +35,7 @@ FM_Analysis::~FM_Analysis()
 {
     for (FM_Analysis *lane : myLanes)
         IM_Op::decRef(lane);
+    FM_PageCache::removeUser();
 }
 
 unsigned char *

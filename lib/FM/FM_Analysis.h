@@ -210,8 +210,11 @@ private:
     // Thread w's share of the lanes' job: the lanes w, w + W, ... of the
     // pool's W threads run their pairs, or are let go.
     bool runLanes(int w);
+    // A new lane, set up like the analysis; the frames are checked by the
+    // first lane only.
+    FM_Analysis *makeLane(bool framesChecked);
     // Runs lane i's pair on the calling thread; with a start, the lane's
-    // motion parameters are set to it first.
+    // motion parameters are set to it first. A lane let go is made anew.
     bool runLane(size_t i, const FM_CorrParms *start);
     // How many of the lanes fit in half the memory available, going by the
     // first one's set-up.
@@ -281,11 +284,16 @@ private:
     bool myFramesChecked = false;
     FM_CorrParms myLaneParms;
     bool myLaneParmsKnown = false;
-    // A lane's own: the parameters its pair started from and left, the
-    // pair's time, and whether the pair ran.
-    FM_CorrParms myStartParms, myEndParms;
-    float myPairSeconds = 0.0f;
-    bool myPairRan = false;
+    // Per lane: the parameters its last pair started from and left, the
+    // pair's time, and the frames the lane read. Kept here, as a lane with
+    // no pair after its last one is let go as soon as that pair is done.
+    struct LaneResult
+    {
+        FM_CorrParms start, end;
+        float seconds = 0.0f;
+        int framesRead = 0;
+    };
+    std::vector<LaneResult> myLaneResults;
 };
 
 #endif

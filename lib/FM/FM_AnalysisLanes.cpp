@@ -66,12 +66,33 @@ FM_Analysis::lanesThatFit(FM_Analysis &first)
     return size_t(std::min(double(myLanes.size()), double(available) / 2.0 / perLane));
 }
 
+FM_Analysis *
+FM_Analysis::makeLane(bool framesChecked)
+{
+    // The lane's one reference is the analysis'.
+    auto *lane = new FM_Analysis;
+    lane->myBreaking = myBreaking;
+    lane->mySmoothness = mySmoothness;
+    lane->myHighQuality = myHighQuality;
+    lane->myOverwriteVectors = myOverwriteVectors;
+    lane->setFrameRange(myFirstFrame, myLastFrame, mySourcePath.buffer(), mySourceFileMgr.buffer(),
+                        myMaskPath.buffer(), myMaskFileMgr.buffer());
+    lane->setVectorPath(myVectorPath.buffer(), myVectorFileMgr.buffer());
+    lane->setShareCount(1);
+    lane->mySolo = true;
+    lane->myFramesChecked = framesChecked;
+    return lane;
+}
+
 bool
 FM_Analysis::runLane(size_t i, const FM_CorrParms *start)
 {
+    if (!myLanes[i])
+        myLanes[i] = makeLane(true);
     FM_Analysis &lane = *myLanes[i];
-    lane.myPairRan = false;
+    LaneResult &result = myLaneResults[i];
     const auto started = std::chrono::steady_clock::now();
+    const int readBefore = lane.myFramesRead;
     if (!lane.setUp())
         return false;
     lane.myNextPair = myNextPair + int(i);
@@ -81,12 +102,12 @@ FM_Analysis::runLane(size_t i, const FM_CorrParms *start)
             record->state = 'n';
     if (start)
         lane.myState.corrParms = *start;
-    lane.myStartParms = lane.myState.corrParms;
+    result.start = lane.myState.corrParms;
     const bool ok = lane.analyseNextPair();
-    lane.myEndParms = lane.myState.corrParms;
-    lane.myPairSeconds =
+    result.end = lane.myState.corrParms;
+    result.seconds =
         std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
-    lane.myPairRan = ok;
+    result.framesRead += lane.myFramesRead - readBefore;
     return ok;
 }
 
@@ -104,10 +125,21 @@ FM_Analysis::runLanes(int w)
         }
         return true;
     }
+    const int pairs = myLastFrame - myFirstFrame;
     for (size_t i = size_t(w); i < myLanesBusy; i += step)
     {
         const bool ran = runLane(i, myLaneParmsKnown ? &myLaneParms : nullptr);
         const int stillBusy = myLanesRunning.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        // A lane that gets no pair after this one is let go here, on its
+        // own thread, while the other lanes still work, and not at the end:
+        // what its pair's interval is interpolated with then reuses its
+        // memory. The order check makes it anew if it analyses the pair
+        // again.
+        if (ran && myNextPair + int(myLanesBusy + i) > pairs)
+        {
+            IM_Op::decRef(myLanes[i]);
+            myLanes[i] = nullptr;
+        }
         if (ran && myLanePairHook && !isAborted())
             myLanePairHook(myNextPair + int(i), int(i), stillBusy);
         ok = ran && ok;
@@ -143,22 +175,7 @@ FM_Analysis::executeLanes()
     if (myLanes.empty())
     {
         for (int i = 0; i < myLaneCount; ++i)
-        {
-            // The lane's one reference is the analysis'.
-            auto *lane = new FM_Analysis;
-            myLanes.push_back(lane);
-            lane->myBreaking = myBreaking;
-            lane->mySmoothness = mySmoothness;
-            lane->myHighQuality = myHighQuality;
-            lane->myOverwriteVectors = myOverwriteVectors;
-            lane->setFrameRange(myFirstFrame, myLastFrame, mySourcePath.buffer(),
-                                mySourceFileMgr.buffer(), myMaskPath.buffer(),
-                                myMaskFileMgr.buffer());
-            lane->setVectorPath(myVectorPath.buffer(), myVectorFileMgr.buffer());
-            lane->setShareCount(1);
-            lane->mySolo = true;
-            lane->myFramesChecked = i > 0;
-        }
+            myLanes.push_back(makeLane(i > 0));
         // What is wrong with the settings or the frames is told once, here.
         if (!myLanes[0]->setUp())
             return false;
@@ -187,6 +204,7 @@ FM_Analysis::executeLanes()
             return ok;
         }
     }
+    myLaneResults.resize(myLanes.size());
     myLanesBusy = size_t(std::min(int(myLanes.size()), pairs - myNextPair + 1));
     const size_t busy = myLanesBusy;
     myLanesRunning.store(int(busy), std::memory_order_relaxed);
@@ -198,25 +216,25 @@ FM_Analysis::executeLanes()
     // Pair by pair, in order: a pair that started from other parameters
     // than the pairs before it left is analysed again from those, so that
     // no vectors depend on how the pairs were spread over the lanes.
-    FM_CorrParms before = myLaneParmsKnown ? myLaneParms : myLanes[0]->myStartParms;
+    FM_CorrParms before = myLaneParmsKnown ? myLaneParms : myLaneResults[0].start;
     for (size_t i = 0; i < busy; ++i)
     {
-        FM_Analysis &lane = *myLanes[i];
-        if (!sameStart(before, lane.myStartParms))
+        const LaneResult &result = myLaneResults[i];
+        if (!sameStart(before, result.start))
         {
             myPairsAgain.push_back(myNextPair + int(i));
             if (!runLane(i, &before))
                 return false;
         }
-        before = lane.myEndParms;
-        myLastPairs.emplace_back(myNextPair + int(i), lane.myPairSeconds);
+        before = result.end;
+        myLastPairs.emplace_back(myNextPair + int(i), result.seconds);
     }
     myLaneParms = before;
     myLaneParmsKnown = true;
     myNextPair += int(busy);
     myFramesRead = 0;
-    for (const FM_Analysis *lane : myLanes)
-        myFramesRead += lane->myFramesRead;
+    for (const LaneResult &result : myLaneResults)
+        myFramesRead += result.framesRead;
     if (myNextPair > pairs)
         releaseLanes();
     return true;

@@ -6,22 +6,23 @@
 // are indexed from 1 (entry 0 holds nothing); pixel arrays hold one entry per
 // pixel, the top row first.
 
+#include "FM_PageCache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#include <sys/mman.h>
-
 namespace FM
 {
 const size_t theAlignment = 64;
-// From this size an array is mapped from the system on its own: fresh
+// From this size an array is a mapping of its own (FM_PageCache): fresh
 // pages read as zero, so it is not cleared, and each page is faulted in by
 // the thread that first writes it (the stage's share that owns it) instead
-// of all of them by the thread that makes the array. Smaller arrays, which
-// are made and dropped often, come from the heap and are cleared.
+// of all of them by the thread that makes the array; a mapping an array
+// let go is reused, cleared, by the arrays made after it. Smaller arrays,
+// which are made and dropped often, come from the heap and are cleared.
 // Under the address checker every array comes from the heap, where the
 // checker watches its bounds.
 // Arrays that an analysis makes once and keeps for all its pairs are mapped
@@ -36,11 +37,11 @@ const size_t theKeptMappedBytes = std::numeric_limits<size_t>::max();
 const size_t theMappedBytes = std::numeric_limits<size_t>::max();
 const size_t theKeptMappedBytes = std::numeric_limits<size_t>::max();
 #else
-const size_t theMappedBytes = size_t(4) << 20;
+const size_t theMappedBytes = size_t(256) << 10;
 const size_t theKeptMappedBytes = size_t(256) << 10;
 #endif
 #else
-const size_t theMappedBytes = size_t(4) << 20;
+const size_t theMappedBytes = size_t(256) << 10;
 const size_t theKeptMappedBytes = size_t(256) << 10;
 #endif
 
@@ -99,8 +100,8 @@ public:
         void *p;
         if (bytes >= mappedFrom)
         {
-            p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED)
+            p = FM_PageCache::take(bytes);
+            if (!p)
                 return false;
             myMapped = bytes;
         }
@@ -118,7 +119,7 @@ public:
     void release()
     {
         if (myMapped)
-            munmap(myData, myMapped);
+            FM_PageCache::give(myData, myMapped);
         else
             std::free(myData);
         myData = nullptr;

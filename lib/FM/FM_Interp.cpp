@@ -3,6 +3,7 @@
 
 #include "FC_Curve.h"
 #include "FM_OutputFrame.h"
+#include "FM_PageCache.h"
 #include "IM_Img.h"
 #include "IM_Read.h"
 #include "IM_Write.h"
@@ -25,7 +26,12 @@ const int theNameSize = 2048;
 
 } // namespace
 
-FM_Interp::FM_Interp() = default;
+// The arrays an interpolation lets go are kept for the next ones while it
+// exists.
+FM_Interp::FM_Interp()
+{
+    FM_PageCache::addUser();
+}
 
 FM_Interp::~FM_Interp()
 {
@@ -33,6 +39,7 @@ FM_Interp::~FM_Interp()
     if (mySetUp)
         for (int i = 0; myAccums && i < myParms.maxFramesPerInterval; ++i)
             closeAccumulator(*this, myAccums[size_t(i)]);
+    FM_PageCache::removeUser();
 }
 
 bool
