@@ -49,11 +49,15 @@ VONK_RetimeEarly::attach(FM_Analysis &analysis, const FM_Interp &pass, int lanes
     // Made here, on the main thread, and let go there too (their retime
     // curves come from the main thread's pools): each lane's thread only
     // uses its own.
+    // An interval still being made when the last lane is done with its
+    // pair stops there: the pass, which waits for every lane, makes it on
+    // every worker instead of waiting for one thread to finish it.
     for (int i = 0; i < lanes; ++i)
     {
         auto *interp = new FM_Interp;
         interp->copySettings(pass);
         interp->setQuiet(true);
+        interp->setStopWhen([&analysis] { return analysis.lanesAnalysing() == 0; });
         myLanes.push_back(interp);
     }
     analysis.setLanePairHook(

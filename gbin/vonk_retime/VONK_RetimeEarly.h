@@ -18,8 +18,10 @@ class FM_Interp;
 // is one whose early interpolation failed or reported anything (dropped
 // without a word; the pass reports it as it would have). The lane that
 // finishes last leaves its interval to the pass too, which spreads it
-// over every worker. A lane with no pair after its last one lets go of its
-// interpolation's memory on its own thread, while the others still work.
+// over every worker, and so does an interval still being made when the last
+// lane is done: it stops at its next frame or band. A lane with no pair
+// after its last one lets go of its interpolation's memory on its own
+// thread, while the others still work.
 class VONK_RetimeEarly
 {
 public:

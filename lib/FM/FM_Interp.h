@@ -21,6 +21,7 @@
 #include "UT_CharString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -418,6 +419,12 @@ public:
     // terminal (an output file that cannot be opened, memory for a source
     // frame) are left out; its errors are reported as before.
     void setQuiet(bool quiet) { myQuiet = quiet; }
+    // With a stop test, an interval stops, as when aborted, at the next
+    // output frame or band once the test is true, and fails; what it made
+    // is left as a failed interval leaves it. Not copied by copySettings.
+    void setStopWhen(std::function<bool()> stop) { myStopWhen = std::move(stop); }
+    // Whether the run is aborted or the stop test holds.
+    bool stopped() const { return isAborted() || (myStopWhen && myStopWhen()); }
     // Lets go of the memory the intervals before kept for the next ones
     // (slots, source frames, output images, vector planes); the settings
     // stay, and the next interval makes what it needs again. Any thread
@@ -502,6 +509,7 @@ private:
 
     std::vector<char> myDone; // by interval from the first source frame on
     bool myQuiet = false;
+    std::function<bool()> myStopWhen;
     bool myMotionBlur = false;
     float myApertureIn = 0, myApertureOut = 0;
     int myInterpMode = 0;

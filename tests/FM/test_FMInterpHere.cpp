@@ -189,3 +189,48 @@ TEST_F(FMInterpHere, AFailedIntervalLeavesNothing)
     EXPECT_EQ(namesWith("out."), std::set<std::string>{numbered("out", 4, "tif")});
     EXPECT_EQ(namesWith("tmp"), std::set<std::string>{});
 }
+
+// An interval whose stop test comes true (the last lane done with its
+// pair) stops at its next frame or band wherever that is: it fails without
+// a word and leaves no frame or temporary, and the same interpolation then
+// makes the whole interval as the pass does.
+TEST_F(FMInterpHere, AStoppedIntervalLeavesNothingAndIsMadeWholeAfter)
+{
+    writeNoise();
+    AnalysisPtr analysis = makeAnalysis("n.$F4.tif", 1, 5, "v.$F4.cimf");
+    testing::internal::CaptureStdout();
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_TRUE(analysis->execute(nullptr, {})) << errors();
+    testing::internal::GetCapturedStdout();
+    InterpPtr reference = makeInterp("v.$F4.cimf", "ref.$F4.tif");
+    ASSERT_TRUE(pass(*reference)) << errors();
+    // Interval 2 makes frames 4 and 5; the test is asked before the slots
+    // are filled, before each frame and before each band.
+    for (int stopAt : {1, 2, 4, 7})
+    {
+        SCOPED_TRACE(stopAt);
+        InterpPtr op = makeInterp("v.$F4.cimf", "out.$F4.tif");
+        op->setQuiet(true);
+        int asked = 0;
+        op->setStopWhen([&] { return ++asked >= stopAt; });
+        testing::internal::CaptureStdout();
+        const bool ok = op->interpolateHere(2);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_FALSE(ok);
+        EXPECT_GE(asked, stopAt);
+        EXPECT_EQ(namesWith("out."), std::set<std::string>{});
+        EXPECT_EQ(namesWith("tmp"), std::set<std::string>{});
+        EXPECT_NE(errors(), "");
+        op->setStopWhen(nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(op->interpolateHere(2)) << errors();
+        testing::internal::GetCapturedStdout();
+        for (int n = 4; n <= 5; ++n)
+        {
+            EXPECT_TRUE(readFile(path(numbered("out", n, "tif"))) ==
+                        readFile(path(numbered("ref", n, "tif"))))
+                << "frame " << n;
+            std::filesystem::remove(path(numbered("out", n, "tif")));
+        }
+    }
+}
