@@ -2,6 +2,7 @@
 
 #include "IM_Cache.h"
 #include "COP_Retime.h"
+#include "FM_PageCache.h"
 #include "OS_Printf.h"
 #include "PI_PluginMgr.h"
 #include "UT_ErrorMgr.h"
@@ -287,6 +288,11 @@ VONK_Retime::run()
     // A batch retime never shows its images again.
     if (IM_Cache *cache = IM_Cache::get())
         cache->setInteractive(false);
+    // The motion analysis' lanes let go of their analyses while others
+    // still run: what the interpolations after them make reuses those
+    // pages, which are kept (up to about what one interpolation holds at
+    // 2048x1556) until the retime ends.
+    FM_PageCache::setBound(size_t(256) << 20);
     myManager.reset(new VONK_RetimeManager);
     // The retime is the job the plug-ins run for: file names expand their
     // variables from the environment, with no project's globals.

@@ -22,7 +22,7 @@ struct Cache
     // The kept mappings by length, the smallest first.
     std::multimap<size_t, char *> kept;
     size_t keptBytes = 0;
-    size_t bound = size_t(256) << 20;
+    size_t bound = 0;
     int users = 0;
 };
 

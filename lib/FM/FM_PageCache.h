@@ -11,8 +11,9 @@
 // let their analyses go, make and drop hundreds of megabytes that way.
 //
 // The cache holds what is let go while an analysis or an interpolation
-// exists (each one counts as a user), up to a bound of 256 MB, about what a
-// lane's interpolation or the pass after the lanes reuses: what is let go
+// exists (each one counts as a user), up to a bound that the program sets:
+// none by default, so that nothing is kept where nothing asked for it. A
+// bound about what the next interpolation reuses is best: what is let go
 // past it is unmapped at once, by the thread that lets it go, rather than
 // all of it at the end by one thread. When the last user goes, everything
 // the cache holds is unmapped.

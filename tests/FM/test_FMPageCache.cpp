@@ -28,6 +28,7 @@ protected:
     {
         FM_PageCache::addUser();
         myBound = FM_PageCache::bound();
+        FM_PageCache::setBound(64 * theMiB);
     }
     void TearDown() override
     {
@@ -74,7 +75,7 @@ TEST_F(FMPageCache, ReusesMappingsClearedAndKeepsWhatIsLeft)
         // Empties the cache for the next case.
         FM_PageCache::setBound(0);
         FM_PageCache::give(FM_PageCache::take(64 * theMiB), 64 * theMiB);
-        FM_PageCache::setBound(myBound);
+        FM_PageCache::setBound(64 * theMiB);
         EXPECT_EQ(FM_PageCache::keptBytes(), 0u);
     }
 }
