@@ -20,9 +20,11 @@ const size_t theAlignment = 64;
 // From this size an array is a mapping of its own (FM_PageCache): fresh
 // pages read as zero, so it is not cleared, and each page is faulted in by
 // the thread that first writes it (the stage's share that owns it) instead
-// of all of them by the thread that makes the array; a mapping an array
-// let go is reused, cleared, by the arrays made after it. Smaller arrays,
-// which are made and dropped often, come from the heap and are cleared.
+// of all of them by the thread that makes the array. Smaller arrays, which
+// are made and dropped often, come from the heap and are cleared. Where the
+// page cache keeps the mappings let go (its bound is set), arrays are
+// mapped from theCachedMappedBytes on: the arrays made after them reuse
+// those pages, cleared.
 // Under the address checker every array comes from the heap, where the
 // checker watches its bounds.
 // Arrays that an analysis makes once and keeps for all its pairs are mapped
@@ -31,19 +33,30 @@ const size_t theAlignment = 64;
 // writers touch it again.
 #if defined(__SANITIZE_ADDRESS__)
 const size_t theMappedBytes = std::numeric_limits<size_t>::max();
+const size_t theCachedMappedBytes = std::numeric_limits<size_t>::max();
 const size_t theKeptMappedBytes = std::numeric_limits<size_t>::max();
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 const size_t theMappedBytes = std::numeric_limits<size_t>::max();
+const size_t theCachedMappedBytes = std::numeric_limits<size_t>::max();
 const size_t theKeptMappedBytes = std::numeric_limits<size_t>::max();
 #else
-const size_t theMappedBytes = size_t(256) << 10;
+const size_t theMappedBytes = size_t(4) << 20;
+const size_t theCachedMappedBytes = size_t(256) << 10;
 const size_t theKeptMappedBytes = size_t(256) << 10;
 #endif
 #else
-const size_t theMappedBytes = size_t(256) << 10;
+const size_t theMappedBytes = size_t(4) << 20;
+const size_t theCachedMappedBytes = size_t(256) << 10;
 const size_t theKeptMappedBytes = size_t(256) << 10;
 #endif
+
+// The size from which an array is mapped now.
+inline size_t
+mappedBytes()
+{
+    return FM_PageCache::bound() > 0 ? theCachedMappedBytes : theMappedBytes;
+}
 
 // Bytes rounded up to a whole number of cache lines; 0 when that overflows.
 inline size_t
@@ -89,7 +102,7 @@ public:
     // Replaces the contents by count zeroed entries; false (and empty) when
     // the memory cannot be had. A count of 0 empties the array. Arrays of
     // mappedFrom bytes and more are mapped on their own.
-    bool allocate(size_t count, size_t mappedFrom = FM::theMappedBytes)
+    bool allocate(size_t count, size_t mappedFrom = FM::mappedBytes())
     {
         release();
         if (count == 0)
@@ -147,7 +160,7 @@ template <typename T>
 class FM_Block
 {
 public:
-    bool allocate(size_t arrays, size_t length, size_t mappedFrom = FM::theMappedBytes)
+    bool allocate(size_t arrays, size_t length, size_t mappedFrom = FM::mappedBytes())
     {
         myArrays = myLength = myStride = 0;
         size_t stride = FM::alignedBytes(length, sizeof(T)) / sizeof(T);

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -22,7 +23,8 @@ struct Cache
     // The kept mappings by length, the smallest first.
     std::multimap<size_t, char *> kept;
     size_t keptBytes = 0;
-    size_t bound = 0;
+    // Read without the lock by arrays asking whether anything is kept.
+    std::atomic<size_t> bound{0};
     int users = 0;
 };
 
@@ -125,7 +127,7 @@ FM_PageCache::give(void *p, size_t bytes)
     Cache &c = cache();
     {
         std::lock_guard<std::mutex> hold(c.lock);
-        if (c.users > 0 && c.keptBytes + length <= c.bound)
+        if (c.users > 0 && c.keptBytes + length <= c.bound.load(std::memory_order_relaxed))
         {
             c.kept.emplace(length, static_cast<char *>(p));
             c.keptBytes += length;
@@ -172,15 +174,11 @@ FM_PageCache::keptBytes()
 void
 FM_PageCache::setBound(size_t bytes)
 {
-    Cache &c = cache();
-    std::lock_guard<std::mutex> hold(c.lock);
-    c.bound = bytes;
+    cache().bound.store(bytes, std::memory_order_relaxed);
 }
 
 size_t
 FM_PageCache::bound()
 {
-    Cache &c = cache();
-    std::lock_guard<std::mutex> hold(c.lock);
-    return c.bound;
+    return cache().bound.load(std::memory_order_relaxed);
 }

@@ -34,7 +34,8 @@ public:
     static void addUser();
     static void removeUser();
 
-    // The bytes the cache holds, and its bound (tests lower it).
+    // The bytes the cache holds, and the most it keeps (0, the default:
+    // nothing). Any thread may ask for the bound.
     static size_t keptBytes();
     static void setBound(size_t bytes);
     static size_t bound();

@@ -16,7 +16,7 @@ class FM_Points
 {
 public:
     // False (and empty) when the memory cannot be had.
-    bool allocate(size_t values, size_t length, size_t mappedFrom = FM::theMappedBytes)
+    bool allocate(size_t values, size_t length, size_t mappedFrom = FM::mappedBytes())
     {
         myValues = myLength = 0;
         if (values && length > std::numeric_limits<size_t>::max() / values)

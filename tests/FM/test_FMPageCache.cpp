@@ -110,6 +110,12 @@ TEST_F(FMPageCache, HoldsNoMoreThanItsBoundAndLetsAllGoWithTheLastUser)
     }
     EXPECT_EQ(FM_PageCache::keptBytes(), 5 * theMiB);
 
+    // Arrays are mapped from a smaller size only where mappings are kept.
+    EXPECT_EQ(FM::mappedBytes(), FM::theCachedMappedBytes);
+    FM_PageCache::setBound(0);
+    EXPECT_EQ(FM::mappedBytes(), FM::theMappedBytes);
+    FM_PageCache::setBound(6 * theMiB);
+
     FM_PageCache::removeUser();
     EXPECT_EQ(FM_PageCache::keptBytes(), 0u) << "the last user gives back everything";
     void *alone = FM_PageCache::take(theMiB);
