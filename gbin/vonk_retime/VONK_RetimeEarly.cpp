@@ -84,12 +84,13 @@ VONK_RetimeEarly::pairDone(int pair, int lane, int stillBusy)
     errors->popErrorList();
     interval->done = ok && quiet.getNumErrors() == 0 && !IM_Op::isAborted();
     interval->seconds = seconds;
-    // The lane has no pair after this one: its interpolation's memory is
-    // let go here, while the other lanes still work, rather than by the
-    // main thread before the pass (the interpolation itself, whose curve
-    // is the main thread's to free, goes there).
-    if (pair + int(myLanes.size()) > int(myIntervals.size()))
-        myLanes[size_t(lane)]->releaseMemory();
+    // The interpolation's memory is let go here, on the lane's thread,
+    // while the other lanes still work: a lane's next interval is several
+    // intervals on, with other source frames, so nothing it kept would be
+    // used again, and the pages go to what is made next (the
+    // interpolation itself, whose curve is the main thread's to free, goes
+    // with the pass).
+    myLanes[size_t(lane)]->releaseMemory();
 }
 
 void
