@@ -19,9 +19,9 @@ class FM_Interp;
 // without a word; the pass reports it as it would have). The lane that
 // finishes last leaves its interval to the pass too, which spreads it
 // over every worker, and so does an interval still being made when the last
-// lane is done: it stops at its next frame or band. A lane with no pair
-// after its last one lets go of its interpolation's memory on its own
-// thread, while the others still work.
+// lane is done: it stops at its next frame or band. A lane lets go of its
+// interpolation's memory on its own thread after every interval, while the
+// others still work: its next interval is several on, with other frames.
 class VONK_RetimeEarly
 {
 public:
