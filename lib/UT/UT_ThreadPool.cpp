@@ -143,7 +143,36 @@ isServing(const UT_ThreadPool *pool)
     return false;
 }
 
+// The innermost Help open on the calling thread.
+thread_local const UT_ThreadPool::Help *theHelp = nullptr;
+
 } // namespace
+
+// A nested job on offer to helpers: its shares are taken from offered down
+// to 1 as the pool's are; busy counts those not finished yet, and the thread
+// that offered the job sleeps on it.
+struct UT_ThreadPool::HelpSlot
+{
+    alignas(64) std::atomic<int> offered{0};
+    std::atomic<int> busy{0};
+    std::atomic<int> busySleeping{0};
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> ok{true};
+    UT_MultiThreaded *job = nullptr;
+    ShareRunner runner = nullptr;
+    void *context = nullptr;
+};
+
+UT_ThreadPool::Help::Help(UT_ThreadPool &pool, ShareRunner runner, void *context)
+    : myPool(pool), myRunner(runner), myContext(context), myOuter(theHelp)
+{
+    theHelp = this;
+}
+
+UT_ThreadPool::Help::~Help()
+{
+    theHelp = myOuter;
+}
 
 UT_ThreadPool::UT_ThreadPool() = default;
 
@@ -181,6 +210,9 @@ UT_ThreadPool::start(int n)
             return false;
         }
     }
+    myHelpSlots.reset(new HelpSlot[size_t(n)]);
+    myHelpSlotCount = n;
+    myHelpOffered.store(0, std::memory_order_relaxed);
     myNumThreads = n;
     myStarted = true;
     return true;
@@ -197,7 +229,8 @@ UT_ThreadPool::workerLoop(void *data)
     for (;;)
     {
         auto woken = [seen, pool](int value) {
-            return value != seen || pool->myStopping.load(std::memory_order_seq_cst);
+            return value != seen || pool->myStopping.load(std::memory_order_seq_cst) ||
+                   pool->myHelpOffered.load(std::memory_order_acquire) > 0;
         };
         // A job runs while shares are out or the caller is still on its
         // own; a warm-up keeps the workers watching as if one did.
@@ -224,6 +257,9 @@ UT_ThreadPool::workerLoop(void *data)
         while (pool->runOfferedShares(1) && pool->myCallerDone.load(std::memory_order_acquire))
         {
         }
+        // Done with the job's shares: nested jobs offered by the threads
+        // still on theirs.
+        pool->runHelpShares();
     }
 }
 
@@ -290,7 +326,12 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     // Called from inside a share of this pool's own job: the pool is busy
     // with that job, and waiting for it would never end.
     if (isServing(this))
+    {
+        for (const Help *help = theHelp; help; help = help->myOuter)
+            if (&help->myPool == this)
+                return runHelped(job, numItems, *help);
         return runInline(job, numItems);
+    }
 
     OS_AutoLock lock(myRunLock);
     const int threads = myNumThreads > 1 ? myNumThreads : 1;
@@ -319,11 +360,131 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     if (myOffered.load(std::memory_order_relaxed) > 0)
         myWake.fetch_add(1, std::memory_order_seq_cst);
     runOfferedShares(INT_MAX);
-    // The job runs until the last share is done.
-    waitFor(
-        myBusy, myCallerSleeping, [](int value) { return value == 0; },
-        [](long long) { return true; });
+    waitForLastShares();
     return myOk.load(std::memory_order_relaxed) && ok;
+}
+
+void
+UT_ThreadPool::waitForLastShares()
+{
+    // The job runs until the last share is done. A nested job offered
+    // meanwhile counts as busy too and changes the word as it is offered,
+    // so that a caller asleep on it wakes to help.
+    for (;;)
+    {
+        const int busy = waitFor(
+            myBusy, myCallerSleeping,
+            [this](int value) {
+                return value == 0 || myHelpOffered.load(std::memory_order_acquire) > 0;
+            },
+            [](long long) { return true; });
+        if (busy == 0)
+            return;
+        runHelpShares();
+    }
+}
+
+namespace {
+
+bool
+runHelperShare(UT_ThreadPool::ShareRunner runner, void *context, UT_MultiThreaded *job,
+               int share)
+{
+    try
+    {
+        return runner ? runner(context, job, share) : job->doWork(share);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+bool
+UT_ThreadPool::runHelped(UT_MultiThreaded *job, int numItems, const Help &help)
+{
+    const int threads = myNumThreads > 1 ? myNumThreads : 1;
+    const int active = numItems >= threads ? threads : numItems > 1 ? numItems : 1;
+    if (active == 1)
+        return doShare(job, 0);
+    HelpSlot *slot = nullptr;
+    for (int i = 0; i < myHelpSlotCount && !slot; ++i)
+    {
+        bool expected = false;
+        if (myHelpSlots[size_t(i)].claimed.compare_exchange_strong(expected, true,
+                                                                    std::memory_order_acquire))
+            slot = &myHelpSlots[size_t(i)];
+    }
+    if (!slot)
+        return runInline(job, numItems);
+
+    slot->job = job;
+    slot->runner = help.myRunner;
+    slot->context = help.myContext;
+    slot->ok.store(true, std::memory_order_relaxed);
+    slot->busy.store(active - 1, std::memory_order_relaxed);
+    // Publishes the job with the offer, then tells the idle workers (whose
+    // word changes) and the caller waiting for its last shares (whose word
+    // counts the offer as busy work).
+    slot->offered.store(active - 1, std::memory_order_release);
+    myHelpOffered.fetch_add(1, std::memory_order_seq_cst);
+    myBusy.fetch_add(1, std::memory_order_seq_cst);
+    wakeSleepers(myBusy, myCallerSleeping, 1);
+    myWake.fetch_add(1, std::memory_order_seq_cst);
+    wakeWorkers(active - 1);
+
+    bool ok = doShare(job, 0);
+    for (;;)
+    {
+        const int share = slot->offered.fetch_sub(1, std::memory_order_acq_rel);
+        if (share <= 0)
+            break;
+        // Whoever takes share 1 takes the last one on offer.
+        if (share == 1)
+            myHelpOffered.fetch_sub(1, std::memory_order_seq_cst);
+        ok = doShare(job, share) && ok;
+        slot->busy.fetch_sub(1, std::memory_order_seq_cst);
+    }
+    waitFor(
+        slot->busy, slot->busySleeping, [](int value) { return value == 0; },
+        [](long long) { return true; });
+    ok = slot->ok.load(std::memory_order_relaxed) && ok;
+    slot->claimed.store(false, std::memory_order_release);
+    if (myBusy.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        wakeSleepers(myBusy, myCallerSleeping, 1);
+    return ok;
+}
+
+bool
+UT_ThreadPool::runHelpShares()
+{
+    bool took = false;
+    while (myHelpOffered.load(std::memory_order_acquire) > 0)
+    {
+        bool found = false;
+        for (int i = 0; i < myHelpSlotCount; ++i)
+        {
+            HelpSlot &slot = myHelpSlots[size_t(i)];
+            if (slot.offered.load(std::memory_order_relaxed) <= 0)
+                continue;
+            const int share = slot.offered.fetch_sub(1, std::memory_order_acq_rel);
+            if (share <= 0)
+                continue;
+            found = took = true;
+            if (share == 1)
+                myHelpOffered.fetch_sub(1, std::memory_order_seq_cst);
+            if (!runHelperShare(slot.runner, slot.context, slot.job, share))
+                slot.ok.store(false, std::memory_order_relaxed);
+            // The last one out wakes the thread that offered the job.
+            if (slot.busy.fetch_sub(1, std::memory_order_seq_cst) == 1)
+                wakeSleepers(slot.busy, slot.busySleeping, 1);
+        }
+        if (!found)
+            cpuRelax();
+    }
+    return took;
 }
 
 bool

@@ -37,10 +37,41 @@
 // other. A run() called from inside a share of a job of the same pool (on a
 // worker, or on the caller during its own share) runs the whole job at once
 // on that thread, one share after the other, instead of waiting for the
-// pool it is part of.
+// pool it is part of, unless the thread has a Help open on the pool (see
+// below).
 class UT_ThreadPool
 {
 public:
+    // Runs share of job on a thread helping another with it; false when the
+    // share failed.
+    using ShareRunner = bool (*)(void *context, UT_MultiThreaded *job, int share);
+
+    // While a Help is open on a thread, a run() of the same pool from inside
+    // a share of the pool's job on that thread offers shares 1 to n - 1 of
+    // the nested job to the pool's threads that hold no share: idle workers,
+    // and the workers and the caller done with their shares of the job. The
+    // thread runs share 0 and every share no helper took, and returns once
+    // all of them are done, as from an inline run. A helper runs its share
+    // through the runner with the context (which may give it an error list
+    // of its own); nested jobs inside a helped share run inline. Without a
+    // free thread every share runs on the thread itself. Helps nest; each
+    // must be closed on the thread that opened it, in reverse order.
+    class Help
+    {
+    public:
+        Help(UT_ThreadPool &pool, ShareRunner runner, void *context);
+        ~Help();
+        Help(const Help &) = delete;
+        Help &operator=(const Help &) = delete;
+
+    private:
+        friend class UT_ThreadPool;
+        UT_ThreadPool &myPool;
+        ShareRunner myRunner;
+        void *myContext;
+        const Help *myOuter;
+    };
+
     UT_ThreadPool();
     virtual ~UT_ThreadPool();
 
@@ -89,7 +120,17 @@ public:
     void divideCount(int threadIndex, int total, int &start, int &count) const;
 
 private:
+    struct HelpSlot;
+
     static void workerLoop(void *pool);
+    // Runs a nested job with its shares offered to helpers.
+    bool runHelped(UT_MultiThreaded *job, int numItems, const Help &help);
+    // Takes and runs shares of helped nested jobs while any is on offer;
+    // false when there was none to take.
+    bool runHelpShares();
+    // The caller's wait for the last shares of its job, helping with
+    // nested jobs offered meanwhile.
+    void waitForLastShares();
     // Takes and runs up to most shares of the current job, fewer when no
     // more are on offer; false when there was none to take.
     bool runOfferedShares(int most);
@@ -129,6 +170,11 @@ private:
     bool myStarted = false;
     int myNumThreads = 0;
     UT_MultiThreaded *myJob = nullptr;
+    // One place per thread for a nested job on offer, and how many of
+    // them have shares left to take.
+    std::unique_ptr<HelpSlot[]> myHelpSlots;
+    int myHelpSlotCount = 0;
+    alignas(64) std::atomic<int> myHelpOffered{0};
 };
 
 #endif

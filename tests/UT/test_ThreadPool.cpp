@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <pthread.h>
@@ -617,4 +618,107 @@ TEST(ThreadPool, WarmUpAtAnyTime)
     CountingJob after;
     EXPECT_TRUE(pool.run(&after));
     EXPECT_EQ(after.total(), 2);
+}
+
+namespace {
+
+// Shares that take a while, recording the thread each ran on.
+struct SlowSumJob : SumJob
+{
+    std::vector<pthread_t> ranOn = std::vector<pthread_t>(64);
+    SlowSumJob(UT_ThreadPool &p, int n) : SumJob(p, n) {}
+    bool doWork(int threadIndex) override
+    {
+        ranOn[threadIndex] = pthread_self();
+        usleep(2000);
+        return SumJob::doWork(threadIndex);
+    }
+};
+
+// The shares a Help's runner ran.
+struct HelpRecord
+{
+    std::atomic<int> ran{0};
+};
+
+bool
+recordedShare(void *context, UT_MultiThreaded *job, int share)
+{
+    ++static_cast<HelpRecord *>(context)->ran;
+    return job->doWork(share);
+}
+
+// Share `helped` of the job opens a Help and runs nested jobs; every other
+// share returns at once, leaving its thread free to help.
+struct HelpingJob : UT_MultiThreaded
+{
+    UT_ThreadPool &pool;
+    int helped;
+    HelpRecord record;
+    std::vector<std::unique_ptr<SlowSumJob>> inner;
+    std::vector<char> innerOk;
+    pthread_t publisher{};
+
+    HelpingJob(UT_ThreadPool &p, int share, int jobs) : pool(p), helped(share), innerOk(size_t(jobs))
+    {
+        for (int i = 0; i < jobs; ++i)
+            inner.push_back(std::make_unique<SlowSumJob>(p, 997 + i));
+    }
+    bool doWork(int threadIndex) override
+    {
+        if (threadIndex != helped)
+            return true;
+        publisher = pthread_self();
+        UT_ThreadPool::Help help(pool, &recordedShare, &record);
+        bool ok = true;
+        for (size_t i = 0; i < inner.size(); ++i)
+        {
+            innerOk[i] = pool.run(inner[i].get());
+            ok = innerOk[i] && ok;
+        }
+        return ok;
+    }
+};
+
+} // namespace
+
+// With a Help open, the nested jobs of a share are helped by the threads
+// that have nothing else to do (workers and the caller alike): every share
+// still runs once and the sums come out as inline, the helpers run theirs
+// through the Help's runner, and a failing share fails its nested job.
+TEST(ThreadPool, HelpedNestedJobsRunOnIdleThreads)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(4));
+    for (int helped : {0, 2})
+    {
+        HelpingJob job(pool, helped, 6);
+        ASSERT_TRUE(pool.run(&job)) << helped;
+        int others = 0;
+        for (size_t i = 0; i < job.inner.size(); ++i)
+        {
+            const SlowSumJob &inner = *job.inner[i];
+            SumJob check(pool, int(inner.data.size()));
+            uint64_t expected = 0;
+            for (uint32_t v : check.data)
+                expected += uint64_t(v % 1000) * (v % 1000);
+            EXPECT_EQ(inner.total(), expected) << helped << " job " << i;
+            for (int t = 0; t < 4; ++t)
+            {
+                EXPECT_EQ(inner.calls[t].load(), 1) << helped << " job " << i << " share " << t;
+                others += !pthread_equal(inner.ranOn[t], job.publisher);
+            }
+            // Share 0 stays with the thread that ran the job.
+            EXPECT_TRUE(pthread_equal(inner.ranOn[0], job.publisher)) << helped << " job " << i;
+        }
+        EXPECT_GT(others, 0) << helped;
+        EXPECT_EQ(job.record.ran.load(), others) << helped;
+    }
+
+    // A nested share that fails, on a helper or on the thread itself,
+    // fails its job and the share that ran it, and no other.
+    HelpingJob failing(pool, 1, 3);
+    failing.inner[1]->failOn = 3;
+    EXPECT_FALSE(pool.run(&failing));
+    EXPECT_EQ(std::vector<char>(failing.innerOk), std::vector<char>({1, 0, 1}));
 }
