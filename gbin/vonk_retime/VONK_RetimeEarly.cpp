@@ -49,27 +49,25 @@ VONK_RetimeEarly::attach(FM_Analysis &analysis, const FM_Interp &pass, int lanes
     // Made here, on the main thread, and let go there too (their retime
     // curves come from the main thread's pools): each lane's thread only
     // uses its own.
-    // An interval still being made when the last lane is done with its
-    // pair stops there: the pass, which waits for every lane, makes it on
-    // every worker instead of waiting for one thread to finish it.
     for (int i = 0; i < lanes; ++i)
     {
         auto *interp = new FM_Interp;
         interp->copySettings(pass);
         interp->setQuiet(true);
-        interp->setStopWhen([&analysis] { return analysis.lanesAnalysing() == 0; });
         myLanes.push_back(interp);
     }
     analysis.setLanePairHook(
-        [this](int pair, int lane, int stillBusy) { pairDone(pair, lane, stillBusy); });
+        [this](int pair, int lane, int) { pairDone(pair, lane); });
 }
 
 void
-VONK_RetimeEarly::pairDone(int pair, int lane, int stillBusy)
+VONK_RetimeEarly::pairDone(int pair, int lane)
 {
-    // The lane done last leaves its interval to the pass on every worker.
+    // The lanes done before help with the intervals of those still at
+    // work (see FM_Interp::interpolateHere), and the last one's is helped
+    // by all of them.
     Interval *interval = at(myFirst + pair - 1);
-    if (stillBusy <= 0 || lane < 0 || size_t(lane) >= myLanes.size() || !interval)
+    if (lane < 0 || size_t(lane) >= myLanes.size() || !interval)
         return;
     interval->done = false;
     // What the interpolation reports stays here: a failure, or anything

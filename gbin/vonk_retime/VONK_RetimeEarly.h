@@ -16,12 +16,13 @@ class FM_Interp;
 // vectors of a pair are final only once the analysis' order check kept
 // them: an interval whose pair it analysed again is left to the pass, as
 // is one whose early interpolation failed or reported anything (dropped
-// without a word; the pass reports it as it would have). The lane that
-// finishes last leaves its interval to the pass too, which spreads it
-// over every worker, and so does an interval still being made when the last
-// lane is done: it stops at its next frame or band. A lane lets go of its
-// interpolation's memory on its own thread after every interval, while the
-// others still work: its next interval is several on, with other frames.
+// without a word; the pass reports it as it would have). The threads of
+// the lanes done with their pairs, and of those done with their intervals,
+// help with the intervals still being made, so the lane that finishes last
+// interpolates its interval too, helped by all the others. A lane lets go
+// of its interpolation's memory on its own thread after every interval,
+// while the others still work: its next interval is several on, with other
+// frames.
 class VONK_RetimeEarly
 {
 public:
@@ -47,7 +48,7 @@ public:
 
 private:
     // On lane's thread, as soon as its pair is analysed.
-    void pairDone(int pair, int lane, int stillBusy);
+    void pairDone(int pair, int lane);
 
     struct Interval
     {

@@ -137,9 +137,6 @@ public:
     // getPairsAnalysedAgain. Not called for a pair that failed.
     using LanePairHook = std::function<void(int pair, int lane, int stillBusy)>;
     void setLanePairHook(LanePairHook hook) { myLanePairHook = std::move(hook); }
-    // Lanes: how many lanes of the execute in flight are still analysing
-    // their pairs (any thread may ask).
-    int lanesAnalysing() const { return myLanesRunning.load(std::memory_order_relaxed); }
     // The pairs n of the last execute that the order check analysed again.
     const std::vector<int> &getPairsAnalysedAgain() const { return myPairsAgain; }
     // The file name the source file manager gives for the pattern at that

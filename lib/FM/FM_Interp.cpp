@@ -11,6 +11,10 @@
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
+#include "OS_AutoLock.h"
+#include "OS_Mutex.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 #include "UT_ThreadPool.h"
 #include "UT_Value.h"
 
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 namespace
@@ -164,8 +169,8 @@ FM_Interp::copySettings(const FM_Interp &from)
 namespace
 {
 // One share that interpolates an interval: run as the pool's job of one
-// item, it runs on the calling thread, and every job it gives the pool
-// runs there too.
+// item, it runs on the calling thread, and every job it gives the pool is
+// run from there, helped by the pool's threads that have nothing to do.
 class HereJob : public UT_MultiThreaded
 {
 public:
@@ -175,6 +180,39 @@ public:
 private:
     FM_Interp &myInterp;
 };
+
+// What the shares other threads ran for the interval reported, for the
+// calling thread's list.
+struct HelpedErrors
+{
+    OS_Mutex lock;
+    UT_ErrorList errors;
+};
+
+bool
+runHelpedShare(void *context, UT_MultiThreaded *job, int share)
+{
+    UT_ErrorList errors;
+    UT_ErrorMgr *manager = UT_ErrorMgr::get();
+    manager->pushErrorList(&errors);
+    bool ok = false;
+    try
+    {
+        ok = job->doWork(share);
+    }
+    catch (const std::bad_alloc &)
+    {
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+    }
+    manager->popErrorList();
+    if (errors.getNumErrors() > 0)
+    {
+        auto &helped = *static_cast<HelpedErrors *>(context);
+        OS_AutoLock hold(helped.lock);
+        helped.errors.append(errors);
+    }
+    return ok;
+}
 
 } // namespace
 
@@ -187,7 +225,15 @@ FM_Interp::interpolateHere(int u)
     setUp();
     myCurrentFrame = u;
     HereJob job(*this);
-    return pool->run(&job, 1);
+    HelpedErrors helped;
+    bool ok;
+    {
+        UT_ThreadPool::Help help(*pool, &runHelpedShare, &helped);
+        ok = pool->run(&job, 1);
+    }
+    if (helped.errors.getNumErrors() > 0)
+        UT_ErrorMgr::get()->addErrors(helped.errors);
+    return ok;
 }
 
 void

@@ -21,7 +21,6 @@
 #include "UT_CharString.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -403,13 +402,14 @@ public:
     // sources, vectors, output, retime pairs and curve, band count), so
     // that it makes the same frames.
     void copySettings(const FM_Interp &from);
-    // Interpolates interval u on the calling thread alone: every job this
-    // interpolation gives the pool runs there, one share after the other
-    // (see UT_ThreadPool::run), so that its frames are cut into the same
-    // bands, each made from the same slot, as execute makes them, and come
-    // out byte for byte the same. Sets up first when not set up. Errors go
-    // to the calling thread's list. False when the interval failed or there
-    // is no pool.
+    // Interpolates interval u from the calling thread, which may be running
+    // a share of the pool's job: every job this interpolation gives the
+    // pool is run from there, its shares helped by the pool's threads that
+    // have nothing to do (UT_ThreadPool::Help), so that its frames are cut
+    // into the same bands, each made from the same slot, as execute makes
+    // them, and come out byte for byte the same. Sets up first when not set
+    // up. Errors, the helpers' too, go to the calling thread's list. False
+    // when the interval failed or there is no pool.
     bool interpolateHere(int u);
     // Whether interval u was interpolated already, by another interpolation
     // of the same settings (interpolateHere): execute passes over it.
@@ -419,12 +419,6 @@ public:
     // terminal (an output file that cannot be opened, memory for a source
     // frame) are left out; its errors are reported as before.
     void setQuiet(bool quiet) { myQuiet = quiet; }
-    // With a stop test, an interval stops, as when aborted, at the next
-    // output frame or band once the test is true, and fails; what it made
-    // is left as a failed interval leaves it. Not copied by copySettings.
-    void setStopWhen(std::function<bool()> stop) { myStopWhen = std::move(stop); }
-    // Whether the run is aborted or the stop test holds.
-    bool stopped() const { return isAborted() || (myStopWhen && myStopWhen()); }
     // Lets go of the memory the intervals before kept for the next ones
     // (slots, source frames, output images, vector planes); the settings
     // stay, and the next interval makes what it needs again. Any thread
@@ -509,7 +503,6 @@ private:
 
     std::vector<char> myDone; // by interval from the first source frame on
     bool myQuiet = false;
-    std::function<bool()> myStopWhen;
     bool myMotionBlur = false;
     float myApertureIn = 0, myApertureOut = 0;
     int myInterpMode = 0;

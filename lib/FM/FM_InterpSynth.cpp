@@ -426,7 +426,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             setBand(b, mySlots[size_t(b)]->parms);
             all.push_back(mySlots[size_t(b)].get());
         }
-        if (stopped())
+        if (isAborted())
             ok = false;
         else if (const char *failed =
                      fillSlots(all, loaded, u, p.channels, extPixels, spare, bandPixels))
@@ -441,7 +441,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         FM_InterpParms &bp = slot.parms;
         if (!setBand(b, bp))
             continue;
-        if (stopped())
+        if (isAborted())
         {
             ok = false;
             break;
@@ -492,7 +492,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         for (int j = 0; j < count; ++j)
         {
             const int k = order[size_t(j)];
-            if (stopped())
+            if (isAborted())
             {
                 ok = false;
                 break;

@@ -66,11 +66,6 @@ FM_OutputFrame::threadedExecute(int threadIndex)
         Band &b = myBands[k];
         if (b.parms.outputBand[FM_BAND_H] <= 0)
             continue;
-        if (myInterp->stopped())
-        {
-            ok = false;
-            break;
-        }
         const size_t m = size_t(b.parms.earlierBand[FM_BAND_W]) * size_t(b.parms.earlierBand[FM_BAND_H]);
         const size_t p = size_t(b.parms.laterBand[FM_BAND_W]) * size_t(b.parms.laterBand[FM_BAND_H]);
         const size_t o = size_t(b.parms.outputBand[FM_BAND_W]) * size_t(b.parms.outputBand[FM_BAND_H]);
