@@ -623,13 +623,27 @@ TEST(ThreadPool, WarmUpAtAnyTime)
 namespace {
 
 // Shares that take a while, recording the thread each ran on.
+// With awaitHelper, share 0 waits (up to two seconds) until another thread
+// has begun one of the other shares, so that a helper is seen however
+// loaded the machine is.
 struct SlowSumJob : SumJob
 {
     std::vector<pthread_t> ranOn = std::vector<pthread_t>(64);
+    bool awaitHelper = false;
+    std::atomic<bool> helperBegun{false};
+    const pthread_t *owner = nullptr; // the thread that runs the job
     SlowSumJob(UT_ThreadPool &p, int n) : SumJob(p, n) {}
     bool doWork(int threadIndex) override
     {
         ranOn[threadIndex] = pthread_self();
+        if (threadIndex == 0)
+        {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (awaitHelper && !helperBegun && std::chrono::steady_clock::now() < until)
+                usleep(100);
+        }
+        else if (awaitHelper && !pthread_equal(pthread_self(), *owner))
+            helperBegun = true;
         usleep(2000);
         return SumJob::doWork(threadIndex);
     }
@@ -663,6 +677,8 @@ struct HelpingJob : UT_MultiThreaded
     {
         for (int i = 0; i < jobs; ++i)
             inner.push_back(std::make_unique<SlowSumJob>(p, 997 + i));
+        inner[0]->awaitHelper = true;
+        inner[0]->owner = &publisher;
     }
     bool doWork(int threadIndex) override
     {
