@@ -57,7 +57,7 @@ VONK_RetimeEarly::attach(FM_Analysis &analysis, const FM_Interp &pass, int lanes
         myLanes.push_back(interp);
     }
     analysis.setLanePairHook(
-        [this](int pair, int lane, int) { pairDone(pair, lane); });
+        [this](int pair, int lane) { pairDone(pair, lane); });
 }
 
 void

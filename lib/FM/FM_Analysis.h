@@ -130,12 +130,11 @@ public:
     // (n, seconds it took).
     const std::vector<std::pair<int, float>> &getLastPairs() const { return myLastPairs; }
     // Lanes: called on a lane's thread as soon as the lane's pair n is
-    // analysed (or read back), with the lane's index and how many lanes of
-    // the execute are still analysing theirs. The pair's vector file is
+    // analysed (or read back), with the lane's index. The pair's vector file is
     // written then, but its vectors are final only once the order check
     // after the lanes kept them: the pairs it analysed again are those of
     // getPairsAnalysedAgain. Not called for a pair that failed.
-    using LanePairHook = std::function<void(int pair, int lane, int stillBusy)>;
+    using LanePairHook = std::function<void(int pair, int lane)>;
     void setLanePairHook(LanePairHook hook) { myLanePairHook = std::move(hook); }
     // The pairs n of the last execute that the order check analysed again.
     const std::vector<int> &getPairsAnalysedAgain() const { return myPairsAgain; }
@@ -273,9 +272,8 @@ private:
     // lets go of them instead.
     size_t myLanesBusy = 0;
     bool myLanesReleasing = false;
-    // The lanes of the job in flight still analysing, the hook told of
-    // every pair done, and the pairs the order check analysed again.
-    std::atomic<int> myLanesRunning{0};
+    // The hook told of every pair done, and the pairs the order check
+    // analysed again.
     LanePairHook myLanePairHook;
     std::vector<int> myPairsAgain;
     // A lane runs its stages on the calling thread; the lanes after the

@@ -129,7 +129,6 @@ FM_Analysis::runLanes(int w)
     for (size_t i = size_t(w); i < myLanesBusy; i += step)
     {
         const bool ran = runLane(i, myLaneParmsKnown ? &myLaneParms : nullptr);
-        const int stillBusy = myLanesRunning.fetch_sub(1, std::memory_order_acq_rel) - 1;
         // A lane that gets no pair after this one is let go here, on its
         // own thread, while the other lanes still work, and not at the end:
         // what its pair's interval is interpolated with then reuses its
@@ -141,7 +140,7 @@ FM_Analysis::runLanes(int w)
             myLanes[i] = nullptr;
         }
         if (ran && myLanePairHook && !isAborted())
-            myLanePairHook(myNextPair + int(i), int(i), stillBusy);
+            myLanePairHook(myNextPair + int(i), int(i));
         ok = ran && ok;
     }
     return ok;
@@ -207,7 +206,6 @@ FM_Analysis::executeLanes()
     myLaneResults.resize(myLanes.size());
     myLanesBusy = size_t(std::min(int(myLanes.size()), pairs - myNextPair + 1));
     const size_t busy = myLanesBusy;
-    myLanesRunning.store(int(busy), std::memory_order_relaxed);
     const bool ran = runThreaded(this);
     myLanesBusy = 0;
     if (!ran)

@@ -334,8 +334,7 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     }
 
     OS_AutoLock lock(myRunLock);
-    const int threads = myNumThreads > 1 ? myNumThreads : 1;
-    const int active = numItems >= threads ? threads : numItems > 1 ? numItems : 1;
+    const int active = activeShares(numItems);
     UT_ASSERT(active - 1 <= int(myThreads.size()));
     UT_ASSERT(myBusy.load(std::memory_order_relaxed) == 0);
 
@@ -405,8 +404,7 @@ runHelperShare(UT_ThreadPool::ShareRunner runner, void *context, UT_MultiThreade
 bool
 UT_ThreadPool::runHelped(UT_MultiThreaded *job, int numItems, const Help &help)
 {
-    const int threads = myNumThreads > 1 ? myNumThreads : 1;
-    const int active = numItems >= threads ? threads : numItems > 1 ? numItems : 1;
+    const int active = activeShares(numItems);
     if (active == 1)
         return doShare(job, 0);
     HelpSlot *slot = nullptr;
@@ -457,10 +455,9 @@ UT_ThreadPool::runHelped(UT_MultiThreaded *job, int numItems, const Help &help)
     return ok;
 }
 
-bool
+void
 UT_ThreadPool::runHelpShares()
 {
-    bool took = false;
     while (myHelpOffered.load(std::memory_order_acquire) > 0)
     {
         bool found = false;
@@ -472,7 +469,7 @@ UT_ThreadPool::runHelpShares()
             const int share = slot.offered.fetch_sub(1, std::memory_order_acq_rel);
             if (share <= 0)
                 continue;
-            found = took = true;
+            found = true;
             if (share == 1)
                 myHelpOffered.fetch_sub(1, std::memory_order_seq_cst);
             if (!runHelperShare(slot.runner, slot.context, slot.job, share))
@@ -484,14 +481,19 @@ UT_ThreadPool::runHelpShares()
         if (!found)
             cpuRelax();
     }
-    return took;
+}
+
+int
+UT_ThreadPool::activeShares(int numItems) const
+{
+    const int threads = myNumThreads > 1 ? myNumThreads : 1;
+    return numItems >= threads ? threads : numItems > 1 ? numItems : 1;
 }
 
 bool
 UT_ThreadPool::runInline(UT_MultiThreaded *job, int numItems)
 {
-    const int threads = myNumThreads > 1 ? myNumThreads : 1;
-    const int active = numItems >= threads ? threads : numItems > 1 ? numItems : 1;
+    const int active = activeShares(numItems);
     bool ok = true;
     for (int i = 0; i < active; ++i)
         ok = doShare(job, i) && ok;

@@ -125,9 +125,11 @@ private:
     static void workerLoop(void *pool);
     // Runs a nested job with its shares offered to helpers.
     bool runHelped(UT_MultiThreaded *job, int numItems, const Help &help);
-    // Takes and runs shares of helped nested jobs while any is on offer;
-    // false when there was none to take.
-    bool runHelpShares();
+    // Takes and runs shares of helped nested jobs while any is on offer.
+    void runHelpShares();
+    // The shares a job of that many items is run in: one per thread, at
+    // most one per item, at least one.
+    int activeShares(int numItems) const;
     // The caller's wait for the last shares of its job, helping with
     // nested jobs offered meanwhile.
     void waitForLastShares();

@@ -920,7 +920,7 @@ TEST_F(FMAnalysisLanes, NoMoreLanesThanHalfTheMemoryHolds)
         AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 5, "m.$F4.cimf");
         a->setLaneCount(4);
         if (c.interpolating)
-            a->setLanePairHook([](int, int, int) {});
+            a->setLanePairHook([](int, int) {});
         std::string printed;
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
         FM_Analysis::setMeminfoPath(nullptr);

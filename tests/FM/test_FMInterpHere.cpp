@@ -127,7 +127,7 @@ TEST_F(FMInterpHere, LanesIntervalsEqualThePassAndPairsAnalysedAgainAreRedone)
     analysis->setLaneCount(4);
     std::mutex lock;
     std::vector<int> done;
-    analysis->setLanePairHook([&](int pair, int lane, int) {
+    analysis->setLanePairHook([&](int pair, int lane) {
         UT_ErrorList own;
         UT_ErrorMgr::get()->pushErrorList(&own);
         const bool ok = lanes[size_t(lane)]->interpolateHere(pair);
