@@ -389,8 +389,17 @@ IM_Write::finish(bool success)
     char name[theNameSize];
     bool named = fpiGetFilename(myFile, name, theNameSize) != 0;
     // What was written is removed whether or not the format could close it
-    // cleanly: a failed close leaves a broken file just the same.
-    closeFile(false);
+    // cleanly: a failed close leaves a broken file just the same. What the
+    // format says of the file it closes unfinished (the rows missing, say)
+    // is not told: the file goes, and what made the caller give it up was
+    // told where it happened.
+    {
+        UT_ErrorList unfinished;
+        UT_ErrorMgr *errors = UT_ErrorMgr::get();
+        errors->pushErrorList(&unfinished);
+        closeFile(false);
+        errors->popErrorList();
+    }
     bool removed = true;
     if (named)
     {

@@ -668,8 +668,23 @@ TEST_F(IMWrite, FramesWrittenInPartsEqualFramesWrittenWhole)
         ASSERT_TRUE(gap->writeImageRows(*in.image, 0, 4)) << messages();
         EXPECT_FALSE(gap->writeImageRows(*in.image, 6, 3));
         EXPECT_NE(messages(), "");
-        gap->finish(false);
         myErrors.clear();
+        // Files given up, after some rows or none: they go, and the format
+        // says nothing of the rows they lack.
+        WritePtr none = makeWriter(std::string("none.") + c.format, c.format, *in.image);
+        ASSERT_TRUE(none->prepare()) << messages();
+        EXPECT_TRUE(gap->finish(false));
+        EXPECT_TRUE(none->finish(false));
+        EXPECT_EQ(messages(), "");
+        gap.reset();
+        none.reset();
+        const std::vector<std::string> left = names();
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [](const std::string &n) {
+                                    return n.find("gap.") != std::string::npos ||
+                                           n.find("none.") != std::string::npos;
+                                }),
+                  0);
     }
 }
 
