@@ -240,6 +240,32 @@ FM_Analysis::setUp()
 }
 
 bool
+FM_Analysis::layOutPair(int kcm, int kcp)
+{
+    linkPair(kcm, kcp);
+    const int r = initptr(*this, false);
+    if (r == 0)
+        return true;
+    if (r < 0)
+    {
+        // Not even one pyramid level fits the frame (every frame of the
+        // sequence has the first one's size).
+        const FM_ImgData &frame = myState.imgd[size_t(r == -1 ? kcm : kcp)];
+        UT_CharString text("The frame ");
+        text.append(frame.sourcePath.buffer() ? frame.sourcePath.buffer() : "");
+        text.append(" (");
+        text.append(std::to_string(frame.width).c_str());
+        text.append("x");
+        text.append(std::to_string(frame.height).c_str());
+        text.append(") is too small for motion analysis");
+        error(ERR_TEXT, text.buffer());
+    }
+    else
+        error(ERR_TEXT, "Init of memory failed");
+    return false;
+}
+
+bool
 FM_Analysis::analyseNextPair()
 {
     FM_State &st = myState;
@@ -257,26 +283,8 @@ FM_Analysis::analyseNextPair()
                     readAnalysisMask(*this, st.imgd[size_t(kcp)].maskPath.buffer());
         e.nfl = both ? myNflSaved : 1;
     }
-    linkPair(kcm, kcp);
-    if (const int r = initptr(*this, false))
-    {
-        if (r < 0)
-        {
-            // Not even one pyramid level fits the frame.
-            const FM_ImgData &frame = st.imgd[size_t(r == -1 ? kcm : kcp)];
-            UT_CharString text("The frame ");
-            text.append(frame.sourcePath.buffer() ? frame.sourcePath.buffer() : "");
-            text.append(" (");
-            text.append(std::to_string(frame.width).c_str());
-            text.append("x");
-            text.append(std::to_string(frame.height).c_str());
-            text.append(") is too small for motion analysis");
-            error(ERR_TEXT, text.buffer());
-        }
-        else
-            error(ERR_TEXT, "Init of memory failed");
+    if (!layOutPair(kcm, kcp))
         return false;
-    }
     if (isAborted())
         return false;
 

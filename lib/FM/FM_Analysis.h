@@ -168,6 +168,10 @@ public:
     // Links every optf of every analysis record to the frame records and to
     // frames kcm and kcp, and gives the optf records their times.
     void linkPair(int kcm, int kcp);
+    // Links the pair and lays out its pyramid and arrays (initptr); false,
+    // with the error told, when not one pyramid level fits the frames or
+    // the memory cannot be had.
+    bool layOutPair(int kcm, int kcp);
 
     int getBreaking() const { return myBreaking; }
     float getSmoothness() const { return mySmoothness; }

@@ -175,8 +175,10 @@ FM_Analysis::executeLanes()
     {
         for (int i = 0; i < myLaneCount; ++i)
             myLanes.push_back(makeLane(i > 0));
-        // What is wrong with the settings or the frames is told once, here.
-        if (!myLanes[0]->setUp())
+        // What is wrong with the settings or the frames is told once, here,
+        // frames too small for the analysis among it, rather than by every
+        // lane.
+        if (!myLanes[0]->setUp() || !myLanes[0]->layOutPair(myNextPair - 1, myNextPair))
             return false;
         myInitialised = true;
         // Every lane holds an analysis of its own: no more lanes than half

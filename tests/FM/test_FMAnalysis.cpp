@@ -856,6 +856,27 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfOneShareInOrder)
     EXPECT_EQ(told3, told1);
 }
 
+// Frames too small for one pyramid level are told once by lanes too, as by
+// one analysis, naming the first frame, rather than once by every lane.
+TEST_F(FMAnalysisLanes, FramesTooSmallAreToldOnce)
+{
+    writeLogFrames(1, 5, 3, 7);
+    std::string told[2];
+    for (int count : {1, 4})
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 5, "small.$F4.cimf");
+        a->setLaneCount(count);
+        std::string printed;
+        EXPECT_FALSE(execute(*a, printed)) << count;
+        told[count == 4] = printed + errors();
+    }
+    const std::string text = "The frame " + path("src.0001.rlog") + " (3x7) is too small";
+    const size_t at = told[1].find(text);
+    EXPECT_NE(at, std::string::npos) << told[1];
+    EXPECT_EQ(told[1].find("is too small", at + text.size()), std::string::npos) << told[1];
+    EXPECT_EQ(told[1], told[0]);
+}
+
 // A pair whose search starts again with less gain leaves other parameters
 // for the pair after it than the lanes guessed: that pair is analysed again
 // from them (two frames read once more), and every vector file is still
