@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -130,6 +131,73 @@ E2E_X11::pressKey(KeySym key)
     XSync(myDisplay, False);
 }
 
+void
+E2E_X11::pressKeyWith(KeySym modifier, KeySym key)
+{
+    const KeyCode mod = XKeysymToKeycode(myDisplay, modifier);
+    const KeyCode code = XKeysymToKeycode(myDisplay, key);
+    XTestFakeKeyEvent(myDisplay, mod, True, CurrentTime);
+    XTestFakeKeyEvent(myDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(myDisplay, code, False, CurrentTime);
+    XTestFakeKeyEvent(myDisplay, mod, False, CurrentTime);
+    XSync(myDisplay, False);
+}
+
+void
+E2E_X11::typeText(const std::string &text)
+{
+    static const std::string shifted = "~!@#$%^&*()_+{}|:\"<>?";
+    for (char c : text)
+    {
+        if (c < 32 || c > 126)
+            continue;
+        // Latin-1 key symbols are the characters' codes.
+        const KeySym sym = KeySym(static_cast<unsigned char>(c));
+        const bool shift = (c >= 'A' && c <= 'Z') || shifted.find(c) != std::string::npos;
+        if (shift)
+            pressKeyWith(XK_Shift_L, sym);
+        else
+            pressKey(sym);
+    }
+}
+
+void
+E2E_X11::pressButton(unsigned button)
+{
+    XTestFakeButtonEvent(myDisplay, button, True, CurrentTime);
+    XSync(myDisplay, False);
+}
+
+void
+E2E_X11::releaseButton(unsigned button)
+{
+    XTestFakeButtonEvent(myDisplay, button, False, CurrentTime);
+    XSync(myDisplay, False);
+}
+
+void
+E2E_X11::click(Window window, int x, int y, unsigned button)
+{
+    movePointer(window, x, y);
+    pressButton(button);
+    releaseButton(button);
+}
+
+void
+E2E_X11::drag(Window window, int x0, int y0, int x1, int y1, unsigned button, int steps)
+{
+    movePointer(window, x0, y0);
+    pressButton(button);
+    if (steps < 1)
+        steps = 1;
+    for (int i = 1; i <= steps; ++i)
+    {
+        movePointer(window, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+        usleep(20000);
+    }
+    releaseButton(button);
+}
+
 bool
 E2E_X11::sendDelete(Window window)
 {
@@ -153,7 +221,18 @@ E2E_X11::readPixels(Window window, int &width, int &height) const
     std::vector<unsigned long> pixels;
     if (!getSize(window, width, height) || width <= 0 || height <= 0)
         return pixels;
-    XImage *image = XGetImage(myDisplay, window, 0, 0, unsigned(width), unsigned(height),
+    return readArea(window, 0, 0, width, height);
+}
+
+std::vector<unsigned long>
+E2E_X11::readArea(Window window, int x0, int y0, int width, int height) const
+{
+    std::vector<unsigned long> pixels;
+    int w = 0, h = 0;
+    if (!getSize(window, w, h) || width <= 0 || height <= 0 || x0 < 0 || y0 < 0 ||
+        x0 + width > w || y0 + height > h)
+        return pixels;
+    XImage *image = XGetImage(myDisplay, window, x0, y0, unsigned(width), unsigned(height),
                               AllPlanes, ZPixmap);
     if (!image)
         return pixels;
@@ -168,11 +247,17 @@ E2E_X11::readPixels(Window window, int &width, int &height) const
 bool
 E2E_X11::screenshot(const std::string &path) const
 {
+    return screenshot(path, 0);
+}
+
+bool
+E2E_X11::screenshot(const std::string &path, Window window) const
+{
     if (!myDisplay)
         return false;
     int width = 0, height = 0;
     const std::vector<unsigned long> pixels =
-        readPixels(RootWindow(myDisplay, DefaultScreen(myDisplay)), width, height);
+        readPixels(window ? window : RootWindow(myDisplay, DefaultScreen(myDisplay)), width, height);
     if (pixels.empty())
         return false;
     FILE *out = std::fopen(path.c_str(), "wb");

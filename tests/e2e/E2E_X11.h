@@ -38,12 +38,32 @@ public:
     void movePointer(Window window, int x, int y);
     // Presses and releases the key of the key symbol.
     void pressKey(KeySym key);
+    // Presses and releases the key with the modifier key held (XK_Control_L,
+    // XK_Shift_L, ...).
+    void pressKeyWith(KeySym modifier, KeySym key);
+    // Types the text's printable ASCII characters, with Shift where the
+    // character needs it.
+    void typeText(const std::string &text);
+    // Presses or releases a pointer button (1 left, 2 middle, 3 right,
+    // 4/5 the wheel) where the pointer is.
+    void pressButton(unsigned button);
+    void releaseButton(unsigned button);
+    // Moves to (x, y) of the window and clicks the button there.
+    void click(Window window, int x, int y, unsigned button = 1);
+    // Presses the button at (x0, y0), moves to (x1, y1) in steps and
+    // releases it there.
+    void drag(Window window, int x0, int y0, int x1, int y1, unsigned button = 1, int steps = 8);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     bool sendDelete(Window window);
 
     // The window's pixels as 0xRRGGBB, row-major, top row first; empty
     // when the server gives no image.
     std::vector<unsigned long> readPixels(Window window, int &width, int &height) const;
+    // The pixels of a rectangle of the window, as readPixels; empty when
+    // the rectangle is not inside it.
+    std::vector<unsigned long> readArea(Window window, int x, int y, int width, int height) const;
+    // Writes the window (or the first screen when 0) as a binary PPM.
+    bool screenshot(const std::string &path, Window window) const;
     // Writes the first screen as a binary PPM; false when that fails.
     bool screenshot(const std::string &path) const;
 

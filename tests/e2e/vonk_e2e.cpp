@@ -12,6 +12,8 @@
 // The X server is $VONK_TEST_DISPLAY_INPUT when set (the test script's
 // server for tests that type), else $DISPLAY.
 
+#include "E2E_Child.h"
+#include "E2E_Util.h"
 #include "E2E_X11.h"
 
 #include <X11/keysym.h>
@@ -35,157 +37,14 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace E2E_Util;
 
 struct Options
 {
     std::string gui, render, data, keep;
     std::vector<std::string> plugins;
-};
-
-// A program's end as a text: its exit status, or how it failed to end.
-std::string
-endOf(int status)
-{
-    if (status == -2)
-        return "did not end within the time allowed";
-    if (status == -1)
-        return "died of a signal";
-    return "ended with status " + std::to_string(status);
-}
-
-std::string
-readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool
-writeFile(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return bool(out);
-}
-
-bool
-exists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-bool
-makeDirs(const std::string &path)
-{
-    std::string sofar;
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t slash = path.find('/', start);
-        if (slash == std::string::npos)
-            slash = path.size();
-        sofar = path.substr(0, slash);
-        if (!sofar.empty() && mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        start = slash + 1;
-    }
-    return true;
-}
-
-// Waits until the condition holds or the seconds pass; whether it held.
-bool
-waitFor(double seconds, const std::function<bool()> &done)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
-    while (!done())
-    {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-double
-secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A program run in the background in its own directory with its output in
-// a file; its environment is this one's without the settings that name the
-// user's own files, plus the given ones.
-class Child
-{
-public:
-    bool start(const std::vector<std::string> &args, const std::string &dir,
-               const std::vector<std::string> &settings, const std::string &log)
-    {
-        std::vector<std::string> env = settings;
-        for (char **e = environ; *e; ++e)
-            if (std::strncmp(*e, "VONK", 4) != 0 && std::strncmp(*e, "HOME=", 5) != 0 &&
-                std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
-                env.emplace_back(*e);
-        std::vector<std::string> words = args;
-        std::vector<char *> argv, envp;
-        for (std::string &w : words)
-            argv.push_back(&w[0]);
-        argv.push_back(nullptr);
-        for (std::string &e : env)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        myPid = fork();
-        if (myPid == 0)
-        {
-            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0 || chdir(dir.c_str()) != 0)
-                _exit(126);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        return myPid > 0;
-    }
-
-    // The exit status once the program ended within the seconds; -1 when it
-    // died of a signal, -2 when it still runs (it is killed when the child
-    // goes, after the failure's screenshot).
-    int wait(double seconds)
-    {
-        if (myPid <= 0)
-            return -1;
-        int status = 0;
-        if (!waitFor(seconds, [&] { return waitpid(myPid, &status, WNOHANG) == myPid; }))
-            return -2;
-        myPid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    void signal(int number)
-    {
-        if (myPid > 0)
-            kill(myPid, number);
-    }
-
-    ~Child()
-    {
-        if (myPid > 0)
-        {
-            kill(myPid, SIGKILL);
-            waitpid(myPid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t myPid = 0;
 };
 
 // The largest solid rectangle of pure red pixels of a window: the longest
@@ -344,7 +203,7 @@ Run::main()
         return fail("cannot set up the temporary directories in /tmp");
 
     // The window appears with the project's path and gets the focus.
-    Child gui;
+    E2E_Child gui;
     if (!gui.start({myOptions.gui, "e2e.vonk"}, myGuiDir, settings(myHome), myGuiLog))
         return fail("cannot start " + myOptions.gui);
     const std::string title = "VONK : " + myGuiDir + "/e2e.vonk";
@@ -438,7 +297,7 @@ Run::main()
         return fail("the \"Rendering\" dialog did not close on its button after the render");
 
     // The same frames from vonk_render on a copy of the project.
-    Child batch;
+    E2E_Child batch;
     const std::string batchLog = myRoot + "/vonk_render.log";
     const auto batchStart = Clock::now();
     if (!batch.start({myOptions.render, "e2e.vonk"}, myBatchDir, settings(myRoot + "/batchhome"),
@@ -487,7 +346,7 @@ Run::secondRun()
                    readFile(myOptions.data + "/e2e.pref")))
         return fail("cannot set up the second run's home");
     myGuiLog = myRoot + "/vonk_gui2.log";
-    Child gui;
+    E2E_Child gui;
     if (!gui.start({myOptions.gui, "e2e.vonk"}, myGuiDir, settings(home), myGuiLog))
         return fail("cannot start " + myOptions.gui + " again");
     const std::string title = "VONK : " + myGuiDir + "/e2e.vonk";

@@ -1,0 +1,78 @@
+#include "E2E_Util.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <thread>
+
+namespace E2E_Util
+{
+std::string
+readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool
+writeFile(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+bool
+exists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool
+makeDirs(const std::string &path)
+{
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        const std::string sofar = path.substr(0, slash);
+        if (!sofar.empty() && mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool
+waitFor(double seconds, const std::function<bool()> &done)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    while (!done())
+    {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+double
+secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string
+endOf(int status)
+{
+    if (status == -2)
+        return "did not end within the time allowed";
+    if (status == -1)
+        return "died of a signal";
+    return "ended with status " + std::to_string(status);
+}
+} // namespace E2E_Util

@@ -1,0 +1,27 @@
+#ifndef E2E_Util_h
+#define E2E_Util_h
+
+// Small file and time helpers shared by the end-to-end scenarios.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace E2E_Util
+{
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const std::string &path);
+bool writeFile(const std::string &path, const std::string &text);
+bool exists(const std::string &path);
+// Makes the directory and those above it (mode 0700); false on failure.
+bool makeDirs(const std::string &path);
+// Waits until the condition holds or the seconds pass; whether it held.
+bool waitFor(double seconds, const std::function<bool()> &done);
+double secondsSince(Clock::time_point start);
+// A program's end as a text: its exit status, or how it failed to end
+// (-2: still running, -1: died of a signal; as E2E_Child::wait gives).
+std::string endOf(int status);
+} // namespace E2E_Util
+
+#endif
