@@ -4,6 +4,8 @@
 
 #include "CAP_Dock.h"
 
+#include "CAP_Manager.h"
+
 #include "CAP_ImportFootage.h"
 #include "CAP_RetimingDialog.h"
 #include "COPUI_Action.h"
@@ -181,11 +183,9 @@ CAP_Dock::load(const char *path, const char *fileManager, bool import)
     SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get();
     if (errors.getSeverity() >= 2 || !loaded)
     {
-        UT_CharString messages;
-        errors.getMessages(messages);
-        std::string text = messages.buffer() && messages.length() > 0
-                               ? messages.buffer()
-                               : "The file could not be read";
+        std::string text = CAP_Manager::loadReport(errors);
+        if (text.empty())
+            text = "The file could not be read";
         if (dialogs)
             dialogs->showError(getScreen(),
                                ("Error loading Vonk project file '" + file + "':\n" + text).c_str());

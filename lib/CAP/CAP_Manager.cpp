@@ -24,6 +24,7 @@
 #include "UT_FileHeader.h"
 #include "UT_StrStream.h"
 
+#include <set>
 #include <string>
 
 namespace
@@ -35,14 +36,6 @@ const char thePreferenceTitle[] = "User Interface Preferences for Vonk";
 const char thePreferenceFile[] = "Defaults.pref";
 
 // The collected messages, one per line.
-std::string
-messagesOf(const UT_ErrorList &errors)
-{
-    UT_CharString text;
-    errors.getMessages(text);
-    return text.buffer() ? text.buffer() : "";
-}
-
 void
 showError(const std::string &text)
 {
@@ -184,6 +177,30 @@ CAP_Manager::signalHandler(int)
         queue->quit(0);
 }
 
+std::string
+CAP_Manager::loadReport(const UT_ErrorList &errors)
+{
+    UT_CharString text;
+    errors.getMessages(text);
+    const std::string all = text.buffer() ? text.buffer() : "";
+    // A node asked again and again while the project is read reports the
+    // same line each time: each distinct line is shown once, in order.
+    std::string report;
+    std::set<std::string> seen;
+    size_t start = 0;
+    while (start < all.size())
+    {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos)
+            end = all.size();
+        const std::string line = all.substr(start, end - start);
+        if (!line.empty() && seen.insert(line).second)
+            report += (report.empty() ? "" : "\n") + line;
+        start = end + 1;
+    }
+    return report;
+}
+
 void
 CAP_Manager::loadProject(const char *path, bool untitled)
 {
@@ -209,7 +226,7 @@ CAP_Manager::loadProject(const char *path, bool untitled)
     const std::string file = path ? path : "";
     if (errors.getSeverity() >= 2 || !loaded)
     {
-        std::string messages = messagesOf(errors);
+        std::string messages = loadReport(errors);
         // A load that failed says so even when nothing was collected.
         if (messages.empty())
             messages = "The file could not be read";
@@ -250,7 +267,7 @@ CAP_Manager::savePreferences()
     UT_ErrorMgr::get()->popErrorList();
     if (!saved)
     {
-        std::string messages = messagesOf(errors);
+        std::string messages = loadReport(errors);
         if (why.buffer() && why.length() > 0)
             messages += (messages.empty() ? "" : "\n") + std::string(why.buffer());
         OSprintf("Error saving preferences to '%s':\n", path.c_str());

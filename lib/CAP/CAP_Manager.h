@@ -4,6 +4,9 @@
 #include "MSG_Handlers.h"
 #include "UI_Object.h"
 
+#include <string>
+
+class UT_ErrorList;
 class COPUI_Environment;
 class COPUI_Notify;
 
@@ -30,6 +33,9 @@ public:
     // so that no main window outlives the environment it holds.
     static void stop();
     static CAP_Manager *get();
+    // The messages of a project load for its error dialog: each distinct
+    // line once, in the order first reported.
+    static std::string loadReport(const UT_ErrorList &errors);
 
     ~CAP_Manager() override;
 

@@ -3,6 +3,7 @@
 #include "DOCK_Action.h"
 #include "DOCK_Child.h"
 #include "DOCK_Dock.h"
+#include "DOCK_Error.h"
 #include "FRD_Value.h"
 #include "RE_Server.h"
 #include "UI_ActionSetValue.h"
@@ -13,6 +14,9 @@
 #include "UI_WindowManager.h"
 #include "UI_WindowQuery.h"
 #include "UI_WindowReturn.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 #include <algorithm>
@@ -149,7 +153,27 @@ DOCK_BaseReader::endUpdate(const MSG_Address &address)
 MSG_Address
 DOCK_BaseReader::ask(UI_WindowActionOpen &request, const MSG_Address &to)
 {
-    std::unique_ptr<MSG_Message> reply(myInterface.queryMessage(&request, to));
+    // A view that opens shows the state of its nodes itself (a viewer its
+    // node's error, a panel its values): what their questions report is
+    // no fault of the window section. The window layer's own complaints
+    // (a view that cannot be placed) go on to the reader's caller.
+    std::unique_ptr<MSG_Message> reply;
+    UT_ErrorList own;
+    {
+        UT_QuietErrors quiet;
+        reply.reset(myInterface.queryMessage(&request, to));
+        const UT_ErrorList &errors = quiet.getErrors();
+        for (int i = 0; i < errors.getNumErrors(); ++i)
+        {
+            const UT_Error *error = errors.getError(i);
+            const char *type = error ? error->getType().buffer() : nullptr;
+            if (type && std::strcmp(type, DOCK_Error::getTypeName()) == 0)
+                own.addError(new UT_Error(*error));
+        }
+    }
+    if (UT_ErrorMgr *manager = UT_ErrorMgr::get())
+        if (own.getNumErrors() > 0)
+            manager->addErrors(own);
     auto *list = dynamic_cast<UI_WindowReturn *>(reply.get());
     return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
 }

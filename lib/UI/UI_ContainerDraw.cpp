@@ -24,7 +24,9 @@ touches(const RE_Rect &a, int x, int y, int width, int height)
 UI_Feel *
 UI_Container::findChildAt(RE_Event &event, int &detail)
 {
-    if (isClipsChildren()
+    // A child of a scroll area covers the whole plane, not only its placed
+    // rectangle.
+    if (isClipsChildren() && !isOnPlane()
         && (event.getX() < 0 || event.getY() < 0 || event.getX() > getPlacedWidth()
             || event.getY() > getPlacedHeight()))
         return nullptr;
@@ -140,7 +142,10 @@ UI_Container::drawChildPass(RE_Render &r, bool pushClips)
         }
         return;
     }
-    bool ownClip = pushClips && r.getWindow() != getOwnWindow();
+    // On a scrolled plane this container is as large as the plane: the
+    // area's clip holds, not the placed rectangle, which moves with the
+    // scroll offset while the children keep their places on the plane.
+    bool ownClip = pushClips && r.getWindow() != getOwnWindow() && !isOnPlane();
     if (ownClip)
         r.pushClip(getPlacedX(), getPlacedY(), getPlacedWidth(), getPlacedHeight());
     RE_Rect clip = r.getClip();
@@ -150,14 +155,17 @@ UI_Container::drawChildPass(RE_Render &r, bool pushClips)
             break;
         if (!child->isOpen() || child->getOwnWindow())
             continue;
+        // The plane's children are drawn within the area's clip whatever
+        // their placed rectangles.
+        const bool bounded = !isPlane();
         int cx = child->getPlacedX(), cy = child->getPlacedY();
         int cw = child->getPlacedWidth(), ch = child->getPlacedHeight();
-        if (!touches(clip, cx, cy, cw, ch))
+        if (bounded && !touches(clip, cx, cy, cw, ch))
             continue;
-        if (pushClips)
+        if (pushClips && bounded)
             r.pushClip(cx, cy, cw, ch);
         child->draw(r);
-        if (pushClips)
+        if (pushClips && bounded)
             r.popClip();
     }
     if (ownClip)

@@ -322,6 +322,12 @@ public:
     void setDrawOverChildren(bool on) { setFlag(1, 0x40, on); }
     bool isClipsChildren() const { return flag(1, 0x80); }
     void setClipsChildren(bool on) { setFlag(1, 0x80, on); }
+    // A container whose children lie on a scrolled plane (a scroll area):
+    // its children are as large as the plane, whatever their placed
+    // rectangles, so neither they nor their children are cut to those
+    // rectangles, only to the area.
+    virtual bool isPlane() const { return false; }
+    bool isOnPlane() const { return getParent() && getParent()->isPlane(); }
     bool isDragSource() const { return flag(2, 0x01); }
     void setDragSource(bool on) { setFlag(2, 0x01, on); }
     bool isLayoutNaturalWidth() const { return flag(2, 0x02); }

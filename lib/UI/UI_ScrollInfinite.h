@@ -28,6 +28,8 @@ public:
     // The layout arranges the children on the plane; the area keeps its
     // size.
     void layout() override;
+    // The children lie on the scrolled plane.
+    bool isPlane() const override { return true; }
     // 10 x 10, whatever the contents.
     void getNaturalSize(int &width, int &height) override;
     // Also drops the cached transform.

@@ -27,7 +27,6 @@
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
-#include "WS_State.h"
 
 #include <cstring>
 #include <string>
@@ -214,18 +213,19 @@ WS_DockStripNodeMenu::createNode(const char *typeName)
     }
     else if (!only)
     {
-        // Beside the strip's edge of the view, half-way down.
+        // One node width in from the canvas's left edge, half-way down
+        // the view, in the canvas's own window pixels: the node appears in
+        // view wherever the canvas was scrolled.
         WS_Preferences *prefs = WS_Preferences::get();
         const int nodeW = prefs ? prefs->getNodeHorizontalSize() : 0;
         const int nodeH = prefs ? prefs->getNodeVerticalSize() : 0;
-        float visibleW = 0, visibleH = 0;
-        if (WS_State *state = getState())
-            state->getVisibleSize(visibleW, visibleH);
-        int x = nodeW, y = int(visibleH / 2) - nodeH / 2;
-        toWindow(x, y);
         float ux = 0, uy = 0;
         if (WS_ScrollInfinite *canvas = network->getCanvas())
-            canvas->toUnits(float(x), float(y), ux, uy);
+        {
+            const float x = float(nodeW);
+            const float y = float(canvas->getPlacedHeight() / 2 - nodeH / 2);
+            canvas->toUnits(x, y, ux, uy);
+        }
         query.setLocation(ux, uy);
     }
     env->sendAndSelect(query, net->getAddress());

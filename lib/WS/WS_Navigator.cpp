@@ -6,6 +6,7 @@
 #include "OP_Underlay.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
+#include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
@@ -20,8 +21,11 @@ const MSG_Handlers<WS_Navigator> WS_Navigator::theHandlers = {
         SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
 };
 
+// The panel look fills the navigator before every drawing, so nothing of
+// an earlier one (old view outlines, deleted tiles, another project's
+// marks) stays.
 WS_Navigator::WS_Navigator(WS_State *state)
-    : UI_Container(nullptr, nullptr, 100, 100), myState(state)
+    : UI_Container(nullptr, SI_Looks::lookOf(SI_Looks::PANEL), 100, 100), myState(state)
 {
     if (!myState)
         return;

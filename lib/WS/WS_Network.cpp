@@ -123,7 +123,11 @@ WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
                                myCanvas->getScaleX());
     computeMetrics(1.0f);
     if (PJ_Project *project = getProject())
+    {
         setNode(project->getNetwork());
+        // The project's graph is framed when the canvas first has its size.
+        myFitPending = true;
+    }
 }
 
 WS_Network::~WS_Network()
@@ -195,9 +199,34 @@ WS_Network::onDeleted(const OP_Notify &note)
 void
 WS_Network::onEnvironmentChange(const COPUI_Notify &)
 {
-    if (!getNode())
-        if (OP_Node *top = topNetwork())
-            setNode(top);
+    // Another project was opened or made: the view shows its top network,
+    // framed once it has its size.
+    OP_Node *top = topNetwork();
+    if (!top)
+        return;
+    if (getNode() != top)
+        setNode(top);
+    myFitPending = true;
+    fitIfPending();
+}
+
+void
+WS_Network::fitIfPending()
+{
+    float visibleW = 0, visibleH = 0;
+    if (!myFitPending || !myState || !myCanvas)
+        return;
+    myState->getVisibleSize(visibleW, visibleH);
+    if (visibleW < 1 || visibleH < 1)
+        return;
+    myFitPending = false;
+    // Every tile in view; an empty network at home, whatever the previous
+    // project's view was.
+    const OP_Node *shown = getNode();
+    if (shown && shown->beginChildren() != shown->endChildren())
+        fitView();
+    else
+        myCanvas->goHome(true);
 }
 
 bool
@@ -319,7 +348,12 @@ WS_Network::fitView()
             anySelected = anySelected || selected;
             if (pass == 0 && !selected)
                 continue;
-            const WS_Geometry::Rect r = nodeRect(*node, s);
+            // The tile's own rectangle where it has one: it is taller than
+            // the node's height in units when it shows its name or inputs.
+            WS_Geometry::Rect r = nodeRect(*node, s);
+            if (const WS_Node *tile = findTile(node))
+                r = {tile->getRequestedX(), tile->getRequestedY(), tile->getRequestedWidth(),
+                     tile->getRequestedHeight()};
             const float l = float(r.x), t = float(r.y);
             const float rr = float(r.x + r.width), b = float(r.y + r.height);
             left = any ? std::min(left, l) : l;

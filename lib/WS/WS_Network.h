@@ -101,6 +101,9 @@ public:
 
     // Frames the selected nodes (every node when none is selected).
     void fitView();
+    // After a project was opened or made: once the canvas has a size, frames
+    // every node (or goes home in an empty network), once.
+    void fitIfPending();
     // Centres the node of that name at zoom 1; an unknown name does nothing.
     void centerOnNode(const char *name);
 
@@ -206,6 +209,7 @@ private:
     int myNameFontSize = 22;
     bool myDrawingSuspended = false;
     int myRedrawCount = 0;
+    bool myFitPending = false;
     bool myGrabbed = false;
     // The tiles of the displayed network's children, in child order; the
     // canvas's tile layer owns them.

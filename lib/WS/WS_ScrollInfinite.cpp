@@ -138,6 +138,9 @@ WS_ScrollInfinite::layout()
         layer->layout();
     }
     setLayoutValid(true);
+    // A project just opened is framed as soon as the view has its size.
+    if (myNetwork && w > 0 && h > 0)
+        myNetwork->fitIfPending();
 }
 
 void

@@ -17,6 +17,8 @@
 #include "UI_DNDDraw.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_Proxy.h"
+#include "UI_ScrollInfinite.h"
+#include "UI_Value.h"
 #include "RE_Window.h"
 #include "UI_Feel.h"
 #include "UI_FeelTestSupport.h"
@@ -300,6 +302,84 @@ TEST_F(UIFeelWindows, ContainersClipTheirChildren)
     EXPECT_EQ(at(29, 23), green);
     EXPECT_EQ(at(31, 27), blue);    // both children clipped at the container
     EXPECT_EQ(at(27, 31), blue);
+}
+
+namespace {
+
+// Keeps every child where it was put.
+class KeepLayout : public UI_Layout
+{
+public:
+    void arrange(UI_Container &) override {}
+    void getNaturalSize(UI_Container &, int &width, int &height) override { width = height = 10; }
+};
+
+} // namespace
+
+// A scroll area's child lies on the plane: wherever the plane was scrolled,
+// the grandchildren that fall inside the area are drawn, those placed
+// below the first view and at negative positions included, and nothing
+// is drawn where no child lies.
+TEST_F(UIFeelWindows, ScrolledPlaneDrawsEveryChildInView)
+{
+    UI_ScrollInfinite area(new KeepLayout, new PaintLook(UT_Color(UT_Color::RGB, 0, 0, 1), true),
+                           W, H);
+    auto *areaWindow = new TEST_TopWindow(area.getAddress(), 0, 0, W, H);
+    area.setWindow(areaWindow);
+    UI_Value scrollX(0.0f), scrollY(0.0f);
+    area.setScrollX(&scrollX);
+    area.setScrollY(&scrollY);
+    // The plane child is as large as the area, as the worksheet's layers are.
+    auto *plane = new FlatContainer(W, H);
+    plane->setGeometry(0, 0, W, H);
+    auto *inView = new PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), true, 10, 10);
+    auto *below = new PaintFeel(UT_Color(UT_Color::RGB, 0, 1, 0), true, 10, 10);
+    auto *left = new PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), true, 10, 10);
+    inView->setGeometry(5, 5, 10, 10);
+    below->setGeometry(5, H + 20, 10, 10);
+    left->setGeometry(-50, 5, 10, 10);
+    plane->addChild(inView);
+    plane->addChild(below);
+    plane->addChild(left);
+    area.addChild(plane);
+    area.layout();
+    area.setOpen(true);
+    pump();
+    auto pixels = [&] { return readBack(dpy(), areaWindow->getBackPixmap(), W, H); };
+    auto at = [&](const std::vector<unsigned long> &px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    };
+    std::vector<unsigned long> px = pixels();
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_EQ(at(px, 9, 9), red);
+    EXPECT_EQ(at(px, 30, 30), blue);
+
+    struct Case
+    {
+        float x, y;          // the scroll values
+        int px, py;          // a pixel inside the child then in view
+        bool green;          // which child that is
+    };
+    const Case cases[] = {
+        {0, float(H + 15), 9, 9, true},    // below the first view, scrolled down
+        {0, float(H - 2), 9, 26, true},    // the same child partly scrolled in
+        {-55, 0, 9, 9, false},             // at a negative position
+        {-52, 0, 6, 9, false},
+    };
+    for (const Case &c : cases)
+    {
+        // As a pan does: the values change and tell the area.
+        scrollX.setFloat(c.x);
+        scrollY.setFloat(c.y);
+        scrollX.changed(nullptr, 1);
+        scrollY.changed(nullptr, 1);
+        pump();
+        px = pixels();
+        ASSERT_EQ(px.size(), size_t(W * H));
+        EXPECT_EQ(at(px, c.px, c.py), c.green ? green : red)
+            << "scrolled to " << c.x << "," << c.y;
+        EXPECT_EQ(at(px, W - 3, H - 3), blue) << "scrolled to " << c.x << "," << c.y;
+    }
 }
 
 namespace {

@@ -7,7 +7,11 @@
 #include "CAP_About.h"
 #include "CAP_Dock.h"
 #include "CAP_DockStripMainMenu.h"
+#include "CAP_Manager.h"
 #include "CAP_RenderingDialog.h"
+#include "OP_Error.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 #include "MSG_Timer.h"
 #include "PJ_ActionSample.h"
 #include "PJ_NotifyRender.h"
@@ -48,7 +52,9 @@
 #include "UI_MenuButton.h"
 #include "UI_MenuStrip.h"
 #include "UI_Settings.h"
-#include "CAP_Manager.h"
+#include "UT_ErrorMgr.h"
+#include "UT_ErrorList.h"
+#include "OP_Error.h"
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
 #include "COPUI_Environment.h"
@@ -404,6 +410,16 @@ TEST_F(GuiShell, LoadReports)
     EXPECT_EQ(dialogText(),
               "Project file '" + older + "':\nconverted from an older version of Vonk\n");
     EXPECT_NE(project()->getNetwork()->findChild("d"), nullptr);
+    answerDialog();
+
+    // The same line twice is told once, in the order first told.
+    UT_ErrorList repeated;
+    UT_ErrorMgr::get()->pushErrorList(&repeated);
+    for (const char *name : {"odd", "odd", "even", "odd"})
+        UT_ErrorMgr::get()->addAbort(OP_Error::getTypeName(), OP_Error::UNKNOWN_NODE_TYPE, name);
+    UT_ErrorMgr::get()->popErrorList();
+    EXPECT_EQ(CAP_Manager::loadReport(repeated),
+              "Unknown node type 'odd'\nUnknown node type 'even'");
 }
 
 // A name that cannot be found opens untitled with the message.

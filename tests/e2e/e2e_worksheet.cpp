@@ -1,0 +1,480 @@
+// The worksheet as a user builds a graph in it, through the real vonk_gui
+// in its default layout:
+//  1. an empty project: a node made from the node-menu strip ("Sources",
+//     first item) and one from the Space menu ("Color") each show a tile
+//     inside the canvas; Ctrl+S saves positions inside the view;
+//  2. after panning the view away, File > Open of a five-node chain saved
+//     without positions shows all five tiles, whole, in the canvas;
+//  3. after a pan and a delete, the navigator shows what a freshly made
+//     navigator shows (no trails of old outlines or deleted tiles);
+//  4. a project saved with an unconnected node in the viewer opens without
+//     an error dialog (the viewer shows the node's error itself).
+// Tiles are found in the canvas's pixels read back from the X server: the
+// tile body's grey in blobs of at least a tile's label size.
+
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace E2E_Util;
+
+namespace
+{
+// The tile body's grey, and its lighter grey while the node is selected.
+const unsigned long theTileBody = 0x999999, theSelectedBody = 0xd9d9d9;
+bool
+isTile(unsigned long p)
+{
+    return p == theTileBody || p == theSelectedBody;
+}
+const unsigned long theCanvas = 0x4d4d4d;
+// The worksheet's default node size in pixels.
+const int theNodeW = 80, theNodeH = 22;
+
+struct Box
+{
+    int x0, y0, x1, y1, pixels;
+};
+
+// The blobs of the tile body's colour (4-connected) of at least the given
+// number of pixels.
+std::vector<Box>
+tilesIn(const std::vector<unsigned long> &px, int w, int h, int minPixels = 150)
+{
+    std::vector<Box> boxes;
+    std::vector<char> seen(px.size(), 0);
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start)
+    {
+        if (seen[size_t(start)] || !isTile(px[size_t(start)]))
+            continue;
+        Box b{w, h, -1, -1, 0};
+        stack.assign(1, start);
+        seen[size_t(start)] = 1;
+        while (!stack.empty())
+        {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+            b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+            ++b.pixels;
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto &n : next)
+            {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h)
+                    continue;
+                const int j = n[1] * w + n[0];
+                if (!seen[size_t(j)] && isTile(px[size_t(j)]))
+                {
+                    seen[size_t(j)] = 1;
+                    stack.push_back(j);
+                }
+            }
+        }
+        if (b.pixels >= minPixels)
+            boxes.push_back(b);
+    }
+    return boxes;
+}
+
+// The deepest mapped window under the point of the top window.
+Window
+windowAt(Display *d, Window top, int x, int y)
+{
+    Window root = DefaultRootWindow(d), child = 0;
+    int rx = 0, ry = 0;
+    if (!XTranslateCoordinates(d, top, root, x, y, &rx, &ry, &child))
+        return 0;
+    Window at = top;
+    for (;;)
+    {
+        Window inner = 0;
+        int ix = 0, iy = 0;
+        if (!XTranslateCoordinates(d, root, at, rx, ry, &ix, &iy, &inner) || !inner)
+            return at;
+        at = inner;
+    }
+}
+
+// The window's position on the root window.
+void
+rootOrigin(Display *d, Window w, int &x, int &y)
+{
+    Window child = 0;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+}
+
+// The mapped top-level windows other than the one given.
+std::vector<Window>
+otherTopLevels(E2E_X11 &x, Window except)
+{
+    std::vector<Window> found;
+    Display *d = x.display();
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i)
+        if (children[i] != except && x.isMapped(children[i]))
+            found.push_back(children[i]);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+void
+key(Display *d, KeySym sym, bool down)
+{
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), down ? True : False, CurrentTime);
+    XSync(d, False);
+}
+
+void
+pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The positions of the "%% Node GUI" section's entries "name( x,y ...".
+bool
+positionOf(const std::string &text, const std::string &name, float &x, float &y)
+{
+    const size_t gui = text.find("%% Node GUI");
+    if (gui == std::string::npos)
+        return false;
+    const size_t at = text.find("\n" + name + "( ", gui);
+    if (at == std::string::npos)
+        return false;
+    return std::sscanf(text.c_str() + at + name.size() + 3, "%f,%f", &x, &y) == 2;
+}
+
+class Worksheet
+{
+public:
+    explicit Worksheet(E2E_Scene &scene) : myScene(scene), myX(scene.x()) {}
+    int run();
+
+private:
+    int makeNodes();
+    int openAfterPan();
+    int navigator();
+    int unconnected();
+    // Finds the canvas (and its size) in the default layout: the deepest
+    // window at a point of the worksheet's area.
+    bool findCanvas();
+    std::vector<Box> tiles(int minPixels = 150)
+    {
+        int w = 0, h = 0;
+        const std::vector<unsigned long> px = myX.readPixels(myCanvas, w, h);
+        return px.empty() ? std::vector<Box>() : tilesIn(px, w, h, minPixels);
+    }
+    // Every tile whole inside the canvas (not touching its edges).
+    bool allInside(const std::vector<Box> &boxes) const
+    {
+        for (const Box &b : boxes)
+            if (b.x0 <= 1 || b.y0 <= 1 || b.x1 >= myW - 2 || b.y1 >= myH - 2)
+                return false;
+        return true;
+    }
+    bool waitTiles(size_t count, double seconds)
+    {
+        std::vector<Box> boxes;
+        const bool ok = waitFor(seconds, [&] {
+            boxes = tiles();
+            return boxes.size() == count && allInside(boxes);
+        });
+        mySeen = boxes.size();
+        return ok;
+    }
+    void pan(int dx, int dy)
+    {
+        myX.movePointer(myCanvas, myW / 2, myH / 2);
+        myX.pressButton(2);
+        for (int i = 1; i <= 10; ++i)
+        {
+            myX.movePointer(myCanvas, myW / 2 + dx * i / 10, myH / 2 + dy * i / 10);
+            pause(30);
+        }
+        myX.releaseButton(2);
+        pause(300);
+    }
+
+    E2E_Scene &myScene;
+    E2E_X11 &myX;
+    E2E_Child myGui;
+    Window myMain = 0, myCanvas = 0;
+    int myW = 0, myH = 0;
+    size_t mySeen = 0;
+};
+
+bool
+Worksheet::findCanvas()
+{
+    int w = 0, h = 0;
+    if (!myX.getSize(myMain, w, h))
+        return false;
+    // In the default layout the worksheet fills the lower right: its canvas
+    // is under a point half-way along it, clear of the navigator's corner.
+    myCanvas = windowAt(myX.display(), myMain, w * 55 / 100, h * 80 / 100);
+    if (!myCanvas || myCanvas == myMain || !myX.getSize(myCanvas, myW, myH))
+        return false;
+    // Mostly the canvas's own grey.
+    const std::vector<unsigned long> px = myX.readArea(myCanvas, 0, 0, myW, myH);
+    const long grey = std::count(px.begin(), px.end(), theCanvas);
+    return myW >= 300 && myH >= 150 && grey > long(myW) * myH / 2;
+}
+
+int
+Worksheet::makeNodes()
+{
+    myMain = myScene.startGui(myGui, {"ws_empty.vonk"});
+    if (!myMain)
+        return myScene.fail("no main window within 60 s");
+    if (!waitFor(20, [&] { return findCanvas(); }))
+        return myScene.fail("no worksheet canvas found in the default layout");
+    myScene.say("canvas of " + std::to_string(myW) + " x " + std::to_string(myH));
+    if (!tiles().empty())
+        return myScene.fail("an empty project shows tiles");
+
+    // The node-menu strip lies above the canvas: "Sources" is its second
+    // button; its menu opens below it with the first node type leftmost.
+    // Menus open while the button is held: press, move onto the item,
+    // release there.
+    myX.movePointer(myCanvas, 185, -48);
+    myX.pressButton(1);
+    pause(400);
+    myX.movePointer(myCanvas, 160, -20);
+    pause(100);
+    myX.movePointer(myCanvas, 137, -4);
+    pause(400);
+    myX.releaseButton(1);
+    if (!waitTiles(1, 15))
+        return myScene.fail("a node made from the strip's Sources menu shows " +
+                            std::to_string(mySeen) + " tiles whole in the canvas (want 1)");
+
+    // The Space menu over the canvas, while Space is held: "Color" in its
+    // first column of node types.
+    const int px = myW * 3 / 5, py = myH / 3;
+    myX.movePointer(myCanvas, px - 5, py - 5);
+    pause(100);
+    myX.movePointer(myCanvas, px, py);
+    pause(200);
+    Display *d = myX.display();
+    key(d, XK_space, true);
+    Window menu = 0;
+    waitFor(5, [&] {
+        const std::vector<Window> others = otherTopLevels(myX, myMain);
+        for (Window w : others)
+        {
+            int mw = 0, mh = 0;
+            if (myX.getSize(w, mw, mh) && mw > 300 && mh > 150)
+                menu = w;
+        }
+        return menu != 0;
+    });
+    if (!menu)
+    {
+        key(d, XK_space, false);
+        return myScene.fail("holding Space over the canvas showed no node menu");
+    }
+    pause(300);
+    myX.click(menu, 70, 204);
+    pause(200);
+    key(d, XK_space, false);
+    if (!waitTiles(2, 15))
+        return myScene.fail("a node made from the Space menu leaves " + std::to_string(mySeen) +
+                            " tiles whole in the canvas (want 2)");
+
+    // Saved positions are inside the view (home: offset 0, zoom 1).
+    const std::string path = myScene.dir() + "/ws_empty.vonk";
+    const std::string before = readFile(path);
+    myX.focus(myMain);
+    myX.movePointer(myCanvas, 10, 10);
+    myX.pressKeyWith(XK_Control_L, XK_s);
+    std::string saved;
+    if (!waitFor(20, [&] {
+            saved = readFile(path);
+            return saved != before && saved.find("%% Node GUI") != std::string::npos;
+        }))
+        return myScene.fail("Ctrl+S did not save " + path);
+    int checked = 0;
+    for (const char *name : {"color1", "color2", "colorbars1", "checker1", "gradient1"})
+    {
+        float x = 0, y = 0;
+        if (!positionOf(saved, name, x, y))
+            continue;
+        ++checked;
+        const float maxX = float(myW - theNodeW) / theNodeW, maxY = float(myH - theNodeH) / theNodeH;
+        if (x < 0 || y < 0 || x > maxX || y > maxY)
+        {
+            std::ostringstream why;
+            why << name << " was saved at (" << x << ", " << y << "), outside the view's 0 .. "
+                << maxX << " x 0 .. " << maxY << " node units";
+            return myScene.fail(why.str());
+        }
+    }
+    if (checked != 2)
+        return myScene.fail("the saved project holds " + std::to_string(checked) +
+                            " known node positions (want 2):\n" + saved);
+    myScene.say("two nodes made in view and saved inside it");
+    return 0;
+}
+
+int
+Worksheet::openAfterPan()
+{
+    pan(-250, -200);
+    myX.focus(myMain);
+    myX.movePointer(myCanvas, 10, 10);
+    myX.pressKeyWith(XK_Control_L, XK_o);
+    Window dialog = 0;
+    waitFor(10, [&] {
+        for (Window w : otherTopLevels(myX, myMain))
+        {
+            int dw = 0, dh = 0;
+            if (myX.getSize(w, dw, dh) && dw > 400 && dh > 300)
+                dialog = w;
+        }
+        return dialog != 0;
+    });
+    if (!dialog)
+        return myScene.fail("Ctrl+O opened no file browser");
+    pause(500);
+    // The file list (sorted) starts with ws_chain.vonk; then OK.
+    myX.click(dialog, 244, 54);
+    pause(300);
+    myX.click(dialog, 481, 457);
+    const std::string title = "VONK : " + myScene.dir() + "/ws_chain.vonk";
+    if (!waitFor(20, [&] { return myX.findWindow(title) != 0; }))
+        return myScene.fail("the main window's title did not become \"" + title + "\"");
+    if (!waitTiles(5, 15))
+        return myScene.fail("after panning and opening a five-node chain without positions " +
+                            std::to_string(mySeen) + " tiles are whole in the canvas (want 5)");
+    myScene.say("the opened chain shows five tiles");
+    return 0;
+}
+
+int
+Worksheet::navigator()
+{
+    // The navigator sits in the canvas's lower right corner.
+    int cx = 0, cy = 0, mx = 0, my = 0;
+    rootOrigin(myX.display(), myCanvas, cx, cy);
+    rootOrigin(myX.display(), myMain, mx, my);
+    Window nav = windowAt(myX.display(), myMain, cx - mx + myW - 30, cy - my + myH - 30);
+    int nw = 0, nh = 0;
+    if (!nav || nav == myCanvas || !myX.getSize(nav, nw, nh) || nw > 200 || nh > 200)
+        return myScene.fail("no navigator in the worksheet's corner");
+    pan(120, 60);
+    // Select the rightmost tile and delete it.
+    std::vector<Box> boxes = tiles();
+    if (boxes.empty())
+        return myScene.fail("no tile to delete after the pan");
+    const Box right = *std::max_element(boxes.begin(), boxes.end(),
+                                        [](const Box &a, const Box &b) { return a.x0 < b.x0; });
+    myX.click(myCanvas, (right.x0 + right.x1) / 2, (right.y0 + right.y1) / 2);
+    pause(300);
+    myX.movePointer(myCanvas, 10, 10);
+    myX.pressKey(XK_Delete);
+    if (!waitFor(10, [&] { return tiles().size() == boxes.size() - 1; }))
+        return myScene.fail("Delete did not remove the selected tile");
+    pause(800);
+    int w = 0, h = 0;
+    const std::vector<unsigned long> shown = myX.readPixels(nav, w, h);
+    // A fresh navigator: the toolbar's navigator button (second in the
+    // column left of the canvas) closes it and opens it again.
+    for (int i = 0; i < 2; ++i)
+    {
+        myX.click(myCanvas, -16, 51);
+        pause(800);
+    }
+    nav = windowAt(myX.display(), myMain, cx - mx + myW - 30, cy - my + myH - 30);
+    int fw = 0, fh = 0;
+    std::vector<unsigned long> fresh;
+    waitFor(5, [&] {
+        fresh = myX.readPixels(nav, fw, fh);
+        return !fresh.empty() && fresh == shown;
+    });
+    if (fw != w || fh != h)
+        return myScene.fail("the navigator came back at another size");
+    size_t differ = 0;
+    for (size_t i = 0; i < fresh.size() && i < shown.size(); ++i)
+        differ += fresh[i] != shown[i];
+    if (differ)
+        return myScene.fail("after a pan and a delete the navigator differs from a fresh one in " +
+                            std::to_string(differ) + " of " + std::to_string(fresh.size()) +
+                            " pixels");
+    myScene.say("the navigator equals a fresh one after a pan and a delete");
+    return 0;
+}
+
+int
+Worksheet::unconnected()
+{
+    E2E_Child gui;
+    const Window main = myScene.startGui(gui, {"ws_unconnected.vonk"});
+    if (!main)
+        return myScene.fail("no main window for ws_unconnected.vonk within 60 s");
+    Window dialog = 0;
+    waitFor(5, [&] {
+        for (Window w : otherTopLevels(myX, main))
+        {
+            int dw = 0, dh = 0;
+            if (myX.getSize(w, dw, dh) && dw > 200 && dh > 100)
+                dialog = w;
+        }
+        return dialog != 0;
+    });
+    if (dialog)
+        return myScene.fail("opening a project with an unconnected node in the viewer shows a "
+                            "dialog (a load error?)");
+    gui.signal(SIGHUP);
+    const int status = gui.wait(60);
+    if (status != 0)
+        return myScene.fail("after SIGHUP vonk_gui " + endOf(status));
+    myScene.say("a project with an unconnected node opens without a load error");
+    return 0;
+}
+
+int
+Worksheet::run()
+{
+    if (int status = makeNodes())
+        return status;
+    if (int status = openAfterPan())
+        return status;
+    if (int status = navigator())
+        return status;
+    myGui.signal(SIGHUP);
+    const int status = myGui.wait(60);
+    if (status != 0)
+        return myScene.fail("after SIGHUP vonk_gui " + endOf(status));
+    if (int failed = unconnected())
+        return failed;
+    return myScene.pass();
+}
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_worksheet", argc, argv);
+    if (int status = scene.setUp({"ws_empty.vonk", "ws_chain.vonk", "ws_unconnected.vonk"}))
+        return status;
+    Worksheet test(scene);
+    return test.run();
+}
