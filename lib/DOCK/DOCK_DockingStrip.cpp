@@ -158,8 +158,21 @@ DOCK_DockingStrip::layoutRows()
         if (!view)
             continue;
         if (isStripView(view))
-            static_cast<DOCK_Child *>(view)->setContentsWrap(avail, false);
-        layoutAtNatural(*view, false);
+        {
+            // The contents wrap within what the view leaves them beside its
+            // own bar, so that the whole view fits the strip.
+            auto *strip = static_cast<DOCK_Child *>(view);
+            strip->setContentsWrap(avail, false);
+            layoutAtNatural(*view, false);
+            const int over = view->getRequestedWidth() - avail;
+            if (over > 0 && avail - over > 0)
+            {
+                strip->setContentsWrap(avail - over, false);
+                layoutAtNatural(*view, false);
+            }
+        }
+        else
+            layoutAtNatural(*view, false);
         const int vw = view->getRequestedWidth();
         if (!rows.back().views.empty() && rows.back().width + vw > avail)
             rows.emplace_back();

@@ -78,6 +78,10 @@ SI_InsetMenuButton::getNaturalSize(int &width, int &height)
 {
     SI_InsetLayout::naturalSize(getLook(), myIcon, myLabel, myArrangement, myLabelWidth, width,
                                 height);
+    // Room for the menu marker at the right edge, as every menu button
+    // has, so that it does not cover the end of the label.
+    if (getShowIndicator() && getIndicatorWidens())
+        width += width <= 30 ? 5 : 7;
     SI_InsetLayout::applyWidthGroup(myInsetWidthValue, this, width);
 }
 
