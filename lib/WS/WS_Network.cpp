@@ -1,5 +1,6 @@
 #include "WS_Network.h"
 
+#include "COPUI_Action.h"
 #include "COPUI_Notify.h"
 #include "COP_Network.h"
 #include "MSG_Handlers.h"
@@ -82,6 +83,8 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
                                                                      OP_NOTIFY_REMOVED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onEnvironmentChange>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
+    MSG_Handlers<WS_Network>::on<&WS_Network::onPushIn>(COPUI_Action::getTable(),
+                                                       COPUI_Action::NETWORK_PUSH_IN),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onUnderlayNotify>(
         OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_ADDED, OP_NOTIFY_UNDERLAY_RAISED),
 };
@@ -123,11 +126,7 @@ WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
                                myCanvas->getScaleX());
     computeMetrics(1.0f);
     if (PJ_Project *project = getProject())
-    {
         setNode(project->getNetwork());
-        // The project's graph is framed when the canvas first has its size.
-        myFitPending = true;
-    }
 }
 
 WS_Network::~WS_Network()
@@ -199,15 +198,23 @@ WS_Network::onDeleted(const OP_Notify &note)
 void
 WS_Network::onEnvironmentChange(const COPUI_Notify &)
 {
-    // Another project was opened or made: the view shows its top network,
-    // framed once it has its size.
+    // Another project was opened or made: the view shows its top network.
     OP_Node *top = topNetwork();
     if (!top)
         return;
     if (getNode() != top)
         setNode(top);
-    myFitPending = true;
-    fitIfPending();
+}
+
+void
+WS_Network::onPushIn(const COPUI_Action &action)
+{
+    // The group's network is shown (and framed); the worksheet's title
+    // follows the state's network path.
+    auto *tile = dynamic_cast<WS_Node *>(UI_Feel::castFromAddress(action.getSender()));
+    OP_Node *node = tile ? tile->getNode() : nullptr;
+    if (node && node->isNetwork())
+        setNode(node);
 }
 
 void
@@ -247,6 +254,13 @@ WS_Network::setNode(OP_Node *node)
     }
     rebuild();
     redrawCanvas();
+    // Another network is shown (a project opened, a group entered or left):
+    // it is framed once the canvas has its size.
+    if (getNode())
+    {
+        myFitPending = true;
+        fitIfPending();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+class COPUI_Action;
 class COPUI_Notify;
 class OP_Notify;
 class OP_Selection;
@@ -101,8 +102,9 @@ public:
 
     // Frames the selected nodes (every node when none is selected).
     void fitView();
-    // After a project was opened or made: once the canvas has a size, frames
-    // every node (or goes home in an empty network), once.
+    // After another network was shown (a project opened or made, a group
+    // entered or left): once the canvas has a size, frames every node (or
+    // goes home in an empty network), once.
     void fitIfPending();
     // Centres the node of that name at zoom 1; an unknown name does nothing.
     void centerOnNode(const char *name);
@@ -191,6 +193,8 @@ private:
     void onCurrentSample(const PJ_Notify &note);
     void onChildRemoved(const OP_NotifyTarget &note);
     void onEnvironmentChange(const COPUI_Notify &note);
+    // A tile asks to show the group it stands for.
+    void onPushIn(const COPUI_Action &action);
     void onUnderlayNotify(const OP_NotifyTarget &note);
     void clearUnderlays();
     void rebuildUnderlays();

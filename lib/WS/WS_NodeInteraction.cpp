@@ -319,23 +319,23 @@ WS_Node::buildMenu()
     theMenu->appendItem(new SI_MenuButton("Create New Window", windows, 14, true));
 
     theMenu->addItem("Create Clone", command("Node Creation", "Clone Node"))->setEnabled(!group);
-    theMenu->addItem("Pass Thru", command("Parameter Editing", "Toggle Node Pass Thru"), 2, 0,
+    theMenu->addItem("Pass Thru", command("", "Toggle Node Pass Thru"), 2, 0,
                      toggleValue(myNode->isDisabled()))
         ->setEnabled(myNode->getNumInputs() > 0);
 
     SI_MenuStrip *display = new SI_MenuStrip(getScreen());
-    display->addItem("Show Thumbnail", command("Worksheet", "Toggle Thumbnail Display"), 2, 0,
+    display->addItem("Show Thumbnail", command("", "Toggle Thumbnail Display"), 2, 0,
                      toggleValue(myNode->isThumbnail()));
-    display->addItem("Show Icon", command("Worksheet", "Toggle Icon Display"), 2, 0,
+    display->addItem("Show Icon", command("", "Toggle Icon Display"), 2, 0,
                      toggleValue(myNode->isIcon() && !myNode->isThumbnail()));
-    display->addItem("Node Only", command("Worksheet", "Toggle Display Off"), 2, 0,
+    display->addItem("Node Only", command("", "Toggle Display Off"), 2, 0,
                      toggleValue(!myNode->isIcon() && !myNode->isThumbnail()));
     theMenu->appendItem(new SI_MenuButton("Node Display", display, 14, true));
 
     theMenu->addItem("Delete node", command("", "Delete"));
     if (group)
     {
-        theMenu->addItem("Push In", command("Worksheet", "Push In To Network"));
+        theMenu->addItem("Push In", command("", "Push In To Network"));
         theMenu->addItem("Ungroup", command("", "Ungroup"));
     }
     if (isClone(myNode))

@@ -7,6 +7,7 @@
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
 #include "COPUI_Action.h"
+#include "COPUI_Commands.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
@@ -521,6 +522,36 @@ TEST_F(WSTiles, TheMenuDisablesWhatDoesNotApply)
     WS_Node empty(network.get());
     EXPECT_EQ(empty.buildMenu()->getNumChildren(), 0);
     WS_Node::deleteMenu();
+}
+
+// A group tile's menu items find their commands, and "Push In" shows the
+// group's network in the worksheet.
+TEST_F(WSTiles, TheMenuItemsRunAndPushInShowsTheGroup)
+{
+    ASSERT_TRUE(COPUI_Commands::registerCommands());
+    ASSERT_TRUE(WS_Network::start());
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *g = node("group", "g", 8, 0);
+    ASSERT_TRUE(a && g);
+    SI_MenuStrip *menu = tile(g)->buildMenu();
+    ASSERT_NE(menu, nullptr);
+    // The node-UI module's items ("Pass Thru", "Push In"; the others come
+    // from modules this test does not start) run that module's commands.
+    auto textOf = [&](int index) -> std::string {
+        SI_Button *item = menu->getItem(index);
+        CMD_Command *command = item ? item->getCommand() : nullptr;
+        return command && command->getCommandText() ? command->getCommandText() : "";
+    };
+    EXPECT_EQ(textOf(2), "ui_action toggle_value node_pass_thru toggle");
+    EXPECT_EQ(textOf(5), "copui_action network_push_in");
+
+    COPUI_Action push(MSG_Address(), COPUI_Action::NETWORK_PUSH_IN);
+    MSG_Message *reply = tile(g)->handleMessage(&push);
+    delete reply;
+    dispatch();
+    EXPECT_EQ(network->getNode(), g);
+    WS_Network::stop();
+    COPUI_Commands::unregisterCommands();
 }
 
 } // namespace

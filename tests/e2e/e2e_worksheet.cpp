@@ -8,7 +8,9 @@
 //  3. after a pan and a delete, the navigator shows what a freshly made
 //     navigator shows (no trails of old outlines or deleted tiles);
 //  4. a project saved with an unconnected node in the viewer opens without
-//     an error dialog (the viewer shows the node's error itself).
+//     an error dialog (the viewer shows the node's error itself);
+//  5. "Push In" on a group tile's menu shows the group's three nodes, and
+//     "Pull Out" on the canvas's menu the two top-level ones again.
 // Tiles are found in the canvas's pixels read back from the X server: the
 // tile body's grey in blobs of at least a tile's label size.
 
@@ -173,6 +175,41 @@ private:
     int openAfterPan();
     int navigator();
     int unconnected();
+    int groups();
+    // The first other top-level window at least the size given, waited for.
+    Window popupOf(Window main, int minW, int minH)
+    {
+        Window found = 0;
+        waitFor(5, [&] {
+            for (Window w : otherTopLevels(myX, main))
+            {
+                int pw = 0, ph = 0;
+                if (myX.getSize(w, pw, ph) && pw >= minW && ph >= minH)
+                    found = w;
+            }
+            return found != 0;
+        });
+        return found;
+    }
+    // Right-presses at the point of the canvas, releases on the menu's
+    // item at (x, y) of the menu window.
+    bool chooseFromMenu(Window main, int px, int py, int x, int y)
+    {
+        myX.movePointer(myCanvas, px, py);
+        pause(100);
+        myX.pressButton(3);
+        const Window menu = popupOf(main, 100, 100);
+        if (menu)
+        {
+            pause(300);
+            myX.movePointer(menu, x + 10, y + 6);
+            pause(100);
+            myX.movePointer(menu, x, y);
+            pause(300);
+        }
+        myX.releaseButton(3);
+        return menu != 0;
+    }
     // Finds the canvas (and its size) in the default layout: the deepest
     // window at a point of the worksheet's area.
     bool findCanvas();
@@ -426,7 +463,7 @@ int
 Worksheet::unconnected()
 {
     E2E_Child gui;
-    const Window main = myScene.startGui(gui, {"ws_unconnected.vonk"});
+    const Window main = myScene.startGui(gui, {"ws_unconnected.vonk", "ws_group.vonk"});
     if (!main)
         return myScene.fail("no main window for ws_unconnected.vonk within 60 s");
     Window dialog = 0;
@@ -451,6 +488,41 @@ Worksheet::unconnected()
 }
 
 int
+Worksheet::groups()
+{
+    E2E_Child gui;
+    myMain = myScene.startGui(gui, {"ws_group.vonk"});
+    if (!myMain)
+        return myScene.fail("no main window for ws_group.vonk within 60 s");
+    if (!waitFor(20, [&] { return findCanvas(); }))
+        return myScene.fail("no worksheet canvas for ws_group.vonk");
+    if (!waitTiles(2, 15))
+        return myScene.fail("ws_group.vonk shows " + std::to_string(mySeen) + " tiles (want 2)");
+    std::vector<Box> boxes = tiles();
+    const Box group = *std::max_element(boxes.begin(), boxes.end(),
+                                        [](const Box &a, const Box &b) { return a.x0 < b.x0; });
+    // "Push In" is the tile menu's eighth row; "Pull Out" the canvas menu's
+    // ninth, each 16 pixels high.
+    if (!chooseFromMenu(myMain, (group.x0 + group.x1) / 2 - 10, (group.y0 + group.y1) / 2, 25,
+                        123))
+        return myScene.fail("a right press on the group tile showed no menu");
+    if (!waitTiles(3, 15))
+        return myScene.fail("after Push In the worksheet shows " + std::to_string(mySeen) +
+                            " tiles whole (want the group's 3)");
+    if (!chooseFromMenu(myMain, myW / 2, myH - 20, 22, 136))
+        return myScene.fail("a right press on the canvas showed no menu");
+    if (!waitTiles(2, 15))
+        return myScene.fail("after Pull Out the worksheet shows " + std::to_string(mySeen) +
+                            " tiles whole (want the top level's 2)");
+    gui.signal(SIGHUP);
+    const int status = gui.wait(60);
+    if (status != 0)
+        return myScene.fail("after SIGHUP vonk_gui " + endOf(status));
+    myScene.say("Push In shows the group's nodes, Pull Out the top level again");
+    return 0;
+}
+
+int
 Worksheet::run()
 {
     if (int status = makeNodes())
@@ -465,6 +537,8 @@ Worksheet::run()
         return myScene.fail("after SIGHUP vonk_gui " + endOf(status));
     if (int failed = unconnected())
         return failed;
+    if (int failed = groups())
+        return failed;
     return myScene.pass();
 }
 } // namespace
@@ -473,7 +547,7 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_worksheet", argc, argv);
-    if (int status = scene.setUp({"ws_empty.vonk", "ws_chain.vonk", "ws_unconnected.vonk"}))
+    if (int status = scene.setUp({"ws_empty.vonk", "ws_chain.vonk", "ws_unconnected.vonk", "ws_group.vonk"}))
         return status;
     Worksheet test(scene);
     return test.run();
