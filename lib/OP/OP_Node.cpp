@@ -87,6 +87,13 @@ OP_Node::onSavePreset(const OP_ActionSaveLoad &save)
 void
 OP_Node::onNodeMove(const OP_ActionXY &xy)
 {
+    // A move records nothing by itself: the worksheet records the move a
+    // drag ends as one step. When undo or redo replays such a step, the
+    // move back is recorded, so that the step can be redone (or undone
+    // again).
+    MSG_Undo *undo = MSG_Undo::get();
+    if (undo && undo->isUndoingOrRedoing())
+        undoAdd(getAddress(), new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, myX, myY));
     setXY(xy.getX(), xy.getY());
 }
 

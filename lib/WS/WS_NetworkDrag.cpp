@@ -5,6 +5,7 @@
 #include "WS_Network.h"
 
 #include "MSG_Queue.h"
+#include "MSG_Undo.h"
 #include "OP_ActionSetUnderlay.h"
 #include "OP_ActionXY.h"
 #include "OP_Node.h"
@@ -179,6 +180,11 @@ WS_Network::finishMove()
     const float zoom = scale && scale->getFloat() != 0 ? scale->getFloat() : 1.0f;
     const float ux = float(WS_Geometry::snap(float(dx) / zoom, s.gridW)) / float(s.nodeW);
     const float uy = float(WS_Geometry::snap(float(dy) / zoom, s.gridH)) / float(s.nodeH);
+    // The moved nodes go back to where they were in one undo step.
+    MSG_Undo *undo = MSG_Undo::get();
+    const bool moved = ux != 0.0f || uy != 0.0f;
+    if (undo && moved)
+        undo->beginUndo("node move");
     for (const MSG_Address &address : myState->getDragList())
     {
         OP_Node *node = OP_Node::lookup(address);
@@ -197,9 +203,14 @@ WS_Network::finishMove()
             }
             continue;
         }
+        if (undo && moved)
+            undo->addUndo(address, new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE,
+                                                   node->getX(), node->getY()));
         auto *move = new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, node->getX() + ux,
                                      node->getY() + uy);
         move->addTarget(address);
         MSG_Queue::postToTargets(move);
     }
+    if (undo && moved)
+        undo->endUndo();
 }

@@ -153,6 +153,32 @@ TEST_F(OPNode, PositionsAndSizesStayFinite)
     EXPECT_EQ(myRecorder->take(), "");
 }
 
+// A move records no undo of its own; a step that records the way back (as
+// the worksheet does at the end of a drag) undoes, redoes and undoes again.
+TEST_F(OPNode, RecordedMoveUndoesAndRedoes)
+{
+    a->setXY(1.0f, 2.0f);
+    const int blocks = undoBlocks();
+    send(a, new OP_ActionXY(MSG_Address(), OP_ACTION_NODE_MOVE, 3, 4));
+    EXPECT_EQ(undoBlocks(), blocks);
+    MSG_Undo *undo = MSG_Undo::get();
+    undo->beginUndo("node move");
+    undo->addUndo(a->getAddress(), new OP_ActionXY(MSG_Address(), OP_ACTION_NODE_MOVE, 3, 4));
+    send(a, new OP_ActionXY(MSG_Address(), OP_ACTION_NODE_MOVE, 9, 8));
+    undo->endUndo();
+    ASSERT_EQ(undoBlocks(), blocks + 1);
+    const std::pair<float, float> steps[] = {{3, 4}, {9, 8}, {3, 4}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        if (i == 1)
+            undo->redo();
+        else
+            undo->undo();
+        EXPECT_EQ(a->getX(), steps[i].first) << "step " << i;
+        EXPECT_EQ(a->getY(), steps[i].second) << "step " << i;
+    }
+}
+
 TEST_F(OPNode, NamesStayUniqueAndReferencesFollow)
 {
     // b reads a's size.

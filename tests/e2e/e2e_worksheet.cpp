@@ -3,6 +3,7 @@
 //  1. an empty project: a node made from the node-menu strip ("Sources",
 //     first item) and one from the Space menu ("Color") each show a tile
 //     inside the canvas; Ctrl+S saves positions inside the view;
+//     a tile dragged away comes back with Ctrl+Z (a move is one undo step);
 //  2. after panning the view away, File > Open of a five-node chain saved
 //     without positions shows all five tiles, whole, in the canvas;
 //  3. after a pan and a delete, the navigator shows what a freshly made
@@ -173,6 +174,7 @@ public:
 private:
     int makeNodes();
     int openAfterPan();
+    int moveUndo();
     int navigator();
     int unconnected();
     int groups();
@@ -372,6 +374,31 @@ Worksheet::makeNodes()
 }
 
 int
+Worksheet::moveUndo()
+{
+    std::vector<Box> before = tiles();
+    if (before.empty())
+        return myScene.fail("no tile to move");
+    const Box first = before.front();
+    myX.drag(myCanvas, first.x0 + 8, first.y0 + 4, first.x0 + 128, first.y0 + 4, 1, 12);
+    auto has = [&](const std::vector<Box> &boxes, int x0, int y0) {
+        for (const Box &b : boxes)
+            if (std::abs(b.x0 - x0) <= 2 && std::abs(b.y0 - y0) <= 2)
+                return true;
+        return false;
+    };
+    if (!waitFor(10, [&] { return !has(tiles(), first.x0, first.y0); }))
+        return myScene.fail("dragging a tile by 120 pixels left it where it was");
+    myX.focus(myMain);
+    myX.movePointer(myCanvas, myW - 60, 10);
+    myX.pressKeyWith(XK_Control_L, XK_z);
+    if (!waitFor(10, [&] { return has(tiles(), first.x0, first.y0); }))
+        return myScene.fail("Ctrl+Z after dragging a tile did not put it back");
+    myScene.say("a dragged tile comes back with one undo");
+    return 0;
+}
+
+int
 Worksheet::openAfterPan()
 {
     pan(-250, -200);
@@ -526,6 +553,8 @@ int
 Worksheet::run()
 {
     if (int status = makeNodes())
+        return status;
+    if (int status = moveUndo())
         return status;
     if (int status = openAfterPan())
         return status;
