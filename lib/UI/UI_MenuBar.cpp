@@ -78,6 +78,7 @@ UI_MenuBar::beginTracking(UI_Feel *button)
 void
 UI_MenuBar::endTracking()
 {
+    myClickOpened = false;
     dropGrab();
     if (UI_Feel *active = myActive)
     {
@@ -189,6 +190,7 @@ UI_MenuBar::track(RE_Event &event)
     }
 
     bool barButton = hit->getParent() == this;
+    bool clickMode = mySwitchOnHover || myClickOpened;
     switch (type)
     {
     case RE_Event::MOTION:
@@ -207,8 +209,15 @@ UI_MenuBar::track(RE_Event &event)
     case RE_Event::LEFT_PRESS:
         if (hit != getFocusFeel())
             setFocus(false);
-        if (mySwitchOnHover && barButton && myActive)
+        if (clickMode && barButton && myActive)
         {
+            if (hit != myActive)
+            {
+                // A click on another button closes the open menu.
+                releaseActive(event);
+                setCurrentButton(RE_Event::NONE);
+                return nullptr;
+            }
             RE_Event at = eventFor(hit, event, RE_Event::LEFT_RELEASE);
             hit->leftRelease(at);
             at.setType(RE_Event::LEAVE);
@@ -217,8 +226,15 @@ UI_MenuBar::track(RE_Event &event)
         }
         return forwardToStrip(event);
     case RE_Event::LEFT_RELEASE:
-        if (!mySwitchOnHover && hit == myActive)
+        if (!clickMode && hit == myActive)
         {
+            UI_MenuStrip *strip = activeStrip();
+            if (strip && !strip->wasItemVisited())
+            {
+                // A click on the button: its menu stays up.
+                myClickOpened = true;
+                return nullptr;
+            }
             dropGrab();
             RE_Event at = eventFor(hit, event, RE_Event::LEFT_RELEASE);
             hit->leftRelease(at);
