@@ -199,6 +199,9 @@ UI_MenuBar::track(RE_Event &event)
             releaseActive(event);
             RE_Event at = eventFor(hit, event, RE_Event::LEFT_PRESS);
             hit->leftPress(at);
+            if (!event.isButtonDown())
+                if (UI_MenuStrip *strip = activeStrip())
+                    strip->keepOpenAfterClick();
         }
         else if (hit == myActive)
         {
@@ -233,6 +236,7 @@ UI_MenuBar::track(RE_Event &event)
             {
                 // A click on the button: its menu stays up.
                 myClickOpened = true;
+                strip->keepOpenAfterClick();
                 return nullptr;
             }
             dropGrab();
@@ -243,9 +247,15 @@ UI_MenuBar::track(RE_Event &event)
         }
         if (!barButton && activeStrip())
         {
+            // A menu a click left up ignores a release on its background.
+            if (clickMode && dynamic_cast<UI_MenuStrip *>(hit))
+                return nullptr;
             dropGrab();
             return forwardToStrip(event);
         }
+        if (hit == myActive)
+            if (UI_MenuStrip *strip = activeStrip())
+                strip->keepOpenAfterClick();
         return nullptr;
     case RE_Event::MIDDLE_PRESS:
     case RE_Event::RIGHT_PRESS:

@@ -424,8 +424,11 @@ UI_MenuStrip::becomeCurrent(UI_Feel *feel, const RE_Event &event)
     feel->enter(at);
     if (myCurrent != feel)
         return;
+    // With a button held, or in a menu a click left up, the item is armed
+    // (and shown so); a menu-button item opens its sub-menu.
     if (dynamic_cast<UI_MenuButton *>(feel)
-        || (getCurrentButton() != RE_Event::NONE && event.isButtonDown()))
+        || (getCurrentButton() != RE_Event::NONE
+            && (event.isButtonDown() || inClickOpenedMenu())))
         pressItem(feel, at);
 }
 
@@ -654,6 +657,15 @@ UI_MenuStrip::parentStrip() const
         if (auto *strip = dynamic_cast<UI_MenuStrip *>(p))
             return strip;
     return nullptr;
+}
+
+bool
+UI_MenuStrip::inClickOpenedMenu() const
+{
+    for (const UI_MenuStrip *strip = this; strip; strip = strip->parentStrip())
+        if (strip->myClickOpened)
+            return true;
+    return false;
 }
 
 void

@@ -84,6 +84,10 @@ public:
     bool wasItemVisited() const { return myVisited; }
     // Whether the strip stays up after a click, with no button held.
     bool isClickOpened() const { return myClickOpened; }
+    // The strip (and every strip up the chain) stays up after the release
+    // of a click; the item under the pointer is then armed as it would be
+    // with the button held.
+    void keepOpenAfterClick();
     UI_MenuStrip *getOpenSubMenu() const { return mySubMenu; }
 
 private:
@@ -117,8 +121,8 @@ private:
     UI_MenuStrip *parentStrip() const;
     // Whether the event lies on the owner.
     bool isOverOwner(const RE_Event &event);
-    // The strip stays up after the release of a click.
-    void keepOpenAfterClick();
+    // Whether this strip or one up the chain stays up after a click.
+    bool inClickOpenedMenu() const;
     // A press away from every strip of a click-opened menu: all are taken
     // down.
     void closeFromOutside(const RE_Event &event);
