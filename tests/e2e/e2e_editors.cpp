@@ -1,10 +1,16 @@
 // The editors and menus with the mouse, as a user works them in vonk_gui on
-// a project of one red colour source feeding an image output (the layout
-// of tests/e2e/data/editors.vonk, on a 1280 x 1024 screen):
+// a project of a red colour source, a transform whose rotation is keyed at
+// frames 13 (0) and 50 (90), and an image output that renders frame 20 (the
+// layout of tests/e2e/data/editors.vonk, on a 1280 x 1024 screen):
 //   - a click opens a menu and leaves it up; the worksheet's view menu
 //     cascades "All Node Display" beside itself, and a click on its "Node
 //     Only" takes the thumbnail off the node; a click away closes the main
 //     bar's "Views" menu.
+//   - the curve editor: added from "Views", the transform's "Rotate" ticked
+//     and fitted, the curve is drawn at once; the key at frame 13 is picked
+//     and dragged, a Ctrl+click on the curve inserts a key, and the project
+//     saved with Ctrl+S holds the moved and the inserted key; vonk_render
+//     of it renders frame 20 other than the project as it was.
 // Positions are screen positions of that layout. Every wait is bounded; a
 // failed run keeps a screenshot and the program's output.
 
@@ -14,6 +20,8 @@
 #include "E2E_X11.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <string>
 #include <vector>
@@ -55,6 +63,7 @@ public:
     Editors(E2E_Scene &scene) : myScene(scene), myX(scene.x()), myRoot(DefaultRootWindow(myX.display())) {}
 
     int menus();
+    int curveEditor();
 
 private:
     size_t menuCount() { return openMenus(myX.display()).size(); }
@@ -74,6 +83,35 @@ private:
         XSync(myX.display(), False);
     }
     void moveTo(int x, int y) { myX.movePointer(myRoot, x, y); }
+    // A click with the Control key held.
+    void controlClick(int x, int y)
+    {
+        Display *d = myX.display();
+        moveTo(x, y);
+        const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+        XTestFakeKeyEvent(d, control, True, CurrentTime);
+        XSync(d, False);
+        pause(0.1);
+        myX.pressButton(1);
+        myX.releaseButton(1);
+        pause(0.1);
+        XTestFakeKeyEvent(d, control, False, CurrentTime);
+        XSync(d, False);
+    }
+    // Whether a pixel of the square of the half size around the point is
+    // the curve's yellow.
+    bool yellowNear(int x, int y, int half)
+    {
+        std::vector<unsigned long> p =
+            myX.readArea(myRoot, x - half, y - half, 2 * half + 1, 2 * half + 1);
+        for (unsigned long c : p)
+            if (((c >> 16) & 0xff) > 180 && ((c >> 8) & 0xff) > 180 && (c & 0xff) < 100)
+                return true;
+        return false;
+    }
+    // Renders the project in a directory of its own; the bytes of its frame
+    // 20, empty when the render failed.
+    std::string renderFrame(const std::string &project, const std::string &name);
     void pause(double seconds)
     {
         waitFor(seconds, [] { return false; });
@@ -87,7 +125,7 @@ private:
 // The worksheet's view menu is the first button of its tool bar; the node
 // "imageout1" shows its red thumbnail below the menu bar of the worksheet.
 constexpr int theViewButtonX = 401, theViewButtonY = 700;
-constexpr int theThumbX = 440, theThumbY = 715;
+constexpr int theThumbX = 570, theThumbY = 715;
 
 int
 Editors::menus()
@@ -146,6 +184,94 @@ Editors::menus()
     return 0;
 }
 
+std::string
+Editors::renderFrame(const std::string &project, const std::string &name)
+{
+    const std::string dir = myScene.root() + "/" + name;
+    if (!makeDirs(dir + "/out") || !writeFile(dir + "/p.vonk", readFile(project)))
+        return "";
+    E2E_Child batch;
+    if (!batch.start({myScene.render(), "p.vonk"}, dir, myScene.settings(dir + "/home"),
+                     dir + "/render.log"))
+        return "";
+    if (batch.wait(120) != 0)
+    {
+        myScene.say("vonk_render: " + readFile(dir + "/render.log"));
+        return "";
+    }
+    return readFile(dir + "/out/f.0020.tif");
+}
+
+// Screen positions of the curve editor's layout: the curve browser's
+// "Rotate" toggle and the "Fit" button; after Fit, frame 13 value 0 and the
+// point of frame 31.5 value 45 on the curve.
+constexpr int theRotateX = 661, theRotateY = 916;
+constexpr int theFitX = 786, theFitY = 948;
+constexpr int theKeyX = 844, theKeyY = 859;
+constexpr int theMidX = 975, theMidY = 491;
+
+int
+Editors::curveEditor()
+{
+    myScene.say("curve editor");
+    const std::string project = myScene.dir() + "/editors.vonk";
+    const std::string before = readFile(project);
+    click(89, 16);
+    if (!waitMenus(1))
+        return myScene.fail("a click on \"Views\" left no menu up");
+    // "Add Curve Editor" is the sixth item from the bottom, items 16
+    // pixels apart (the server's screens add items at the top).
+    const Rect views = openMenus(myX.display())[0];
+    click(views.x + 40, views.y + views.height - 9 - 5 * 16);
+    if (!waitMenus(0))
+        return myScene.fail("a click on \"Add Curve Editor\" left the menu up");
+    pause(2);
+    // The transform, picked by its tile in the narrowed worksheet, shows
+    // its parameters in the curve browser.
+    click(255, 752);
+    pause(1.5);
+    click(theRotateX, theRotateY);
+    pause(1);
+    click(theFitX, theFitY);
+    pause(1);
+    if (!waitFor(5, [&] { return yellowNear(theMidX, theMidY, 4); }))
+        return myScene.fail("after ticking \"Rotate\" and Fit, no curve is drawn through "
+                            "frame 31.5, value 45");
+
+    // The key at frame 13: picked and dragged five frames on and seven up.
+    myX.drag(myRoot, theKeyX, theKeyY, theKeyX + 36, theKeyY - 59);
+    pause(1);
+    if (!yellowNear(theKeyX + 36, theKeyY - 59, 3))
+        return myScene.fail("the dragged key is not drawn where it was dropped");
+    // A Ctrl+click on the curve at frame 30 inserts a key there.
+    controlClick(963, 546);
+    pause(1);
+    myX.focus(myScene.findWindowPrefix("VONK : "));
+    myX.pressKeyWith(XK_Control_L, XK_s);
+    std::string saved;
+    if (!waitFor(10, [&] { return (saved = readFile(project)) != before; }))
+        return myScene.fail("Ctrl+S did not save the project");
+    const size_t at = saved.find("rotate");
+    const std::string line = at == std::string::npos
+                                 ? std::string()
+                                 : saved.substr(at, saved.find('\n', at) - at);
+    int keys = 0;
+    for (char c : line)
+        keys += c == '@';
+    if (line.find("@13 ") != std::string::npos || line.find("90@50") == std::string::npos ||
+        keys != 3)
+        return myScene.fail("the saved rotation is not the moved key, the inserted key and "
+                            "the key at 50: " + line);
+
+    const std::string oldFrame = renderFrame(myScene.data() + "/editors.vonk", "old");
+    const std::string newFrame = renderFrame(project, "new");
+    if (oldFrame.empty() || newFrame.empty())
+        return myScene.fail("vonk_render wrote no frame 20");
+    if (oldFrame == newFrame)
+        return myScene.fail("frame 20 renders as before the keys were edited");
+    return 0;
+}
+
 } // namespace
 
 int
@@ -159,6 +285,8 @@ main(int argc, char **argv)
         return scene.fail("vonk_gui showed no main window");
     Editors run(scene);
     if (int status = run.menus())
+        return status;
+    if (int status = run.curveEditor())
         return status;
     return scene.pass();
 }
