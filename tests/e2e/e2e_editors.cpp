@@ -11,6 +11,9 @@
 //     and dragged, a Ctrl+click on the curve inserts a key, and the project
 //     saved with Ctrl+S holds the moved and the inserted key; vonk_render
 //     of it renders frame 20 other than the project as it was.
+//   - the footage importer's file browser: a directory typed in, a folder
+//     entered with a double click lists that folder's files; the first row
+//     picked and Return in the File field imports it.
 // Positions are screen positions of that layout. Every wait is bounded; a
 // failed run keeps a screenshot and the program's output.
 
@@ -64,6 +67,7 @@ public:
 
     int menus();
     int curveEditor();
+    int fileBrowser();
 
 private:
     size_t menuCount() { return openMenus(myX.display()).size(); }
@@ -272,6 +276,68 @@ Editors::curveEditor()
     return 0;
 }
 
+// Positions in the "Import Footage..." window: the directory field, the
+// second row of the directory list (the first is ".."), the first row of
+// the file list and the File field.
+constexpr int theDirFieldX = 171, theDirFieldY = 16;
+constexpr int theSubRowX = 19, theSubRowY = 69;
+constexpr int theFileRowX = 239, theFileRowY = 53;
+constexpr int theFileFieldX = 259, theFileFieldY = 361;
+
+int
+Editors::fileBrowser()
+{
+    myScene.say("file browser");
+    // A folder "footage" with one image, and in it "shots" with another.
+    const std::string image = readFile(myScene.root() + "/new/out/f.0020.tif");
+    const std::string top = myScene.dir() + "/footage";
+    if (image.empty() || !makeDirs(top + "/shots") || !writeFile(top + "/a_top.tif", image) ||
+        !writeFile(top + "/shots/b_shot.tif", image))
+        return myScene.fail("cannot make the footage folders");
+    Window main = myScene.findWindowPrefix("VONK : ");
+    myX.focus(main);
+    myX.pressKeyWith(XK_Control_L, XK_i);
+    Window browser = myScene.waitWindow("Import Footage...", 10);
+    if (!browser)
+        return myScene.fail("Ctrl+I opened no \"Import Footage...\" window");
+    pause(1);
+    myX.focus(browser);
+    myX.click(browser, theDirFieldX, theDirFieldY);
+    myX.pressKey(XK_End);
+    for (int i = 0; i < 200; ++i)
+        myX.pressKey(XK_BackSpace);
+    myX.typeText(top);
+    myX.pressKey(XK_Return);
+    pause(1);
+    // Into "shots" with a double click; its one file is the first row.
+    myX.click(browser, theSubRowX, theSubRowY);
+    myX.click(browser, theSubRowX, theSubRowY);
+    pause(1);
+    myX.click(browser, theFileRowX, theFileRowY);
+    pause(0.5);
+    myX.click(browser, theFileFieldX, theFileFieldY);
+    myX.pressKey(XK_End);
+    myX.pressKey(XK_Return);
+    pause(1.5);
+    // The importer stays up for more files; it is closed, and the project
+    // saved.
+    myX.sendDelete(browser);
+    if (!waitFor(5, [&] { return !myX.isMapped(browser); }))
+        return myScene.fail("the \"Import Footage...\" window did not close");
+    myX.focus(main);
+    const std::string project = myScene.dir() + "/editors.vonk";
+    const std::string before = readFile(project);
+    myX.pressKeyWith(XK_Control_L, XK_s);
+    std::string saved;
+    if (!waitFor(10, [&] { return (saved = readFile(project)) != before; }))
+        return myScene.fail("Ctrl+S did not save the project after the import");
+    if (saved.find("b_shot") == std::string::npos ||
+        saved.find("shots/b_shot.tif") == std::string::npos)
+        return myScene.fail("the file picked in the folder \"shots\" was not imported (no "
+                            "node reads shots/b_shot.tif in the saved project)");
+    return 0;
+}
+
 } // namespace
 
 int
@@ -287,6 +353,8 @@ main(int argc, char **argv)
     if (int status = run.menus())
         return status;
     if (int status = run.curveEditor())
+        return status;
+    if (int status = run.fileBrowser())
         return status;
     return scene.pass();
 }
