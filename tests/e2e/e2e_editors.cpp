@@ -14,6 +14,9 @@
 //   - the footage importer's file browser: a directory typed in, a folder
 //     entered with a double click lists that folder's files; the first row
 //     picked and Return in the File field imports it.
+//   - "Edit > Preferences...": the window opens at 600 x 475 with its
+//     category tree, value list and buttons inside it; a category shows
+//     its rows, and its OK button closes it.
 // Positions are screen positions of that layout. Every wait is bounded; a
 // failed run keeps a screenshot and the program's output.
 
@@ -68,6 +71,7 @@ public:
     int menus();
     int curveEditor();
     int fileBrowser();
+    int preferences();
 
 private:
     size_t menuCount() { return openMenus(myX.display()).size(); }
@@ -338,6 +342,48 @@ Editors::fileBrowser()
     return 0;
 }
 
+int
+Editors::preferences()
+{
+    myScene.say("preferences");
+    click(48, 16);
+    if (!waitMenus(1))
+        return myScene.fail("a click on \"Edit\" left no menu up");
+    // "Preferences..." is the second item from the bottom.
+    const Rect edit = openMenus(myX.display())[0];
+    click(edit.x + 30, edit.y + edit.height - 9 - 16);
+    Window prefs = myScene.waitWindow("Edit General Preferences", 10);
+    if (!prefs)
+        return myScene.fail("\"Preferences...\" opened no \"Edit General Preferences\" window");
+    pause(1);
+    int width = 0, height = 0;
+    if (!myX.getSize(prefs, width, height) || width != 600 || height != 475)
+        return myScene.fail("the preference window is " + std::to_string(width) + " x " +
+                            std::to_string(height) + ", not 600 x 475");
+    // The first category of the tree, at its top left, lists its rows in
+    // the list beside it: the list's first row is drawn in the list's text
+    // colour somewhere along its width.
+    const int listX = 215, listY = 30, listWidth = 375;
+    auto rowHasText = [&] {
+        std::vector<unsigned long> row = myX.readArea(prefs, listX, listY, listWidth, 12);
+        for (unsigned long c : row)
+            if (((c >> 16) & 0xff) > 170 && ((c >> 8) & 0xff) > 170 && (c & 0xff) > 170)
+                return true;
+        return false;
+    };
+    if (rowHasText())
+        return myScene.fail("the value list shows rows before a category was chosen");
+    myX.click(prefs, 40, 18);
+    if (!waitFor(5, rowHasText))
+        return myScene.fail("choosing the first category showed no rows in the value list");
+    // OK sits in the bottom row, left of Apply and Cancel.
+    myX.click(prefs, 405, 458);
+    if (!waitFor(5, [&] { return !myX.isMapped(prefs); }))
+        return myScene.fail("a click where the preference window's OK button belongs did not "
+                            "close it");
+    return 0;
+}
+
 } // namespace
 
 int
@@ -355,6 +401,8 @@ main(int argc, char **argv)
     if (int status = run.curveEditor())
         return status;
     if (int status = run.fileBrowser())
+        return status;
+    if (int status = run.preferences())
         return status;
     return scene.pass();
 }
