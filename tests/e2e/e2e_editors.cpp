@@ -372,7 +372,8 @@ Editors::preferences()
         return false;
     };
     if (rowHasText())
-        return myScene.fail("the value list shows rows before a category was chosen");
+        return myScene.fail("the value list's area shows text before a category was chosen (the "
+                            "list does not fill it, or stale pixels show through)");
     myX.click(prefs, 40, 18);
     if (!waitFor(5, rowHasText))
         return myScene.fail("choosing the first category showed no rows in the value list");
