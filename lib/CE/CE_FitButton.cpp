@@ -43,6 +43,9 @@ CE_FitButton::fit()
         const float margin = (vmax - vmin) * 0.1f;
         view.setValueRange(vmax + margin, vmin - margin);
     }
+    // The canvas draws the curves and the grid in the new window of curve
+    // space; the axes label it.
+    canvas->refresh(2);
     if (UI_Feel *parent = getParent())
         parent->refresh(2);
 }

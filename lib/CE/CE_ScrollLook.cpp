@@ -6,6 +6,7 @@
 #include "RE_Font.h"
 #include "RE_Render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -85,6 +86,23 @@ CE_ScrollLook::draw(RE_Render *r, int x, int y, int w, int h, void *)
         return;
     float start, end;
     myViewport->getTimeRange(start, end);
+    // Labels wider than the tick spacing allows (long frame numbers) take
+    // a larger step, so that no two run together.
+    const int pixels = myViewport->getPixelWidth();
+    for (int tries = 0; tries < 16 && pixels > 0 && end > start; ++tries)
+    {
+        int widest = 0;
+        for (float t : {start, end, -std::fabs(start), std::fabs(end)})
+        {
+            std::snprintf(text, sizeof(text), "%.*f", decimals,
+                          double(std::floor(t / step + 0.5f) * step));
+            widest = std::max(widest, font->getStringWidth(text));
+        }
+        const float apart = step * float(pixels) / (end - start);
+        if (apart >= float(widest + 8))
+            break;
+        CE_Viewport::chooseStep(step * 2.0f, step, decimals);
+    }
     const float first = std::floor(start / step + 0.5f) * step;
     const int limit = myViewport->getPixelWidth() + 3;
     const int textHeight = font->getAscent() + font->getDescent();

@@ -16,6 +16,9 @@ CE_TimeScooter::CE_TimeScooter(COPUI_Environment *environment, CE_Viewport *view
       myLook(new CE_TimeScooterLook(environment, viewport))
 {
     setLook(myLook);
+    // Hit where its line is drawn (three pixels wide in the pick pass), not
+    // over the whole canvas it is placed on: the curves get the rest.
+    setPickRendered(true);
 }
 
 CE_TimeScooter::~CE_TimeScooter() = default;

@@ -42,7 +42,7 @@ DOCK_StripMenuBar::DOCK_StripMenuBar(bool stretch, DOCK_ChildCreator *creator,
         }
     }
     if (UI_Container *contents = getContents())
-        contents->addChild(new SI_MenuBar(false));
+        contents->addChild(new SI_MenuBar(true));
 }
 
 DOCK_StripMenuBar::~DOCK_StripMenuBar() = default;

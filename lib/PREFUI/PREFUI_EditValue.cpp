@@ -15,14 +15,16 @@
 #include "SI_Looks.h"
 #include "SI_TextDisplay.h"
 #include "UI_Event.h"
+#include "UI_LayoutOverlap.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Switcher.h"
 #include "UI_Value.h"
 
 PREFUI_EditValue::PREFUI_EditValue()
     : SI_Container(true, SI_Looks::NONE, new UI_LayoutVertical(UI_Layout::LEFT, 0, 4, 0, false)),
-      mySwitcher(new UI_Switcher(new UI_LayoutVertical(UI_Layout::LEFT, 0, 0, 0, false), nullptr,
-                                 0, 0)),
+      // The pages lie over each other, at the top left: the editor is as
+      // tall as its tallest page, not as all of them stacked.
+      mySwitcher(new UI_Switcher(new UI_LayoutOverlap(UI_Layout::LEFT, 0, 0), nullptr, 0, 0)),
       myHelp(new SI_TextDisplay(0, true, false, true, 3, SI_Looks::TEXT_FIELD))
 {
     mySwitcher->addChild(new SI_Container(true, SI_Looks::NONE,
@@ -36,6 +38,12 @@ PREFUI_EditValue::PREFUI_EditValue()
     mySwitcher->addChild(new PREFUI_EditHotKey());
     mySwitcher->addChild(new PREFUI_EditGlobal());
     mySwitcher->setFitAllPages(true);
+    // The switcher draws in a window of its own: it paints the panel's
+    // background behind the page, which covers only part of it.
+    if (SI_Looks *looks = SI_Looks::get())
+        mySwitcher->setLook(looks->getLook(SI_Looks::PANEL));
+    mySwitcher->setStretchHorizontal(true);
+    myHelp->setStretchHorizontal(true);
     mySwitcher->showPage(0);
     addChild(mySwitcher);
     addChild(myHelp);

@@ -148,7 +148,8 @@ PREFUI_Editor::buildContents()
                                      nullptr, 200, 400);
     auto *treeSide = new SI_Container(true, SI_Looks::NONE,
                                       new UI_LayoutHorizontal(UI_Layout::LEFT, 0, 0, 0, false));
-    treeSide->addChild(new SI_ScrollFinite(tree, true, true));
+    auto *treeScroll = new SI_ScrollFinite(tree, true, true);
+    treeSide->addChild(treeScroll);
 
     auto *listSide = new SI_Container(true, SI_Looks::NONE,
                                       new UI_LayoutVertical(UI_Layout::LEFT, 0, 4, 0, false));
@@ -169,6 +170,16 @@ PREFUI_Editor::buildContents()
         else
             fractions->appendShare(shares[i]);
     fillTree(tree);
+    // The tree and the list fill the window the editor opens at; the value
+    // editor below the list keeps its height, and the button row its own.
+    for (UI_Feel *feel : {static_cast<UI_Feel *>(contents), static_cast<UI_Feel *>(treeSide),
+                          static_cast<UI_Feel *>(treeScroll), static_cast<UI_Feel *>(listSide),
+                          static_cast<UI_Feel *>(myChooser)})
+    {
+        feel->setStretchHorizontal(true);
+        feel->setStretchVertical(true);
+    }
+    myValueEditor->setStretchHorizontal(true);
     addChild(contents);
 }
 

@@ -242,6 +242,8 @@ SI_FileBrowser::buildContents()
     SI_Container *bottom = row(new UI_LayoutVertical(2, 0, 2, 0, false), false);
     myFileField = new SI_TextEditField("File:", nullptr, 1, SI_Looks::TEXT_FIELD, 0, 0, 0);
     myFileField->setValue(&myFileValue);
+    // Return in the field confirms the dialog, as its OK button does.
+    myFileField->setPassConfirmActions(true);
     myFileField->setStretchHorizontal(true);
     myFileField->setStretchVertical(false);
     bottom->addChild(myFileField);

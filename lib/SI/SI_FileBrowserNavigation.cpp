@@ -21,6 +21,7 @@
 #include "SI_Label.h"
 #include "SI_PromptUser.h"
 #include "UI_Action.h"
+#include "UI_Chooser.h"
 #include "UI_Event.h"
 #include "UI_Settings.h"
 #include "si_FBDir_DynMenuList.h"
@@ -127,6 +128,10 @@ SI_FileBrowser::rescan(bool force)
         {
             list->setLayoutValidUp(false);
             list->layout();
+            // The rows are drawn in the list's own window, which the
+            // browser's redraw does not reach.
+            if (UI_Chooser *rows = list->getChooser())
+                rows->refresh(2);
         }
     if (server)
         server->setCursorOverride(-1);
@@ -579,6 +584,15 @@ SI_FileBrowser::rememberChoices(const char *path)
 void
 SI_FileBrowser::onConfirmYes(const UI_Action &)
 {
+    if (hasButton(APPLY) && !hasButton(OK))
+    {
+        // Return in the file field of a dialog confirmed by its Apply
+        // button (the footage importer's "Import") applies, as a double
+        // click does.
+        getInterface().postMessage(new UI_Action(getAddress(), UI_Action::CONFIRM_APPLY),
+                                   getAddress());
+        return;
+    }
     if (UI_Feel *lock = UI_Feel::getKeyboardLockFeel())
         lock->setKeyboardLock(false);
     UT_CharString path;

@@ -78,6 +78,7 @@ UI_MenuBar::beginTracking(UI_Feel *button)
 void
 UI_MenuBar::endTracking()
 {
+    myClickOpened = false;
     dropGrab();
     if (UI_Feel *active = myActive)
     {
@@ -189,6 +190,7 @@ UI_MenuBar::track(RE_Event &event)
     }
 
     bool barButton = hit->getParent() == this;
+    bool clickMode = mySwitchOnHover || myClickOpened;
     switch (type)
     {
     case RE_Event::MOTION:
@@ -197,6 +199,9 @@ UI_MenuBar::track(RE_Event &event)
             releaseActive(event);
             RE_Event at = eventFor(hit, event, RE_Event::LEFT_PRESS);
             hit->leftPress(at);
+            if (!event.isButtonDown())
+                if (UI_MenuStrip *strip = activeStrip())
+                    strip->keepOpenAfterClick();
         }
         else if (hit == myActive)
         {
@@ -207,8 +212,15 @@ UI_MenuBar::track(RE_Event &event)
     case RE_Event::LEFT_PRESS:
         if (hit != getFocusFeel())
             setFocus(false);
-        if (mySwitchOnHover && barButton && myActive)
+        if (clickMode && barButton && myActive)
         {
+            if (hit != myActive)
+            {
+                // A click on another button closes the open menu.
+                releaseActive(event);
+                setCurrentButton(RE_Event::NONE);
+                return nullptr;
+            }
             RE_Event at = eventFor(hit, event, RE_Event::LEFT_RELEASE);
             hit->leftRelease(at);
             at.setType(RE_Event::LEAVE);
@@ -217,8 +229,16 @@ UI_MenuBar::track(RE_Event &event)
         }
         return forwardToStrip(event);
     case RE_Event::LEFT_RELEASE:
-        if (!mySwitchOnHover && hit == myActive)
+        if (!clickMode && hit == myActive)
         {
+            UI_MenuStrip *strip = activeStrip();
+            if (strip && !strip->wasItemVisited())
+            {
+                // A click on the button: its menu stays up.
+                myClickOpened = true;
+                strip->keepOpenAfterClick();
+                return nullptr;
+            }
             dropGrab();
             RE_Event at = eventFor(hit, event, RE_Event::LEFT_RELEASE);
             hit->leftRelease(at);
@@ -227,9 +247,15 @@ UI_MenuBar::track(RE_Event &event)
         }
         if (!barButton && activeStrip())
         {
+            // A menu a click left up ignores a release on its background.
+            if (clickMode && dynamic_cast<UI_MenuStrip *>(hit))
+                return nullptr;
             dropGrab();
             return forwardToStrip(event);
         }
+        if (hit == myActive)
+            if (UI_MenuStrip *strip = activeStrip())
+                strip->keepOpenAfterClick();
         return nullptr;
     case RE_Event::MIDDLE_PRESS:
     case RE_Event::RIGHT_PRESS:

@@ -9,7 +9,9 @@
 // with a pointer button held opens that button's menu instead. A bar that
 // switches on hover does so with no button held too, and keeps a menu open
 // after a click on its button: a click on an item chooses it, a click on
-// the open menu's button or outside closes it.
+// the open menu's button or outside closes it. A bar that does not switch
+// on hover also keeps a menu open after a click on its button (before the
+// pointer reached an item), but opens no other menu as the pointer moves.
 class UI_MenuBar : public UI_Container
 {
 public:
@@ -52,6 +54,9 @@ private:
 
     bool mySwitchOnHover;
     UI_Feel *myActive = nullptr;
+    // The active menu was opened by a click and stays up with no button
+    // held.
+    bool myClickOpened = false;
 };
 
 #endif

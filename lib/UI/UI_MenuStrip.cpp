@@ -24,6 +24,10 @@ markItem(UI_Feel *feel, bool on)
 {
     if (auto *button = dynamic_cast<UI_Button *>(feel))
         button->setMenuItem(on);
+    // A sub-menu cascades: it opens beside its item (the other side when
+    // the screen has no room), not over the items below it.
+    if (auto *cascade = dynamic_cast<UI_MenuButton *>(feel); cascade && on)
+        cascade->setMenuPlacement(UI_MenuPopper::RIGHT);
 }
 
 bool
@@ -214,6 +218,8 @@ UI_MenuStrip::open()
     UI_PopupWindow::open();
     myCurrent = nullptr;
     mySubMenu = nullptr;
+    myVisited = false;
+    myClickOpened = false;
     if (myGrabOnOpen)
     {
         if (!getModalFeel())
@@ -240,6 +246,8 @@ UI_MenuStrip::close()
     }
     myCurrent = nullptr;
     mySubMenu = nullptr;
+    myVisited = false;
+    myClickOpened = false;
     if (getGrabFeel() == this)
         setGrab(false);
     if (getModalFeel() == this)
@@ -411,12 +419,16 @@ void
 UI_MenuStrip::becomeCurrent(UI_Feel *feel, const RE_Event &event)
 {
     myCurrent = feel;
+    myVisited = true;
     RE_Event at = eventFor(feel, event, RE_Event::ENTER);
     feel->enter(at);
     if (myCurrent != feel)
         return;
+    // With a button held, or in a menu a click left up, the item is armed
+    // (and shown so); a menu-button item opens its sub-menu.
     if (dynamic_cast<UI_MenuButton *>(feel)
-        || (getCurrentButton() != RE_Event::NONE && event.isButtonDown()))
+        || (getCurrentButton() != RE_Event::NONE
+            && (event.isButtonDown() || inClickOpenedMenu())))
         pressItem(feel, at);
 }
 
@@ -555,6 +567,13 @@ UI_MenuStrip::trackButton(RE_Event &event)
         }
         if (!isItem(hit))
             return nullptr;
+        if (release && child && hit == myCurrent && mySubMenu
+            && dynamic_cast<UI_MenuButton *>(hit))
+        {
+            // Released on the item of the open sub-menu: both stay up.
+            keepOpenAfterClick();
+            return nullptr;
+        }
         if (release)
         {
             if (event.isButtonDown())
@@ -589,10 +608,25 @@ UI_MenuStrip::trackButton(RE_Event &event)
         return nullptr;
     }
     int held = getCurrentButton();
+    if (myClickOpened)
+    {
+        // A click-opened menu ignores its own background; a press away
+        // from it closes it.
+        if (hit != this && !release)
+            closeFromOutside(event);
+        if (hit == this || !release)
+            return nullptr;
+    }
     bool matches = (type == RE_Event::LEFT_RELEASE && held == RE_Event::LEFT_PRESS)
                    || (type == RE_Event::RIGHT_RELEASE && held == RE_Event::RIGHT_PRESS);
     if (!matches)
         return nullptr;
+    if (!myVisited && !myClickOpened && isOverOwner(event))
+    {
+        // A click on the owner: the menu stays up.
+        keepOpenAfterClick();
+        return nullptr;
+    }
     releaseGrab();
     // Taking the strip down closes the current item's sub-menu first.
     MSG_Address self = getAddress();
@@ -604,4 +638,65 @@ UI_MenuStrip::trackButton(RE_Event &event)
         mySubMenu = nullptr;
     }
     return nullptr;
+}
+
+bool
+UI_MenuStrip::isOverOwner(const RE_Event &event)
+{
+    if (!myOwner)
+        return false;
+    RE_Event at = eventFor(myOwner, event, event.getType());
+    return at.getX() >= 0 && at.getY() >= 0 && at.getX() < myOwner->getPlacedWidth()
+           && at.getY() < myOwner->getPlacedHeight();
+}
+
+UI_MenuStrip *
+UI_MenuStrip::parentStrip() const
+{
+    for (UI_Feel *p = myOwner; p; p = p->getParent())
+        if (auto *strip = dynamic_cast<UI_MenuStrip *>(p))
+            return strip;
+    return nullptr;
+}
+
+bool
+UI_MenuStrip::inClickOpenedMenu() const
+{
+    for (const UI_MenuStrip *strip = this; strip; strip = strip->parentStrip())
+        if (strip->myClickOpened)
+            return true;
+    return false;
+}
+
+void
+UI_MenuStrip::keepOpenAfterClick()
+{
+    // The held-button state stays that of the opening press, so that
+    // sub-menus open on the same button as the pointer reaches them. Every
+    // strip up the chain stays up too.
+    for (UI_MenuStrip *strip = this; strip; strip = strip->parentStrip())
+        strip->myClickOpened = true;
+}
+
+void
+UI_MenuStrip::closeFromOutside(const RE_Event &event)
+{
+    // The top strip is taken down; closing it takes its sub-menus down.
+    UI_MenuStrip *top = this;
+    while (UI_MenuStrip *up = top->parentStrip())
+        top = up;
+    RE_Event at = top == this ? event : UI_MenuPopper::convertEvent(event, this, top,
+                                                                    event.getType());
+    int held = getCurrentButton();
+    if (held != RE_Event::LEFT_PRESS && held != RE_Event::RIGHT_PRESS)
+        held = RE_Event::LEFT_PRESS;
+    top->releaseGrab();
+    MSG_Address alive = top->getAddress();
+    top->releaseOwner(at, held, false, true);
+    setCurrentButton(RE_Event::NONE);
+    if (castFromAddress(alive) == top)
+    {
+        top->myCurrent = nullptr;
+        top->mySubMenu = nullptr;
+    }
 }

@@ -17,6 +17,12 @@ class UI_Action;
 // owners' poppers. Events over an open sub-menu are passed on to it. The
 // items' requests go to the target feel.
 //
+// A click also opens a menu: when the button that opened the strip is
+// released over the strip's owner before the pointer reached any item, or
+// over a menu-button item, the strip stays up without a button held. The
+// pointer then highlights items and opens sub-menus as it moves, a click on
+// an item chooses it, and a press anywhere else takes every strip down.
+//
 // A strip of more than 30 items wraps into columns of 15 unless a column
 // length is set.
 class UI_MenuStrip : public UI_PopupWindow
@@ -74,6 +80,14 @@ public:
     void releaseGrab();
 
     UI_Feel *getCurrentItem() const { return myCurrent; }
+    // Whether the pointer reached an item since the strip opened.
+    bool wasItemVisited() const { return myVisited; }
+    // Whether the strip stays up after a click, with no button held.
+    bool isClickOpened() const { return myClickOpened; }
+    // The strip (and every strip up the chain) stays up after the release
+    // of a click; the item under the pointer is then armed as it would be
+    // with the button held.
+    void keepOpenAfterClick();
     UI_MenuStrip *getOpenSubMenu() const { return mySubMenu; }
 
 private:
@@ -103,6 +117,15 @@ private:
     // leave.
     void releaseOwner(const RE_Event &event, int held, bool strict, bool withLeave);
     void watch(UI_Feel *&field, UI_Feel *feel);
+    // The strip whose item opened this one, or null.
+    UI_MenuStrip *parentStrip() const;
+    // Whether the event lies on the owner.
+    bool isOverOwner(const RE_Event &event);
+    // Whether this strip or one up the chain stays up after a click.
+    bool inClickOpenedMenu() const;
+    // A press away from every strip of a click-opened menu: all are taken
+    // down.
+    void closeFromOutside(const RE_Event &event);
 
     int myColumnLength = 0;
     UI_Feel *myOwner = nullptr;
@@ -110,6 +133,8 @@ private:
     UI_Feel *myCurrent = nullptr;
     UI_MenuStrip *mySubMenu = nullptr;
     bool myGrabOnOpen = false;
+    bool myVisited = false;
+    bool myClickOpened = false;
 };
 
 #endif

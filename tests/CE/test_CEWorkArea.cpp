@@ -23,6 +23,7 @@
 #include "CE_TimeScooterLook.h"
 #include "CE_WorkArea.h"
 #include "CE_AttributesList.h"
+#include "RE_Font.h"
 #include "COPUI_Environment.h"
 #include "LO_Attributes.h"
 #include "OP_Node.h"
@@ -174,6 +175,33 @@ TEST_F(CEWorkArea, TimeAxisLabelsEveryTwentyFrames)
                 lit += x >= 0 && x < W && at(p, x, y) == light;
         EXPECT_GT(lit, 3) << "label of " << t;
     }
+}
+
+// Frame numbers of seven digits take a tick step whose labels do not run
+// together: consecutive ticks are further apart than the widest label.
+TEST_F(CEWorkArea, LongTimeLabelsTakeAWiderStep)
+{
+    build();
+    area->setGeometry(0, 0, 300, H);
+    area->layout();
+    state->getViewport().setTimeRange(0.0f, 1100000.0f);
+    beginBlack();
+    area->draw(*r);
+    const std::vector<unsigned long> p = endAndRead();
+    dump(p, "longlabels");
+    const unsigned long light = pixelOf(UT_Color(UT_Color::RGB, 0.9f, 0.9f, 0.9f));
+    const int axisTop = area->getTimeAxis()->getRequestedY();
+    std::vector<int> ticks;
+    for (int x = area->getTimeAxis()->getRequestedX(); x < 300; ++x)
+        if (at(p, x, axisTop + 3) == light)
+            ticks.push_back(x);
+    ASSERT_GE(ticks.size(), 2u) << "the axis shows fewer than two ticks";
+    const RE_Font *font = area->getTimeAxis()->getLook()->getFont();
+    ASSERT_NE(font, nullptr);
+    const int label = font->getStringWidth("1000000");
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_GT(ticks[i] - ticks[i - 1], label) << "ticks at " << ticks[i - 1] << " and "
+                                                  << ticks[i];
 }
 
 TEST_F(CEWorkArea, AxesPanAndCtrlZoomWithEitherButton)

@@ -14,7 +14,9 @@
 #include "PREFUI_EditHotKey.h"
 #include "PREFUI_HotKeyButton.h"
 #include "SI_Container.h"
+#include "SI_Chooser.h"
 #include "SI_Expandable.h"
+#include "SI_ScrollFinite.h"
 #include "PREFUI_EditList.h"
 #include "PREFUI_EditValue.h"
 #include "PREFUI_Editor.h"
@@ -337,4 +339,43 @@ TEST_F(PREFUIWindow, TheHotKeyPageKeepsWhatItWrote)
     select(editor, 1);
     EXPECT_EQ(keys->getControl().getInt(), 1);
     EXPECT_STREQ(keys->getKeyName().getString(), "s");
+}
+
+// Opened at 600 x 475, the category tree and the value list fill the
+// window between them (the tree about a third of its width, both nearly
+// its height) and the button row stays inside it.
+TEST_F(PREFUIWindow, TheTreeAndTheListFillTheWindow)
+{
+    project();
+    PREFUI_Editor editor("Proj", "Edit Project Settings", nullptr, 0);
+    editor.open();
+    settle();
+    ASSERT_EQ(editor.getRequestedWidth(), 600);
+    ASSERT_EQ(editor.getRequestedHeight(), 475);
+    auto rectIn = [&](UI_Feel *feel, int &x, int &y) {
+        x = y = 0;
+        feel->toAncestor(&editor, x, y);
+    };
+    UI_Feel *tree = editor.getGroupButton(0);
+    while (tree && !dynamic_cast<SI_ScrollFinite *>(tree))
+        tree = tree->getParent();
+    ASSERT_NE(tree, nullptr);
+    SI_Chooser *list = editor.getChooser();
+    int tx, ty, lx, ly;
+    rectIn(tree, tx, ty);
+    rectIn(list, lx, ly);
+    EXPECT_GE(tree->getPlacedWidth(), 160);
+    EXPECT_GE(tree->getPlacedHeight(), 350);
+    EXPECT_GE(list->getPlacedWidth(), 330);
+    EXPECT_GE(list->getPlacedHeight(), 150);
+    EXPECT_GE(lx, tx + tree->getPlacedWidth()) << "the list overlaps the tree";
+    EXPECT_LE(lx + list->getPlacedWidth(), 600);
+    // The last child is the button row.
+    UI_Feel *row = editor.getChild(editor.getNumChildren() - 1);
+    int rx, ry;
+    rectIn(row, rx, ry);
+    EXPECT_GT(row->getPlacedHeight(), 0);
+    EXPECT_LE(ry + row->getPlacedHeight(), 475) << "the buttons are cut off";
+    EXPECT_GE(ry, ly + list->getPlacedHeight()) << "the buttons lie over the list";
+    editor.close();
 }

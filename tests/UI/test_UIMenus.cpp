@@ -433,6 +433,106 @@ TEST_F(UIMenus, PressDragRelease)
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
 }
 
+// A click on a menu button leaves its menu up: the pointer highlights items
+// and opens a sub-menu (beside its item, whatever placement the item was
+// made with), a click on a sub-menu's item keeps both up, a click on an
+// item chooses it, and a press away from every strip closes them. Pressing,
+// dragging over an item and releasing back on the button still closes.
+TEST_F(UIMenus, ClickOpens)
+{
+    UI_MenuStrip *sub = makeStrip({"sub1", "sub2"});
+    UI_MenuStrip *menu = makeStrip({"one", "two"});
+    auto *subButton = new UI_MenuButton(sub, UI_MenuPopper::BELOW, UI_Button::PUSH, false, true,
+                                        nullptr, 80, 20);
+    menu->addChild(subButton);
+    EXPECT_EQ(subButton->getMenuPlacement(), UI_MenuPopper::RIGHT);
+    known = {menu, sub};
+    UI_MenuButton *button = menuButton(menu, 10, 10);
+    top->addChild(button);
+    show();
+
+    int bx, by, x, y;
+    centre(button, bx, by);
+    press(bx, by);
+    release(bx, by);
+    ASSERT_TRUE(menu->isOpen()) << "a click closed the menu";
+    EXPECT_EQ(UI_Feel::getGrabFeel(), menu);
+    UI_Feel *one = menu->getChild(0), *two = menu->getChild(1);
+    centre(one, x, y);
+    hover(x, y);
+    EXPECT_TRUE(one->isPressed()) << "the item under the pointer is not shown armed";
+    centre(two, x, y);
+    hover(x, y);
+    EXPECT_FALSE(one->isPressed());
+    EXPECT_TRUE(two->isLocated());
+    EXPECT_TRUE(two->isPressed());
+    press(x, y);
+    EXPECT_TRUE(menu->isOpen());
+    release(x, y);
+    EXPECT_EQ(theRuns["two"], 1);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE);
+
+    // Through a sub-menu, which opens to the right of its item.
+    press(bx, by);
+    release(bx, by);
+    ASSERT_TRUE(menu->isOpen());
+    centre(subButton, x, y);
+    hover(x, y);
+    ASSERT_TRUE(sub->isOpen());
+    EXPECT_EQ(sub->getPlacedX(), menu->getPlacedX() + 80);
+    EXPECT_EQ(sub->getPlacedY(), menu->getPlacedY() + 40);
+    press(x, y);
+    release(x, y);
+    EXPECT_TRUE(sub->isOpen()) << "a click on the sub-menu's item closed it";
+    EXPECT_TRUE(menu->isOpen());
+    centre(sub->getChild(1), x, y);
+    hover(x, y);
+    press(x, y);
+    release(x, y);
+    EXPECT_EQ(theRuns["sub2"], 1);
+    EXPECT_FALSE(sub->isOpen());
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+
+    // A press away closes everything and chooses nothing, sub-menu open
+    // or not; so does a second click on the button.
+    for (bool withSub : {false, true})
+    {
+        press(bx, by);
+        release(bx, by);
+        ASSERT_TRUE(menu->isOpen());
+        if (withSub)
+        {
+            centre(subButton, x, y);
+            hover(x, y);
+            ASSERT_TRUE(sub->isOpen());
+        }
+        press(450, 380);
+        EXPECT_FALSE(menu->isOpen());
+        EXPECT_FALSE(sub->isOpen());
+        EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+        release(450, 380);
+    }
+    press(bx, by);
+    release(bx, by);
+    ASSERT_TRUE(menu->isOpen());
+    press(bx, by);
+    EXPECT_FALSE(menu->isOpen());
+    release(bx, by);
+    EXPECT_FALSE(menu->isOpen()) << "the closing click opened the menu again";
+
+    // Press, drag over an item and back, release on the button: closed.
+    press(bx, by);
+    centre(menu->getChild(0), x, y);
+    drag(x, y);
+    drag(bx, by);
+    release(bx, by);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(theRuns.size(), 2u);
+}
+
 // Without a button held, moving onto a sub-menu item opens its sub-menu;
 // moving onto a sibling closes it.
 TEST_F(UIMenus, HoverOpensAndSiblingCloses)
@@ -534,9 +634,9 @@ protected:
 
 } // namespace
 
-// A plain bar switches menus only while the button is held; a bar that
-// switches on hover keeps the menu up after a click and switches as the
-// pointer crosses the bar; a click on an item chooses it.
+// A plain bar switches menus only while the button is held; both keep the
+// menu up after a click, and a bar that switches on hover then switches as
+// the pointer crosses the bar; a click on an item chooses it.
 TEST_F(UIMenuBars, SwitchOnHover)
 {
     for (bool hoverMode : {false, true})
@@ -560,13 +660,29 @@ TEST_F(UIMenuBars, SwitchOnHover)
         EXPECT_TRUE(file->isOpen());
         EXPECT_FALSE(edit->isOpen());
 
-        // The release on the button: a plain bar closes, the other keeps
-        // the menu and goes on switching with no button held.
+        // The release on the button keeps the menu up in both; only the
+        // bar that switches on hover goes on switching with no button held.
         release(fx, fy);
-        EXPECT_EQ(file->isOpen(), hoverMode);
+        EXPECT_TRUE(file->isOpen());
         hover(ex, ey);
         EXPECT_EQ(edit->isOpen(), hoverMode);
-        EXPECT_FALSE(file->isOpen());
+        EXPECT_EQ(file->isOpen(), !hoverMode);
+        if (!hoverMode)
+        {
+            // A click on another button, or away, closes the menu.
+            press(ex, ey);
+            EXPECT_FALSE(file->isOpen());
+            EXPECT_FALSE(edit->isOpen());
+            release(ex, ey);
+            EXPECT_FALSE(edit->isOpen());
+            press(fx, fy);
+            release(fx, fy);
+            ASSERT_TRUE(file->isOpen());
+            press(450, 380);
+            EXPECT_FALSE(file->isOpen());
+            release(450, 380);
+            EXPECT_EQ(bar->getActiveButton(), nullptr);
+        }
         if (hoverMode)
         {
             // A click on an item chooses it and takes everything down.
