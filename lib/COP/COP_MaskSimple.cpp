@@ -283,7 +283,7 @@ COP_MaskSimple::addParms(PRM_DeclList *list, bool withMaskInvert, bool withChann
     if (withChannelSelect)
         list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("channel_select", "Channel Select"),
                               PRM_DeclDefault(channelSelectDefault), PRM_DeclRange(),
-                              PRM_UI_CHANNEL_MENU));
+                              PRM_UI_RGBA_SELECT));
     if (withMaskInvert)
         list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("mask_invert", "Mask Invert"),
                               *COP_ParmStd::getOffDefault(), PRM_DeclRange(), PRM_UI_TOGGLE));
