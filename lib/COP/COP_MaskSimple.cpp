@@ -20,6 +20,7 @@
 #include "UT_Value.h"
 
 #include <cstdlib>
+#include <string>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -300,11 +301,20 @@ COP_MaskSimple::buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *
                                         const char *)
 {
     int channels = 0;
+    int stored = -1;
     if (auto *node = address ? dynamic_cast<COP_MaskSimple *>(OP_Node::lookup(*address))
                              : nullptr)
     {
         UT_QuietErrors quiet;
         channels = node->getMaskInfo(defaultContext());
+        if (PRM_Parm *parm = node->getParm("mask_channel"))
+            if (!parm->getInt(stored))
+                stored = -1;
     }
     COP_ParmStd::addChannelItems(&items, channels);
+    // A stored channel past the mask's channels (the default channel of a
+    // mask not yet connected) stays in the menu, so that the menu shows it.
+    for (int n = int(items.size()) + 1; stored >= 0 && stored < 64 && n <= stored + 1; ++n)
+        items.emplace_back(("channel" + std::to_string(n)).c_str(),
+                           ("Channel " + std::to_string(n)).c_str());
 }
