@@ -5,7 +5,8 @@
 // frames 1 and 10, the width at frame 10 is typed over its selected text
 // (Ctrl+A), and the project is saved. The saved file holds the pivot as
 // the fraction of the image's width and the width's curve through both
-// keys.
+// keys. A new text node, its font left at the default, renders: the
+// default font is installed with the programs.
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -100,7 +101,7 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_nodepanel", argc, argv);
-    if (int status = scene.setUp({"nodepanel.vonk"}))
+    if (int status = scene.setUp({"nodepanel.vonk", "nodepanel_text.vonk"}))
         return status;
     const std::string project = scene.dir() + "/nodepanel.vonk";
     const std::string before = readFile(project);
@@ -146,5 +147,16 @@ main(int argc, char **argv)
     if (block.find("scale.width: constant 1@1 linear 2@10 constant;") == std::string::npos)
         return scene.fail("the Scale width has no curve through 1@1 and 2@10:\n" + block);
     scene.say("saved: " + block.substr(block.find('{')));
+
+    // The text node's default font is there: the frame is written.
+    E2E_Child render;
+    const std::string renderLog = scene.root() + "/vonk_render.log";
+    if (!render.start({scene.render(), "nodepanel_text.vonk"}, scene.dir(),
+                      scene.settings(scene.home()), renderLog))
+        return scene.fail("cannot start " + scene.render());
+    const int status = render.wait(120);
+    if (status != 0 || !exists(scene.dir() + "/out/title.0001.tif"))
+        return scene.fail("a new text node did not render (" + endOf(status) + "):\n" +
+                          readFile(renderLog));
     return scene.pass();
 }
