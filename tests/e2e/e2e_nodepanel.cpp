@@ -20,6 +20,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -43,6 +44,9 @@ const Place theScaleKey = {607, 583};
 const Place theAddKey = {625, 606};
 const Place theFrame = {62, 976};
 const Place theViewer = {640, 300};
+// The rows of the node panel.
+const Place thePanelRows = {20, 500};
+const int thePanelWidth = 560, thePanelHeight = 200;
 
 class Panel
 {
@@ -83,6 +87,11 @@ public:
                          theAddKey.x - myLeft, theAddKey.y - myTop);
         pause(500);
     }
+    // The pixels of a rectangle given on the screen.
+    std::vector<unsigned long> area(Place from, int width, int height) const
+    {
+        return myScene.x().readArea(myMain, from.x - myLeft, from.y - myTop, width, height);
+    }
     void save()
     {
         myScene.x().movePointer(myMain, theViewer.x - myLeft, theViewer.y - myTop);
@@ -114,7 +123,15 @@ main(int argc, char **argv)
     Panel panel(scene, main);
 
     scene.say("the transform's tile picked; a pivot of 180 px typed");
-    panel.click(theMoveTile);
+    // The panel fills with the transform's rows once the tile is picked
+    // (picked again while the worksheet is still drawing).
+    auto rows = [&] { return panel.area(thePanelRows, thePanelWidth, thePanelHeight); };
+    const std::vector<unsigned long> empty = rows();
+    if (empty.empty() || !waitFor(30, [&] {
+            panel.click(theMoveTile);
+            return waitFor(2, [&] { return rows() != empty; });
+        }))
+        return scene.fail("picking the transform's tile showed no rows in the node panel");
     pause(700);
     panel.retype(thePivotX, "180", false);
 
