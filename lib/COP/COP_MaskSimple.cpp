@@ -20,6 +20,7 @@
 #include "UT_Value.h"
 
 #include <cstdlib>
+#include <string>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -283,7 +284,7 @@ COP_MaskSimple::addParms(PRM_DeclList *list, bool withMaskInvert, bool withChann
     if (withChannelSelect)
         list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("channel_select", "Channel Select"),
                               PRM_DeclDefault(channelSelectDefault), PRM_DeclRange(),
-                              PRM_UI_CHANNEL_MENU));
+                              PRM_UI_RGBA_SELECT));
     if (withMaskInvert)
         list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("mask_invert", "Mask Invert"),
                               *COP_ParmStd::getOffDefault(), PRM_DeclRange(), PRM_UI_TOGGLE));
@@ -300,11 +301,20 @@ COP_MaskSimple::buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *
                                         const char *)
 {
     int channels = 0;
+    int stored = -1;
     if (auto *node = address ? dynamic_cast<COP_MaskSimple *>(OP_Node::lookup(*address))
                              : nullptr)
     {
         UT_QuietErrors quiet;
         channels = node->getMaskInfo(defaultContext());
+        if (PRM_Parm *parm = node->getParm("mask_channel"))
+            if (!parm->getInt(stored))
+                stored = -1;
     }
     COP_ParmStd::addChannelItems(&items, channels);
+    // A stored channel past the mask's channels (the default channel of a
+    // mask not yet connected) stays in the menu, so that the menu shows it.
+    for (int n = int(items.size()) + 1; stored >= 0 && stored < 64 && n <= stored + 1; ++n)
+        items.emplace_back(("channel" + std::to_string(n)).c_str(),
+                           ("Channel " + std::to_string(n)).c_str());
 }

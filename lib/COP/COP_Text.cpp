@@ -35,7 +35,7 @@ defaultFont(const char *)
 {
     std::string path = OS_Directory::getInstallDirectory() ? OS_Directory::getInstallDirectory()
                                                            : "";
-    path += "/support/data/PS_fonts/Baskerville-Normal.ps";
+    path += "/support/data/PS_fonts/DejaVuSans.ttf";
     return UT_Value(path.c_str());
 }
 

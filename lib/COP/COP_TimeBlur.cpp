@@ -247,7 +247,7 @@ COP_TimeBlur::define()
                          directions, PRM_UI_MENU));
     list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("channel_select", "Channel Select"),
                          *COP_ParmStd::getChannelSelectDefault(), PRM_DeclRange(),
-                         PRM_UI_CHANNEL_MENU));
+                         PRM_UI_RGBA_SELECT));
     return new OP_Operator("timeblur", "Time Blur", &list, theHelp, "COP_TimeBlur", 1, 1, 1, 1,
                            0);
 }

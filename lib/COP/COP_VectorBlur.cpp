@@ -158,7 +158,7 @@ COP_VectorBlur::define()
     list.addLowHigh(PRM_Name("extents", "Extents"));
     addFilterOptions(&list);
     list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("channel_select", "Channel Select"),
-                         PRM_DeclDefault(31), PRM_DeclRange(), PRM_UI_CHANNEL_MENU));
+                         PRM_DeclDefault(31), PRM_DeclRange(), PRM_UI_RGBA_SELECT));
     // The standard mask actions and a third that reads input 1 as vectors.
     PRM_NameList *actions = COP_ParmStd::buildMaskActionMenu();
     actions->push_back(PRM_Name("direction", "Direction"));

@@ -66,7 +66,7 @@ COP_VectorWarp::define()
                          PRM_UI_BY_TYPE));
     list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("channel_select", "Channel select"),
                          *COP_ParmStd::getChannelSelectDefault(), PRM_DeclRange(),
-                         PRM_UI_CHANNEL_MENU));
+                         PRM_UI_RGBA_SELECT));
     return new OP_Operator("vectorwarp", "Vector Warp", &list, theHelp, "COP_VectorWarp", 2, 2,
                            1, 1, 0);
 }

@@ -123,7 +123,12 @@ public:
     int getBitDepth() const;
     int getNumChannels() const;
     bool getFrameRange(UT_Frame &first, UT_Frame &last) const;
-    UT_Frame getRangeFrame() const;
+    // The full size (frame) of the image the parameter refers to, chosen
+    // as getImageDesc chooses; false without a node or a frame.
+    bool getImageFrameSize(int &width, int &height) const;
+    // What an image-relative value is scaled by for the panel: the frame's
+    // width (flag 0x100) or height (flag 0x200); 1 without a frame.
+    float getRangeFrame() const;
     int getListIndex() const;
     bool isListType() const;
     // Posts the request from this widget to the node.

@@ -69,13 +69,45 @@ NP_Base::getFrameRange(UT_Frame &first, UT_Frame &last) const
     return true;
 }
 
-UT_Frame
+bool
+NP_Base::getImageFrameSize(int &width, int &height) const
+{
+    if (!myNode)
+        return false;
+    const IM_Context context(currentTime());
+    const unsigned flags = myDecl ? myDecl->getFlags() : 0u;
+    bool ok;
+    if (flags & 0x1000u)
+        ok = myNode->getInputFullSizeClamped(width, height, context, 0);
+    else if (flags & 0x2000u)
+        ok = myNode->getInputFullSizeClamped(width, height, context, unsigned(getListIndex()));
+    else if (flags & 0x4000u)
+    {
+        IM_Context output(context);
+        output.setReferenceKind(IM_Context::OUTPUT);
+        output.setReferenceIndex(getListIndex());
+        ok = myNode->getFullSizeClamped(width, height, output);
+    }
+    else
+        ok = myNode->getFullSizeClamped(width, height, context);
+    return ok && width > 0 && height > 0;
+}
+
+float
 NP_Base::getRangeFrame() const
 {
-    UT_Frame first, last;
-    if (!getFrameRange(first, last))
-        return UT_Frame(1.0f);
-    return myDecl && (myDecl->getFlags() & 0x100u) ? first : last;
+    // Width-relative values are fractions of the image frame's width,
+    // height-relative ones of its height; without an image they are shown
+    // as stored.
+    int width = 0, height = 0;
+    if (!myDecl || !getImageFrameSize(width, height))
+        return 1.0f;
+    const unsigned flags = myDecl->getFlags();
+    if (flags & PRM_FLAG_WIDTH_RELATIVE)
+        return float(width);
+    if (flags & PRM_FLAG_HEIGHT_RELATIVE)
+        return float(height);
+    return 1.0f;
 }
 
 int

@@ -1,7 +1,7 @@
 #include "NP_ParmAngleJack.h"
 
 NP_ParmAngleJack::NP_ParmAngleJack(OP_Node *node, PRM_Base *parm, NP_State *state)
-    : NP_ParmJack(node, parm, state, "Angle Jack goes here...")
+    : NP_ParmJack(node, parm, state)
 {
 }
 

@@ -3,7 +3,7 @@
 
 #include "NP_ParmJack.h"
 
-// The angle jack: its row shows only the place-holder text.
+// The angle jack: an angle in degrees in a number field with its slider.
 class NP_ParmAngleJack : public NP_ParmJack
 {
 public:

@@ -1,21 +1,15 @@
 #ifndef NP_ParmJack_h
 #define NP_ParmJack_h
 
-#include "NP_ParmUnary.h"
+#include "NP_ParmNumber.h"
 
-// The base of the polar and angle jacks: the parameter's row with a
-// place-holder text where the jack goes.
-class NP_ParmJack : public NP_ParmUnary
+// The base of the polar and angle jacks: the parameter's row with the
+// value's number field and slider, so that the value can be read and typed.
+class NP_ParmJack : public NP_ParmNumber
 {
 public:
-    // The text is the jack's place-holder (kept, not copied).
-    NP_ParmJack(OP_Node *node, PRM_Base *parm, NP_State *state, const char *placeHolder);
+    NP_ParmJack(OP_Node *node, PRM_Base *parm, NP_State *state);
     ~NP_ParmJack() override;
-
-    UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
-
-private:
-    const char *myPlaceHolder;
 };
 
 #endif

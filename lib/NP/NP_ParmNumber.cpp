@@ -56,8 +56,15 @@ NP_ParmNumber::getSliderRange(float &low, float &high) const
         factor = 65535.0f;
     else
         return;
-    low = std::floor(low * factor + 0.5f);
-    high = std::floor(high * factor + 0.5f);
+    low *= factor;
+    high *= factor;
+    // Whole ends read better, but only where rounding keeps a range that a
+    // drag can move through: a small range of a small factor stays exact.
+    if (std::fabs(high - low) >= 10.0f)
+    {
+        low = std::floor(low + 0.5f);
+        high = std::floor(high + 0.5f);
+    }
 }
 
 void

@@ -23,7 +23,8 @@ public:
     const char *getClassName() const override { return "NP_ParmNumber"; }
 
     // The slider's ends for the declaration and image: the declared range
-    // (0 to 1 without one), scaled and rounded as the shown value is.
+    // (0 to 1 without one), scaled as the shown value is, and rounded to
+    // whole ends where the scaled range is wide enough to stay useful.
     void getSliderRange(float &low, float &high) const;
     SI_SliderText *getSlider() const { return mySlider; }
     bool isCompact() const { return myCompact; }

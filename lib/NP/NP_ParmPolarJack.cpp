@@ -1,7 +1,7 @@
 #include "NP_ParmPolarJack.h"
 
 NP_ParmPolarJack::NP_ParmPolarJack(OP_Node *node, PRM_Base *parm, NP_State *state)
-    : NP_ParmJack(node, parm, state, "Polar Jack goes here...")
+    : NP_ParmJack(node, parm, state)
 {
 }
 

@@ -3,7 +3,7 @@
 
 #include "NP_ParmJack.h"
 
-// The polar jack: its row shows only the place-holder text.
+// The polar jack: its value in a number field with its slider.
 class NP_ParmPolarJack : public NP_ParmJack
 {
 public:

@@ -27,6 +27,8 @@ NP_ParmString::createFeels(int column, NP_Base *owner, bool flat, bool noAligned
     else
         feel = new SI_TextEditField(nullptr, nullptr, 0, 18);
     feel->setValue(getUIValue());
+    // The text takes what the row leaves after its label and key column.
+    feel->setStretchHorizontal(true);
     UI_Feel *top = buildValueRow(feel, label.buffer(), column, owner, flat, noAligned);
     return top;
 }

@@ -453,6 +453,15 @@ NP_ParmUnary::setValue(const UT_Value &value)
             update(nullptr);
             return;
         }
+        // A value the parameter holds already is no edit: sending it would
+        // leave an undo step that changes nothing (a drag's release after
+        // its last step, a field confirmed unchanged).
+        UT_Value current;
+        if (subType == OP_ACTION_SET_PARM && !parm->isAnimated() && !parm->hasExpression() &&
+            parm->getValue(current, now) && current.getType() == value.getType() &&
+            (value.getType() == UT_Value::FLOAT ? current.getFloat() == value.getFloat()
+                                                : current == value))
+            return;
     }
     auto *msg =
         new OP_ActionParmSet(getAddress(), subType, getParmId(), currentTime(), value, true);

@@ -11,8 +11,8 @@ class UI_Value;
 // The base of the widgets that show one value of a parameter: an integer,
 // a float or a text. It owns the observable value the widget's feels are
 // bound to, fills it from the parameter, converts between the stored and
-// the shown value (scaled by a frame of the image's range or by the
-// image's bit depth), decides whether and how an edit goes to the node,
+// the shown value (scaled by the width or height of the image's frame, or
+// by the image's bit depth), decides whether and how an edit goes to the node,
 // and pairs the changes of one drag into one undo bloc.
 class NP_ParmUnary : public NP_Base
 {
@@ -66,14 +66,14 @@ public:
         unsigned flags = 0;       // the declaration's flag word
         int depth = 3;            // the image's bit depth (IM_BitDepth)
         bool scaledAsFloat = false;
-        float rangeFrame = 1.0f;  // the frame of flags 0x100 and 0x200
+        float rangeFrame = 1.0f;  // the frame's width (0x100) or height (0x200)
     };
     // The value kind of a declaration's type (0, 2, 5) and scaling.
     static UT_Value::Type shownType(int parmType, const Scaling &scaling);
     // The shown form of a stored float (integer or float kind).
     static UT_Value toShown(float stored, const Scaling &scaling);
     // The float to store for a shown value; false when it cannot be
-    // converted (a range-relative value whose range frame is 0).
+    // converted (an image-relative value whose frame size is 0).
     static bool fromShown(const UT_Value &shown, const Scaling &scaling, float &stored);
 
     // The scaling this widget's parameter and image give.

@@ -66,25 +66,32 @@ NP_StaticList::setScaledAsFloat(bool on)
 void
 NP_StaticList::addKey()
 {
+    // The members' keys are one undo step.
+    beginChange("Add key");
     for (int i = 0; i < numLookedAt(); ++i)
         if (getChild(i) && !getChild(i)->isKeyAtCurrentTime())
             getChild(i)->addKey();
+    endChange();
 }
 
 void
 NP_StaticList::deleteKey()
 {
+    beginChange("Delete key");
     for (int i = 0; i < numLookedAt(); ++i)
         if (getChild(i) && getChild(i)->isKeyAtCurrentTime())
             getChild(i)->deleteKey();
+    endChange();
 }
 
 void
 NP_StaticList::deleteAllKeys()
 {
+    beginChange("Delete all keys");
     for (int i = 0; i < numLookedAt(); ++i)
         if (getChild(i) && getChild(i)->isAnimated())
             getChild(i)->deleteAllKeys();
+    endChange();
 }
 
 void
@@ -143,7 +150,7 @@ NP_StaticList::decideOneRow() const
 }
 
 UI_Feel *
-NP_StaticList::createFeels(int column, NP_Base *owner, bool, bool)
+NP_StaticList::createFeels(int column, NP_Base *owner, bool flat, bool)
 {
     if (!dynamic_cast<PRM_List *>(getParm()))
     {
@@ -152,7 +159,7 @@ NP_StaticList::createFeels(int column, NP_Base *owner, bool, bool)
         return nullptr;
     }
     myOneRow = decideOneRow();
-    UI_Feel *top = myOneRow ? buildListRow(column, owner) : buildTree(column, owner);
+    UI_Feel *top = myOneRow ? buildListRow(column, owner, flat) : buildTree(column, owner);
     setTopFeel(top);
     if (top && getParm())
         top->setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
@@ -171,14 +178,17 @@ NP_StaticList::linkGroup()
 }
 
 UI_Feel *
-NP_StaticList::buildListRow(int column, NP_Base *owner)
+NP_StaticList::buildListRow(int column, NP_Base *owner, bool flat)
 {
     UT_CharString label;
     getParmLabel(label);
     UI_Feel *top = nullptr;
     UI_Container *row = nullptr;
     NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, label.buffer(), column, owner, true, true);
+    // A row of its own is a tree level of this list, so that the key
+    // menu's requests (add key, delete keys) reach the list, which passes
+    // them to its members.
+    buildRow(top, row, aligned, label.buffer(), column, owner, flat, true);
     if (!row)
         return nullptr;
     bool animatable = getDecl() && (getDecl()->getFlags() & PRM_FLAG_ANIMATE);

@@ -37,7 +37,7 @@ public:
     // Added to the row's key column (nothing here).
     virtual void addExtraControls(UI_Container *row, UI_Container *column);
     virtual UI_Feel *buildTree(int column, NP_Base *owner);
-    virtual UI_Feel *buildListRow(int column, NP_Base *owner);
+    virtual UI_Feel *buildListRow(int column, NP_Base *owner, bool flat);
 
     // Whether the list goes in one row: the widget codes of rows, or a
     // uniform list of at least two members (flag 0x20000000) outside a

@@ -603,6 +603,12 @@ UI_TextEdit::handleKey(RE_Event *event)
         backspace();
     else if (key == RE_KEY_DELETE)
         deleteForward();
+    else if (key == RE_KEY_A && event->isCtrlDown() && !event->isAltDown())
+    {
+        // Ctrl+A selects the whole text, so that typing replaces it.
+        selectAll();
+        myRedrawState = 3;
+    }
     else if (event->getChar() != 0 && !event->isCtrlDown() && !event->isAltDown())
         typeCharacter(char(event->getChar()));
     else

@@ -21,6 +21,8 @@
 #include "SI_Range.h"
 #include "SI_TextEditField.h"
 #include "SI_ValueSlider.h"
+#include "UI_Container.h"
+#include "UI_Value.h"
 #include "UI_Range.h"
 
 #include <memory>
@@ -266,36 +268,46 @@ TEST_F(NPLayers, TheKeyButtonDrawsItsBevelAroundTheIcon)
 
 namespace {
 
-// The two jacks are classes of their own; their rows show only where the
-// jack goes.
-TEST_F(NPLayers, TheJacksShowTheirPlaceHolders)
+// The two jacks are classes of their own; their rows hold the value's
+// number field and slider, which show the stored value, and no
+// place-holder text.
+TEST_F(NPLayers, TheJacksShowTheirValueInASlider)
 {
     PRM_DeclList parms;
-    parms.append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("pivot", "Pivot"), PRM_DeclDefault(0.0f),
+    parms.append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("pivot", "Pivot"), PRM_DeclDefault(0.25f),
                           PRM_DeclRange(), PRM_UI_POLAR_JACK));
-    parms.append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("turn", "Turn"), PRM_DeclDefault(0.0f),
-                          PRM_DeclRange(), PRM_UI_ANGLE_JACK));
+    parms.append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("turn", "Turn"), PRM_DeclDefault(45.0f),
+                          PRM_DeclRange(UT_Value(0.0f), UT_Value(360.0f)), PRM_UI_ANGLE_JACK));
     OP_Node *jacks = makeTestNode(parms, "jacks");
     ASSERT_NE(jacks, nullptr);
     struct Row
     {
-        const char *parm, *text;
+        const char *parm;
+        float value, low, high;
         bool polar;
     };
-    for (const Row &row : {Row{"pivot", "Polar Jack goes here...", true},
-                           Row{"turn", "Angle Jack goes here...", false}})
+    for (const Row &row : {Row{"pivot", 0.25f, 0.0f, 1.0f, true},
+                           Row{"turn", 45.0f, 0.0f, 360.0f, false}})
     {
         std::unique_ptr<NP_Base> jack = widgetOf(jacks, row.parm);
         ASSERT_NE(jack, nullptr) << row.parm;
         EXPECT_EQ(dynamic_cast<NP_ParmPolarJack *>(jack.get()) != nullptr, row.polar);
         EXPECT_EQ(dynamic_cast<NP_ParmAngleJack *>(jack.get()) != nullptr, !row.polar);
-        auto *feels = dynamic_cast<UI_Container *>(jack->createFeels(0, nullptr, true, true));
+        UI_Feel *feels = jack->createFeels(0, nullptr, true, true);
         ASSERT_NE(feels, nullptr) << row.parm;
-        std::vector<std::string> texts;
-        for (int i = 0; i < feels->getNumChildren(); ++i)
-            if (auto *label = dynamic_cast<NP_Label *>(feels->getChild(i)))
-                texts.push_back(label->getText() ? label->getText() : "");
-        EXPECT_EQ(texts, std::vector<std::string>{row.text}) << row.parm;
+        auto *number = dynamic_cast<NP_ParmNumber *>(jack.get());
+        ASSERT_NE(number, nullptr) << row.parm;
+        ASSERT_NE(number->getSlider(), nullptr) << row.parm;
+        ASSERT_NE(number->getUIValue(), nullptr) << row.parm;
+        EXPECT_FLOAT_EQ(number->getUIValue()->getFloat(), row.value) << row.parm;
+        float low = -1.0f, high = -1.0f;
+        number->getSliderRange(low, high);
+        EXPECT_FLOAT_EQ(low, row.low) << row.parm;
+        EXPECT_FLOAT_EQ(high, row.high) << row.parm;
+        auto *container = dynamic_cast<UI_Container *>(feels);
+        ASSERT_NE(container, nullptr);
+        for (int i = 0; i < container->getNumChildren(); ++i)
+            EXPECT_EQ(dynamic_cast<NP_Label *>(container->getChild(i)), nullptr) << row.parm;
     }
 }
 

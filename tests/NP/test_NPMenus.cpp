@@ -2,6 +2,7 @@
 // declaration, its inputs' channel counts, the fonts), which entry shows
 // for the stored value, and what a choice sends (tokens, not labels).
 
+#include "COP_Table.h"
 #include "COP_TestNodes.h"
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"
@@ -12,6 +13,7 @@
 #include "NP_ParmEyeDropperMenu.h"
 #include "NP_ParmFontMenu.h"
 #include "NP_ParmMenu.h"
+#include "NP_ParmRGBASelect.h"
 #include "NP_WidgetTestSupport.h"
 #include "NP_fontMenuChoices.h"
 #include "NP_parmMenuChoices.h"
@@ -25,6 +27,7 @@
 #include "UI_Event.h"
 #include "UT_CharString.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -338,6 +341,36 @@ TEST_F(NPMenus, TheEyeDroppersPickMode)
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->getPickStyle(), 0);
     EXPECT_EQ(color->getPickMode(), 2);
+}
+
+// A masked node's channel rows: the channel selection is the row of
+// channel toggles, and the mask channel's menu, with no mask connected,
+// still offers and shows the stored default channel.
+TEST_F(NPMenus, AMaskedNodeShowsItsChannelChoices)
+{
+    std::unique_ptr<OP_Node> blur(COP_Table::get()->createNode("blur", nullptr, "soft"));
+    ASSERT_NE(blur, nullptr);
+    std::unique_ptr<NP_Base> select = widgetOf(blur.get(), "channel_select");
+    EXPECT_NE(dynamic_cast<NP_ParmRGBASelect *>(select.get()), nullptr);
+
+    auto *parm = dynamic_cast<PRM_Parm *>(blur->getParm("mask_channel"));
+    ASSERT_NE(parm, nullptr);
+    int stored = -1;
+    ASSERT_TRUE(parm->getInt(stored));
+    ASSERT_GE(stored, 4);  // past the four channels offered without a mask
+    std::unique_ptr<NP_Base> widget = widgetOf(blur.get(), "mask_channel");
+    auto *menu = dynamic_cast<NP_ParmMenu *>(widget.get());
+    ASSERT_NE(menu, nullptr);
+    menu->createFeels(0, nullptr, false, false);
+    const std::vector<std::string> offered = tokens(menu);
+    ASSERT_GT(offered.size(), size_t(stored));
+    EXPECT_EQ(std::vector<std::string>(offered.begin(), offered.begin() + 4),
+              (std::vector<std::string>{"red", "green", "blue", "alpha"}));
+    EXPECT_EQ(menu->getChoices()->getInt(), stored);
+    EXPECT_EQ(menu->getChoices()->getEntries()[size_t(stored)].label,
+              "Channel " + std::to_string(stored + 1));
+    widget.reset();
+    select.reset();
 }
 
 } // namespace

@@ -114,6 +114,36 @@ TEST_F(NPUnary, TheSendDecision)
     }
 }
 
+// A value the parameter holds already is no edit: confirming it again
+// (a field confirmed unchanged, a drag's release on its last step) sends
+// nothing, so it leaves no undo step that changes nothing.
+TEST_F(NPUnary, TheStoredValueIsNotSentAgain)
+{
+    NP_ParmUnary widget(node, size, state.get());
+    widget.createUIValue();
+    change(widget, UI_VALUE_CHANGED, 7.5f);
+    dispatch();
+    UT_Value stored;
+    ASSERT_TRUE(size->getValue(stored, UT_Frame(1.0f)));
+    ASSERT_FLOAT_EQ(stored.getFloat(), 7.5f);
+    struct Row
+    {
+        float shown;
+        std::vector<std::string> sent;
+    };
+    const Row rows[] = {
+        {7.5f, {}},
+        {7.5001f, {"setparm"}},  // any change goes
+    };
+    for (const Row &row : rows)
+    {
+        startRecording();
+        change(widget, UI_VALUE_CHANGED, row.shown);
+        EXPECT_EQ(words(), row.sent) << row.shown;
+        stopRecording();
+    }
+}
+
 TEST_F(NPUnary, ScalingRoundTrips)
 {
     typedef NP_ParmUnary::Scaling S;

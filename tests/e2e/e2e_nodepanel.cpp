@@ -1,0 +1,179 @@
+// The node panel worked as a user works it, in vonk_gui on a project of
+// colour bars (720 x 486) and a transform of them: the transform's tile is
+// picked in the worksheet, a pivot is typed in pixels (its whole text
+// selected by a triple click), keys are added on the paired Scale row at
+// frames 1 and 10, the width at frame 10 is typed over its selected text
+// (Ctrl+A), and the project is saved. The saved file holds the pivot as
+// the fraction of the image's width and the width's curve through both
+// keys. A new text node, its font left at the default, renders: the
+// default font is installed with the programs.
+//
+// The places clicked are those of the project's window layout (a main
+// window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
+
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace E2E_Util;
+
+void
+pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The places of the layout, on the screen.
+struct Place
+{
+    int x, y;
+};
+const Place theMoveTile = {735, 713};
+const Place thePivotX = {222, 631};
+const Place theScaleW = {222, 583};
+const Place theScaleKey = {607, 583};
+const Place theAddKey = {625, 606};
+const Place theFrame = {62, 976};
+const Place theViewer = {640, 300};
+// The rows of the node panel.
+const Place thePanelRows = {20, 500};
+const int thePanelWidth = 560, thePanelHeight = 200;
+
+class Panel
+{
+public:
+    Panel(E2E_Scene &scene, Window main) : myScene(scene), myMain(main)
+    {
+        Window child = 0;
+        XTranslateCoordinates(scene.x().display(), main, DefaultRootWindow(scene.x().display()),
+                              0, 0, &myLeft, &myTop, &child);
+    }
+    void click(Place p, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            myScene.x().click(myMain, p.x - myLeft, p.y - myTop);
+        pause(300);
+    }
+    // Clicks into a field, selects its whole text, types the text over it
+    // and commits it with Return.
+    void retype(Place field, const std::string &text, bool byKeys)
+    {
+        if (byKeys)
+        {
+            click(field);
+            myScene.x().pressKeyWith(XK_Control_L, XK_a);
+        }
+        else
+        {
+            click(field, 3);
+        }
+        myScene.x().typeText(text);
+        myScene.x().pressKey(XK_Return);
+        pause(500);
+    }
+    // Opens the Scale row's key menu and lets go on "Add key".
+    void addScaleKey()
+    {
+        myScene.x().drag(myMain, theScaleKey.x - myLeft, theScaleKey.y - myTop,
+                         theAddKey.x - myLeft, theAddKey.y - myTop);
+        pause(500);
+    }
+    // The pixels of a rectangle given on the screen.
+    std::vector<unsigned long> area(Place from, int width, int height) const
+    {
+        return myScene.x().readArea(myMain, from.x - myLeft, from.y - myTop, width, height);
+    }
+    void save()
+    {
+        myScene.x().movePointer(myMain, theViewer.x - myLeft, theViewer.y - myTop);
+        myScene.x().pressKeyWith(XK_Control_L, XK_s);
+    }
+
+private:
+    E2E_Scene &myScene;
+    Window myMain;
+    int myLeft = 0, myTop = 0;
+};
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_nodepanel", argc, argv);
+    if (int status = scene.setUp({"nodepanel.vonk", "nodepanel_text.vonk"}))
+        return status;
+    const std::string project = scene.dir() + "/nodepanel.vonk";
+    const std::string before = readFile(project);
+
+    E2E_Child gui;
+    const Window main = scene.startGui(gui, {"nodepanel.vonk"});
+    if (!main)
+        return scene.fail("no main window within 60 s");
+    pause(2000);
+    Panel panel(scene, main);
+
+    scene.say("the transform's tile picked; a pivot of 180 px typed");
+    // The panel fills with the transform's rows once the tile is picked
+    // (picked again while the worksheet is still drawing).
+    auto rows = [&] { return panel.area(thePanelRows, thePanelWidth, thePanelHeight); };
+    const std::vector<unsigned long> empty = rows();
+    if (empty.empty() || !waitFor(30, [&] {
+            panel.click(theMoveTile);
+            return waitFor(2, [&] { return rows() != empty; });
+        }))
+        return scene.fail("picking the transform's tile showed no rows in the node panel");
+    pause(700);
+    panel.retype(thePivotX, "180", false);
+
+    scene.say("keys on Scale at frames 1 and 10; the width typed at frame 10");
+    panel.addScaleKey();
+    panel.retype(theFrame, "10", false);
+    panel.addScaleKey();
+    panel.retype(theScaleW, "2", true);
+
+    panel.save();
+    std::string saved;
+    if (!waitFor(20, [&] {
+            saved = readFile(project);
+            return saved != before && saved.find("%% Node GUI") != std::string::npos;
+        }))
+        return scene.fail("Ctrl+S did not save " + project);
+    gui.signal(SIGHUP);
+    gui.wait(20);
+
+    const size_t move = saved.find("move = transform( bars )");
+    const size_t end = saved.find('}', move);
+    if (move == std::string::npos || end == std::string::npos)
+        return scene.fail("the saved project has no transform \"move\":\n" + saved);
+    const std::string block = saved.substr(move, end - move);
+    // 180 px of the 720 px wide bars.
+    if (block.find("pivot.x: 0.25;") == std::string::npos)
+        return scene.fail("the pivot typed as 180 px is not stored as 0.25:\n" + block);
+    // The width's curve: 1 at frame 1 (the first key), 2 at frame 10 (the
+    // second key, then the width typed over its selected text).
+    if (block.find("scale.width: constant 1@1 linear 2@10 constant;") == std::string::npos)
+        return scene.fail("the Scale width has no curve through 1@1 and 2@10:\n" + block);
+    scene.say("saved: " + block.substr(block.find('{')));
+
+    // The text node's default font is there: the frame is written.
+    E2E_Child render;
+    const std::string renderLog = scene.root() + "/vonk_render.log";
+    if (!render.start({scene.render(), "nodepanel_text.vonk"}, scene.dir(),
+                      scene.settings(scene.home()), renderLog))
+        return scene.fail("cannot start " + scene.render());
+    const int status = render.wait(120);
+    if (status != 0 || !exists(scene.dir() + "/out/title.0001.tif"))
+        return scene.fail("a new text node did not render (" + endOf(status) + "):\n" +
+                          readFile(renderLog));
+    return scene.pass();
+}
