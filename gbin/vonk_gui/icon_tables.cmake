@@ -1,16 +1,18 @@
 # Makes the two sources of the built-in icon tables from the icon list:
 #
 #   cmake -DLIST=icons.txt -DGENERAL=out.cpp -DNODES=out.cpp
-#         -DICONGEN=prog -DICON2C=prog -DWORK=dir -P icon_tables.cmake
+#         -DICONGEN=prog -DICON2C=prog -DWORK=dir -DSYMBOLFONT=font.ttf
+#         -DTEXTFONT=font.ttf -P icon_tables.cmake
 #
-# For each icon of the list, icongen writes its picture under WORK and
+# For each icon of the list, icongen draws its picture under WORK from the
+# line's drawing words (glyphs of SYMBOLFONT, labels in TEXTFONT) and
 # icon2c appends that picture's source to the table it belongs to ("Nodes/"
 # icons to NODES, the others to GENERAL). Each source ends with a check of
 # every generated size against the list and with the table: one row per
 # icon (name, width, height, data) in the list's order, then a null row.
 # A source is replaced only once it is complete.
 cmake_minimum_required(VERSION 3.25)
-foreach(var LIST GENERAL NODES ICONGEN ICON2C WORK)
+foreach(var LIST GENERAL NODES ICONGEN ICON2C WORK SYMBOLFONT TEXTFONT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "icon_tables.cmake: ${var} is not set")
   endif()
@@ -32,13 +34,14 @@ foreach(out IN ITEMS GENERAL NODES)
 endforeach()
 
 foreach(line IN LISTS lines)
-  string(REGEX MATCH "^([^ ]+) ([0-9]+) ([0-9]+)$" matched "${line}")
+  string(REGEX MATCH "^([^ ]+) ([0-9]+) ([0-9]+)( +[^ ].*)$" matched "${line}")
   if(NOT matched)
-    message(FATAL_ERROR "${LIST}: bad line '${line}' (name width height)")
+    message(FATAL_ERROR "${LIST}: bad line '${line}' (name width height drawing...)")
   endif()
   set(name ${CMAKE_MATCH_1})
   set(width ${CMAKE_MATCH_2})
   set(height ${CMAKE_MATCH_3})
+  separate_arguments(drawing UNIX_COMMAND "${CMAKE_MATCH_4}")
   # The rows must be in byte order of the names, each name once.
   if(NOT previous STREQUAL "" AND NOT previous STRLESS name)
     message(FATAL_ERROR "${LIST}: '${name}' is not after '${previous}' in byte order")
@@ -65,9 +68,10 @@ foreach(line IN LISTS lines)
   get_filename_component(folder ${picture} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
   execute_process(COMMAND ${ICONGEN} ${picture} ${width} ${height} ${name}
-    RESULT_VARIABLE status)
+    ${SYMBOLFONT} ${TEXTFONT} ${drawing}
+    RESULT_VARIABLE status ERROR_VARIABLE said)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "icongen failed for '${name}'")
+    message(FATAL_ERROR "${LIST}: icongen failed for '${name}': ${said}")
   endif()
   # Run in WORK, so that the source names each picture by its icon name.
   execute_process(COMMAND ${ICON2C} ${name} ${name} ${${out}}.part

@@ -2,13 +2,24 @@
 
 #include "COPUI_Looks.h"
 #include "LO_Icon.h"
+#include "LO_Text.h"
 
 #include <algorithm>
+
+namespace
+{
+// The text alignment code of a block at the bottom with centred lines.
+const int theLabelUnderIcon = 4;
+} // namespace
 
 COPUI_NodeMenuIconButton::COPUI_NodeMenuIconButton(const char *label, UI_Value *widthValue,
                                                    CMD_Command *command, bool custom)
     : SI_Button(label, UI_Button::PUSH, 12, 2, 0, 0, 1, 1), myStripWidth(widthValue)
 {
+    // The label sits at the bottom, centred, so that the icon drawn at the
+    // top leaves it in view.
+    if (auto *text = dynamic_cast<LO_Text *>(getLook()))
+        text->setJustification(theLabelUnderIcon);
     if (label && *label)
     {
         if (COPUI_Looks *looks = COPUI_Looks::get())

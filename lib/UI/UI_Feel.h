@@ -193,8 +193,14 @@ public:
     void setValue(UI_Value *value);
     UI_Value *getValue() const { return myValue; }
     UI_Feel *getParent() const { return myParent; }
-    // The help strings, stored as given (not owned).
-    void setHelpTag(const char *text) { myHelpTag = text; }
+    // The pop-up help tip for a key: the pop-up help manager's popup text
+    // for it, null when the key has none or an empty one, so that no tip
+    // shows. The key itself is kept, not owned, for getHelpKey.
+    void setHelpTag(const char *key);
+    const char *getHelpKey() const { return myHelpKey; }
+    // The popup text registered for a key, null for none or an empty one.
+    static const char *findPopupText(const char *key);
+    // The other help strings, stored as given (not owned).
     void setHelpText(const char *text) { myHelpText = text; }
     void setHelpFile(const char *text) { myHelpFile = text; }
     // Takes the window as the feel's own: realised inside its parent
@@ -424,6 +430,7 @@ private:
     int myX = 0, myY = 0, myWidth = 0, myHeight = 0;
     int myPlacedX = 0, myPlacedY = 0, myPlacedWidth = 0, myPlacedHeight = 0;
     const char *myHelpTag = nullptr;
+    const char *myHelpKey = nullptr;
     const char *myHelpText = nullptr;
     const char *myHelpFile = nullptr;
 };

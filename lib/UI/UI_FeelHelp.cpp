@@ -13,6 +13,7 @@
 #include "UI_Settings.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
+#include "UT_PopupHelpMgr.h"
 
 #include <cstring>
 
@@ -48,6 +49,21 @@ UI_Feel::getManualLocation()
     return theManualLocation.buffer() ? theManualLocation.buffer() : "";
 }
 
+const char *
+UI_Feel::findPopupText(const char *key)
+{
+    UT_PopupHelpMgr *help = key ? UT_PopupHelpMgr::get() : nullptr;
+    const char *text = help ? help->getPopupText(key) : nullptr;
+    return text && *text ? text : nullptr;
+}
+
+void
+UI_Feel::setHelpTag(const char *key)
+{
+    myHelpKey = key;
+    myHelpTag = findPopupText(key);
+}
+
 void
 UI_Feel::setHelpTextValue(UI_Value *value)
 {
@@ -80,7 +96,7 @@ UI_Feel::armHelpTag()
     s.myArmed = nullptr;
     if (helpTagsEnabled())
         for (UI_Feel *f = this; f; f = f->myParent)
-            if (f->getHelpTag())
+            if (f->getHelpTag() && *f->getHelpTag())
             {
                 s.myArmed = f;
                 break;

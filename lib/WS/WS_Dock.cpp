@@ -1,5 +1,7 @@
 #include "WS_Dock.h"
 
+#include "WS_HelpTags.h"
+
 #include "COPUI_Action.h"
 #include "COPUI_CopyPaste.h"
 #include "COPUI_Environment.h"
@@ -144,6 +146,8 @@ WS_Dock::start()
         return false;
     if (!WS_Network::start())
         return false;
+    // The worksheet's pop-up help, known before any of its widgets is made.
+    WS_HelpTags::registerHelp();
     if (!theNavigatorCreator)
         theNavigatorCreator = new DOCK_ChildCreator("Navigator", "navigator",
                                                     DOCK_ChildId(DOCK_TYPE, 1, 2), 0x80000201u,

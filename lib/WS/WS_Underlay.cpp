@@ -136,7 +136,8 @@ WS_Underlay::isEditing() const
 const char *
 WS_Underlay::getHelpTag() const
 {
-    return isEditing() ? "worksheet.underlay.textedit" : "worksheet.underlay";
+    // Its tip follows what a click does now: edit the text or the underlay.
+    return findPopupText(isEditing() ? "worksheet.underlay.textedit" : "worksheet.underlay");
 }
 
 void

@@ -25,6 +25,7 @@
 #include "SI_ButtonStrip.h"
 #include "SI_Icons.h"
 #include "SI_Label.h"
+#include "SI_TestSupport.h"
 #include "UI_MenuPopper.h"
 #include "UI_Value.h"
 
@@ -397,6 +398,57 @@ TEST_F(COPUINodeMenus, RebuildAfterPreferenceChange)
     EXPECT_EQ(strip.getSelectedGroupValue()->getInt(), indexOf("Favorites"));
     EXPECT_EQ(states(strip.getPages()[indexOf("Test")]),
               "Filt Four Grow Join Out Src Src Three Two ");
+}
+
+// Drawn, an icon button keeps its label in view: the icon at the top and,
+// under it, every pixel of the label as the text look draws it alone.
+TEST_F(COPUINodeMenus, IconButtonDrawsItsLabelUnderItsIcon)
+{
+    SIregisterPicture("Nodes/unknown.tiff", 12, 8, 255, 0, 0);
+    UI_Value width(0);
+    COPUI_NodeMenuIconButton button("Src", &width, nullptr, false);
+    ASSERT_NE(button.getIconLook(), nullptr);
+    int w = 0, h = 0;
+    button.getNaturalSize(w, h);
+    ASSERT_LE(w, W);
+    ASSERT_LE(h, H);
+    button.setGeometry(0, 0, w, h);
+    button.setOpen(true);
+    beginWhite();
+    button.draw(*r);
+    const std::vector<unsigned long> drawn = endAndRead();
+    beginWhite();
+    button.getLook()->setState(true, false, false, false, false, false);
+    button.getLook()->draw(r, 0, 0, w, h, nullptr);
+    const std::vector<unsigned long> alone = endAndRead();
+    ASSERT_EQ(drawn.size(), size_t(W * H));
+    ASSERT_EQ(alone.size(), size_t(W * H));
+
+    const unsigned long red = pixelOf(UT_Color(UT_Color::RGB, 1, 0, 0));
+    int iconPixels = 0, iconBottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(drawn, x, y) == red)
+            {
+                ++iconPixels;
+                iconBottom = y;
+            }
+    EXPECT_EQ(iconPixels, 12 * 8);
+    // The label's ink: what the text look alone draws inside its bevel
+    // other than its background.
+    const unsigned long background = at(alone, 3, 3);
+    int ink = 0, hidden = 0, overIcon = 0;
+    for (int y = 3; y < h - 3; ++y)
+        for (int x = 3; x < w - 3; ++x)
+            if (at(alone, x, y) != background)
+            {
+                ++ink;
+                hidden += at(drawn, x, y) != at(alone, x, y);
+                overIcon += y <= iconBottom;
+            }
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(overIcon, 0);
 }
 
 // The text menu list of one group and the icon strip of one group.

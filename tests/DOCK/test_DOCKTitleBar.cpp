@@ -220,7 +220,7 @@ TEST_F(DOCKTitleBar, ViewMoverMenuIsBuiltOnceForTheView)
     ASSERT_NE(bar, nullptr);
     auto *mover = dynamic_cast<DOCK_ViewMoverButton *>(bar->getMover());
     ASSERT_NE(mover, nullptr);
-    EXPECT_STREQ(mover->getHelpTag(), "dock.move.replace");
+    EXPECT_STREQ(mover->getHelpKey(), "dock.move.replace");
 
     RE_Event press(MSG_Address(), RE_Event::RIGHT_PRESS, nullptr, 0x4, 20, 5);
     RE_Event release(MSG_Address(), RE_Event::RIGHT_RELEASE, nullptr, 0, 20, 5);

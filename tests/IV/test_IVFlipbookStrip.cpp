@@ -211,7 +211,7 @@ TEST_F(IVFlipbookStrip, LoopingSelectorShowsTheBehaviourAndItsItemsRunTheCommand
     made->updateChildBar();
     IV_PlaybackLoopingSelect *select = made->getLoopSelect();
     ASSERT_NE(select, nullptr);
-    EXPECT_STREQ(select->getHelpTag(), "flipbook_loop");
+    EXPECT_STREQ(select->getHelpKey(), "flipbook_loop");
     auto *menu = dynamic_cast<SI_MenuStrip *>(select->getMenu());
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getNumChildren(), 3);
@@ -265,13 +265,13 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
     made->updateChildBar();
     SI_UserTimeScooter *scooter = made->getScooter();
     ASSERT_NE(scooter, nullptr);
-    EXPECT_STREQ(scooter->getHelpTag(), "flipbook_scooter");
+    EXPECT_STREQ(scooter->getHelpKey(), "flipbook_scooter");
     EXPECT_EQ(scooter->getRangeValue(), made->getRangeValue());
     UI_Container *row = dynamic_cast<UI_Container *>(scooter->getParent());
     ASSERT_NE(row, nullptr);
     std::vector<std::string> tags;
     for (UI_Feel *child : row->getChildren())
-        tags.push_back(child->getHelpTag() ? child->getHelpTag() : "");
+        tags.push_back(child->getHelpKey() ? child->getHelpKey() : "");
     EXPECT_EQ(tags, (std::vector<std::string>{"flipbook_scooter", "flipbook_by", "flipbook_loop",
                                               "flipbook_fps", "", ""}));
     made->updateChildBar();
@@ -288,7 +288,7 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
     EXPECT_EQ(parts[2], vcr->getTransportButton(1));
     EXPECT_EQ(parts[parts.size() - 2], vcr->getTransportButton(2));
     EXPECT_EQ(parts.back(), vcr->getTransportButton(3));
-    EXPECT_STREQ(vcr->getTransportButton(2)->getHelpTag(), "flipbook_play_foreward");
+    EXPECT_STREQ(vcr->getTransportButton(2)->getHelpKey(), "flipbook_play_foreward");
     UI_Value one(1);
     vcr->getTransportButton(IV_DockStripFlipbook::PLAY_FORWARD)
         ->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
@@ -345,7 +345,7 @@ TEST_F(IVMainStrip, FiveSelectorsInOrderEachOnTheState)
         std::vector<std::string> tags;
         for (IV_StateSelect *select : strip->getSelectors())
         {
-            tags.push_back(select->getHelpTag() ? select->getHelpTag() : "");
+            tags.push_back(select->getHelpKey() ? select->getHelpKey() : "");
             EXPECT_EQ(select->getState(), state) << tags.back();
             EXPECT_EQ(select->getParent(), strip->getSelectors()[0]->getParent());
         }
@@ -491,7 +491,7 @@ collectHelpTags(UI_Feel *feel, std::vector<std::string> &tags)
     if (!feel)
         return;
     // The viewer's own tags; the toolkit's widgets bring theirs.
-    const std::string tag = feel->getHelpTag() ? feel->getHelpTag() : "";
+    const std::string tag = feel->getHelpKey() ? feel->getHelpKey() : "";
     if (tag.rfind("viewer_", 0) == 0 || tag.rfind("flipbook_", 0) == 0)
         tags.push_back(tag);
     if (auto *container = dynamic_cast<UI_Container *>(feel))

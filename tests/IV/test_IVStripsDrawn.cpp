@@ -176,7 +176,7 @@ namespace {
 UI_Feel *
 findTagged(UI_Feel *feel, const char *tag)
 {
-    if (feel->getHelpTag() && std::string(feel->getHelpTag()) == tag)
+    if (feel->getHelpKey() && std::string(feel->getHelpKey()) == tag)
         return feel;
     if (auto *container = dynamic_cast<UI_Container *>(feel))
         for (UI_Feel *child : container->getChildren())

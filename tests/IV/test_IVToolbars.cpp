@@ -280,7 +280,7 @@ TEST_F(IVToolbars, TheStripBuildsOneControlPerShownParameter)
     EXPECT_NE(dynamic_cast<SI_ButtonStrip *>(controlOf(*bar, "pick")), nullptr);
     EXPECT_NE(dynamic_cast<DC_ParmIconButton *>(controlOf(*bar, "snap")), nullptr);
     EXPECT_NE(dynamic_cast<DC_ParmButton *>(controlOf(*bar, "reset")), nullptr);
-    EXPECT_STREQ(controlOf(*bar, "mode")->getHelpTag(), "overlay_overlay_test.mode");
+    EXPECT_STREQ(controlOf(*bar, "mode")->getHelpKey(), "overlay_overlay_test.mode");
     EXPECT_EQ(bar->getControls()->getNumChildren(), 6);
     UT_Value value;
     for (const auto &expect : {std::make_pair("show", 1), std::make_pair("mode", 1),

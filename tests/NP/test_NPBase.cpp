@@ -204,7 +204,7 @@ TEST_F(NPBase, TheRowHandsItsCommandsToTheWidget)
 {
     UI_Feel *top = widget->createFeels(0, nullptr, false, false);
     ASSERT_NE(dynamic_cast<NP_BaseHierarchy *>(top), nullptr);
-    EXPECT_STREQ(top->getHelpTag(), "plate.size");
+    EXPECT_STREQ(top->getHelpKey(), "plate.size");
     startRecording();
     at(3.0f);
     COPUI_Action add(COPUI_Action::ADD_KEY);

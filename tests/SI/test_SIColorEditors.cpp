@@ -196,7 +196,7 @@ TEST_F(SIColorEditors, RgbSliders)
         EXPECT_EQ(seen.reasons, std::vector<int>{UI_VALUE_ACTIVE});
 
         group.setHelpTags("r", "g", "b", "a", "o");
-        EXPECT_STREQ(group.getSlider(n - 1)->getHelpTag(), c.labels.back() == "O:" ? "o"
+        EXPECT_STREQ(group.getSlider(n - 1)->getHelpKey(), c.labels.back() == "O:" ? "o"
                                                           : c.labels.back() == "A:" ? "a"
                                                                                     : "b");
         group.setHelpTexts("R", "G", "B", nullptr, nullptr);
@@ -347,7 +347,7 @@ TEST_F(SIColorEditors, EyeDropperMenuButton)
     EXPECT_EQ(button.areaKind(), 1);
     EXPECT_EQ(button.statistic(), 0);
     EXPECT_STREQ(button.getShownLabel(), "Scrub/Avg");
-    EXPECT_STREQ(button.getHelpTag(), "colorpicking_menu");
+    EXPECT_STREQ(button.getHelpKey(), "colorpicking_menu");
     bool found = false;
     for (const UT_PopupHelpEntry *e = SI_Start::getHelpTable(); e->key; ++e)
         found = found || std::strcmp(e->key, "colorpicking_menu") == 0;

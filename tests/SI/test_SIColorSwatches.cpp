@@ -107,7 +107,7 @@ TEST_F(SISwatches, WithoutAValueEverythingGoesToTheParent)
     swatch->getNaturalSize(w, h);
     EXPECT_EQ(w, 16);
     EXPECT_EQ(h, 16);
-    EXPECT_STREQ(swatch->getHelpTag(), "colorpalette.strip.button");
+    EXPECT_STREQ(swatch->getHelpKey(), "colorpalette.strip.button");
     RE_Event event = ev(RE_Event::MOTION, 2, 2);
     EXPECT_EQ(swatch->dragOver(drag(), event, nullptr), &parent);
     swatch->dropped(drag(), event);

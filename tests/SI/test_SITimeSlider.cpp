@@ -227,7 +227,7 @@ TEST_F(SITimeSlider, TransportButtons)
         auto *button = dynamic_cast<SI_IconButton *>(vcr.getChild(i));
         ASSERT_NE(button, nullptr) << i;
         EXPECT_EQ(button->getType(), rows[i].type) << i;
-        EXPECT_STREQ(button->getHelpTag(), rows[i].help);
+        EXPECT_STREQ(button->getHelpKey(), rows[i].help);
         EXPECT_NE(button->getLook(), nullptr) << i;
         EXPECT_TRUE(button->isValueSensitive());
     }

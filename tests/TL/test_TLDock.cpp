@@ -284,7 +284,7 @@ TEST_F(TLDock, ToolStripSwitchesThumbnails)
     strip->updateChildBar();
     SI_Button *button = strip->getThumbnailButton();
     ASSERT_NE(button, nullptr);
-    EXPECT_STREQ(button->getHelpTag(), "timeline.thumbnails");
+    EXPECT_STREQ(button->getHelpKey(), "timeline.thumbnails");
     EXPECT_EQ(button->getValue(), strip->getThumbnailValue());
     strip->updateChildBar();
     EXPECT_EQ(strip->getThumbnailButton(), button) << "made once";

@@ -354,11 +354,11 @@ TEST_F(TLTimeline, WorkAreaHandsItsValuesToTheState)
     EXPECT_EQ(state->getViewOffsetYValue(), canvas->getScrollY());
     EXPECT_EQ(state->getViewScaleValue(), area->getViewScale());
     EXPECT_EQ(area->getRuler()->getScaleValue(), area->getViewScale());
-    EXPECT_STREQ(area->getRuler()->getHelpTag(), "sliderinfinite.scrollandscale");
+    EXPECT_STREQ(area->getRuler()->getHelpKey(), "sliderinfinite.scrollandscale");
     EXPECT_FLOAT_EQ(state->getViewScaleX(), 1.0f);
     auto *corner = dynamic_cast<UI_Button *>(area->getCorner());
     ASSERT_NE(corner, nullptr);
-    EXPECT_STREQ(corner->getHelpTag(), "scrollinfinite.center");
+    EXPECT_STREQ(corner->getHelpKey(), "scrollinfinite.center");
     ASSERT_NE(corner->getCommand(), nullptr);
     EXPECT_EQ(corner->getCommand(), commands->findCommand("Movement", "Go Center"));
 

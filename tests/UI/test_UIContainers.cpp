@@ -15,6 +15,7 @@
 #include "UI_Proxy.h"
 #include "UI_TestSupport.h"
 #include "UI_Value.h"
+#include "UT_PopupHelpMgr.h"
 #include "UT_CharString.h"
 
 #include <gmock/gmock.h>
@@ -534,6 +535,8 @@ TEST_F(UIRouting, DeleteMeAndTheLocatedEntry)
 // the events that follow reach only living feels.
 TEST_F(UIRouting, DeletedFeelsLeaveTheInputState)
 {
+    ASSERT_TRUE(UT_PopupHelpMgr::start());
+    UT_PopupHelpMgr::get()->addHelp("tag", "", "A's tip");
     a->setHelpTag("tag");
     post(RE_Event::MOTION, 15, 20);
     EXPECT_EQ(UI_Feel::getArmedHelpFeel(), a);
@@ -565,6 +568,7 @@ TEST_F(UIRouting, DeletedFeelsLeaveTheInputState)
     post(RE_Event::LEFT_RELEASE, 66, 20);
     EXPECT_EQ(top->getNumChildren(), 1);
     EXPECT_EQ(log.back(), "B release 6,10");
+    UT_PopupHelpMgr::stop();
 }
 
 // Entering arms the nearest feel up the chain with a help tag and starts
@@ -576,7 +580,9 @@ TEST_F(UIRouting, HelpTagsArmAndCancel)
     ASSERT_TRUE(MSG_Timer::start());
     std::unique_ptr<UI_Value> text(new UI_Value(""));
     UI_Feel::setHelpTextValue(text.get());
-    top->setHelpTag("top tag");
+    ASSERT_TRUE(UT_PopupHelpMgr::start());
+    UT_PopupHelpMgr::get()->addHelp("top", "", "top tag");
+    top->setHelpTag("top");
     b->setHelpText("b text");
 
     post(RE_Event::MOTION, 15, 20);
@@ -622,7 +628,23 @@ TEST_F(UIRouting, HelpTagsArmAndCancel)
     EXPECT_FALSE(UI_Feel::isHelpTimerRunning());
     EXPECT_STREQ(text->getString(), "");
 
+    // A key whose text is empty, or that has no entry at all, gives no tip:
+    // the feel keeps the key, and entering arms nothing.
+    UT_PopupHelpMgr::get()->addHelp("empty", "", "");
+    for (const char *key : {"empty", "no.such.key"})
+    {
+        SCOPED_TRACE(key);
+        top->setHelpTag(key);
+        EXPECT_EQ(top->getHelpTag(), nullptr);
+        EXPECT_STREQ(top->getHelpKey(), key);
+        post(RE_Event::MOTION, 15, 20);
+        EXPECT_EQ(UI_Feel::getArmedHelpFeel(), nullptr);
+        EXPECT_FALSE(UI_Feel::isHelpTimerRunning());
+        post(RE_Event::LEAVE, 250, 20);
+    }
+
     UI_Feel::setHelpTextValue(nullptr);
+    UT_PopupHelpMgr::stop();
     MSG_Timer::stop();
 }
 

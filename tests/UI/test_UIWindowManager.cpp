@@ -600,7 +600,8 @@ TEST_F(UIWindows, HelpTagsShowAHelpWindow)
     auto window = makeOpen(300, 200, 100, 60);
     auto *tagged = new UI_Feel(nullptr, 100, 60);
     tagged->setGeometry(0, 0, 100, 60);
-    tagged->setHelpTag("Tagged feel");
+    UT_PopupHelpMgr::get()->addHelp("tagged", "", "Tagged feel");
+    tagged->setHelpTag("tagged");
     window->addChild(tagged);
     tagged->setOpen(true);
     pump();

@@ -388,7 +388,7 @@ TEST_F(WSStrips, ToolbarAndViewMenu)
                                 "worksheet.group.edit"};
     ASSERT_EQ(box->getNumChildren(), 7);
     for (int i = 0; i < 7; ++i)
-        EXPECT_STREQ(box->getChild(i)->getHelpTag(), tags[i]) << i;
+        EXPECT_STREQ(box->getChild(i)->getHelpKey(), tags[i]) << i;
 
     WS_State *state = dock->getState();
     state->setShowStates(false);

@@ -772,18 +772,18 @@ TEST_F(WSTiles, HelpFollowsThePointerOntoTheOutputs)
     env->describeOutput(context, a, 0, outputText);
     ASSERT_TRUE(nodeText.buffer() && outputText.buffer());
     EXPECT_STREQ(ta->getHelpText(), nodeText.buffer());
-    EXPECT_STREQ(ta->getHelpTag(), "worksheet.node");
+    EXPECT_STREQ(ta->getHelpKey(), "worksheet.node");
     const WS_TileGeometry::Pixel out = ta->getOutputPoint(0);
     RE_Event over = event(RE_Event::MOTION, out.x - 2 - ta->getRawPlacedX(),
                           out.y - ta->getRawPlacedY());
     ta->mouseMove(over);
     EXPECT_EQ(ta->getHoveredOutput(), 0);
-    EXPECT_STREQ(ta->getHelpTag(), "worksheet.output");
+    EXPECT_STREQ(ta->getHelpKey(), "worksheet.output");
     EXPECT_STREQ(ta->getHelpText(), outputText.buffer());
     RE_Event body = event(RE_Event::MOTION, 5, cy(ta) - ta->getRawPlacedY());
     ta->mouseMove(body);
     EXPECT_EQ(ta->getHoveredOutput(), -1);
-    EXPECT_STREQ(ta->getHelpTag(), "worksheet.node");
+    EXPECT_STREQ(ta->getHelpKey(), "worksheet.node");
 }
 
 } // namespace

@@ -127,10 +127,10 @@ TEST_F(WSUnderlay, OnlyChangesAreSent)
     EXPECT_EQ(feel->getColorIndex(), 4);
 
     // Focus in and out with the text as it was.
-    EXPECT_STREQ(feel->getHelpTag(), "worksheet.underlay");
+    EXPECT_STREQ(feel->getHelpTag(), UI_Feel::findPopupText("worksheet.underlay"));
     feel->setFocus(true);
     EXPECT_TRUE(feel->isEditing());
-    EXPECT_STREQ(feel->getHelpTag(), "worksheet.underlay.textedit");
+    EXPECT_STREQ(feel->getHelpTag(), UI_Feel::findPopupText("worksheet.underlay.textedit"));
     feel->setFocus(false);
     EXPECT_EQ(pending(), 0);
 

@@ -15,12 +15,15 @@
 #include "RE_TestSupport.h"
 #include "UT_Colors.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,25 +271,23 @@ TEST(ICONTables, RowEqualsIcon2cOutputForItsPicture)
         EXPECT_NE(source.find("#define " + prefix + "_SIZEY " + std::to_string(row->height) + "\n"),
                   std::string::npos);
     }
-    // The placeholder shows its size: a one-pixel frame around the inside,
-    // and nothing transparent.
+    // Where nothing is drawn the icon is magenta, the transparent colour:
+    // the corners of the zoom menu's magnifier; the glass and the plus are
+    // not.
     const ICON_TableRow *zoom = findRow(ICONdefaultTable, "zoomSel.tiff");
     ASSERT_NE(zoom, nullptr);
-    auto pixel = [zoom](int x, int y) {
+    auto magenta = [zoom](int x, int y) {
         const unsigned char *p = zoom->data + (size_t(y) * size_t(zoom->width) + size_t(x)) * 3;
-        return std::vector<int>{p[0], p[1], p[2]};
+        return p[0] == 255 && p[1] == 0 && p[2] == 255;
     };
-    const std::vector<int> frame = pixel(0, 0);
-    for (auto xy : {std::make_pair(32, 0), std::make_pair(0, 17), std::make_pair(32, 17),
-                    std::make_pair(16, 0), std::make_pair(0, 9)})
-        EXPECT_EQ(pixel(xy.first, xy.second), frame);
-    EXPECT_NE(pixel(1, 1), frame);
-    EXPECT_NE(pixel(31, 16), frame);
-    for (int i = 0; i < zoom->width * zoom->height; ++i)
-    {
-        const unsigned char *p = zoom->data + size_t(i) * 3;
-        EXPECT_FALSE(p[0] == 255 && p[1] == 0 && p[2] == 255) << i;
-    }
+    for (auto xy : {std::make_pair(0, 0), std::make_pair(32, 0), std::make_pair(0, 17),
+                    std::make_pair(32, 17)})
+        EXPECT_TRUE(magenta(xy.first, xy.second));
+    int opaque = 0;
+    for (int y = 0; y < zoom->height; ++y)
+        for (int x = 0; x < zoom->width; ++x)
+            opaque += !magenta(x, y);
+    EXPECT_GT(opaque, 40);
 }
 
 namespace
@@ -334,7 +335,7 @@ TEST_F(ICONStart, BothStartsRegisterEveryIcon)
     // Under black, the default colour value, nothing was registered.
     EXPECT_EQ(RE_BaseIcon::findCachedIcon("zoomSel.tiff", UT_Color()), nullptr);
 
-    // What the server holds: the row's pixels (no pixel is transparent).
+    // What the server holds: the row's pixels, masked out where magenta.
     const ICON_TableRow *row = findRow(ICONdefaultTable, "zoomSel.tiff");
     ASSERT_NE(row, nullptr);
     XVisualInfo *visual = RE_xlib(RE_Server::get()->getVisualInfo(0));
@@ -360,8 +361,9 @@ TEST_F(ICONStart, BothStartsRegisterEveryIcon)
                                        (unsigned long)p[1] << shift(visual->green_mask) |
                                        (unsigned long)p[2] << shift(visual->blue_mask);
         const unsigned long rgbMask = visual->red_mask | visual->green_mask | visual->blue_mask;
-        wrong += (pixels[size_t(i)] & rgbMask) != expected;
-        wrong += mask[size_t(i)] != 1u;
+        const bool transparent = p[0] == 255 && p[1] == 0 && p[2] == 255;
+        wrong += !transparent && (pixels[size_t(i)] & rgbMask) != expected;
+        wrong += mask[size_t(i)] != (transparent ? 0u : 1u);
     }
     EXPECT_EQ(wrong, 0);
 
@@ -408,4 +410,124 @@ TEST_F(ICONStart, WalkStopsAtTheNullRowOrTheFirstRefusal)
     EXPECT_EQ(RE_BaseIcon::findCachedIcon("e.tiff", UT_MAGENTA), nullptr);
     EXPECT_EQ(RE_BaseIcon::findCachedIcon("g.tiff", UT_MAGENTA), nullptr);
     EXPECT_EQ(ICON_Table::registerRows(nullptr), 0);
+}
+
+namespace
+{
+
+// One icon as the server shows it over a button's grey: 0xRRGGBB a pixel.
+struct ShownIcon
+{
+    std::string name;
+    int width, height;
+    std::vector<uint32_t> rgb;
+};
+
+const uint32_t theSheetGrey = 0x6b6b6b;
+
+// Writes the icons side by side in rows, named by nothing but their place
+// in the tables' order, as a binary PPM for a person to look at.
+void
+writeContactSheet(const std::vector<ShownIcon> &icons, const std::string &path)
+{
+    const int sheetWidth = 720, gap = 4;
+    struct Place
+    {
+        int x, y;
+    };
+    std::vector<Place> places;
+    int x = gap, y = gap, rowHeight = 0;
+    for (const ShownIcon &icon : icons)
+    {
+        if (x + icon.width + gap > sheetWidth)
+        {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        places.push_back({x, y});
+        x += icon.width + gap;
+        rowHeight = std::max(rowHeight, icon.height);
+    }
+    const int sheetHeight = y + rowHeight + gap;
+    std::vector<unsigned char> sheet(size_t(sheetWidth) * size_t(sheetHeight) * 3, 0x40);
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (int v = 0; v < icons[i].height; ++v)
+            for (int u = 0; u < icons[i].width; ++u)
+            {
+                const uint32_t c = icons[i].rgb[size_t(v) * size_t(icons[i].width) + size_t(u)];
+                unsigned char *p =
+                    &sheet[(size_t(places[i].y + v) * size_t(sheetWidth) + size_t(places[i].x + u)) * 3];
+                p[0] = static_cast<unsigned char>(c >> 16);
+                p[1] = static_cast<unsigned char>(c >> 8);
+                p[2] = static_cast<unsigned char>(c);
+            }
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << sheetWidth << " " << sheetHeight << "\n255\n";
+    out.write(reinterpret_cast<const char *>(sheet.data()), std::streamsize(sheet.size()));
+}
+
+} // namespace
+
+// The contact sheet: every built-in icon drawn by the server from its
+// registered pixmap and mask, over a button's grey. Each is a picture of
+// its own: no two icons of different names look the same, and each shows
+// more than three colours (a glyph's antialiased edge, a plate and its
+// label), where the old placeholders had a frame and two stripes. The
+// sheet is written beside the icons' pictures in the build.
+TEST_F(ICONStart, ContactSheetShowsEveryIconAsItsOwnPicture)
+{
+    ASSERT_TRUE(ICON_DefaultIconMgr::start());
+    ASSERT_TRUE(ICON_NodeIconMgr::start());
+    XVisualInfo *visual = RE_xlib(RE_Server::get()->getVisualInfo(0));
+    ASSERT_NE(visual, nullptr);
+    auto shift = [](unsigned long m) {
+        int s = 0;
+        while (m && !(m & 1))
+        {
+            m >>= 1;
+            ++s;
+        }
+        return s;
+    };
+    const int red = shift(visual->red_mask), green = shift(visual->green_mask),
+              blue = shift(visual->blue_mask);
+
+    std::vector<ShownIcon> shown;
+    for (const ICON_TableRow *rows : {ICONdefaultTable, ICONnodeTable})
+        for (const ICON_TableRow *row = rows; row->name; ++row)
+        {
+            SCOPED_TRACE(row->name);
+            RE_Icon *icon = RE_BaseIcon::findCachedIcon(row->name, UT_MAGENTA);
+            ASSERT_NE(icon, nullptr);
+            const std::vector<unsigned long> pixels =
+                readBack(dpy(), icon->getPixmap(0), row->width, row->height);
+            const std::vector<unsigned long> mask =
+                readBack(dpy(), icon->getMask(0), row->width, row->height);
+            ASSERT_EQ(pixels.size(), size_t(row->width) * size_t(row->height));
+            ASSERT_EQ(mask.size(), pixels.size());
+            ShownIcon one{row->name, row->width, row->height, {}};
+            for (size_t i = 0; i < pixels.size(); ++i)
+            {
+                const unsigned long p = pixels[i];
+                one.rgb.push_back(mask[i] ? uint32_t((p & visual->red_mask) >> red) << 16 |
+                                                uint32_t((p & visual->green_mask) >> green) << 8 |
+                                                uint32_t((p & visual->blue_mask) >> blue)
+                                          : theSheetGrey);
+            }
+            shown.push_back(std::move(one));
+        }
+    ASSERT_EQ(shown.size(), 250u);
+    writeContactSheet(shown, std::string(VONK_ICON_WORK_DIR) + "/../icon-contact-sheet.ppm");
+
+    std::map<std::pair<std::pair<int, int>, std::vector<uint32_t>>, std::string> seen;
+    for (const ShownIcon &icon : shown)
+    {
+        SCOPED_TRACE(icon.name);
+        std::set<uint32_t> colours(icon.rgb.begin(), icon.rgb.end());
+        EXPECT_GT(colours.size(), 3u);
+        auto inserted = seen.emplace(std::make_pair(std::make_pair(icon.width, icon.height), icon.rgb),
+                                     icon.name);
+        EXPECT_TRUE(inserted.second) << "looks the same as " << inserted.first->second;
+    }
 }
