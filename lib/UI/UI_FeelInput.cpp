@@ -491,7 +491,18 @@ UI_Feel::releaseInputState()
         if (s.myArmed == this)
             s.myArmed = nullptr;
         if (s.myHelpTextFeel == this)
+        {
+            // The status display shows this feel's help text (a deleted
+            // node's description): it goes with the feel.
             s.myHelpTextFeel = nullptr;
+            UI_Value *shown = s.myHelpTextValue;
+            const char *text = shown ? shown->getString() : nullptr;
+            if (text && *text)
+            {
+                shown->setString("");
+                shown->changed(nullptr, UI_VALUE_CHANGED);
+            }
+        }
     }
     if (s.myHelpWindow == this)
         s.myHelpWindow = nullptr;

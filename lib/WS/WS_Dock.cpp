@@ -431,7 +431,7 @@ WS_Dock::onCopuiAction(const COPUI_Action &action)
     case COPUI_Action::NODE_FIND: openFindWindow(); break;
     case COPUI_Action::NETWORK_PULL_OUT:
         if (OP_Node *parent = WS_DockOperations::pullOutTarget(net))
-            network->setNode(parent);
+            network->showFramed(parent);
         break;
     case COPUI_Action::SAVE_AS_CUSTOM: promptCustomName(); break;
     case COPUI_Action::MANAGE_CUSTOM: WS_DockEditors::openCustomNameEditor(*this, net); break;

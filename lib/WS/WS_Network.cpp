@@ -121,6 +121,9 @@ WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
     addChild(myScrollArea);
     if (UI_Value *zoom = myCanvas->getScaleX())
         zoom->addInterest(this, static_cast<UI_EventMethod>(&WS_Network::zoomChanged));
+    for (UI_Value *scroll : {myCanvas->getScrollX(), myCanvas->getScrollY()})
+        if (scroll)
+            scroll->addInterest(this, static_cast<UI_EventMethod>(&WS_Network::viewMoved));
     if (myState)
         myState->setViewValues(myCanvas->getScrollX(), myCanvas->getScrollY(),
                                myCanvas->getScaleX());
@@ -133,6 +136,10 @@ WS_Network::~WS_Network()
 {
     if (myCanvas && myCanvas->getScaleX())
         myCanvas->getScaleX()->removeInterest(this);
+    if (myCanvas)
+        for (UI_Value *scroll : {myCanvas->getScrollX(), myCanvas->getScrollY()})
+            if (scroll)
+                scroll->removeInterest(this);
     setNode(nullptr);
     if (myListenedProject && myListenedProject == getProject())
         myListenedProject->removeListener(getAddress());
@@ -202,8 +209,19 @@ WS_Network::onEnvironmentChange(const COPUI_Notify &)
     OP_Node *top = topNetwork();
     if (!top)
         return;
-    if (getNode() != top)
-        setNode(top);
+    showFramed(top);
+}
+
+void
+WS_Network::showFramed(OP_Node *node)
+{
+    // Another network shown (a project opened, a group entered or left) is
+    // framed at once, or as soon as the canvas has its size.
+    if (!node)
+        return;
+    setNode(node);
+    myFitPending = true;
+    fitIfPending();
 }
 
 void
@@ -214,7 +232,7 @@ WS_Network::onPushIn(const COPUI_Action &action)
     auto *tile = dynamic_cast<WS_Node *>(UI_Feel::castFromAddress(action.getSender()));
     OP_Node *node = tile ? tile->getNode() : nullptr;
     if (node && node->isNetwork())
-        setNode(node);
+        showFramed(node);
 }
 
 void
@@ -227,13 +245,40 @@ WS_Network::fitIfPending()
     if (visibleW < 1 || visibleH < 1)
         return;
     myFitPending = false;
-    // Every tile in view; an empty network at home, whatever the previous
-    // project's view was.
+    frameShownNetwork(visibleW, visibleH);
+    myKeepFramed = true;
+}
+
+void
+WS_Network::frameShownNetwork(float visibleW, float visibleH)
+{
+    // The view goes home, whatever the previous network's view was; when
+    // some tile lies outside it there, every tile is framed. The network
+    // sets the values itself, so that only the user's moves of the view
+    // reach viewMoved.
+    setViewValue(myCanvas->getScaleX(), 1.0f);
+    setViewValue(myCanvas->getScaleY(), 1.0f);
+    setViewValue(myCanvas->getScrollX(), 0.0f);
+    setViewValue(myCanvas->getScrollY(), 0.0f);
+    myCanvas->invalidatePlacement();
+    redrawCanvas();
     const OP_Node *shown = getNode();
-    if (shown && shown->beginChildren() != shown->endChildren())
-        fitView();
-    else
-        myCanvas->goHome(true);
+    if (!shown)
+        return;
+    bool outside = false;
+    const Sizes s;
+    for (auto it = shown->beginChildren(); it != shown->endChildren() && !outside; ++it)
+        if (const OP_Node *node = *it)
+        {
+            WS_Geometry::Rect r = nodeRect(*node, s);
+            if (const WS_Node *tile = findTile(node))
+                r = {tile->getRequestedX(), tile->getRequestedY(), tile->getRequestedWidth(),
+                     tile->getRequestedHeight()};
+            outside = r.x < 0 || r.y < 0 || float(r.x + r.width) > visibleW ||
+                      float(r.y + r.height) > visibleH;
+        }
+    if (outside)
+        frameTiles(false);
 }
 
 bool
@@ -254,13 +299,6 @@ WS_Network::setNode(OP_Node *node)
     }
     rebuild();
     redrawCanvas();
-    // Another network is shown (a project opened, a group entered or left):
-    // it is framed once the canvas has its size.
-    if (getNode())
-    {
-        myFitPending = true;
-        fitIfPending();
-    }
     return true;
 }
 
@@ -299,8 +337,26 @@ WS_Network::redrawCanvas()
 }
 
 void
+WS_Network::viewMoved(UI_Event *)
+{
+    // The user moved the view (the network's own framing is not told
+    // here): a later change of the canvas's size keeps it.
+    myKeepFramed = false;
+}
+
+void
+WS_Network::viewResized()
+{
+    // Until the user moves the view, a network just shown stays framed as
+    // the canvas takes its final size.
+    if (myKeepFramed)
+        myFitPending = true;
+}
+
+void
 WS_Network::zoomChanged(UI_Event *)
 {
+    viewMoved(nullptr);
     if (myCanvas && myCanvas->getScaleX())
         computeMetrics(myCanvas->getScaleX()->getFloat());
 }
@@ -343,11 +399,17 @@ WS_Network::itemsInBand(int x0, int y0, int x1, int y1) const
 void
 WS_Network::fitView()
 {
+    frameTiles(true);
+}
+
+void
+WS_Network::frameTiles(bool selectedFirst)
+{
     PJ_Project *project = getProject();
     const OP_Node *shown = getNode();
     if (!project || !shown || !shown->isNetwork() || !myCanvas || !myState)
         return;
-    const OP_Selection *selection = project->getSelection();
+    const OP_Selection *selection = selectedFirst ? project->getSelection() : nullptr;
     const Sizes s;
     bool any = false, anySelected = false;
     float left = 0, top = 0, right = 0, bottom = 0;

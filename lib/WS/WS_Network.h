@@ -102,9 +102,17 @@ public:
 
     // Frames the selected nodes (every node when none is selected).
     void fitView();
+    // Shows the network (when another) and frames it at its next drawing:
+    // at home when every tile is in view there, else every tile framed.
+    void showFramed(OP_Node *node);
+    // Frames the selected nodes first when asked, else every node.
+    void frameTiles(bool selectedFirst);
+    // The canvas changed its size: a network shown and framed stays framed
+    // until the user moves the view.
+    void viewResized();
     // After another network was shown (a project opened or made, a group
-    // entered or left): once the canvas has a size, frames every node (or
-    // goes home in an empty network), once.
+    // entered or left): once the canvas has a size, goes home, and frames
+    // every node when one lies outside the view there; once.
     void fitIfPending();
     // Centres the node of that name at zoom 1; an unknown name does nothing.
     void centerOnNode(const char *name);
@@ -175,6 +183,8 @@ public:
 
 private:
     void zoomChanged(UI_Event *event);
+    void viewMoved(UI_Event *event);
+    void frameShownNetwork(float visibleW, float visibleH);
     void computeMetrics(float zoom);
     void rebuild();
     void clearTiles();
@@ -214,6 +224,7 @@ private:
     bool myDrawingSuspended = false;
     int myRedrawCount = 0;
     bool myFitPending = false;
+    bool myKeepFramed = false;
     bool myGrabbed = false;
     // The tiles of the displayed network's children, in child order; the
     // canvas's tile layer owns them.

@@ -114,17 +114,23 @@ WS_ScrollInfinite::onNudge(const UI_ActionDirection &action)
 void
 WS_ScrollInfinite::setSize(int width, int height)
 {
+    const bool resized = width != getRequestedWidth() || height != getRequestedHeight();
     UI_ScrollInfinite::setSize(width, height);
     if (WS_State *s = state())
         s->setVisibleSize(float(width), float(height));
+    if (resized && myNetwork)
+        myNetwork->viewResized();
 }
 
 bool
 WS_ScrollInfinite::setGeometry(int x, int y, int width, int height)
 {
+    const bool resized = width != getRequestedWidth() || height != getRequestedHeight();
     const bool changed = UI_ScrollInfinite::setGeometry(x, y, width, height);
     if (WS_State *s = state())
         s->setVisibleSize(float(width), float(height));
+    if (resized && myNetwork)
+        myNetwork->viewResized();
     return changed;
 }
 
@@ -138,7 +144,7 @@ WS_ScrollInfinite::layout()
         layer->layout();
     }
     setLayoutValid(true);
-    // A project just opened is framed as soon as the view has its size.
+    // A network just shown is framed as soon as the view has its size.
     if (myNetwork && w > 0 && h > 0)
         myNetwork->fitIfPending();
 }

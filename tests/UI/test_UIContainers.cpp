@@ -643,6 +643,15 @@ TEST_F(UIRouting, HelpTagsArmAndCancel)
         post(RE_Event::LEAVE, 250, 20);
     }
 
+    // The help text shown goes with its feel when the feel is deleted (a
+    // deleted node's description does not stay in the status display).
+    post(RE_Event::MOTION, 65, 20);
+    EXPECT_STREQ(text->getString(), "b text");
+    top->removeChild(b);
+    delete b;
+    b = nullptr;
+    EXPECT_STREQ(text->getString(), "");
+
     UI_Feel::setHelpTextValue(nullptr);
     UT_PopupHelpMgr::stop();
     MSG_Timer::stop();
