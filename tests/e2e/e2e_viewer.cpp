@@ -12,6 +12,8 @@
 //    middle ("No Wipe" the front alone), each type its own way, and holding
 //    "R" or "F" shows one buffer alone until the release;
 //  - "m" and "n" over the image switch the MagniZoom lens and full screen;
+//  - the zoom selector, a zoom chosen from its menu, is drawn as an idle
+//    button again, not in the look of a button under the pointer;
 //  - the flipbook playing 1 to 10 once ends on frame 10, also when started
 //    again;
 //  - a rotated image (viewer_turned.vonk) is drawn with its whole data
@@ -372,6 +374,26 @@ hotKeys(E2E_Scene &scene, Viewer &v)
 }
 
 int
+zoomSelector(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("zoom selector");
+    // The same place in the zoom selector and in the channel selector.
+    const Point zoomButton{245, 66}, channelButton{109, 66};
+    const Point zoomMenu{190, 61}, twice{170, 147}, normal{170, 163};
+    for (const Point item : {twice, normal})
+    {
+        v.pressAndRelease(zoomMenu, item);
+        v.move({700, 900});
+        Viewer::settle(500);
+        if (v.pixel(zoomButton) != v.pixel(channelButton))
+            return scene.fail("after a zoom is chosen the zoom selector shows " +
+                              hex(v.pixel(zoomButton)) + " where the channel selector shows " +
+                              hex(v.pixel(channelButton)));
+    }
+    return 0;
+}
+
+int
 flipbook(E2E_Scene &scene, Viewer &v)
 {
     scene.say("flipbook");
@@ -461,7 +483,7 @@ main(int argc, char **argv)
         [](E2E_Scene &s, Viewer &v) {
             return v.waitPixel(theGreyBar, theGrey, 60) ? 0 : s.fail("the colour bars are not shown");
         },
-        liveDisplay, picker, wipes, hotKeys, flipbook};
+        liveDisplay, picker, wipes, hotKeys, zoomSelector, flipbook};
     if (int status = runGui(scene, "viewer.vonk", bars, int(sizeof(bars) / sizeof(bars[0]))))
         return status;
     int (*turned[])(E2E_Scene &, Viewer &) = {dataWindow};
