@@ -8,8 +8,9 @@
 //  - the Color Picker's readouts show their whole value (the three lines
 //    of a grey pick end at the same column, a green pick's G line is
 //    longer than its R and B lines);
-//  - every wipe type of the wipe menu shows both buffers at the slider's
-//    middle ("No Wipe" the front alone), each type its own way, and holding
+//  - the wipe slider's knob stands where it is clicked; every wipe type of
+//    the wipe menu shows both buffers at the slider's middle ("No Wipe"
+//    the front alone), each type its own way, and holding
 //    "R" or "F" shows one buffer alone until the release;
 //  - "m" and "n" over the image switch the MagniZoom lens and full screen;
 //  - the zoom selector, a zoom chosen from its menu, is drawn as an idle
@@ -282,7 +283,30 @@ wipes(E2E_Scene &scene, Viewer &v)
         // The menu's items stand one under the other below the selector.
         v.pressAndRelease(theWipeSelect, {110, 594 + 16 * type});
         if (type == 0)
+        {
             v.click(theWipeSliderMiddle);
+            Viewer::settle(500);
+            // The slider's knob: a light block of a few pixels where the
+            // click put it, between the fill and the rest of the bar.
+            const int left = theFrontButton.x + 12, width = theReferenceButton.x - 12 - left;
+            const std::vector<unsigned long> row =
+                scene.x().readArea(DefaultRootWindow(scene.x().display()), left,
+                                   theWipeSliderMiddle.y, width, 1);
+            int run = 0, best = 0, bestEnd = 0;
+            for (size_t i = 0; i < row.size(); ++i)
+            {
+                run = channel(row[i], 8) > 120 ? run + 1 : 0;
+                if (run > best)
+                {
+                    best = run;
+                    bestEnd = left + int(i);
+                }
+            }
+            if (best < 6 || std::abs(bestEnd - best / 2 - theWipeSliderMiddle.x) > 15)
+                return scene.fail("the wipe slider shows no knob at the click (a light run of " +
+                                  std::to_string(best) + " pixels ending at " +
+                                  std::to_string(bestEnd) + ")");
+        }
         Viewer::settle(700);
         const Mix mix = mixOf(v.canvas());
         const std::string seen = std::string("wipe ") + names[type] + ": " +
