@@ -90,16 +90,21 @@ public:
 
     // The table of the exponent, made once and shared by the calls and
     // threads that use it; the few most recent exponents are kept (a gamma
-    // being dragged asks for many).
-    static std::shared_ptr<const PowerTable> get(double e)
+    // being dragged asks for many). Each worker asks again for every run of
+    // pixels: the tables of its last two exponents (colour and other) stay
+    // at hand in the worker, without the lock and without touching the
+    // shared count, and alive while it holds them.
+    static const PowerTable *get(double e)
     {
-        // Each worker asks again for every run of pixels: its last table
-        // is at hand without the lock.
-        thread_local std::shared_ptr<const PowerTable> last;
-        if (last && last->exponent() == e)
-            return last;
-        last = find(e);
-        return last;
+        thread_local std::shared_ptr<const PowerTable> held[2];
+        thread_local int next = 0;
+        for (const auto &table : held)
+            if (table && table->exponent() == e)
+                return table.get();
+        held[next] = find(e);
+        const PowerTable *table = held[next].get();
+        next = 1 - next;
+        return table;
     }
 
 private:
@@ -133,7 +138,7 @@ struct Power
     double operator()(double v) const { return table ? table->power(v) : std::pow(v, exponent); }
 
     double exponent;
-    std::shared_ptr<const PowerTable> table;
+    const PowerTable *table = nullptr;
 };
 
 // One value through the levels; IDENTITY leaves out the power.
