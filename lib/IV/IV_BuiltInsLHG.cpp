@@ -7,16 +7,23 @@
 #include "PI_HostFunctions.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
+
+struct Power;
 
 // What one call works with, formed once per call.
 struct Levels
 {
     double low;
     double scale;
-    double colour; // exponent of the colour channels
-    double other;  // exponent of the other channels
+    const Power *colour; // power of the colour channels
+    const Power *other;  // power of the other channels
 };
 
 // An exponent of 1 / gamma, or 10000 for a gamma too small to invert.
@@ -33,17 +40,118 @@ isIdentity(float exponent)
     return d > -0.00001f && d < 0.00001f;
 }
 
+// v^e for v in (0, 1) from a table of the power at the starts of 4096
+// equal steps of each of the 32 octaves below 1, interpolated linearly
+// inside a step. The step is at most 1/4096 of v, so for exponents from
+// 1/20 to 2 the result is within 2e-8 of the power's own (a float keeps
+// 6e-8): the values come out as the power function gives them, at the
+// cost of a lookup. Values below the table, and other exponents, take
+// the power function itself.
+class PowerTable
+{
+public:
+    enum
+    {
+        OCTAVES = 32,
+        STEP_BITS = 12,
+        STEPS = 1 << STEP_BITS
+    };
+
+    static bool suits(double e) { return e >= 0.05 && e <= 2.0; }
+
+    explicit PowerTable(double e) : myExponent(e), myValues(size_t(OCTAVES) * (STEPS + 1))
+    {
+        for (int octave = 0; octave < OCTAVES; ++octave)
+        {
+            const double base = std::ldexp(1.0, -octave - 1);
+            double *row = &myValues[size_t(octave) * (STEPS + 1)];
+            for (int i = 0; i <= STEPS; ++i)
+                row[i] = std::pow(base * (1.0 + double(i) / STEPS), e);
+        }
+    }
+
+    double exponent() const { return myExponent; }
+
+    double power(double v) const
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof(bits));
+        const int octave = 1022 - int((bits >> 52) & 0x7ff);
+        if (octave < 0 || octave >= OCTAVES)
+            return std::pow(v, myExponent);
+        const uint64_t mantissa = bits & 0x000fffffffffffffULL;
+        const int step = int(mantissa >> (52 - STEP_BITS));
+        const double fraction =
+            double(mantissa & ((uint64_t(1) << (52 - STEP_BITS)) - 1)) *
+            (1.0 / double(uint64_t(1) << (52 - STEP_BITS)));
+        const double *at = &myValues[size_t(octave) * (STEPS + 1) + size_t(step)];
+        return at[0] + (at[1] - at[0]) * fraction;
+    }
+
+    // The table of the exponent, made once and shared by the calls and
+    // threads that use it; the few most recent exponents are kept (a gamma
+    // being dragged asks for many). Each worker asks again for every run of
+    // pixels: the tables of its last two exponents (colour and other) stay
+    // at hand in the worker, without the lock and without touching the
+    // shared count, and alive while it holds them.
+    static const PowerTable *get(double e)
+    {
+        thread_local std::shared_ptr<const PowerTable> held[2];
+        thread_local int next = 0;
+        for (const auto &table : held)
+            if (table && table->exponent() == e)
+                return table.get();
+        held[next] = find(e);
+        const PowerTable *table = held[next].get();
+        next = 1 - next;
+        return table;
+    }
+
+private:
+    static std::shared_ptr<const PowerTable> find(double e)
+    {
+        static std::mutex lock;
+        static std::vector<std::shared_ptr<const PowerTable>> kept;
+        std::lock_guard<std::mutex> guard(lock);
+        for (const auto &table : kept)
+            if (table->exponent() == e)
+                return table;
+        auto table = std::make_shared<const PowerTable>(e);
+        if (kept.size() >= 4)
+            kept.erase(kept.begin());
+        kept.push_back(table);
+        return table;
+    }
+
+    double myExponent;
+    std::vector<double> myValues;
+};
+
+// The power of one call: the table's when the exponent suits one.
+struct Power
+{
+    explicit Power(double e) : exponent(e)
+    {
+        if (PowerTable::suits(e))
+            table = PowerTable::get(e);
+    }
+    double operator()(double v) const { return table ? table->power(v) : std::pow(v, exponent); }
+
+    double exponent;
+    const PowerTable *table = nullptr;
+};
+
 // One value through the levels; IDENTITY leaves out the power.
 template <bool IDENTITY>
 inline float
-level(float x, double low, double scale, double exponent)
+level(float x, double low, double scale, const Power &power)
 {
     const double v = (double(x) - low) * scale;
     if (v <= 0.0)
         return 0.0f;
     if (v >= 1.0)
         return 1.0f;
-    return IDENTITY ? float(v) : float(std::pow(v, exponent));
+    return IDENTITY ? float(v) : float(power(v));
 }
 
 // The values of count pixels of N channels (N 0: five or more). One
@@ -54,7 +162,8 @@ template <int N, bool COLOUR_IDENTITY, bool OTHER_IDENTITY>
 void
 levelPixels(const Levels &l, float *dst, const float *src, int count, int channels)
 {
-    const double low = l.low, scale = l.scale, ce = l.colour, oe = l.other;
+    const double low = l.low, scale = l.scale;
+    const Power &ce = *l.colour, &oe = *l.other;
     if (N == 1)
     {
         for (int i = 0; i < count; ++i)
@@ -156,9 +265,10 @@ IV_BuiltIns::lhgApply(void *, float *dst, const float *src, int count, int chann
     }
     const float colour = exponentOf(gamma);
     const float other = exponentOf(otherGamma);
-    const Levels l = {double(low), 1.0 / (double(high) - double(low)), double(colour),
-                      double(other)};
     const bool ci = isIdentity(colour), oi = isIdentity(other);
+    const Power colourPower(ci ? 1.0 : double(colour)), otherPower(oi ? 1.0 : double(other));
+    const Levels l = {double(low), 1.0 / (double(high) - double(low)), &colourPower,
+                      &otherPower};
     // The loops by channel count: 1 to 4, and five or more at 0.
     typedef void (*Kernel)(const Levels &, bool, bool, float *, const float *, int, int);
     static const Kernel kernels[5] = {&levelChannels<0>, &levelChannels<1>, &levelChannels<2>,

@@ -426,25 +426,6 @@ IV_DockScrollArea::fullUpdate()
 }
 
 void
-IV_DockScrollArea::placeFirstImage()
-{
-    // Full screen starts at its own pan of (0, 0), kept as it is.
-    if (myPlaced || !myState || myFullscreen)
-        return;
-    if (!myState->getConvertedImage(0) && !myState->getConvertedImage(1))
-        return;
-    int width, height;
-    myState->getViewerSize(width, height);
-    if (width <= 0 || height <= 0)
-        return;
-    myPlaced = true;
-    int x, y;
-    myState->getImagePan(x, y);
-    if (x == 0 && y == 0)
-        myState->centerImage();
-}
-
-void
 IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
 {
     RE_ImageWindow *window = getImageWindow();

@@ -201,8 +201,13 @@ private:
     void updateChannels();
     void updateWipeRegion();
     // Centres the first image a new view shows, once the canvas has a
-    // size; a pan the state already holds (from a layout) stays.
+    // size; a pan the state already holds (from a layout) stays. Later a
+    // front image of another frame size is centred again, unless the user
+    // panned the view since it was last placed.
     void placeFirstImage();
+    // The frame size of the front buffer (else the reference buffer) at
+    // the current time; false when neither has one.
+    bool shownFrameSize(int &width, int &height) const;
     void drawErrorBox(RE_Render &r);
     void drawPickBox(RE_Render &r);
     // The rubber band alone, in exclusive-or on the window.
@@ -219,6 +224,9 @@ private:
     bool myInKey = false;
     bool myScrollDrag = false;
     bool myPlaced = false;
+    // The frame size and the pan the view had when it was last placed.
+    int myPlacedSize[2] = {0, 0};
+    int myPlacedPan[2] = {0, 0};
     RE_BaseDisplayImg *myLensImage = nullptr;
     RE_ImageBlit *myLensBlit = nullptr;
     bool myLensStale = true;

@@ -70,6 +70,8 @@ IV_DockScrollArea::leftPress(RE_Event &event)
 void
 IV_DockScrollArea::leftDrag(RE_Event &event)
 {
+    // A drag is pointer motion too: the pixel under the pointer follows it.
+    trackPointer(event);
     if (getGrabFeel() == this)
         return;
     if (IV_Overlay *overlay = getInputOverlay())

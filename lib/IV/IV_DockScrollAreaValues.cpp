@@ -1,8 +1,9 @@
 // The canvas's scroll values and zoom control, kept in step with the
-// state's pan and zoom both ways.
+// state's pan and zoom both ways, and the framing of the images it shows.
 
 #include "IV_DockScrollArea.h"
 
+#include "IS_ImgGenerator.h"
 #include "IV_State.h"
 #include "RE_ImageWindow.h"
 #include "UI_Event.h"
@@ -135,4 +136,48 @@ bool
 IV_DockScrollArea::buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset)
 {
     return UI_Feel::buildTransform(m, withAncestors, withOwnOffset);
+}
+
+void
+IV_DockScrollArea::placeFirstImage()
+{
+    // Full screen starts at its own pan of (0, 0), kept as it is.
+    if (!myState || myFullscreen)
+        return;
+    if (!myState->getConvertedImage(0) && !myState->getConvertedImage(1))
+        return;
+    int width, height;
+    myState->getViewerSize(width, height);
+    if (width <= 0 || height <= 0)
+        return;
+    int size[2] = {0, 0};
+    shownFrameSize(size[0], size[1]);
+    int x, y;
+    myState->getImagePan(x, y);
+    if (myPlaced)
+    {
+        if (size[0] == myPlacedSize[0] && size[1] == myPlacedSize[1])
+            return;
+        // Another frame size: framed anew while the view is where it was
+        // placed; a pan of the user's own stays.
+        if (x == myPlacedPan[0] && y == myPlacedPan[1])
+            myState->centerImage();
+    }
+    else if (x == 0 && y == 0)
+        myState->centerImage();
+    myPlaced = true;
+    myPlacedSize[0] = size[0];
+    myPlacedSize[1] = size[1];
+    myState->getImagePan(myPlacedPan[0], myPlacedPan[1]);
+}
+
+bool
+IV_DockScrollArea::shownFrameSize(int &width, int &height) const
+{
+    for (int i = 0; i < 2; ++i)
+        if (IS_ImgGenerator *generator = myState->getImageGenerator(i))
+            if (myState->getConvertedImage(i) &&
+                generator->getImageSize(width, height, myState->getCurrentTime()))
+                return true;
+    return false;
 }

@@ -13,6 +13,7 @@
 #include "SI_Slider.h"
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
+#include "UI_Slider.h"
 #include "UI_Value.h"
 
 #include <cmath>
@@ -22,6 +23,8 @@ namespace {
 // The wipe types that show no position: region and none.
 constexpr int WIPE_REGION = 7;
 constexpr int WIPE_NONE = 8;
+// The wipe slider's knob as a share of its track.
+constexpr float theKnobShare = 0.05f;
 
 DOCK_ChildCreator *theCreator = nullptr;
 
@@ -153,6 +156,13 @@ IV_DockStripWipe::updateChildBar()
     mySlider = new SI_Slider(nullptr, nullptr, bar, myWipe, 0, 0.0f, 1.0f, true, false);
     mySlider->setStretchHorizontal(true);
     mySlider->setStretchVertical(true);
+    // The thumb look is a few pixels wide at its natural size, too thin to
+    // see or grab on the bar: the knob takes a share of the track instead.
+    if (UI_Slider *feel = mySlider->getSliderFeel())
+    {
+        feel->setFixedKnob(false);
+        feel->setKnobSize(theKnobShare);
+    }
     myReferenceLabel = new SI_Label(myNames[1].c_str(), 17, 0, 120);
     // "F" and "R" sit inside the slider's frame, at its two ends.
     myFrontButton = new IV_WipeButton("F", 0.0f);

@@ -385,6 +385,12 @@ IV_ImgGenerator::generate()
         int w = 0, h = 0;
         if (getImageSize(w, h, context.getFrame()))
             region = IM_Region(w, h, 0, 0);
+        // The whole data window is shown, also where it reaches past the
+        // frame (a rotated or moved image).
+        IM_ImgDesc desc;
+        if (!region.isEmpty() && getImageDesc(desc, context.getFrame()) &&
+            !desc.getWindow().isEmpty())
+            region.unionWith(desc.getWindow());
     }
 
     IM_Cache *cache = IM_Cache::get();

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The hot-key context the commands are bound in: they are context
+// sensitive, found by their label alone (no command context), so that the
+// bindings of the viewer's context group name them.
 const char *const theContext = "Image Viewer";
 
 struct Command
@@ -78,7 +81,7 @@ CMD_Command *
 IV_State::findCommand(const char *label)
 {
     CMD_Manager *manager = CMD_Manager::get();
-    return manager && label ? manager->findCommand(theContext, label) : nullptr;
+    return manager && label ? manager->findCommand(nullptr, label) : nullptr;
 }
 
 bool
@@ -88,7 +91,7 @@ IV_State::registerCommands()
     if (!manager)
         return false;
     for (const Command &command : theCommands())
-        if (!manager->registerCommand(command.label.c_str(), theContext, 0,
+        if (!manager->registerCommand(command.label.c_str(), nullptr, theContext, 0,
                                       command.text.c_str(), false))
             return false;
     return true;
@@ -102,5 +105,5 @@ IV_State::unregisterCommands()
     if (!manager)
         return;
     for (const Command &command : theCommands())
-        manager->unregisterCommand(theContext, command.label.c_str());
+        manager->unregisterCommand(nullptr, command.label.c_str());
 }

@@ -53,7 +53,14 @@ void
 IV_StateSelect::valueChanged(int reason)
 {
     if (reason == UI_VALUE_CHANGED && !myShowing && myState && getValue() == myMenu)
+    {
         itemChosen(myMenu->getInt());
+        // The menu held the pointer, so the button never heard it leave:
+        // it is let go here, and drawn as an idle button again rather than
+        // in the look of a button under the pointer.
+        setLocated(false);
+        setPressed(false);
+    }
     SI_InsetMenuButton::valueChanged(reason);
 }
 

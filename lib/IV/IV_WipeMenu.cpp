@@ -1,5 +1,7 @@
 #include "IV_WipeMenu.h"
 #include "IV_State.h"
+#include "SI_Looks.h"
+#include "UI_Button.h"
 
 namespace {
 
@@ -27,10 +29,12 @@ const WipeItem theItems[IV_WipeMenu::NUM_TYPES] = {
 
 IV_WipeMenu::IV_WipeMenu() : SI_MenuStrip(0)
 {
+    // Plain command items with the icon beside the label, in the menu
+    // item's look: a toggle's look kind has no icon-and-label form, and its
+    // items would come out without a look and with no size.
     for (const WipeItem &item : theItems)
-        addIconLabelItem(item.label, item.icon,
-                         IV_State::findCommand(item.command), 0,
-                         0, 2);
+        addIconLabelItem(item.label, item.icon, IV_State::findCommand(item.command), 0, 0,
+                         UI_Button::PUSH, SI_Looks::MENU_ITEM);
 }
 
 IV_WipeMenu::~IV_WipeMenu() = default;

@@ -10,6 +10,7 @@
 namespace {
 
 const char *const theMagniZoom = "MagniZoom";
+const char *const theFullScreen = "Full Screen";
 
 } // namespace
 
@@ -20,15 +21,21 @@ ivdock_DefaultContextMenu::ivdock_DefaultContextMenu(IV_Dock *dock) : myDock(doc
 ivdock_DefaultContextMenu::~ivdock_DefaultContextMenu() = default;
 
 SI_Button *
-ivdock_DefaultContextMenu::findMagniZoomItem()
+ivdock_DefaultContextMenu::findItem(const char *label)
 {
     SI_MenuStrip *menu = getMenu();
     for (int i = 0; i < menu->getNumChildren(); ++i)
         if (SI_Button *item = menu->getItem(i))
             if (auto *text = dynamic_cast<LO_Text *>(item->getLook()))
-                if (text->getText() && std::strcmp(text->getText(), theMagniZoom) == 0)
+                if (text->getText() && std::strcmp(text->getText(), label) == 0)
                     return item;
     return nullptr;
+}
+
+SI_Button *
+ivdock_DefaultContextMenu::findMagniZoomItem()
+{
+    return findItem(theMagniZoom);
 }
 
 UI_MenuStrip *
@@ -45,5 +52,12 @@ ivdock_DefaultContextMenu::prepareMenu(IV_State &state, int)
                              UI_Button::TOGGLE);
     if (item)
         item->setSelected(state.getMagniZoom());
+    // Full screen is reached from the menu as well as by its key.
+    SI_Button *full = findItem(theFullScreen);
+    if (!full)
+        full = menu->addItem(theFullScreen, IV_State::findCommand("Fullscreen Toggle"),
+                             UI_Button::TOGGLE);
+    if (full)
+        full->setSelected(state.getFullscreen());
     return menu;
 }

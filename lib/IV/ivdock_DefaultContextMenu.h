@@ -7,8 +7,9 @@ class IV_Dock;
 class SI_Button;
 
 // The viewer dock's own right-button menu: the dock's overlay toggles,
-// filled once, and a "MagniZoom" toggle running "Magni Zoom Toggle" whose
-// mark shows the state's MagniZoom switch at every opening.
+// filled once, a "MagniZoom" toggle running "Magni Zoom Toggle" and a
+// "Full Screen" toggle running "Fullscreen Toggle", whose marks show the
+// state's switches at every opening.
 class ivdock_DefaultContextMenu : public IV_AbsContextMenu
 {
 public:
@@ -21,6 +22,9 @@ public:
     SI_Button *findMagniZoomItem();
 
 private:
+    // The first item whose text reads the label, or null.
+    SI_Button *findItem(const char *label);
+
     IV_Dock *myDock;
 };
 

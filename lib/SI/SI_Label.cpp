@@ -79,8 +79,19 @@ SI_Label::findFeel(RE_Event &, int &)
 void
 SI_Label::setText(const char *text)
 {
-    if (LO_Text *look = textLook())
-        look->setText(text);
+    LO_Text *look = textLook();
+    if (!look)
+        return;
+    look->setText(text);
+    // A text wider or taller than the room the last layout gave is laid
+    // out again rather than cut to the old size.
+    if (!isLayoutValid())
+        return;
+    int width, height;
+    look->getNaturalSize(width, height);
+    if ((width > getPlacedWidth() && followsNaturalWidth()) ||
+        (height > getPlacedHeight() && followsNaturalHeight()))
+        naturalSizeGrew();
 }
 
 const char *

@@ -32,7 +32,9 @@ public:
     // Never the label.
     UI_Feel *findFeel(RE_Event &event, int &detail) override;
 
-    // Replaces the text of a text look; the label is not redrawn.
+    // Replaces the text of a text look; the label is not redrawn. A text
+    // wider or taller than the label was laid out for asks for a new
+    // layout when the label follows its natural size.
     void setText(const char *text);
     // Null without a text look.
     const char *getText() const;

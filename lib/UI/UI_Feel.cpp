@@ -278,6 +278,13 @@ UI_Feel::requestLayout()
 }
 
 void
+UI_Feel::naturalSizeGrew()
+{
+    setLayoutValidUp(false);
+    requestLayout();
+}
+
+void
 UI_Feel::setLayoutValidUp(bool on)
 {
     setFlag(0, 0x02, on);

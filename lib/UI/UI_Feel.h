@@ -70,6 +70,10 @@ public:
     virtual void layout();
     virtual void relayoutTop();
     virtual void requestLayout();
+    // The natural size grew: the feel and its ancestors are laid out again
+    // at the next turn of the message loop, so that its container makes
+    // room for it.
+    void naturalSizeGrew();
     // The look's natural size (or the borders plus one), with a requested
     // dimension in place of the natural one unless the feel follows it.
     virtual void getNaturalSize(int &width, int &height);

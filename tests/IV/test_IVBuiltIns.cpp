@@ -201,6 +201,41 @@ TEST_F(IVBuiltIns, LHGLevelsAndGammas)
         EXPECT_EQ(x, 0.3f);
 }
 
+// The gammas' powers against the power function over every 16-bit code
+// and a sweep of small floats: each within a float's precision of it, and
+// the 8-bit value a display shows the same for every one.
+TEST_F(IVBuiltIns, LHGPowersMatchThePowerFunction)
+{
+    std::vector<float> in;
+    for (int code = 0; code <= 65535; ++code)
+        in.push_back(float(code) / 65535.0f);
+    for (float v = 1e-30f; v < 1.0f; v *= 1.37f)
+        in.push_back(v);
+    // Whole pixels of three colour channels.
+    while (in.size() % 3 != 0)
+        in.push_back(0.5f);
+    const CPI_LUTInfo &lhg = record("LHG");
+    for (float gamma : {2.2f, 1.8f, 0.5f, 0.45f, 10.0f, 0.2f})
+    {
+        SCOPED_TRACE(gamma);
+        auto ctx = levels(0, 1, gamma, 1);
+        PI_ContextScope scope(ctx.get());
+        std::vector<float> out(in.size());
+        lhg.apply(nullptr, out.data(), in.data(), int(in.size() / 3), 3);
+        // The exponent as the plug-in forms it, in single precision.
+        const double e = double(1.0f / gamma);
+        int apart = 0, displayed = 0;
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            const float want = in[i] <= 0.0f ? 0.0f : float(std::pow(double(in[i]), e));
+            apart += std::fabs(double(out[i]) - double(want)) > 1.2e-7 * double(want);
+            displayed += std::lround(double(out[i]) * 255.0) != std::lround(double(want) * 255.0);
+        }
+        EXPECT_EQ(apart, 0);
+        EXPECT_EQ(displayed, 0);
+    }
+}
+
 TEST_F(IVBuiltIns, LHGWritesNothingWithoutItsParameters)
 {
     const CPI_LUTInfo &lhg = record("LHG");

@@ -164,7 +164,7 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
                      "main1 = main( top, 1 );\ntools1 = tools( right, 175, 0 );\n"
                      "wipe1 = wipe( bottom, 0 );\nflip1 = flipbook( bottom, 0 );\n");
         const char *label = IV_State::getCommandLabel(0);
-        EXPECT_NE(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
+        EXPECT_NE(CMD_Manager::get()->findCommand(nullptr, label), nullptr);
         EXPECT_TRUE(makes("iv_action overlay_open {roi}"));
         // The shared icons: made once, never deleted by the buttons.
         for (const char *set : {"Wipe/Iris", "Wipe/Dissolve", "Wipe/None"})
@@ -184,18 +184,18 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
         EXPECT_EQ(IV_WipeSelect::getWipeIcon("Wipe/Iris"), nullptr);
         EXPECT_EQ(IV_UserTimeScooter::getVCRIcon("VCR/Stop"), nullptr);
         EXPECT_EQ(IV_Dock::getCreator(), nullptr);
-        EXPECT_EQ(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
+        EXPECT_EQ(CMD_Manager::get()->findCommand(nullptr, label), nullptr);
         EXPECT_FALSE(makes("iv_action overlay_open {roi}"));
         ASSERT_TRUE(IV_Dock::start());
     }
 
     // A command of a viewer command's name already there: the start fails.
     IV_Dock::stop();
-    ASSERT_TRUE(CMD_Manager::get()->registerCommand(IV_State::getCommandLabel(3),
+    ASSERT_TRUE(CMD_Manager::get()->registerCommand(IV_State::getCommandLabel(3), nullptr,
                                                     "Image Viewer", 0, "echo taken", false));
     EXPECT_FALSE(IV_Dock::start());
     IV_Dock::stop();
-    CMD_Manager::get()->unregisterCommand("Image Viewer", IV_State::getCommandLabel(3));
+    CMD_Manager::get()->unregisterCommand(nullptr, IV_State::getCommandLabel(3));
     EXPECT_TRUE(IV_Dock::start());
 
     // Without the icon catalogue there are no wipe icons: the start fails.
@@ -465,7 +465,8 @@ itemText(SI_MenuStrip &menu, int index)
 } // namespace
 
 // The dock's own context menu: the overlay toggles once, then the
-// MagniZoom toggle, whose mark follows the state at every opening.
+// MagniZoom and full-screen toggles, whose marks follow the state at every
+// opening.
 TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
 {
     build();
@@ -475,11 +476,12 @@ TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
     auto *menu = dynamic_cast<SI_MenuStrip *>(context->prepareMenu(*state, 0));
     ASSERT_NE(menu, nullptr);
     // The built-in types in the menu's order (among those registered here),
-    // then MagniZoom.
+    // then MagniZoom and full screen.
     const std::vector<std::string> expected{
         "Display Active Area",   "Display Field Chart", "Display Full Size", "Display Video Safe",
-        "Display Image Profile", "Edit Wipe Region",    "Edit ROI",          "MagniZoom"};
-    const int safeAt = 3, magniAt = int(expected.size()) - 1;
+        "Display Image Profile", "Edit Wipe Region",    "Edit ROI",          "MagniZoom",
+        "Full Screen"};
+    const int safeAt = 3, magniAt = int(expected.size()) - 2, fullAt = magniAt + 1;
     std::vector<std::string> texts;
     for (int i = 0; i < menu->getNumChildren(); ++i)
         texts.push_back(itemText(*menu, i));
@@ -493,6 +495,9 @@ TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
     ASSERT_NE(magni->getCommand(), nullptr);
     EXPECT_STREQ(magni->getCommand()->getName(), "Magni Zoom Toggle");
     EXPECT_FALSE(magni->isSelected());
+    SI_Button *full = menu->getItem(fullAt);
+    ASSERT_NE(full->getCommand(), nullptr);
+    EXPECT_STREQ(full->getCommand()->getName(), "Fullscreen Toggle");
 
     // Showing an overlay marks its item through the type's value.
     send("iv_action overlay_toggle {video_safe}");

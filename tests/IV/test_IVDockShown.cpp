@@ -10,6 +10,7 @@
 #include "DOCK_DockingAreaContainer.h"
 #include "DOCK_DockingAreaResizer.h"
 #include "IM_BitDepth.h"
+#include "IM_Img.h"
 #include "IM_ImgDesc.h"
 #include "IS_ImgGenerator.h"
 #include "IV_Dock.h"
@@ -279,7 +280,8 @@ TEST_F(IVDockShown, TheWipeSliderAndTheScooterTakeTheFreeWidth)
 }
 
 // A new viewer shows its first image in the middle of the canvas, at 1:1,
-// and "go home" brings it back there after a pan.
+// "go home" brings it back there after a pan, and an image of another
+// frame size is centred again unless the user moved the view.
 TEST_F(IVDockShown, ANewViewerShowsItsImageCentred)
 {
     open();
@@ -339,6 +341,30 @@ TEST_F(IVDockShown, ANewViewerShowsItsImageCentred)
     redBox(box);
     EXPECT_NEAR(box.x, (cw - 64) / 2, 1);
     EXPECT_NEAR(box.y, (ch - 48) / 2, 1);
+
+    // An image of another frame size is framed anew; after a pan of the
+    // user's own the next one stays where the user put the view.
+    auto show = [&](int w, int h) {
+        g->setSource(new IS_FakeSource(IM_ImgDesc(IM_Region(w, h), IM_BitDepth::UINT8, 4),
+                                       {1, 0, 0, 1}));
+        g->update();
+        return waitUntil([&] {
+            pump();
+            const IM_Img *image = state->getConvertedImage(0);
+            return idle() && image && image->getWindow().getWidth() == w;
+        });
+    };
+    ASSERT_TRUE(show(32, 24));
+    redBox(box);
+    EXPECT_EQ(box.width, 32);
+    EXPECT_NEAR(box.x, (cw - 32) / 2, 1);
+    EXPECT_NEAR(box.y, (ch - 24) / 2, 1);
+    state->setImagePan(5, 5);
+    pump();
+    ASSERT_TRUE(show(64, 48));
+    redBox(box);
+    EXPECT_EQ(box.width, 64);
+    EXPECT_EQ(box.x, 5);
 }
 
 // The main strip's inset selectors draw the chosen item of their menu, as

@@ -384,16 +384,16 @@ TEST_F(IVState, TheCommandsAreRegisteredOnceAndEachIsTaken)
     ASSERT_TRUE(IV_State::registerCommands());
     ASSERT_EQ(IV_State::getNumCommands(), 32);
     EXPECT_EQ(commands->getNumCommands(), before + 32);
-    const CMD_Command *off = commands->findCommand("Image Viewer", "Set Wipe Mode Off");
+    const CMD_Command *off = commands->findCommand(nullptr, "Set Wipe Mode Off");
     ASSERT_NE(off, nullptr);
     EXPECT_STREQ(off->getCommandText(), "ui_action set_value wipe_type none");
-    const CMD_Command *ten = commands->findCommand("Image Viewer", "View Channel 10");
+    const CMD_Command *ten = commands->findCommand(nullptr, "View Channel 10");
     ASSERT_NE(ten, nullptr);
     EXPECT_STREQ(ten->getCommandText(), "ui_action set_value view_channel 9");
 
     for (int i = 0; i < IV_State::getNumCommands(); ++i)
     {
-        const CMD_Command *command = commands->findCommand("Image Viewer", IV_State::getCommandLabel(i));
+        const CMD_Command *command = commands->findCommand(nullptr, IV_State::getCommandLabel(i));
         ASSERT_NE(command, nullptr) << IV_State::getCommandLabel(i);
         EXPECT_TRUE(apply(*state, command->getCommandText())) << command->getCommandText();
     }
@@ -403,7 +403,7 @@ TEST_F(IVState, TheCommandsAreRegisteredOnceAndEachIsTaken)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(IV_State::registerCommands());
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, "A command 'Image Viewer/Set Wipe Mode Horizontal' already exists...\n");
+    EXPECT_EQ(printed, "A command '/Set Wipe Mode Horizontal' already exists...\n");
     EXPECT_EQ(commands->getNumCommands(), before + 32);
 
     IV_State::unregisterCommands();
