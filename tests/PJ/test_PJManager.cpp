@@ -80,7 +80,10 @@ TEST_F(PJManager, Loads)
                                   "d = diff() {}\nx = dissolve(d) {}\n");
     writeFile(path("newer.vonk"), "version 2.3 \"01-May-2002\";\na = plate() {}\n");
     writeFile(path("later.vonk"), "version 2.2 \"02-May-2002\";\na = plate() {}\n");
+    // No version statement and no node: no project file at all.
     writeFile(path("empty.vonk"), "");
+    writeFile(path("zeros.vonk"), std::string(100000, '\0'));
+    writeFile(path("versiononly.vonk"), "version 2.2 \"01-May-2002\";\n");
     // Stopped part way: what was read before the stop stays as changes.
     writeFile(path("partial.vonk"), "version 2.2 \"01-May-2002\";\na = plate() {}\n"
                                     "version 2.3 \"01-May-2002\";\nb = plate() {}\n");
@@ -102,7 +105,11 @@ TEST_F(PJManager, Loads)
          "): version is newer"},
         {"later.vonk", false, false, false, true, false, true, nullptr,
          "): version is newer"},
-        {"empty.vonk", false, true, false, false, false, true, nullptr, ""},
+        {"empty.vonk", false, false, false, true, false, true, nullptr,
+         "empty.vonk is not a Vonk project file"},
+        {"zeros.vonk", false, false, false, true, false, true, nullptr,
+         "zeros.vonk is not a Vonk project file"},
+        {"versiononly.vonk", false, true, false, false, false, true, nullptr, ""},
         {"partial.vonk", false, false, false, true, true, true, "a", "): version is newer"},
         {"missing.vonk", false, false, false, true, false, true, nullptr, nullptr},
     };
