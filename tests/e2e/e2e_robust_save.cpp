@@ -74,14 +74,14 @@ windowsNamed(E2E_X11 &x, const std::string &name)
     return found;
 }
 
-// The confirmation's buttons: Yes on the left, No on the right of the
+// The confirmation's buttons, "Yes" then "No" at the right end of its
 // bottom row.
 void
 answer(E2E_X11 &x, Window confirm, bool yes)
 {
     int w = 0, h = 0;
     x.getSize(confirm, w, h);
-    x.click(confirm, yes ? w / 4 : 3 * w / 4, h - 16);
+    x.click(confirm, yes ? w - 89 : w - 30, h - 15);
 }
 } // namespace
 

@@ -63,8 +63,9 @@ endWith(E2E_Scene &scene, E2E_Child &gui, int sig)
     return "";
 }
 
-// Idle with an unsaved change (the selected node deleted in the worksheet):
-// the change is in an autosave below $HOME.
+// Idle with an unsaved change (the output node, whose tile lies on top in
+// the worksheet, selected and deleted): the change is in an autosave below
+// $HOME.
 int
 idle(E2E_Scene &scene, int sig)
 {
@@ -87,7 +88,8 @@ idle(E2E_Scene &scene, int sig)
     if (after.size() <= before.size())
         return scene.fail(std::string("no autosave in ") + autosaves + " after " + nameOf(sig));
     const std::string text = readFile(autosaves + "/" + after.back());
-    if (text.find("color1 = color") != std::string::npos)
+    if (text.find("color1 = color") == std::string::npos ||
+        text.find("imageout1 = imageout") != std::string::npos)
         return scene.fail("the autosave " + after.back() + " lacks the deletion");
     scene.say(std::string("idle, ") + nameOf(sig) + ": status 0, autosave " + after.back());
     return 0;
