@@ -222,13 +222,17 @@ VONK_GUI::stop()
     {
         if (UI_WindowManager *windows = UI_WindowManager::get())
             windows->closeWindow(MSG_Address());
-        // The request the executioner's thread runs ends early: no image
-        // is wanted any more.
+        // The executioner's thread goes first: its requests hold image
+        // operations of modules started after it (the viewer's look-up
+        // tables), which a request still queued or running would free after
+        // those modules were gone. The running request is stopped early: no
+        // image is wanted any more.
         if (EXEC_Executioner *executioner = EXEC_Executioner::get())
             executioner->abortAll();
-        // Every module stops in the reverse of its start order, so that none
-        // outlives a module it uses: the editors, the views, the style,
-        // then the services (the base stops its own last).
+        EXEC_Executioner::stop();
+        // Every other module stops in the reverse of its start order, so
+        // that none outlives a module it uses: the editors, the views, the
+        // style, then the services (the base stops its own last).
         TL_Dock::stop();
         WS_Dock::stop();
         RC_Dock::stop();
@@ -252,7 +256,6 @@ VONK_GUI::stop()
         OP_Start::stop();
         XPR_Functions::stop();
         PRM_Creator::stop();
-        EXEC_Executioner::stop();
         IM_Plugin::stop();
         IM_MetaMap::stop();
         IM_Cache::stop();
