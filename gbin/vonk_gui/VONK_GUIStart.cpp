@@ -222,52 +222,65 @@ VONK_GUI::stop()
     {
         if (UI_WindowManager *windows = UI_WindowManager::get())
             windows->closeWindow(MSG_Address());
+        // The executioner's thread goes first: its requests hold image
+        // operations of modules started after it (the viewer's look-up
+        // tables), which a request still queued or running would free after
+        // those modules were gone. The running request is stopped early: no
+        // image is wanted any more.
+        if (EXEC_Executioner *executioner = EXEC_Executioner::get())
+            executioner->abortAll();
+        EXEC_Executioner::stop();
+        // Every other module stops in the reverse of its start order, so
+        // that none outlives a module it uses: the editors, the views, the
+        // style, then the services (the base stops its own last).
         TL_Dock::stop();
         WS_Dock::stop();
         RC_Dock::stop();
         NP_Dock::stop();
         GE_Editor::stop();
         COPUI_Manager::stop();
-        CE_Dock::stop();
+
         CE_BuiltIns::stop();
+        CE_Dock::stop();
         IV_Dock::stop();
-        IV_BuiltIns::stop();
         IS_Notify::stop();
+        IV_BuiltIns::stop();
         DOCK_Dock::stop();
         SI_Start::stop();
+
+        LO_RenderStyle::deleteCurrent();
+
+        UI_WindowManager::stop();
         PJ_Manager::stop();
         COP_Node::stop();
         OP_Start::stop();
-        PRM_Creator::stop();
         XPR_Functions::stop();
-        EXEC_Executioner::stop();
+        PRM_Creator::stop();
         IM_Plugin::stop();
-        IM_Cache::stop();
         IM_MetaMap::stop();
+        IM_Cache::stop();
         IM_Op::stop();
         COP_ParmStd::stop();
         COP_Resolutions::stop();
-        SI_Start::stopPrefs();
+        WS_Preferences::stop();
         CE_AttributesList::stop();
         TL_Preferences::stop();
         TL_AttributesList::stop();
-        WS_Preferences::stop();
         WS_AttributesList::stop();
         WS_Action::stop();
         COPUI_NodeMenuGroup::stop();
         COPUI_AttributesList::stop();
         IV_Settings::stop();
         DOCK_AttributesList::stop();
-        LO_RenderStyle::deleteCurrent();
         LO_AttributesList::stop();
         LO_AttrCache::stop();
-        UI_WindowManager::stop();
-        UI_HotKeyMgr::stop();
-        UI_Settings::stop();
+        SI_Start::stopPrefs();
         SI_Icons::stop();
         SI_FontManager::stop();
-        ICON_DefaultIconMgr::stop();
         ICON_NodeIconMgr::stop();
+        ICON_DefaultIconMgr::stop();
+        UI_HotKeyMgr::stop();
+        UI_Settings::stop();
         RE_Render::stop();
         RE_ImageOp::stop();
         RE_Server::stop();

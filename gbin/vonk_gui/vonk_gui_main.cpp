@@ -5,7 +5,7 @@
 // The interactive application. Exit status: 255 when the start failed
 // (a line beginning "Couldn't start " names the step) or only the usage
 // was printed; else the main loop's code, 0 when the last main window
-// closed or a hang-up or quit signal ended it.
+// closed or a hang-up, interrupt, terminate or quit signal ended it.
 int
 main(int argc, char *argv[])
 {

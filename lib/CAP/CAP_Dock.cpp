@@ -11,6 +11,7 @@
 #include "PJ_Manager.h"
 #include "RE_Server.h"
 #include "PJ_Project.h"
+#include "SI_Confirm.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileAction.h"
 #include "SI_FileActionPath.h"
@@ -349,6 +350,8 @@ CAP_Dock::~CAP_Dock()
     myFiles = nullptr;
     delete myImports;
     myImports = nullptr;
+    delete myOverwriteConfirm;
+    myOverwriteConfirm = nullptr;
 }
 
 MSG_Message *
@@ -507,6 +510,8 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
         notifyController(SI_FileNotify::CANCEL_SAVE);
         return;
     }
+    if (askOverwriteChanged(action))
+        return;
     const std::string path = action.getPath();
     const std::string oldPath = project->getFilePath().buffer() ? project->getFilePath().buffer() : "";
     const std::string oldManager =
@@ -562,6 +567,7 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
     if (saved)
     {
         project->markSaved();
+        project->noteDiskStamp();
         if (UI_Value *status = UI_Feel::getHelpTextValue())
         {
             status->setString(("Saved " + path).c_str());

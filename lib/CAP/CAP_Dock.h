@@ -17,6 +17,7 @@ class SI_FileAction;
 class UI_Action;
 class SI_FileActionPath;
 class SI_FileQuery;
+class SI_Confirm;
 class SI_FileSaveLoad;
 class UI_TopLevelWindow;
 class UI_WindowCreator;
@@ -114,6 +115,13 @@ private:
     void onClose(const SI_FileAction &action);
     void onQuit(const SI_FileAction &action);
     void onSaveTo(const SI_FileActionPath &action);
+    // Before a save over the project's own file: when the file changed on
+    // disk since it was read or last written here, asks whether to
+    // overwrite it and keeps the save for the answer; true when it asked.
+    bool askOverwriteChanged(const SI_FileActionPath &action);
+    // The answer: Yes saves as asked, No cancels the save (the project
+    // stays modified).
+    void answerOverwrite(bool yes);
 
     static const MSG_Handlers<CAP_Dock> theHandlers;
 
@@ -122,6 +130,12 @@ private:
     SI_FileSaveLoad *myImports = nullptr;
     MSG_Address myAnswering;
     std::string myRecentPath;
+    // The question of a save over a file changed on disk, and the save it
+    // holds back: its sender, path, default name and file manager.
+    SI_Confirm *myOverwriteConfirm = nullptr;
+    MSG_Address myHeldSender;
+    std::string myHeldPath, myHeldDefaultName, myHeldManager;
+    bool myOverwriteAgreed = false;
 };
 
 #endif

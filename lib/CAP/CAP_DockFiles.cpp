@@ -18,6 +18,7 @@
 #include "PJ_Manager.h"
 #include "PJ_Project.h"
 #include "PJ_RenderManager.h"
+#include "SI_Confirm.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileAction.h"
 #include "SI_FileActionPath.h"
@@ -52,6 +53,12 @@ CAP_Dock::onUiAction(const UI_Action &action)
     case UI_Action::PASTE:
     case UI_Action::DELETE:
     case UI_Action::SELECT_ALL: return true;
+    case UI_Action::CONFIRM_YES:
+    case UI_Action::CONFIRM_NO:
+        if (!myOverwriteConfirm || action.getSender() != myOverwriteConfirm->getAddress())
+            return false;
+        answerOverwrite(action.getType() == UI_Action::CONFIRM_YES);
+        return true;
     case UI_Action::CONFIRM_CANCEL:
         if (EXEC_Executioner *executioner = EXEC_Executioner::get())
             executioner->abortAll();
@@ -196,4 +203,50 @@ CAP_Dock::load(const char *path, const char *fileManager, bool import)
                                               .c_str());
     setTitle(file.c_str());
     notifyController(SI_FileNotify::DONE_OPEN);
+}
+
+bool
+CAP_Dock::askOverwriteChanged(const SI_FileActionPath &action)
+{
+    if (myOverwriteAgreed)
+    {
+        myOverwriteAgreed = false;
+        return false;
+    }
+    PJ_Project *project = getProject();
+    // Only a save over the project's own file can lose another's change;
+    // a save under a new name was asked about by the file browser.
+    if (!project || project->getFilePath().compare(action.getPath()) != 0 ||
+        !project->changedOnDisk(action.getPath()))
+        return false;
+    myHeldSender = action.getSender();
+    myHeldPath = action.getPath();
+    myHeldDefaultName = action.getDefaultName();
+    myHeldManager = action.getFileManager();
+    if (!myOverwriteConfirm)
+        myOverwriteConfirm =
+            new SI_Confirm(SI_DialogWindow::YES | SI_DialogWindow::NO, getAddress(), nullptr, 2);
+    myOverwriteConfirm->setMessage("%s has changed on disk since it was opened. Overwrite it?",
+                                   myHeldPath.c_str());
+    myOverwriteConfirm->setOpen(true);
+    return true;
+}
+
+void
+CAP_Dock::answerOverwrite(bool yes)
+{
+    if (myHeldPath.empty())
+        return;
+    SI_FileActionPath held(myHeldSender, SI_FileAction::SAVE_TO, myHeldPath.c_str(),
+                           myHeldDefaultName.c_str(), myHeldManager.c_str(), false);
+    myHeldPath.clear();
+    if (!yes)
+    {
+        // The project keeps its changes and stays modified.
+        answering(held);
+        notifyController(SI_FileNotify::CANCEL_SAVE);
+        return;
+    }
+    myOverwriteAgreed = true;
+    onSaveTo(held);
 }

@@ -35,6 +35,10 @@ const char thePreferenceGroup[] = "User Interface";
 const char thePreferenceTitle[] = "User Interface Preferences for Vonk";
 const char thePreferenceFile[] = "Defaults.pref";
 
+// The signals that end the application in order.
+const int theShutdownSignals[] = {OS_Signal::HANGUP, OS_Signal::INTERRUPT,
+                                  OS_Signal::TERMINATE, OS_Signal::QUIT};
+
 // The collected messages, one per line.
 void
 showError(const std::string &text)
@@ -65,8 +69,8 @@ CAP_Manager::start()
 {
     if (theManager)
         return true;
-    OS_Signal::addHandler(OS_Signal::HANGUP, &CAP_Manager::signalHandler);
-    OS_Signal::addHandler(OS_Signal::QUIT, &CAP_Manager::signalHandler);
+    for (int kind : theShutdownSignals)
+        OS_Signal::addHandler(kind, &CAP_Manager::signalHandler);
     if (!PREFUI_Editor::start())
         return false;
     if (!CIV_Dock::start())
@@ -98,8 +102,8 @@ CAP_Manager::stop()
     PREFUI_Editor::stop();
     delete theManager;
     theManager = nullptr;
-    OS_Signal::removeHandler(OS_Signal::QUIT, &CAP_Manager::signalHandler);
-    OS_Signal::removeHandler(OS_Signal::HANGUP, &CAP_Manager::signalHandler);
+    for (int kind : theShutdownSignals)
+        OS_Signal::removeHandler(kind, &CAP_Manager::signalHandler);
 }
 
 CAP_Manager *
@@ -165,12 +169,19 @@ CAP_Manager::closeWindows()
 }
 
 void
-CAP_Manager::signalHandler(int)
+CAP_Manager::signalHandler(int kind)
 {
     // The signal layer calls this on the main thread, from the main loop.
+    // The route of this kind goes at once: a second signal of the kind gets
+    // its default action and ends the program without waiting for the
+    // orderly stop.
+    OS_Signal::removeHandler(kind, &CAP_Manager::signalHandler);
     if (theManager)
     {
         theManager->mySignalled = true;
+        // Unsaved changes are kept in an autosave before the windows go.
+        if (theManager->myEnvironment)
+            theManager->myEnvironment->autosave();
         theManager->closeWindows();
     }
     if (MSG_Queue *queue = MSG_Queue::get())

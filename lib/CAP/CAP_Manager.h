@@ -13,16 +13,17 @@ class COPUI_Notify;
 // The application shell's one manager. Its start sets up the shell's
 // pieces (the preference editor, the compositing viewer, the main-window
 // type, the About window, the render progress dialog), makes the first
-// project and its environment, and routes the hang-up and quit signals to
-// an orderly end. The manager listens to the environment but holds no
+// project and its environment, and routes the hang-up, interrupt, terminate
+// and quit signals to an orderly end. The manager listens to the environment but holds no
 // reference to it: the main windows do. When the last of them lets the
 // environment go, the manager saves the user-interface preferences into
 // "Defaults.pref" and ends the main loop with 0.
 //
-// A hang-up or quit signal only marks itself and wakes the main loop (the
-// signal layer's pipe); on the main thread the manager then closes every
-// window and ends the loop with 0, without saving the preferences. Main
-// thread only.
+// Such a signal only marks itself and wakes the main loop (the signal
+// layer's pipe); on the main thread the manager then autosaves unsaved
+// changes, closes every window and ends the loop with 0, without saving the
+// preferences. A second signal of the same kind ends the program at once.
+// Main thread only.
 class CAP_Manager : public UI_Object
 {
 public:
@@ -52,8 +53,9 @@ public:
     // everything was written. Problems are printed; false after one.
     bool savePreferences();
 
-    // What a hang-up or quit signal does, on the main thread (the signal
-    // layer's callback): every window closes, the loop ends with 0.
+    // What a shutdown signal does, on the main thread (the signal layer's
+    // callback): an autosave of unsaved changes, every window closes, the
+    // loop ends with 0; the kind's route is dropped.
     static void signalHandler(int kind);
     // Whether a signal ended the application.
     bool wasSignalled() const { return mySignalled; }

@@ -4,6 +4,7 @@
 #include "DOCK_Looks.h"
 #include "MSG_Address.h"
 #include "MSG_Name.h"
+#include "OS_Env.h"
 #include "OS_Printf.h"
 #include "RE_Event.h"
 #include "SI_MenuStrip.h"
@@ -130,12 +131,18 @@ void
 DOCK_WorkArea::layout()
 {
     const int n = getNumChildren();
-    OSprintf("DOCK_WorkArea::layoutContents %d children:\n", n);
+    // The layout trace is for debugging: only VONK_DEBUG_LAYOUT asks for it.
+    bool trace = false;
+    if (OS_Env *env = OS_Env::get())
+        env->isSet("VONK_DEBUG_LAYOUT", trace);
+    if (trace)
+        OSwarningPrintf("DOCK_WorkArea::layoutContents %d children:\n", n);
     const bool was = beginLayout();
     for (int i = 0; i < n; ++i)
     {
         UI_Feel *child = getChild(i);
-        OSprintf("laying out child '%s'\n", className(child).c_str());
+        if (trace)
+            OSwarningPrintf("laying out child '%s'\n", className(child).c_str());
         if (!child)
             continue;
         if (child->getRequestedWidth() < 1 || child->getRequestedHeight() < 1)

@@ -236,7 +236,7 @@ versionDate(FRD_Scanner &S, const char *date, bool print, unsigned &year,
     if (unsigned(d) > 31 || unsigned(m) > 12 || unsigned(y) > 9998)
     {
         if (print)
-            OSprintf("%d-%d-%d\n", d, m, y);
+            OSwarningPrintf("Version date out of range: %d-%d-%d\n", d, m, y);
         S.error(theVersionFormat);
         return false;
     }

@@ -31,6 +31,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -351,6 +352,7 @@ MCP::loadPreferences(UT_ErrorList *errors)
         bool ok;
         {
             PREF_Reader reader;
+            reader.setFileName(file.buffer());
             UT_ErrorMgr::get()->pushErrorList(&fileErrors);
             ok = FRD_Reader::readSection(stream, nullptr, &reader, nullptr);
             if (!ok)
@@ -363,8 +365,16 @@ MCP::loadPreferences(UT_ErrorList *errors)
         }
         plain.close();
         layered.close();
-        if (errors)
+        if (errors && fileErrors.getNumErrors() > 0)
+        {
+            // The reports of a file are headed by its name: line and column
+            // alone do not say which of the files they are in.
+            UT_ErrorMgr::get()->pushErrorList(errors);
+            const std::string heading = std::string("In '") + file.buffer() + "':";
+            UT_ErrorMgr::get()->addCommonMessage(5, heading.c_str());
+            UT_ErrorMgr::get()->popErrorList();
             errors->append(fileErrors);
+        }
     }
     return true;
 }

@@ -73,15 +73,25 @@ OSgetHomeDirectory(const char *login, UT_CharString &home)
 }
 
 bool
-OSgetUserDirectory(UT_CharString &out, const char *subDirectory)
+OSgetUserHome(UT_CharString &home)
 {
     // The home directory the user's environment names, as every program
     // takes it; the user database's entry when HOME is unset or empty.
-    UT_CharString login, home;
     const char *fromEnv = getenv("HOME");
     if (fromEnv && *fromEnv)
+    {
         home = fromEnv;
-    else if (!OSgetUserName(login) || !OSgetHomeDirectory(login.buffer(), home))
+        return true;
+    }
+    UT_CharString login;
+    return OSgetUserName(login) && OSgetHomeDirectory(login.buffer(), home);
+}
+
+bool
+OSgetUserDirectory(UT_CharString &out, const char *subDirectory)
+{
+    UT_CharString home;
+    if (!OSgetUserHome(home))
         return false;
     home.append("/.vonk/2.2/");
     if (subDirectory)

@@ -25,6 +25,10 @@ bool OSgetUserName(UT_CharString &name);
 bool OSgetUserDescription(UT_CharString &text);
 // That user's home directory; false when unknown or without one.
 bool OSgetHomeDirectory(const char *login, UT_CharString &home);
+// The running user's home, the one rule for every path under it: $HOME when
+// it is set and not empty, else the real user's entry of the user database.
+// False (home unchanged) when neither gives one.
+bool OSgetUserHome(UT_CharString &home);
 // True when the effective user is the super-user.
 bool OSisSuperUser();
 bool OSremoveFile(const char *path);

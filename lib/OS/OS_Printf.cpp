@@ -54,6 +54,18 @@ OSerrorPrintf(const char *format, ...)
 }
 
 void
+OSwarningPrintf(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    flockfile(stderr);
+    vfprintf(stderr, format, args);
+    fflush(stderr);
+    funlockfile(stderr);
+    va_end(args);
+}
+
+void
 OSprintStack()
 {
     OSprintf("Print Stack not available\n");

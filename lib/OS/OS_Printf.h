@@ -21,6 +21,10 @@ void OSprintfIndented(int level, const char *format, ...) OS_PRINTF_FORMAT(2, 3)
 // The printer of internal consistency failures; prints like OSprintf.
 void OSerrorPrintf(const char *format, ...) OS_PRINTF_FORMAT(1, 2);
 void OSverrorPrintf(const char *format, va_list args) OS_PRINTF_FORMAT(1, 0);
+// A warning for the user about their input (a value replaced by its bound,
+// a key bound twice, a debug trace asked for): on standard error, flushed
+// at once, so that standard output stays the program's own.
+void OSwarningPrintf(const char *format, ...) OS_PRINTF_FORMAT(1, 2);
 
 // Prints "Print Stack not available\n".
 void OSprintStack();

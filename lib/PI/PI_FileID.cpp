@@ -353,10 +353,8 @@ PIexpandGlobalVars(const char *text, UT_CharString &out)
             found = OSgetHomeDirectory(login.c_str(), home);
         }
         else
-        {
-            UT_CharString login;
-            found = OSgetUserName(login) && OSgetHomeDirectory(login.buffer(), home);
-        }
+            // The running user's home follows HOME, as the preferences do.
+            found = OSgetUserHome(home);
         // Without a home directory the name stays as written, rather than
         // turning into a path from the root.
         if (found)

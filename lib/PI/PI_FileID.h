@@ -30,7 +30,9 @@ void PIsortFileIDs(PI_FileIDList &list);
 // differ only in one number form a sequence (see the .cpp).
 void PIfindSequences(PI_FileIDSeqList &sequences, const PI_FileIDList &files);
 
-// The text with its home directories and variables replaced. A variable is
+// The text with its home directories and variables replaced. A leading "~"
+// is the running user's home (OSgetUserHome: HOME first), "~login" that
+// user's home from the user database. A variable is
 // looked up first among the current project's globals, then in the
 // environment; one that has no value stays in its written form ("$NAME").
 void PIexpandGlobalVars(const char *text, UT_CharString &out);

@@ -34,6 +34,7 @@ const char *const theErrors[] = {
     "'%s' is not an Image Out node.",
     "Project file '%s' includes itself",
     "Project file '%s' could not be read: %s",
+    "%s is not a Vonk project file",
 };
 
 const char *const theHotKeys[][2] = {
@@ -160,10 +161,19 @@ PJ_Manager::loadProject(const char *name, const char *path, const char *fileMana
     // otherwise keep a record for every node it made). The undo list is
     // left as it is.
     bool older = false;
+    bool isProject = false;
     bool ok;
     {
         MSG_UndoDisabled noUndo;
-        ok = project->read(*file.getStream(), windows, &older) && file.checkComplete(path);
+        ok = project->read(*file.getStream(), windows, &older, &isProject) &&
+             file.checkComplete(path);
+    }
+    // A text with no version statement and no node (an empty file, one of
+    // zero bytes) is refused rather than opened as an empty project.
+    if (ok && !isProject)
+    {
+        UT_ErrorMgr::get()->addAbort("PJ", 4, path ? path : "");
+        return false;
     }
     if (ok)
         project->setSaveAs(older || untitled);
@@ -178,6 +188,8 @@ PJ_Manager::loadProject(const char *name, const char *path, const char *fileMana
         project->clearChanged();
         project->setModified(false);
     }
+    if (ok && !untitled)
+        project->noteDiskStamp();
     return ok;
 }
 
@@ -229,6 +241,7 @@ PJ_Manager::saveProject(const char *name, const char *path)
     if (!project || !project->save(path))
         return false;
     project->markSaved();
+    project->noteDiskStamp();
     return true;
 }
 

@@ -42,9 +42,17 @@ PJ_NodeReader::holding() const
     return myDeferring && (myHeldDepth > 0 || getParmDepth() == 0);
 }
 
+bool
+PJ_NodeReader::checkVersion(const FRD_Version &version)
+{
+    mySawProject = true;
+    return COP_Reader::checkVersion(version);
+}
+
 void
 PJ_NodeReader::beginNode(const char *name, const char *type, const FRD_Value &inputs)
 {
+    mySawProject = true;
     if (type && std::strcmp(type, "filegroup") == 0)
         myDeferring = true;
     COP_Reader::beginNode(name, type, inputs);

@@ -31,6 +31,11 @@ public:
     void addSelected(const char *node) override;
     void setTimeRange(float start, float end) override;
     void setCurrentTime(float time) override;
+    bool checkVersion(const FRD_Version &version) override;
+
+    // Whether the text held a version statement or a node: a text with
+    // neither (an empty file, one of zero bytes) is no project text.
+    bool sawProject() const { return mySawProject; }
 
 private:
     struct Call
@@ -55,6 +60,7 @@ private:
     std::deque<Call> myCalls;
     int myHeldDepth = 0;    // components opened by held-back calls
     bool myDeferring = false;
+    bool mySawProject = false;
 };
 
 #endif

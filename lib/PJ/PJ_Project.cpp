@@ -10,6 +10,7 @@
 #include "OP_Selection.h"
 #include "OS_Printf.h"
 #include "OS_Stream.h"
+#include "PI_FileID.h"
 #include "PI_FileMgr.h"
 #include "PI_FileStream.h"
 #include "PJ_Action.h"
@@ -34,6 +35,8 @@
 #include "UT_String.h"
 
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -143,7 +146,7 @@ PJ_Project::getName(UT_CharString &out) const
 }
 
 bool
-PJ_Project::read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted)
+PJ_Project::read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted, bool *project)
 {
     PREF_Manager *prefs = PREF_Manager::get();
     PREF_Reader prefReader(prefs ? prefs->findGroup(myName.buffer()) : nullptr);
@@ -154,6 +157,8 @@ PJ_Project::read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted)
         PJ_NodeReader reader(this);
         ok = FRD_Reader::readSection(stream, &reader, &prefReader, windows);
         older = reader.versionDiffers();
+        if (project)
+            *project = reader.sawProject();
     }
     if (converted)
         *converted = ok && older;
@@ -314,6 +319,44 @@ PJ_Project::markSaved()
     clearChanged();
     myModified = false;
     mySaveAs = false;
+}
+
+PJ_Project::DiskStamp
+PJ_Project::stampOf(const char *path, const char *fileManager)
+{
+    DiskStamp stamp;
+    if (!path || !*path || (fileManager && *fileManager && std::strcmp(fileManager, "filemanager")))
+        return stamp;
+    UT_CharString expanded;
+    PIexpandGlobalVars(path, expanded);
+    struct stat info;
+    if (!expanded.buffer() || stat(expanded.buffer(), &info) != 0)
+        return stamp;
+    stamp.known = true;
+    stamp.path = path;
+    stamp.seconds = int64_t(info.st_mtim.tv_sec);
+    stamp.nanoseconds = int64_t(info.st_mtim.tv_nsec);
+    stamp.size = int64_t(info.st_size);
+    return stamp;
+}
+
+void
+PJ_Project::noteDiskStamp()
+{
+    myDiskStamp = stampOf(myFilePath.buffer(), myFileManager.buffer());
+}
+
+bool
+PJ_Project::changedOnDisk(const char *path) const
+{
+    if (!myDiskStamp.known || !path || myDiskStamp.path != path)
+        return false;
+    const DiskStamp now = stampOf(path, myFileManager.buffer());
+    // A file removed since counts as no conflict: nothing would be lost.
+    if (!now.known)
+        return false;
+    return now.seconds != myDiskStamp.seconds || now.nanoseconds != myDiskStamp.nanoseconds ||
+           now.size != myDiskStamp.size;
 }
 
 const UT_UserTime &

@@ -7,6 +7,9 @@
 #include "UT_FrameRange.h"
 #include "UT_UserTime.h"
 
+#include <cstdint>
+#include <string>
+
 class OP_Action;
 class OP_Notify;
 class OP_NotifyTarget;
@@ -63,8 +66,10 @@ public:
     // the project statements), preferences into the project's preference
     // group, the window section to the given reader (may be null). True
     // when the text parsed; converted (may be null) tells whether it was of
-    // an older version.
-    bool read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted);
+    // an older version, project (may be null) whether it held a version
+    // statement or a node at all.
+    bool read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted,
+              bool *project = nullptr);
 
     // Writes the project to its file (a non-empty path becomes the file
     // path first): bzip2-compressed when the extension is "cvonk". The file
@@ -84,6 +89,15 @@ public:
     static bool isCompressedPath(const char *path, const char *fileManager);
     // After a successful save: no changes, not modified, no save-as.
     void markSaved();
+
+    // The modification time and size of the project's file as this program
+    // last read or wrote it, so that a save can tell a change made by
+    // another program. Only files of the built-in file manager are stamped.
+    // noteDiskStamp takes the file's stamp now (none when it cannot be
+    // had); changedOnDisk is true when the file at the path now has
+    // another stamp than the one noted for that path (false without one).
+    void noteDiskStamp();
+    bool changedOnDisk(const char *path) const;
 
     const UT_UserTime &getUserTime() const;
     void setUserTime(const UT_UserTime &time);
@@ -138,6 +152,17 @@ private:
     PREF_Group *myGlobals = nullptr;
     bool myModified = false;
     bool mySaveAs = true;
+    // The noted stamp of the file: its path, modification time and size.
+    struct DiskStamp
+    {
+        bool known = false;
+        std::string path;
+        int64_t seconds = 0;
+        int64_t nanoseconds = 0;
+        int64_t size = 0;
+    };
+    static DiskStamp stampOf(const char *path, const char *fileManager);
+    DiskStamp myDiskStamp;
 
 private:
     // The handled messages (tests/OP/data/handlers.txt).

@@ -1,10 +1,13 @@
 #include "PREF_Reader.h"
 
+#include "OS_Printf.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
+#include "PREF_Template.h"
 #include "PREF_Value.h"
 #include "UT_CharString.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -219,6 +222,7 @@ PREF_Reader::setString(const char *name, const char *text)
     PREF_Value *value = findValue(name, skipped);
     if (!checkValue(value, skipped, name))
         return;
+    value->setSourceFile(myFileName);
     if (!value->setString(text))
     {
         UT_CharString current;
@@ -227,12 +231,33 @@ PREF_Reader::setString(const char *name, const char *text)
     }
 }
 
+double
+PREF_Reader::clampToRange(const PREF_Value &value, double number) const
+{
+    double kept = number, lo = 0, hi = 0;
+    if (!value.getTemplate().clampToRange(kept, &lo, &hi))
+        return number;
+    UT_CharString path;
+    value.getPath(path);
+    const char *item = path.buffer() ? path.buffer() : "";
+    if (myFileName.isEmpty())
+        OSwarningPrintf("Preference '%s' is %g, outside its range %g to %g: %g is used\n", item,
+                      number, lo, hi, kept);
+    else
+        OSwarningPrintf("Preference '%s' in '%s' is %g, outside its range %g to %g: %g is used\n",
+                      item, myFileName.buffer(), number, lo, hi, kept);
+    return kept;
+}
+
 void
 PREF_Reader::setInt(const char *name, int n)
 {
     bool skipped;
     PREF_Value *value = findValue(name, skipped);
     if (!checkValue(value, skipped, name))
+        return;
+    value->setSourceFile(myFileName);
+    if (setClamped(*value, name, n))
         return;
     int current;
     if (!value->setInt(n) && (!value->getInt(current) || current != n))
@@ -246,7 +271,35 @@ PREF_Reader::setFloat(const char *name, float x)
     PREF_Value *value = findValue(name, skipped);
     if (!checkValue(value, skipped, name))
         return;
+    value->setSourceFile(myFileName);
+    if (setClamped(*value, name, x))
+        return;
     float current;
     if (!value->setFloat(x) && (!value->getFloat(current) || current != x))
         reportNotSet(name);
+}
+
+bool
+PREF_Reader::setClamped(PREF_Value &value, const char *name, double given)
+{
+    double probe = given;
+    if (!value.getTemplate().clampToRange(probe))
+        return false;
+    const double kept = clampToRange(value, given);
+    // The bound, in the item's own type.
+    if (value.getTemplate().getType() == PREF_Template::INT)
+    {
+        const int n = int(std::lround(kept));
+        int current;
+        if (!value.setInt(n) && (!value.getInt(current) || current != n))
+            reportNotSet(name);
+    }
+    else
+    {
+        const float x = float(kept);
+        float current;
+        if (!value.setFloat(x) && (!value.getFloat(current) || current != x))
+            reportNotSet(name);
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 #define PREF_Reader_h
 
 #include "FRD_PrefReader.h"
+#include "UT_CharString.h"
 
 #include <vector>
 
@@ -45,6 +46,17 @@ public:
     // project it names, reads into the reader's group itself.
     void setProjectRoot(bool on) { myProjectRoot = on; }
 
+    // The file the entries come from, named in the reports of the read;
+    // empty (the default) for a text that is no file of its own.
+    void setFileName(const char *name) { myFileName = name ? name : ""; }
+    const char *getFileName() const { return myFileName.buffer() ? myFileName.buffer() : ""; }
+
+    // The number the entry gives, kept inside the value's declared range:
+    // out of range (or not finite) it becomes the nearer bound, and one
+    // line on standard error names the item, the file and the value.
+    // Values without a range keep the number.
+    double clampToRange(const PREF_Value &value, double number) const;
+
     // How many blocks are open, the one the reader was made on included.
     int getDepth() const { return int(myGroups.size()); }
 
@@ -56,9 +68,13 @@ private:
     // Reports that the value could not be made, unless it was skipped.
     bool checkValue(PREF_Value *value, bool skipped, const char *name);
     void reportNotSet(const char *name);
+    // Sets the value to the bound when the number is past its range; false
+    // (nothing done) when the number is inside it.
+    bool setClamped(PREF_Value &value, const char *name, double given);
 
     std::vector<PREF_Group *> myGroups;
     bool myProjectRoot = false;
+    UT_CharString myFileName;
 };
 
 #endif

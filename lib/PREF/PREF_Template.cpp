@@ -1,6 +1,9 @@
 #include "PREF_Template.h"
 
 #include "PRM_DeclRange.h"
+#include "UT_Value.h"
+
+#include <cmath>
 
 // Only a range with both bounds defined is worth keeping.
 static PRM_DeclRange *
@@ -106,4 +109,38 @@ PREF_Template::removeChildTemplate(unsigned index)
     if (index >= myChildTemplates.size())
         return;
     myChildTemplates.erase(myChildTemplates.begin() + index);
+}
+
+namespace {
+
+// A bound of a declared range as a number; false for a bound that is none.
+bool
+boundOf(const UT_Value &bound, double &out)
+{
+    switch (bound.getType())
+    {
+    case UT_Value::INT: out = bound.getInt(); return true;
+    case UT_Value::FLOAT: out = bound.getFloat(); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool
+PREF_Template::clampToRange(double &number, double *lo, double *hi) const
+{
+    double low, high;
+    if (!myRange || !boundOf(myRange->getMin(), low) || !boundOf(myRange->getMax(), high) ||
+        low > high)
+        return false;
+    if (lo)
+        *lo = low;
+    if (hi)
+        *hi = high;
+    double kept = std::isnan(number) ? low : number < low ? low : number > high ? high : number;
+    if (kept == number)
+        return false;
+    number = kept;
+    return true;
 }

@@ -67,6 +67,11 @@ public:
     bool isGlobalGroup() const { return myType == GROUP && myFlags == FLAGS_GLOBAL; }
 
     const PRM_DeclRange *getRange() const { return myRange; }
+    // Keeps a number of the item inside its declared range: below it (or
+    // not a number) it becomes the low bound, above it the high one. True
+    // when the number changed; a declaration without a numeric range keeps
+    // every number. lo and hi get the bounds when there are some.
+    bool clampToRange(double &number, double *lo = nullptr, double *hi = nullptr) const;
     // The default's function result when it has one, else its stored value.
     UT_Value getDefault() const;
 

@@ -36,6 +36,11 @@ public:
 
     bool isUserSet() const { return myUserSet; }
 
+    // The file whose entry last set the value (the preference reader names
+    // it), for reports about the value; empty when none did.
+    void setSourceFile(const UT_CharString &file) { mySourceFile = file; }
+    const char *getSourceFile() const { return mySourceFile.buffer() ? mySourceFile.buffer() : ""; }
+
     // Each gives true when it changed the value.
     bool setFloat(float value);
     bool setInt(int value);
@@ -84,6 +89,7 @@ private:
     void change(const char *text);
 
     UT_CharString myValueText;
+    UT_CharString mySourceFile;
     bool myUserSet;
 };
 

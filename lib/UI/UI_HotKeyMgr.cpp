@@ -2,6 +2,7 @@
 
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
+#include "OS_Printf.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Template.h"
@@ -156,10 +157,15 @@ UI_HotKeyMgr::prefChanged()
     hotKeys->addListener(getAddress());
 
     myContextRoot = contexts;
+    mySources.clear();
     readBindings(global, global, myGlobal);
     for (auto &entry : myContexts)
         if (PREF_Group *group = subGroup(contexts, entry.first.c_str()))
+        {
+            mySources.clear();
             readBindings(group, group, entry.second);
+        }
+    mySources.clear();
     myContextRoot = nullptr;
 }
 
@@ -212,8 +218,13 @@ UI_HotKeyMgr::readBindings(PREF_Group *group, PREF_Group *root, Table &table)
             CMD_Command *command =
                 commands ? commands->findCommand(textOf(commandPath), value->getName())
                          : nullptr;
-            if (command)
-                table[key] = command;
+            if (!command)
+                continue;
+            auto bound = table.find(key);
+            if (bound != table.end() && bound->second != command)
+                warnTwice(key, bound->second, command, mySources[key], value->getSourceFile());
+            table[key] = command;
+            mySources[key] = value->getSourceFile();
         }
         else if (auto *sub = dynamic_cast<PREF_Group *>(child))
         {
@@ -228,6 +239,23 @@ UI_HotKeyMgr::readBindings(PREF_Group *group, PREF_Group *root, Table &table)
             readBindings(sub, root, table);
         }
     }
+}
+
+void
+UI_HotKeyMgr::warnTwice(const UI_HotKey &key, const CMD_Command *earlier,
+                        const CMD_Command *later, const std::string &earlierFile,
+                        const std::string &laterFile)
+{
+    std::string text = std::string("Hot key '") + strokeText(key) + "' is bound to '" +
+                       (earlier->getName() ? earlier->getName() : "") + "'";
+    if (!earlierFile.empty() && earlierFile != laterFile)
+        text += " in '" + earlierFile + "'";
+    text += std::string(" and to '") + (later->getName() ? later->getName() : "") + "'";
+    if (!laterFile.empty())
+        text += " in '" + laterFile + "'";
+    text += std::string(": '") + (later->getName() ? later->getName() : "") + "' is used";
+    if (myWarned.insert(text).second)
+        OSwarningPrintf("%s\n", text.c_str());
 }
 
 bool

@@ -6,6 +6,7 @@
 #include "UT_CharString.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 class CMD_Command;
@@ -58,6 +59,10 @@ private:
 
     void addCommandTemplate(PREF_Group *group, const CMD_Command *command);
     void readBindings(PREF_Group *group, PREF_Group *root, Table &table);
+    // A stroke bound a second time in one table: one warning naming the
+    // key, both commands and the files; the later binding stays.
+    void warnTwice(const UI_HotKey &key, const CMD_Command *earlier, const CMD_Command *later,
+                   const std::string &earlierFile, const std::string &laterFile);
     const char *strokeText(const UI_HotKey &key);
 
     Table myGlobal;
@@ -67,6 +72,10 @@ private:
     // While the tables are read: the "Context Sensitive" group, against
     // which nested groups are told apart from contexts of their own.
     PREF_Group *myContextRoot = nullptr;
+    // While a table is read: the file each stroke's binding came from.
+    std::map<UI_HotKey, std::string> mySources;
+    // The warnings given, each once however often the tables are read.
+    std::set<std::string> myWarned;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Template.h"
+#include "PREF_Value.h"
 #include "PRM_DeclRange.h"
 
 #include <cmath>
@@ -97,6 +98,12 @@ readInt(const PREF_Group *group, const char *name, int &field, int fallback)
 {
     if (!group->getInt(name, field))
         field = fallback;
+    // A value set past its declared range (in a file, or typed) is read as
+    // the nearer bound: an interval of 0 would re-arm its timer at once.
+    double number = field;
+    if (const PREF_Value *value = group->findValue(name))
+        if (value->getTemplate().clampToRange(number))
+            field = int(std::lround(number));
 }
 
 // A time or a step that is not a finite number would reach timers and
@@ -106,6 +113,10 @@ readFloat(const PREF_Group *group, const char *name, float &field, float fallbac
 {
     float value = fallback;
     field = group->getFloat(name, value) && std::isfinite(value) ? value : fallback;
+    double number = field;
+    if (const PREF_Value *item = group->findValue(name))
+        if (item->getTemplate().clampToRange(number))
+            field = float(number);
 }
 
 void

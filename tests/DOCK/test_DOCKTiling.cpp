@@ -8,6 +8,7 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
 #include "DOCK_WorkArea.h"
+#include "OS_Env.h"
 #include "DOCK_ChildBar.h"
 #include "DOCK_InternalActionXY.h"
 #include "DOCK_XYButton.h"
@@ -369,7 +370,7 @@ TEST_F(DOCKTiling, WritingARowOfViews)
     EXPECT_EQ(out.length(), 0);
 }
 
-TEST_F(DOCKTiling, PlainWorkAreaTracesItsLayout)
+TEST_F(DOCKTiling, PlainWorkAreaTracesItsLayoutOnlyWhenAsked)
 {
     DOCK_WorkArea plain(dock.get());
     DOCK_Child *view = dock->makeView();
@@ -377,12 +378,38 @@ TEST_F(DOCKTiling, PlainWorkAreaTracesItsLayout)
     plain.addChild(new SI_Container(true, 0, nullptr));
     plain.setSize(400, 200);
     view->setGeometry(40, 20, 200, 100);
-    testing::internal::CaptureStdout();
-    plain.layout();
-    const std::string trace = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(trace, "DOCK_WorkArea::layoutContents 2 children:\n"
-                     "laying out child 'DOCK_Child'\n"
-                     "laying out child 'SI_Container'\n");
+    // Standard output stays clean; the trace goes to standard error, and
+    // only while VONK_DEBUG_LAYOUT is set.
+    const bool ownEnv = !OS_Env::get();
+    if (ownEnv)
+        OS_Env::start();
+    struct Case
+    {
+        bool set;
+        const char *trace;
+    };
+    const Case cases[] = {
+        {false, ""},
+        {true, "DOCK_WorkArea::layoutContents 2 children:\n"
+               "laying out child 'DOCK_Child'\n"
+               "laying out child 'SI_Container'\n"},
+    };
+    for (const Case &c : cases)
+    {
+        if (c.set)
+            setenv("VONK_DEBUG_LAYOUT", "1", 1);
+        else
+            unsetenv("VONK_DEBUG_LAYOUT");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        plain.layout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "set " << c.set;
+        EXPECT_EQ(errors, c.trace) << "set " << c.set;
+    }
+    unsetenv("VONK_DEBUG_LAYOUT");
+    if (ownEnv)
+        OS_Env::stop();
     UT_CharString out;
     ASSERT_TRUE(plain.writeLayout(0, out));
     EXPECT_EQ(std::string(out.buffer()),

@@ -180,10 +180,14 @@ TEST(FRDGrammar, KeywordStatementReports)
         EXPECT_EQ(r.pooled, 0);
     }
 
-    // A date that does not read prints its parts first.
+    // A date that does not read names its parts on standard error, leaving
+    // standard output alone.
     Log log;
+    testing::internal::CaptureStderr();
     const Result r = readNodes("version 2.2 \"1-May-02\";", log);
-    EXPECT_EQ(r.printed, "99-99-10000\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Version date out of range: 99-99-10000\n");
+    EXPECT_EQ(r.printed, "");
     EXPECT_TRUE(log.empty());
 }
 

@@ -223,7 +223,9 @@ TEST(MCPFixture, PreferencesAndJobStatus)
               "Error loading file '" + bad + "':\n"
               "Error on line 2 (col 0): parse error\n\n"
               "Error Loading Preferences:\n"
+              "In '" + bad + "':\n"
               "Error on line 2 (col 0): parse error\n"
+              "In '" + dir + "/f.pref':\n"
               "Error on line 2 (col 4): parse error\n" +
                   machineLine(1, 3) + "2\n");
 
@@ -336,7 +338,12 @@ TEST(MCPBase, PreferenceFilesAndLoading)
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "Error loading file '" + dir + "/bad.pref':\n"
                        "Error on line 2 (col 0): parse error\n\n");
-    EXPECT_EQ(errors.getNumErrors(), 1);
+    // The file's report comes after a line naming the file.
+    ASSERT_EQ(errors.getNumErrors(), 2);
+    UT_CharString messages;
+    errors.getMessages(messages);
+    EXPECT_EQ(std::string(messages.buffer()),
+              "In '" + dir + "/bad.pref':\nError on line 2 (col 0): parse error");
     // Later files win; the one that failed still set what it read.
     int x = 0, y = 0;
     ASSERT_NE(PREF_Manager::get()->findValue("T/x"), nullptr);

@@ -1,5 +1,6 @@
 // File ids: the default order, sequence search and variable expansion.
 
+#include "OS_File.h"
 #include "PI_FileID.h"
 #include "PI_FileIDList.h"
 #include "PI_FileIDSeqList.h"
@@ -11,6 +12,8 @@
 #include "PREF_Value.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <random>
 
 namespace
@@ -156,6 +159,57 @@ TEST_F(PIFileIDs, FrameAndGlobalExpansion)
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"Current Project Name is unavailable"});
     unsetenv("PI_TEST_A");
     unsetenv("PITESTHOME");
+}
+
+// One rule for the home everywhere: "~" and the per-user directory are
+// HOME when it is set and not empty, else the user database's entry. (The
+// autosaves, under "~/.vonk/autosave", once went to the database's home
+// while the preferences followed HOME.)
+TEST_F(PIFileIDs, HomeFollowsHomeVariable)
+{
+    UT_CharString login, database;
+    ASSERT_TRUE(OSgetUserName(login));
+    ASSERT_TRUE(OSgetHomeDirectory(login.buffer(), database));
+    const char *saved = getenv("HOME");
+    const std::string before = saved ? saved : "";
+    const std::string elsewhere = dir() + "/elsewhere";
+    struct Case
+    {
+        const char *name;
+        bool set;
+        std::string value, home;
+    };
+    const Case cases[] = {
+        {"set", true, elsewhere, elsewhere},
+        {"empty", true, "", database.buffer()},
+        {"unset", false, "", database.buffer()},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.set)
+            setenv("HOME", c.value.c_str(), 1);
+        else
+            unsetenv("HOME");
+        UT_CharString home;
+        ASSERT_TRUE(OSgetUserHome(home));
+        EXPECT_STREQ(home.buffer(), c.home.c_str());
+        EXPECT_EQ(globalExpand("~/.vonk/autosave"), c.home + "/.vonk/autosave");
+        // "~login" names that user's entry whatever HOME says.
+        EXPECT_EQ(globalExpand(("~" + std::string(login.buffer()) + "/x").c_str()),
+                  std::string(database.buffer()) + "/x");
+        UT_CharString user;
+        if (c.home == elsewhere)
+        {
+            ASSERT_TRUE(OSgetUserDirectory(user, "Preferences"));
+            EXPECT_EQ(std::string(user.buffer()), elsewhere + "/.vonk/2.2/Preferences");
+        }
+    }
+    if (saved)
+        setenv("HOME", before.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_TRUE(takeErrors().empty());
 }
 
 TEST_F(PIFileIDs, DefaultOrderIsStrictAndNatural)

@@ -17,7 +17,11 @@
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,7 +84,10 @@ TEST_F(PJManager, Loads)
                                   "d = diff() {}\nx = dissolve(d) {}\n");
     writeFile(path("newer.vonk"), "version 2.3 \"01-May-2002\";\na = plate() {}\n");
     writeFile(path("later.vonk"), "version 2.2 \"02-May-2002\";\na = plate() {}\n");
+    // No version statement and no node: no project file at all.
     writeFile(path("empty.vonk"), "");
+    writeFile(path("zeros.vonk"), std::string(100000, '\0'));
+    writeFile(path("versiononly.vonk"), "version 2.2 \"01-May-2002\";\n");
     // Stopped part way: what was read before the stop stays as changes.
     writeFile(path("partial.vonk"), "version 2.2 \"01-May-2002\";\na = plate() {}\n"
                                     "version 2.3 \"01-May-2002\";\nb = plate() {}\n");
@@ -102,7 +109,11 @@ TEST_F(PJManager, Loads)
          "): version is newer"},
         {"later.vonk", false, false, false, true, false, true, nullptr,
          "): version is newer"},
-        {"empty.vonk", false, true, false, false, false, true, nullptr, ""},
+        {"empty.vonk", false, false, false, true, false, true, nullptr,
+         "empty.vonk is not a Vonk project file"},
+        {"zeros.vonk", false, false, false, true, false, true, nullptr,
+         "zeros.vonk is not a Vonk project file"},
+        {"versiononly.vonk", false, true, false, false, false, true, nullptr, ""},
         {"partial.vonk", false, false, false, true, true, true, "a", "): version is newer"},
         {"missing.vonk", false, false, false, true, false, true, nullptr, nullptr},
     };
@@ -171,6 +182,46 @@ TEST_F(PJManager, RoundTrip)
                              "selection out \"grp/inner\";", "input inner 0;",
                              "output inner 0;", "thumbnail );", "Time Display\": timecode;"})
         EXPECT_NE(one.find(line), std::string::npos) << line << "\n" << one;
+}
+
+// A project tells whether its file changed on disk since this program read
+// or wrote it: another writer's save (a new size or only a new time) does,
+// its own save and a removed file do not, nor does a path it never read.
+TEST_F(PJManager, FileChangedOnDiskSinceLoadOrSave)
+{
+    writeFile(path("shared.vonk"), theRoundTrip);
+    std::string name = newProject(path("shared.vonk").c_str());
+    ASSERT_TRUE(load(name, "shared.vonk"));
+    PJ_Project *p = project(name);
+    const std::string file = path("shared.vonk");
+    EXPECT_FALSE(p->changedOnDisk(file.c_str()));
+    EXPECT_FALSE(p->changedOnDisk(path("other.vonk").c_str()));
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"another size", [&] { writeFile(file, std::string(theRoundTrip) + "\n"); }, true},
+        {"another time, same size",
+         [&] {
+             struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 678}};
+             utimensat(AT_FDCWD, file.c_str(), times, 0);
+         },
+         true},
+        {"removed", [&] { std::remove(file.c_str()); }, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The program's own save notes the file as it now is.
+        ASSERT_TRUE(PJ_Manager::get()->saveProject(name.c_str(), file.c_str()));
+        EXPECT_FALSE(p->changedOnDisk(file.c_str()));
+        c.change();
+        EXPECT_EQ(p->changedOnDisk(file.c_str()), c.changed);
+    }
 }
 
 // A load fills a new project and leaves the undo history as it was; a merge

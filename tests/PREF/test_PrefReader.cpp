@@ -5,11 +5,15 @@
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Reader.h"
+#include "PREF_Template.h"
 #include "PREF_TestSupport.h"
 #include "PREF_Value.h"
+#include "PRM_DeclDefault.h"
+#include "PRM_DeclRange.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
+#include "UT_Value.h"
 
 #include <map>
 #include <string>
@@ -273,4 +277,69 @@ TEST_F(PrefReaderTest, BlocsEndedForEveryOpenGroup)
         EXPECT_FALSE(g->isInBloc());
         PREF_Manager::get()->removeRootGroup("g");
     }
+}
+
+// A number past its item's declared range is read as the nearer bound, with
+// one line on standard error naming the item, the file and the value; the
+// value also remembers the file it came from. Items without a range and
+// numbers inside it are kept.
+TEST_F(PrefReaderTest, RangedNumbersAreClampedAndNamed)
+{
+    PREF_Template::List items = {
+        PREF_Template("Interval", "Interval", PREF_Template::INT, PRM_DeclDefault(UT_Value(60)),
+                      PRM_DeclRange(UT_Value(10), UT_Value(300), true, false),
+                      PREF_Template::FLAGS_NONE),
+        PREF_Template("Delay", "Delay", PREF_Template::FLOAT, PRM_DeclDefault(UT_Value(0.5f)),
+                      PRM_DeclRange(UT_Value(0.01f), UT_Value(1.0f), true, false),
+                      PREF_Template::FLAGS_NONE),
+        PREFintTemplate("Free", 1),
+    };
+    PREF_Manager::get()->addRootGroup(PREFgroupTemplate("S", items));
+    struct Case
+    {
+        const char *entry;
+        const char *kept;
+        const char *said;   // the line on standard error, "" for none
+    };
+    const Case cases[] = {
+        {"\"S/Interval\": 0;", "10",
+         "Preference 'S/Interval' in '/prefs/a.pref' is 0, outside its range 10 to 300: 10 is "
+         "used\n"},
+        {"\"S/Interval\": 1e20;", "300",
+         "Preference 'S/Interval' in '/prefs/a.pref' is 1e+20, outside its range 10 to 300: 300 "
+         "is used\n"},
+        {"\"S/Interval\": 5000;", "300",
+         "Preference 'S/Interval' in '/prefs/a.pref' is 5000, outside its range 10 to 300: 300 "
+         "is used\n"},
+        {"\"S/Interval\": 20;", "20", ""},
+        {"\"S/Delay\": -1;", "0.01",
+         "Preference 'S/Delay' in '/prefs/a.pref' is -1, outside its range 0.01 to 1: 0.01 is "
+         "used\n"},
+        {"\"S/Delay\": 0.25;", "0.25", ""},
+        {"\"S/Free\": -70000;", "-70000", ""},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        PREF_Reader reader;
+        reader.setFileName("/prefs/a.pref");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read(c.entry, reader), std::vector<std::string>());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(myPrinted, "") << "nothing on standard output";
+        std::string name = c.entry + 1;
+        name = name.substr(0, name.find('"'));
+        const PREF_Value *value = PREF_Manager::get()->findValue(name.c_str());
+        ASSERT_NE(value, nullptr);
+        UT_CharString text;
+        value->getString(text);
+        EXPECT_STREQ(text.buffer(), c.kept);
+        EXPECT_STREQ(value->getSourceFile(), "/prefs/a.pref");
+    }
+    // A text that is no file of its own names none.
+    PREF_Reader reader;
+    testing::internal::CaptureStderr();
+    read("\"S/Interval\": 1;", reader);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Preference 'S/Interval' is 1, outside its range 10 to 300: 10 is used\n");
 }

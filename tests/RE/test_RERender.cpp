@@ -11,6 +11,9 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
+#include "RE_XRequest.h"
+
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cmath>
@@ -525,6 +528,134 @@ TEST_F(RERender, FloatTextInsideItsBoxWithYUp)
         else
             EXPECT_LT(text.first, middle);
     }
+}
+
+// A line far past the server's request size is drawn where the clip shows
+// it, exactly as its visible characters drawn alone; the connection lives
+// on. The fixed font is monospaced, so the visible characters are known.
+TEST_F(RERender, LongLinesDrawTheirVisiblePart)
+{
+    RE_Font *font = RE_Render::getFont("fixed");
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(RE_xlib(font->getFontStruct()), nullptr);
+    const long long cw = font->getCharWidth('M');
+    ASSERT_GT(cw, 0);
+    struct Case
+    {
+        size_t length;
+        int alignment;   // left, centred, right (vertically centred)
+        const char *name;
+    };
+    const Case cases[] = {
+        {300 * 1024, 0, "300 KB left"},
+        {300 * 1024, 1, "300 KB centred"},
+        {4 * 1024 * 1024, 0, "4 MB left"},
+        {4 * 1024 * 1024, 2, "4 MB right"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string line(c.length, ' ');
+        for (size_t i = 0; i < c.length; ++i)
+            line[i] = "AbCdEfGhIj"[i % 10];
+        const long long s = (long long)c.length * cw;
+        // The box puts the line's middle (left) or its ends in the window.
+        int x = 0;
+        const int w = W;
+        if (c.alignment == 0)
+            x = int(2 - (long long)(c.length / 2) * cw);
+        long long left = x;
+        if (c.alignment == 1)
+            left = x + w / 2 - s / 2;
+        else if (c.alignment == 2)
+            left = x + w - s;
+        beginWhite();
+        r->setFont(font);
+        r->drawText(c.alignment, x, 4, w, 40, line.c_str());
+        std::vector<unsigned long> got = endAndRead();
+
+        // The same pixels from the characters that reach the window.
+        const long long first = std::max(0LL, -left / cw - 1);
+        const long long last = std::min((long long)c.length, (W - left) / cw + 2);
+        ASSERT_LT(first, last);
+        const std::string shown = line.substr(size_t(first), size_t(last - first));
+        beginWhite();
+        r->setFont(font);
+        r->drawText(0, int(left + first * cw), 4, 8, 40, shown.c_str());
+        std::vector<unsigned long> want = endAndRead();
+        EXPECT_EQ(got, want);
+        EXPECT_GT(count(got, pixelOf(theBlack)), 20) << "the text is drawn";
+    }
+    // A long line among short ones, and the server still answers.
+    const std::string lines = "top\n" + std::string(1 << 20, 'x') + "\nbottom";
+    beginWhite();
+    r->setFont(font);
+    r->drawText(3, 0, 0, W, H, lines.c_str());
+    endAndRead();
+    EXPECT_EQ(XSync(dpy(), False), 1);
+}
+
+// Point lists past one request's size are sent in parts: the lines drawn
+// last and a filled polygon made of many repeated points still show.
+TEST_F(RERender, PointListsPastTheRequestSize)
+{
+    const size_t most = RE_maxRequestPoints(dpy());
+    ASSERT_GT(most, 1000u);
+    const unsigned long black = pixelOf(theBlack);
+
+    beginWhite();
+    r->pushColor(theBlack);
+    r->beginLine();
+    for (size_t i = 0; i < most + 100; ++i)
+        r->vertexI(1, 1);
+    r->vertexI(0, 40);
+    r->vertexI(60, 40);
+    r->endLine();
+    r->popColor();
+    std::vector<unsigned long> pixels = endAndRead();
+    for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(at(pixels, x, 40), black) << "x " << x;
+
+    // A rectangle whose corners repeat until the list is past the limit.
+    beginWhite();
+    r->pushColor(theBlack);
+    r->beginPolygon(true);
+    const std::pair<int, int> corners[] = {{10, 10}, {50, 10}, {50, 30}, {10, 30}};
+    for (const auto &corner : corners)
+        for (size_t i = 0; i < most / 4 + 10; ++i)
+            r->vertexI(corner.first, corner.second);
+    r->endPolygon();
+    r->popColor();
+    pixels = endAndRead();
+    EXPECT_EQ(at(pixels, 30, 20), black);
+    EXPECT_EQ(at(pixels, 11, 11), black);
+    EXPECT_NE(at(pixels, 5, 5), black);
+    EXPECT_NE(at(pixels, 55, 35), black);
+}
+
+// A property longer than one request is written in parts and reads back
+// whole.
+TEST_F(RERender, LongPropertiesAreWrittenInParts)
+{
+    const size_t bytes = RE_maxRequestBytes(dpy()) + 4096;
+    std::string text(bytes, 'v');
+    text.back() = 'e';
+    const Atom name = XInternAtom(dpy(), "VONK_TEST_LONG", False);
+    RE_changeProperty(dpy(), window->getXWindow(), name, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char *>(text.data()), text.size());
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(dpy(), window->getXWindow(), name, 0, long(bytes / 4 + 1),
+                                 False, XA_STRING, &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(format, 8);
+    EXPECT_EQ(count, bytes);
+    EXPECT_EQ(after, 0u);
+    EXPECT_EQ(data[count - 1], 'e');
+    XFree(data);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
+#include "FRD_Reader.h"
 #include "MSG_Handlers.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
+#include "PREF_Reader.h"
 #include "PREF_Template.h"
 #include "PREF_Value.h"
 #include "RE_Event.h"
@@ -19,6 +21,7 @@
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_StrStream.h"
 
 #include <map>
 #include <string>
@@ -293,6 +296,39 @@ TEST_F(UIHotKeys, BadBindings)
     mgr->handleKey(press("u", RE_Event::ALT_KEY), &feel);
     EXPECT_EQ(feel.myActions, (std::vector<int>{UI_Action::PASTE, UI_Action::REVERT}));
     EXPECT_EQ(mgr->getGlobalTable().size(), 2u);
+}
+
+// A stroke bound to two commands of one table gives one warning naming the
+// key, both commands and the preference file; the binding read later wins,
+// and reading the tables again does not repeat the warning.
+TEST_F(UIHotKeys, StrokeBoundTwiceIsReported)
+{
+    enable();
+    {
+        const std::string entries = "\"User Interface/Hot Keys/Global/Copy\": \"-F9\";\n"
+                                    "\"User Interface/Hot Keys/Global/Paste\": \"-F9\";\n";
+        UT_StrStream text;
+        text.setData(entries.data(), int64_t(entries.size()));
+        PREF_Reader reader;
+        reader.setFileName("/home/u/.vonk/2.2/Preferences/keys.pref");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(FRD_Reader::readSection(text, nullptr, &reader, nullptr));
+        mgr->prefChanged();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Hot key 'F9' is bound to 'Copy' and to 'Paste' in "
+                  "'/home/u/.vonk/2.2/Preferences/keys.pref': 'Paste' is used\n");
+    }
+    ContextFeel feel({});
+    mgr->handleKey(press("F9", 0), &feel);
+    EXPECT_EQ(feel.myActions, std::vector<int>{UI_Action::PASTE});
+    testing::internal::CaptureStderr();
+    mgr->prefChanged();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // One stroke for one command is no conflict.
+    group(theGlobal)->setString("Copy", "-F8");
+    testing::internal::CaptureStderr();
+    mgr->prefChanged();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // A key no feel uses reaches the hot keys through the key road, with the

@@ -13,6 +13,7 @@
 #include "UI_Settings.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,6 +221,52 @@ TEST_F(UISettings, UnreadableValuesFallBack)
         set("Autosave Directory", d.value);
         EXPECT_STREQ(s->getAutosaveFileManager(), d.manager) << d.value;
         EXPECT_STREQ(s->getAutosaveDirectory(), d.directory) << d.value;
+    }
+}
+
+// Every ranged item is read inside its declared range: past either end it
+// is the nearer bound (an autosave interval of 0 would re-arm its timer at
+// once and spin).
+TEST_F(UISettings, RangedValuesAreClamped)
+{
+    start();
+    UI_Settings *s = UI_Settings::get();
+    struct Case
+    {
+        const char *name;
+        double lo, hi;
+        std::function<double()> read;
+    };
+    const Case cases[] = {
+        {"Autosave Days To Keep", 1, 30, [s] { return double(s->getAutosaveDaysToKeep()); }},
+        {"Autosave Interval", 10, 300, [s] { return double(s->getAutosaveInterval()); }},
+        {"Autosaves To Keep", 1, 100, [s] { return double(s->getAutosavesToKeep()); }},
+        {"Button Repeat Delay", 0.01, 1, [s] { return double(s->getButtonRepeatDelay()); }},
+        {"Button Repeat Speed", 0.01, 1, [s] { return double(s->getButtonRepeatSpeed()); }},
+        {"Double Click Timeout", 0.01, 1, [s] { return double(s->getDoubleClickTimeout()); }},
+        {"Help Tag Start Timeout", 0.01, 2, [s] { return double(s->getHelpTagStartTimeout()); }},
+        {"Marking Menu Delay", 0.01, 1, [s] { return double(s->getMarkingMenuDelay()); }},
+        {"Mouse Sensitivity", 1, 10, [s] { return double(s->getMouseSensitivity()); }},
+        {"Nudge Size (Large)", 0, 20, [s] { return double(s->getNudgeSizeLarge()); }},
+        {"Nudge Size (Small)", 0, 4, [s] { return double(s->getNudgeSizeSmall()); }},
+        {"Pan Size (Large)", 0, 100, [s] { return double(s->getPanSizeLarge()); }},
+        {"Pan Size (Small)", 0, 100, [s] { return double(s->getPanSizeSmall()); }},
+        {"Window Border Sensitivity", 1, 20,
+         [s] { return double(s->getWindowBorderSensitivity()); }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        set(c.name, "-5");
+        EXPECT_NEAR(c.read(), c.lo, 1e-6);
+        set(c.name, "0");
+        EXPECT_NEAR(c.read(), c.lo, 1e-6);
+        set(c.name, "1000000");
+        EXPECT_NEAR(c.read(), c.hi, 1e-6);
+        // Inside the range the value is kept.
+        const std::string inside = std::to_string(int(c.hi));
+        set(c.name, inside.c_str());
+        EXPECT_NEAR(c.read(), c.hi, 1e-6);
     }
 }
 

@@ -528,17 +528,21 @@ sleepersBecome(const UT_ThreadPool &pool, int n)
     return pool.getNumSleeping() == n;
 }
 
-// Whether a warm-up wakes every worker: it is tried up to 20 times, each
-// time watching the sleepers for 5 ms, as a loaded machine may keep this
-// thread from looking while the workers are awake.
+// Whether warming up wakes every worker. A warm-up keeps the woken workers
+// watching for a short while only; on a loaded machine (or under a
+// sanitizer, many times slower) the worker the caller wakes may look only
+// after that while, and wake no others. So the caller keeps warming up, as
+// a caller about to run a job does, for up to two seconds, and the workers
+// must all be awake at once within that time.
 bool
 warmUpWakesEveryWorker(UT_ThreadPool &pool)
 {
-    for (int attempt = 0; attempt < 20; ++attempt)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until)
     {
         pool.warmUp();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
-        while (std::chrono::steady_clock::now() < until)
+        const auto look = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (std::chrono::steady_clock::now() < look)
             if (pool.getNumSleeping() == 0)
                 return true;
     }

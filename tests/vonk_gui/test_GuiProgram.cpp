@@ -184,11 +184,11 @@ TEST_F(GuiWindows, Multihead)
 
 using GuiSignals = VGProgramTest;
 
-// A hang-up or quit signal closes every window and ends the program with
-// 0, keeping the preferences as they were.
-TEST_F(GuiSignals, HangUpAndQuit)
+// A hang-up, quit, interrupt or terminate signal closes every window and
+// ends the program with 0, keeping the preferences as they were.
+TEST_F(GuiSignals, HangUpQuitInterruptAndTerminate)
 {
-    for (int sig : {SIGHUP, SIGQUIT})
+    for (int sig : {SIGHUP, SIGQUIT, SIGINT, SIGTERM})
     {
         SCOPED_TRACE(strsignal(sig));
         launch({});

@@ -562,16 +562,25 @@ TEST_F(GuiShell, BrokenPluginReported)
     EXPECT_EQ(windowsOf("mainwindow").size(), 1u);
 }
 
-// What a hang-up or quit does on the main thread: every window closes
+// What a shutdown signal does on the main thread: every window closes
 // (the environment with the last main window), the loop ends with 0 and
-// the preferences stay as they were.
+// the preferences stay as they were. Hang-up, interrupt, terminate and
+// quit are all routed here; the route of the kind that came is dropped,
+// so that a second one of it ends the program at once.
 TEST_F(GuiShell, SignalClosesEverything)
 {
     startProgram({"--multihead"});
     runAboutCommand();
     ASSERT_GE(windowsOf("mainwindow").size(), 1u);
     ASSERT_NE(CAP_Manager::get()->getEnvironment(), nullptr);
+    const int kinds[] = {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE,
+                         OS_Signal::QUIT};
+    for (int kind : kinds)
+        EXPECT_EQ(OS_Signal::get()->getHandlerCount(kind), 1) << kind;
     CAP_Manager::signalHandler(OS_Signal::QUIT);
+    for (int kind : kinds)
+        EXPECT_EQ(OS_Signal::get()->getHandlerCount(kind), kind == OS_Signal::QUIT ? 0 : 1)
+            << kind;
     EXPECT_EQ(UI_WindowManager::get()->getNumWindows(), 0);
     EXPECT_EQ(CAP_Manager::get()->getEnvironment(), nullptr);
     EXPECT_TRUE(CAP_Manager::get()->wasSignalled());

@@ -3,6 +3,7 @@
 #include "OS_Printf.h"
 #include "RE_Server.h"
 #include "RE_XLib.h"
+#include "RE_XRequest.h"
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
@@ -96,10 +97,10 @@ RE_BaseFullWindow::setWMText(Window window, const char *text, bool icon)
     XTextProperty property;
     if (!XStringListToTextProperty(list, 1, &property))
         return;
-    if (icon)
-        XSetWMIconName(dpy, window, &property);
-    else
-        XSetWMName(dpy, window, &property);
+    // A name of any length: the property is written in parts the server
+    // accepts.
+    RE_changeProperty(dpy, window, icon ? XA_WM_ICON_NAME : XA_WM_NAME, property.encoding,
+                      property.format, PropModeReplace, property.value, property.nitems);
     XFree(property.value);
 }
 

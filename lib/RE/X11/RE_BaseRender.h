@@ -6,6 +6,7 @@
 #include "RE_XTypes.h"
 #include "UT_Color.h"
 
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <utility>
@@ -177,6 +178,9 @@ private:
     void applyState();
     void applyLineAttributes();
     void applyClip();
+    // One line of text starting at left on the baseline base (drawable
+    // coordinates), sent in runs and only where the clip shows it.
+    void drawTextLine(long long left, long long base, const char *line, size_t length);
     void setForeground(unsigned long pixel);
     int xScreen() const;
     void putImageRect(const RE_BaseDisplayImg *image, int sx, int sy, int x, int y, int width,

@@ -8,6 +8,7 @@
 #include "RE_Font.h"
 #include "RE_Server.h"
 #include "RE_XLib.h"
+#include "RE_XRequest.h"
 #include "UT_String.h"
 
 #include <X11/extensions/XShm.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,45 @@ toXPoints(const std::vector<RE_BaseRender::Vertex> &vertices)
         points[i].y = vertices[i].y;
     }
     return points;
+}
+
+// Connected lines of any number of points, sent in requests the server
+// accepts; each request starts at the point the one before ended on.
+void
+drawPolyline(Display *display, Drawable drawable, GC gc, const std::vector<XPoint> &points)
+{
+    size_t most = std::max<size_t>(RE_maxRequestPoints(display), 2);
+    size_t start = 0;
+    do
+    {
+        size_t count = std::min(points.size() - start, most);
+        XDrawLines(display, drawable, gc, const_cast<XPoint *>(points.data() + start),
+                   int(count), CoordModeOrigin);
+        start += count - 1;
+    } while (start + 1 < points.size());
+}
+
+// A filled polygon cannot be cut into requests: past the server's limit
+// its repeated points are merged, then it is thinned evenly to fit.
+void
+fillPolygon(Display *display, Drawable drawable, GC gc, std::vector<XPoint> points)
+{
+    size_t most = std::max<size_t>(RE_maxRequestPoints(display), 3);
+    if (points.size() > most)
+    {
+        auto same = [](const XPoint &a, const XPoint &b) { return a.x == b.x && a.y == b.y; };
+        points.erase(std::unique(points.begin(), points.end(), same), points.end());
+    }
+    if (points.size() > most)
+    {
+        std::vector<XPoint> thinned;
+        thinned.reserve(most);
+        for (size_t i = 0; i < most; ++i)
+            thinned.push_back(points[i * (points.size() - 1) / (most - 1)]);
+        points.swap(thinned);
+    }
+    XFillPolygon(display, drawable, gc, points.data(), int(points.size()), Complex,
+                 CoordModeOrigin);
 }
 } // namespace
 
@@ -126,11 +167,7 @@ void
 RE_BaseRender::endLine()
 {
     if (myGC && !myVertices.empty())
-    {
-        std::vector<XPoint> points = toXPoints(myVertices);
-        XDrawLines(myDisplay, myDrawable, myGC, points.data(), int(points.size()),
-                   CoordModeOrigin);
-    }
+        drawPolyline(myDisplay, myDrawable, myGC, toXPoints(myVertices));
     myVertices.clear();
     myInLine = false;
 }
@@ -162,13 +199,10 @@ RE_BaseRender::endPolygon()
     if (!myVertices.empty())
     {
         myVertices.push_back(myVertices.front());
-        std::vector<XPoint> points = toXPoints(myVertices);
         if (myGC && myFilled)
-            XFillPolygon(myDisplay, myDrawable, myGC, points.data(), int(points.size()), Complex,
-                         CoordModeOrigin);
+            fillPolygon(myDisplay, myDrawable, myGC, toXPoints(myVertices));
         else if (myGC)
-            XDrawLines(myDisplay, myDrawable, myGC, points.data(), int(points.size()),
-                       CoordModeOrigin);
+            drawPolyline(myDisplay, myDrawable, myGC, toXPoints(myVertices));
         myVertices.clear();
     }
     myInPolygon = false;
@@ -254,11 +288,7 @@ RE_BaseRender::endBezier()
     std::vector<Vertex> out;
     flattenBezier(myVertices, out);
     if (myGC && !out.empty())
-    {
-        std::vector<XPoint> points = toXPoints(out);
-        XDrawLines(myDisplay, myDrawable, myGC, points.data(), int(points.size()),
-                   CoordModeOrigin);
-    }
+        drawPolyline(myDisplay, myDrawable, myGC, toXPoints(out));
     myVertices.clear();
     myInPolygon = false;
 }
@@ -277,6 +307,82 @@ RE_BaseRender::textBaseline(int alignment, int y, int h, int n, int j, int H, in
         return H / 2 + y + h / 2 - 2 - (n > 1 ? H * ((n - 1) / 2 + 1 - j) : 0);
     case 1: return y + h - H * (n - j) - descent;
     default: return y + j * H - descent;
+    }
+}
+
+namespace {
+
+// The advance the server gives a character when it draws it: the
+// character's own width, the default character's for one the font lacks,
+// nothing when the font lacks both.
+const XCharStruct *
+drawnChar(const XFontStruct *font, unsigned c)
+{
+    if (!font->per_char)
+        return &font->max_bounds;
+    if (font->min_byte1 != 0 || font->max_byte1 != 0)
+        return &font->max_bounds;
+    auto lookup = [font](unsigned code) -> const XCharStruct * {
+        if (code < font->min_char_or_byte2 || code > font->max_char_or_byte2)
+            return nullptr;
+        const XCharStruct *info = &font->per_char[code - font->min_char_or_byte2];
+        bool exists = info->width || info->lbearing || info->rbearing || info->ascent ||
+                      info->descent;
+        return exists ? info : nullptr;
+    };
+    if (const XCharStruct *info = lookup(c))
+        return info;
+    return lookup(font->default_char);
+}
+
+int
+drawnAdvance(const XFontStruct *font, unsigned char c)
+{
+    const XCharStruct *info = drawnChar(font, c);
+    return info ? info->width : 0;
+}
+
+// The most characters one text request is given. A text item carries 254
+// characters; this many make a request of about 8 KB, far below any
+// server's limit.
+const int theTextRun = 8192;
+
+} // namespace
+
+void
+RE_BaseRender::drawTextLine(long long left, long long base, const char *line, size_t length)
+{
+    const XFontStruct *font = RE_xlib(myFont->getFontStruct());
+    // Only what falls inside the clip (and the 16-bit coordinate space of
+    // the drawable) is sent: a line can be millions of pixels wide.
+    long long clipLeft = 0, clipRight = 32767, clipTop = 0, clipBottom = 32767;
+    if (!myClips.empty())
+    {
+        const RE_Rect &c = myClips.back();
+        clipLeft = std::max<long long>(clipLeft, c.x);
+        clipTop = std::max<long long>(clipTop, c.y);
+        clipRight = std::min<long long>(clipRight, (long long)c.x + c.width);
+        clipBottom = std::min<long long>(clipBottom, (long long)c.y + c.height);
+    }
+    if (base - font->max_bounds.ascent > clipBottom || base + font->max_bounds.descent < clipTop)
+        return;
+    // Glyphs may reach past their advance: a margin keeps their ink.
+    long long margin = std::max({ (long long)font->max_bounds.width,
+                                  (long long)font->max_bounds.rbearing,
+                                  -(long long)font->min_bounds.lbearing, 1LL });
+    const unsigned char *text = reinterpret_cast<const unsigned char *>(line);
+    size_t i = 0;
+    long long pen = left;
+    while (i < length && pen + drawnAdvance(font, text[i]) < clipLeft - margin)
+        pen += drawnAdvance(font, text[i++]);
+    while (i < length && pen <= clipRight + margin && pen <= 32767)
+    {
+        size_t start = i;
+        long long startPen = pen;
+        while (i < length && i - start < size_t(theTextRun) && pen <= clipRight + margin)
+            pen += drawnAdvance(font, text[i++]);
+        XDrawString(myDisplay, myDrawable, myGC, int(startPen), int(base), line + start,
+                    int(i - start));
     }
 }
 
@@ -299,29 +405,22 @@ RE_BaseRender::drawText(int alignment, int x, int y, int w, int h, const char *t
     for (const char *p = text; *p; ++p)
         n += *p == '\n';
     int H = myFont->getHeight(), descent = myFont->getDescent();
-    char *copy = n > 1 ? UTstrdup(text) : nullptr;
-    char *line = copy ? copy : const_cast<char *>(text);
+    const char *line = text;
     for (int j = 1; j <= n && line; ++j)
     {
-        char *next = nullptr;
-        if (copy)
+        const char *end = std::strchr(line, '\n');
+        size_t length = end ? size_t(end - line) : std::strlen(line);
+        long long left = x;
+        if (alignment % 3 != 0)
         {
-            next = std::strchr(line, '\n');
-            if (next)
-                *next++ = '\0';
+            std::string one(line, length);
+            long long s = myFont->getStringWidth(one.c_str());
+            left = alignment % 3 == 1 ? (long long)x + w / 2 - s / 2 : (long long)x + w - s;
         }
-        int s = myFont->getStringWidth(line);
-        int left = x;
-        if (alignment % 3 == 1)
-            left = x + w / 2 - s / 2;
-        else if (alignment % 3 == 2)
-            left = x + w - s;
-        int base = textBaseline(alignment, y, h, n, j, H, descent);
-        XDrawString(myDisplay, myDrawable, myGC, clamp16((long long)left + myOriginX),
-                    clamp16((long long)base + myOriginY), line, int(std::strlen(line)));
-        line = next;
+        long long base = textBaseline(alignment, y, h, n, j, H, descent);
+        drawTextLine(left + myOriginX, base + myOriginY, line, length);
+        line = end ? end + 1 : nullptr;
     }
-    delete[] copy;
 }
 
 // ---------------------------------------------------------------------------

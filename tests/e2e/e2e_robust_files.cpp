@@ -1,0 +1,73 @@
+// Careless files through the real program. A preference file that binds
+// F9 to two commands and sets "Autosave Interval" to 0 is answered with one
+// line each, naming the file; an empty file and a file of 100,000 zero
+// bytes given as the project are refused with an error dialog, the program
+// staying up.
+
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+using namespace E2E_Util;
+
+int
+ends(E2E_Scene &scene, E2E_Child &gui)
+{
+    gui.signal(SIGHUP);
+    const int status = gui.wait(60);
+    if (status != 0)
+        return scene.fail("after SIGHUP vonk_gui " + endOf(status));
+    return 0;
+}
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_robust_files", argc, argv);
+    if (int status = scene.setUp({}, {"robust_keys.pref"}))
+        return status;
+    const std::string prefs = scene.home() + "/.vonk/2.2/Preferences/robust_keys.pref";
+
+    E2E_Child gui;
+    if (!scene.startGui(gui, {}))
+        return scene.fail("no main window within 60 s");
+    const std::string twice = "Hot key 'F9' is bound to 'Quit' and to 'Start Render' in '" +
+                              prefs + "': 'Start Render' is used\n";
+    const std::string clamped = "Preference 'User Interface/Settings/Autosave Interval' in '" +
+                                prefs + "' is 0, outside its range 10 to 300: 10 is used\n";
+    if (!waitFor(10, [&] { return readFile(scene.log()).find(twice) != std::string::npos; }))
+        return scene.fail("no warning about F9 bound twice naming " + prefs);
+    const std::string log = readFile(scene.log());
+    if (log.find(twice) != log.rfind(twice))
+        return scene.fail("the warning about F9 was given more than once");
+    if (log.find(clamped) == std::string::npos)
+        return scene.fail("no line about the autosave interval of 0 naming " + prefs);
+    if (int status = ends(scene, gui))
+        return status;
+    scene.say("the key bound twice and the interval of 0 are told with the file's name");
+
+    std::remove(prefs.c_str());
+    if (!writeFile(scene.dir() + "/robust_empty.vonk", "") ||
+        !writeFile(scene.dir() + "/robust_zeros.vonk", std::string(100000, '\0')))
+        return scene.fail("cannot write the files that are no project");
+    for (const char *file : {"robust_empty.vonk", "robust_zeros.vonk"})
+    {
+        E2E_Child refused;
+        if (!scene.startGui(refused, {file}))
+            return scene.fail(std::string("no main window with ") + file);
+        if (!scene.waitWindow("Error", 20))
+            return scene.fail(std::string(file) + " opened without a word");
+        if (refused.wait(0.5) != -2)
+            return scene.fail(std::string("vonk_gui ended after refusing ") + file);
+        if (int status = ends(scene, refused))
+            return status;
+        scene.say(std::string(file) + " is refused");
+    }
+    return scene.pass();
+}
