@@ -32,6 +32,7 @@
 #include "PRM_Base.h"
 #include "PRM_Parm.h"
 #include "UT_Error.h"
+#include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 #include "UT_QuietErrors.h"
@@ -46,13 +47,57 @@
 
 namespace {
 
-// Adds an image-node error of the code to the thread's error manager, if
-// there is one, at the severity of the manager's function.
-void
-addCOPError(void (UT_ErrorMgr::*add)(const char *, int, va_list), int code, va_list args)
+// The table's text of an image-node error of the code.
+std::string
+errorText(int code, UT_Error::Severity severity, va_list args)
 {
-    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        (mgr->*add)(COP_Error::getTypeName(), code, args);
+    UT_Error plain(COP_Error::getTypeName(), code, severity, args);
+    UT_CharString message;
+    plain.getMessage(message);
+    return message.buffer() ? message.buffer() : "";
+}
+
+// The text naming the node: " in node '<name>'" after it. A free text
+// (codes TEXT and REFUSED_VALUE) that quotes the name already is kept as
+// it is.
+std::string
+namedText(const COP_Node &node, int code, std::string text)
+{
+    const char *name = node.getName().buffer();
+    if (!name || !*name)
+        return text;
+    const std::string quoted = std::string("'") + name + "'";
+    const bool freeText = code == COP_Error::TEXT || code == COP_Error::REFUSED_VALUE;
+    if (freeText && text.find(quoted) != std::string::npos)
+        return text;
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == '\n')
+        --end;
+    text.insert(end, " in node " + quoted);
+    return text;
+}
+
+// Adds the text as an image-node error of the code and severity to the
+// thread's error manager, if there is one.
+void
+addCOPError(UT_Error::Severity severity, int code, std::string text)
+{
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    if (!mgr)
+        return;
+    std::string type = COP_Error::getTypeName();
+    const char *severityName = UT_Error::getSeverityName(severity);
+    std::string level = severityName ? severityName : "";
+    std::string number = std::to_string(unsigned(code));
+    auto *error = new UT_Error;
+    if (!error->fromStrings({&type[0], &level[0], &number[0], &text[0]}))
+    {
+        delete error;
+        return;
+    }
+    UT_ErrorList one;
+    one.addError(error);
+    mgr->addErrors(one);
 }
 
 // The linear white of the standard log conversion, computed in floats from
@@ -169,38 +214,36 @@ COP_Node::getInfoText(UT_CharString &text, const UT_Frame &frame, int output)
 // ---------------------------------------------------------------- errors
 
 void
-COP_Node::addError(int code, ...)
+COP_Node::addError(int code, ...) const
 {
     va_list args;
     va_start(args, code);
-    addCOPError(&UT_ErrorMgr::addAbortV, code, args);
+    const std::string text = errorText(code, UT_Error::ABORT, args);
     va_end(args);
+    addCOPError(UT_Error::ABORT, code, namedText(*this, code, text));
 }
 
 void
-COP_Node::addWarning(int code, ...)
+COP_Node::addWarning(int code, ...) const
 {
-    va_list args, copy;
+    va_list args;
     va_start(args, code);
-    va_copy(copy, args);
-    addCOPError(&UT_ErrorMgr::addWarningV, code, args);
+    const std::string text = errorText(code, UT_Error::WARNING, args);
+    va_end(args);
+    addCOPError(UT_Error::WARNING, code, namedText(*this, code, text));
     // The cook keeps the warning with what it built, after the error list
-    // of a successful cook has been dropped.
-    UT_Error warning(COP_Error::getTypeName(), code, UT_Error::WARNING, copy);
-    UT_CharString text;
-    warning.getMessage(text);
-    OP_CookWarnings::add(text.buffer());
-    va_end(copy);
-    va_end(args);
+    // of a successful cook has been dropped; its reports name the node.
+    OP_CookWarnings::add(text.c_str());
 }
 
 void
-COP_Node::addMessage(int code, ...)
+COP_Node::addMessage(int code, ...) const
 {
     va_list args;
     va_start(args, code);
-    addCOPError(&UT_ErrorMgr::addMessageV, code, args);
+    const std::string text = errorText(code, UT_Error::MESSAGE, args);
     va_end(args);
+    addCOPError(UT_Error::MESSAGE, code, namedText(*this, code, text));
 }
 
 void
