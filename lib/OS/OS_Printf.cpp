@@ -48,6 +48,19 @@ OSvprintf(const char *format, va_list args)
 }
 
 void
+OSendLine()
+{
+    flockfile(stdout);
+    if (theLineOpen)
+    {
+        fputc('\n', stdout);
+        fflush(stdout);
+    }
+    theLineOpen = false;
+    funlockfile(stdout);
+}
+
+void
 OSprintfLine(const char *format, ...)
 {
     va_list args;
