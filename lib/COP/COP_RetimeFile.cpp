@@ -125,19 +125,30 @@ COP_RetimeFile::read(COP_Retime &node, const std::string &text, const char *path
         COP_Reader reader(&node);
         FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
     }
+    if (!path || !*path)
+        return;
     // A menu keeps any index it is given; one that is no item of the menu
     // is refused here, rather than standing for some other item when the
-    // node uses it.
+    // node uses it. The value a parameter keeps is its last statement's.
+    std::vector<Statement> last;
     for (const Statement &s : statementsOf(text))
+    {
+        auto same = std::find_if(last.begin(), last.end(),
+                                 [&s](const Statement &o) { return o.name == s.name; });
+        if (same != last.end())
+            *same = s;
+        else
+            last.push_back(s);
+    }
+    for (const Statement &s : last)
     {
         const auto *parm = dynamic_cast<const PRM_Parm *>(node.findParm(s.name.c_str()));
         const PRM_NameList *items = parm && parm->hasMenu() ? parm->getMenuItems() : nullptr;
         int value = 0;
         if (!items || !parm->getInt(value) || (value >= 0 && size_t(value) < items->size()))
             continue;
-        const std::string message = "Error on line " + std::to_string(s.line) +
-                                    (path && *path ? std::string(" of ") + path : "") + ": " +
-                                    s.name + " value " + s.value +
+        const std::string message = "Error on line " + std::to_string(s.line) + " of " + path +
+                                    ": " + s.name + " value " + s.value +
                                     " is not an item of its menu (0 to " +
                                     std::to_string(items->size() - 1) + ")";
         if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())

@@ -484,6 +484,9 @@ TEST_F(RetimeProgram, RetimeFiles)
          "(0 to 3)"},
         {"operation: 3;\n",
          "Error on line 7 of menu.retime: operation value 3 is not an item of its menu (0 to 2)"},
+        // The value kept is the last statement's.
+        {"operation: frame_rounding;\noperation: 9;\n",
+         "Error on line 8 of menu.retime: operation value 9 is not an item of its menu (0 to 2)"},
     };
     for (const auto &m : menus)
     {
