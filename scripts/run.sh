@@ -5,7 +5,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+# Only the programs and plug-ins: the tests and benchmarks are built by
+# scripts/test.sh.
+"$top/scripts/build.sh" --programs
 build=${VONK_BUILD_DIR:-$top/build}
 out=$top/out
 mkdir -p "$out"

@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include <new>
+#include <unistd.h>
 
 namespace
 {
@@ -245,6 +246,8 @@ VONK_Render::run()
 
     myStatus.reset(new VONK_RenderStatus);
     myStatus->setTerse(myTerse);
+    // A log (standard output not a terminal) gets one line per event.
+    myStatus->setTerminal(isatty(STDOUT_FILENO) == 1);
 
     const char *file = myOptions.getNextArgument();
     myProjectFile = file ? file : "";

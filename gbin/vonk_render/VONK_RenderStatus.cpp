@@ -107,11 +107,11 @@ VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
     {
         if (failed)
         {
-            OSprintf("Rendering failed: %s\n", error);
+            OSprintfLine("Rendering failed: %s\n", error);
             myFailed = true;
         }
         else
-            OSprintf("Rendering complete\n");
+            OSprintfLine("Rendering complete\n");
         return;
     }
 
@@ -128,8 +128,9 @@ VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
     {
         if (notify.getStarted())
         {
-            OSprintf("Rendering frame %s of %s to %s ", current.c_str(), first.c_str(),
-                     last.c_str());
+            OSprintf(myTerminal ? "Rendering frame %s of %s to %s "
+                                : "Rendering frame %s of %s to %s\n",
+                     current.c_str(), first.c_str(), last.c_str());
         }
         else
         {
@@ -162,22 +163,25 @@ VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
 
     if (notify.getStarted())
     {
-        OSprintf("Rendering '%s' frame %s in range %s to %s", names.c_str(), current.c_str(),
-                 first.c_str(), last.c_str());
+        OSprintf(myTerminal ? "Rendering '%s' frame %s in range %s to %s"
+                            : "Rendering '%s' frame %s in range %s to %s\n",
+                 names.c_str(), current.c_str(), first.c_str(), last.c_str());
         return;
     }
     const std::string elapsed = seconds();
     if (failed)
     {
-        OSprintf("\nERROR: Incomplete render of '%s' frame %s in range %s to %s\n",
-                 names.c_str(), current.c_str(), first.c_str(), last.c_str());
+        // The open progress line, if any, is ended first.
+        OSprintfLine("ERROR: Incomplete render of '%s' frame %s in range %s to %s\n",
+                     names.c_str(), current.c_str(), first.c_str(), last.c_str());
         OSprintf("\tFailed because : %s\n", error);
         myFailed = true;
     }
     else
     {
-        OSprintf("\rCompleted %s frame %s in range %s to %s: ", names.c_str(), current.c_str(),
-                 first.c_str(), last.c_str());
+        OSprintf(myTerminal ? "\rCompleted %s frame %s in range %s to %s: "
+                            : "Completed %s frame %s in range %s to %s: ",
+                 names.c_str(), current.c_str(), first.c_str(), last.c_str());
         OSprintf("%s seconds\n", elapsed.c_str());
     }
 }

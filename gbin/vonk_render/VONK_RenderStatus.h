@@ -28,6 +28,11 @@ public:
     void setTerse(bool terse) { myTerse = terse; }
     bool isTerse() const { return myTerse; }
     void setQuitWhenDone(bool quit) { myQuitWhenDone = quit; }
+    // On a terminal a frame's progress line is ended by its completion on
+    // the same line (overwritten after a carriage return in the verbose
+    // form); otherwise, in a log, every line ends with a newline of its
+    // own. Off by default.
+    void setTerminal(bool terminal) { myTerminal = terminal; }
 
     // Listens to the notifications of the named loaded project; nothing
     // happens for a null name or one that no loaded project has.
@@ -57,6 +62,7 @@ private:
     MSG_OwnedInterface<VONK_RenderStatus> myInterface;
     bool myQuitWhenDone = false;
     bool myTerse = false;
+    bool myTerminal = false;
     bool myFailed = false;
     std::deque<OP_ActionRender *> myJobs;
 };

@@ -161,7 +161,7 @@ VONK_RetimeManager::loadRetimeFile(const char *path)
     {
         // The curve may be given in the braced form of parameter values.
         ErrorScope scope(errors);
-        COP_RetimeFile::read(*myNode, content);
+        COP_RetimeFile::read(*myNode, content, path);
     }
     // The header (comments and the version statement) reads without a
     // report; any report is a statement the node could not take, so a

@@ -44,6 +44,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -454,30 +455,24 @@ bool
 VONK_RetimeManager::printProgress(int kind, float seconds, int current, int first, int last,
                                   bool outputFrames)
 {
+    if (kind != 0 && kind != 1)
+        return false;
     if (!outputFrames)
         --last;
+    if (current != first)
+    {
+        OSprintf("completed in %g seconds\n", double(seconds));
+        if (last < current)
+            return false;
+    }
+    // On a terminal the line stays open for its time; in a log (standard
+    // output not a terminal) every event gets a line of its own.
+    const char *end = isatty(STDOUT_FILENO) == 1 ? " " : "\n";
     if (kind == 1)
-    {
-        if (current != first)
-        {
-            OSprintf("completed in %g seconds\n", double(seconds));
-            if (last < current)
-                return false;
-        }
-        OSprintf("Interpolating %s%d of %d to %d ",
-                 outputFrames ? "output frame " : "from source frame ", current, first, last);
-        return true;
-    }
-    else if (kind == 0)
-    {
-        if (current != first)
-        {
-            OSprintf("completed in %g seconds\n", double(seconds));
-            if (last < current)
-                return false;
-        }
-        OSprintf("Analyzing input frame %d of %d to %d ", current, first, last);
-        return true;
-    }
-    return false;
+        OSprintf("Interpolating %s%d of %d to %d%s",
+                 outputFrames ? "output frame " : "from source frame ", current, first, last,
+                 end);
+    else
+        OSprintf("Analyzing input frame %d of %d to %d%s", current, first, last, end);
+    return true;
 }

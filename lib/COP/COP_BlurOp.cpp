@@ -3,6 +3,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
+#include "UT_ErrorMgr.h"
 #include "UT_QuietErrors.h"
 #include "OP_Parameters.h"
 #include "PRM_Base.h"
@@ -43,7 +44,11 @@ COP_BlurOp::getFilterOptions(OP_Parameters &node, int &kernel, int &window, floa
     // evaluated, rather than being read past its end.
     if (!node.evalList("filtops", values, frame) || values.size() < 5)
     {
-        addError(COP_Error::PARM_VALUE);
+        // The report names the image node the options belong to.
+        if (const auto *cop = dynamic_cast<const COP_Node *>(&node))
+            cop->addError(COP_Error::PARM_VALUE);
+        else if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+            mgr->addAbort(COP_Error::getTypeName(), COP_Error::PARM_VALUE);
         return false;
     }
     kernel = COP_ParmStd::getFilterKernel(values[0]);

@@ -88,7 +88,7 @@ COPreadTrackMotion(COP_ApplyTrack &node, const IM_Context &context, bool stabili
         // A mode beyond the menu comes back unreported.
         if (motion.scaleMode < COP_ApplyTrack::SCALE_NONE ||
             motion.scaleMode > COP_ApplyTrack::SCALE_DISTANCE)
-            COP_Node::addError(COP_Error::PARM_VALUE);
+            node.addError(COP_Error::PARM_VALUE);
         return false;
     }
     if (!motion.translate)

@@ -14,7 +14,6 @@
 #include "IM_ApplyLUT.h"
 #include "IM_BitDepth.h"
 #include "IM_BitDepthRemapFilter.h"
-#include "IM_Cache.h"
 #include "IM_Combine.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_LogToLinFilter.h"
@@ -23,15 +22,12 @@
 #include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_ActionViewerOutput.h"
-#include "OP_CookWarnings.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
-#include "OS_SysInfo.h"
 #include "PRM_Base.h"
 #include "PRM_Parm.h"
-#include "UT_Error.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 #include "UT_QuietErrors.h"
@@ -45,15 +41,6 @@
 #include <string>
 
 namespace {
-
-// Adds an image-node error of the code to the thread's error manager, if
-// there is one, at the severity of the manager's function.
-void
-addCOPError(void (UT_ErrorMgr::*add)(const char *, int, va_list), int code, va_list args)
-{
-    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        (mgr->*add)(COP_Error::getTypeName(), code, args);
-}
 
 // The linear white of the standard log conversion, computed in floats from
 // the usual film constants: black 685, white 1023, density 0.002 per code
@@ -164,57 +151,6 @@ COP_Node::getInfoText(UT_CharString &text, const UT_Frame &frame, int output)
             desc.getWindow().getHeight());
     appendf(text, "Pixel type:  %s\n", IM_BitDepth::getName(desc.getBitDepth()));
     appendf(text, "Channels:  %d\n", desc.getChannels());
-}
-
-// ---------------------------------------------------------------- errors
-
-void
-COP_Node::addError(int code, ...)
-{
-    va_list args;
-    va_start(args, code);
-    addCOPError(&UT_ErrorMgr::addAbortV, code, args);
-    va_end(args);
-}
-
-void
-COP_Node::addWarning(int code, ...)
-{
-    va_list args, copy;
-    va_start(args, code);
-    va_copy(copy, args);
-    addCOPError(&UT_ErrorMgr::addWarningV, code, args);
-    // The cook keeps the warning with what it built, after the error list
-    // of a successful cook has been dropped.
-    UT_Error warning(COP_Error::getTypeName(), code, UT_Error::WARNING, copy);
-    UT_CharString text;
-    warning.getMessage(text);
-    OP_CookWarnings::add(text.buffer());
-    va_end(copy);
-    va_end(args);
-}
-
-void
-COP_Node::addMessage(int code, ...)
-{
-    va_list args;
-    va_start(args, code);
-    addCOPError(&UT_ErrorMgr::addMessageV, code, args);
-    va_end(args);
-}
-
-void
-COP_Node::addSystemError(const char *detail)
-{
-    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addSystemError("%s", detail ? detail : "");
-}
-
-void
-COP_Node::addOutOfMemory(size_t bytes)
-{
-    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addCommonAbort(1, bytes);
 }
 
 // ---------------------------------------------------------------- navigation
@@ -627,48 +563,4 @@ COP_Node::stop()
     COP_Table::destroy();
     COP_Query::unregisterType();
     COP_Action::unregisterType();
-}
-
-bool
-COP_Node::checkMenuItem(const char *parm, int value, int count) const
-{
-    if (value >= 0 && value < count)
-        return true;
-    const std::string problem = "has no menu item " + std::to_string(value);
-    reportParmValue(parm, problem.c_str());
-    return false;
-}
-
-bool
-COP_Node::checkWorkBytes(double bytes, const char *parm) const
-{
-    uint64_t limit = IM_Cache::getMaxMemory();
-    if (limit == 0)
-    {
-        uint64_t total = 0, available = 0, swapTotal = 0, swapFree = 0, size = 0;
-        if (OSgetMemoryInfo(total, available, swapTotal, swapFree, size))
-            limit = total / 4 * 3;
-    }
-    if (limit == 0)
-        limit = uint64_t(1) << 32;
-    if (bytes >= 0.0 && bytes <= double(limit / 8))
-        return true;
-    const char *name = getName().buffer();
-    char count[64];
-    snprintf(count, sizeof(count), "%.4g", bytes);
-    const std::string text = std::string("Out of memory in node '") + (name ? name : "") +
-                             "': parameter '" + (parm ? parm : "") + "' needs " + count +
-                             " bytes";
-    addError(COP_Error::TEXT, text.c_str());
-    return false;
-}
-
-bool
-COP_Node::checkMenuItem(const PRM_Base *parm, int value, int count) const
-{
-    if (value >= 0 && value < count)
-        return true;
-    const std::string problem = "has no menu item " + std::to_string(value);
-    reportParmValue(parm, problem.c_str());
-    return false;
 }

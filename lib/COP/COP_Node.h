@@ -38,10 +38,12 @@ public:
     // frame; written with default values when the descriptor fails.
     virtual void getInfoText(UT_CharString &text, const UT_Frame &frame, int output);
 
-    // Errors of the category "COP" into the calling thread's list.
-    static void addError(int code, ...);
-    static void addWarning(int code, ...);
-    static void addMessage(int code, ...);
+    // Errors of the category "COP" into the calling thread's list, naming
+    // the node: the table's text followed by " in node '<name>'" (a free
+    // text that quotes the name already is kept as it is).
+    void addError(int code, ...) const;
+    void addWarning(int code, ...) const;
+    void addMessage(int code, ...) const;
     static void addSystemError(const char *detail);
     static void addOutOfMemory(size_t bytes);
 

@@ -36,10 +36,10 @@ const UT_PopupHelpEntry theHelp[] = {
 // Printed as the resize operation always did, and reported on the node
 // too so that a render that fails says why.
 void
-reportFailure(const char *text)
+reportFailure(const COP_Node &node, const char *text)
 {
     OSprintf("%s\n", text);
-    COP_Node::addError(COP_Error::TEXT, text);
+    node.addError(COP_Error::TEXT, text);
 }
 
 } // namespace
@@ -166,9 +166,9 @@ COP_Resize::cook(const IM_Context &context, EXEC_ProcessList &list)
                     key.push_back(COP_ParmStd::getFloatValue(v));
         }
         if (myFailurePrinted && key == myFailureKey)
-            COP_Node::addError(COP_Error::TEXT, "Couldn't get transform");
+            addError(COP_Error::TEXT, "Couldn't get transform");
         else
-            reportFailure("Couldn't get transform");
+            reportFailure(*this, "Couldn't get transform");
         myFailurePrinted = true;
         myFailureKey = key;
         return nullptr;
@@ -177,7 +177,7 @@ COP_Resize::cook(const IM_Context &context, EXEC_ProcessList &list)
     FilterSettings settings;
     if (!getFilterSettings(*this, context, matrix, settings))
     {
-        reportFailure("Couldn't get filter info");
+        reportFailure(*this, "Couldn't get filter info");
         return nullptr;
     }
     IM_Scale *op = IM_Scale::create(settings.mode, settings.kernel, settings.window,
@@ -185,7 +185,7 @@ COP_Resize::cook(const IM_Context &context, EXEC_ProcessList &list)
                                     settings.kaiserAlpha);
     if (!op)
     {
-        reportFailure("Couldn't create scaler");
+        reportFailure(*this, "Couldn't create scaler");
         return nullptr;
     }
     op->setMatrix(matrix);

@@ -1,11 +1,15 @@
 #include "COP_RetimeFile.h"
 
+#include "COP_Error.h"
 #include "COP_Reader.h"
 #include "COP_Retime.h"
 #include "FC_Curve.h"
 #include "FRD_Reader.h"
 #include "OS_FileStream.h"
+#include "PRM_Name.h"
+#include "PRM_Parm.h"
 #include "UT_CharString.h"
+#include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
 #include "UT_String.h"
 #include "UT_Value.h"
@@ -29,14 +33,127 @@ COP_RetimeFile::readFile(const char *path, std::string &text)
     return true;
 }
 
+namespace
+{
+std::string
+trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// One "name: value" statement of a settings text, with the groups around
+// it in the name ("analysis.breaking") and the line it starts on.
+struct Statement
+{
+    std::string name;
+    std::string value;
+    int line = 0;
+};
+
+std::vector<Statement>
+statementsOf(const std::string &text)
+{
+    std::vector<Statement> out;
+    std::vector<std::string> groups;
+    std::string current;
+    int line = 1, start = 0;
+    bool quoted = false;
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        const char c = text[at];
+        if (c == '\n')
+            ++line;
+        if (quoted)
+        {
+            quoted = !(c == '"' && text[at - 1] != '\\');
+            current += c;
+            continue;
+        }
+        if (c == '/' && at + 1 < text.size() && text[at + 1] == '/')
+        {
+            at = std::min(text.find('\n', at), text.size()) - 1;
+            continue;
+        }
+        if (c == ';' || c == '{' || c == '}')
+        {
+            const std::string statement = trimmed(current);
+            current.clear();
+            if (c == '{')
+                groups.push_back(statement);
+            else if (c == '}')
+            {
+                if (!groups.empty())
+                    groups.pop_back();
+            }
+            else
+            {
+                const size_t colon = statement.find(':');
+                if (colon != std::string::npos)
+                {
+                    Statement s;
+                    for (const std::string &group : groups)
+                        s.name += group + ".";
+                    s.name += trimmed(statement.substr(0, colon));
+                    s.value = trimmed(statement.substr(colon + 1));
+                    s.line = start;
+                    out.push_back(s);
+                }
+            }
+            continue;
+        }
+        if (current.find_first_not_of(" \t\r\n") == std::string::npos &&
+            c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            start = line;
+        if (c == '"')
+            quoted = true;
+        current += c;
+    }
+    return out;
+}
+} // namespace
+
 void
-COP_RetimeFile::read(COP_Retime &node, const std::string &text)
+COP_RetimeFile::read(COP_Retime &node, const std::string &text, const char *path)
 {
     node.revertToDefaults();
     UT_StrStream stream;
     stream.setString(withStreamCurve(text).c_str());
-    COP_Reader reader(&node);
-    FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
+    {
+        COP_Reader reader(&node);
+        FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
+    }
+    if (!path || !*path)
+        return;
+    // A menu keeps any index it is given; one that is no item of the menu
+    // is refused here, rather than standing for some other item when the
+    // node uses it. The value a parameter keeps is its last statement's.
+    std::vector<Statement> last;
+    for (const Statement &s : statementsOf(text))
+    {
+        auto same = std::find_if(last.begin(), last.end(),
+                                 [&s](const Statement &o) { return o.name == s.name; });
+        if (same != last.end())
+            *same = s;
+        else
+            last.push_back(s);
+    }
+    for (const Statement &s : last)
+    {
+        const auto *parm = dynamic_cast<const PRM_Parm *>(node.findParm(s.name.c_str()));
+        const PRM_NameList *items = parm && parm->hasMenu() ? parm->getMenuItems() : nullptr;
+        int value = 0;
+        if (!items || !parm->getInt(value) || (value >= 0 && size_t(value) < items->size()))
+            continue;
+        const std::string message = "Error on line " + std::to_string(s.line) + " of " + path +
+                                    ": " + s.name + " value " + s.value +
+                                    " is not an item of its menu (0 to " +
+                                    std::to_string(items->size() - 1) + ")";
+        if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+            mgr->addAbort(COP_Error::getTypeName(), COP_Error::TEXT, message.c_str());
+    }
 }
 
 bool

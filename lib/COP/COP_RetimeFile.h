@@ -19,8 +19,10 @@ public:
     static bool readFile(const char *path, std::string &text);
     // Resets the node to its defaults (one undo step) and reads the
     // settings text into it with the project-file grammar; what the node
-    // cannot take goes to the current error list.
-    static void read(COP_Retime &node, const std::string &text);
+    // cannot take goes to the current error list. With the path of the
+    // file the text came from, a menu value that is no item of its menu
+    // goes there too, with the file, the line and the value.
+    static void read(COP_Retime &node, const std::string &text, const char *path = nullptr);
 
     // The retime curve of a text in the braced form of parameter values
     // ("float" "constant" {{1} {1}} "linear" {{9} {5}} "constant") as the

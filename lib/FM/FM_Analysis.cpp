@@ -300,11 +300,11 @@ FM_Analysis::analyseNextPair()
         {
             // The file is not this pair's to reuse: the pair is measured
             // again over the partly read state, and the file replaced.
-            OSprintf("\nWarning: the vector file %s %s; frames %d and %d are analysed again\n",
-                     path,
-                     r == FM_VECTORS_DAMAGED ? "is damaged"
-                                             : "was made from other or older source frames",
-                     myFirstFrame + kcm, myFirstFrame + kcp);
+            OSprintfLine("Warning: the vector file %s %s; frames %d and %d are analysed again\n",
+                         path,
+                         r == FM_VECTORS_DAMAGED ? "is damaged"
+                                                 : "was made from other or older source frames",
+                         myFirstFrame + kcm, myFirstFrame + kcp);
             if (initptr(*this, false) != 0)
             {
                 error(ERR_TEXT, "Init of memory failed");

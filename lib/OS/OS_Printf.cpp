@@ -3,6 +3,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+namespace
+{
+// Whether the last text written through these functions left a line open
+// (did not end with a newline). Read and written under the stream lock.
+bool theLineOpen = false;
+
+// Writes the formatted text and notes whether it left a line open; the
+// caller holds the stream lock.
+void
+writeLocked(const char *format, va_list args)
+{
+    char small[1024];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return;
+    if (size_t(length) < sizeof small)
+    {
+        fwrite(small, 1, size_t(length), stdout);
+        theLineOpen = small[length - 1] != '\n';
+        return;
+    }
+    std::vector<char> large(size_t(length) + 1);
+    vsnprintf(large.data(), large.size(), format, args);
+    fwrite(large.data(), 1, size_t(length), stdout);
+    theLineOpen = large[size_t(length) - 1] != '\n';
+}
+} // namespace
 
 void
 OSvprintf(const char *format, va_list args)
@@ -10,9 +42,37 @@ OSvprintf(const char *format, va_list args)
     // Holding the stream lock makes the text and its flush one unit when
     // several threads print.
     flockfile(stdout);
-    vfprintf(stdout, format, args);
+    writeLocked(format, args);
     fflush(stdout);
     funlockfile(stdout);
+}
+
+void
+OSendLine()
+{
+    flockfile(stdout);
+    if (theLineOpen)
+    {
+        fputc('\n', stdout);
+        fflush(stdout);
+    }
+    theLineOpen = false;
+    funlockfile(stdout);
+}
+
+void
+OSprintfLine(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    flockfile(stdout);
+    if (theLineOpen)
+        fputc('\n', stdout);
+    theLineOpen = false;
+    writeLocked(format, args);
+    fflush(stdout);
+    funlockfile(stdout);
+    va_end(args);
 }
 
 void
@@ -31,8 +91,11 @@ OSprintfIndented(int level, const char *format, ...)
     va_start(args, format);
     flockfile(stdout);
     if (level != 0)
+    {
         fprintf(stdout, "%*.*s", 2 * level, 2 * level, "");
-    vfprintf(stdout, format, args);
+        theLineOpen = true;
+    }
+    writeLocked(format, args);
     fflush(stdout);
     funlockfile(stdout);
     va_end(args);

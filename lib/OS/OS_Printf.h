@@ -16,6 +16,12 @@
 
 void OSprintf(const char *format, ...) OS_PRINTF_FORMAT(1, 2);
 void OSvprintf(const char *format, va_list args) OS_PRINTF_FORMAT(1, 0);
+// Prints the message at the start of a line: when the text printed before
+// left a line open (a progress line waiting for its end), a newline first.
+void OSprintfLine(const char *format, ...) OS_PRINTF_FORMAT(1, 2);
+// Ends the line the text printed before left open, if any: for a message
+// written to standard error, which on a terminal would join that line.
+void OSendLine();
 // Prints 2 x level blanks first (none for level 0), then the message.
 void OSprintfIndented(int level, const char *format, ...) OS_PRINTF_FORMAT(2, 3);
 // The printer of internal consistency failures; prints like OSprintf.

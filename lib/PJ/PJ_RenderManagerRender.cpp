@@ -14,6 +14,7 @@
 #include "OP_Action.h"
 #include "OP_ActionRender.h"
 #include "OP_CookWarnings.h"
+#include "OS_Printf.h"
 #include "PJ_NotifyRender.h"
 #include "PJ_Project.h"
 #include "PJ_Settings.h"
@@ -136,6 +137,8 @@ PJ_RenderManager::reportCookWarnings(const OP_CookWarnings &warnings)
     {
         if (!myWarned.insert({w.node, w.text}).second)
             continue;
+        // A progress line left open on standard output is ended first.
+        OSendLine();
         if (w.node.empty())
             std::fprintf(stderr, "Warning: %s\n", w.text.c_str());
         else

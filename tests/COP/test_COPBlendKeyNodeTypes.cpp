@@ -165,13 +165,13 @@ TEST_F(COPBlendKeyNodeTypes, TwoInputSteps)
         Result result;
     } cases[] = {
         {"n = add( a, b )\n{\n}\n", 4, 4, "", ADD},
-        {"n = add( a, b )\n{\n}\n", 3, 4, "Input A and B require the same number of channels", NONE},
+        {"n = add( a, b )\n{\n}\n", 3, 4, "Input A and B require the same number of channels in node 'n'", NONE},
         {"n = add( a )\n{\n}\n", 4, 4, "B Image is not connected", NONE},
         {"n = difference( a, b )\n{\n}\n", 3, 3, "", DIFF},
         {"n = difference( a, b )\n{\n}\n", 3, 4,
-         "Input A and B require the same number of channels", NONE},
+         "Input A and B require the same number of channels in node 'n'", NONE},
         {"n = dissolve( a, b )\n{\n}\n", 4, 3,
-         "Input A and B require the same number of channels", NONE},
+         "Input A and B require the same number of channels in node 'n'", NONE},
         {"n = dissolve( a, b )\n{\n}\n", 4, 4, "", DISSOLVE},
         // The toggles follow the premultiplied sources: off.
         {"n = atop( a, b )\n{\n}\n", 4, 4, "", ATOP},
@@ -180,9 +180,9 @@ TEST_F(COPBlendKeyNodeTypes, TwoInputSteps)
         {"n = atop( /* no input */, b )\n{\n}\n", 4, 4, "", PASS_B},
         {"n = atop( /* no input */, b )\n{\n  premultiply_b: 0;\n}\n", 4, 4, "", PASS_B},
         {"n = atop( a )\n{\n}\n", 4, 4, "B Image is not connected", NONE},
-        {"n = atop( a, b )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", NONE},
-        {"n = atop( a, b )\n{\n}\n", 4, 3, "Input B needs at least 4 channels", NONE},
-        {"n = atop( /* no input */, b )\n{\n}\n", 4, 3, "Input B needs at least 4 channels", NONE},
+        {"n = atop( a, b )\n{\n}\n", 3, 4, "Input A needs at least 4 channels in node 'n'", NONE},
+        {"n = atop( a, b )\n{\n}\n", 4, 3, "Input B needs at least 4 channels in node 'n'", NONE},
+        {"n = atop( /* no input */, b )\n{\n}\n", 4, 3, "Input B needs at least 4 channels in node 'n'", NONE},
     };
     for (const Case &c : cases)
     {
@@ -669,7 +669,7 @@ TEST_F(COPBlendKeyNodeTypes, ColorBarsImages)
     EXPECT_EQ(range, remapped);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("c", list, output(11.6f)), nullptr);
-    EXPECT_EQ(errors(), "Frame 12 is out of range");
+    EXPECT_EQ(errors(), "Frame 12 is out of range in node 'c'");
 }
 
 // Values that cannot be evaluated, a bit depth outside the menu or a
@@ -707,7 +707,7 @@ TEST_F(COPBlendKeyNodeTypes, ParametersThatCannotBeEvaluated)
         errors();
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), c.error + "Unable to get value for parameter");
+        EXPECT_EQ(errors(), c.error + "Unable to get value for parameter in node 'n'");
     }
 }
 

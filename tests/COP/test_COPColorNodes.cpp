@@ -180,10 +180,10 @@ TEST_F(COPColorNodes, ChannelSwapInputChecks)
         {"a", "channel_list\n{\n channel_list[0]: \"input2.alpha\";\n}\n", 4, 4,
          "Input image 2 is not connected"},
         {"a", "channel_list\n{\n channel_list[1]: \"input1.5\";\n}\n", 4, 4,
-         "Input 1 needs at least 5 channels"},
+         "Input 1 needs at least 5 channels in node 'n'"},
         {"a, b", "channel_list\n{\n channel_list[1]: \"input2.luminance\";\n}\n", 4, 1, ""},
         {"a, b", "channel_list\n{\n channel_list[3]: \"input2.blue\";\n}\n", 4, 2,
-         "Input 2 needs at least 3 channels"},
+         "Input 2 needs at least 3 channels in node 'n'"},
         {"a, b", "channel_list\n{\n channel_list[3]: \"input2.blue\";\n}\n", 4, 3, ""},
         // Only constants: no input is needed.
         {"", "channels_out: 2;\nchannel_list\n{\n channel_list[0]: \"black\";\n"
@@ -444,7 +444,7 @@ TEST_F(COPColorNodes, ColorCorrectMaskInactiveAndFailures)
     errors();
     EXEC_ProcessList failed;
     EXPECT_EQ(cook("n", failed), nullptr);
-    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
 }
 
 // Monochrome and hue layers need three channels: one error per active one.
@@ -467,7 +467,7 @@ TEST_F(COPColorNodes, ColorCorrectInputCheck)
         EXPECT_EQ(n->checkInputs(output()), c.errors == 0);
         std::string expected;
         for (int i = 0; i < c.errors; ++i)
-            expected += std::string(i ? "\n" : "") + "Input A needs at least 3 channels";
+            expected += std::string(i ? "\n" : "") + "Input A needs at least 3 channels in node 'n'";
         EXPECT_EQ(errors(), expected);
 
     }

@@ -220,7 +220,7 @@ TEST_F(COPColourNodeTypes, LogConversionOutsideItsMenu)
         errors();
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), std::string(c.prefix) + "Unable to get value for parameter");
+        EXPECT_EQ(errors(), std::string(c.prefix) + "Unable to get value for parameter in node 'n'");
     }
 }
 
@@ -373,12 +373,12 @@ TEST_F(COPColourNodeTypes, ColourInputsAndValuesRefused)
         int channels;
         std::string error;
     } cases[] = {
-        {"hueadjust", "", 2, "Input A needs at least 3 channels"},
-        {"monochrome", "", 1, "Input A needs at least 3 channels"},
-        {"hueadjust", "  hue:" + broken, 3, "parse error\nUnable to get value for parameter"},
-        {"monochrome", "  amount:" + broken, 4, "parse error\nUnable to get value for parameter"},
-        {"videosafe", "  videotype: 2;\n", 4, "Unable to get value for parameter"},
-        {"videosafe", "  fixmethod: -1;\n", 4, "Unable to get value for parameter"},
+        {"hueadjust", "", 2, "Input A needs at least 3 channels in node 'n'"},
+        {"monochrome", "", 1, "Input A needs at least 3 channels in node 'n'"},
+        {"hueadjust", "  hue:" + broken, 3, "parse error\nUnable to get value for parameter in node 'n'"},
+        {"monochrome", "  amount:" + broken, 4, "parse error\nUnable to get value for parameter in node 'n'"},
+        {"videosafe", "  videotype: 2;\n", 4, "Unable to get value for parameter in node 'n'"},
+        {"videosafe", "  fixmethod: -1;\n", 4, "Unable to get value for parameter in node 'n'"},
     };
     for (const Case &c : cases)
     {
@@ -458,7 +458,7 @@ TEST_F(COPColourNodeTypes, LumaKeySettings)
     makeFiltered("lumakey", "  lumsource: 6;\n");
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
-    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
 }
 
 // The matte channel follows the garbage matte: disabled without one,
@@ -566,7 +566,7 @@ TEST_F(COPColourNodeTypes, GradientImages)
 
     EXEC_ProcessList list;
     EXPECT_EQ(cook("g", list, IM_Context(UT_Frame(11.6f))), nullptr);
-    EXPECT_EQ(errors(), "Frame 12 is out of range");
+    EXPECT_EQ(errors(), "Frame 12 is out of range in node 'g'");
 }
 
 // The ramp is indexed by the luminance (menu item 0 on images of three or
@@ -696,7 +696,7 @@ TEST_F(COPColourNodeTypes, KeyRampAndGradientParametersThatCannotBeEvaluated)
         errors();
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
     }
 }
 

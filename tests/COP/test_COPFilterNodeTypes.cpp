@@ -183,7 +183,7 @@ TEST_F(COPFilterNodeTypes, PixmathInvalidExpressions)
         setSource("a", 8, 8, IM_BitDepth::UINT8, 4);
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), std::string("Invalid pixmath expression") + (*c.where ? "\n" : "") +
+        EXPECT_EQ(errors(), std::string("Invalid pixmath expression in node 'n'") + (*c.where ? "\n" : "") +
                                 c.where);
     }
 }
@@ -255,7 +255,7 @@ TEST_F(COPFilterNodeTypes, UnsharpMaskErrorsAndMask)
         errors();
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
     }
     resetProject();
     makeBinary("unsharpmask", "");
@@ -349,7 +349,7 @@ TEST_F(COPFilterNodeTypes, RankReadsThresholdAndRankOnlyForTheirKinds)
         if (!c.cooks)
         {
             EXPECT_EQ(op, nullptr);
-            EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+            EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
             continue;
         }
         ASSERT_NE(op, nullptr) << errors();
@@ -365,7 +365,7 @@ TEST_F(COPFilterNodeTypes, RankReadsThresholdAndRankOnlyForTheirKinds)
         makeFiltered("rank", std::string("  kernel_size: 0.005;\n") + statements, 720, 486);
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), "Unable to get value for parameter");
+        EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
     }
 
     const struct
@@ -606,7 +606,7 @@ TEST_F(COPFilterNodeTypes, SharpenQuilFlagsAndFailures)
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
         const std::string e = errors();
-        EXPECT_NE(e.find("Unable to get value for parameter"), std::string::npos) << e;
+        EXPECT_NE(e.find("Unable to get value for parameter in node 'n'"), std::string::npos) << e;
     }
 }
 
@@ -687,7 +687,7 @@ TEST_F(COPFilterNodeTypes, VectorBlurChoosesItsOperation)
     errors();
     EXEC_ProcessList broken;
     EXPECT_EQ(cook("n", broken), nullptr);
-    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
 }
 
 // The warp scales input 1's vectors by the magnitude (at least 0.5) and
@@ -866,7 +866,7 @@ TEST_F(COPTextNode, Failures)
     errors();
     EXEC_ProcessList broken;
     EXPECT_EQ(cook("n", broken), nullptr);
-    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
 }
 
 // The grain step, its blur chain and the addition at the input's depth:
@@ -1007,7 +1007,7 @@ TEST_F(COPFilterNodeTypes, GrainFlagsAndInputs)
     errors();
     EXEC_ProcessList empty;
     EXPECT_EQ(cook("n", empty), nullptr);
-    EXPECT_NE(errors().find("Unable to get value for parameter"), std::string::npos);
+    EXPECT_NE(errors().find("Unable to get value for parameter in node 'n'"), std::string::npos);
 }
 
 // A grain node of a file before 1.2 becomes custom grain: the old size

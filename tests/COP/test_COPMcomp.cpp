@@ -301,11 +301,11 @@ TEST_F(COPMcomp, InputCheck)
         int layer1Type, layer2Type;  // menu indices
         const char *error;
     } cases[] = {
-        {"a, b", 2, 4, 4, 0, 0, "Input 1 needs at least 3 channels"},
-        {"a, b", 4, 3, 4, 0, 0, "Input 2 needs at least 4 channels"},
-        {"a, b", 4, 3, 4, 4, 0, "Input 2 needs at least 4 channels"},  // inside
-        {"a, b", 4, 3, 4, 2, 0, "Input 2 must contain 4 channels"},     // add
-        {"a, b, c", 3, 4, 3, 0, 7, "Input 3 must contain 4 channels"},  // over, multiply
+        {"a, b", 2, 4, 4, 0, 0, "Input 1 needs at least 3 channels in node 'n'"},
+        {"a, b", 4, 3, 4, 0, 0, "Input 2 needs at least 4 channels in node 'n'"},
+        {"a, b", 4, 3, 4, 4, 0, "Input 2 needs at least 4 channels in node 'n'"},  // inside
+        {"a, b", 4, 3, 4, 2, 0, "Input 2 must contain 4 channels in node 'n'"},     // add
+        {"a, b, c", 3, 4, 3, 0, 7, "Input 3 must contain 4 channels in node 'n'"},  // over, multiply
         {"a, b, c", 3, 3, 3, 2, 7, ""},
         // The walk stops at the first unconnected input.
         {"a, /* none */, c", 4, 4, 3, 0, 0, ""},
@@ -342,7 +342,7 @@ TEST_F(COPMcomp, InputCheck)
          "0@-10000 expression( \"1/(\" ) 0@10000 constant;\n    }\n  }\n");
     EXEC_ProcessList broken;
     EXPECT_EQ(cook("n", broken), nullptr);
-    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
 }
 
 // Connecting names the input's item after its source and sets its

@@ -222,7 +222,7 @@ TEST_F(COPMultiInputComp, LayerTransformRefusesNonFiniteParameters)
         EXPECT_FALSE(node->addLayerTransform(1, context, list, input, out));
         if (c.value != c.value)
             EXPECT_EQ(errors(), "Parameter 'inputlist.Layer2.transform.rotate' of node 'comp' is "
-                                "not a finite number\nUnable to get value for parameter");
+                                "not a finite number\nUnable to get value for parameter in node 'comp'");
         else
             EXPECT_EQ(errors(), "Invalid transform in 'comp': the parameters must be finite, "
                                 "keep the image within 16777216 pixels of the origin and not "

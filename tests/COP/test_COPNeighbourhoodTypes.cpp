@@ -151,7 +151,7 @@ TEST_F(COPNeighbourhoodTypes, CropSizeOnlyForOutputOfEnabledNode)
     makeFiltered("crop", "  corner.x:" + theBroken, 1000, 1000);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
-    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
     makeFiltered("crop", "  size.width:" + theBroken, 1000, 1000);
     EXPECT_EQ(fullSize(), "fail");
 }
@@ -205,9 +205,9 @@ TEST_F(COPNeighbourhoodTypes, ErodeDilateRefusals)
         std::string statements;
         const char *error;
     } cases[] = {
-        {"  softness:" + theBroken, "parse error\nUnable to get value for parameter"},
-        {"  magnitude:" + theBroken, "parse error\nUnable to get value for parameter"},
-        {"  operation: 2;\n", "Unable to get value for parameter"},
+        {"  softness:" + theBroken, "parse error\nUnable to get value for parameter in node 'n'"},
+        {"  magnitude:" + theBroken, "parse error\nUnable to get value for parameter in node 'n'"},
+        {"  operation: 2;\n", "Unable to get value for parameter in node 'n'"},
     };
     for (const Case &c : cases)
     {
@@ -300,7 +300,7 @@ TEST_F(COPNeighbourhoodTypes, FlipFlopPassThrough)
     EXEC_ProcessNode *source = cook("src", broken);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(cook("n", broken), source);
-    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
     EXPECT_EQ(fullSize(), "fail");
 }
 
@@ -347,7 +347,7 @@ TEST_F(COPNeighbourhoodTypes, DeinterlaceRefusals)
     makeFiltered("deinterlace", "", 720, 485);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
-    EXPECT_EQ(errors(), "Input needs to have an even number of lines");
+    EXPECT_EQ(errors(), "Input needs to have an even number of lines in node 'n'");
 
     for (const char *statements : {"  other_field_fill: 4;\n", "  field: 2;\n"})
     {
@@ -355,12 +355,12 @@ TEST_F(COPNeighbourhoodTypes, DeinterlaceRefusals)
         makeFiltered("deinterlace", statements, 720, 486);
         EXEC_ProcessList refused;
         EXPECT_EQ(cook("n", refused), nullptr);
-        EXPECT_EQ(errors(), "Unable to get value for parameter");
+        EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
     }
     EXPECT_EQ(fullSize(), "720x486");
     makeFiltered("deinterlace", "  other_field_fill: 4;\n", 720, 486);
     EXPECT_EQ(fullSize(), "fail");
-    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
 }
 
 // The method, the odd kernel size from the output width (3 when too
@@ -472,7 +472,7 @@ TEST_F(COPNeighbourhoodTypes, EmbossSettings)
     setSource("src", 16, 8, 0, 2);
     EXEC_ProcessList broken;
     EXPECT_EQ(cook("n", broken), nullptr);
-    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
 }
 
 // The frequency filters with their levels, gain and exponent (clamped as
@@ -653,9 +653,9 @@ TEST_F(COPNeighbourhoodTypes, ConvolveKernelImageChecks)
         const char *error;
     } cases[] = {
         {3, 5, 2, ""},
-        {4, 5, 2, "Kernel image needs to be an odd size"},
-        {3, 6, 2, "Kernel image needs to be an odd size"},
-        {3, 5, 0, "Kernel image needs to be float"},
+        {4, 5, 2, "Kernel image needs to be an odd size in node 'n'"},
+        {3, 6, 2, "Kernel image needs to be an odd size in node 'n'"},
+        {3, 5, 0, "Kernel image needs to be float in node 'n'"},
     };
     for (const Case &c : cases)
     {
@@ -851,13 +851,13 @@ TEST_F(COPNeighbourhoodTypes, CornerPinTransform)
         makeFiltered("cornerpin", statements, 64, 32);
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), "Invalid transform");
+        EXPECT_EQ(errors(), "Invalid transform in node 'n'");
     }
     // A filter outside its menu is reported instead of failing silently.
     makeFiltered("cornerpin", "  filter: 2;\n", 64, 32);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
-    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
 }
 
 // A connected reference offers the pre-comp to viewers and shows it by

@@ -348,7 +348,7 @@ TEST_F(COPNetwork, EvaluationThroughThePorts)
     user.setReferenceKind(IM_Context::USER_DEFINED);
     EXEC_ProcessList list;
     EXPECT_EQ(g->getOutputOp(user, list), nullptr);
-    EXPECT_EQ(errors(), "This node cannot be viewed because it contains no inputs or outputs");
+    EXPECT_EQ(errors(), "This node cannot be viewed because it contains no inputs or outputs in node 'g'");
 
     // Outside: src feeds the group's input 0, which stands for f's input 0;
     // f's output is the group's output 0.

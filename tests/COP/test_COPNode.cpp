@@ -271,11 +271,30 @@ TEST_F(COPNode, InfoText)
 
 TEST_F(COPNode, ErrorReports)
 {
-    COP_Node::addError(16, "Input image 1", 3);
-    EXPECT_EQ(errors(), "Input Input image 1 needs at least 3 channels");
+    // Every report of the table names the node; a free text that quotes
+    // the name already is kept as it is.
+    node->addError(16, "Input image 1", 3);
+    ASSERT_EQ(myErrors.getNumErrors(), 1);
+    EXPECT_EQ(myErrors.getError(0)->getCode(), 16);
+    EXPECT_EQ(myErrors.getSeverity(), UT_Error::ABORT);
+    EXPECT_EQ(errors(), "Input Input image 1 needs at least 3 channels in node 'f'");
     COP_Node::addOutOfMemory(size_t(1) << 33);
     EXPECT_EQ(errors(), "Out of memory trying to allocate 8589934592 bytes");
-    COP_Node::addWarning(7);
+    node->addWarning(7);
     EXPECT_EQ(myErrors.getSeverity(), UT_Error::WARNING);
-    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    EXPECT_EQ(errors(), "Unable to get value for parameter in node 'f'");
+    const struct
+    {
+        const char *text;
+        const char *reported;
+    } texts[] = {
+        {"Couldn't get transform", "Couldn't get transform in node 'f'"},
+        {"Out of memory in node 'f': too big", "Out of memory in node 'f': too big"},
+        {"Unable to read 'f.tif'\n", "Unable to read 'f.tif' in node 'f'\n"},
+    };
+    for (const auto &t : texts)
+    {
+        node->addError(8, t.text);
+        EXPECT_EQ(errors(), t.reported);
+    }
 }

@@ -155,7 +155,7 @@ TEST_F(COPNodeTypes, SkewSteps)
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
     EXPECT_EQ(errors(), "Parameter 'skew' of node 'n' is not a finite number\n"
-                        "Unable to get value for parameter");
+                        "Unable to get value for parameter in node 'n'");
 }
 
 TEST_F(COPNodeTypes, BlurSettings)
@@ -223,7 +223,7 @@ TEST_F(COPNodeTypes, BlurRefusesValuesOutsideItsMenus)
         makeFiltered("blur", statements);
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr) << statements;
-        EXPECT_EQ(errors(), "Unable to get value for parameter") << statements;
+        EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'") << statements;
     }
 }
 
@@ -388,7 +388,7 @@ TEST_F(COPNodeTypes, ColorImages)
 
     EXEC_ProcessList list;
     EXPECT_EQ(cook("c", list, output(12.4f)), nullptr);
-    EXPECT_EQ(errors(), "Frame 12 is out of range");
+    EXPECT_EQ(errors(), "Frame 12 is out of range in node 'c'");
 }
 
 TEST_F(COPNodeTypes, ResizeSizesAndFit)
@@ -498,7 +498,7 @@ TEST_F(COPNodeTypes, ResizeFilterAndFailures)
     EXEC_ProcessList again;
     EXPECT_EQ(cook("n", again, high), nullptr);
     EXPECT_EQ(errors(), "Parameter 'filtops.filter' of node 'n' has no menu item 9\n"
-                        "Couldn't get filter info");
+                        "Couldn't get filter info in node 'n'");
 }
 
 TEST_F(COPNodeTypes, TransformMatrices)
@@ -558,10 +558,10 @@ TEST_F(COPNodeTypes, TransformRefusesNonFiniteOrHugeParameters)
         // Values that are no finite number are refused as they are read.
         {"  rotate: constant 0@-10000 expression( \"-(0/0)\" ) 0@10000 constant;\n",
          "Parameter 'rotate' of node 'n' is not a finite number\n"
-         "Unable to get value for parameter"},
+         "Unable to get value for parameter in node 'n'"},
         {"  offset.x: constant 0@-10000 expression( \"1/0\" ) 0@10000 constant;\n",
          "Parameter 'offset.x' of node 'n' is not a finite number\n"
-         "Unable to get value for parameter"},
+         "Unable to get value for parameter in node 'n'"},
         {"  scale.width: 1e30;\n", invalid},
         {"  scale.height: 0;\n", invalid},
         {"  offset.y: 1e6;\n", invalid},
@@ -628,21 +628,21 @@ TEST_F(COPNodeTypes, CompositingChecksAndPassThrough)
         {"n = over( /* no input */, b )\n{\n  premultiply_b: 1;\n}\n", 4, 4, "", false, true},
         {"n = over( /* no input */, b )\n{\n  premultiply_b: 1;\n}\n", 4, 3, "", false, false},
         {"n = over( a )\n{\n}\n", 4, 4, "B/BG Image is not connected", false, false},
-        {"n = over( a, b )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", false, false},
+        {"n = over( a, b )\n{\n}\n", 3, 4, "Input A needs at least 4 channels in node 'n'", false, false},
         {"n = over( a, b )\n{\n}\n", 4, 3, "", true, false},
         {"n = under( a )\n{\n  premultiply_a: 0;\n}\n", 3, 4, "", false, false},
         {"n = under( /* no input */, b )\n{\n}\n", 4, 4, "A/BG Image is not connected", false,
          false},
         {"n = inside( /* no input */, b )\n{\n}\n", 4, 4, "", false, false},
-        {"n = outside( a, b )\n{\n}\n", 3, 3, "Input B needs at least 4 channels", false,
+        {"n = outside( a, b )\n{\n}\n", 3, 3, "Input B needs at least 4 channels in node 'n'", false,
          false},
-        {"n = multiply( a, b )\n{\n}\n", 3, 4, "Input A and B require the same number of channels",
+        {"n = multiply( a, b )\n{\n}\n", 3, 4, "Input A and B require the same number of channels in node 'n'",
          false, false},
         {"n = subtract( a )\n{\n}\n", 4, 4, "B Image is not connected", false, false},
-        {"n = premultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", false, false},
+        {"n = premultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels in node 'n'", false, false},
         {"n = premultiply( /* no input */ )\n{\n}\n", 4, 4, "Input image 1 is not connected",
          false, false},
-        {"n = unpremultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", false,
+        {"n = unpremultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels in node 'n'", false,
          false},
         {"n = unpremultiply( /* no input */ )\n{\n}\n", 4, 4, "Input image 1 is not connected",
          false, false},
@@ -794,15 +794,15 @@ TEST_F(COPNodeTypes, ParametersThatCannotBeEvaluated)
         std::string statements;
         const char *error;
     } cases[] = {
-        {"blur", "  kernel_size:" + broken, "Unable to get value for parameter"},
+        {"blur", "  kernel_size:" + broken, "Unable to get value for parameter in node 'n'"},
         {"gamma", "  gamma_list\n  {\n    gamma:" + broken + "  }\n",
-         "Unable to get value for parameter"},
-        {"printerlights", "  lights_per_stop:" + broken, "Unable to get value for parameter"},
-        {"posterize", "  postercolors:" + broken, "Unable to get value for parameter"},
-        {"transform", "  rotate:" + broken, "Unable to get value for parameter"},
-        {"skew", "  skew:" + broken, "Unable to get value for parameter"},
+         "Unable to get value for parameter in node 'n'"},
+        {"printerlights", "  lights_per_stop:" + broken, "Unable to get value for parameter in node 'n'"},
+        {"posterize", "  postercolors:" + broken, "Unable to get value for parameter in node 'n'"},
+        {"transform", "  rotate:" + broken, "Unable to get value for parameter in node 'n'"},
+        {"skew", "  skew:" + broken, "Unable to get value for parameter in node 'n'"},
         {"resize", "  size.width:" + broken,
-         "Unable to get value for parameter\nCouldn't get transform"},
+         "Unable to get value for parameter in node 'n'\nCouldn't get transform in node 'n'"},
     };
     for (const Case &c : cases)
     {

@@ -242,7 +242,7 @@ TEST_F(COPTimeTypes, FieldOrderAndHeightQueries)
     EXPECT_EQ(errors(), "");
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list, output(1.0f)), nullptr);
-    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
 
     for (int height : {485, 486})
     {
@@ -323,15 +323,15 @@ TEST_F(COPTimeTypes, CadenceChecks)
         const char *error;
     } cases[] = {
         {"pulldown", "phase_shift: \"c\";\n", 1.0f, 6,
-         "Unable to get field One because input frame 0 is out of range"},
-        {"pulldown", "", 6.0f, 6, "Unable to get field One because input frame 5 is out of range"},
+         "Unable to get field One because input frame 0 is out of range in node 'n'"},
+        {"pulldown", "", 6.0f, 6, "Unable to get field One because input frame 5 is out of range in node 'n'"},
         {"pulldown", "phase_shift: \"e\";\n", 5.0f, 6,
-         "Unable to get field Two because input frame 5 is out of range"},
-        {"pulldown", "", 1.0f, 7, "Input needs to have an even number of lines"},
-        {"pushup", "", 4.0f, 7, "Input needs to have an even number of lines"},
+         "Unable to get field Two because input frame 5 is out of range in node 'n'"},
+        {"pulldown", "", 1.0f, 7, "Input needs to have an even number of lines in node 'n'"},
+        {"pushup", "", 4.0f, 7, "Input needs to have an even number of lines in node 'n'"},
         // Pushup does not test the range: its source frames pass through.
         {"pushup", "phase_shift: \"e\";\n", 1.0f, 6, ""},
-        {"pulldown", "phase_shift: 7;\n", 1.0f, 6, "Unable to get value for parameter"},
+        {"pulldown", "phase_shift: 7;\n", 1.0f, 6, "Unable to get value for parameter in node 'n'"},
     };
     for (const Case &c : cases)
     {
@@ -475,7 +475,7 @@ TEST_F(COPTimeTypes, TimeBlurDefaultsAndFailures)
         make("timeblur", statements, 1.0f, 20.0f);
         EXEC_ProcessList none;
         EXPECT_EQ(cook("n", none, output(10.0f)), nullptr);
-        EXPECT_EQ(errors(), "Unable to get value for parameter");
+        EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
     }
     resetProject();
     ASSERT_TRUE(read("n = timeblur( )\n{\n}\n\n"));
@@ -576,14 +576,14 @@ TEST_F(COPFieldTypes, InterlaceSizesAndChecks)
     } cases[] = {
         {"", desc(720, 486), desc(720, 486), 486, ""},
         {"input_style: \"thrown_away\";\n", desc(720, 243), desc(720, 243), 486, ""},
-        {"", desc(720, 243), desc(720, 243), 243, "Input needs to have an even number of lines"},
+        {"", desc(720, 243), desc(720, 243), 243, "Input needs to have an even number of lines in node 'n'"},
         {"", desc(720, 486, 1), desc(720, 486, 0), 486,
-         "Input A and Input B require the same bit depth"},
+         "Input A and Input B require the same bit depth in node 'n'"},
         // Every mismatch is reported.
         {"", desc(720, 486, 0, 4, 2, 0), desc(720, 484, 0, 3), 486,
-         "Input A and Input B require the same size\n"
-         "Input A and B require the same number of channels\n"
-         "Input A and Input B require the same offset"},
+         "Input A and Input B require the same size in node 'n'\n"
+         "Input A and B require the same number of channels in node 'n'\n"
+         "Input A and Input B require the same offset in node 'n'"},
     };
     for (const Case &c : cases)
     {
@@ -659,7 +659,7 @@ TEST_F(COPFieldTypes, MergeFramesAndRange)
     EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(11.0f), 4.5f));
     EXEC_ProcessList odd;
     EXPECT_EQ(cook("n", odd, output(11.0f)), nullptr);
-    EXPECT_EQ(errors(), "Input sequence needs to have an even number of frames");
+    EXPECT_EQ(errors(), "Input sequence needs to have an even number of frames in node 'n'");
 }
 
 TEST_F(COPFieldTypes, SplitFramesFieldsAndRange)
@@ -720,13 +720,13 @@ TEST_F(COPFieldTypes, SplitChecksSizesAndDisabled)
     setSource("src", 8, 7, 0, 4);
     EXEC_ProcessList odd;
     EXPECT_EQ(cook("n", odd, output(4.0f)), nullptr);
-    EXPECT_EQ(errors(), "Input needs to have an even number of lines");
+    EXPECT_EQ(errors(), "Input needs to have an even number of lines in node 'n'");
     // An order outside the menu builds nothing.
     setSource("src", 8, 6, 0, 4);
     setParms("n", "field_order: 2;\n");
     EXEC_ProcessList bad;
     EXPECT_EQ(cook("n", bad, output(4.0f)), nullptr);
-    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    EXPECT_EQ(errors(), "Unable to get value for parameter in node 'n'");
     // Disabled: the input's range, and its frame at the frame asked.
     get<COP_Split>("n")->setDisabled(true);
     EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(1.0f), 5.0f));
@@ -888,15 +888,15 @@ TEST_F(COPSequence, ClipsEndToEnd)
     EXPECT_EQ(sourceOf(10.0f), "a10");
     EXPECT_EQ(sourceOf(11.0f), "b1");
     EXPECT_EQ(sourceOf(15.0f), "b5");
-    EXPECT_EQ(sourceOf(16.0f), "Frame 16 is out of range");
-    EXPECT_EQ(sourceOf(0.0f), "Frame 0 is out of range");
+    EXPECT_EQ(sourceOf(16.0f), "Frame 16 is out of range in node 'n'");
+    EXPECT_EQ(sourceOf(0.0f), "Frame 0 is out of range in node 'n'");
 
     setParms("n", "startframe: 101;\n");
     n->updateDisplays();
     EXPECT_EQ(member(0, "display"), "101 - 110");
     EXPECT_EQ(member(1, "display"), "111 - 115");
     EXPECT_EQ(sourceOf(111.0f), "b1");
-    EXPECT_EQ(sourceOf(100.0f), "Frame 100 is out of range");
+    EXPECT_EQ(sourceOf(100.0f), "Frame 100 is out of range in node 'n'");
 }
 
 TEST_F(COPSequence, ItemSettings)
@@ -951,7 +951,7 @@ TEST_F(COPSequence, ChecksDepthsAndListEdits)
     setSource("b", 8, 6, 0, 3);
     EXEC_ProcessList refused;
     EXPECT_EQ(cook("n", refused, output(1.0f)), nullptr);
-    EXPECT_EQ(errors(), "Input A and B require the same number of channels");
+    EXPECT_EQ(errors(), "Input A and B require the same number of channels in node 'n'");
     setSource("b", 8, 6, 0, 4);
 
     // Moving an item moves its input; a move or removal that fails is

@@ -278,7 +278,7 @@ TEST_F(COPUltimatte, ColourControls)
     setSource("a", 16, 8, 0, 3);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
-    EXPECT_EQ(errors(), "Input A needs at least 4 channels");
+    EXPECT_EQ(errors(), "Input A needs at least 4 channels in node 'n'");
 }
 
 TEST_F(COPUltimatte, CleanPlateKeyer)
@@ -289,11 +289,11 @@ TEST_F(COPUltimatte, CleanPlateKeyer)
         const char *error;
     } cases[] = {
         {0, 4, 0, 3, ""},
-        {0, 4, 1, 4, "Input A and Input B require the same bit depth"},
+        {0, 4, 1, 4, "Input A and Input B require the same bit depth in node 'n'"},
         {1, 2, 1, 1,
-         "Input A needs at least 3 channels\nInput B needs at least 3 channels"},
+         "Input A needs at least 3 channels in node 'n'\nInput B needs at least 3 channels in node 'n'"},
         {0, 3, 2, 2,
-         "Input A and Input B require the same bit depth\nInput B needs at least 3 channels"},
+         "Input A and Input B require the same bit depth in node 'n'\nInput B needs at least 3 channels in node 'n'"},
     };
     for (const Case &c : cases)
     {
@@ -440,6 +440,6 @@ TEST_F(COPUltimatte, ParametersThatCannotBeEvaluated)
         errors();
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter in node 'n'");
     }
 }

@@ -100,9 +100,9 @@ TEST_F(COPZcomp, InputCheck)
         const char *inputs;
         const char *error;
     } cases[] = {
-        {"a, z, b", "This node requires an even number of inputs"},
-        {"a, z, z, w", "Input 3 must contain 4 channels"},
-        {"a, b, b, w", "Input 2 must contain 1 channels"},
+        {"a, z, b", "This node requires an even number of inputs in node 'n'"},
+        {"a, z, z, w", "Input 3 must contain 4 channels in node 'n'"},
+        {"a, b, b, w", "Input 2 must contain 1 channels in node 'n'"},
         {"a, z, b, w", ""},
         // Passed over by the check; the cook needs both images of a layer.
         {"a, /* none */, b, w", "Z Buffer is not connected"},

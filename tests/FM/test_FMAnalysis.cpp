@@ -704,7 +704,11 @@ TEST_F(FMAnalysis, VectorFilesNotOfThePairAreMeasuredAgain)
         std::string printed;
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
         EXPECT_EQ(a->getFramesRead(), framesRead);
-        EXPECT_EQ(printed, warning.empty() ? "" : "\nWarning: the vector file " + vectors + " " +
+        // The warning starts a line of its own: a newline comes first only
+        // when an earlier print left a line open.
+        if (!printed.empty() && printed[0] == '\n')
+            printed.erase(0, 1);
+        EXPECT_EQ(printed, warning.empty() ? "" : "Warning: the vector file " + vectors + " " +
                                                       warning +
                                                       "; frames 1 and 2 are analysed again\n");
         EXPECT_EQ(errors(), "");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <string>
 
 namespace {
 
@@ -17,6 +18,45 @@ TEST(Printf, PrintsAndIndents)
     EXPECT_EQ(captureStdout([] { OSprintf("%d-%s\n", 42, "a"); OSerrorPrintf("e%c", '!'); }),
               "42-a\ne!");
     EXPECT_EQ(captureStdout([] { OSprintStack(); }), "Print Stack not available\n");
+}
+
+// A line printed with OSprintfLine, or ended with OSendLine, starts on a
+// line of its own whatever was printed before; a long text counts too.
+TEST(Printf, LinesStartOnALineOfTheirOwn)
+{
+    const std::string longText(3000, 'x');
+    struct Case
+    {
+        std::string before;
+        const char *expect;
+    } cases[] = {
+        {"", "W\n|"},
+        {"done\n", "done\nW\n|"},
+        {"Rendering frame 1 ", "Rendering frame 1 \nW\n|"},
+        {longText, nullptr},
+        {longText + "\n", nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string out = captureStdout([&] {
+            OSprintf("\n");
+            OSprintf("%s", c.before.c_str());
+            OSprintfLine("W\n");
+            OSendLine();
+            OSprintf("|");
+        });
+        const std::string expect =
+            c.expect ? std::string(c.expect)
+                     : c.before + (c.before.back() == '\n' ? "" : "\n") + "W\n|";
+        EXPECT_EQ(out, "\n" + expect) << c.before.substr(0, 20);
+    }
+    EXPECT_EQ(captureStdout([] {
+                  OSprintf("open");
+                  OSendLine();
+                  OSendLine();
+                  OSprintf("next\n");
+              }),
+              "open\nnext\n");
 }
 
 // The text survives the abort because every print is flushed at once.

@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -74,8 +75,25 @@ protected:
             envp.push_back(&e[0]);
         envp.push_back(nullptr);
 
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
+        // Standard output is a pipe, or with myTerminal a pseudo-terminal in
+        // raw mode (no newline translation), read from its master side.
+        int fds[2] = {-1, -1};
+        if (myTerminal)
+        {
+            fds[0] = posix_openpt(O_RDWR | O_NOCTTY);
+            EXPECT_GE(fds[0], 0);
+            EXPECT_EQ(grantpt(fds[0]), 0);
+            EXPECT_EQ(unlockpt(fds[0]), 0);
+            const char *name = ptsname(fds[0]);
+            fds[1] = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+            EXPECT_GE(fds[1], 0);
+            termios raw{};
+            EXPECT_EQ(tcgetattr(fds[1], &raw), 0);
+            cfmakeraw(&raw);
+            EXPECT_EQ(tcsetattr(fds[1], TCSANOW, &raw), 0);
+        }
+        else
+            EXPECT_EQ(pipe(fds), 0);
         pid_t pid = fork();
         if (pid == 0)
         {
@@ -100,6 +118,8 @@ protected:
         char buffer[4096];
         ssize_t n;
         bool sent = false;
+        // The master side of a terminal answers EIO once the program and
+        // its children have closed the other side: the end of the output.
         while ((n = read(fds[0], buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
             if (n > 0)
             {
@@ -127,6 +147,9 @@ protected:
     // Whether run() keeps the program's standard error (else it is the
     // test's own).
     bool myCaptureErrors = false;
+    // Whether run() gives the program a terminal as standard output (else
+    // a pipe, as a log file would be).
+    bool myTerminal = false;
 };
 
 #endif

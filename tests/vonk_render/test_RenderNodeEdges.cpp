@@ -409,7 +409,8 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
 
 // The messages a user reads, each once, on the stream it belongs to: an
 // unknown node type with its line, a plug-in that does not load, an
-// expression that does not parse with its node and column, a cook warning
+// expression that does not parse with its node and column, a transform
+// that cannot be made with its node, a cook warning
 // in the render log of a render that succeeds, and a resize's failure.
 TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
 {
@@ -440,12 +441,16 @@ TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
         {"expression that does not parse", theRender, {"p.vonk"}, {},
          input + "p = pixmath( in )\n{\n  expression: \"x + sin(1, 2)\";\n}\n" + output("p"),
          false,
-         "Invalid pixmath expression\nIn node 'p', column 10: parse error at line 1 near "
+         "Invalid pixmath expression in node 'p'\nIn node 'p', column 10: parse error at line 1 near "
          "\",\"\nx + sin(1, 2)\n         ^\n",
          1},
         {"unknown name in an expression", theRender, {"p.vonk"}, {},
          input + "p = pixmath( in )\n{\n  expression: \"x * nosuch\";\n}\n" + output("p"), false,
          "In node 'p', column 5: parse error at line 1 near \"nosuch\"\nx * nosuch\n    ^\n", 1},
+        {"corner pin that crosses its sides", theRender, {"p.vonk"}, {},
+         input + "cp = cornerpin( in )\n{\n  top_left.x: 1;\n  top_right.x: 0;\n}\n" +
+             output("cp"),
+         false, "Rendering failed: Invalid transform in node 'cp'\n", 1},
         {"cook warning over three frames", theRender, {"p.vonk"}, {},
          input + std::string(morph("0.5")).replace(morph("0.5").find("m:a"), 3, "m:nosuch") +
              std::string(output("m")).replace(output("m").find("end: 1"), 6, "end: 3"),

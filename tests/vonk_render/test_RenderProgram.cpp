@@ -251,12 +251,13 @@ protected:
 TEST_F(RenderProjects, VerboseAndTerseLines)
 {
     writeProject();
+    // Standard output a pipe, as a log file: a line per event.
     Result r = run(theRender, {"--layer", "out1", "1", "2", "1", "p.vonk"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(withoutSeconds(r.output),
-              "Rendering 'out1' frame 1 in range 1 to 2\r"
+              "Rendering 'out1' frame 1 in range 1 to 2\n"
               "Completed out1 frame 1 in range 1 to 2: S seconds\n"
-              "Rendering 'out1' frame 2 in range 1 to 2\r"
+              "Rendering 'out1' frame 2 in range 1 to 2\n"
               "Completed out1 frame 2 in range 1 to 2: S seconds\n"
               "Rendering complete\n");
     EXPECT_TRUE(hasSecondsFigure(r.output));
@@ -265,6 +266,22 @@ TEST_F(RenderProjects, VerboseAndTerseLines)
 
     // Tiling makes the lines terse.
     r = run(theRender, {"--tile", "--layer", "out1", "1", "1", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(withoutSeconds(r.output),
+              "Rendering frame 1 of 1 to 1\ncompleted in S seconds\nRendering complete\n");
+
+    // On a terminal a frame's line is ended by its completion: overwritten
+    // after a carriage return, or continued in the terse form.
+    myTerminal = true;
+    r = run(theRender, {"--layer", "out1", "1", "2", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(withoutSeconds(r.output),
+              "Rendering 'out1' frame 1 in range 1 to 2\r"
+              "Completed out1 frame 1 in range 1 to 2: S seconds\n"
+              "Rendering 'out1' frame 2 in range 1 to 2\r"
+              "Completed out1 frame 2 in range 1 to 2: S seconds\n"
+              "Rendering complete\n");
+    r = run(theRender, {"--terse", "--layer", "out1", "1", "1", "1", "p.vonk"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(withoutSeconds(r.output),
               "Rendering frame 1 of 1 to 1 completed in S seconds\nRendering complete\n");
@@ -343,10 +360,10 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
     EXPECT_EQ(r.status, 1);
     const std::string reason = "Unable to read TIFF file 'in.0002.tif': Read error at scanline "
                                "4294967295; got 232 bytes, expected 8064";
-    const std::string expected = "Rendering 'out1' frame 1 in range 1 to 2\r"
+    const std::string expected = "Rendering 'out1' frame 1 in range 1 to 2\n"
                                  "Completed out1 frame 1 in range 1 to 2: S seconds\n"
-                                 "Rendering 'out1' frame 2 in range 1 to 2"
-                                 "\nERROR: Incomplete render of 'out1' frame 2 in range 1 to 2\n"
+                                 "Rendering 'out1' frame 2 in range 1 to 2\n"
+                                 "ERROR: Incomplete render of 'out1' frame 2 in range 1 to 2\n"
                                  "\tFailed because : " + reason;
     EXPECT_EQ(withoutSeconds(r.output).substr(0, expected.size()), expected) << r.output;
     EXPECT_NE(r.output.find("\nRendering failed: " + reason), std::string::npos) << r.output;

@@ -7,6 +7,7 @@
 #include "OP_ActionRender.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
+#include "OS_Printf.h"
 #include "PJ_NotifyRender.h"
 #include "UT_ErrorMgr.h"
 #include "VONK_RenderStatus.h"
@@ -43,6 +44,10 @@ protected:
         out1.reset(new TestOutput("out1", nullptr, myOp.get()));
         beauty.reset(new TestOutput("beauty", nullptr, myOp.get()));
         status.reset(new VONK_RenderStatus);
+        // Each test starts with no progress line left open by another.
+        testing::internal::CaptureStdout();
+        OSprintf("\n");
+        testing::internal::GetCapturedStdout();
     }
     void TearDown() override
     {
@@ -129,14 +134,30 @@ maskSeconds(std::string text)
 
 TEST_F(RenderStatus, VerboseLinesOfATwoFrameRender)
 {
-    const std::string out = feed(frames(1, 2));
-    EXPECT_EQ(maskSeconds(out),
-              "Rendering 'out1' frame 1 in range 1 to 2\rCompleted out1 frame 1 in range 1 to 2: "
-              "# seconds\n"
-              "Rendering 'out1' frame 2 in range 1 to 2\rCompleted out1 frame 2 in range 1 to 2: "
-              "# seconds\n"
-              "Rendering complete\n")
-        << out;
+    // On a terminal the completion overwrites the frame's line; in a log
+    // each event has a line of its own.
+    const struct
+    {
+        bool terminal;
+        const char *expected;
+    } forms[] = {
+        {true, "Rendering 'out1' frame 1 in range 1 to 2\rCompleted out1 frame 1 in range 1 to 2: "
+               "# seconds\n"
+               "Rendering 'out1' frame 2 in range 1 to 2\rCompleted out1 frame 2 in range 1 to 2: "
+               "# seconds\n"
+               "Rendering complete\n"},
+        {false, "Rendering 'out1' frame 1 in range 1 to 2\nCompleted out1 frame 1 in range 1 to 2: "
+                "# seconds\n"
+                "Rendering 'out1' frame 2 in range 1 to 2\nCompleted out1 frame 2 in range 1 to 2: "
+                "# seconds\n"
+                "Rendering complete\n"},
+    };
+    for (const auto &form : forms)
+    {
+        status->setTerminal(form.terminal);
+        const std::string out = feed(frames(1, 2));
+        EXPECT_EQ(maskSeconds(out), form.expected) << out;
+    }
     EXPECT_FALSE(status->hasFailed());
 
     // The time printed is the one the render manager measured for the
@@ -145,14 +166,14 @@ TEST_F(RenderStatus, VerboseLinesOfATwoFrameRender)
     timed.push_back(notify(PJ_Notify::RENDER_PROGRESS, true, 1, 1, 1));
     timed.push_back(notify(PJ_Notify::RENDER_PROGRESS, false, 1, 1, 1));
     timed.back()->setSeconds(2.5f);
-    EXPECT_EQ(feed(timed), "Rendering 'out1' frame 1 in range 1 to 1\rCompleted out1 frame 1 in "
+    EXPECT_EQ(feed(timed), "Rendering 'out1' frame 1 in range 1 to 1\nCompleted out1 frame 1 in "
                            "range 1 to 1: 2.5 seconds\n");
 
     // Several outputs are named together; addresses of no node are left out.
     std::vector<std::unique_ptr<PJ_NotifyRender>> both;
     both.push_back(notify(PJ_Notify::RENDER_PROGRESS, true, 3, 3, 3, "",
                           {beauty->getAddress(), MSG_Address(), out1->getAddress()}));
-    EXPECT_EQ(feed(both), "Rendering 'beauty, out1' frame 3 in range 3 to 3");
+    EXPECT_EQ(feed(both), "Rendering 'beauty, out1' frame 3 in range 3 to 3\n");
 }
 
 TEST_F(RenderStatus, FailuresAreReportedAndRemembered)
@@ -160,14 +181,19 @@ TEST_F(RenderStatus, FailuresAreReportedAndRemembered)
     std::vector<std::unique_ptr<PJ_NotifyRender>> all;
     all.push_back(notify(PJ_Notify::RENDER_PROGRESS, true, 4, 1, 10));
     all.push_back(notify(PJ_Notify::RENDER_PROGRESS, false, 4, 1, 10, "Disk full"));
-    EXPECT_EQ(feed(all), "Rendering 'out1' frame 4 in range 1 to 10"
-                         "\nERROR: Incomplete render of 'out1' frame 4 in range 1 to 10\n"
-                         "\tFailed because : Disk full\n");
+    // The error starts a line of its own in both forms: on a terminal it
+    // ends the frame's open line first.
+    const char *const failure = "ERROR: Incomplete render of 'out1' frame 4 in range 1 to 10\n"
+                                "\tFailed because : Disk full\n";
+    EXPECT_EQ(feed(all), std::string("Rendering 'out1' frame 4 in range 1 to 10\n") + failure);
+    status->setTerminal(true);
+    EXPECT_EQ(feed(all), std::string("Rendering 'out1' frame 4 in range 1 to 10\n") + failure);
     // A failed frame already makes the run a failure.
     EXPECT_TRUE(status->hasFailed());
 
     VONK_RenderStatus terse;
     terse.setTerse(true);
+    terse.setTerminal(true);
     testing::internal::CaptureStdout();
     terse.handleMessage(notify(PJ_Notify::RENDER_PROGRESS, true, 4, 1, 10).get());
     terse.handleMessage(notify(PJ_Notify::RENDER_PROGRESS, false, 4, 1, 10, "No input").get());
@@ -189,7 +215,10 @@ TEST_F(RenderStatus, TerseLinesAndFrameRounding)
     std::vector<std::unique_ptr<PJ_NotifyRender>> all;
     all.push_back(notify(PJ_Notify::RENDER_PROGRESS, true, 5, 1, 10));
     all.push_back(notify(PJ_Notify::RENDER_PROGRESS, false, 5, 1, 10));
-    const std::string out = feed(all);
+    std::string out = feed(all);
+    EXPECT_EQ(maskSeconds(out), "Rendering frame 5 of 1 to 10\ncompleted in # seconds\n") << out;
+    status->setTerminal(true);
+    out = feed(all);
     EXPECT_EQ(maskSeconds(out), "Rendering frame 5 of 1 to 10 completed in # seconds\n") << out;
 
     const struct

@@ -173,7 +173,7 @@ isProgressOf(const std::string &output, int first, int last)
     {
         const std::string head = "Interpolating output frame " + std::to_string(f) + " of " +
                                  std::to_string(first) + " to " + std::to_string(last) +
-                                 " completed in ";
+                                 "\ncompleted in ";
         if (output.compare(at, head.size(), head) != 0)
             return false;
         at += head.size();
@@ -203,7 +203,7 @@ isFlowmoticProgressOf(const std::string &output, int first, int last)
         for (int f = first; f < last; ++f)
         {
             const std::string head = kind + std::to_string(f) + " of " + std::to_string(first) +
-                                     " to " + std::to_string(last - 1) + " completed in ";
+                                     " to " + std::to_string(last - 1) + "\ncompleted in ";
             if (output.compare(at, head.size(), head) != 0)
                 return false;
             at += head.size();
@@ -336,7 +336,7 @@ TEST_F(RetimeProgram, StartChecks)
         // Frames of 5 x 3 are too small for the motion analysis: the first
         // pair fails and ends the retime.
         {{"--start", "1", "--end", "3", "--flowmotic", "3", "0.5", "v.$F4.dat"},
-         "Analyzing input frame 1 of 1 to 2 failed because : 'The frame in.0001.tif (5x3) is too "
+         "Analyzing input frame 1 of 1 to 2\nfailed because : 'The frame in.0001.tif (5x3) is too "
          "small for motion analysis'\n"},
         // A curve value that is no number or beyond the frame numbers is
         // named, not taken as a wrapped-around frame.
@@ -468,6 +468,37 @@ TEST_F(RetimeProgram, RetimeFiles)
     EXPECT_EQ(r.output, "failed because : 'Error on line 7 (col 26): Couldn't find parameter "
                         "operatoin for node retiming1'\n"
                         "Couldn't open .retime file 'bad.retime'\n");
+
+    // A menu value that is no item of its menu refuses the file, naming
+    // the file, the line and the value.
+    const struct
+    {
+        std::string statements;
+        std::string report;
+    } menus[] = {
+        {"operation: frame_rounding;\nanalysis.breaking: 7;\n",
+         "Error on line 8 of menu.retime: analysis.breaking value 7 is not an item of its menu "
+         "(0 to 3)"},
+        {"analysis.breaking:\n  -1;\noperation: frame_rounding;\n",
+         "Error on line 7 of menu.retime: analysis.breaking value -1 is not an item of its menu "
+         "(0 to 3)"},
+        {"operation: 3;\n",
+         "Error on line 7 of menu.retime: operation value 3 is not an item of its menu (0 to 2)"},
+        // The value kept is the last statement's.
+        {"operation: frame_rounding;\noperation: 9;\n",
+         "Error on line 8 of menu.retime: operation value 9 is not an item of its menu (0 to 2)"},
+    };
+    for (const auto &m : menus)
+    {
+        writeFile("menu.retime", header + "output.path.file_id: \"menu.$F4.tif\";\n" +
+                                     m.statements);
+        r = run(theRetime, {"--start", "1", "--end", "2", "menu.retime"});
+        EXPECT_EQ(r.status, 255) << m.statements;
+        EXPECT_EQ(r.output, "failed because : '" + m.report +
+                                "'\nCouldn't open .retime file 'menu.retime'\n")
+            << m.statements;
+        EXPECT_EQ(access((myDir + "/" + frameName("menu", 1)).c_str(), F_OK), -1) << m.statements;
+    }
 }
 
 // The front end hands a .retime file over to the retimer.
@@ -743,8 +774,11 @@ TEST_F(RetimeProgram, EachSequenceHasItsOwnVectors)
         dateFile(myDir + "/" + frameName("b", f), -3600);
     r = retimeOf("b.$F4.tif", "bo.$F4.tif", "vectors.$F4.dat");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Warning: the vector file vectors.0001.dat was made from other or "
-                            "older source frames"),
+    // In a log the warning has a line of its own between the pair's two.
+    EXPECT_NE(r.output.find("Analyzing input frame 1 of 1 to 3\n"
+                            "Warning: the vector file vectors.0001.dat was made from other or "
+                            "older source frames; frames 1 and 2 are analysed again\n"
+                            "completed in "),
               std::string::npos)
         << r.output;
     for (int f = 1; f <= 7; ++f)
@@ -760,6 +794,21 @@ TEST_F(RetimeProgram, EachSequenceHasItsOwnVectors)
     EXPECT_NE(r.output.find("Warning: the vector file vectors.0003.dat was made"), std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("vectors.0001.dat was made"), std::string::npos) << r.output;
+
+    // On a terminal the warning ends the pair's open line first, and the
+    // time follows on the next.
+    dateFile(myDir + "/" + frameName("b", 3), 7200);
+    myTerminal = true;
+    r = retimeOf("b.$F4.tif", "bo.$F4.tif", "vectors.$F4.dat");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Analyzing input frame 2 of 1 to 3 \n"
+                            "Warning: the vector file vectors.0002.dat was made from other or "
+                            "older source frames; frames 2 and 3 are analysed again\n"
+                            "completed in "),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.rfind("Analyzing input frame 1 of 1 to 3 completed in ", 0), 0u)
+        << r.output;
 }
 
 // A hang-up, interrupt or terminate signal in the middle of a retime: the
