@@ -106,31 +106,7 @@ E2E_Scene::settings(const std::string &home) const
 Window
 E2E_Scene::findWindowPrefix(const std::string &prefix) const
 {
-    Display *d = myX->display();
-    for (int s = 0; s < ScreenCount(d); ++s)
-    {
-        Window root = RootWindow(d, s), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, root, &root, &parent, &children, &count))
-            continue;
-        Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i)
-        {
-            char *title = nullptr;
-            if (XFetchName(d, children[i], &title) && title)
-            {
-                if (std::string(title).compare(0, prefix.size(), prefix) == 0 &&
-                    myX->isMapped(children[i]))
-                    found = children[i];
-                XFree(title);
-            }
-        }
-        if (children)
-            XFree(children);
-        if (found)
-            return found;
-    }
-    return 0;
+    return myX->findWindowPrefix(prefix);
 }
 
 Window

@@ -56,6 +56,18 @@ E2E_X11::~E2E_X11()
 Window
 E2E_X11::findWindow(const std::string &name) const
 {
+    return findNamed(name, false);
+}
+
+Window
+E2E_X11::findWindowPrefix(const std::string &prefix) const
+{
+    return findNamed(prefix, true);
+}
+
+Window
+E2E_X11::findNamed(const std::string &name, bool prefix) const
+{
     if (!myDisplay)
         return 0;
     for (int s = 0; s < ScreenCount(myDisplay); ++s)
@@ -70,7 +82,8 @@ E2E_X11::findWindow(const std::string &name) const
             char *title = nullptr;
             if (XFetchName(myDisplay, children[i], &title) && title)
             {
-                if (name == title && isMapped(children[i]))
+                if ((prefix ? std::string(title).compare(0, name.size(), name) == 0 : name == title) &&
+                    isMapped(children[i]))
                     found = children[i];
                 XFree(title);
             }

@@ -28,6 +28,8 @@ public:
     // The first mapped top-level window (a child of a root window) whose
     // name is the text; 0 when there is none.
     Window findWindow(const std::string &name) const;
+    // The first mapped top-level window whose name begins with the text.
+    Window findWindowPrefix(const std::string &prefix) const;
     bool isMapped(Window window) const;
     // The window's size; false when the server does not know it.
     bool getSize(Window window, int &width, int &height) const;
@@ -68,6 +70,8 @@ public:
     bool screenshot(const std::string &path) const;
 
 private:
+    Window findNamed(const std::string &name, bool prefix) const;
+
     Display *myDisplay = nullptr;
     bool myHasTest = false;
 };
