@@ -290,7 +290,9 @@ TEST_F(Program, UnreadablePreferencesAreReportedAndTheRunGoesOn)
     EXPECT_EQ(r.status, 0);
     const std::string head = "Error loading file '" + myDir + "/prefs/bad.pref':\n";
     EXPECT_EQ(r.output.substr(0, head.size()), head) << r.output;
-    size_t listed = r.output.find("\n\nError Loading Preferences:\nError on line ");
+    // The list after the start names the file its reports come from.
+    size_t listed = r.output.find("Error Loading Preferences:\nIn '" + myDir +
+                                  "/prefs/bad.pref':\nError on line ");
     EXPECT_NE(listed, std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Creating vonk file p.vonk\n", listed), std::string::npos);
     EXPECT_TRUE(exists(myDir + "/p.vonk"));
