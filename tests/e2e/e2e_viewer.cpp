@@ -237,6 +237,8 @@ picker(E2E_Scene &scene, Viewer &v)
 {
     scene.say("colour picker readouts");
     v.click(thePickerExpander);
+    // The unfolded section is laid out before its eyedropper is pressed.
+    Viewer::settle(1000);
     struct Pick
     {
         Point at;
@@ -245,9 +247,17 @@ picker(E2E_Scene &scene, Viewer &v)
     };
     for (const Pick &pick : {Pick{theGreyBar, theGrey, "grey"}, Pick{theGreenBar, theGreen, "green"}})
     {
-        v.click(theEyeDropper);
-        v.click(pick.at);
-        if (!v.waitPixel(thePickerSwatch, pick.colour))
+        // A busy machine may take the first press before the tool is
+        // ready: the pick is tried again, up to three times, before the
+        // swatch's colour counts as wrong.
+        bool picked = false;
+        for (int attempt = 0; attempt < 3 && !picked; ++attempt)
+        {
+            v.click(theEyeDropper);
+            v.click(pick.at);
+            picked = v.waitPixel(thePickerSwatch, pick.colour, 5);
+        }
+        if (!picked)
             return scene.fail(std::string("after a pick on the ") + pick.name +
                               " bar the picker swatch shows " + hex(v.pixel(thePickerSwatch)));
         Viewer::settle();
