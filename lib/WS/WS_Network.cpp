@@ -50,6 +50,11 @@ namespace {
 // The scroll area: both offsets with sliders, one zoom for both axes.
 const int theScrollFlags = 4867;
 
+// A tile at the home view's edge may reach a few pixels past it (a
+// thumbnail tile in the top row starts above it): that does not make the
+// view frame the tiles.
+const int theEdgeSlack = 4;
+
 typedef WS_Preferences::Sizes Sizes;
 
 // The node's rectangle on the canvas (unzoomed pixels).
@@ -128,8 +133,11 @@ WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
         myState->setViewValues(myCanvas->getScrollX(), myCanvas->getScrollY(),
                                myCanvas->getScaleX());
     computeMetrics(1.0f);
+    // The project's network (read from the command line, or the one open
+    // when this view was added) is framed as soon as the canvas has its
+    // size, as an opened one is.
     if (PJ_Project *project = getProject())
-        setNode(project->getNetwork());
+        showFramed(project->getNetwork());
 }
 
 WS_Network::~WS_Network()
@@ -249,6 +257,17 @@ WS_Network::fitIfPending()
     myKeepFramed = true;
 }
 
+WS_Geometry::Rect
+WS_Network::tileRect(const OP_Node &node) const
+{
+    // The tile's own rectangle where it has one: it is taller than the
+    // node's height in units when it shows its name or inputs.
+    if (const WS_Node *tile = findTile(&node))
+        return {tile->getRequestedX(), tile->getRequestedY(), tile->getRequestedWidth(),
+                tile->getRequestedHeight()};
+    return nodeRect(node, Sizes());
+}
+
 void
 WS_Network::frameShownNetwork(float visibleW, float visibleH)
 {
@@ -266,16 +285,13 @@ WS_Network::frameShownNetwork(float visibleW, float visibleH)
     if (!shown)
         return;
     bool outside = false;
-    const Sizes s;
     for (auto it = shown->beginChildren(); it != shown->endChildren() && !outside; ++it)
         if (const OP_Node *node = *it)
         {
-            WS_Geometry::Rect r = nodeRect(*node, s);
-            if (const WS_Node *tile = findTile(node))
-                r = {tile->getRequestedX(), tile->getRequestedY(), tile->getRequestedWidth(),
-                     tile->getRequestedHeight()};
-            outside = r.x < 0 || r.y < 0 || float(r.x + r.width) > visibleW ||
-                      float(r.y + r.height) > visibleH;
+            const WS_Geometry::Rect r = tileRect(*node);
+            outside = r.x < -theEdgeSlack || r.y < -theEdgeSlack ||
+                      float(r.x + r.width - theEdgeSlack) > visibleW ||
+                      float(r.y + r.height - theEdgeSlack) > visibleH;
         }
     if (outside)
         frameTiles(false);
@@ -410,7 +426,6 @@ WS_Network::frameTiles(bool selectedFirst)
     if (!project || !shown || !shown->isNetwork() || !myCanvas || !myState)
         return;
     const OP_Selection *selection = selectedFirst ? project->getSelection() : nullptr;
-    const Sizes s;
     bool any = false, anySelected = false;
     float left = 0, top = 0, right = 0, bottom = 0;
     for (int pass = 0; pass < 2 && !any; ++pass)
@@ -424,12 +439,7 @@ WS_Network::frameTiles(bool selectedFirst)
             anySelected = anySelected || selected;
             if (pass == 0 && !selected)
                 continue;
-            // The tile's own rectangle where it has one: it is taller than
-            // the node's height in units when it shows its name or inputs.
-            WS_Geometry::Rect r = nodeRect(*node, s);
-            if (const WS_Node *tile = findTile(node))
-                r = {tile->getRequestedX(), tile->getRequestedY(), tile->getRequestedWidth(),
-                     tile->getRequestedHeight()};
+            const WS_Geometry::Rect r = tileRect(*node);
             const float l = float(r.x), t = float(r.y);
             const float rr = float(r.x + r.width), b = float(r.y + r.height);
             left = any ? std::min(left, l) : l;

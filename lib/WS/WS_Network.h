@@ -3,6 +3,7 @@
 
 #include "COPUI_Network.h"
 #include "MSG_Address.h"
+#include "WS_Geometry.h"
 
 #include <unordered_map>
 #include <vector>
@@ -185,6 +186,9 @@ private:
     void zoomChanged(UI_Event *event);
     void viewMoved(UI_Event *event);
     void frameShownNetwork(float visibleW, float visibleH);
+    // The node's rectangle on the canvas (unzoomed pixels): its tile's
+    // where it has one.
+    WS_Geometry::Rect tileRect(const OP_Node &node) const;
     void computeMetrics(float zoom);
     void rebuild();
     void clearTiles();

@@ -178,6 +178,7 @@ private:
     int navigator();
     int unconnected();
     int groups();
+    int commandLine();
     // The first other top-level window at least the size given, waited for.
     Window popupOf(Window main, int minW, int minH)
     {
@@ -550,6 +551,28 @@ Worksheet::groups()
 }
 
 int
+Worksheet::commandLine()
+{
+    // A project without positions given on the command line: its first
+    // tile is placed left of the home view, and the view frames them all.
+    E2E_Child gui;
+    myMain = myScene.startGui(gui, {"ws_chain.vonk"});
+    if (!myMain)
+        return myScene.fail("no main window for ws_chain.vonk within 60 s");
+    if (!waitFor(20, [&] { return findCanvas(); }))
+        return myScene.fail("no worksheet canvas for ws_chain.vonk");
+    if (!waitTiles(5, 15))
+        return myScene.fail("ws_chain.vonk given on the command line shows " +
+                            std::to_string(mySeen) + " tiles whole (want 5)");
+    gui.signal(SIGHUP);
+    const int status = gui.wait(60);
+    if (status != 0)
+        return myScene.fail("after SIGHUP vonk_gui " + endOf(status));
+    myScene.say("a project given on the command line shows its five tiles");
+    return 0;
+}
+
+int
 Worksheet::run()
 {
     if (int status = makeNodes())
@@ -567,6 +590,8 @@ Worksheet::run()
     if (int failed = unconnected())
         return failed;
     if (int failed = groups())
+        return failed;
+    if (int failed = commandLine())
         return failed;
     return myScene.pass();
 }
