@@ -30,7 +30,7 @@ case "$cmd" in
 build)
   cmake -S "$top" -B "$build" -G Ninja \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONK_DEBUG_INFO=lines \
     -DVONK_BUILD_FUZZ=ON -DVONK_BUILD_TESTS=OFF -DVONK_BUILD_BENCHMARKS=OFF >/dev/null
   cmake --build "$build" --parallel "$(nproc)" --target vonk_fuzz
   ;;

@@ -23,7 +23,10 @@
 # build when it fails). All run with -noreset:
 # a server that resets when its last client leaves refuses connections
 # meanwhile and forgets the published standard colormaps.
-# VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra
+# Every stage's tree carries line tables only as debugging information
+# (VONK_DEBUG_INFO=lines): the sanitizers' stack traces keep their files and
+# lines, and the four trees take a fifth of the disk that full information
+# would. VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra
 # arguments go to the plain build's configure step. Prints each stage's
 # time at the end.
 set -euo pipefail
@@ -96,13 +99,13 @@ run_tests() {
 
 stage_plain() {
   "$top/scripts/check-handlers.sh"
-  "$top/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
+  "$top/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVONK_DEBUG_INFO=lines "$@"
   run_tests "$build"
 }
 
 stage_asan() {
   VONK_BUILD_DIR=$build-asan "$top/scripts/build.sh" \
-    -DVONK_SANITIZE_ADDRESS=ON -DVONK_BUILD_BENCHMARKS=OFF
+    -DVONK_SANITIZE_ADDRESS=ON -DVONK_BUILD_BENCHMARKS=OFF -DVONK_DEBUG_INFO=lines
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
     run_tests "$build-asan" -LE slurm
@@ -110,7 +113,7 @@ stage_asan() {
 
 stage_tsan() {
   cmake -S "$top" -B "$build-tsan" -G Ninja \
-    -DVONK_SANITIZE_THREAD=ON -DVONK_BUILD_BENCHMARKS=OFF >/dev/null
+    -DVONK_SANITIZE_THREAD=ON -DVONK_BUILD_BENCHMARKS=OFF -DVONK_DEBUG_INFO=lines >/dev/null
   cmake --build "$build-tsan" --parallel "$jobs" --target vonk_thread_tests
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}" \
     run_tests "$build-tsan" -L threads
