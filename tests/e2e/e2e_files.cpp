@@ -28,6 +28,8 @@ pause(double seconds)
 
 // The File field of the "Import Footage..." window.
 constexpr int theFileFieldX = 259, theFileFieldY = 361;
+// A place in the viewer, on the screen.
+constexpr int theViewerX = 640, theViewerY = 300;
 
 } // namespace
 
@@ -57,6 +59,8 @@ main(int argc, char **argv)
         return scene.fail("no main window within 60 s");
     pause(2);
     E2E_X11 &x = scene.x();
+    const Window root = DefaultRootWindow(x.display());
+    x.movePointer(root, theViewerX, theViewerY);
     x.focus(main);
     x.pressKeyWith(XK_Control_L, XK_i);
     const Window browser = scene.waitWindow("Import Footage...", 10);
@@ -75,6 +79,7 @@ main(int argc, char **argv)
     if (!waitFor(5, [&] { return !x.isMapped(browser); }))
         return scene.fail("the \"Import Footage...\" window did not close");
 
+    x.movePointer(root, theViewerX, theViewerY);
     x.focus(main);
     const std::string project = scene.dir() + "/files.vonk";
     const std::string before = readFile(project);
