@@ -86,7 +86,8 @@ main(int argc, char **argv)
     x.pressKeyWith(XK_Control_L, XK_s);
     std::string saved;
     if (!waitFor(10, [&] { return (saved = readFile(project)) != before; }))
-        return scene.fail("Ctrl+S did not save the project after the import");
+        return scene.fail("the project did not change: the typed path imported nothing, or "
+                          "Ctrl+S did not save it");
     gui.signal(SIGHUP);
     gui.wait(20);
     if (saved.find("imagein(") == std::string::npos)
