@@ -37,6 +37,7 @@
 #include "UT_FrameRange.h"
 
 #include <memory>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,11 +58,23 @@ expressionTextOf(const UT_Value &value)
     case UT_Value::FLOAT:
     {
         const float f = value.getFloat();
+        if (!std::isfinite(f))
+            return "0";
         for (int digits = 1; digits <= 9; ++digits)
         {
             std::snprintf(text, sizeof(text), "%.*g", digits, double(f));
             if (std::strtof(text, nullptr) == f)
                 break;
+        }
+        // Plain digits, no exponent, for the expression language's numbers.
+        if (std::strchr(text, 'e'))
+        {
+            std::snprintf(text, sizeof(text), "%.12f", double(f));
+            char *end = text + std::strlen(text);
+            while (end > text && end[-1] == '0')
+                *--end = '\0';
+            if (end > text && end[-1] == '.')
+                *--end = '\0';
         }
         return text;
     }

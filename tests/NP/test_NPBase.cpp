@@ -209,6 +209,25 @@ TEST_F(NPBase, ConvertingToAnExpressionSendsOneCurve)
     float value = 0;
     ASSERT_TRUE(parm->getFloat(value, UT_Frame(float(range.getStart()) + 1.0f)));
     EXPECT_FLOAT_EQ(value, 0.05f);
+
+    // The text is the shortest that gives the value back, without an
+    // exponent.
+    struct Case
+    {
+        float value;
+        const char *text;
+    } cases[] = {{36.0f, "36"}, {-2.5f, "-2.5"}, {1e-7f, "0.0000001"}, {3e10f, "30000001024"}};
+    for (const Case &c : cases)
+    {
+        parm->revertToDefault();
+        ASSERT_TRUE(parm->setValue(UT_Value(c.value), UT_Frame(1.0f), true, true));
+        ASSERT_TRUE(widget->convertToExpression());
+        auto *segment = dynamic_cast<FC_Expression *>(parm->getCurve()->getSegment(0));
+        ASSERT_NE(segment, nullptr);
+        UT_CharString written;
+        segment->getText(written);
+        EXPECT_STREQ(written.buffer(), c.text) << c.value;
+    }
 }
 
 TEST_F(NPBase, TheRowHandsItsCommandsToTheWidget)
