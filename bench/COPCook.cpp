@@ -592,8 +592,66 @@ BM_CookGammaFrame(benchmark::State &state)
     }
 }
 
+// A parameter edit of the first node of a chain of brightness nodes after a
+// colour source, then the cook of that node's output (a viewer on the
+// edited node), for chains of 20 and 2,000 nodes in turn: counter "ratio"
+// is the time of 2,000 over the time of 20 (1 when an edit costs what the
+// nodes it changes cost, not the whole graph).
+double
+editAndCook(std::vector<std::unique_ptr<COP_Node>> &chain, float value)
+{
+    const IM_Context context(UT_Frame(1.0f));
+    auto t0 = Clock::now();
+    setValue(chain[1].get(), "brightness.red", UT_Value(value));
+    {
+        EXEC_ProcessList list;
+        benchmark::DoNotOptimize(chain[1]->getOutputOp(context, list));
+    }
+    MSG_Queue::get()->dispatch(0);
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void
+BM_EditAtTheTopOfAChain(benchmark::State &state)
+{
+    NodeLayers started(false);
+    {
+        auto build = [](int n) {
+            std::vector<std::unique_ptr<COP_Node>> chain;
+            chain.emplace_back(makeColour());
+            for (int i = 0; i < n; ++i)
+            {
+                chain.emplace_back(makeNode("brightness"));
+                chain.back()->setInput(0, chain[size_t(i)].get(), 0);
+            }
+            return chain;
+        };
+        std::vector<std::unique_ptr<COP_Node>> small = build(20), large = build(2000);
+        MSG_Queue::get()->dispatch(0);
+        double a = 0, b = 0;
+        float value = 1.0f;
+        editAndCook(small, value);
+        editAndCook(large, value);
+        for (auto _ : state)
+        {
+            value += 0.01f;
+            a += editAndCook(small, value);
+            b += editAndCook(large, value);
+        }
+        const double n = double(state.iterations());
+        state.counters["ms_20"] = a / n * 1000.0;
+        state.counters["ms_2000"] = b / n * 1000.0;
+        state.counters["ratio"] = a > 0 ? b / a : 0;
+        for (auto *chain : {&small, &large})
+            while (!chain->empty())
+                chain->pop_back();
+        MSG_Queue::get()->dispatch(0);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_EditAtTheTopOfAChain)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookGammaFrame);
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);

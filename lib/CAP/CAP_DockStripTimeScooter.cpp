@@ -263,10 +263,17 @@ CAP_DockStripTimeScooter::onOutOfDate(const OP_NotifySampleRange &)
 void
 CAP_DockStripTimeScooter::frameChanged(UI_Event *event)
 {
-    if (!event || event->getReason() != UI_VALUE_CHANGED || event->getSource() == this)
+    // The steps of a drag move the project's time too, so that the viewer
+    // follows the slider while it is held (and shows the last frame when it
+    // is let go).
+    if (!event || event->getSource() == this ||
+        (event->getReason() != UI_VALUE_CHANGED && event->getReason() != UI_VALUE_ACTIVE))
         return;
-    if (PJ_Project *p = project())
-        p->setCurrentSample(UT_Frame(std::floor(myFrame.getFloat() + 0.5f)));
+    PJ_Project *p = project();
+    const UT_Frame frame(std::floor(myFrame.getFloat() + 0.5f));
+    if (p && (event->getReason() == UI_VALUE_CHANGED ||
+              float(p->getCurrentSample()) != float(frame)))
+        p->setCurrentSample(frame);
 }
 
 void

@@ -49,6 +49,12 @@ COP_BaseReader::exportInput(const char *name, int index)
     OP_Node *child = findExportChild(name, "Inputs can only be specified in group nodes");
     if (!child)
         return;
+    // A node whose inputs are optional has no slot for an exported input
+    // that nothing feeds inside (its input list reads as empty): the next
+    // slot is made here, as it was when the input was exported.
+    if (index >= 0 && unsigned(index) == child->getNumInputs() &&
+        (child->getMaxInputs() < 0 || index < child->getMaxInputs()))
+        child->ensureInput(unsigned(index));
     if (index < 0 || unsigned(index) >= child->getNumInputs())
     {
         error("The node doesn't have that many inputs");

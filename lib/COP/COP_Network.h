@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class OS_Stream;
 class COP_Action;
 class COP_ActionNode;
 class COP_Query;
@@ -160,7 +161,9 @@ public:
     // none. groupNodes moves the selected children of the parent into this
     // new group, with ports for the connections that cross its border;
     // ungroupNodes moves every child into the parent. False without a
-    // parent network. Each records the other as its undo.
+    // parent network. Grouping records the ungrouping as its undo;
+    // ungrouping records the group as it was (its name, parameters,
+    // ports, place and children) and brings it back on undo.
     static bool canGroupSelection(const OP_Selection *selection);
     bool groupNodes(const OP_Selection &selection);
     bool ungroupNodes();
@@ -195,6 +198,12 @@ private:
     void deleteNode(OP_Node *node);
     OP_Node *groupSelection(const OP_Selection &selection);
     void explodeGroup(const MSG_Address &address);
+    // The text that restores this group as it is now, children, ports and
+    // outside connections included (the node's deletion text).
+    void writeRestoreText(OS_Stream &os);
+    // Records, into the open undo block, the restore of this group from
+    // its text once the moved children have been taken out again.
+    void recordUngroupUndo(const char *text, const OP_Selection &moved);
     OP_Node *createNode(const OP_QueryCreate &query);
     OP_Node *replaceNode(const OP_QueryReplace &query);
     OP_Node *cloneNode(const OP_QueryClone &query);

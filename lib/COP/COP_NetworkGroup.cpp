@@ -196,12 +196,106 @@ COP_Network::groupNodes(const OP_Selection &selection)
     return true;
 }
 
+namespace
+{
+// A record that takes the old addresses of a node inside a restored group
+// to its new self: its text only names the node, so once the parent
+// (reached through its own old address) is back, the addresses are
+// re-attached to the child of that name.
+void
+recordAlias(OP_Node *node, const MSG_Address &parent, MSG_Undo &undo)
+{
+    auto *alias = new OP_ActionUndo(node->getAddress(), OP_ACTION_DELETE_UNDO);
+    std::vector<MSG_Address> addresses;
+    MSG_Queue *queue = MSG_Queue::get();
+    if (queue && queue->getRouter())
+        queue->getRouter()->getAliases(node->getAddress(), addresses);
+    addresses.push_back(node->getAddress());
+    alias->setAddresses(addresses);
+    UT_CharString quoted;
+    alias->getNodeText() << UTquoteString(quoted, node->getName().buffer()) << " = ";
+    undo.addUndo(parent, alias);
+}
+
+// The alias records of every node below the node, deepest first.
+void
+recordAliases(OP_Node *node, MSG_Undo &undo)
+{
+    if (!node->isNetwork())
+        return;
+    for (auto it = node->beginChildren(); it != node->endChildren(); ++it)
+        if (OP_Node *child = *it)
+        {
+            recordAliases(child, undo);
+            recordAlias(child, node->getAddress(), undo);
+        }
+}
+} // namespace
+
+void
+COP_Network::writeRestoreText(OS_Stream &os)
+{
+    OP_SavedNodes saved;
+    UT_CharString quoted;
+    os << UTquoteString(quoted, getName().buffer()) << " = ";
+    os << UTquoteString(quoted, getOperator() ? getOperator()->getName().buffer() : "");
+    os << "( ";
+    saveInputList(0, os);
+    os << " )\n{\n";
+    if (isDisabled())
+        os.indent(1) << "DISABLED;\n";
+    if (os.getError() == nullptr && saveChildren(saved, 1, os) &&
+        saveParms(saved, 1, os, false, true) && saveBlockTail(1, os))
+        saveOutputConnections(1, os);
+    os << "}\n\n";
+    os << "\n%% Node GUI\n";
+    saveGUI(0, os);
+}
+
+void
+COP_Network::recordUngroupUndo(const char *text, const OP_Selection &moved)
+{
+    MSG_Undo *undo = MSG_Undo::get();
+    auto *parent = dynamic_cast<COP_Network *>(getParent());
+    if (!undo || !parent)
+        return;
+    // Replayed last to first: the moved nodes go, the group comes back from
+    // its text with everything it had, then the old addresses of the nodes
+    // inside it reach the restored ones (earlier undo steps aimed at them).
+    for (const MSG_Address &address : moved.getAddresses())
+        if (OP_Node *child = OP_Node::lookup(address))
+        {
+            recordAliases(child, *undo);
+            recordAlias(child, getAddress(), *undo);
+        }
+    auto *restore = new OP_ActionUndo(getAddress(), OP_ACTION_DELETE_UNDO);
+    std::vector<MSG_Address> addresses;
+    MSG_Queue *queue = MSG_Queue::get();
+    if (queue && queue->getRouter())
+        queue->getRouter()->getAliases(getAddress(), addresses);
+    addresses.push_back(getAddress());
+    restore->setAddresses(addresses);
+    restore->setNodeText(text);
+    undo->addUndo(parent->getAddress(), restore);
+    for (const MSG_Address &address : moved.getAddresses())
+        undo->addUndo(parent->getAddress(),
+                      new OP_ActionTarget(parent->getAddress(), OP_ACTION_DELETE, address));
+}
+
 bool
 COP_Network::ungroupNodes()
 {
     auto *parent = dynamic_cast<COP_Network *>(getParent());
     if (!parent)
         return false;
+    // The group as it is, for the undo: regrouping the nodes would make a
+    // new group and lose its name, parameters and the ports no outside node
+    // reads.
+    UT_StrStream restoreText;
+    MSG_Undo *recording = MSG_Undo::get();
+    const bool recordUndo = recording && !recording->isDisabled();
+    if (recordUndo)
+        writeRestoreText(restoreText);
     // The parent's ports that stand for this group's ports stand for the
     // children behind them from now on.
     std::vector<Entry> takenIn, takenOut;
@@ -275,9 +369,10 @@ COP_Network::ungroupNodes()
         }
     }
     MSG_UndoScope block("un-group nodes");
-    if (MSG_Undo *undo = MSG_Undo::get())
-        undo->addUndo(parent->getAddress(),
-                      new COP_QuerySelection(parent->getAddress(), COP_Query::CREATE_SUBNET,
-                                             moved));
+    if (recordUndo)
+    {
+        const char *text = restoreText.getString();
+        recordUngroupUndo(text ? text : "", moved);
+    }
     return true;
 }

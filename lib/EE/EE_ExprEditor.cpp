@@ -4,6 +4,7 @@
 #include "EE_ExprFunctionQuery.h"
 #include "EE_ExprGlobalQuery.h"
 #include "EE_ExprNodeQuery.h"
+#include "UI_Chooser.h"
 #include "EE_ExprParmQuery.h"
 #include "EE_ExprTopLevelQuery.h"
 #include "FC_Curve.h"
@@ -243,6 +244,7 @@ EE_ExprEditor::setTarget(PRM_Base *parm, OP_Node *node, const UT_Frame &frame)
     myParm = parm;
     myNode = node;
     myFrame = frame;
+    myConfirmed = false;
     if (myParm && myText && myProject)
     {
         COP_Network *top = myProject->getNetwork();
@@ -310,7 +312,10 @@ EE_ExprEditor::onConfirm(const UI_Action &)
 {
     // Closing on a text that went nowhere would lose the user's work.
     if (confirm())
+    {
+        myConfirmed = true;
         setOpen(false);
+    }
     else
         showMessage("The current segment is not an expression: nothing was changed");
 }
@@ -450,10 +455,17 @@ EE_ExprEditor::replaceQuery(int column, EE_ExprQuery *query)
         myChoosers[column]->setQuery(query);
     delete myQueries[column];
     myQueries[column] = query;
-    if (myChoosers[column])
+    if (SI_Chooser *list = myChoosers[column])
     {
-        myChoosers[column]->scrollToStart();
-        myChoosers[column]->layout();
+        list->scrollToStart();
+        list->setLayoutValidUp(false);
+        list->layout();
+        // The rows are drawn in the list's own window, which the dialog's
+        // redraw does not reach: without this the first list given stays
+        // blank until something else redraws it.
+        list->refresh(2);
+        if (UI_Chooser *rows = list->getChooser())
+            rows->refresh(2);
     }
 }
 

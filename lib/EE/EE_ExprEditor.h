@@ -42,6 +42,9 @@ public:
     // What OK does: true when the curve was posted (the dialog then
     // closes); otherwise it stays open with a message and the text kept.
     bool confirm();
+    // Whether the dialog was last closed by OK with a curve sent; false
+    // again on every setTarget.
+    bool wasConfirmed() const { return myConfirmed; }
     // What "Evaluate" does; the message label shows the result.
     void evaluate();
 
@@ -92,6 +95,7 @@ private:
     int myClickCount = 0;
     std::string myLastPicked;
     int myTimerId = 0;
+    bool myConfirmed = false;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "COPUI_Request.h"
 #include "EE_ExprEditor.h"
 #include "FC_Curve.h"
+#include "FC_Expression.h"
 #include "FC_Interp.h"
 #include "FC_Shape.h"
 #include "NP_AlignedContainer.h"
@@ -30,17 +31,62 @@
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
+#include "MSG_Undo.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_FrameRange.h"
 
 #include <memory>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 namespace {
 
 NP_Base::CreateFunction theCreateFunction = nullptr;
+
+// The text of an expression that evaluates to the value: the shortest
+// "%g" form that reads back as the same float, so 0.05 stays "0.05".
+std::string
+expressionTextOf(const UT_Value &value)
+{
+    char text[64];
+    switch (value.getType())
+    {
+    case UT_Value::FLOAT:
+    {
+        const float f = value.getFloat();
+        if (!std::isfinite(f))
+            return "0";
+        for (int digits = 1; digits <= 9; ++digits)
+        {
+            std::snprintf(text, sizeof(text), "%.*g", digits, double(f));
+            if (std::strtof(text, nullptr) == f)
+                break;
+        }
+        // Plain digits, no exponent, for the expression language's numbers.
+        if (std::strchr(text, 'e'))
+        {
+            std::snprintf(text, sizeof(text), "%.12f", double(f));
+            char *end = text + std::strlen(text);
+            while (end > text && end[-1] == '0')
+                *--end = '\0';
+            if (end > text && end[-1] == '.')
+                *--end = '\0';
+        }
+        return text;
+    }
+    case UT_Value::INT:
+        std::snprintf(text, sizeof(text), "%d", value.getInt());
+        return text;
+    case UT_Value::BOOL:
+        return value.getBool() ? "1" : "0";
+    default:
+        return "0";
+    }
+}
 
 // The keyed curve of a value or shape parameter, or none.
 template <class Curve>
@@ -349,7 +395,8 @@ NP_Base::convertToExpression()
         FC_Curve copy(*curve);
         copy.setKey(value, range.getStart(), FC_BaseStatic::SPLIT_REPLACE);
         copy.setKey(value, range.getLast(), FC_BaseStatic::SPLIT_REPLACE);
-        copy.setSegment(0, FC_Interp::create(FC_INTERP_EXPRESSION));
+        auto *expression = new FC_Expression(expressionTextOf(value).c_str());
+        copy.setSegment(0, expression);
         OP_ActionSetCurve set(getAddress(), OP_ACTION_SET_PARM_CURVE, myParmId, copy, true);
         request.send(set, myNode->getAddress());
         return true;
@@ -382,8 +429,16 @@ NP_Base::editExpression()
     auto *editor = new EE_ExprEditor(-1, project);
     myExprEditor = editor;
     editor->setValue(myEditorOpen);
+    // The conversion is taken back when the dialog is cancelled, as long as
+    // it is still the last undo step.
+    myConversion = nullptr;
+    MSG_Undo *undo = MSG_Undo::get();
     if (!myParm->isAnimated())
-        convertToExpression();
+    {
+        const int blocks = undo ? undo->getNumUndoBlocks() : 0;
+        if (convertToExpression() && undo && undo->getNumUndoBlocks() > blocks)
+            myConversion = undo->getLastUndoBlock();
+    }
     // After a conversion the segment is the new expression one.
     editor->setTarget(myParm, myNode, currentTime());
     if (isCurrentSegmentExpression())
@@ -403,6 +458,13 @@ NP_Base::expressionEditorClosed(UI_Event *event)
     if (!event || event->getReason() != UI_VALUE_CHANGED || !myEditorOpen ||
         myEditorOpen->getInt() != 0)
         return;
+    auto *editor = dynamic_cast<EE_ExprEditor *>(myExprEditor);
+    MSG_Undo *undo = MSG_Undo::get();
+    if (editor && !editor->wasConfirmed() && myConversion && undo &&
+        undo->getLastUndoBlock() == myConversion && undo->getNumRedoBlocks() == 0 &&
+        undo->getDepth() == 0)
+        undo->undo();
+    myConversion = nullptr;
     delete myExprEditor;
     myExprEditor = nullptr;
     delete myEditorOpen;

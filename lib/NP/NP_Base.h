@@ -6,6 +6,7 @@
 #include "UI_Object.h"
 #include "UT_CharString.h"
 
+class MSG_UndoBlock;
 class COPUI_Action;
 class IM_ImgDesc;
 class NP_AlignedContainer;
@@ -172,6 +173,8 @@ private:
     NP_AnimateControls *myAnimateControls = nullptr;
     UI_Object *myExprEditor = nullptr;
     UI_Value *myEditorOpen = nullptr;
+    // The undo step of the conversion made as the expression editor opened.
+    const MSG_UndoBlock *myConversion = nullptr;
     OP_Node *myOwnerNode = nullptr;
     UT_CharString myHelpTag;
 };

@@ -86,6 +86,9 @@ public:
     SI_FB_InfoPanel *getInfoPanel() const { return myPanel; }
     // Lists the directory again; without force only when it changed.
     void rescan(bool force);
+    // Whether a name typed into the file field names a whole path: it
+    // begins with "/", or with "$" or "~" and expands to one.
+    static bool isWholePath(const char *name);
 
     // What the widgets show and edit.
     UI_Value &getFileValue() { return myFileValue; }
@@ -135,6 +138,11 @@ private:
     // Sets the full path, the path label and the selection when the join
     // of the directory and the file text differs from the full path.
     void joinFullPath(bool onlyWhenDifferent);
+    // The path of the name in the directory: the name itself when it is
+    // a whole path, else the file manager's join.
+    bool makeFullPath(UT_CharString &out, const char *directory, const char *name) const;
+    // Shows the path, expanded, under the file field.
+    void showPath(const char *path);
     void replaceFileManager(const char *name, bool &made);
     void clearLists();
     void setText(UI_Value &value, const char *text);

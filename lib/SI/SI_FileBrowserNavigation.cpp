@@ -9,6 +9,7 @@
 #include "MSG_TimerNotify.h"
 #include "OS_Printf.h"
 #include "OS_Time.h"
+#include "PI_FileID.h"
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
@@ -74,7 +75,51 @@ isDirectory(PI_Metadata *metadata)
     return metadata && fpiGetIsDir(metadata, &dir) && dir;
 }
 
+// The name with its home directory and variables expanded as the file
+// layer expands them when it opens the file (no shell is involved).
+UT_CharString
+expanded(const char *name)
+{
+    UT_CharString out;
+    if (name && (name[0] == '$' || name[0] == '~'))
+        PIexpandGlobalVars(name, out);
+    else
+        out = name ? name : "";
+    return out;
+}
+
 } // namespace
+
+bool
+SI_FileBrowser::isWholePath(const char *name)
+{
+    if (!name || (name[0] != '/' && name[0] != '$' && name[0] != '~'))
+        return false;
+    return textOf(expanded(name))[0] == '/';
+}
+
+bool
+SI_FileBrowser::makeFullPath(UT_CharString &out, const char *directory, const char *name) const
+{
+    // A whole path typed into the file field is taken as it is; only a
+    // name is looked for in the directory.
+    if (isWholePath(name))
+    {
+        out = name;
+        return true;
+    }
+    return myFileManager && myFileManager->makePath(out, directory, name);
+}
+
+void
+SI_FileBrowser::showPath(const char *path)
+{
+    if (myPathLabel)
+    {
+        myPathLabel->setText(textOf(expanded(path)));
+        myPathLabel->redraw(false, false);
+    }
+}
 
 void
 SI_FileBrowser::rescan(bool force)
@@ -105,12 +150,11 @@ SI_FileBrowser::rescan(bool force)
                                mySequences.size() > 0;
             myDirMenu->rebuild(textOf(text), *myFileManager);
             UT_CharString joined;
-            if (myFileManager->makePath(joined, textOf(text), textOf(myFileValue)))
+            if (makeFullPath(joined, textOf(text), textOf(myFileValue)))
             {
                 myFullPath.setString(textOf(joined));
                 myFullPath.changed(this, UI_VALUE_CHANGED);
-                if (myPathLabel)
-                    myPathLabel->setText(textOf(joined));
+                showPath(textOf(joined));
                 updateSelection(textOf(myFileValue), textOf(joined));
             }
         }
@@ -197,14 +241,13 @@ SI_FileBrowser::joinFullPath(bool onlyWhenDifferent)
     if (!myFileManager)
         return;
     UT_CharString joined;
-    if (!myFileManager->makePath(joined, textOf(myDirectoryValue), textOf(myFileValue)))
+    if (!makeFullPath(joined, textOf(myDirectoryValue), textOf(myFileValue)))
         return;
     if (onlyWhenDifferent && same(joined, textOf(myFullPath)))
         return;
     myFullPath.setString(textOf(joined));
     myFullPath.changed(this, UI_VALUE_CHANGED);
-    if (myPathLabel)
-        myPathLabel->setText(textOf(joined));
+    showPath(textOf(joined));
     updateSelection(textOf(myFileValue), textOf(joined));
 }
 
@@ -608,7 +651,7 @@ SI_FileBrowser::onConfirmYes(const UI_Action &)
             path = f;
         else if (!*textOf(f))
             path = d;
-        else if (!myFileManager || !myFileManager->makePath(path, textOf(d), textOf(f)))
+        else if (!makeFullPath(path, textOf(d), textOf(f)))
         {
             OSprintf("Couldn't concatenate dir and file values\n");
             return;

@@ -470,13 +470,15 @@ TEST_F(COPNetworkGroup, OneNodeOutOfAChain)
     EXPECT_EQ(in0(c), "B");
     EXPECT_FALSE(b->isInputExported(0));
     EXPECT_FALSE(b->isOutputExported(0));
-    // Redo groups it again.
+    // Redo brings the group back as it was, B inside it.
     MSG_Undo::get()->redo();
-    auto *again = dynamic_cast<COP_Network *>(b->getParent());
+    auto *again = dynamic_cast<COP_Network *>(project->findChild("group1"));
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, project.get());
+    OP_Node *inside = again->findChild("B");
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(project->findChild("B"), nullptr);
     EXPECT_EQ(c->getInput(0), again);
-    EXPECT_EQ(in0(b), "A");
+    EXPECT_EQ(in0(inside), "A");
     EXPECT_EQ(errors(), "");
 }
 
@@ -529,16 +531,63 @@ TEST_F(COPNetworkGroup, SharedSourcesAndConsumers)
     EXPECT_EQ(m->getInputNode(1), a);
     EXPECT_EQ(in0(c), "M");
     EXPECT_EQ(in0(d), "M");
-    // Its undo groups the same nodes again.
+    // Its undo brings the group back with the same nodes inside.
     EXPECT_EQ(lastUndo(), "un-group nodes");
     MSG_Undo::get()->undo();
-    auto *again = dynamic_cast<COP_Network *>(m->getParent());
+    auto *again = dynamic_cast<COP_Network *>(project->findChild("group1"));
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, project.get());
-    EXPECT_EQ(x->getParent(), again);
-    EXPECT_EQ(y->getParent(), again);
+    EXPECT_EQ(project->findChild("M"), nullptr);
+    for (const char *name : {"M", "X", "Y"})
+        EXPECT_NE(again->findChild(name), nullptr) << name;
     EXPECT_EQ(again->getNumInputs(), 2u);
+    EXPECT_EQ(again->getInputNode(0), a);
     EXPECT_EQ(c->getInput(0), again);
+    EXPECT_EQ(d->getInput(0), again);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNetworkGroup, UndoOfUngroupRestoresTheGroupsOwnState)
+{
+    // S feeds the group "comp" through F's exported input; F's output is
+    // the group's output 0, read by C outside; G's output is a second
+    // exported output that nothing outside reads.
+    OP_Node *s = make(project.get(), "source", "S");
+    auto *g = dynamic_cast<COP_Network *>(project->createChild("group", "comp"));
+    ASSERT_NE(g, nullptr);
+    OP_Node *f = make(g, "filter", "F");
+    OP_Node *inner = make(g, "filter", "G", f);
+    ASSERT_TRUE(f->exportInput(0, true));
+    ASSERT_TRUE(f->exportOutput(0, true));
+    ASSERT_TRUE(inner->exportOutput(0, true));
+    ASSERT_TRUE(g->setInput(0, s, 0));
+    OP_Node *c = make(project.get(), "filter", "C", g);
+    g->setXY(3.0f, 4.0f);
+    f->setXY(1.0f, 2.0f);
+    ASSERT_EQ(g->getNumOutputs(), 2u);
+    const std::string grouped = text();
+
+    send(project.get(),
+         new COP_ActionNode(MSG_Address(), COP_Action::EXPLODE_SUBNET, g->getAddress()));
+    ASSERT_EQ(project->findChild("comp"), nullptr);
+    EXPECT_EQ(in0(c), "F");
+    const std::string ungrouped = text();
+
+    // Undo: the same project, the group with both outputs, its name and
+    // its place, its inputs and readers wired as before.
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(text(), grouped);
+    auto *back = dynamic_cast<COP_Network *>(project->findChild("comp"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getNumOutputs(), 2u);
+    EXPECT_EQ(back->getInputNode(0), s);
+    EXPECT_EQ(c->getInput(0), back);
+    EXPECT_EQ(project->findChild("F"), nullptr);
+
+    // Redo ungroups again; undo once more restores it again.
+    MSG_Undo::get()->redo();
+    EXPECT_EQ(text(), ungrouped);
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(text(), grouped);
     EXPECT_EQ(errors(), "");
 }
 

@@ -5,6 +5,7 @@
 #include "COPUI_Action.h"
 #include "COP_Network.h"
 #include "FC_Curve.h"
+#include "FC_Expression.h"
 #include "FC_Interp.h"
 #include "NP_EditorSlot.h"
 #include "NP_BaseHierarchy.h"
@@ -188,8 +189,10 @@ TEST_F(NPBase, ConvertingToAnExpressionSendsOneCurve)
     other.reset();
 
     // Delivered, the node's curve has keys at both ends of the project's
-    // range and one expression segment between them.
+    // range and one expression segment between them, whose text is the
+    // value the parameter had.
     stopRecording();
+    ASSERT_TRUE(parm->setValue(UT_Value(0.05f), UT_Frame(1.0f), true, true));
     EXPECT_TRUE(widget->convertToExpression());
     const UT_FrameRange &range = myProject->getSampleRange();
     ASSERT_NE(parm->getCurve(), nullptr);
@@ -198,6 +201,33 @@ TEST_F(NPBase, ConvertingToAnExpressionSendsOneCurve)
     EXPECT_FLOAT_EQ(float(parm->getCurve()->getKey(1).getTime()), float(range.getLast()));
     at(float(range.getStart()));
     EXPECT_TRUE(widget->isCurrentSegmentExpression());
+    auto *expression = dynamic_cast<FC_Expression *>(parm->getCurve()->getSegment(0));
+    ASSERT_NE(expression, nullptr);
+    UT_CharString text;
+    expression->getText(text);
+    EXPECT_STREQ(text.buffer(), "0.05");
+    float value = 0;
+    ASSERT_TRUE(parm->getFloat(value, UT_Frame(float(range.getStart()) + 1.0f)));
+    EXPECT_FLOAT_EQ(value, 0.05f);
+
+    // The text is the shortest that gives the value back, without an
+    // exponent.
+    struct Case
+    {
+        float value;
+        const char *text;
+    } cases[] = {{36.0f, "36"}, {-2.5f, "-2.5"}, {1e-7f, "0.0000001"}, {3e10f, "30000001024"}};
+    for (const Case &c : cases)
+    {
+        parm->revertToDefault();
+        ASSERT_TRUE(parm->setValue(UT_Value(c.value), UT_Frame(1.0f), true, true));
+        ASSERT_TRUE(widget->convertToExpression());
+        auto *segment = dynamic_cast<FC_Expression *>(parm->getCurve()->getSegment(0));
+        ASSERT_NE(segment, nullptr);
+        UT_CharString written;
+        segment->getText(written);
+        EXPECT_STREQ(written.buffer(), c.text) << c.value;
+    }
 }
 
 TEST_F(NPBase, TheRowHandsItsCommandsToTheWidget)

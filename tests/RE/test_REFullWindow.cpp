@@ -502,6 +502,37 @@ TEST_F(REFullWindow, PopupsAndTransientHints)
     EXPECT_TRUE(stackedAbove(popup->getXWindow(), dialog->getXWindow()));
 }
 
+// A modal dialog takes the keyboard once the server has mapped it (the
+// windows behind it take no input), and a pop-up shown over it (a help
+// tag) is not covered by the dialog raised again.
+TEST_F(REFullWindow, AModalDialogTakesTheKeyboardAndLeavesPopupsOverIt)
+{
+    RE_Server *s = RE_Server::get();
+    auto main = make(0, 0, 0, 60, 60);
+    main->show();
+    auto dialog = make(8, 0, 0, 30, 30);
+    dialog->show();
+    XSync(dpy(), False);
+    s->processEvents();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy(), &focus, &revert);
+    EXPECT_EQ(focus, dialog->getXWindow());
+
+    auto tag = make(4, 0, 0, 20, 20);
+    tag->show();
+    XSync(dpy(), False);
+    s->processEvents();
+    XSync(dpy(), False);
+    EXPECT_TRUE(stackedAbove(tag->getXWindow(), dialog->getXWindow()));
+    // Gone, the dialog gives the keyboard back to the pointer.
+    tag->hide();
+    dialog->hide();
+    XSync(dpy(), False);
+    XGetInputFocus(dpy(), &focus, &revert);
+    EXPECT_EQ(focus, Window(PointerRoot));
+}
+
 TEST_F(REFullWindow, TransientsBlockTheirFamily)
 {
     RE_Server *s = RE_Server::get();

@@ -362,6 +362,45 @@ TEST_F(SIFileBrowser, CancelRestoresAndConfirmRemembers)
     b.setResultValue(nullptr);
 }
 
+// A whole path typed into the file field (absolute, or starting with a
+// variable or the home directory that expands to one) is the path as it is;
+// any other name is looked for in the directory shown.
+TEST_F(SIFileBrowser, TypedWholePathsAreTakenAsTheyAre)
+{
+    makeDir("elsewhere");
+    touch("elsewhere/c.tif");
+    setenv("HOME", path("elsewhere").c_str(), 1);
+    UI_Value result(UT_Value::STRING);
+    SI_FileBrowser &b = make();
+    b.setResultValue(&result);
+    type(b.getDirectoryValue(), dir().c_str());
+    struct Case
+    {
+        std::string typed, full;
+    } cases[] = {
+        {path("elsewhere/c.tif"), path("elsewhere/c.tif")},
+        {"$HOME/c.tif", "$HOME/c.tif"},
+        {"~/c.tif", "~/c.tif"},
+        {"c.tif", path("c.tif")},
+        // A variable that names no directory is a name here.
+        {"$F4.tif", path("$F4.tif")},
+    };
+    for (const Case &c : cases)
+    {
+        type(b.getFileValue(), c.typed.c_str());
+        EXPECT_EQ(b.getFullPath(), c.full) << c.typed;
+        advance(1.0f);
+    }
+    EXPECT_TRUE(SI_FileBrowser::isWholePath("~/c.tif"));
+    EXPECT_FALSE(SI_FileBrowser::isWholePath("$F4.tif"));
+    // Confirmed, the result is the path as typed, not joined to the
+    // directory.
+    b.getFileValue().setString(path("elsewhere/c.tif").c_str());
+    confirm();
+    EXPECT_EQ(text(result), path("elsewhere/c.tif"));
+    b.setResultValue(nullptr);
+}
+
 TEST_F(SIFileBrowser, CompressedSequence)
 {
     for (int i = 1; i <= 100; i++)

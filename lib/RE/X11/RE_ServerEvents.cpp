@@ -4,6 +4,7 @@
 #include "MSG_Queue.h"
 #include "OS_Env.h"
 #include "OS_Printf.h"
+#include "RE_BaseFullWindow.h"
 #include "RE_BaseIcon.h"
 #include "RE_BaseWindow.h"
 #include "RE_Cursor.h"
@@ -210,6 +211,16 @@ void
 RE_Server::handleMap(XEvent &event)
 {
     RE_Window *window = findWindow(event.xmap.window);
+    // A dialog that appears takes the keyboard, so that typing reaches its
+    // fields wherever the pointer is (without a window manager the focus
+    // follows the pointer, and the windows behind a dialog take no input).
+    // Focus returns to the pointer when it goes.
+    auto *full = dynamic_cast<RE_BaseFullWindow *>(window);
+    XWindowAttributes attributes;
+    if (full && (full->getType() == 7 || full->getType() == 8) &&
+        XGetWindowAttributes(myDisplay, event.xmap.window, &attributes) &&
+        attributes.map_state == IsViewable)
+        XSetInputFocus(myDisplay, event.xmap.window, RevertToPointerRoot, CurrentTime);
     if (!window || window->getParent())
         return;
     post(new RE_Event(getAddress(), RE_Event::MAP, window, 0, -1, -1, -1, -1), window);

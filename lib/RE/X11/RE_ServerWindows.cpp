@@ -4,6 +4,7 @@
 #include "MSG_Queue.h"
 #include "OS_Env.h"
 #include "OS_Printf.h"
+#include "RE_BaseFullWindow.h"
 #include "RE_BaseIcon.h"
 #include "RE_BaseWindow.h"
 #include "RE_Cursor.h"
@@ -145,7 +146,10 @@ RE_Server::keepOnTop(RE_Window *window)
         return;
     if (!myModal.empty())
     {
-        if (window != myModal.back())
+        // Pop-ups (menus, help tags) stay over the modal window: raising it
+        // over a help tag that just appeared would hide the tag behind it.
+        auto *full = dynamic_cast<RE_BaseFullWindow *>(window);
+        if (window != myModal.back() && !(full && full->getType() == 4))
             myModal.back()->raise();
     }
     else if (window && !window->getParent())
