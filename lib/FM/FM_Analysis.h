@@ -19,10 +19,12 @@
 #include <utility>
 #include <vector>
 
-// The shares an analysis splits every stage into by default: enough for
-// the workers of a large machine, and fixed, so that the sums of the
-// stages are added in the same order on any number of workers.
-const int FM_ANALYSIS_SHARES = 16;
+// The shares an analysis splits every stage into by default: fixed, so
+// that the sums of the stages are added in the same order on any number of
+// workers. Every share costs a lane that runs them all on one worker some
+// time, and a pair analysed over the pool uses at most this many workers
+// (many pairs at once are analysed in lanes).
+const int FM_ANALYSIS_SHARES = 8;
 
 class FM_Analysis;
 struct FM_StageJob;
