@@ -502,12 +502,66 @@ sweepPixelHoles(const FM_OutputBand &out, int32_t *list, uint8_t *filled, int co
     return count;
 }
 
+// The largest difference per channel, in log codes, between the two frames
+// at a pixel that may still be taken for a still pixel: a few 8-bit
+// levels in the mid-tones.
+const float theStillCodes = 6.0f;
+
+// Pixels that the two frames show alike where they stand (within
+// theStillCodes a channel) and at least as alike as along their carried
+// vectors are still: their vectors are cleared, so that they are blended
+// from the frames in place. Vectors measured over a node grid spread
+// motion into still surroundings (still edges next to moving shapes, a
+// still title box whose text changes), which would otherwise be fetched
+// off their place and softened by the bilinear taps. Pixels that a frame
+// sees partly through taps of another layer keep their vectors.
+template <int NC>
+void
+keepStillPixels(const WarpSetup &s)
+{
+    const FM_CarriedBand &v = *s.vec;
+    const FM_OutputBand &out = *s.out;
+    for (int y = 0; y < out.h; ++y)
+    {
+        const size_t row = size_t(y) * out.w;
+        const float ymBase = float(y + s.m->dy + s.offMY);
+        const float ypBase = float(y + s.p->dy + s.offPY);
+        for (int x = 0; x < out.w; ++x)
+        {
+            const size_t o = row + x;
+            if ((v.vhm0[o] | v.vvm0[o] | v.vhp0[o] | v.vvp0[o]) == 0)
+                continue;
+            const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
+            const float xm = float(x + s.m->dx) + s.offMX;
+            const float xp = float(x + s.p->dx) + s.offPX;
+            float em[NC] = {}, ep[NC] = {}, sm[NC] = {}, sp[NC] = {};
+            const float wa = gatherTaps<NC>(*s.m, 1.0f, xm - float(v.vhm0[o]) * s.gm / s.vscale,
+                                            ymBase - float(v.vvm0[o]) * s.gm / s.vscale, l, em);
+            const float wb = gatherTaps<NC>(*s.p, 1.0f, xp + float(v.vhp0[o]) * s.gp / s.vscale,
+                                            ypBase + float(v.vvp0[o]) * s.gp / s.vscale, l, ep);
+            const float ws = gatherTaps<NC>(*s.m, 1.0f, xm, ymBase, l, sm);
+            const float wt = gatherTaps<NC>(*s.p, 1.0f, xp, ypBase, l, sp);
+            if (wa < 0.999f || wb < 0.999f || ws < 0.999f || wt < 0.999f)
+                continue;
+            float moving = 0.0f, still = 0.0f;
+            for (int c = 0; c < NC; ++c)
+            {
+                moving += std::fabs(em[c] / wa - ep[c] / wb);
+                still += std::fabs(sm[c] / ws - sp[c] / wt);
+            }
+            if (still <= moving && still <= theStillCodes * NC)
+                v.vhm0[o] = v.vvm0[o] = v.vhp0[o] = v.vvp0[o] = 0;
+        }
+    }
+}
+
 template <int NC>
 int
 warpBand(const WarpSetup &s, FM_WarpWork &work)
 {
     const FM_OutputBand &out = *s.out;
     int holes = 0;
+    keepStillPixels<NC>(s);
     if (s.m->w >= 2 && s.m->h >= 2 && s.p->w >= 2 && s.p->h >= 2)
     {
         const size_t w = size_t(out.w);
