@@ -24,7 +24,7 @@
 // workers. Every share costs a lane that runs them all on one worker some
 // time, and a pair analysed over the pool uses at most this many workers
 // (many pairs at once are analysed in lanes).
-const int FM_ANALYSIS_SHARES = 8;
+const int FM_ANALYSIS_SHARES = 4;
 
 class FM_Analysis;
 struct FM_StageJob;
