@@ -800,7 +800,7 @@ protected:
 // file is the one a single analysis writes for the sequence, the
 // pairs of each execute are told in order, and vector files already there
 // are read back by the lanes too.
-TEST_F(FMAnalysisLanes, WriteTheVectorsOfOneShareInOrder)
+TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
 {
     writeLogFrames(1, 6, 96, 64, 3);
     AnalysisPtr single = makeAnalysis("src.$F4.rlog", 1, 6, "one.$F4.cimf");
