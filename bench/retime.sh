@@ -23,10 +23,13 @@
 #      under the same load. Last, when bench_ThreadPool is built, how much
 #      faster four threads copying buffers of their own run than one on the
 #      same cores, the bound of work that streams through memory.
+#   4. the PSNR of motion-vector in-betweens of ffmpeg's testsrc2 pattern
+#      against minterpolate's and frame averaging's (see quality below;
+#      it runs before section 3, QUALITY_ONLY=1 stops after it).
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
 # section 3 the median of RUNS interleaved runs, so that a change in the
 # machine's load touches all alike; the load average is printed with them.
-# MV_ONLY=1 runs section 3 alone.
+# MV_ONLY=1 runs sections 3 and 4 alone.
 #   bench/retime.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -120,6 +123,54 @@ if ! command -v ffmpeg >/dev/null; then
   echo "motion-vector retiming: skipped (no ffmpeg)"
   exit 0
 fi
+
+# 4. The in-betweens' quality against ffmpeg's on its own test pattern:
+# testsrc2 at 50 frames a second (QUALITY_SIZE, 720x486 by default); its
+# even frames are a 25 fps source (QUALITY_SOURCES of them, default 11),
+# its odd frames the truth. Doubling the source's rate, vonk_retime along
+# motion vectors, ffmpeg's minterpolate (mi_mode=mci) and the mean of the
+# two neighbours each make every in-between; printed is the PSNR of each
+# against the truth, over the RGB samples of 8 bits (ffmpeg's psnr filter
+# on both converted to rgb24), and whether vonk_retime is at least as good
+# as minterpolate on every in-between. Runs before the timings of section
+# 3; QUALITY_ONLY=1 stops after it.
+quality() {
+  local size=${QUALITY_SIZE:-720x486} n=${QUALITY_SOURCES:-11} k i t worst=""
+  rm -f q50.*.tif qs.*.tif qv.*.tif qf.*.tif qa.tif qv.*.dat
+  ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=50" -frames:v $((2 * n - 1)) \
+    -start_number 0 -pix_fmt rgb24 q50.%04d.tif
+  for ((i = 0; i < n; ++i)); do
+    cp "$(printf 'q50.%04d.tif' $((2 * i)))" "$(printf 'qs.%04d.tif' $((i + 1)))"
+  done
+  # vonk_retime's output frame k (1-based) is source time (k + 1) / 2; ffmpeg's
+  # frame k (0-based) is the 50 fps frame k, as the truth.
+  "$retime" --processors "$cores" --start 1 --end $((2 * n - 1)) --inputframes 'qs.$F4.tif' \
+    --outputframes 'qv.$F4.tif' --curve "constant 1@1 linear $n@$((2 * n - 1)) constant" \
+    --flowmotic 2 0 'qv.$F4.dat' --vector-overwrite >run.log 2>&1 || { cat run.log >&2; return 1; }
+  ffmpeg -v error -y -framerate 25 -start_number 1 -i qs.%04d.tif \
+    -vf "minterpolate=fps=50:mi_mode=mci" -pix_fmt rgb24 -start_number 0 qf.%04d.tif
+  psnr() {
+    ffmpeg -v info -i "$1" -i "$2" -lavfi "[0]format=rgb24[a];[1]format=rgb24[b];[a][b]psnr" \
+      -f null - 2>&1 | sed -n 's/.* average:\([0-9.inf]*\).*/\1/p' | tail -1
+  }
+  printf 'in-betweens of testsrc2 %s doubled from 25 fps, PSNR in dB (vonk_retime / ffmpeg minterpolate / frame averaging):\n' "$size"
+  for ((k = 1; k < 2 * n - 2; k += 2)); do
+    t=$(printf 'q50.%04d.tif' "$k")
+    [ -f "$(printf 'qf.%04d.tif' "$k")" ] || break
+    ffmpeg -v error -y -i "$(printf 'q50.%04d.tif' $((k - 1)))" -i "$(printf 'q50.%04d.tif' $((k + 1)))" \
+      -lavfi "[0][1]blend=all_mode=average" -pix_fmt rgb24 qa.tif
+    local v f a
+    v=$(psnr "$(printf 'qv.%04d.tif' $((k + 1)))" "$t")
+    f=$(psnr "$(printf 'qf.%04d.tif' "$k")" "$t")
+    a=$(psnr qa.tif "$t")
+    printf '  frame %2d: %6.2f / %6.2f / %6.2f\n' "$k" "$v" "$f" "$a"
+    awk "BEGIN { exit !($v < $f) }" && worst="${worst:+$worst, }$k"
+  done
+  printf '  goal, at least minterpolate'"'"'s PSNR on every in-between: %s\n' \
+    "$([ -z "$worst" ] && echo met || echo "not met (frames $worst)")"
+}
+quality
+[ "${QUALITY_ONLY:-0}" != 1 ] || exit 0
 sources=${MV_SOURCES:-5}
 outputs=$((2 * sources - 1))
 # peak COMMAND...: the peak resident size of one run in MB.

@@ -25,7 +25,7 @@ const int theNameSize = 2048;
 
 // The arrays an analysis lets go are kept for the next ones while it
 // exists.
-FM_Analysis::FM_Analysis() : myShareCount(poolThreadCount())
+FM_Analysis::FM_Analysis() : myShareCount(FM_ANALYSIS_SHARES)
 {
     FM_PageCache::addUser();
     setEngineDefaults(*this);

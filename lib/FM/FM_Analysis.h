@@ -19,6 +19,13 @@
 #include <utility>
 #include <vector>
 
+// The shares an analysis splits every stage into by default: fixed, so
+// that the sums of the stages are added in the same order on any number of
+// workers. Every share costs a lane that runs them all on one worker some
+// time, and a pair analysed over the pool uses at most this many workers
+// (many pairs at once are analysed in lanes).
+const int FM_ANALYSIS_SHARES = 4;
+
 class FM_Analysis;
 struct FM_StageJob;
 
@@ -106,19 +113,21 @@ public:
     void setFrameRange(int first, int last, const char *sourcePath, const char *sourceFileMgr,
                        const char *maskPath, const char *maskFileMgr);
     void setVectorPath(const char *path, const char *fileMgr);
-    // The number of shares every stage is split into; by default one per
-    // worker of the pool. Results depend on the share count only, never on
-    // the number of workers that run the shares. Values below 1 count as 1.
-    // Takes effect at the next set-up.
+    // The number of shares every stage is split into; by default
+    // FM_ANALYSIS_SHARES, whatever the number of workers, so that the
+    // vectors are the same on any machine. Results depend on the share
+    // count only, never on the number of workers that run the shares.
+    // Values below 1 count as 1. Takes effect at the next set-up.
     void setShareCount(int shares);
 
     // Lanes: with a count above 1 and a range of enough pairs (at least
     // three quarters of the count), every execute analyses the next lanes
-    // pairs at once, each by an analysis of its own with one share on one
-    // worker of the pool, instead of one pair split into shares: one share
-    // per pair wastes no time at the stages' barriers. Every pair's vectors
-    // are those of a one-share analysis of the pairs one after the other,
-    // whatever the number of lanes. Takes effect at the first execute.
+    // pairs at once, each by an analysis of its own whose shares all run on
+    // one worker of the pool, instead of one pair split over the workers:
+    // a lane wastes no time at the stages' barriers. Every pair's vectors
+    // are those of an analysis of the same share count taking the pairs one
+    // after the other, whatever the number of lanes. Takes effect at the
+    // first execute.
     void setLaneCount(int lanes);
     int getLaneCount() const { return myLaneCount; }
     // The file the memory available is read from, for the number of lanes

@@ -78,7 +78,7 @@ FM_Analysis::makeLane(bool framesChecked)
     lane->setFrameRange(myFirstFrame, myLastFrame, mySourcePath.buffer(), mySourceFileMgr.buffer(),
                         myMaskPath.buffer(), myMaskFileMgr.buffer());
     lane->setVectorPath(myVectorPath.buffer(), myVectorFileMgr.buffer());
-    lane->setShareCount(1);
+    lane->setShareCount(myShareCount);
     lane->mySolo = true;
     lane->myFramesChecked = framesChecked;
     return lane;

@@ -367,7 +367,6 @@ FM_Interp::initParms()
     if (empty(myOutputPath))
         error(ERR_TEXT, "No output path specified");
     p.mattePath = myMattePath;
-    p.bands = myBandCount > 0 ? myBandCount : poolThreadCount();
     const std::string first = fileNameForFrame(text(mySourcePath), myFirstSource);
     int width = 0, height = 0, channels = 0;
     if (probeSourceImage(*this, first.c_str(), width, height, channels) == 0)
@@ -376,6 +375,12 @@ FM_Interp::initParms()
         p.height = height;
         p.channels = channels;
     }
+    // Vector and pixel holes are filled within a band and samples clamp at
+    // its edges, so the band split shows near the band edges: bands of a
+    // fixed height, whatever the number of workers, give the same frames
+    // on any machine.
+    p.bands = myBandCount > 0 ? myBandCount
+                              : std::max(1, (p.height + FM_BAND_ROWS - 1) / FM_BAND_ROWS);
     p.bandRows = (p.height + p.bands - 1) / p.bands;
     for (int *band : {p.earlierBand, p.laterBand, p.outputBand})
     {

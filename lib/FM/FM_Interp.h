@@ -9,10 +9,12 @@
 // inputs and no image result.
 //
 // Pixel data inside the interpolation is 16-bit log, one plane per channel
-// and at most three channels. A frame is cut into horizontal bands, one per
-// worker of the pool; each band has a slot of its own (its parameter
-// record, its analysis records and its planes) unless motion blur is on or
-// the pool has one worker, when a single slot serves the bands in turn.
+// and at most three channels. A frame is cut into horizontal bands of at
+// most FM_BAND_ROWS lines, as many as its height needs, however many
+// workers the pool has, so that a frame's bytes do not depend on the
+// machine; each band has a slot of its own (its parameter record, its
+// analysis records and its planes) unless motion blur is on, when a single
+// slot serves the bands in turn.
 
 #include "FM_State.h"
 #include "FM_VectorFile.h"
@@ -105,13 +107,15 @@ enum
 };
 
 const int FM_LAYER_BORDERS = 18;
+// The most lines a band of a frame holds.
+const int FM_BAND_ROWS = 128;
 
 struct FM_InterpParms
 {
     int interpMode = 0; // 0 along the vectors, 1 blend only, 2 nearest frame
     int firstSource = 0, lastSource = 0;
     int firstOutput = -1, lastOutput = -1;
-    int bands = 1;    // worker threads of the pool, at least 1
+    int bands = 1;    // ceil(height / FM_BAND_ROWS) unless set, at least 1
     int channels = 3; // of the first source frame; at most 3 after set-up
     int width = 914, height = 666;
     int earlierBand[4] = {}; // extended band of source frame u
@@ -386,8 +390,9 @@ public:
     void setOutput(const char *path, const char *fileMgr, const char *format);
     // Replaces the pairs and keeps a copy of the curve (or none).
     void setRetimeCurve(const std::vector<FM_RetimePair> &pairs, const FC_Curve *curve);
-    // The number of bands a frame is cut into; by default one per worker
-    // of the pool. Values below 1 count as 1. Takes effect at set-up.
+    // The number of bands a frame is cut into; by default as many as its
+    // height needs for bands of at most FM_BAND_ROWS lines. Values below 1
+    // count as 1. Takes effect at set-up.
     void setBandCount(int bands);
 
     // The file name the source file manager gives for the pattern at the

@@ -21,6 +21,9 @@ struct WarpSetup
     float gm, gp;    // fractions of the vectors to the earlier and the later frame
     float offMX, offPX; // horizontal frame shifts (fractional)
     int offMY, offPY;   // vertical frame shifts (whole rows)
+    // Every output pixel in place lies on a whole sample of both frames,
+    // inside them.
+    bool whole;
 };
 
 // A coordinate split into a base tap and a fraction, clamped into a band of
@@ -367,6 +370,61 @@ storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, const __m128 (&sums)[
     return holes;
 }
 
+// The largest difference per channel, in log codes, between the two frames
+// at a pixel that may still be taken for a still pixel: a few 8-bit
+// levels in the mid-tones.
+const float theStillCodes = 6.0f;
+
+// Pixels that the two frames show alike where they stand (within
+// theStillCodes a channel) and at least as alike as along their carried
+// vectors are still: they are blended from the frames in place. Vectors
+// measured over a node grid spread motion into still surroundings (still
+// edges next to moving shapes, a still title box whose text changes),
+// which would otherwise be fetched off their place and softened by the
+// bilinear taps. Pixels that a frame sees partly through taps of another
+// layer keep their vectors.
+//
+// This form works on one row's prepared taps: the taps of a still pixel
+// become those a zero vector gives. Needs WarpSetup::whole.
+template <int NC>
+void
+keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+{
+    const FM_CarriedBand &v = *s.vec;
+    const FM_OutputBand &out = *s.out;
+    const size_t row = size_t(y) * out.w;
+    const int ym = y + s.m->dy + s.offMY, yp = y + s.p->dy + s.offPY;
+    for (int x = 0; x < out.w; ++x)
+    {
+        const size_t o = row + x;
+        if ((v.vhm0[o] | v.vvm0[o] | v.vhp0[o] | v.vvp0[o]) == 0)
+            continue;
+        const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
+        const size_t im = size_t(ym) * s.m->w + size_t(x + s.m->dx);
+        const size_t ip = size_t(yp) * s.p->w + size_t(x + s.p->dx);
+        if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
+            continue;
+        float still = 0.0f;
+        for (int c = 0; c < NC; ++c)
+            still += std::fabs(float(s.m->planes[c][im]) - float(s.p->planes[c][ip]));
+        if (still > theStillCodes * NC)
+            continue;
+        float em[NC] = {}, ep[NC] = {};
+        const float wa = gatherPrepared<NC>(*s.m, tm, x, l, em);
+        const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
+        if (wa < 0.999f * s.A || wb < 0.999f * s.B)
+            continue;
+        float moving = 0.0f;
+        for (int c = 0; c < NC; ++c)
+            moving += std::fabs(em[c] / wa - ep[c] / wb);
+        if (still <= moving)
+        {
+            prepareTap(*s.m, s.A, float(x + s.m->dx) + s.offMX, float(ym), tm, x);
+            prepareTap(*s.p, s.B, float(x + s.p->dx) + s.offPX, float(yp), tp, x);
+        }
+    }
+}
+
 // The same row with the tap positions and weights of the whole row made
 // first, then gathers and blends four pixels at a time.
 template <int NC>
@@ -380,6 +438,8 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
                           v.vhm0 + row, v.vvm0 + row, out.w, tm);
     prepareRowTaps<true>(*s.p, s.B, s.offPX, float(y + s.p->dy + s.offPY), s.gp, s.vscale,
                          v.vhp0 + row, v.vvp0 + row, out.w, tp);
+    if (s.whole)
+        keepStillRow<NC>(s, y, tm, tp);
     const float ab = s.A + s.B;
     const __m128 ab4 = _mm_set1_ps(ab);
     const __m128i layerBits = _mm_set1_epi32(FM_LAYER_BITS);
@@ -502,13 +562,78 @@ sweepPixelHoles(const FM_OutputBand &out, int32_t *list, uint8_t *filled, int co
     return count;
 }
 
+// keepStillRow for the bands it cannot serve (frames of less than 2 by 2
+// samples, or not every pixel in place inside both frames): the vectors of
+// still pixels are cleared before the rows are warped.
+template <int NC>
+void
+keepStillPixels(const WarpSetup &s)
+{
+    const FM_CarriedBand &v = *s.vec;
+    const FM_OutputBand &out = *s.out;
+    const bool whole = s.whole;
+    for (int y = 0; y < out.h; ++y)
+    {
+        const size_t row = size_t(y) * out.w;
+        const float ymBase = float(y + s.m->dy + s.offMY);
+        const float ypBase = float(y + s.p->dy + s.offPY);
+        for (int x = 0; x < out.w; ++x)
+        {
+            const size_t o = row + x;
+            if ((v.vhm0[o] | v.vvm0[o] | v.vhp0[o] | v.vvp0[o]) == 0)
+                continue;
+            const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
+            const float xm = float(x + s.m->dx) + s.offMX;
+            const float xp = float(x + s.p->dx) + s.offPX;
+            float still = 0.0f;
+            if (whole)
+            {
+                // Both frames' own pixels, read as they are.
+                const size_t im = size_t(y + s.m->dy + s.offMY) * s.m->w + size_t(x + s.m->dx);
+                const size_t ip = size_t(y + s.p->dy + s.offPY) * s.p->w + size_t(x + s.p->dx);
+                if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
+                    continue;
+                for (int c = 0; c < NC; ++c)
+                    still += std::fabs(float(s.m->planes[c][im]) - float(s.p->planes[c][ip]));
+            }
+            else
+            {
+                float sm[NC] = {}, sp[NC] = {};
+                const float ws = gatherTaps<NC>(*s.m, 1.0f, xm, ymBase, l, sm);
+                const float wt = gatherTaps<NC>(*s.p, 1.0f, xp, ypBase, l, sp);
+                if (ws < 0.999f || wt < 0.999f)
+                    continue;
+                for (int c = 0; c < NC; ++c)
+                    still += std::fabs(sm[c] / ws - sp[c] / wt);
+            }
+            if (still > theStillCodes * NC)
+                continue;
+            float em[NC] = {}, ep[NC] = {};
+            const float wa = gatherTaps<NC>(*s.m, 1.0f, xm - float(v.vhm0[o]) * s.gm / s.vscale,
+                                            ymBase - float(v.vvm0[o]) * s.gm / s.vscale, l, em);
+            const float wb = gatherTaps<NC>(*s.p, 1.0f, xp + float(v.vhp0[o]) * s.gp / s.vscale,
+                                            ypBase + float(v.vvp0[o]) * s.gp / s.vscale, l, ep);
+            if (wa < 0.999f || wb < 0.999f)
+                continue;
+            float moving = 0.0f;
+            for (int c = 0; c < NC; ++c)
+                moving += std::fabs(em[c] / wa - ep[c] / wb);
+            if (still <= moving)
+                v.vhm0[o] = v.vvm0[o] = v.vhp0[o] = v.vvp0[o] = 0;
+        }
+    }
+}
+
 template <int NC>
 int
 warpBand(const WarpSetup &s, FM_WarpWork &work)
 {
     const FM_OutputBand &out = *s.out;
     int holes = 0;
-    if (s.m->w >= 2 && s.m->h >= 2 && s.p->w >= 2 && s.p->h >= 2)
+    const bool prepared = s.m->w >= 2 && s.m->h >= 2 && s.p->w >= 2 && s.p->h >= 2;
+    if (!prepared || !s.whole)
+        keepStillPixels<NC>(s);
+    if (prepared)
     {
         const size_t w = size_t(out.w);
         if (work.tapBase.size() < 4 * w)
@@ -590,5 +715,9 @@ warpAndBlend(const FM_BlendTimes &times, const FM_CarriedBand &vectors, float vs
     s.offPX = float(rho) * times.dhp;
     s.offMY = int(float(rho) * times.dvm);
     s.offPY = int(float(rho) * times.dvp);
+    s.whole = s.offMX == 0.0f && s.offPX == 0.0f && s.A > 0.0f && s.B > 0.0f && m.dx >= 0 &&
+              p.dx >= 0 && out.w + m.dx <= m.w && out.w + p.dx <= p.w &&
+              m.dy + s.offMY >= 0 && p.dy + s.offPY >= 0 && out.h + m.dy + s.offMY <= m.h &&
+              out.h + p.dy + s.offPY <= p.h;
     return theWarpBands[channels - 1](s, work);
 }

@@ -796,15 +796,14 @@ protected:
     }
 };
 
-// Lanes analyse consecutive pairs at once, one share each: every vector
-// file is the one a single one-share analysis writes for the sequence, the
+// Lanes analyse consecutive pairs at once, each on one worker: every vector
+// file is the one a single analysis writes for the sequence, the
 // pairs of each execute are told in order, and vector files already there
 // are read back by the lanes too.
-TEST_F(FMAnalysisLanes, WriteTheVectorsOfOneShareInOrder)
+TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
 {
     writeLogFrames(1, 6, 96, 64, 3);
     AnalysisPtr single = makeAnalysis("src.$F4.rlog", 1, 6, "one.$F4.cimf");
-    single->setShareCount(1);
     std::string printed;
     for (int n = 1; n <= 5; ++n)
         ASSERT_TRUE(execute(*single, printed)) << errors() << printed;
@@ -884,7 +883,7 @@ TEST_F(FMAnalysisLanes, FramesTooSmallAreToldOnce)
 // A pair whose search starts again with less gain leaves other parameters
 // for the pair after it than the lanes guessed: that pair is analysed again
 // from them (two frames read once more), and every vector file is still
-// the one of a single one-share analysis. Noise, twice as bright (bytes
+// the one of a single analysis. Noise, twice as bright (bytes
 // wrapping), black, noise, twice as bright: the pair from black to noise
 // needs such new starts.
 TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
@@ -905,7 +904,6 @@ TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
     }
     std::string printed;
     AnalysisPtr single = makeAnalysis("n.$F4.tif", 1, 5, "one.$F4.cimf");
-    single->setShareCount(1);
     single->setBreaking(3);
     for (int n = 1; n <= 4; ++n)
         ASSERT_TRUE(execute(*single, printed)) << errors() << printed;

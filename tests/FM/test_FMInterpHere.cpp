@@ -99,13 +99,12 @@ protected:
 // analysed, each on its own thread with an interpolation of its own; the
 // pass then does only the intervals of the pairs the order check analysed
 // again. Every frame holds the bytes the pass alone makes from the vectors
-// of a one-share analysis of the pairs in order.
+// of a single analysis of the pairs in order.
 TEST_F(FMInterpHere, LanesIntervalsEqualThePassAndPairsAnalysedAgainAreRedone)
 {
     writeNoise();
     std::string printed;
     AnalysisPtr single = makeAnalysis("n.$F4.tif", 1, 5, "one.$F4.cimf");
-    single->setShareCount(1);
     single->setBreaking(3);
     testing::internal::CaptureStdout();
     for (int n = 1; n <= 4; ++n)

@@ -251,7 +251,7 @@ TEST_F(FMStageThreads, SharesAreIndependentOfWorkers)
         IM_Op::stop();
         ASSERT_TRUE(IM_Op::start(workers));
         AnalysisPtr a(new FM_Analysis);
-        EXPECT_EQ(a->getShareCount(), workers);
+        EXPECT_EQ(a->getShareCount(), FM_ANALYSIS_SHARES);
         a->setShareCount(5);
         ASSERT_TRUE(allocFrameRecords(*a, 1, 2, 1, 1, 2, 7));
         ShareLog log;

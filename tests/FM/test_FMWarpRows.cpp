@@ -259,3 +259,73 @@ TEST(FMWarpRows, ExpansionOverEveryBandWidthMatchesTheWholeFrame)
         }
     EXPECT_GT(compared, 2000);
 }
+
+// Vectors measured over a node grid spread a moving block's motion onto a
+// still edge beside it. Where the two frames show the same in place (within
+// a few log codes a channel) and at least as alike as along the carried
+// vectors, the pixel is blended in place and the edge stays sharp; the
+// block and the background it uncovers are still fetched along the vectors.
+// Earlier frame: 200 left of column 18, 800 from it, a block of 5000 at
+// columns 4..7; later frame: the same with the block at 8..11 and the
+// right part raised by the offset. Every pixel carries the block's motion
+// of 4 columns.
+TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
+{
+    const int W = 24, H = 3;
+    const float vscale = 64.0f;
+    const struct
+    {
+        int offset;   // added to the later frame's right part
+        int edge[4];  // expected at columns 16..19
+    } cases[] = {
+        {0, {200, 200, 800, 800}},
+        {6, {200, 200, 803, 803}},
+        // Apart by more than a few codes: fetched along the vectors, from
+        // columns x - 2 of the earlier frame and x + 2 of the later one.
+        {7, {200, 200, 503, 503}},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.offset);
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                m.pix[0][i] = int16_t(x >= 4 && x < 8 ? 5000 : x < 18 ? 200 : 800);
+                p.pix[0][i] = int16_t(x >= 8 && x < 12 ? 5000 : x < 18 ? 200 : 800 + c.offset);
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        std::vector<int16_t> vhm(n, int16_t(4 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work),
+                  0);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const int expected = x >= 16 && x < 20 ? c.edge[x - 16]
+                                     : x >= 6 && x < 10 ? 5000
+                                     : x < 18           ? 200
+                                                        : 800 + c.offset / 2;
+                EXPECT_EQ(outPix[size_t(y) * W + x], expected) << "column " << x << " row " << y;
+            }
+    }
+}

@@ -21,6 +21,8 @@
 #include <random>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1124,13 +1126,23 @@ class RetimeLanes : public RetimeProgram
 protected:
     void writeNoise()
     {
-        myWidth = 96;
-        myHeight = 72;
         std::mt19937 generator(7);
-        std::vector<uint8_t> noise(size_t(myWidth) * size_t(myHeight) * 3);
+        std::vector<uint8_t> noise(size_t(96) * 72 * 3);
         for (uint8_t &v : noise)
             v = uint8_t(generator() >> 24);
         const int gains[] = {1, 2, 0, 1, 2};
+        writeFrames(96, 72, [&](int f, int x, int y, int c) {
+            return uint8_t((noise[(size_t(y) * 96 + size_t(x)) * 3 + size_t(c)] * gains[f - 1]) &
+                           255);
+        });
+    }
+    // 8-bit RGB frames n.0001.tif .. n.0005.tif of that size, sample
+    // (frame, x, y from the top, channel).
+    void writeFrames(int width, int height,
+                     const std::function<uint8_t(int, int, int, int)> &sample)
+    {
+        myWidth = width;
+        myHeight = height;
         for (int f = 1; f <= 5; ++f)
         {
             TIFF *tif = TIFFOpen((myDir + "/" + frameName("n", f)).c_str(), "w");
@@ -1145,20 +1157,23 @@ protected:
             std::vector<uint8_t> row(size_t(myWidth) * 3);
             for (int y = 0; y < myHeight; ++y)
             {
-                for (size_t i = 0; i < row.size(); ++i)
-                    row[i] = uint8_t((noise[size_t(y) * row.size() + i] * gains[f - 1]) & 255);
+                for (int x = 0; x < myWidth; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        row[size_t(x) * 3 + size_t(c)] = sample(f, x, y, c);
                 ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
             }
             TIFFClose(tif);
         }
     }
-    VRResult halfSpeed(const std::string &out, int start, int end, bool overwrite)
+    VRResult halfSpeed(const std::string &out, int start, int end, bool overwrite,
+                       int processors = 4, const std::string &vectors = "v.$F4.dat")
     {
-        std::vector<std::string> args = {"--processors",  "4", "--start", std::to_string(start),
+        std::vector<std::string> args = {"--processors", std::to_string(processors), "--start",
+                                         std::to_string(start),
                                          "--end", std::to_string(end), "--inputframes",
                                          "n.$F4.tif", "--outputframes", out, "--curve",
                                          "constant 1@1 linear 5@9 constant", "--flowmotic",
-                                         "2", "0", "v.$F4.dat"};
+                                         "2", "0", vectors};
         if (overwrite)
             args.push_back("--vector-overwrite");
         return run(theRetime, args);
@@ -1270,5 +1285,43 @@ TEST_F(RetimeLanes, SignalsDuringTheAnalysisLeaveNoPartialFiles)
         EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{}) << r.output;
         for (const std::string &name : namesWith(myDir, "out."))
             EXPECT_GT(bytesOf(name).size(), size_t(myWidth) * size_t(myHeight) * 3) << name;
+    }
+}
+
+// A render farm runs one shot on machines of different sizes: the vector
+// files and the frames, taller than a band, are the same bytes on 1, 2, 4
+// and 15 processors (one pair analysed at a time over the workers, or the
+// pairs at once in lanes). A bright square moves over a ramp with sharp
+// stripes.
+TEST_F(RetimeLanes, FramesAndVectorsAreTheSameOnAnyNumberOfProcessors)
+{
+    writeFrames(120, 150, [](int f, int x, int y, int c) {
+        const int sx = 20 + 7 * f, sy = 30 + 5 * f;
+        if (x >= sx && x < sx + 24 && y >= sy && y < sy + 24)
+            return uint8_t(230 - 40 * c);
+        const int stripe = (x / 6 + y / 9) % 2 ? 60 : 0;
+        return uint8_t((x + 2 * y) / 3 + stripe + 20 * c);
+    });
+    std::map<std::string, std::string> first;
+    for (int processors : {1, 2, 4, 15})
+    {
+        SCOPED_TRACE(processors);
+        const std::string out = "p" + std::to_string(processors) + ".";
+        VRResult r = halfSpeed(out + "$F4.tif", 1, 9, true, processors, out + "$F4.dat");
+        ASSERT_EQ(r.status, 0) << r.output;
+        for (int n = 1; n <= 9; ++n)
+            for (const char *ext : {"tif", "dat"})
+            {
+                if (n > 4 && std::string(ext) == "dat")
+                    continue;
+                char name[32];
+                snprintf(name, sizeof name, "%04d.%s", n, ext);
+                const std::string bytes = bytesOf(out + name);
+                ASSERT_FALSE(bytes.empty()) << out + name;
+                if (processors == 1)
+                    first[name] = bytes;
+                else
+                    EXPECT_TRUE(bytes == first[name]) << out + name;
+            }
     }
 }
