@@ -59,6 +59,12 @@ frameText(const UT_Frame &frame)
     return std::to_string(int(std::floor(double(float(frame)) + 0.5)));
 }
 
+uint64_t
+addBytes(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 } // namespace
 
 void
@@ -514,12 +520,9 @@ PJ_RenderManager::buildNext()
         // with the node).
         flight->writers.push_back(writer);
         IM_Op::decRef(pad);
-        // A frame holds about its input, two results in the making and its
-        // output at the output's size.
         IM_ImgDesc fullDesc(desc);
         fullDesc.setWindow(full);
-        const uint64_t size = fullDesc.getDataSize();
-        bytes += size > UINT64_MAX / 4 ? UINT64_MAX / 4 : size * 4;
+        bytes = addBytes(bytes, fullDesc.getDataSize());
         myQueue.erase(myQueue.begin());
     }
 
@@ -544,6 +547,14 @@ PJ_RenderManager::buildNext()
         return true;
     }
     list->addOp(nullptr, writes);
+    // The memory the frame may hold at once: at most every result of its
+    // list (the executioner frees each once its consumers are done).
+    bool described = true;
+    for (EXEC_ProcessNode *write : writes)
+        described = write->computeDescs() && described;
+    if (described)
+        for (int i = 0; i < list->getNumSteps(); ++i)
+            bytes = addBytes(bytes, list->getStep(i)->getResultSize());
     flight->list = list;
     flight->bytes = bytes;
     myFrameBytes = bytes;
