@@ -1,3 +1,5 @@
+// PJ_RenderManager: building, submitting and reporting the frames of a render.
+
 #include "PJ_RenderManager.h"
 
 #include "COP_ImageOut.h"
