@@ -12,7 +12,8 @@
 #      same files (goal: within 1.3 of cp, and never slower on every core
 #      than on 1).
 #   4. Peak resident size of the compute chain at one per core, 2 frames
-#      against FRAMES frames (goal: within 1.1).
+#      against FRAMES frames (goal: within 1.1), and 6 frames (more than
+#      the frames a render keeps in flight) against FRAMES frames.
 #
 # Runs are interleaved (every configuration once per round, RUNS rounds,
 # default 5) and each figure is the median of its runs; the load average
@@ -126,6 +127,7 @@ PROJECT
 }
 compute "$frames" >compute.vonk
 compute 2 >compute2.vonk
+compute 6 >compute6.vonk
 
 cat >whole.vonk <<PROJECT
 version 2.2 "01-May-2002";
@@ -188,6 +190,7 @@ for ((r = 0; r < runs; ++r)); do
     run "compute.$p" "$render" --processors "$p" --terse compute.vonk
   done
   run compute2 "$render" --processors "$cores" --terse compute2.vonk
+  run compute6 "$render" --processors "$cores" --terse compute6.vonk
   for p in 1 "$cores"; do
     run "whole.$p" "$render" --processors "$p" --terse whole.vonk
     rm -f rwf.*.tif
@@ -220,5 +223,7 @@ echo "   (goal: within 1.3 of cp, and --processors $cores no slower than 1: $(ra
 echo "== peak memory, compute chain, --processors $cores"
 m2=$(median compute2.m)
 mn=$(median "compute.$cores.m")
+m6=$(median compute6.m)
 printf '2 frames: %s KB; %d frames: %s KB; ratio %s (goal: within 1.1)\n' "$m2" "$frames" "$mn" \
   "$(ratio "$mn" "$m2")"
+printf '6 frames: %s KB; %d frames: %s KB; ratio %s\n' "$m6" "$frames" "$mn" "$(ratio "$mn" "$m6")"
