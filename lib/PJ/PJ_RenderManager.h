@@ -35,9 +35,9 @@ class MSG_Handlers;
 // request turns the ranges of one or all output nodes into a queue of
 // (frame, node) pairs; each frame then goes to the executioner as one
 // processing list that computes and writes every output due at that frame.
-// After the first frame, several frames are in flight at once (one is read
-// while another computes and a third is written), as many as the worker
-// pool has threads, up to a few, and as fit the image cache's memory limit.
+// Several frames are in flight at once (one is read while another computes
+// and a third is written), as many as the worker pool has threads, up to
+// three, and as fit the image cache's memory limit.
 // A frame whose outputs keep their writer for the whole sequence, or whose
 // list shares an operation with a frame in flight, waits until the frames
 // before it have ended. Whatever order the frames end in, their progress
@@ -230,10 +230,8 @@ private:
 
     // The frames built, in frame order, from the first not yet reported.
     std::deque<std::unique_ptr<Flight>> myFlights;
-    // The most frames in flight for this render, and whether the first
-    // frame has ended (until then it runs alone).
+    // The most frames in flight for this render.
     int myFlightLimit = 1;
-    bool myFirstEnded = false;
     // A frame could not be built: nothing more is.
     bool myBuildFailed = false;
     // The estimated bytes of the last frame built.

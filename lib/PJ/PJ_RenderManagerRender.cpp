@@ -214,7 +214,6 @@ PJ_RenderManager::startRender(const Request &request)
     myStepEntries.clear();
     myWarned.clear();
     dropFlights();
-    myFirstEnded = false;
     myBuildFailed = false;
     myFrameBytes = 0;
     const UT_ThreadPool *pool = IM_Op::getThreadPool();
@@ -320,7 +319,7 @@ PJ_RenderManager::flightsFor(int threads)
 {
     // One frame computes while another is read and a third written; more
     // only hold memory, as the pool runs one operation at a time.
-    const int theMostFlights = 4;
+    const int theMostFlights = 3;
     return threads <= 1 ? 1 : std::min(threads, theMostFlights);
 }
 
@@ -386,7 +385,6 @@ PJ_RenderManager::renderNext()
             if (IM_Cache *cache = IM_Cache::get())
                 cache->endFrame(head.frame);
             postFlight(head, false, nullptr);
-            myFirstEnded = true;
             releaseWriters(head.writers);
             myFlights.pop_front();
         }
@@ -405,11 +403,7 @@ PJ_RenderManager::renderNext()
                 endRender(nullptr);
             return;
         }
-        // Until the first frame has ended it runs alone: it makes what the
-        // frames after it share, and a render stopped at once has written
-        // nothing more.
-        const int limit = myFirstEnded ? myFlightLimit : 1;
-        if (int(myFlights.size()) >= limit)
+        if (int(myFlights.size()) >= myFlightLimit)
             return;
         if (!myFlights.empty())
         {

@@ -709,14 +709,15 @@ TEST_F(PJRenderManager, RequestDuringARenderRestarts)
     delete myManager->handleMessage(&onlyB);
     waitFinished(2);
     std::vector<std::string> lines = takeLines();
-    // The first render ends without a message after its first frame, then
-    // b renders its two frames alone.
+    // The first render ends without a message after the frames it had in
+    // flight, then b renders its two frames alone.
     auto first = std::find(lines.begin(), lines.end(), "finished");
     ASSERT_NE(first, lines.end());
     EXPECT_EQ(std::vector<std::string>(first + 1, lines.end()),
               (std::vector<std::string>{"start 1 b", "done 1", "start 2 b", "done 2",
                                         "finished"}));
-    EXPECT_FALSE(exists("a.0002.tif"));
+    // No frame was built after the abort.
+    EXPECT_FALSE(exists("a.0003.tif"));
 
     EXEC_Notify late(EXEC_Notify::ALLDONE);
     for (unsigned number = 0; number < 10; ++number)
@@ -869,9 +870,9 @@ strayFiles(const std::string &dir)
 
 } // namespace
 
-// After the first frame, frames are in flight together; whatever order they
-// end in, their progress comes in frame order, and the files hold the same
-// bytes as when the frames are rendered one at a time.
+// Frames are in flight together; whatever order they end in, their progress
+// comes in frame order, and the files hold the same bytes as when the frames
+// are rendered one at a time.
 TEST_F(PJRenderManager, FramesInFlightReportInFrameOrder)
 {
     addGateType();

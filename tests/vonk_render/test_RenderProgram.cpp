@@ -706,9 +706,9 @@ TEST_F(RenderProjects, UnpremultiplyUndoesPremultiply)
 }
 
 // A hang-up, interrupt or terminate signal in the middle of a render ends
-// it after the frames in flight (four processors: after the first frame,
-// four frames are in flight when frame 2 is reported): status 128 + the
-// signal, no temporary file left, every frame written whole.
+// it after the frames in flight (with four processors, three frames are in
+// flight when frame 2 is reported): status 128 + the signal, no temporary
+// file left, every frame written whole.
 TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
 {
     std::ofstream(myDir + "/long.vonk")
