@@ -111,14 +111,14 @@ EXEC_Executioner::insert(EXEC_Request *request)
 
 int
 EXEC_Executioner::submit(EXEC_ProcessList *list, const MSG_Address &requester, int priority,
-                         int sliceLimit)
+                         int sliceLimit, bool overlaps)
 {
     EXEC_Request *request = nullptr;
     int number = 0;
     if (list)
     {
         number = myNextNumber++;
-        request = new EXEC_Request(number, requester, list, sliceLimit, priority);
+        request = new EXEC_Request(number, requester, list, sliceLimit, priority, overlaps);
     }
     myQueueEvent.lock();
     insert(request);
@@ -225,12 +225,110 @@ EXEC_Executioner::takeNext()
             continue;
         }
         EXEC_Request *request = myQueue.front();
+        // Anything but an overlapping request stays queued (where an abort
+        // can still drop it) until the overlapping ones have ended; the end
+        // of each sets the event again.
+        if ((!request || !request->overlaps()) &&
+            myOverlapsRunning.load(std::memory_order_acquire) > 0)
+        {
+            myQueueEvent.reset();
+            continue;
+        }
         myQueue.pop_front();
         if (request && !myQueue.empty())
             myQueueEvent.set();
         else
             myQueueEvent.reset();
         return request;
+    }
+}
+
+struct EXEC_Executioner::Overlapping
+{
+    EXEC_Executioner *exec = nullptr;
+    EXEC_Request *request = nullptr;
+    OS_Thread *thread = nullptr;
+    std::atomic<bool> ended{false};
+};
+
+void
+EXEC_Executioner::beginRunning()
+{
+    myRunningLock.lock();
+    const bool first = myRunning++ == 0;
+    myRunningLock.unlock();
+    if (first)
+        notify(new EXEC_Notify(EXEC_Notify::EXECBEGIN));
+}
+
+void
+EXEC_Executioner::endRunning()
+{
+    myRunningLock.lock();
+    const bool last = --myRunning == 0;
+    myRunningLock.unlock();
+    if (last)
+        notify(new EXEC_Notify(EXEC_Notify::EXECEND));
+}
+
+void
+EXEC_Executioner::overlappingBody(void *overlapping)
+{
+    auto *run = static_cast<Overlapping *>(overlapping);
+    EXEC_Executioner *exec = run->exec;
+    EXEC_Notify *outcome = exec->process(run->request);
+    // The list is gone before the requester hears of it: what it lets go
+    // of then is no longer shared with this thread.
+    delete run->request;
+    run->request = nullptr;
+    post(outcome);
+    exec->endRunning();
+    exec->myQueueEvent.lock();
+    exec->myOverlapsRunning.fetch_sub(1, std::memory_order_acq_rel);
+    exec->myQueueEvent.set();
+    // Last: the executioner thread may delete the record from now on.
+    run->ended.store(true, std::memory_order_release);
+}
+
+void
+EXEC_Executioner::startOverlapping(EXEC_Request *request)
+{
+    joinOverlapping(false);
+    // An abort given while others run is left standing for this one too:
+    // it was meant for everything taken before it.
+    if (myOverlapping.empty())
+        clearAbort();
+    beginRunning();
+    myOverlapsRunning.fetch_add(1, std::memory_order_acq_rel);
+    auto run = std::make_unique<Overlapping>();
+    run->exec = this;
+    run->request = request;
+    run->thread = new OS_Thread(&EXEC_Executioner::overlappingBody, run.get());
+    if (!run->thread->isValid())
+    {
+        // No thread to spare: it runs here, before anything else is taken.
+        delete run->thread;
+        run->thread = nullptr;
+        overlappingBody(run.get());
+        return;
+    }
+    myOverlapping.push_back(std::move(run));
+}
+
+void
+EXEC_Executioner::joinOverlapping(bool wait)
+{
+    for (size_t i = 0; i < myOverlapping.size();)
+    {
+        Overlapping &run = *myOverlapping[i];
+        if (!wait && !run.ended.load(std::memory_order_acquire))
+        {
+            ++i;
+            continue;
+        }
+        run.thread->join();
+        delete run.thread;
+        myOverlapping.erase(myOverlapping.begin() + long(i));
     }
 }
 
@@ -241,15 +339,22 @@ EXEC_Executioner::threadBody(void *self)
     theStartBarrier.wait();
     while (EXEC_Request *request = exec->takeNext())
     {
+        if (request->overlaps())
+        {
+            exec->startOverlapping(request);
+            continue;
+        }
+        exec->joinOverlapping(true);
         clearAbort();
-        exec->notify(new EXEC_Notify(EXEC_Notify::EXECBEGIN));
-        exec->process(request);
-        exec->notify(new EXEC_Notify(EXEC_Notify::EXECEND));
+        exec->beginRunning();
+        post(exec->process(request));
+        exec->endRunning();
         delete request;
     }
+    exec->joinOverlapping(true);
 }
 
-void
+EXEC_Notify *
 EXEC_Executioner::process(EXEC_Request *request)
 {
     UT_ErrorList errors;
@@ -295,5 +400,5 @@ EXEC_Executioner::process(EXEC_Request *request)
     }
     outcome->setRequestNumber(unsigned(request->getNumber()));
     outcome->addTarget(request->getRequester());
-    post(outcome);
+    return outcome;
 }

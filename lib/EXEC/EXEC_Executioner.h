@@ -7,8 +7,12 @@
 #include "OS_Event.h"
 #include "OS_Mutex.h"
 
+#include <atomic>
 #include <deque>
+#include <memory>
+#include <vector>
 
+class EXEC_Notify;
 class EXEC_ProcessList;
 class EXEC_Request;
 class MSG_Message;
@@ -22,6 +26,13 @@ class UT_CharString;
 // prepares, plans and runs each, answers the requester with "alldone",
 // "error" or "userabort" and tells its listeners when each request begins
 // and ends. All messages reach the main thread through the locked queue.
+//
+// A request submitted as overlapping runs on a thread of its own beside the
+// overlapping requests taken before it (a render keeps several frames in
+// flight so), and its list is deleted before its outcome is posted; any
+// other request waits until they have all ended. The
+// listeners hear one "begin" when the first of them starts and one "end"
+// when the last ends.
 //
 // Threads: the main thread submits, aborts and manages listeners; the
 // queue event's lock guards the queue, the abort lock the abort flags and
@@ -40,7 +51,7 @@ public:
     // Takes the list over and queues it; the request's number. A null list
     // queues the stop request (number 0).
     int submit(EXEC_ProcessList *list, const MSG_Address &requester, int priority,
-               int sliceLimit = 1);
+               int sliceLimit = 1, bool overlaps = false);
     // Drops every queued request and stops the running one.
     void abortAll();
     static bool isAborted();
@@ -69,8 +80,19 @@ private:
 
     static void threadBody(void *self);
     EXEC_Request *takeNext();
-    void process(EXEC_Request *request);
+    // The outcome to post to the requester.
+    EXEC_Notify *process(EXEC_Request *request);
     void insert(EXEC_Request *request);
+    // Overlapping requests: one is started on a thread of its own; the
+    // threads of those that ended are joined (all of them with wait).
+    struct Overlapping;
+    void startOverlapping(EXEC_Request *request);
+    void joinOverlapping(bool wait);
+    static void overlappingBody(void *overlapping);
+    // Counts a request in and out of those running; the listeners hear
+    // "begin" at the first and "end" at the last.
+    void beginRunning();
+    void endRunning();
 
     std::deque<EXEC_Request *> myQueue;
     OS_Event myQueueEvent;
@@ -78,6 +100,13 @@ private:
     int myNextNumber;
     MSG_NamedInterface<EXEC_Executioner> myInterface;
     OS_Mutex myInterfaceLock;
+    // Executioner thread only.
+    std::vector<std::unique_ptr<Overlapping>> myOverlapping;
+    OS_Mutex myRunningLock;
+    int myRunning = 0;
+    // The overlapping requests not yet ended; each end sets the queue
+    // event.
+    std::atomic<int> myOverlapsRunning{0};
 };
 
 #endif

@@ -9,6 +9,8 @@
 #include "PI_PluginMgr.h"
 #include "Unix_FileManager.h"
 
+#include <atomic>
+
 PI_FileMgr::PI_FileMgr(const char *name)
     : myBuiltIn(&Unix_FileManager::getInfo())
 {
@@ -61,10 +63,21 @@ PI_FileMgr::getName() const
     return myRecord ? myRecord->getName() : nullptr;
 }
 
+namespace {
+std::atomic<unsigned long> theListings(0);
+} // namespace
+
+unsigned long
+PI_FileMgr::getListings()
+{
+    return theListings.load(std::memory_order_relaxed);
+}
+
 bool
 PI_FileMgr::listDirectory(PI_FileIDList &directories, PI_FileIDList &files, const char *path,
                           int flags, CPI_FileFilterFunc filter)
 {
+    theListings.fetch_add(1, std::memory_order_relaxed);
     directories.clear();
     files.clear();
     void *data;

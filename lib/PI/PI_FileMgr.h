@@ -34,6 +34,8 @@ public:
     const char *getCurrentDirectory() const { return myCurrentDirectory.buffer(); }
 
     // Empties both lists, then lists the directory into them.
+    // getListings counts the calls made through every handle.
+    static unsigned long getListings();
     bool listDirectory(PI_FileIDList &directories, PI_FileIDList &files, const char *path,
                        int flags, CPI_FileFilterFunc filter);
     // Empties the sequence list (releasing its records), then fills it.

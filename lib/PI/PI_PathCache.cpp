@@ -6,6 +6,7 @@
 #include "PI_FileID.h"
 #include "PI_FileIDList.h"
 #include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
@@ -132,6 +133,20 @@ const char *
 text(const UT_CharString &s)
 {
     return s.buffer() ? s.buffer() : "";
+}
+
+// Whether the path names a regular file, as a directory listing would list
+// it among the files (a directory of the name does not answer).
+bool
+isPlainFile(PI_FileMgr &fm, const UT_CharString &path)
+{
+    PI_Metadata *info = fm.getFileInfo(text(path));
+    if (!info)
+        return false;
+    int isFile = 0;
+    const bool known = fpiGetIsFile(info, &isFile) != 0;
+    delete info;
+    return known && isFile != 0;
 }
 } // namespace
 
@@ -316,6 +331,16 @@ PI_PathCache::search(UT_CharString &result, int kind, const char *name, bool las
         {
             UT_CharString joined(base);
             fm.makePath(base, joined.buffer(), pattern.directory.buffer());
+        }
+        // A plain name is one look at that file; only a pattern (or a
+        // name the file manager reads as a sequence) needs the listing.
+        UT_CharString candidate;
+        if (!pattern.wildcard && fm.makePath(candidate, base.buffer(), pattern.file.buffer()) &&
+            !std::strchr(text(candidate), '$'))
+        {
+            if (isPlainFile(fm, candidate))
+                result = candidate;
+            continue;
         }
         PI_FileIDList directories, files;
         if (!fm.listDirectory(directories, files, base.buffer(), 0, nullptr))

@@ -36,12 +36,12 @@ frameText(const UT_Frame &frame)
 } // namespace
 
 std::string
-PJ_RenderManager::notWrittenText(const MSG_Address &address) const
+PJ_RenderManager::notWrittenText(const MSG_Address &address, const UT_Frame &frame) const
 {
     COP_ImageOut *node = findOutput(address);
     const char *name = node ? node->getName().buffer() : nullptr;
     return std::string("Image Out node '") + (name ? name : "") + "' wrote no image for frame " +
-           frameText(myCurrentFrame);
+           frameText(frame);
 }
 
 PJ_RenderManager::PJ_RenderManager()
@@ -52,8 +52,7 @@ PJ_RenderManager::PJ_RenderManager()
 PJ_RenderManager::~PJ_RenderManager()
 {
     myInterface.clearOwner();
-    releaseWriters(myHeldWriters);
-    releaseWriters(myStepWriters);
+    dropFlights();
     for (const MSG_Address &address : myRenderList)
         if (COP_ImageOut *node = findOutput(address))
             node->releaseWriter();
@@ -222,7 +221,7 @@ PJ_RenderManager::onRenderStart(const OP_ActionRender &action)
     Request request = takeRequest(action);
     // A render that is running is aborted first; the new one starts
     // when the executioner has let go of the old one.
-    if (myRequest != 0)
+    if (isRendering())
         abortForRequest(request);
     else
         startRender(request);
@@ -231,60 +230,37 @@ PJ_RenderManager::onRenderStart(const OP_ActionRender &action)
 bool
 PJ_RenderManager::takeOutcome(const EXEC_Notify &outcome)
 {
-    // Only the request the manager waits for counts: an outcome of an
-    // earlier, aborted request submits nothing.
-    if (myRequest == 0 || outcome.getRequestNumber() != unsigned(myRequest))
-        return false;
+    // While the render drains only its marker counts, and ends it.
     if (myDraining)
     {
-        // Everything submitted before has ended and been deleted.
-        endDrained();
+        if (myRequest != 0 && outcome.getRequestNumber() == unsigned(myRequest))
+            endDrained();
         return false;
     }
-    return true;
+    // An outcome of an earlier, aborted request submits nothing.
+    return outcome.getRequestNumber() != 0 && findFlight(int(outcome.getRequestNumber()));
 }
 
 void
 PJ_RenderManager::onAllDone(const EXEC_Notify &outcome)
 {
-    if (!takeOutcome(outcome))
-        return;
-    // A batch render lets go of the cached results that no later frame
-    // can use (the cache does nothing while it is interactive).
-    if (IM_Cache *cache = IM_Cache::get())
-        cache->endFrame(myCurrentFrame);
-    // This request ran after the previous one's list was deleted.
-    releaseWriters(myHeldWriters);
-    myHeldWriters.swap(myStepWriters);
-    postProgress(false, nullptr);
-    renderNext();
+    if (takeOutcome(outcome))
+        endFlight(int(outcome.getRequestNumber()), FlightState::DONE, nullptr);
 }
 
 void
 PJ_RenderManager::onError(const EXEC_ErrorNotify &outcome)
 {
-    if (!takeOutcome(outcome))
-        return;
-    // A failure must say so: one that left no message names the
-    // outputs the frame did not write.
-    const char *text = outcome.getText();
-    std::string message = text ? text : "";
-    if (message.empty())
-        for (const Entry &entry : myStepEntries)
-            message += (message.empty() ? "" : "\n") + notWrittenText(entry.node);
-    if (message.empty())
-        message = "Frame " + frameText(myCurrentFrame) + " was not written";
-    postProgress(false, message.c_str());
-    endRender(message.c_str());
+    if (takeOutcome(outcome))
+        endFlight(int(outcome.getRequestNumber()), FlightState::FAILED,
+                  outcome.getText() ? outcome.getText() : "");
 }
 
 void
 PJ_RenderManager::onUserAbort(const EXEC_Notify &outcome)
 {
-    if (!takeOutcome(outcome))
-        return;
-    postProgress(false, nullptr);
-    endRender(nullptr);
+    if (takeOutcome(outcome))
+        endFlight(int(outcome.getRequestNumber()), FlightState::ABORTED, nullptr);
 }
 
 void

@@ -7,6 +7,9 @@
 #include "UT_CharString.h"
 #include "UT_Frame.h"
 
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +21,8 @@ class IM_Write;
 class COP_Network;
 class EXEC_ErrorNotify;
 class EXEC_Notify;
+class EXEC_ProcessList;
+class IM_Op;
 class MSG_Message;
 class OP_ActionRender;
 class OP_NotifyTarget;
@@ -29,10 +34,16 @@ class MSG_Handlers;
 // from the network's notifications, and the renders. A "renderstart"
 // request turns the ranges of one or all output nodes into a queue of
 // (frame, node) pairs; each frame then goes to the executioner as one
-// processing list that computes and writes every output due at that frame,
-// and the next frame is built when the executioner reports it done.
-// Progress and the end of a render go to the listeners (the project) as
-// render notifications.
+// processing list that computes and writes every output due at that frame.
+// Several frames are in flight at once (one is read while another computes
+// and a third is written), as many as the worker pool has threads, up to
+// three, and as fit the image cache's memory limit.
+// A frame whose outputs keep their writer for the whole sequence, or whose
+// list shares an operation with a frame in flight, waits until the frames
+// before it have ended. Whatever order the frames end in, their progress
+// goes to the listeners (the project) in frame order, each frame's start
+// after the end of the one before, as render notifications, and the first
+// frame that failed ends the render with its message.
 //
 // Main thread only.
 class PJ_RenderManager
@@ -69,7 +80,10 @@ public:
     // (without a message) once the executioner has let go of it.
     void abortRender();
     // True from a submitted frame until the render ends.
-    bool isRendering() const { return myRequest != 0; }
+    bool isRendering() const { return myRequest != 0 || !myFlights.empty(); }
+    // The most frames in flight at once, as the worker pool's size asks
+    // (1 for a pool of one thread).
+    static int flightsFor(int threads);
 
     // The render list: an image output node joins once (and learns the
     // manager's address), a group's outputs join with it.
@@ -112,11 +126,58 @@ private:
     // its values cannot be read.
     static bool readRange(const COP_ImageOut &node, UT_Frame &begin, UT_Frame &end,
                           UT_Frame &increment, std::string &why);
+    // A frame built into a processing list: waiting for the frames in
+    // flight to end, submitted, ended, or failed before it could be
+    // submitted.
+    enum class FlightState
+    {
+        WAITING,
+        RUNNING,
+        DONE,
+        FAILED,
+        ABORTED,
+        UNBUILT
+    };
+    struct Flight
+    {
+        FlightState state = FlightState::WAITING;
+        UT_Frame frame{1.0f};
+        std::vector<Entry> entries;
+        // The manager's references to the frame's writing operations, let
+        // go once the executioner has deleted the list.
+        std::vector<IM_Write *> writers;
+        // The list until it is submitted.
+        EXEC_ProcessList *list = nullptr;
+        std::set<const IM_Op *> ops;
+        int request = 0;
+        uint64_t bytes = 0;
+        OS_Time submitted;
+        float seconds = 0.0f;
+        bool announced = false;
+        // Why it failed.
+        std::string text;
+    };
+    // The outcome of a submitted frame.
+    void endFlight(int request, FlightState state, const char *text);
+    // Reports the frames at the head that ended, in frame order (ending the
+    // render at a failure or when all is done), then builds and submits
+    // frames while the limits allow.
     void renderNext();
+    // Builds the list of the queue's first frame into a new flight; false
+    // when nothing more can be built now.
+    bool buildNext();
+    bool submitFlight(Flight &flight);
+    Flight *findFlight(int request);
+    int countRunning() const;
+    // Deletes the lists not submitted and lets go of the writers of every
+    // frame.
+    void dropFlights();
     // The seconds since the time stamp, which becomes that elapsed time; 0
     // before any submission.
     float takeElapsed();
-    void postProgress(bool started, const char *message);
+    // The progress of a frame: its start (with the frame as the current
+    // one) or its end after the seconds given.
+    void postFlight(Flight &flight, bool started, const char *message);
     void finishRender(const char *message);
     // Ends the render with the message (null: none) once the executioner
     // holds none of its lists; endDrained is that end.
@@ -144,7 +205,7 @@ private:
     COP_ImageOut *findOutput(const MSG_Address &address) const;
     // The failure of a frame whose output was not written and no message
     // said why: it names the output node and the current frame.
-    std::string notWrittenText(const MSG_Address &address) const;
+    std::string notWrittenText(const MSG_Address &address, const UT_Frame &frame) const;
     // Prints on standard error each warning the cooks of a frame added, the
     // first time its node gives it during the render.
     void reportCookWarnings(const OP_CookWarnings &warnings);
@@ -167,20 +228,22 @@ private:
     bool mySizeGiven = false;
     int myRunMode = 1;
 
-    // The number of the request with the executioner, 0 when none. While
-    // an aborted render drains, it is the number of the marker request
-    // submitted after the abort, and the request that came in waits.
+    // The frames built, in frame order, from the first not yet reported.
+    std::deque<std::unique_ptr<Flight>> myFlights;
+    // The most frames in flight for this render.
+    int myFlightLimit = 1;
+    // A frame could not be built: nothing more is.
+    bool myBuildFailed = false;
+    // The estimated bytes of the last frame built.
+    uint64_t myFrameBytes = 0;
+    // The number of the marker request while an aborted or ended render
+    // drains, 0 otherwise; the request that came in meanwhile waits.
     int myRequest = 0;
     bool myDraining = false;
     bool myHasWaiting = false;
     Request myWaiting;
     std::string myEndMessage;
     bool myEndHasMessage = false;
-    // The manager's references to the writing operations of the step with
-    // the executioner and of the one before, whose list may still be on
-    // its way to deletion.
-    std::vector<IM_Write *> myStepWriters;
-    std::vector<IM_Write *> myHeldWriters;
 };
 
 #endif

@@ -1,3 +1,5 @@
+// PJ_RenderManager: building, submitting and reporting the frames of a render.
+
 #include "PJ_RenderManager.h"
 
 #include "COP_ImageOut.h"
@@ -20,8 +22,12 @@
 #include "PJ_Settings.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_ThreadPool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -49,6 +55,18 @@ findScaleFactor(const PJ_Project *project, const char *name, float &value)
     return false;
 }
 
+std::string
+frameText(const UT_Frame &frame)
+{
+    return std::to_string(int(std::floor(double(float(frame)) + 0.5)));
+}
+
+uint64_t
+addBytes(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 } // namespace
 
 void
@@ -59,9 +77,9 @@ PJ_RenderManager::abortRender()
     if (!exec || myDraining)
         return;
     exec->abortAll();
-    // A request that was still queued is dropped without an answer: the
-    // marker that ends the render is answered after the running one.
-    if (myRequest != 0)
+    // The frames that were still queued are dropped without an answer: the
+    // marker that ends the render is answered after the running ones.
+    if (!myFlights.empty())
         endRender(nullptr);
 }
 
@@ -74,20 +92,51 @@ PJ_RenderManager::releaseWriters(std::vector<IM_Write *> &writers)
 }
 
 void
+PJ_RenderManager::dropFlights()
+{
+    for (std::unique_ptr<Flight> &flight : myFlights)
+    {
+        delete flight->list;
+        flight->list = nullptr;
+        releaseWriters(flight->writers);
+    }
+    myFlights.clear();
+}
+
+PJ_RenderManager::Flight *
+PJ_RenderManager::findFlight(int request)
+{
+    for (std::unique_ptr<Flight> &flight : myFlights)
+        if (flight->request == request)
+            return flight.get();
+    return nullptr;
+}
+
+int
+PJ_RenderManager::countRunning() const
+{
+    int running = 0;
+    for (const std::unique_ptr<Flight> &flight : myFlights)
+        running += flight->state == FlightState::RUNNING ? 1 : 0;
+    return running;
+}
+
+void
 PJ_RenderManager::endRender(const char *message)
 {
     myEndMessage = message ? message : "";
     myEndHasMessage = message != nullptr;
     EXEC_Executioner *exec = EXEC_Executioner::get();
-    if (!exec || (myRequest == 0 && myHeldWriters.empty() && myStepWriters.empty()))
+    if (!exec || countRunning() == 0)
     {
         endDrained();
         return;
     }
-    // The executioner deletes a request's list on its own thread after
-    // answering it. The writing operations (which hold a message interface
-    // of their own) must go on the main thread, so the render ends when an
-    // empty marker request is answered: by then every earlier list is gone.
+    // The executioner deletes a frame's list on a thread of its own. The
+    // writing operations (which hold a message interface of their own)
+    // must go on the main thread, so the render ends when an empty marker
+    // request is answered: it runs only once every frame in flight has
+    // ended and its list is gone.
     myDraining = true;
     myRequest = exec->submit(new EXEC_ProcessList, getAddress(), theRenderPriority, 1);
 }
@@ -97,8 +146,7 @@ PJ_RenderManager::endDrained()
 {
     myDraining = false;
     myRequest = 0;
-    releaseWriters(myHeldWriters);
-    releaseWriters(myStepWriters);
+    dropFlights();
     const std::string message = myEndMessage;
     finishRender(myEndHasMessage ? message.c_str() : nullptr);
     if (myHasWaiting)
@@ -165,6 +213,11 @@ PJ_RenderManager::startRender(const Request &request)
     myQueue.clear();
     myStepEntries.clear();
     myWarned.clear();
+    dropFlights();
+    myBuildFailed = false;
+    myFrameBytes = 0;
+    const UT_ThreadPool *pool = IM_Op::getThreadPool();
+    myFlightLimit = flightsFor(pool ? pool->getNumThreads() : 1);
     if (request.hasNode)
     {
         if (std::find(myRenderList.begin(), myRenderList.end(), request.node) ==
@@ -261,29 +314,141 @@ PJ_RenderManager::queueNode(const MSG_Address &address, const Request &request)
     return true;
 }
 
+int
+PJ_RenderManager::flightsFor(int threads)
+{
+    // One frame computes while another is read and a third written; more
+    // only hold memory, as the pool runs one operation at a time.
+    const int theMostFlights = 3;
+    return threads <= 1 ? 1 : std::min(threads, theMostFlights);
+}
+
 void
 PJ_RenderManager::renderNext()
 {
-    myRequest = 0;
-    if (myQueue.empty())
+    for (;;)
     {
-        endRender(nullptr);
-        return;
-    }
+        if (myDraining)
+            return;
+        // The frames at the head that ended are reported in frame order.
+        bool aborted = false;
+        for (const std::unique_ptr<Flight> &flight : myFlights)
+            aborted = aborted || flight->state == FlightState::ABORTED;
+        while (!myFlights.empty())
+        {
+            Flight &head = *myFlights.front();
+            if (head.request != 0 && !head.announced)
+            {
+                head.announced = true;
+                postFlight(head, true, nullptr);
+            }
+            if (head.state == FlightState::RUNNING || head.state == FlightState::WAITING)
+            {
+                // An abort that reached a later frame ends the render here:
+                // the frames queued behind it were dropped unanswered.
+                if (!aborted)
+                    break;
+                postFlight(head, false, nullptr);
+                endRender(nullptr);
+                return;
+            }
+            if (head.state == FlightState::UNBUILT)
+            {
+                const std::string text = head.text;
+                endRender(text.c_str());
+                return;
+            }
+            if (head.state == FlightState::ABORTED)
+            {
+                postFlight(head, false, nullptr);
+                endRender(nullptr);
+                return;
+            }
+            if (head.state == FlightState::FAILED)
+            {
+                // A failure must say so: one that left no message names the
+                // outputs the frame did not write.
+                std::string message = head.text;
+                if (message.empty())
+                    for (const Entry &entry : head.entries)
+                        message += (message.empty() ? "" : "\n") +
+                                   notWrittenText(entry.node, head.frame);
+                if (message.empty())
+                    message = "Frame " + frameText(head.frame) + " was not written";
+                postFlight(head, false, message.c_str());
+                endRender(message.c_str());
+                return;
+            }
+            // A batch render lets go of the cached results that no later
+            // frame can use (the cache does nothing while it is
+            // interactive).
+            if (IM_Cache *cache = IM_Cache::get())
+                cache->endFrame(head.frame);
+            postFlight(head, false, nullptr);
+            releaseWriters(head.writers);
+            myFlights.pop_front();
+        }
 
+        // A frame built but waiting goes once nothing runs beside it.
+        if (!myFlights.empty() && myFlights.back()->state == FlightState::WAITING)
+        {
+            if (countRunning() > 0)
+                return;
+            submitFlight(*myFlights.back());
+            continue;
+        }
+        if (myBuildFailed || myQueue.empty())
+        {
+            if (myFlights.empty())
+                endRender(nullptr);
+            return;
+        }
+        if (int(myFlights.size()) >= myFlightLimit)
+            return;
+        if (!myFlights.empty())
+        {
+            uint64_t memory = IM_Cache::getMaxMemory();
+            if (memory == 0)
+                memory = EXEC_ProcessList::getAvailableMemory();
+            uint64_t bytes = myFrameBytes;
+            for (const std::unique_ptr<Flight> &flight : myFlights)
+                if (flight->state == FlightState::RUNNING)
+                    bytes += flight->bytes;
+            if (memory != 0 && bytes > memory)
+                return;
+            // An output that writes the whole sequence into one file takes
+            // its frames one after the other.
+            for (const Entry &entry : myQueue)
+            {
+                if (entry.frame.compare(myQueue.front().frame) != 0)
+                    break;
+                COP_ImageOut *node = findOutput(entry.node);
+                if (node && node->keepsWriter())
+                    return;
+            }
+        }
+        if (!buildNext())
+            return;
+    }
+}
+
+bool
+PJ_RenderManager::buildNext()
+{
     UT_ErrorList errors;
     IM_Context context;
+    auto flight = std::make_unique<Flight>();
     auto *list = new EXEC_ProcessList;
     std::vector<EXEC_ProcessNode *> writes;
-    myCurrentFrame = myQueue.front().frame;
-    context.setFrame(myCurrentFrame);
+    flight->frame = myQueue.front().frame;
+    context.setFrame(flight->frame);
     context.setReferenceKind(IM_Context::OUTPUT);
     context.setReferenceIndex(0);
-    myStepEntries.clear();
 
     bool failed = false;
     MSG_Address failedNode;
-    while (!myQueue.empty() && myQueue.front().frame.compare(myCurrentFrame) == 0)
+    uint64_t bytes = 0;
+    while (!myQueue.empty() && myQueue.front().frame.compare(flight->frame) == 0)
     {
         const Entry entry = myQueue.front();
         COP_ImageOut *node = findOutput(entry.node);
@@ -345,49 +510,108 @@ PJ_RenderManager::renderNext()
             desc.getWindow() == full ? output : list->addOp(pad, output);
         writes.push_back(list->addOp(writer, padded));
         list->setResultRegion(full);
-        myStepEntries.push_back(entry);
+        flight->entries.push_back(entry);
         // The manager's reference to the writer is let go once the list
         // has been deleted (a writer kept for the whole sequence also stays
         // with the node).
-        myStepWriters.push_back(writer);
+        flight->writers.push_back(writer);
         IM_Op::decRef(pad);
+        IM_ImgDesc fullDesc(desc);
+        fullDesc.setWindow(full);
+        bytes = addBytes(bytes, fullDesc.getDataSize());
         myQueue.erase(myQueue.begin());
     }
 
+    flight->state = FlightState::UNBUILT;
     if (failed)
     {
         delete list;
         UT_CharString messages;
         errors.getMessages(messages);
-        const std::string text = messages.buffer() && *messages.buffer()
-                                     ? std::string(messages.buffer())
-                                     : notWrittenText(failedNode);
-        endRender(text.c_str());
-        return;
+        flight->text = messages.buffer() && *messages.buffer()
+                           ? std::string(messages.buffer())
+                           : notWrittenText(failedNode, flight->frame);
+        // The failed entry stays queued; nothing after it is built.
+        myBuildFailed = true;
+        myFlights.push_back(std::move(flight));
+        return true;
     }
     if (writes.empty())
     {
         // Every entry of the frame had left the network.
         delete list;
-        renderNext();
-        return;
+        return true;
     }
     list->addOp(nullptr, writes);
+    // The memory the frame may hold at once: at most every result of its
+    // list (the executioner frees each once its consumers are done).
+    bool described = true;
+    for (EXEC_ProcessNode *write : writes)
+        described = write->computeDescs() && described;
+    if (described)
+        for (int i = 0; i < list->getNumSteps(); ++i)
+            bytes = addBytes(bytes, list->getStep(i)->getResultSize());
+    flight->list = list;
+    flight->bytes = bytes;
+    myFrameBytes = bytes;
+    for (int i = 0; i < list->getNumSteps(); ++i)
+        if (const IM_Op *op = list->getStep(i)->getOp())
+            flight->ops.insert(op);
+    // An operation shared with a frame in flight (a still image, an
+    // output's sequence writer) never runs in two lists at once.
+    bool shares = false;
+    for (const std::unique_ptr<Flight> &other : myFlights)
+        if (other->state == FlightState::RUNNING)
+            for (const IM_Op *op : flight->ops)
+                shares = shares || other->ops.count(op) != 0;
+    flight->state = FlightState::WAITING;
+    Flight &added = *flight;
+    myFlights.push_back(std::move(flight));
+    if (!shares)
+        submitFlight(added);
+    return true;
+}
+
+bool
+PJ_RenderManager::submitFlight(Flight &flight)
+{
     EXEC_Executioner *exec = EXEC_Executioner::get();
     if (!exec)
     {
-        delete list;
-        releaseWriters(myStepWriters);
-        endRender("Couldn't build image processing list");
-        return;
+        delete flight.list;
+        flight.list = nullptr;
+        releaseWriters(flight.writers);
+        flight.state = FlightState::UNBUILT;
+        flight.text = "Couldn't build image processing list";
+        myBuildFailed = true;
+        return false;
     }
     if (IM_Cache *cache = IM_Cache::get())
         cache->beginFrame();
     IM_BlockReuse::beginFrame();
-    myRequest = exec->submit(list, getAddress(), theRenderPriority, myRunMode);
-    myTimeStamp.setToNow();
-    postProgress(true, nullptr);
-    myTimeStamp.setToNow();
+    flight.state = FlightState::RUNNING;
+    flight.submitted.setToNow();
+    flight.request = exec->submit(flight.list, getAddress(), theRenderPriority, myRunMode, true);
+    flight.list = nullptr;
+    return true;
+}
+
+void
+PJ_RenderManager::endFlight(int request, FlightState state, const char *text)
+{
+    Flight *flight = findFlight(request);
+    if (!flight || flight->state != FlightState::RUNNING)
+        return;
+    flight->state = state;
+    flight->text = text ? text : "";
+    OS_Time elapsed = flight->submitted;
+    elapsed.setToElapsed();
+    flight->seconds =
+        float(elapsed.getSeconds()) + float(elapsed.getMicroseconds()) / 1000000.0f;
+    // The executioner deleted the list before it answered.
+    if (state == FlightState::DONE)
+        releaseWriters(flight->writers);
+    renderNext();
 }
 
 float
@@ -401,12 +625,16 @@ PJ_RenderManager::takeElapsed()
 }
 
 void
-PJ_RenderManager::postProgress(bool started, const char *message)
+PJ_RenderManager::postFlight(Flight &flight, bool started, const char *message)
 {
-    const float seconds = takeElapsed();
+    myCurrentFrame = flight.frame;
+    myStepEntries = flight.entries;
     std::vector<MSG_Address> nodes;
     for (const Entry &entry : myStepEntries)
         nodes.push_back(entry.node);
+    // The end of a frame is timed from its submission to its outcome.
+    myTimeStamp = flight.submitted;
+    const float seconds = started ? 0.0f : flight.seconds;
     myInterface.postToListeners(new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_PROGRESS,
                                                     seconds, started, myFirstFrame, myLastFrame,
                                                     myCurrentFrame, message, nodes));
@@ -416,6 +644,7 @@ void
 PJ_RenderManager::finishRender(const char *message)
 {
     myRequest = 0;
+    dropFlights();
     // The pixel blocks kept for the render's next frames are not wanted.
     IM_BlockReuse::endJob();
     // Writers kept for a whole sequence close their file now, whether the

@@ -17,6 +17,8 @@ namespace {
 const char *const theGroupPath = "User Interface/Settings";
 const char *const theAutosaveManager = "filemanager";
 const char *const theAutosaveFallback = "~/.vonk/autosave/2.2";
+// What opens a page in the desktop's own browser.
+const char *const theDesktopOpener = "xdg-open";
 
 UI_Settings *theSettings = nullptr;
 
@@ -193,7 +195,14 @@ UI_Settings::prefChanged()
     readFloat(group, "Pan Size (Small)", myPanSizeSmall, 10.0f);
     readFloat(group, "Pan Size (Large)", myPanSizeLarge, 40.0f);
 
-    findHelpBrowser(group);
+    // The browser is looked for when help is first asked for.
+    const char *fallback = OSgetDefaultBrowser();
+    if (!group->getString("Help Browser", myHelpBrowserName) || myHelpBrowserName.isEmpty())
+        myHelpBrowserName = fallback;
+    if (myHelpBrowserName.compare("<System Default>") == 0)
+        myHelpBrowserName = "";
+    myHelpBrowserSearched = false;
+    myHelpBrowser = UT_CharString();
 
     if (!group->getPathWithManager("Autosave Directory", myAutosaveDirectory,
                                    myAutosaveFileManager))
@@ -203,24 +212,30 @@ UI_Settings::prefChanged()
     }
 }
 
+const char *
+UI_Settings::getHelpBrowser()
+{
+    if (!myHelpBrowserSearched)
+    {
+        myHelpBrowserSearched = true;
+        findHelpBrowser();
+    }
+    return orNull(myHelpBrowser);
+}
+
 void
-UI_Settings::findHelpBrowser(const PREF_Group *group)
+UI_Settings::findHelpBrowser()
 {
     const char *fallback = OSgetDefaultBrowser();
-    UT_CharString name;
-    if (!group->getString("Help Browser", name) || name.isEmpty())
-        name = fallback;
-    if (name.compare("<System Default>") == 0)
-        name = "";
-
+    UT_CharString name = myHelpBrowserName;
     myHelpBrowser = UT_CharString();
     if (!name.isEmpty())
         searchSystemPath(name, myHelpBrowser);
     if (!myHelpBrowser.isEmpty())
         return;
 
-    // The chosen browser is not there: say so, and try the default and the
-    // alternate in turn.
+    // The chosen browser is not there: say so, and try the default, the
+    // alternate and the desktop's opener in turn.
     bool given = !name.isEmpty();
     if (given)
         OSprintf("Unable to find help browser '%s' in path", name.buffer());
@@ -229,9 +244,11 @@ UI_Settings::findHelpBrowser(const PREF_Group *group)
         name = fallback;
         searchSystemPath(name, myHelpBrowser);
     }
-    if (myHelpBrowser.isEmpty())
+    for (const char *other : {OSgetFallbackBrowser(), theDesktopOpener})
     {
-        name = OSgetFallbackBrowser();
+        if (!myHelpBrowser.isEmpty())
+            break;
+        name = other;
         searchSystemPath(name, myHelpBrowser);
     }
     if (given)

@@ -13,10 +13,12 @@ class PREF_Group;
 // them; a value that is missing or does not read leaves its field at its
 // fallback.
 //
-// The help browser is looked for in the system search path: the one the
-// user chose, else the platform's default browser, else its alternate. A
-// chosen browser that is not there is reported on the terminal at every
-// re-read.
+// The help browser is looked for in the system search path when help is
+// first asked for after a read of the group (a start does not walk the
+// path): the one the user chose, else the platform's default browser, else
+// its alternate, else the desktop's opener ("xdg-open"). A chosen browser
+// that is not there is reported on the terminal at the first request after
+// every re-read.
 //
 // One instance, between start and stop. Main thread only.
 class UI_Settings : public PREF_Cache
@@ -37,8 +39,9 @@ public:
     int getMouseSensitivity() const { return myMouseSensitivity; }
     float getDoubleClickTimeout() const { return myDoubleClickTimeout; }
     float getMarkingMenuDelay() const { return myMarkingMenuDelay; }
-    // The full path of the help browser; null when none was found.
-    const char *getHelpBrowser() const { return orNull(myHelpBrowser); }
+    // The full path of the help browser, searched for at the first call
+    // after a read; null when none was found.
+    const char *getHelpBrowser();
     bool getHelpTagEnable() const { return myHelpTagEnable; }
     float getHelpTagStartTimeout() const { return myHelpTagStartTimeout; }
     float getButtonRepeatDelay() const { return myButtonRepeatDelay; }
@@ -63,11 +66,15 @@ private:
     explicit UI_Settings(const PREF_Template &groupTemplate);
 
     static const char *orNull(const UT_CharString &s) { return s.isEmpty() ? nullptr : s.buffer(); }
-    void findHelpBrowser(const PREF_Group *group);
+    void findHelpBrowser();
 
     int myMouseSensitivity = 3;
     float myDoubleClickTimeout = 0.5f;
     float myMarkingMenuDelay = 0.2f;
+    // The name read from the group ("" for the system default) and, once
+    // searched for, its full path.
+    UT_CharString myHelpBrowserName;
+    bool myHelpBrowserSearched = false;
     UT_CharString myHelpBrowser;
     bool myHelpTagEnable = true;
     float myHelpTagStartTimeout = 1.0f;

@@ -5,6 +5,7 @@
 #include "EXEC_RunFixture.h"
 #include "MSG_OwnedInterface.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -226,3 +227,39 @@ TEST_F(EXECExecutioner, UnplannableListGetsAnError)
 }
 
 } // namespace
+
+// Overlapping requests run at the same time; a plain request taken after
+// them waits until they have ended, the listeners hear one begin and one
+// end for the lot, and an abort stops every one of them.
+TEST_F(EXECExecutioner, OverlappingRequestsRunTogether)
+{
+    for (bool abort : {false, true})
+    {
+        SCOPED_TRACE(abort ? "aborted" : "opened");
+        myOpen = false;
+        Recorder r, listener;
+        exec->addListener(listener.address());
+        EXEC_Gen *first, *second, *plain;
+        const int a = exec->submit(blocker(&first), r.address(), 10, 1, true);
+        const int b = exec->submit(blocker(&second), r.address(), 10, 1, true);
+        const int c = exec->submit(list(&plain), r.address(), 10);
+        ASSERT_TRUE(waitUntil([&] { return first->myRuns > 0 && second->myRuns > 0; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(plain->myRuns, 0);
+        if (abort)
+            exec->abortAll();
+        myOpen = true;
+        const size_t answers = abort ? 2 : 3;
+        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == answers; }));
+        std::vector<std::string> got = r.myReceived;
+        std::sort(got.begin(), got.begin() + 2);
+        const std::string kind = abort ? "exec_notify userabort " : "exec_notify alldone ";
+        std::vector<std::string> want{kind + std::to_string(a), kind + std::to_string(b)};
+        if (!abort)
+            want.push_back("exec_notify alldone " + std::to_string(c));
+        EXPECT_EQ(got, want);
+        ASSERT_TRUE(waitUntil([&] { return listener.count("execend") == (abort ? 1 : 2); }));
+        EXPECT_EQ(listener.count("execbegin"), abort ? 1 : 2);
+        exec->removeListener(listener.address());
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "OS_Directory.h"
 #include "OS_File.h"
+#include "PI_FileMgr.h"
 #include "PI_FileTestSupport.h"
 #include "PI_HostFunctions.h"
 #include "PI_PathCache.h"
@@ -244,6 +245,55 @@ TEST_F(PIPathCache, SearchesTheTreeInPathOrder)
     EXPECT_EQ(fpiFindLocalFile(found, sizeof(found), "", 0, 1), 0);
     EXPECT_EQ(takeErrors(),
               (std::vector<std::string>{"Unknown path to search in", "Empty pattern to search for"}));
+}
+
+// A plain name is looked up with one look at each entry's file of that
+// name, never by listing the entries (a system path can hold thousands of
+// programs); what answers is what the listing would have given: a regular
+// file or a link to one, not a directory of the name. A pattern still
+// lists.
+TEST_F(PIPathCache, PlainNamesAreLookedUpWithoutListing)
+{
+    makeDirs("first/tool");
+    makeDirs("second");
+    makeDirs("third");
+    writeFile(path("second/tool"), "x");
+    writeFile(path("third/tool"), "x");
+    writeFile(path("third/real"), "x");
+    ASSERT_EQ(symlink(path("third/real").c_str(), path("second/linked").c_str()), 0);
+    ASSERT_EQ(symlink(path("missing").c_str(), path("first/dangling").c_str()), 0);
+    setenv("VONK_PLUGIN_PATH", (path("first") + ":" + path("second") + ":" + path("third")).c_str(),
+           1);
+    ASSERT_TRUE(PI_PathCache::start());
+    PI_PathCache *cache = PI_PathCache::get();
+    const int kind = PI_PathCache::PLUGIN_PATH;
+    const struct
+    {
+        const char *name;
+        std::string first, last;
+        bool lists;
+    } cases[] = {
+        {"tool", path("second/tool"), path("third/tool"), false},
+        {"linked", path("second/linked"), path("second/linked"), false},
+        {"dangling", "", "", false},
+        {"absent", "", "", false},
+        {"to*l", path("second/tool"), path("third/tool"), true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const unsigned long before = PI_FileMgr::getListings();
+        UT_CharString first, last;
+        cache->findFile(first, kind, c.name);
+        cache->findPath(last, kind, c.name);
+        EXPECT_STREQ(first.buffer() ? first.buffer() : "", c.first.c_str());
+        EXPECT_STREQ(last.buffer() ? last.buffer() : "", c.last.c_str());
+        if (c.lists)
+            EXPECT_GT(PI_FileMgr::getListings(), before);
+        else
+            EXPECT_EQ(PI_FileMgr::getListings(), before);
+    }
+    EXPECT_TRUE(takeErrors().empty());
 }
 
 TEST_F(PIPathCache, StartUpLoadsEveryPluginBelowThePluginPath)

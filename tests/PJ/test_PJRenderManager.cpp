@@ -14,6 +14,7 @@
 #include "EXEC_Notify.h"
 #include "IM_BlockReuse.h"
 #include "IM_Cache.h"
+#include "IM_Img.h"
 #include "IM_Op.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_OwnedInterface.h"
@@ -33,11 +34,18 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +174,117 @@ public:
         PRM_DeclList list;
         return new OP_Operator("silentop", "Silent Op", &list, nullptr, "SilentNode", 1, 1, 1, 1,
                                0);
+    }
+};
+
+// What the "gate" node's operations do, by frame: hold (until the gate
+// opens, or until as many frames as wanted run at once), fail, or pass their
+// input through. Records how many ran at once and the order they ended in.
+struct Gate
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    int running = 0;
+    int most = 0;
+    std::vector<int> started, ended;
+    // Frames that wait until the frame given has started, and until the
+    // frame given has ended.
+    std::map<int, int> meet, waitFor;
+    // Frames after the first wait until the gate opens.
+    bool holdAfterFirst = false;
+    bool open = false;
+    std::set<int> failing;
+
+    void reset()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        running = most = 0;
+        holdAfterFirst = false;
+        started.clear();
+        ended.clear();
+        meet.clear();
+        waitFor.clear();
+        failing.clear();
+        open = false;
+    }
+};
+Gate theGate;
+
+class GateOp : public IM_Op
+{
+public:
+    explicit GateOp(int frame) : myFrame(frame) {}
+    int getNumInputs() const override { return 1; }
+    bool threadedExecute(int) override { return true; }
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
+    {
+        needed.push_back(wanted);
+        return true;
+    }
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        std::unique_lock<std::mutex> hold(theGate.lock);
+        theGate.most = std::max(theGate.most, ++theGate.running);
+        theGate.changed.notify_all();
+        theGate.started.push_back(myFrame);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto among = [](const std::vector<int> &frames, int frame) {
+            return std::find(frames.begin(), frames.end(), frame) != frames.end();
+        };
+        auto meet = theGate.meet.find(myFrame);
+        if (meet != theGate.meet.end())
+        {
+            const int other = meet->second;
+            theGate.changed.wait_until(hold, until, [&] {
+                return theGate.open || among(theGate.started, other);
+            });
+        }
+        auto after = theGate.waitFor.find(myFrame);
+        if (after != theGate.waitFor.end())
+        {
+            const int other = after->second;
+            theGate.changed.wait_until(hold, until, [&] {
+                return theGate.open || among(theGate.ended, other);
+            });
+        }
+        if (theGate.holdAfterFirst && myFrame > 1)
+            theGate.changed.wait_until(hold, until, [] { return theGate.open; });
+        const bool fails = theGate.failing.count(myFrame) != 0;
+        --theGate.running;
+        theGate.ended.push_back(myFrame);
+        theGate.changed.notify_all();
+        hold.unlock();
+        IM_Img *in = inputs.empty() ? nullptr : inputs[0];
+        if (fails || !in || !result)
+            return false;
+        for (int y = result->getY(); y <= result->getTopY(); ++y)
+            std::memcpy(result->getLineAddr(y), in->getPixelAddr(result->getX(), y),
+                        size_t(result->getBytesPerRow()));
+        return true;
+    }
+
+private:
+    int myFrame;
+};
+
+class GateNode : public COP_Node
+{
+public:
+    GateNode(const char *name, OP_Node *parent, OP_Operator *op) : COP_Node(name, parent, op) {}
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override
+    {
+        EXEC_ProcessNode *input = getInputOp(0, context, list);
+        const int frame = int(std::lround(float(context.getFrame())));
+        return input ? addStep(list, new GateOp(frame), {input}) : nullptr;
+    }
+    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
+    {
+        return new GateNode(name, parent, op);
+    }
+    static OP_Operator *define()
+    {
+        PRM_DeclList list;
+        return new OP_Operator("gate", "Gate", &list, nullptr, "GateNode", 1, 1, 1, 1, 0);
     }
 };
 
@@ -590,14 +709,15 @@ TEST_F(PJRenderManager, RequestDuringARenderRestarts)
     delete myManager->handleMessage(&onlyB);
     waitFinished(2);
     std::vector<std::string> lines = takeLines();
-    // The first render ends without a message after its first frame, then
-    // b renders its two frames alone.
+    // The first render ends without a message after the frames it had in
+    // flight, then b renders its two frames alone.
     auto first = std::find(lines.begin(), lines.end(), "finished");
     ASSERT_NE(first, lines.end());
     EXPECT_EQ(std::vector<std::string>(first + 1, lines.end()),
               (std::vector<std::string>{"start 1 b", "done 1", "start 2 b", "done 2",
                                         "finished"}));
-    EXPECT_FALSE(exists("a.0002.tif"));
+    // No frame was built after the abort.
+    EXPECT_FALSE(exists("a.0003.tif"));
 
     EXEC_Notify late(EXEC_Notify::ALLDONE);
     for (unsigned number = 0; number < 10; ++number)
@@ -679,4 +799,238 @@ TEST_F(PJRenderManager, RoundTripProjectRendersItsFrames)
                   std::vector<uint8_t>(colour, colour + 3));
         TIFFClose(tif);
     }
+}
+
+namespace {
+
+void
+addGateType()
+{
+    COP_Table::get()->add(new OP_Creator(&GateNode::create, &GateNode::define, nullptr));
+}
+
+// A sequence in.$F4.tif of 8 x 6 frames of one grey each (frame f: 20 f),
+// the frames given, through a gate node into an output writing
+// out.$F4.tif over the range.
+COP_ImageOut *
+addGatedOutput(PJ_Project *project, const std::string &dir, int begin, int end,
+               const std::vector<int> &frames)
+{
+    for (int f : frames)
+    {
+        const uint8_t grey[3] = {uint8_t(20 * f), uint8_t(20 * f + 1), uint8_t(20 * f + 2)};
+        char name[32];
+        std::snprintf(name, sizeof(name), "/in.%04d.tif", f);
+        writeTiff(dir + name, 8, 6, grey);
+    }
+    COP_Network *net = project->getNetwork();
+    OP_Node *in = net->createChild("imagein", "in");
+    OP_Node *gate = net->createChild("gate", "gate");
+    auto *out = dynamic_cast<COP_ImageOut *>(net->createChild("imageout", "out"));
+    if (!in || !gate || !out)
+        return nullptr;
+    gate->setInput(0, in);
+    out->setInput(0, gate);
+    auto set = [](OP_Node *node, const char *parm, const UT_Value &value) {
+        PRM_Parm *p = node->getParm(parm);
+        return p && node->setParmValue(p->getId(), value, UT_Frame(1.0f), true);
+    };
+    set(in, "full.file_info.file_id", UT_Value((dir + "/in.$F4.tif").c_str()));
+    set(out, "path.file_id", UT_Value((dir + "/out.$F4.tif").c_str()));
+    set(out, "range.begin", UT_Value(begin));
+    set(out, "range.end", UT_Value(end));
+    return out;
+}
+
+std::string
+frameFile(int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "out.%04d.tif", frame);
+    return name;
+}
+
+// The names in the directory that are neither inputs nor outputs of a
+// frame: what a render left behind.
+std::vector<std::string>
+strayFiles(const std::string &dir)
+{
+    std::vector<std::string> stray;
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+    {
+        const std::string name = entry.path().filename().string();
+        const bool frame = name.size() == 12 && name.compare(name.size() - 4, 4, ".tif") == 0 &&
+                           (name.rfind("in.", 0) == 0 || name.rfind("out.", 0) == 0);
+        const bool input = name.size() == 11 && name.rfind("in.", 0) == 0;
+        if (!frame && !input && name.find(".vonk") == std::string::npos)
+            stray.push_back(name);
+    }
+    return stray;
+}
+
+} // namespace
+
+// Frames are in flight together; whatever order they end in, their progress
+// comes in frame order, and the files hold the same bytes as when the frames
+// are rendered one at a time.
+TEST_F(PJRenderManager, FramesInFlightReportInFrameOrder)
+{
+    addGateType();
+    ASSERT_NE(addGatedOutput(myProject, myDir, 1, 5, {1, 2, 3, 4, 5}), nullptr);
+    deliver();
+    const std::vector<std::string> lines{
+        "start 1 out", "done 1", "start 2 out", "done 2", "start 3 out", "done 3",
+        "start 4 out", "done 4", "start 5 out", "done 5", "finished"};
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+
+    theGate.reset();
+    // Frames 2 and 3 run at once, and frame 2 ends only after frame 3.
+    theGate.meet[3] = 2;
+    theGate.waitFor[2] = 3;
+    render(all);
+    EXPECT_EQ(takeLines(), lines);
+    EXPECT_EQ(theGate.most, 2);
+    ASSERT_GE(theGate.ended.size(), 3u);
+    EXPECT_EQ(std::vector<int>(theGate.ended.begin(), theGate.ended.begin() + 3),
+              (std::vector<int>{1, 3, 2}));
+    std::vector<std::string> inFlight;
+    for (int f = 1; f <= 5; ++f)
+        inFlight.push_back(readFile(path(frameFile(f))));
+
+    // One thread: one frame at a time.
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(1));
+    theGate.reset();
+    render(all);
+    EXPECT_EQ(takeLines(), lines);
+    EXPECT_EQ(theGate.most, 1);
+    for (int f = 1; f <= 5; ++f)
+    {
+        SCOPED_TRACE(f);
+        const std::string bytes = readFile(path(frameFile(f)));
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes, inFlight[size_t(f - 1)]);
+        // Each frame holds its own input.
+        EXPECT_NE(bytes, inFlight[size_t(f % 5)]);
+    }
+    EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
+}
+
+// The failure rules with frames in flight: the frames before the failed
+// one are written and reported, the render ends with the failure's
+// message, and no temporary file is left.
+TEST_F(PJRenderManager, FailuresWithFramesInFlight)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<int> inputs;
+        int failing;        // the frame whose operation fails, 0 for none
+        bool overwriteOff;  // out.0003.tif exists and overwrite is off
+        std::vector<std::string> lines;
+        const char *finished;  // what the last line starts with
+    } cases[] = {
+        {"the input of frame 3 is missing", {1, 2, 4, 5}, 0, false,
+         {"start 1 out", "done 1", "start 2 out", "done 2"}, "finished: "},
+        {"the operation of frame 3 fails", {1, 2, 3, 4, 5}, 3, false,
+         {"start 1 out", "done 1", "start 2 out", "done 2", "start 3 out",
+          "failed 3: Image Out node 'out' wrote no image for frame 3"},
+         "finished: Image Out node 'out' wrote no image for frame 3"},
+        {"overwrite off, frame 3 exists", {1, 2, 3, 4, 5}, 0, true,
+         {"start 1 out", "done 1", "start 2 out", "done 2"}, "finished: Unable to write file '"},
+    };
+    addGateType();
+    int n = 0;
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        COP_Network *net = myProject->getNetwork();
+        for (const char *name : {"out", "gate", "in"})
+            if (OP_Node *node = net->findChild(name))
+            {
+                net->removeChild(node);
+                node->notifyDeleted();
+                delete node;
+            }
+        deliver();
+        const std::string sub = "case" + std::to_string(++n);
+        std::filesystem::create_directories(path(sub));
+        COP_ImageOut *out = addGatedOutput(myProject, path(sub), 1, 5, c.inputs);
+        ASSERT_NE(out, nullptr);
+        if (c.overwriteOff)
+        {
+            ASSERT_TRUE(set(out, "overwrite", UT_Value(0)));
+            writeFile(path(sub + "/out.0003.tif"), "kept");
+        }
+        deliver();
+        theGate.reset();
+        if (c.failing)
+            theGate.failing.insert(c.failing);
+        OP_ActionRender all(OP_ACTION_RENDER_START);
+        render(all);
+        std::vector<std::string> lines = takeLines();
+        ASSERT_EQ(lines.size(), c.lines.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), c.lines);
+        EXPECT_EQ(lines.back().rfind(c.finished, 0), 0u) << lines.back();
+        for (int f : {1, 2})
+            EXPECT_EQ(tiffSize(sub + "/" + frameFile(f)), std::make_pair(8u, 6u)) << f;
+        if (c.overwriteOff)
+            EXPECT_EQ(readFile(path(sub + "/out.0003.tif")), "kept");
+        else
+            EXPECT_FALSE(exists(sub + "/" + frameFile(3)));
+        // Nothing after a frame that failed while it was built is built.
+        if (!c.failing)
+        {
+            for (int f : {4, 5})
+                EXPECT_FALSE(exists(sub + "/" + frameFile(f))) << f;
+        }
+        EXPECT_EQ(strayFiles(path(sub)), std::vector<std::string>{});
+        EXPECT_FALSE(myManager->isRendering());
+    }
+}
+
+// A stop (as the batch programs' signal handling makes it: the executioner
+// aborts everything) while three frames are in flight ends the render with
+// the frames before them written and no temporary file left.
+TEST_F(PJRenderManager, StopWithThreeFramesInFlightLeavesNoTemporary)
+{
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(4));
+    addGateType();
+    ASSERT_NE(addGatedOutput(myProject, myDir, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}), nullptr);
+    deliver();
+    theGate.reset();
+    theGate.holdAfterFirst = true;
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    const int target = myRecorder->myFinished + 1;
+    delete myManager->handleMessage(&all);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;)
+    {
+        deliver();
+        {
+            std::lock_guard<std::mutex> hold(theGate.lock);
+            if (theGate.running >= 3)
+                break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "three frames never ran at once";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The temporaries of the frames in flight are there now.
+    EXPECT_FALSE(strayFiles(myDir).empty());
+    EXEC_Executioner::get()->abortAll();
+    {
+        std::lock_guard<std::mutex> hold(theGate.lock);
+        theGate.open = true;
+        theGate.changed.notify_all();
+    }
+    waitFinished(target);
+    std::vector<std::string> lines = takeLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2),
+              (std::vector<std::string>{"start 1 out", "done 1"}));
+    EXPECT_EQ(lines.back(), "finished");
+    EXPECT_EQ(tiffSize(frameFile(1)), std::make_pair(8u, 6u));
+    EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
+    EXPECT_FALSE(myManager->isRendering());
 }

@@ -2,6 +2,7 @@
 // fallbacks, the help-browser lookup in the system search path, autosave
 // directory, the help-tag switch.
 
+#include "PI_FileMgr.h"
 #include "PI_FileTestSupport.h"
 #include "PI_PathCache.h"
 #include "PREF_Group.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -51,7 +53,7 @@ protected:
     void setSystemPath(const std::vector<std::string> &programs)
     {
         std::string bin = path("bin");
-        for (const char *name : {"netscape", "konqueror", "mybrowser"})
+        for (const char *name : {"netscape", "konqueror", "xdg-open", "mybrowser"})
             remove((bin + "/" + std::string(name)).c_str());
         for (const std::string &name : programs)
         {
@@ -97,6 +99,13 @@ protected:
     {
         const char *p = UI_Settings::get()->getHelpBrowser();
         return p ? p : "(none)";
+    }
+    // The browser as a help request finds it, and what the search printed.
+    static std::pair<std::string, std::string> askBrowser()
+    {
+        testing::internal::CaptureStdout();
+        std::string found = browser();
+        return {found, testing::internal::GetCapturedStdout()};
     }
 };
 
@@ -270,9 +279,10 @@ TEST_F(UISettings, RangedValuesAreClamped)
     }
 }
 
-// The browser chosen, else the default, else the alternate, in the system
-// search path; what each re-read prints. The cases run one after the
-// other on one instance, so a path found before must not linger.
+// The browser chosen, else the default, else the alternate, else the
+// desktop's opener, in the system search path; what the first request after
+// each read prints. The cases run one after the other on one instance, so a
+// path found before must not linger.
 TEST_F(UISettings, HelpBrowserLookup)
 {
     start();
@@ -289,32 +299,61 @@ TEST_F(UISettings, HelpBrowserLookup)
          "Unable to find help browser 'netscape' in path, using alternate browser "
          "'konqueror'\n",
          "konqueror"},
+        {{"xdg-open"}, "",
+         "Unable to find help browser 'netscape' in path, using alternate browser "
+         "'xdg-open'\n",
+         "xdg-open"},
         {{"netscape", "mybrowser"}, "mybrowser", "", "mybrowser"},
         {{"netscape"}, "mybrowser",
          "Unable to find help browser 'mybrowser' in path, using alternate browser "
          "'netscape'\n",
          "netscape"},
-        {{"konqueror"}, "mybrowser",
+        {{"konqueror", "xdg-open"}, "mybrowser",
          "Unable to find help browser 'mybrowser' in path, using alternate browser "
          "'konqueror'\n",
          "konqueror"},
+        {{"xdg-open"}, "mybrowser",
+         "Unable to find help browser 'mybrowser' in path, using alternate browser "
+         "'xdg-open'\n",
+         "xdg-open"},
         {{}, "mybrowser", "Unable to find help browser 'mybrowser' in path\n", nullptr},
         {{}, "", "Unable to find help browser 'netscape' in path\n", nullptr},
-        // The system default looks for the default and the alternate,
-        // silently.
+        // The system default looks for the default, the alternate and the
+        // opener, silently.
         {{"mybrowser", "konqueror"}, "<System Default>", "", "konqueror"},
         {{"mybrowser", "netscape", "konqueror"}, "<System Default>", "", "netscape"},
+        {{"mybrowser", "xdg-open"}, "<System Default>", "", "xdg-open"},
         {{"mybrowser"}, "<System Default>", "", nullptr},
     };
     for (const Case &c : cases)
     {
+        SCOPED_TRACE(std::string("chosen '") + c.chosen + "'");
         setSystemPath(c.programs);
-        set("Help Browser", c.chosen);
-        EXPECT_EQ(reread(), c.printed) << c.chosen;
-        EXPECT_EQ(browser(), c.found ? path("bin/") + c.found : "(none)") << c.chosen;
-        // Every re-read tells again.
-        EXPECT_EQ(reread(), c.printed) << c.chosen;
+        // Reading the group searches nothing and prints nothing.
+        EXPECT_EQ(set("Help Browser", c.chosen), "");
+        EXPECT_EQ(reread(), "");
+        const std::string found = c.found ? path("bin/") + c.found : "(none)";
+        EXPECT_EQ(askBrowser(), std::make_pair(found, std::string(c.printed)));
+        // Once searched, the answer stands until the next read.
+        EXPECT_EQ(askBrowser(), std::make_pair(found, std::string()));
+        EXPECT_EQ(reread(), "");
+        EXPECT_EQ(askBrowser(), std::make_pair(found, std::string(c.printed)));
     }
+}
+
+// Starting makes no search: a browser put in the path after the start is
+// the one the first help request finds, and the lookup is one look per
+// path entry, never a listing of the directory.
+TEST_F(UISettings, HelpBrowserIsSoughtWhenFirstAskedFor)
+{
+    const unsigned long listings = PI_FileMgr::getListings();
+    EXPECT_EQ(start(), "");
+    setSystemPath({"konqueror"});
+    EXPECT_EQ(askBrowser(),
+              std::make_pair(path("bin/konqueror"),
+                             std::string("Unable to find help browser 'netscape' in path, using "
+                                         "alternate browser 'konqueror'\n")));
+    EXPECT_EQ(PI_FileMgr::getListings(), listings);
 }
 
 TEST_F(UISettings, HelpTagSwitch)
@@ -322,8 +361,7 @@ TEST_F(UISettings, HelpTagSwitch)
     start();
     UI_Settings *s = UI_Settings::get();
     ASSERT_TRUE(s->getHelpTagEnable());
-    // The value changes, and its change notice brings it to the field
-    // (the re-read tells again of the missing browser).
+    // The value changes, and its change notice brings it to the field.
     testing::internal::CaptureStdout();
     UI_Settings::setHelpTagEnable(false);
     bool on = true;
@@ -332,9 +370,8 @@ TEST_F(UISettings, HelpTagSwitch)
     EXPECT_FALSE(s->getHelpTagEnable());
     UI_Settings::setHelpTagEnable(true);
     EXPECT_TRUE(s->getHelpTagEnable());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Unable to find help browser 'netscape' in path\n"
-              "Unable to find help browser 'netscape' in path\n");
+    // Re-reading searches for no browser: nothing is printed.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     // Without the group nothing happens.
     UI_Settings::stop();

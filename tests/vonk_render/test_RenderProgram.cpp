@@ -706,8 +706,9 @@ TEST_F(RenderProjects, UnpremultiplyUndoesPremultiply)
 }
 
 // A hang-up, interrupt or terminate signal in the middle of a render ends
-// it after the frame in flight: status 128 + the signal, no temporary file
-// left, every frame written whole.
+// it after the frames in flight (with four processors, three frames are in
+// flight when frame 2 is reported): status 128 + the signal, no temporary
+// file left, every frame written whole.
 TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
 {
     std::ofstream(myDir + "/long.vonk")
@@ -718,7 +719,8 @@ TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
     {
         SCOPED_TRACE(sig);
-        Result r = run(theRender, {"long.vonk"}, {}, sig, "Rendering 'o' frame 2 ");
+        Result r = run(theRender, {"--processors", "4", "long.vonk"}, {}, sig,
+                       "Rendering 'o' frame 2 ");
         EXPECT_EQ(r.status, 128 + sig) << r.output;
         int frames = 0;
         for (int f = 1; f <= 5000; ++f)

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# How vonk_render's whole jobs scale with the processors it is given, on
+# 2048x1556 sequences of FRAMES frames (default 20), every frame read from
+# a file of its own:
+#
+#   1. Compute chain, 8-bit: read, gamma, blur 0.05, brightness, resize
+#      0.25, write; --processors 1, 2, 4, 8 and one per core; the speed-up
+#      of each over 1 (goal: at least 8 on 15 processors).
+#   2. Whole-jobs chain, 8-bit: read, over a colour, gamma, blur, resize,
+#      write; 1 against one per core (goal: at least 6).
+#   3. Float read-write: read, write; 1 and one per core against cp of the
+#      same files (goal: within 1.3 of cp, and never slower on every core
+#      than on 1).
+#   4. Peak resident size of the compute chain at one per core, 2 frames
+#      against FRAMES frames (goal: within 1.1), and 6 frames (more than
+#      the frames a render keeps in flight) against FRAMES frames.
+#
+# Runs are interleaved (every configuration once per round, RUNS rounds,
+# default 5) and each figure is the median of its runs; the load average
+# is printed with them. Nothing is asserted: the machine may be busy.
+#   bench/render_scaling.sh [build directory]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-${VONK_BUILD_DIR:-$top/build}}" && pwd)
+render=$build/gbin/bin/vonk_render
+cores=$(nproc)
+frames=${FRAMES:-20}
+runs=${RUNS:-5}
+[ -x "$render" ] || { echo "No $render: build first" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time (package time) is needed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# run NAME COMMAND...: one timed run, its seconds appended to NAME.t and
+# its peak resident kilobytes to NAME.m.
+run() {
+  local name=$1 start end
+  shift
+  start=$(date +%s.%N)
+  /usr/bin/time -o time.log -f '%M' "$@" >run.log 2>&1 || { cat run.log >&2; exit 1; }
+  end=$(date +%s.%N)
+  awk "BEGIN { print $end - $start }" >>"$name.t"
+  tail -1 time.log >>"$name.m"
+}
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2);
+  print (NR % 2) ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
+ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
+
+# The inputs, made by vonk_render itself: 8-bit and float colour frames,
+# each frame a file of its own (copies, so that no read is a cached link).
+cat >inputs.vonk <<PROJECT
+version 2.2 "01-May-2002";
+src = color(  )
+{
+  color.red: 0.9;
+  color.green: 0.5;
+  color.blue: 0.1;
+  size.width: 2048;
+  size.height: 1556;
+  bit_depth: 0;
+}
+a = imageout( src )
+{
+  path.format: tiff;
+  path.file_id: "in8.\$F4.tif";
+  range.begin: 1;
+  range.end: 1;
+}
+fsrc = color(  )
+{
+  color.red: 0.2;
+  color.green: 0.6;
+  color.blue: 0.8;
+  size.width: 2048;
+  size.height: 1556;
+  bit_depth: 2;
+}
+b = imageout( fsrc )
+{
+  path.format: tiff;
+  path.file_id: "inf.\$F4.tif";
+  range.begin: 1;
+  range.end: 1;
+}
+PROJECT
+"$render" --terse inputs.vonk >inputs.log || { cat inputs.log; exit 1; }
+for ((f = 2; f <= frames; ++f)); do
+  n=$(printf '%04d' "$f")
+  cp in8.0001.tif "in8.$n.tif"
+  cp inf.0001.tif "inf.$n.tif"
+done
+
+compute() { # frames
+  cat <<PROJECT
+version 2.2 "01-May-2002";
+a = imagein(  )
+{
+  full.file_info.file_id: "in8.\$F4.tif";
+}
+g = gamma( a )
+{
+  gamma: 2.2;
+}
+soft = blur( g )
+{
+  kernel_size: 0.05;
+}
+lit = brightness( soft )
+{
+  brightness: 1.2;
+}
+small = resize( lit )
+{
+  size.width: 0.25;
+  size.height: 0.25;
+}
+out = imageout( small )
+{
+  path.format: tiff;
+  path.file_id: "compute.\$F4.tif";
+  range.begin: 1;
+  range.end: $1;
+}
+PROJECT
+}
+compute "$frames" >compute.vonk
+compute 2 >compute2.vonk
+compute 6 >compute6.vonk
+
+cat >whole.vonk <<PROJECT
+version 2.2 "01-May-2002";
+a = imagein(  )
+{
+  full.file_info.file_id: "in8.\$F4.tif";
+}
+bg = color(  )
+{
+  color.red: 0.1;
+  color.green: 0.3;
+  color.blue: 0.7;
+  size.width: 2048;
+  size.height: 1556;
+}
+comp = over( a, bg )
+{
+}
+g = gamma( comp )
+{
+  gamma: 2.2;
+}
+soft = blur( g )
+{
+  kernel_size: 0.01;
+}
+half = resize( soft )
+{
+  size.width: 0.5;
+  size.height: 0.5;
+}
+out = imageout( half )
+{
+  path.format: tiff;
+  path.file_id: "whole.\$F4.tif";
+  range.begin: 1;
+  range.end: $frames;
+}
+PROJECT
+
+cat >rwf.vonk <<PROJECT
+version 2.2 "01-May-2002";
+a = imagein(  )
+{
+  full.file_info.file_id: "inf.\$F4.tif";
+}
+out = imageout( a )
+{
+  path.format: tiff;
+  path.file_id: "rwf.\$F4.tif";
+  range.begin: 1;
+  range.end: $frames;
+}
+PROJECT
+
+counts=(1 2 4 8 "$cores")
+mkdir -p cpout
+for ((r = 0; r < runs; ++r)); do
+  for p in "${counts[@]}"; do
+    run "compute.$p" "$render" --processors "$p" --terse compute.vonk
+  done
+  run compute2 "$render" --processors "$cores" --terse compute2.vonk
+  run compute6 "$render" --processors "$cores" --terse compute6.vonk
+  for p in 1 "$cores"; do
+    run "whole.$p" "$render" --processors "$p" --terse whole.vonk
+    rm -f rwf.*.tif
+    run "rwf.$p" "$render" --processors "$p" --terse rwf.vonk
+  done
+  rm -f cpout/*
+  run cp cp inf.*.tif cpout/
+done
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $cores cores; medians of $runs interleaved runs"
+echo "== compute chain, 8-bit, $frames frames"
+one=$(median compute.1.t)
+for p in "${counts[@]}"; do
+  t=$(median "compute.$p.t")
+  printf -- '--processors %2d: %.3f s, speed-up %s\n' "$p" "$t" "$(ratio "$one" "$t")"
+done
+echo "   (goal: at least 8 on 15 processors)"
+echo "== whole-jobs chain, 8-bit, $frames frames"
+w1=$(median whole.1.t)
+wn=$(median "whole.$cores.t")
+printf -- '--processors 1: %.3f s; --processors %d: %.3f s; speed-up %s (goal: at least 6)\n' \
+  "$w1" "$cores" "$wn" "$(ratio "$w1" "$wn")"
+echo "== float read-write, $frames frames"
+r1=$(median rwf.1.t)
+rn=$(median "rwf.$cores.t")
+c=$(median cp.t)
+printf 'cp: %.3f s; --processors 1: %.3f s (%s of cp); --processors %d: %.3f s (%s of cp)\n' \
+  "$c" "$r1" "$(ratio "$r1" "$c")" "$cores" "$rn" "$(ratio "$rn" "$c")"
+echo "   (goal: within 1.3 of cp, and --processors $cores no slower than 1: $(ratio "$rn" "$r1"))"
+echo "== peak memory, compute chain, --processors $cores"
+m2=$(median compute2.m)
+mn=$(median "compute.$cores.m")
+m6=$(median compute6.m)
+printf '2 frames: %s KB; %d frames: %s KB; ratio %s (goal: within 1.1)\n' "$m2" "$frames" "$mn" \
+  "$(ratio "$mn" "$m2")"
+printf '6 frames: %s KB; %d frames: %s KB; ratio %s\n' "$m6" "$frames" "$mn" "$(ratio "$mn" "$m6")"
