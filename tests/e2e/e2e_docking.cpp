@@ -1,5 +1,6 @@
 // Views moved with the mouse, as a user rearranges vonk_gui's main window
-// on a project of one colour source (tests/e2e/data/docking.vonk: the
+// on a project of a colour source and an image output
+// (tests/e2e/data/docking.vonk: the
 // viewer across the top, the node panel and the worksheet side by side
 // below it, on a 1280 x 1024 screen):
 //   - the viewer's split button dragged out of the viewer onto the right
@@ -9,7 +10,9 @@
 //     the two.
 // After each drop the viewer's black canvas is read back where the view
 // now is and not where it was, and the layout saved with the project
-// (Ctrl+S) names one viewer, placed as dropped.
+// (Ctrl+S) names one viewer, placed as dropped. Last, "Render > Open New
+// Render Panel" opens a window wide enough for the output's rows: the
+// folder button at the end of its "Output Path" row shows inside it.
 
 #include "E2E_Child.h"
 #include "E2E_Scene.h"
@@ -36,6 +39,7 @@ public:
 
     int moveBySplitButton();
     int swapByTitle();
+    int renderPanel();
 
 private:
     bool isBlack(int x, int y)
@@ -144,6 +148,63 @@ Docking::swapByTitle()
     return 0;
 }
 
+int
+Docking::renderPanel()
+{
+    myScene.say("render panel");
+    Display *d = myX.display();
+    const Window main = myScene.findWindowPrefix("VONK : ");
+    myX.click(myRoot, 216, 16);
+    // "Open New Render Panel" is the second item of the "Render" menu.
+    waitFor(1, [] { return false; });
+    myX.click(myRoot, 250, 51);
+    // The panel is a second window of the program's title.
+    Window panel = 0;
+    waitFor(10, [&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d, myRoot, &root, &parent, &children, &n))
+            return false;
+        for (unsigned i = 0; i < n && !panel; ++i)
+        {
+            char *title = nullptr;
+            if (children[i] != main && myX.isMapped(children[i]) &&
+                XFetchName(d, children[i], &title) && title)
+            {
+                if (std::string(title).rfind("VONK : ", 0) == 0)
+                    panel = children[i];
+                XFree(title);
+            }
+        }
+        if (children)
+            XFree(children);
+        return panel != 0;
+    });
+    if (!panel)
+        return myScene.fail("\"Open New Render Panel\" opened no window");
+    // The folder button ends the "Output Path" row, about 140 pixels down:
+    // its yellow shows within 40 pixels of the window's right edge.
+    auto folderShown = [&] {
+        int width = 0, height = 0;
+        if (!myX.getSize(panel, width, height) || width < 40 || height < 160)
+            return false;
+        for (unsigned long c : myX.readArea(panel, width - 40, 120, 40, 40))
+            if (((c >> 16) & 0xff) > 180 && ((c >> 8) & 0xff) > 140 && (c & 0xff) < 100)
+                return true;
+        return false;
+    };
+    if (!waitFor(10, folderShown))
+    {
+        int width = 0, height = 0;
+        myX.getSize(panel, width, height);
+        return myScene.fail("the render panel (" + std::to_string(width) + " x " +
+                            std::to_string(height) +
+                            ") cuts off the end of its rows: no folder button at the end of "
+                            "\"Output Path\"");
+    }
+    return 0;
+}
+
 } // namespace
 
 int
@@ -159,6 +220,8 @@ main(int argc, char **argv)
     if (int status = run.moveBySplitButton())
         return status;
     if (int status = run.swapByTitle())
+        return status;
+    if (int status = run.renderPanel())
         return status;
     return scene.pass();
 }
