@@ -8,6 +8,7 @@
 #include "CE_WorkArea.h"
 #include "CIV_ExecSubmit.h"
 #include "COPUI_Environment.h"
+#include "COPUI_Request.h"
 #include "COP_Retime.h"
 #include "COP_RetimeFile.h"
 #include "EXEC_ErrorNotify.h"
@@ -29,6 +30,7 @@
 #include "NP_State.h"
 #include "OP_Action.h"
 #include "OP_ActionSaveLoad.h"
+#include "OP_ActionSampleRange.h"
 #include "OP_Operator.h"
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
@@ -147,6 +149,7 @@ CAP_RetimingDialog::CAP_RetimingDialog(COPUI_Environment *environment, UI_Feel *
                                 myType);
         myNode->addListener(getAddress());
     }
+    giveNodeRange();
     myCurveState = new CE_State(myEnvironment);
     myCurveState->setFollowingSelection(false);
     myPanelState = new NP_State(myEnvironment);
@@ -242,7 +245,7 @@ CAP_RetimingDialog::buildContents()
     // The parameter panel keeps its natural width, so that no field of it
     // runs under the curve; the curve and the key list share the rest two
     // to one.
-    for (float share : {-1.0f, -1.0f, 0.5f, -1.0f, 0.25f})
+    for (float share : {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f})
         shares->appendShare(share);
     for (UI_Feel *feel : {static_cast<UI_Feel *>(contents), static_cast<UI_Feel *>(left),
                           static_cast<UI_Feel *>(curves), static_cast<UI_Feel *>(keys)})
@@ -304,6 +307,19 @@ CAP_RetimingDialog::takeProjectRange(bool notify)
 }
 
 void
+CAP_RetimingDialog::giveNodeRange()
+{
+    // The node makes its curve the identity over the range, in frames,
+    // unless the user has set the curve; choosing the input sequence later
+    // does the same with the sequence's range.
+    if (!myNode)
+        return;
+    OP_ActionSampleRange range(getAddress(), OP_ACTION_SET_SAMPLE_RANGE, myStart.getInt(),
+                               std::max(myStart.getInt(), myEnd.getInt()), 1);
+    COPUI_Request(getAddress()).send(range, myNode->getAddress());
+}
+
+void
 CAP_RetimingDialog::open()
 {
     PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
@@ -311,6 +327,7 @@ CAP_RetimingDialog::open()
     {
         myNode->setName(textOf(project->getName()).c_str());
         takeProjectRange(true);
+        giveNodeRange();
     }
     SI_DialogWindow::open();
 }

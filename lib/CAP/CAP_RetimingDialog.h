@@ -105,6 +105,8 @@ private:
 
     void buildContents();
     void takeProjectRange(bool notify);
+    // Gives the node the output range as its sample range.
+    void giveNodeRange();
     void showErrors(const std::string &text);
     bool makeFlowmoticOps(const std::string &inFile, const std::string &inMgr,
                           const std::string &outFile, const std::string &outMgr,
