@@ -157,6 +157,8 @@ CAP_RetimingDialog::CAP_RetimingDialog(COPUI_Environment *environment, UI_Feel *
     myPanelState->setEmbedded(true);
     mySavePath.addInterest(this,
                            static_cast<UI_EventMethod>(&CAP_RetimingDialog::savePathChanged));
+    myStart.addInterest(this, static_cast<UI_EventMethod>(&CAP_RetimingDialog::rangeChanged));
+    myEnd.addInterest(this, static_cast<UI_EventMethod>(&CAP_RetimingDialog::rangeChanged));
     myLoadPath.addInterest(this,
                            static_cast<UI_EventMethod>(&CAP_RetimingDialog::loadPathChanged));
     myBrowser = new SI_FileBrowser(nullptr, new cap_RetimeExtList, nullptr, nullptr, false,
@@ -179,6 +181,8 @@ CAP_RetimingDialog::~CAP_RetimingDialog()
         myNode->removeListener(getAddress());
     mySavePath.removeInterest(this);
     myLoadPath.removeInterest(this);
+    myStart.removeInterest(this);
+    myEnd.removeInterest(this);
     delete myBrowser;
     myBrowser = nullptr;
     // The panel, the curve and the fields show the states, the node and
@@ -320,6 +324,15 @@ CAP_RetimingDialog::giveNodeRange()
 }
 
 void
+CAP_RetimingDialog::rangeChanged(UI_Event *event)
+{
+    // A curve the user has not set follows the Start and End fields; one
+    // read from a settings file stays as it was read.
+    if (event && event->getReason() == UI_VALUE_CHANGED && myCurveFollowsRange)
+        giveNodeRange();
+}
+
+void
 CAP_RetimingDialog::open()
 {
     PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
@@ -327,7 +340,6 @@ CAP_RetimingDialog::open()
     {
         myNode->setName(textOf(project->getName()).c_str());
         takeProjectRange(true);
-        giveNodeRange();
     }
     SI_DialogWindow::open();
 }
@@ -413,6 +425,7 @@ CAP_RetimingDialog::load(const char *path)
     {
         UT_QuietErrors errors;
         COP_RetimeFile::read(*myNode, text);
+        myCurveFollowsRange = false;
         if (errors.getErrors().getSeverity() > 1)
             shown = messagesOf(errors.getErrors());
     }

@@ -102,6 +102,7 @@ private:
     void onExec(const EXEC_Notify &note);
     void savePathChanged(UI_Event *event);
     void loadPathChanged(UI_Event *event);
+    void rangeChanged(UI_Event *event);
 
     void buildContents();
     void takeProjectRange(bool notify);
@@ -130,6 +131,8 @@ private:
     SI_FileBrowser *myBrowser = nullptr;
     UI_Value myStart;
     UI_Value myEnd;
+    // The untouched curve follows Start and End until a settings file is read.
+    bool myCurveFollowsRange = true;
     UI_Value mySavePath;
     UI_Value myLoadPath;
 
