@@ -15,8 +15,11 @@
 #include "UI_WindowManager.h"
 #include "UI_WindowReturn.h"
 #include "cap_EditMenuStrip.h"
+#include "RC_Dock.h"
+#include "RC_RenderDialog.h"
 #include "cap_FileMenuStrip.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -245,4 +248,22 @@ CAP_DockStripMainMenu::renderPanelChanged(UI_Event *event)
         return;
     UI_WindowActionOpen view(getAddress(), UI_WindowAction::WINDOW_OPEN, "rendercontrol", nullptr);
     std::unique_ptr<MSG_Message> shown(getInterface().queryMessage(&view, opened->getWindow(0)));
+    // The window is as wide as the render control's rows, as far as the
+    // screen allows: its third of the screen cuts off the end of a row.
+    UI_Feel *top = UI_Feel::castFromAddress(opened->getWindow(0));
+    while (top && top->getParent())
+        top = top->getParent();
+    auto *listed = dynamic_cast<UI_WindowReturn *>(shown.get());
+    auto *control = listed && listed->getNumWindows() == 1
+                        ? dynamic_cast<RC_Dock *>(UI_Feel::castFromAddress(listed->getWindow(0)))
+                        : nullptr;
+    if (!top || !control || !control->getDialog())
+        return;
+    const int missing = control->getDialog()->getMissingWidth();
+    const int width = std::min(top->getRequestedWidth() + missing, w - w / 3);
+    if (width > top->getRequestedWidth())
+    {
+        top->setSize(width, top->getRequestedHeight());
+        top->layout();
+    }
 }

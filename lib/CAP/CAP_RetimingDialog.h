@@ -102,9 +102,12 @@ private:
     void onExec(const EXEC_Notify &note);
     void savePathChanged(UI_Event *event);
     void loadPathChanged(UI_Event *event);
+    void rangeChanged(UI_Event *event);
 
     void buildContents();
     void takeProjectRange(bool notify);
+    // Gives the node the output range as its sample range.
+    void giveNodeRange();
     void showErrors(const std::string &text);
     bool makeFlowmoticOps(const std::string &inFile, const std::string &inMgr,
                           const std::string &outFile, const std::string &outMgr,
@@ -128,6 +131,8 @@ private:
     SI_FileBrowser *myBrowser = nullptr;
     UI_Value myStart;
     UI_Value myEnd;
+    // The untouched curve follows Start and End until a settings file is read.
+    bool myCurveFollowsRange = true;
     UI_Value mySavePath;
     UI_Value myLoadPath;
 

@@ -9,6 +9,14 @@
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
+namespace {
+
+// As wide as the frame and value fields of a key row together: a field of
+// its natural size shows none of the text.
+constexpr int theFieldWidth = 128;
+
+} // namespace
+
 CE_ExpressionEntry::CE_ExpressionEntry(CE_AbsCurve *curve, int segment)
     : SI_Container(true, 1, new UI_LayoutHorizontal(0, 0, 0, 0, false)),
       myCurve(curve),
@@ -19,7 +27,7 @@ CE_ExpressionEntry::CE_ExpressionEntry(CE_AbsCurve *curve, int segment)
     if (FC_Expression *expression = findExpression())
         if (expression->getText(text) && text.buffer())
             myText->setString(text.buffer());
-    myField = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD);
+    myField = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
     myField->setValue(myText);
     addChild(myField);
     myText->addInterest(this, static_cast<UI_EventMethod>(&CE_ExpressionEntry::textChanged));

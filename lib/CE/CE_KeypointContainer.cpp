@@ -13,6 +13,8 @@
 #include "SI_Notify.h"
 #include "UI_ScrollFinite.h"
 
+#include <algorithm>
+
 CE_KeypointContainer::CE_KeypointContainer(CE_State *state)
     : SI_ScrollFinite(nullptr, true, true), myState(state), myContents(getScrollArea())
 {
@@ -42,6 +44,20 @@ CE_KeypointContainer::handleMessage(MSG_Message *msg)
         return nullptr;
     }
     return SI_ScrollFinite::handleMessage(msg);
+}
+
+void
+CE_KeypointContainer::getNaturalSize(int &width, int &height)
+{
+    // The group's indent and the vertical bar beside the rows.
+    constexpr int margin = 60;
+    SI_ScrollFinite::getNaturalSize(width, height);
+    for (UI_Feel *row : myRows)
+    {
+        int w = 0, h = 0;
+        row->getNaturalSize(w, h);
+        width = std::max(width, w + margin);
+    }
 }
 
 void
@@ -81,9 +97,12 @@ CE_KeypointContainer::addCurve(CE_AbsCurve *curve)
             myRows.push_back(expression);
         }
     }
-    group->setExpanded(true);
     auto *hierarchy = new SI_Hierarchy(4, 0);
     hierarchy->addChild(group);
+    // Expanded once the level has given it its folded open-state value:
+    // the rows show at once, and again after every rebuild an edit of a
+    // row makes.
+    group->setExpanded(true);
     myContents->addChild(hierarchy);
     ++myGroups;
     myContents->setLayoutValid(false);

@@ -20,6 +20,10 @@ public:
     ~CE_KeypointContainer() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // At least as wide as its widest row, with room for the group's
+    // indent and the vertical bar, so that a list given its natural width
+    // shows its fields whole.
+    void getNaturalSize(int &width, int &height) override;
 
     void rebuild();
     void addCurve(CE_AbsCurve *curve);

@@ -11,6 +11,14 @@
 
 #include <string>
 
+namespace {
+
+// Fields wide enough for a frame or a value with its decimals: a field of
+// its natural size shows no digit.
+constexpr int theFieldWidth = 64;
+
+} // namespace
+
 CE_KeypointEntry::CE_KeypointEntry(CE_AbsCurve *curve, int index)
     : SI_Container(true, 1, new UI_LayoutHorizontal(0, 0, 0, 0, false)),
       myCurve(curve),
@@ -26,10 +34,10 @@ CE_KeypointEntry::CE_KeypointEntry(CE_AbsCurve *curve, int index)
     myValue->setFloat(value);
     myLabel = new SI_Label(std::to_string(index).c_str(), SI_Looks::LABEL);
     addChild(myLabel);
-    myFrameField = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD);
+    myFrameField = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
     myFrameField->setValue(myFrame);
     addChild(myFrameField);
-    myValueField = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD);
+    myValueField = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD, theFieldWidth);
     myValueField->setValue(myValue);
     addChild(myValueField);
     if (myCurve && !myCurve->hasKeyValues())

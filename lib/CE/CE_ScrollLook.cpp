@@ -33,8 +33,33 @@ CE_ScrollLook::~CE_ScrollLook() = default;
 void
 CE_ScrollLook::getNaturalSize(int &width, int &height)
 {
-    width = myNaturalWidth;
+    width = std::max(myNaturalWidth, getValueLabelsWidth() + 12);
     height = myNaturalHeight;
+}
+
+int
+CE_ScrollLook::getValueLabelsWidth() const
+{
+    const RE_Font *font = getFont();
+    if (!myVertical || !myViewport || !font)
+        return 0;
+    float step;
+    int decimals;
+    myViewport->getValueStep(step, decimals);
+    if (!(std::fabs(step) >= 0.00001f))
+        return 0;
+    float top, bottom;
+    myViewport->getValueRange(top, bottom);
+    // The labels of largest magnitude are those next to the range's ends.
+    int widest = 0;
+    char text[64];
+    for (float v : {top, bottom, top + step, bottom - step})
+    {
+        std::snprintf(text, sizeof(text), "%.*f", decimals,
+                      double(std::floor(v / step + 0.5f) * step));
+        widest = std::max(widest, font->getStringWidth(text));
+    }
+    return widest;
 }
 
 void
@@ -57,7 +82,7 @@ CE_ScrollLook::draw(RE_Render *r, int x, int y, int w, int h, void *)
     int decimals;
     char text[64];
     const int N = myNaturalHeight;
-    const int L = myNaturalWidth;
+    const int L = myVertical ? w : myNaturalWidth;
     if (myVertical)
     {
         myViewport->getValueStep(step, decimals);
@@ -115,7 +140,10 @@ CE_ScrollLook::draw(RE_Render *r, int x, int y, int w, int h, void *)
         myViewport->toPixel(t, 0.0f, px, py);
         std::snprintf(text, sizeof(text), "%.*f", decimals, double(t));
         const int tw = font->getStringWidth(text);
-        r->drawText(7, x + px - tw / 2 - 1, y + 9, tw + 2, textHeight, text);
+        // A label that would run past an end of the axis is left out
+        // rather than cut, which would show another number.
+        if (px - tw / 2 - 1 >= 0 && px - tw / 2 + tw + 1 <= w)
+            r->drawText(7, x + px - tw / 2 - 1, y + 9, tw + 2, textHeight, text);
         r->drawLineI(x + px, y, x + px, y + 10);
     }
     r->drawLineI(x, y, x + w, y);

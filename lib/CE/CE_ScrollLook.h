@@ -15,8 +15,13 @@ public:
     CE_ScrollLook(bool vertical, CE_Viewport *viewport);
     ~CE_ScrollLook() override;
 
-    // Label width + 12, text height + 16.
+    // Label width + 12, text height + 16; the value axis is wider where
+    // the labels of the viewport's value range need it, so that no digit
+    // of a large value is cut off.
     void getNaturalSize(int &width, int &height) override;
+    // The width of the widest value label of the viewport's range; 0 for
+    // the time axis or without a font.
+    int getValueLabelsWidth() const;
     void draw(RE_Render *r, int x, int y, int width, int height, void *data) override;
 
     bool isVertical() const { return myVertical; }

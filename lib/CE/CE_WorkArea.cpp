@@ -51,6 +51,21 @@ CE_WorkArea::layout()
 }
 
 void
+CE_WorkArea::draw(RE_Render &r)
+{
+    // The value axis widens or narrows with its labels (a fit or a pan to
+    // large values): the work area is laid out again first.
+    int w = 0, h = 0;
+    myValueAxis->getNaturalSize(w, h);
+    if (w != myValueAxis->getRequestedWidth() && isLayoutValid())
+    {
+        setLayoutValid(false);
+        layout();
+    }
+    UI_Container::draw(r);
+}
+
+void
 CE_WorkArea::getNaturalSize(int &width, int &height)
 {
     int cw, ch, aw, ah;

@@ -22,6 +22,7 @@ public:
 
     void layout() override;
     void getNaturalSize(int &width, int &height) override;
+    void draw(RE_Render &r) override;
     void createWindow() override;
     // Presses the fit button.
     virtual void fitCurves();

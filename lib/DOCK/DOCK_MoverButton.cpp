@@ -74,22 +74,28 @@ DOCK_MoverButton::leave(RE_Event &event)
 }
 
 void
+DOCK_MoverButton::beginViewDrag(UI_Feel &source, DOCK_Child &view, RE_Event &event, int grabX,
+                                int grabY)
+{
+    source.toWindow(grabX, grabY);
+    // The view's rectangle, brought up to date, in window coordinates.
+    int vx = view.getPlacedX(), vy = view.getPlacedY();
+    int vw = view.getPlacedWidth(), vh = view.getPlacedHeight();
+    if (UI_Feel *parent = view.getParent())
+        parent->toWindow(vx, vy);
+    getOutline()->start(grabX, grabY, vx, vy, vw, vh);
+    source.beginDrag(event, view.getAddress(), getOutline(), nullptr, theDropCursor,
+                     theNoDropCursor);
+}
+
+void
 DOCK_MoverButton::leftPress(RE_Event &event)
 {
     cancelHelpTag();
-    int px = event.getX(), py = event.getY();
-    toWindow(px, py);
     if (!myView)
         return;
-    // The view's rectangle, brought up to date, in window coordinates.
-    int vx = myView->getPlacedX(), vy = myView->getPlacedY();
-    int vw = myView->getPlacedWidth(), vh = myView->getPlacedHeight();
-    if (UI_Feel *parent = myView->getParent())
-        parent->toWindow(vx, vy);
-    getOutline()->start(px, py, vx, vy, vw, vh);
     hideCursor();
-    beginDrag(event, myView->getAddress(), getOutline(), nullptr, theDropCursor,
-              theNoDropCursor);
+    beginViewDrag(*this, *myView, event, event.getX(), event.getY());
 }
 
 void

@@ -30,6 +30,11 @@ public:
     // by stop.
     static DOCK_DNDDrawMove *getOutline();
     static void stop();
+    // Starts dragging the view from the source feel, which takes the grab:
+    // the shared outline starts over the view's rectangle and follows the
+    // pointer from the grab point (the source's coordinates, as the event).
+    static void beginViewDrag(UI_Feel &source, DOCK_Child &view, RE_Event &event, int grabX,
+                              int grabY);
 
 protected:
     void hideCursor();

@@ -21,6 +21,7 @@
 #include "UI_LayoutVertical.h"
 #include "UI_ScrollFinite.h"
 
+#include <algorithm>
 #include <vector>
 
 using Handlers = MSG_Handlers<RC_RenderDialog>;
@@ -87,6 +88,19 @@ MSG_Message *
 RC_RenderDialog::handleMessage(MSG_Message *msg)
 {
     return theHandlers.handle(*this, msg, [&] { return SI_Container::handleMessage(msg); });
+}
+
+int
+RC_RenderDialog::getMissingWidth()
+{
+    if (!myList)
+        return 0;
+    int width = 0, height = 0;
+    myList->getNaturalSize(width, height);
+    int shown = 0;
+    if (UI_Feel *area = myList->getParent())
+        shown = area->getRequestedWidth();
+    return std::max(0, width - shown);
 }
 
 void

@@ -50,6 +50,10 @@ public:
     RC_RenderEntry *getEntry(int index) const;
     SI_Button *getRenderButton() const { return myButton; }
     SI_Container *getList() const { return myList; }
+    // How many pixels the dialog is narrower than its widest row: the
+    // entries' natural width less the width the list is shown in; 0 when
+    // every row fits.
+    int getMissingWidth();
     COPUI_Environment *getEnvironment() const { return myEnvironment; }
 
 private:

@@ -14,9 +14,12 @@
 #include "COPUI_RequestRecorder.h"
 #include "FC_Curve.h"
 #include "FC_Expression.h"
+#include "LO_Look.h"
 #include "MSG_Queue.h"
 #include "OP_Node.h"
 #include "PRM_Parm.h"
+#include "RE_Font.h"
+#include "SI_Expandable.h"
 #include "SI_Label.h"
 #include "SI_Notify.h"
 #include "SI_TextEditField.h"
@@ -144,6 +147,49 @@ TEST_F(CEKeypoints, RowsPerKeyWithTheExpressionAfterItsKey)
     changed();
     EXPECT_EQ(list->getNumGroups(), 1);
     EXPECT_EQ(rows(), (std::vector<std::string>{"key 0 5 0"}));
+}
+
+// The rows show as soon as the list is built and again after a rebuild
+// (every edit makes one); their fields show a six-digit frame whole, and the list
+// asks for the width its rows take.
+TEST_F(CEKeypoints, RowsShowOpenAndReadable)
+{
+    auto *curve = new CE_TestCurve("retime");
+    owned.push_back(curve);
+    curve->addKey(1, 1);
+    curve->addKey(999999, 999999);
+    curve->setSegmentAt(0, new FC_Expression("$F"));
+    state->addCurve(curve);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        changed();
+        ASSERT_EQ(list->getRows().size(), 3u);
+        int listWidth = 0, listHeight = 0;
+        list->getNaturalSize(listWidth, listHeight);
+        for (UI_Feel *row : list->getRows())
+        {
+            auto *group = dynamic_cast<SI_Expandable *>(row->getParent() ? row->getParent()->getParent()
+                                                                         : nullptr);
+            ASSERT_NE(group, nullptr) << "the rows are folded away, pass " << pass;
+            EXPECT_TRUE(group->isExpanded()) << "pass " << pass;
+            int w = 0, h = 0;
+            row->getNaturalSize(w, h);
+            EXPECT_GT(listWidth, w) << "pass " << pass;
+        }
+        auto *last = dynamic_cast<CE_KeypointEntry *>(list->getRows().back());
+        ASSERT_NE(last, nullptr);
+        const RE_Font *font = last->getFrameField()->getLook()
+                                  ? last->getFrameField()->getLook()->getFont()
+                                  : nullptr;
+        const int digits = font ? font->getStringWidth("999999") : 36;
+        for (UI_Feel *field : {static_cast<UI_Feel *>(last->getFrameField()),
+                               static_cast<UI_Feel *>(last->getValueField())})
+        {
+            int w = 0, h = 0;
+            field->getNaturalSize(w, h);
+            EXPECT_GT(w, digits) << "pass " << pass;
+        }
+    }
 }
 
 TEST_F(CEKeypoints, EditingARowSetsTheKeyThroughTheCurveFeel)

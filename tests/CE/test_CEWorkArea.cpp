@@ -39,6 +39,7 @@
 #include "UT_CharString.h"
 #include "UT_Frame.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -202,6 +203,78 @@ TEST_F(CEWorkArea, LongTimeLabelsTakeAWiderStep)
     for (size_t i = 1; i < ticks.size(); ++i)
         EXPECT_GT(ticks[i] - ticks[i - 1], label) << "ticks at " << ticks[i - 1] << " and "
                                                   << ticks[i];
+}
+
+// Values of seven digits: the value axis widens to its widest label, so
+// that no first digit is cut, and the canvas moves aside for it.
+TEST_F(CEWorkArea, LargeValueLabelsWidenTheValueAxis)
+{
+    build();
+    int before = 0, unused = 0;
+    area->getValueAxis()->getNaturalSize(before, unused);
+    state->getViewport().setValueRange(1075000.0f, -86000.0f);
+    beginBlack();
+    area->draw(*r);
+    const std::vector<unsigned long> p = endAndRead();
+    dump(p, "largevalues");
+    const RE_Font *font = area->getValueAxis()->getLook()->getFont();
+    ASSERT_NE(font, nullptr);
+    const int label = font->getStringWidth("1075000");
+    const int axis = area->getValueAxis()->getRequestedWidth();
+    EXPECT_GE(axis, label + 12);
+    EXPECT_GT(axis, before);
+    EXPECT_EQ(area->getCanvas()->getRequestedX(), axis);
+    // The labels start inside the axis, right of its left edge.
+    const unsigned long light = pixelOf(UT_Color(UT_Color::RGB, 0.9f, 0.9f, 0.9f));
+    const int axisHeight = area->getValueAxis()->getRequestedHeight();
+    int leftmost = axis;
+    for (int y = 0; y < axisHeight; ++y)
+        for (int x = 0; x < axis - 11; ++x)
+            if (at(p, x, y) == light)
+                leftmost = std::min(leftmost, x);
+    EXPECT_GT(leftmost, 0);
+    EXPECT_LT(leftmost, axis - 11 - label / 2) << "no long label drawn";
+
+    // Back to small values, the axis narrows again.
+    state->getViewport().setValueRange(1.0f, 0.0f);
+    beginBlack();
+    area->draw(*r);
+    endAndRead();
+    EXPECT_EQ(area->getValueAxis()->getRequestedWidth(), before);
+}
+
+// A label that would run past an end of the time axis is left out: no
+// label pixel touches the axis's ends, whatever the range.
+TEST_F(CEWorkArea, TimeLabelsStayInsideTheAxis)
+{
+    build();
+    area->setGeometry(0, 0, 300, H);
+    area->layout();
+    const unsigned long light = pixelOf(UT_Color(UT_Color::RGB, 0.9f, 0.9f, 0.9f));
+    const struct
+    {
+        float start, end;
+    } ranges[] = {{-5.0f, 100.0f}, {0.0f, 1100000.0f}, {-52500.0f, 1102500.0f}, {13.3f, 14.1f}};
+    for (const auto &range : ranges)
+    {
+        state->getViewport().setTimeRange(range.start, range.end);
+        beginBlack();
+        area->draw(*r);
+        const std::vector<unsigned long> p = endAndRead();
+        const int axisX = area->getTimeAxis()->getRequestedX();
+        const int axisTop = area->getTimeAxis()->getRequestedY();
+        int lit = 0, atEnds = 0;
+        for (int y = axisTop + 11; y < H; ++y)
+            for (int x = axisX; x < 300; ++x)
+                if (at(p, x, y) == light)
+                {
+                    ++lit;
+                    atEnds += x <= axisX + 1 || x >= 298;
+                }
+        EXPECT_GT(lit, 0) << "no label for " << range.start << " to " << range.end;
+        EXPECT_EQ(atEnds, 0) << "a label cut at an end for " << range.start << " to "
+                             << range.end;
+    }
 }
 
 TEST_F(CEWorkArea, AxesPanAndCtrlZoomWithEitherButton)

@@ -12,6 +12,8 @@
 #include "DOCK_ChildBar.h"
 #include "DOCK_InternalActionXY.h"
 #include "DOCK_XYButton.h"
+#include "DOCK_MoverButton.h"
+#include "DOCK_DNDDrawMove.h"
 #include "DOCK_LayoutRecorder.h"
 #include "LO_PickBox.h"
 #include "RE_TestSupport.h"
@@ -587,8 +589,8 @@ TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
     EXPECT_EQ(lh, ah);
     // Drawn over the views, on the screen, and removed again unchanged.
     EXPECT_NE(readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX], before);
-    RE_Event outside = event(RE_Event::MOTION, ax + aw + 50, py + 5);
-    area->leftDrag(outside);
+    RE_Event edge = event(RE_Event::MOTION, ax + aw - 1, py + 5);
+    area->leftDrag(edge);
     EXPECT_EQ(area->getSplitLinePos(), ax + aw - 1 - 4);
     RE_Event back = event(RE_Event::MOTION, px + 1, py + 1);
     area->leftDrag(back);
@@ -643,6 +645,64 @@ TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
     top->setOpen(false);
     top->removeChild(dock.get());
     delete top;
+}
+
+// Dragged out of its view, the split button moves the view instead: the
+// split line goes, nothing is split, and a drag of the view starts whose
+// outline shows the drop zone under the pointer.
+TEST_F(DOCKScreen, DraggingTheSplitButtonOutOfTheViewMovesIt)
+{
+    auto *top = new UI_Container(nullptr, nullptr, 300, 200);
+    top->setPosition(100, 100);
+    auto *topWindow = new TEST_TopWindow(top->getAddress(), 100, 100, 300, 200);
+    top->setWindow(topWindow);
+    top->addChild(dock.get());
+    dock->setGeometry(0, 0, 300, 200);
+    area->setGeometry(0, 0, 300, 200);
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+    for (DOCK_Child *view : {a, b})
+    {
+        view->setStretchHorizontal(true);
+        view->setStretchVertical(true);
+    }
+    area->setLayoutValid(false);
+    area->layout();
+    top->setOpen(true);
+    XSync(dpy(), False);
+    pump();
+    const int ax = a->getRequestedX(), ay = a->getRequestedY();
+    const int aw = a->getRequestedWidth();
+    ASSERT_GT(aw, 100);
+    const int px = ax + 20, py = ay + 50;
+    int wx = px, wy = py;
+    area->toWindow(wx, wy);
+    DOCK_InternalActionXY begin(a->getAddress(), DOCK_InternalAction::BEGIN_SPLIT, 0x1, wx, wy);
+    a->handleMessage(&begin);
+    RE_Event far(MSG_Address(), RE_Event::MOTION, nullptr, 0x1, px + 40, py + 5);
+    area->leftDrag(far);
+    XSync(dpy(), False);
+    ASSERT_TRUE(area->isSplitLineShown());
+
+    RE_Event outside(MSG_Address(), RE_Event::MOTION, nullptr, 0x1, ax + aw + 50, py + 5);
+    area->leftDrag(outside);
+    XSync(dpy(), False);
+    EXPECT_FALSE(area->isSplitLineShown());
+    EXPECT_EQ(area->getSplitView(), nullptr);
+    EXPECT_TRUE(area->isDragSource());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), area);
+    // The outline shows where the view would go: over the middle of the
+    // other view, which swaps the two.
+    int ox = 0, oy = 0, ow = 0, oh = 0;
+    DOCK_MoverButton::getOutline()->getRect(ox, oy, ow, oh);
+    int bx = b->getRequestedX(), by = b->getRequestedY();
+    area->toWindow(bx, by);
+    EXPECT_EQ(ox, bx + 8);
+    EXPECT_EQ(oy, by + 8);
+    EXPECT_EQ(ow, b->getRequestedWidth() - 16);
+    EXPECT_EQ(oh, b->getRequestedHeight() - 16);
+    area->cancelDrag(outside);
+    EXPECT_EQ(area->getNumChildren(), 2) << "nothing was split";
 }
 
 DOCK_LayoutLog *theNestedLog = nullptr;

@@ -413,9 +413,14 @@ TEST_F(RCRenderControl, OpenNewRenderPanel)
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(entryNames(control->getDialog()), std::vector<std::string>{"out"});
     EXPECT_EQ(findView(main[1], "imageviewer"), nullptr) << "no default layout";
-    // A third of the screen, in its middle third.
+    // From a third of the screen in, at least a third of it wide and as
+    // wide as the entry's rows: none is cut off.
     const int sw = RE_Server::get()->getScreenWidth(main[1]->getScreen());
-    EXPECT_EQ(main[1]->getPlacedWidth(), sw / 3);
+    EXPECT_EQ(main[1]->getPlacedX(), sw / 3);
+    EXPECT_GT(main[1]->getPlacedWidth(), sw / 3);
+    EXPECT_LE(main[1]->getPlacedWidth(), sw - sw / 3);
+    dispatch();
+    EXPECT_EQ(control->getDialog()->getMissingWidth(), 0);
 }
 
 // Another project in the window: the entries of the old one go (their

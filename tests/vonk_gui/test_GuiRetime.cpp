@@ -16,6 +16,7 @@
 #include "EXEC_ErrorNotify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "FC_Curve.h"
 #include "FM_Analysis.h"
 #include "FM_Interp.h"
 #include "IM_Dissolve.h"
@@ -290,6 +291,40 @@ TEST_F(GuiRetime, OneDialogPerWindow)
 
 // Every check that fails shows its message, all in one error dialog, and
 // submits nothing: no request, no "Retime Status".
+// The untouched retime curve is the identity over the output range, in
+// frames, and follows Start and End; a curve read from a settings file
+// stays as it was read.
+TEST_F(GuiRetime, UntouchedCurveFollowsTheOutputRange)
+{
+    CAP_RetimingDialog *dialog = request();
+    ASSERT_NE(dialog, nullptr);
+    // The (first, last) keys of the node's curve, (frame, value) each.
+    auto keys = [&] {
+        std::vector<float> out;
+        PRM_Parm *parm = dialog->getNode() ? dialog->getNode()->getRetimeParm() : nullptr;
+        const FC_Curve *curve = parm ? parm->getCurve() : nullptr;
+        if (!curve || curve->getNumKeys() < 2)
+            return out;
+        for (unsigned i : {0u, curve->getNumKeys() - 1})
+        {
+            out.push_back(float(curve->getKey(i).getTime()));
+            out.push_back(curve->getKey(i).getValue().getFloat());
+        }
+        return out;
+    };
+    EXPECT_EQ(keys(), (std::vector<float>{1, 1, 100, 100}));
+    dialog->getEndValue().setInt(50);
+    dialog->getEndValue().changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    EXPECT_EQ(keys(), (std::vector<float>{1, 1, 50, 50}));
+
+    settings(dialog, "retime: constant 1@1 linear 3@3 constant;\n");
+    dialog->getEndValue().setInt(80);
+    dialog->getEndValue().changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    EXPECT_EQ(keys(), (std::vector<float>{1, 1, 3, 3}));
+}
+
 TEST_F(GuiRetime, ChecksSubmitNothing)
 {
     CAP_RetimingDialog *dialog = request();

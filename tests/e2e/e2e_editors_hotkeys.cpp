@@ -1,0 +1,100 @@
+// A hot key changed in the preference editor with the mouse and keys, as a
+// user does it in vonk_gui (a 1280 x 1024 screen): "Edit > Preferences...",
+// "Hot Keys" opened in the category tree, "Global" chosen, the row of
+// "Copy" (Ctrl+C) picked; a click on the hot-key editor's key button and
+// the K key make it Ctrl+K, which the list shows at once; OK closes the
+// window and Ctrl+Q quits, and the saved preference file binds "Copy" to
+// "C-k".
+
+#include "E2E_Child.h"
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+#include "E2E_X11.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace E2E_Util;
+
+void
+pause(double seconds)
+{
+    waitFor(seconds, [] { return false; });
+}
+
+// Whether a pixel of the area of the window is light text.
+bool
+hasText(E2E_X11 &x, Window window, int ax, int ay, int width, int height)
+{
+    for (unsigned long c : x.readArea(window, ax, ay, width, height))
+        if (((c >> 16) & 0xff) > 170 && ((c >> 8) & 0xff) > 170 && (c & 0xff) > 170)
+            return true;
+    return false;
+}
+
+// Positions in the 600 x 475 "Edit General Preferences" window: the
+// "Hot Keys" folding arrow, "Global" below it once open, the row of
+// "Copy" in the list, the key button of the hot-key editor, OK.
+constexpr int theHotKeysX = 16, theHotKeysY = 117;
+constexpr int theGlobalX = 62, theGlobalY = 154;
+constexpr int theCopyX = 240, theCopyY = 79;
+constexpr int theKeyX = 432, theKeyY = 268;
+constexpr int theOkX = 405, theOkY = 458;
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_editors_hotkeys", argc, argv);
+    if (int status = scene.setUp({"editors.vonk"}))
+        return status;
+    E2E_Child gui;
+    const Window main = scene.startGui(gui, {"editors.vonk"});
+    if (!main)
+        return scene.fail("vonk_gui showed no main window");
+    E2E_X11 &x = scene.x();
+    const Window root = DefaultRootWindow(x.display());
+
+    scene.say("hot key");
+    x.click(root, 48, 16);
+    pause(0.7);
+    // "Preferences..." is the third item of "Edit".
+    x.click(root, 80, 74);
+    const Window prefs = scene.waitWindow("Edit General Preferences", 10);
+    if (!prefs)
+        return scene.fail("\"Preferences...\" opened no \"Edit General Preferences\" window");
+    pause(1);
+    x.click(prefs, theHotKeysX, theHotKeysY);
+    pause(0.7);
+    x.click(prefs, theGlobalX, theGlobalY);
+    if (!waitFor(5, [&] { return hasText(x, prefs, theCopyX - 20, theCopyY - 6, 200, 12); }))
+        return scene.fail("choosing \"Hot Keys/Global\" listed no rows");
+    x.click(prefs, theCopyX, theCopyY);
+    // The editor's title, "Edit Hot Key:", below the list.
+    if (!waitFor(5, [&] { return hasText(x, prefs, 215, 222, 100, 12); }))
+        return scene.fail("picking the row of \"Copy\" showed no hot-key editor");
+    x.focus(prefs);
+    x.click(prefs, theKeyX, theKeyY);
+    pause(0.5);
+    x.pressKey(XK_k);
+    pause(0.7);
+    x.click(prefs, theOkX, theOkY);
+    if (!waitFor(5, [&] { return !x.isMapped(prefs); }))
+        return scene.fail("OK did not close the preference window");
+
+    // The preferences are saved when the program quits.
+    x.focus(main);
+    x.pressKeyWith(XK_Control_L, XK_q);
+    if (gui.wait(20) != 0)
+        return scene.fail("Ctrl+Q did not end vonk_gui with status 0");
+    const std::string saved = readFile(scene.home() + "/.vonk/2.2/Preferences/Defaults.pref");
+    if (saved.find("\"User Interface/Hot Keys/Global/Copy\": \"C-k\";") == std::string::npos)
+        return scene.fail("the saved preferences do not bind \"Copy\" to Ctrl+K:\n" + saved);
+    return scene.pass();
+}
