@@ -64,21 +64,6 @@ nearest(const UT_Frame &frame)
 {
     return int(std::floor(float(frame) + 0.5f));
 }
-
-std::string
-textOf(const UT_CharString &text)
-{
-    return text.buffer() ? text.buffer() : "";
-}
-
-// The messages of the list, one a line.
-std::string
-messagesOf(const UT_ErrorList &errors)
-{
-    UT_CharString text;
-    errors.getMessages(text);
-    return text.buffer() ? text.buffer() : "";
-}
 } // namespace
 
 const MSG_Handlers<CAP_RetimingDialog> CAP_RetimingDialog::theHandlers = {
@@ -434,4 +419,19 @@ CAP_RetimingDialog::closeFor(const MSG_Address &window)
     dialogs().erase(it);
     dialog->setOpen(false);
     delete dialog;
+}
+
+std::string
+CAP_RetimingDialog::textOf(const UT_CharString &text)
+{
+    return text.buffer() ? text.buffer() : "";
+}
+
+// The messages of the list, one a line.
+std::string
+CAP_RetimingDialog::messagesOf(const UT_ErrorList &errors)
+{
+    UT_CharString text;
+    errors.getMessages(text);
+    return text.buffer() ? text.buffer() : "";
 }

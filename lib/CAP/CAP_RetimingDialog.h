@@ -25,6 +25,8 @@ class OP_Operator;
 class SI_FileBrowser;
 class UI_Action;
 class UI_Event;
+class UT_CharString;
+class UT_ErrorList;
 
 // "Retime Input": retimes an image sequence along a curve inside the
 // application. It owns one retime node named after the project, shows its
@@ -95,6 +97,9 @@ public:
 
 private:
     static const MSG_Handlers<CAP_RetimingDialog> theHandlers;
+    // A text, empty for none; the messages of a list, one a line.
+    static std::string textOf(const UT_CharString &text);
+    static std::string messagesOf(const UT_ErrorList &errors);
     void onSave(const UI_Action &action);
     void onLoad(const UI_Action &action);
     void onRetime(const UI_Action &action);

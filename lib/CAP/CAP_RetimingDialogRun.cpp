@@ -51,20 +51,6 @@ struct MetadataDeleter
     void operator()(PI_Metadata *m) const { fpiDeleteMetadata(m); }
 };
 
-std::string
-textOf(const UT_CharString &text)
-{
-    return text.buffer() ? text.buffer() : "";
-}
-
-// The messages of the list, one a line.
-std::string
-messagesOf(const UT_ErrorList &errors)
-{
-    UT_CharString text;
-    errors.getMessages(text);
-    return text.buffer() ? text.buffer() : "";
-}
 
 void
 message(const std::string &text)
