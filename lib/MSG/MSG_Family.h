@@ -40,10 +40,11 @@ public:
 
     // The family's type word, the table's.
     const char *getTypeName() const override { return getTable().getTypeName(); }
-    // The keyword of the code and nothing after it.
+    // The keyword of the code and nothing after it. A code without one is
+    // reported at the family's table, in the family's own source.
     void saveToString(UT_CharString &out) const override
     {
-        getTable().appendName(this->getSubType(), out);
+        getTable().appendName(this->getSubType(), out, getTable().getFile(), getTable().getLine());
     }
     // The keyword alone makes the whole message: the words are taken as
     // they are.

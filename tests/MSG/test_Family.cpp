@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +116,14 @@ TEST_F(Family, TextAndTable)
     Bell::unregisterType();
     EXPECT_FALSE(MSG_MessageFactory::hasType("bell"));
     EXPECT_EQ(MSG_MessageFactory::createMessage("bell ring"), nullptr);
+}
+
+// A message without a code cannot be written: the report names the
+// family's own source, where its table is.
+TEST_F(Family, CodeWithoutKeywordIsReportedAtTheFamily)
+{
+    EXPECT_DEATH((dup2(2, 1), textOf(Bell(Bell::UNKNOWN))),
+                 "test_Family, line [0-9]+ should not have been reached");
 }
 
 // The factory gets the family's own creator where it has one.
