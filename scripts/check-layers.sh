@@ -13,7 +13,8 @@ top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top"
 
 # The modules in the order lib/CMakeLists.txt adds them.
-mapfile -t order < <(sed -n 's/^[[:space:]]*add_subdirectory(\([A-Za-z0-9_]*\)).*/\1/p' lib/CMakeLists.txt)
+mapfile -t order < <(sed -n 's/^[[:space:]]*add_subdirectory(\([A-Za-z0-9_]*\)).*/\1/p' \
+  lib/CMakeLists.txt)
 
 declare -A rank
 for i in "${!order[@]}"; do

@@ -20,7 +20,8 @@ const MSG_SubTypeTable::Entry theTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable CIV_Notify::theTable("civ_notify", "CIV Action", CIV_Notify::NO_TYPE, theTypes);
+const MSG_SubTypeTable CIV_Notify::theTable("civ_notify", "CIV Action", CIV_Notify::NO_TYPE,
+                                            theTypes);
 
 CIV_Notify::CIV_Notify(int type)
 {

@@ -38,7 +38,8 @@ const MSG_SubTypeTable::Entry theTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable COPUI_Action::theTable("copui_action", "COPUI Action", COPUI_Action::NO_TYPE, theTypes);
+const MSG_SubTypeTable COPUI_Action::theTable("copui_action", "COPUI Action", COPUI_Action::NO_TYPE,
+                                              theTypes);
 
 COPUI_Action::COPUI_Action(int type)
 {

@@ -26,7 +26,8 @@ const MSG_SubTypeTable::Entry theTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable COPUI_Notify::theTable("copui_notify", "COPUI Notify", COPUI_Notify::NO_TYPE, theTypes);
+const MSG_SubTypeTable COPUI_Notify::theTable("copui_notify", "COPUI Notify", COPUI_Notify::NO_TYPE,
+                                              theTypes);
 
 COPUI_Notify::COPUI_Notify(int type)
 {

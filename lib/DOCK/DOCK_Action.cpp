@@ -29,7 +29,8 @@ const MSG_SubTypeTable::Entry theTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable DOCK_Action::theTable("dock_action", "DOCK Action", DOCK_Action::NO_TYPE, theTypes);
+const MSG_SubTypeTable DOCK_Action::theTable("dock_action", "DOCK Action", DOCK_Action::NO_TYPE,
+                                             theTypes);
 
 DOCK_Action::DOCK_Action(int subType)
 {

@@ -31,7 +31,8 @@ const MSG_SubTypeTable::Entry theTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable EXEC_Notify::theTable(theTypeName, "EXEC Notify", EXEC_Notify::UNKNOWN, theTypes);
+const MSG_SubTypeTable EXEC_Notify::theTable(theTypeName, "EXEC Notify", EXEC_Notify::UNKNOWN,
+                                             theTypes);
 
 EXEC_Notify::EXEC_Notify(int type)
     : myRequestNumber(0)

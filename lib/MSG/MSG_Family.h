@@ -6,6 +6,8 @@
 #include "MSG_SubTypeTable.h"
 #include "MSG_WordList.h"
 
+#include <type_traits>
+
 class UT_CharString;
 
 // What the base class of every message family ("ui_action", "iv_notify"
@@ -41,14 +43,28 @@ public:
     // The family's type word, the table's.
     const char *getTypeName() const override { return getTable().getTypeName(); }
     // The keyword of the code and nothing after it. A code without one is
-    // reported at the family's table, in the family's own source.
+    // reported at the family's table, in the family's own source. A layer's
+    // message base writes its own form.
     void saveToString(UT_CharString &out) const override
     {
-        getTable().appendName(this->getSubType(), out, getTable().getFile(), getTable().getLine());
+        if constexpr (std::is_same<Base, MSG_Message>::value)
+            getTable().appendName(this->getSubType(), out, getTable().getFile(),
+                                  getTable().getLine());
+        else
+            Base::saveToString(out);
     }
     // The keyword alone makes the whole message: the words are taken as
-    // they are.
-    bool loadFromString(const MSG_WordList &) override { return true; }
+    // they are. A layer's message base reads its own form.
+    bool loadFromString(const MSG_WordList &words) override
+    {
+        if constexpr (std::is_same<Base, MSG_Message>::value)
+        {
+            (void)words;
+            return true;
+        }
+        else
+            return Base::loadFromString(words);
+    }
 
     // The factory's creator of the family's type word; the caller owns the
     // message.

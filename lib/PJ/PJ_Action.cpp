@@ -38,7 +38,8 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable PJ_Action::theTable("pj_action", "PJ Action", PJ_Action::UNKNOWN, theSubTypes);
+const MSG_SubTypeTable PJ_Action::theTable("pj_action", "PJ Action", PJ_Action::UNKNOWN,
+                                           theSubTypes);
 
 PJ_Action::PJ_Action()
 {

@@ -34,7 +34,8 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable PJ_Notify::theTable("pj_notify", "PJ Notify", PJ_Notify::UNKNOWN, theSubTypes);
+const MSG_SubTypeTable PJ_Notify::theTable("pj_notify", "PJ Notify", PJ_Notify::UNKNOWN,
+                                           theSubTypes);
 
 PJ_Notify::PJ_Notify(int code)
 {

@@ -19,7 +19,8 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
 
 } // namespace
 
-const MSG_SubTypeTable SI_Notify::theTable(theTypeName, "SI Notify", SI_Notify::UNKNOWN, theSubTypes);
+const MSG_SubTypeTable SI_Notify::theTable(theTypeName, "SI Notify", SI_Notify::UNKNOWN,
+                                           theSubTypes);
 
 SI_Notify::SI_Notify(int subType)
 {
