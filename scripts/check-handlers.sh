@@ -38,4 +38,7 @@ done < <(find lib/OP lib/COP lib/PJ lib/PREF lib/EXEC lib/RE -name '*.cpp' | sor
 if [ "$status" != 0 ]; then
   echo "check-handlers.sh: handlers must dispatch through their MSG_Handlers table" >&2
 fi
+
+# The modules' layers are checked in the same stage.
+"$top/scripts/check-layers.sh" || status=1
 exit "$status"

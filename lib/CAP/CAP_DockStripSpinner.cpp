@@ -5,14 +5,9 @@
 #include "SI_ExecuteSpinner.h"
 #include "SI_MemoryDisplay.h"
 
-namespace
-{
-DOCK_ChildCreator *theCreator = nullptr;
-} // namespace
-
 CAP_DockStripSpinner::CAP_DockStripSpinner(DOCK_ChildCreator *creator, const char *name,
                                            DOCK_Dock *dock)
-    : CAP_DockChild(creator, name, dock, nullptr)
+    : CAP_DockChildOf(creator, name, dock, nullptr)
 {
     UI_Container *contents = getContents();
     if (!contents)
@@ -31,19 +26,7 @@ CAP_DockStripSpinner::~CAP_DockStripSpinner() = default;
 bool
 CAP_DockStripSpinner::start()
 {
-    return startCreator(theCreator, "Process Strip", "spinner", 2, 6, 0x10000209, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockStripSpinner::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockStripSpinner::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Process Strip", "spinner", 2, 6, 0x10000209, &create);
 }
 
 DOCK_Child *

@@ -4,15 +4,13 @@
 
 namespace
 {
-DOCK_ChildCreator *theCreator = nullptr;
-
 // The look kind of the status text.
 constexpr int theStatusLook = 17;
 } // namespace
 
 CAP_DockStripStatusBar::CAP_DockStripStatusBar(DOCK_ChildCreator *creator, const char *name,
                                                DOCK_Dock *dock)
-    : CAP_DockChild(creator, name, dock, nullptr)
+    : CAP_DockChildOf(creator, name, dock, nullptr)
 {
     UI_Container *contents = getContents();
     if (!contents)
@@ -32,19 +30,7 @@ CAP_DockStripStatusBar::~CAP_DockStripStatusBar() = default;
 bool
 CAP_DockStripStatusBar::start()
 {
-    return startCreator(theCreator, "Status Bar", "statusbar", 2, 5, 0x20000209, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockStripStatusBar::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockStripStatusBar::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Status Bar", "statusbar", 2, 5, 0x20000209, &create);
 }
 
 DOCK_Child *

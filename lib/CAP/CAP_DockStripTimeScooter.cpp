@@ -22,8 +22,6 @@
 
 namespace
 {
-DOCK_ChildCreator *theCreator = nullptr;
-
 float
 elementOf(const UI_Vector &range, int i)
 {
@@ -47,19 +45,7 @@ const MSG_Handlers<CAP_DockStripTimeScooter> CAP_DockStripTimeScooter::theHandle
 bool
 CAP_DockStripTimeScooter::start()
 {
-    return startCreator(theCreator, "Time Scooter", "timescooter", 2, 8, 0x20000209, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockStripTimeScooter::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockStripTimeScooter::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Time Scooter", "timescooter", 2, 8, 0x20000209, &create);
 }
 
 DOCK_Child *
@@ -72,7 +58,7 @@ CAP_DockStripTimeScooter::create(DOCK_ChildCreator *creator, const char *name, D
 CAP_DockStripTimeScooter::CAP_DockStripTimeScooter(DOCK_ChildCreator *creator, const char *name,
                                                    DOCK_Dock *dock,
                                                    COPUI_Environment *environment)
-    : CAP_DockChild(creator, name, dock, new cap_UserTimeScooter()), myFrame(1.0f),
+    : CAP_DockChildOf(creator, name, dock, new cap_UserTimeScooter()), myFrame(1.0f),
       myRange(2, false), myEnvironment(environment)
 {
     myScooter = static_cast<cap_UserTimeScooter *>(getContents());

@@ -1,7 +1,7 @@
 #ifndef CAP_DockStripTimeScooter_h
 #define CAP_DockStripTimeScooter_h
 
-#include "CAP_DockChild.h"
+#include "CAP_DockChildOf.h"
 #include "UI_Vector.h"
 
 class COPUI_Notify;
@@ -16,7 +16,7 @@ class cap_UserTimeScooter;
 // the project's current frame or range; changes made elsewhere move it.
 // The slider marks the key frames of the selected nodes; it watches the
 // project's top network, whose changes refresh them.
-class CAP_DockStripTimeScooter : public CAP_DockChild
+class CAP_DockStripTimeScooter : public CAP_DockChildOf<CAP_DockStripTimeScooter>
 {
 public:
     CAP_DockStripTimeScooter(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
@@ -24,8 +24,6 @@ public:
     ~CAP_DockStripTimeScooter() override;
 
     static bool start();
-    static DOCK_ChildCreator *get();
-    static void stop();
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
 

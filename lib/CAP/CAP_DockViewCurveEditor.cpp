@@ -10,8 +10,6 @@
 
 namespace
 {
-DOCK_ChildCreator *theCreator = nullptr;
-
 CE_Dock *
 editorOf(UI_Feel *contents)
 {
@@ -26,7 +24,7 @@ const MSG_Handlers<CAP_DockViewCurveEditor> CAP_DockViewCurveEditor::theHandlers
 
 CAP_DockViewCurveEditor::CAP_DockViewCurveEditor(DOCK_ChildCreator *creator, const char *name,
                                                  DOCK_Dock *dock, UI_Feel *contents)
-    : CAP_DockChild(creator, name, dock, contents)
+    : CAP_DockChildOf(creator, name, dock, contents)
 {
     if (CE_Dock *editor = editorOf(getContents()))
         if (CE_State *state = editor->getState())
@@ -43,19 +41,7 @@ CAP_DockViewCurveEditor::~CAP_DockViewCurveEditor()
 bool
 CAP_DockViewCurveEditor::start()
 {
-    return startCreator(theCreator, "Curve Editor", "curveeditor", 3, 0, 0xce000, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockViewCurveEditor::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockViewCurveEditor::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Curve Editor", "curveeditor", 3, 0, 0xce000, &create);
 }
 
 DOCK_Child *

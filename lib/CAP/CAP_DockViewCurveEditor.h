@@ -1,21 +1,19 @@
 #ifndef CAP_DockViewCurveEditor_h
 #define CAP_DockViewCurveEditor_h
 
-#include "CAP_DockChild.h"
+#include "CAP_DockChildOf.h"
 
 class SI_Notify;
 
 // The curve editor as a view of the main window. Pinned, its title lists
 // the nodes the editor is assigned to.
-class CAP_DockViewCurveEditor : public CAP_DockChild
+class CAP_DockViewCurveEditor : public CAP_DockChildOf<CAP_DockViewCurveEditor>
 {
 public:
     CAP_DockViewCurveEditor(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, UI_Feel *contents);
     ~CAP_DockViewCurveEditor() override;
 
     static bool start();
-    static DOCK_ChildCreator *get();
-    static void stop();
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void updateTitle() override;

@@ -10,8 +10,6 @@
 
 namespace
 {
-DOCK_ChildCreator *theCreator = nullptr;
-
 CIV_Dock *
 viewerOf(UI_Feel *contents)
 {
@@ -26,7 +24,7 @@ const MSG_Handlers<CAP_DockViewImg> CAP_DockViewImg::theHandlers = {
 
 CAP_DockViewImg::CAP_DockViewImg(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
                                  UI_Feel *contents)
-    : CAP_DockChild(creator, name, dock, contents)
+    : CAP_DockChildOf(creator, name, dock, contents)
 {
     if (CIV_Dock *viewer = viewerOf(getContents()))
         if (CIV_State *state = viewer->getCivState())
@@ -43,19 +41,7 @@ CAP_DockViewImg::~CAP_DockViewImg()
 bool
 CAP_DockViewImg::start()
 {
-    return startCreator(theCreator, "Image Viewer", "imageviewer", 3, 1, 0xce000, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockViewImg::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockViewImg::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Image Viewer", "imageviewer", 3, 1, 0xce000, &create);
 }
 
 DOCK_Child *

@@ -1,22 +1,20 @@
 #ifndef CAP_DockViewImg_h
 #define CAP_DockViewImg_h
 
-#include "CAP_DockChild.h"
+#include "CAP_DockChildOf.h"
 
 class SI_Notify;
 
 // The compositing viewer as a view of the main window. Its title names the
 // nodes of the first three buffers; its pin turns the viewer's
 // follow-selection mode off.
-class CAP_DockViewImg : public CAP_DockChild
+class CAP_DockViewImg : public CAP_DockChildOf<CAP_DockViewImg>
 {
 public:
     CAP_DockViewImg(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, UI_Feel *contents);
     ~CAP_DockViewImg() override;
 
     static bool start();
-    static DOCK_ChildCreator *get();
-    static void stop();
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void updateTitle() override;

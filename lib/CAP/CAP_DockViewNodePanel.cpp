@@ -10,8 +10,6 @@
 
 namespace
 {
-DOCK_ChildCreator *theCreator = nullptr;
-
 NP_Dock *
 panelOf(UI_Feel *contents)
 {
@@ -26,7 +24,7 @@ const MSG_Handlers<CAP_DockViewNodePanel> CAP_DockViewNodePanel::theHandlers = {
 
 CAP_DockViewNodePanel::CAP_DockViewNodePanel(DOCK_ChildCreator *creator, const char *name,
                                              DOCK_Dock *dock, UI_Feel *contents)
-    : CAP_DockChild(creator, name, dock, contents)
+    : CAP_DockChildOf(creator, name, dock, contents)
 {
     if (NP_Dock *panel = panelOf(getContents()))
         if (NP_State *state = panel->getState())
@@ -43,19 +41,7 @@ CAP_DockViewNodePanel::~CAP_DockViewNodePanel()
 bool
 CAP_DockViewNodePanel::start()
 {
-    return startCreator(theCreator, "Node Panel", "nodepanel", 3, 3, 0xce000, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockViewNodePanel::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockViewNodePanel::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Node Panel", "nodepanel", 3, 3, 0xce000, &create);
 }
 
 DOCK_Child *

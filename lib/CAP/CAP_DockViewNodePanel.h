@@ -1,21 +1,19 @@
 #ifndef CAP_DockViewNodePanel_h
 #define CAP_DockViewNodePanel_h
 
-#include "CAP_DockChild.h"
+#include "CAP_DockChildOf.h"
 
 class SI_Notify;
 
 // The node parameter panel as a view of the main window. Its title names
 // the shown node; its pin turns the panel's follow-selection mode off.
-class CAP_DockViewNodePanel : public CAP_DockChild
+class CAP_DockViewNodePanel : public CAP_DockChildOf<CAP_DockViewNodePanel>
 {
 public:
     CAP_DockViewNodePanel(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, UI_Feel *contents);
     ~CAP_DockViewNodePanel() override;
 
     static bool start();
-    static DOCK_ChildCreator *get();
-    static void stop();
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void updateTitle() override;

@@ -2,15 +2,10 @@
 
 #include "RC_Dock.h"
 
-namespace
-{
-DOCK_ChildCreator *theCreator = nullptr;
-} // namespace
-
 CAP_DockViewRenderControl::CAP_DockViewRenderControl(DOCK_ChildCreator *creator,
                                                      const char *name, DOCK_Dock *dock,
                                                      UI_Feel *contents)
-    : CAP_DockChild(creator, name, dock, contents)
+    : CAP_DockChildOf(creator, name, dock, contents)
 {
 }
 
@@ -19,19 +14,7 @@ CAP_DockViewRenderControl::~CAP_DockViewRenderControl() = default;
 bool
 CAP_DockViewRenderControl::start()
 {
-    return startCreator(theCreator, "Render Control", "rendercontrol", 3, 4, 0x4e000, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockViewRenderControl::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockViewRenderControl::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Render Control", "rendercontrol", 3, 4, 0x4e000, &create);
 }
 
 DOCK_Child *

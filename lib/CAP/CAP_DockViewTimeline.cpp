@@ -4,14 +4,9 @@
 #include "TL_Dock.h"
 #include "TL_State.h"
 
-namespace
-{
-DOCK_ChildCreator *theCreator = nullptr;
-} // namespace
-
 CAP_DockViewTimeline::CAP_DockViewTimeline(DOCK_ChildCreator *creator, const char *name,
                                            DOCK_Dock *dock, UI_Feel *contents)
-    : CAP_DockChild(creator, name, dock, contents)
+    : CAP_DockChildOf(creator, name, dock, contents)
 {
 }
 
@@ -20,19 +15,7 @@ CAP_DockViewTimeline::~CAP_DockViewTimeline() = default;
 bool
 CAP_DockViewTimeline::start()
 {
-    return startCreator(theCreator, "Clip Editor", "clipeditor", 3, 7, 0x4e000, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockViewTimeline::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockViewTimeline::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Clip Editor", "clipeditor", 3, 7, 0x4e000, &create);
 }
 
 DOCK_Child *

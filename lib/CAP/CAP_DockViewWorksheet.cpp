@@ -10,8 +10,6 @@
 
 namespace
 {
-DOCK_ChildCreator *theCreator = nullptr;
-
 WS_Dock *
 worksheetOf(UI_Feel *contents)
 {
@@ -26,7 +24,7 @@ const MSG_Handlers<CAP_DockViewWorksheet> CAP_DockViewWorksheet::theHandlers = {
 
 CAP_DockViewWorksheet::CAP_DockViewWorksheet(DOCK_ChildCreator *creator, const char *name,
                                              DOCK_Dock *dock, UI_Feel *contents)
-    : CAP_DockChild(creator, name, dock, contents)
+    : CAP_DockChildOf(creator, name, dock, contents)
 {
     if (WS_Dock *worksheet = worksheetOf(getContents()))
         if (WS_State *state = worksheet->getState())
@@ -43,19 +41,7 @@ CAP_DockViewWorksheet::~CAP_DockViewWorksheet()
 bool
 CAP_DockViewWorksheet::start()
 {
-    return startCreator(theCreator, "Worksheet", "worksheet", 3, 9, 0x4e000, &create);
-}
-
-DOCK_ChildCreator *
-CAP_DockViewWorksheet::get()
-{
-    return theCreator;
-}
-
-void
-CAP_DockViewWorksheet::stop()
-{
-    stopCreator(theCreator);
+    return startKind("Worksheet", "worksheet", 3, 9, 0x4e000, &create);
 }
 
 DOCK_Child *

@@ -1,21 +1,19 @@
 #ifndef CAP_DockViewWorksheet_h
 #define CAP_DockViewWorksheet_h
 
-#include "CAP_DockChild.h"
+#include "CAP_DockChildOf.h"
 
 class SI_Notify;
 
 // The worksheet as a view of the main window; its title names the network
 // the worksheet shows.
-class CAP_DockViewWorksheet : public CAP_DockChild
+class CAP_DockViewWorksheet : public CAP_DockChildOf<CAP_DockViewWorksheet>
 {
 public:
     CAP_DockViewWorksheet(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, UI_Feel *contents);
     ~CAP_DockViewWorksheet() override;
 
     static bool start();
-    static DOCK_ChildCreator *get();
-    static void stop();
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void updateTitle() override;

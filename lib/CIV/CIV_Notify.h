@@ -1,6 +1,7 @@
 #ifndef CIV_Notify_h
 #define CIV_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -9,9 +10,12 @@
 // mode or auto key, a viewer output, node overlays). The value is the
 // buffer concerned, -1 for the whole viewer; the text form is the kind's
 // name alone.
-class CIV_Notify : public MSG_Message
+class CIV_Notify : public MSG_Family<CIV_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         FOLLOW_SELECTION_CHANGED = 0,
@@ -27,11 +31,8 @@ public:
     CIV_Notify(const CIV_Notify &other);
     ~CIV_Notify() override;
 
-    const char *getTypeName() const override;
     // The kind's name.
-    void saveToString(UT_CharString &out) const override;
     // Nothing further to read.
-    bool loadFromString(const MSG_WordList &words) override;
 
     int getType() const { return getSubType(); }
     void setType(int type);
@@ -39,12 +40,6 @@ public:
     void setValue(int value) { myValue = value; }
     // The kind's name; "" when unknown.
     const char *getKindName() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "civ_notify" from the words after the type word.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 private:
     int myValue = -1;

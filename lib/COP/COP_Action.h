@@ -2,12 +2,16 @@
 #define COP_Action_h
 
 #include "COP_Message.h"
+#include "MSG_Family.h"
 
 // "cop_action": a request to a group node to restructure its children.
 // The one sub-type is "explodesubnet" (COP_ActionNode).
-class COP_Action : public COP_Message
+class COP_Action : public MSG_Family<COP_Action, COP_Message>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum
     {
         EXPLODE_SUBNET = 0,
@@ -17,12 +21,6 @@ public:
     explicit COP_Action(int code);
     COP_Action(const MSG_Address &sender, int code);
     ~COP_Action() override;
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator registered for "cop_action".
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

@@ -10,8 +10,6 @@
 
 namespace {
 
-COP_Resolutions *theResolutions = nullptr;
-
 const char *const theGroupPath = "User Interface/Resolutions";
 
 struct Predefined
@@ -85,7 +83,7 @@ makeGroupTemplate()
 } // namespace
 
 COP_Resolutions::COP_Resolutions(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, "User Interface")
+    : PREF_Singleton(groupTemplate, "User Interface")
 {
     prefChanged();
 }
@@ -121,22 +119,7 @@ COP_Resolutions::prefChanged()
 bool
 COP_Resolutions::start()
 {
-    if (!theResolutions)
-        theResolutions = new COP_Resolutions(makeGroupTemplate());
-    return theResolutions != nullptr;
-}
-
-void
-COP_Resolutions::stop()
-{
-    delete theResolutions;
-    theResolutions = nullptr;
-}
-
-COP_Resolutions *
-COP_Resolutions::get()
-{
-    return theResolutions;
+    return startOnce([] { return new COP_Resolutions(makeGroupTemplate()); });
 }
 
 const char *

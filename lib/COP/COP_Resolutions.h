@@ -1,7 +1,7 @@
 #ifndef COP_Resolutions_h
 #define COP_Resolutions_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 #include "UT_CharString.h"
 
 #include <vector>
@@ -21,7 +21,7 @@ struct COP_ResolutionEntry
 // The predefined output resolutions: the preference group
 // "User Interface/Resolutions", one child group per entry, kept as a flat
 // array in group order. The one instance lives between start and stop.
-class COP_Resolutions : public PREF_Cache
+class COP_Resolutions : public PREF_Singleton<COP_Resolutions>
 {
 public:
     explicit COP_Resolutions(const PREF_Template &groupTemplate);
@@ -34,8 +34,6 @@ public:
 
     // Makes the group with its 22 entries and the singleton.
     static bool start();
-    static void stop();
-    static COP_Resolutions *get();
 
     int getNumResolutions() const { return int(myEntries.size()); }
     // The getters test the index: outside the list they give null or 0.

@@ -36,9 +36,10 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"declone", COPUI_Action::DECLONE, make<COPUI_Action>},
 };
 
-const MSG_SubTypeTable theTable("copui_action", "COPUI Action", COPUI_Action::NO_TYPE, theTypes);
-
 } // namespace
+
+const MSG_SubTypeTable COPUI_Action::theTable("copui_action", "COPUI Action", COPUI_Action::NO_TYPE,
+                                              theTypes);
 
 COPUI_Action::COPUI_Action(int type)
 {
@@ -53,26 +54,8 @@ COPUI_Action::COPUI_Action(const MSG_Address &target, int type)
 
 COPUI_Action::~COPUI_Action() = default;
 
-const char *
-COPUI_Action::getTypeName() const
-{
-    return "copui_action";
-}
-
 bool
 COPUI_Action::isRequest() const
-{
-    return true;
-}
-
-void
-COPUI_Action::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getType(), out);
-}
-
-bool
-COPUI_Action::loadFromString(const MSG_WordList &)
 {
     return true;
 }
@@ -81,28 +64,4 @@ const char *
 COPUI_Action::getTypeKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-COPUI_Action::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-COPUI_Action::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-COPUI_Action::registerType()
-{
-    return MSG_MessageFactory::addType("copui_action", &COPUI_Action::create);
-}
-
-void
-COPUI_Action::unregisterType()
-{
-    MSG_MessageFactory::removeType("copui_action");
 }

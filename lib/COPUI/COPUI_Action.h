@@ -1,6 +1,7 @@
 #ifndef COPUI_Action_h
 #define COPUI_Action_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -9,9 +10,12 @@
 // networks, export, footage import). The text is the keyword alone, as in
 // "copui_action add_key"; set_project carries a project name
 // (COPUI_ActionProject). An action nobody handles has no effect.
-class COPUI_Action : public MSG_Message
+class COPUI_Action : public MSG_Family<COPUI_Action>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         SET_PROJECT = 0,
@@ -42,23 +46,12 @@ public:
     COPUI_Action(const MSG_Address &target, int type);
     ~COPUI_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
-    // The keyword alone; an action without a type cannot be written.
-    void saveToString(UT_CharString &out) const override;
-    // Takes no arguments; further words are ignored.
-    bool loadFromString(const MSG_WordList &words) override;
 
     int getType() const { return getSubType(); }
     void setType(int type) { setSubType(type); }
     // "" for a type the table lacks.
     const char *getTypeKeyword() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "copui_action"; the caller owns the result.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

@@ -19,8 +19,6 @@
 
 namespace {
 
-COPUI_NodeMenuGroup *theGroup = nullptr;
-
 const char *const theGroupPath = "User Interface/Node Menu Group";
 const char *const theOrderName = "Node Menu Order";
 
@@ -105,26 +103,11 @@ COPUI_NodeMenuGroup::makeGroupTemplate()
 bool
 COPUI_NodeMenuGroup::start()
 {
-    if (!theGroup)
-        theGroup = new COPUI_NodeMenuGroup(makeGroupTemplate());
-    return theGroup != nullptr;
-}
-
-void
-COPUI_NodeMenuGroup::stop()
-{
-    delete theGroup;
-    theGroup = nullptr;
-}
-
-COPUI_NodeMenuGroup *
-COPUI_NodeMenuGroup::get()
-{
-    return theGroup;
+    return startOnce([] { return new COPUI_NodeMenuGroup(makeGroupTemplate()); });
 }
 
 COPUI_NodeMenuGroup::COPUI_NodeMenuGroup(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, "User Interface")
+    : PREF_Singleton(groupTemplate, "User Interface")
 {
 }
 

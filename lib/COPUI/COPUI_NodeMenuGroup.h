@@ -1,7 +1,7 @@
 #ifndef COPUI_NodeMenuGroup_h
 #define COPUI_NodeMenuGroup_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 
 #include <vector>
 
@@ -14,15 +14,12 @@ class PREF_Template;
 // and "Custom" (the custom group files), in the order "Node Menu Order"
 // gives. Lists are made once and then reloaded in place, so menus may keep
 // pointers to them until stop.
-class COPUI_NodeMenuGroup : public PREF_Cache
+class COPUI_NodeMenuGroup : public PREF_Singleton<COPUI_NodeMenuGroup>
 {
 public:
     // Declares the preference defaults and makes the one instance; no
     // lists exist until it is made active and prefChanged runs.
     static bool start();
-    static void stop();
-    // Null before start and after stop.
-    static COPUI_NodeMenuGroup *get();
 
     ~COPUI_NodeMenuGroup() override;
 

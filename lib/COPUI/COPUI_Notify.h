@@ -1,6 +1,7 @@
 #ifndef COPUI_Notify_h
 #define COPUI_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -9,9 +10,12 @@
 // browsers tell theirs (a toggle changed). Notifications are built by their
 // senders with all their fields; their text is only written, for printing
 // and tracing, and no text ever makes one.
-class COPUI_Notify : public MSG_Message
+class COPUI_Notify : public MSG_Family<COPUI_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         ENVIRONMENT_CHANGE = 0,
@@ -25,20 +29,11 @@ public:
     COPUI_Notify(const MSG_Address &source, int type);
     ~COPUI_Notify() override;
 
-    const char *getTypeName() const override;
-    void saveToString(UT_CharString &out) const override;
     // Never succeeds.
     bool loadFromString(const MSG_WordList &words) override;
 
     int getType() const { return getSubType(); }
     const char *getTypeKeyword() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "copui_notify": reports the keyword errors and makes
-    // no message in any case.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

@@ -26,31 +26,27 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"child_replace", DOCK_Action::CHILD_REPLACE, make<DOCK_ActionReplace>},
     {"child_shutter", DOCK_Action::CHILD_SHUTTER, make<DOCK_Action>},
 };
-const MSG_SubTypeTable theTable("dock_action", "DOCK Action", DOCK_Action::NO_TYPE, theTypes);
 
 } // namespace
+
+const MSG_SubTypeTable DOCK_Action::theTable("dock_action", "DOCK Action", DOCK_Action::NO_TYPE,
+                                             theTypes);
 
 DOCK_Action::DOCK_Action(int subType)
 {
     MSG_Message::setSubType(theTable, subType);
 }
 
-DOCK_Action::DOCK_Action(const MSG_Address &sender, int subType) : MSG_Message(sender)
+DOCK_Action::DOCK_Action(const MSG_Address &sender, int subType) : MSG_Family(sender)
 {
     MSG_Message::setSubType(theTable, subType);
 }
 
-DOCK_Action::DOCK_Action(const DOCK_Action &other) : MSG_Message(other)
+DOCK_Action::DOCK_Action(const DOCK_Action &other) : MSG_Family(other)
 {
 }
 
 DOCK_Action::~DOCK_Action() = default;
-
-const char *
-DOCK_Action::getTypeName() const
-{
-    return "dock_action";
-}
 
 bool
 DOCK_Action::isRequest() const
@@ -64,12 +60,6 @@ DOCK_Action::saveToString(UT_CharString &out) const
     saveKeyword(out);
 }
 
-bool
-DOCK_Action::loadFromString(const MSG_WordList &)
-{
-    return true;
-}
-
 DOCK_Action *
 DOCK_Action::clone() const
 {
@@ -80,18 +70,6 @@ const char *
 DOCK_Action::getSubTypeKeyword() const
 {
     return theTable.getName(getSubType());
-}
-
-const MSG_SubTypeTable &
-DOCK_Action::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-DOCK_Action::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }
 
 bool

@@ -1,6 +1,7 @@
 #ifndef DOCK_Action_h
 #define DOCK_Action_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -13,9 +14,12 @@ class DOCK_ChildId;
 // child_toggle is a DOCK_ActionToggle, child_swap a DOCK_ActionSwap,
 // child_replace a DOCK_ActionReplace, child_shutter this class. Addresses
 // in texts are message addresses (router ids or registered names).
-class DOCK_Action : public MSG_Message
+class DOCK_Action : public MSG_Family<DOCK_Action>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum SubType
     {
         CHILD_TOGGLE = 0,
@@ -30,14 +34,11 @@ public:
     DOCK_Action(const DOCK_Action &other);
     ~DOCK_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // The keyword and the arguments. An action without a sub-type, or of
     // one not in the table, is reported as an internal error and writes
     // nothing; the program goes on.
     void saveToString(UT_CharString &out) const override;
-    // child_shutter takes any words.
-    bool loadFromString(const MSG_WordList &words) override;
     // A new action of the same class with every member copied; the caller
     // owns it.
     virtual DOCK_Action *clone() const;
@@ -46,10 +47,6 @@ public:
     // "" for a sub-type not in the table.
     const char *getSubTypeKeyword() const;
 
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "dock_action": the words after the type word. The
-    // caller owns the action returned.
-    static MSG_Message *create(const MSG_WordList &words);
     // Registers and removes both "dock_action" and "dock_internal_action"
     // with the message factory.
     static bool registerTypes();

@@ -29,9 +29,10 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"unknown", EXEC_Notify::UNKNOWN, nullptr},
 };
 
-const MSG_SubTypeTable theTable(theTypeName, "EXEC Notify", EXEC_Notify::UNKNOWN, theTypes);
-
 } // namespace
+
+const MSG_SubTypeTable EXEC_Notify::theTable(theTypeName, "EXEC Notify", EXEC_Notify::UNKNOWN,
+                                             theTypes);
 
 EXEC_Notify::EXEC_Notify(int type)
     : myRequestNumber(0)
@@ -40,18 +41,12 @@ EXEC_Notify::EXEC_Notify(int type)
 }
 
 EXEC_Notify::EXEC_Notify(const MSG_Address &sender, int type)
-    : MSG_Message(sender), myRequestNumber(0)
+    : MSG_Family(sender), myRequestNumber(0)
 {
     setSubType(theTable, type);
 }
 
 EXEC_Notify::~EXEC_Notify() = default;
-
-const char *
-EXEC_Notify::getTypeName() const
-{
-    return theTypeName;
-}
 
 bool
 EXEC_Notify::isRequest() const
@@ -63,12 +58,6 @@ const char *
 EXEC_Notify::getSubTypeName(int type)
 {
     return theTable.getName(type);
-}
-
-const MSG_SubTypeTable &
-EXEC_Notify::getTable()
-{
-    return theTable;
 }
 
 void
@@ -90,12 +79,6 @@ EXEC_Notify::loadFromString(const MSG_WordList &words)
         return false;
     myRequestNumber = number;
     return true;
-}
-
-MSG_Message *
-EXEC_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }
 
 bool

@@ -1,6 +1,7 @@
 #ifndef EXEC_Notify_h
 #define EXEC_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -8,9 +9,12 @@
 // the start and end of a request to the executioner's listeners, and the
 // progress of a step to the nodes registered on it. Text form: the sub-type
 // name and the request number, "exec_notify alldone 12".
-class EXEC_Notify : public MSG_Message
+class EXEC_Notify : public MSG_Family<EXEC_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         ALLDONE = 0,     // the request succeeded
@@ -27,7 +31,6 @@ public:
     EXEC_Notify(const MSG_Address &sender, int type);
     ~EXEC_Notify() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // Appends the sub-type name ("unknown" for a code without a name), a
     // blank and the request number.
@@ -42,11 +45,7 @@ public:
 
     // The sub-type name of a type code; "" when the code has none.
     static const char *getSubTypeName(int type);
-    // The sub-type table: codes 0 to 6, then "unknown" (no text makes it).
-    static const MSG_SubTypeTable &getTable();
 
-    // The creator registered for "exec_notify".
-    static MSG_Message *create(const MSG_WordList &words);
     // Registers and unregisters "exec_notify" with the message factory.
     static bool start();
     static void stop();

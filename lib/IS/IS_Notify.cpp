@@ -26,9 +26,9 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"bloc_end", IS_Notify::BLOC_END, makeNotify<IS_Notify>},
 };
 
-const MSG_SubTypeTable theTable(theTypeName, "IS notify", IS_Notify::UNKNOWN, theTypes);
-
 } // namespace
+
+const MSG_SubTypeTable IS_Notify::theTable(theTypeName, "IS notify", IS_Notify::UNKNOWN, theTypes);
 
 IS_Notify::IS_Notify(int type) : myRange(wholeTime())
 {
@@ -36,35 +36,17 @@ IS_Notify::IS_Notify(int type) : myRange(wholeTime())
 }
 
 IS_Notify::IS_Notify(const MSG_Address &sender, int type)
-    : MSG_Message(sender), myRange(wholeTime())
+    : MSG_Family(sender), myRange(wholeTime())
 {
     setSubType(theTable, type);
 }
 
-IS_Notify::IS_Notify(const IS_Notify &other) : MSG_Message(other), myRange(other.myRange)
+IS_Notify::IS_Notify(const IS_Notify &other) : MSG_Family(other), myRange(other.myRange)
 {
     setSubType(theTable, other.getType());
 }
 
 IS_Notify::~IS_Notify() = default;
-
-const char *
-IS_Notify::getTypeName() const
-{
-    return theTypeName;
-}
-
-void
-IS_Notify::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getType(), out);
-}
-
-bool
-IS_Notify::loadFromString(const MSG_WordList &)
-{
-    return true;
-}
 
 const char *
 IS_Notify::getKindName() const
@@ -76,18 +58,6 @@ UT_FrameRange
 IS_Notify::wholeTime()
 {
     return UT_FrameRange(UT_Frame(UT_Frame::MIN_FRAME), UT_Frame(UT_Frame::MAX_FRAME));
-}
-
-const MSG_SubTypeTable &
-IS_Notify::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-IS_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }
 
 bool

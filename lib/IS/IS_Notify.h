@@ -1,6 +1,7 @@
 #ifndef IS_Notify_h
 #define IS_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 #include "UT_FrameRange.h"
@@ -11,9 +12,12 @@
 // changed; a generator's images are ready or could not be made; and the
 // bloc markers a generator sends itself. Text form: the kind's name,
 // "is_notify image_ready"; "image_error" adds its text in braces.
-class IS_Notify : public MSG_Message
+class IS_Notify : public MSG_Family<IS_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         SRC_OUTOFDATE = 0,
@@ -33,12 +37,6 @@ public:
     IS_Notify(const IS_Notify &other);
     ~IS_Notify() override;
 
-    const char *getTypeName() const override;
-    // Appends the kind's name.
-    void saveToString(UT_CharString &out) const override;
-    // Accepts any words.
-    bool loadFromString(const MSG_WordList &words) override;
-
     int getType() const { return getSubType(); }
     void setType(int type) { setSubType(type); }
     // The name of the message's kind; "" for a code not in the table.
@@ -49,10 +47,7 @@ public:
 
     // The frames -1000000 to 1000000.
     static UT_FrameRange wholeTime();
-    static const MSG_SubTypeTable &getTable();
 
-    // The creator registered for "is_notify".
-    static MSG_Message *create(const MSG_WordList &words);
     // Registers and unregisters "is_notify" with the message factory.
     static bool start();
     static void stop();

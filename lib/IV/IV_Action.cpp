@@ -19,27 +19,21 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"overlay_toggle", IV_Action::OVERLAY_TOGGLE, makeAction},
 };
 
-const MSG_SubTypeTable theTable(theTypeName, "IV Action", IV_Action::UNKNOWN, theTypes);
-
 } // namespace
+
+const MSG_SubTypeTable IV_Action::theTable(theTypeName, "IV Action", IV_Action::UNKNOWN, theTypes);
 
 IV_Action::IV_Action(int type)
 {
     setSubType(theTable, type);
 }
 
-IV_Action::IV_Action(const MSG_Address &sender, int type) : MSG_Message(sender)
+IV_Action::IV_Action(const MSG_Address &sender, int type) : MSG_Family(sender)
 {
     setSubType(theTable, type);
 }
 
 IV_Action::~IV_Action() = default;
-
-const char *
-IV_Action::getTypeName() const
-{
-    return theTypeName;
-}
 
 bool
 IV_Action::isRequest() const
@@ -73,29 +67,4 @@ const char *
 IV_Action::getTypeKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-IV_Action::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-IV_Action::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-IV_Action::registerType()
-{
-    return MSG_MessageFactory::addType(theTypeName, &IV_Action::create);
-}
-
-void
-IV_Action::unregisterType()
-{
-    if (MSG_MessageFactory::get())
-        MSG_MessageFactory::removeType(theTypeName);
 }

@@ -1,6 +1,7 @@
 #ifndef IV_Action_h
 #define IV_Action_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 #include "UT_CharString.h"
@@ -9,9 +10,12 @@
 // ("iv_action"). Text form: the keyword, then the overlay name in braces
 // when there is one: "iv_action overlay_toggle {Grid}". Reading, the name
 // is the one word after the keyword; overlay_close may come without it.
-class IV_Action : public MSG_Message
+class IV_Action : public MSG_Family<IV_Action>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         OVERLAY_OPEN = 0,
@@ -24,7 +28,6 @@ public:
     IV_Action(const MSG_Address &sender, int type);
     ~IV_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     void saveToString(UT_CharString &out) const override;
     // The keyword and the name; overlay_open and overlay_toggle without a
@@ -37,12 +40,6 @@ public:
     const char *getTypeKeyword() const;
     const char *getOverlayName() const { return myOverlayName.buffer() ? myOverlayName.buffer() : ""; }
     void setOverlayName(const char *name) { myOverlayName = name ? name : ""; }
-
-    static const MSG_SubTypeTable &getTable();
-    // The factory's creator of "iv_action"; the caller owns the message.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 private:
     UT_CharString myOverlayName;

@@ -51,17 +51,17 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"fullscreen_on", IV_Notify::FULLSCREEN_ON, makeNotify},
 };
 
-// Every code is a real type: no code marks a notice that was never set.
-const MSG_SubTypeTable theTable(theTypeName, "IV Notify", -1, theTypes);
-
 } // namespace
+
+// Every code is a real type: no code marks a notice that was never set.
+const MSG_SubTypeTable IV_Notify::theTable(theTypeName, "IV Notify", -1, theTypes);
 
 IV_Notify::IV_Notify(int type)
 {
     setSubType(theTable, type);
 }
 
-IV_Notify::IV_Notify(const MSG_Address &sender, int type) : MSG_Message(sender)
+IV_Notify::IV_Notify(const MSG_Address &sender, int type) : MSG_Family(sender)
 {
     setSubType(theTable, type);
 }
@@ -69,50 +69,7 @@ IV_Notify::IV_Notify(const MSG_Address &sender, int type) : MSG_Message(sender)
 IV_Notify::~IV_Notify() = default;
 
 const char *
-IV_Notify::getTypeName() const
-{
-    return theTypeName;
-}
-
-void
-IV_Notify::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getType(), out);
-}
-
-bool
-IV_Notify::loadFromString(const MSG_WordList &)
-{
-    return true;
-}
-
-const char *
 IV_Notify::getTypeKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-IV_Notify::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-IV_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-IV_Notify::registerType()
-{
-    return MSG_MessageFactory::addType(theTypeName, &IV_Notify::create);
-}
-
-void
-IV_Notify::unregisterType()
-{
-    if (MSG_MessageFactory::get())
-        MSG_MessageFactory::removeType(theTypeName);
 }

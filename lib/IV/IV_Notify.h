@@ -1,6 +1,7 @@
 #ifndef IV_Notify_h
 #define IV_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -14,9 +15,12 @@
 // unknown sub type. Two have no keyword at all (an extra value changed,
 // the cached images changed): they are only ever sent, and writing one is
 // an internal consistency failure.
-class IV_Notify : public MSG_Message
+class IV_Notify : public MSG_Family<IV_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         SOURCE_CHANGED = 0,
@@ -60,24 +64,12 @@ public:
     IV_Notify(const MSG_Address &sender, int type);
     ~IV_Notify() override;
 
-    const char *getTypeName() const override;
-    // The keyword alone.
-    void saveToString(UT_CharString &out) const override;
-    // Nothing to read: any words.
-    bool loadFromString(const MSG_WordList &words) override;
-
     int getType() const { return getSubType(); }
     void setType(int type) { setSubType(type); }
     int getValue() const { return myValue; }
     void setValue(int value) { myValue = value; }
     // "" for a type without a keyword.
     const char *getTypeKeyword() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The factory's creator of "iv_notify"; the caller owns the message.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 private:
     int myValue = -1;

@@ -15,8 +15,6 @@ const char *const theParentPath = "User Interface/Settings";
 const char *const theGroupPath = "User Interface/Settings/Image Viewer";
 const char *const theScaleFactors = "ScaleFactors";
 
-IV_Settings *theSettings = nullptr;
-
 PREF_Template
 item(const char *name, const char *label, int type, const PRM_DeclDefault &def,
      const PRM_DeclRange &range)
@@ -55,35 +53,18 @@ makeTemplate()
 bool
 IV_Settings::start()
 {
-    if (!theSettings)
-    {
-        static const PREF_Template theTemplate = makeTemplate();
-        theSettings = new IV_Settings(theTemplate);
-    }
-    return theSettings != nullptr;
-}
-
-void
-IV_Settings::stop()
-{
-    delete theSettings;
-    theSettings = nullptr;
-}
-
-IV_Settings *
-IV_Settings::get()
-{
-    return theSettings;
+    static const PREF_Template theTemplate = makeTemplate();
+    return startOnce([&] { return new IV_Settings(theTemplate); });
 }
 
 int
 IV_Settings::magniZoomFactor()
 {
-    return theSettings ? theSettings->myMagniZoomFactor : 4;
+    return get() ? get()->myMagniZoomFactor : 4;
 }
 
 IV_Settings::IV_Settings(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, theParentPath)
+    : PREF_Singleton(groupTemplate, theParentPath)
 {
     prefChanged();
 }

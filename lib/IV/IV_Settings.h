@@ -1,7 +1,7 @@
 #ifndef IV_Settings_h
 #define IV_Settings_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 #include "UT_CharString.h"
 #include "UT_Color.h"
 
@@ -19,15 +19,12 @@ class PREF_Template;
 // size are held to their ranges whatever the tree says.
 //
 // One instance, between start and stop. Main thread only.
-class IV_Settings : public PREF_Cache
+class IV_Settings : public PREF_Singleton<IV_Settings>
 {
 public:
     // Declares the group (making it and its missing items) and makes the
     // instance; true when it exists.
     static bool start();
-    static void stop();
-    // Null before start and after stop.
-    static IV_Settings *get();
 
     ~IV_Settings() override;
 

@@ -18,8 +18,6 @@ const char *const theParentPath = "User Interface/UI Themes";
 const char *const theGroupPath = "User Interface/UI Themes/Current Look Settings";
 const UT_Color theMagenta(UT_Color::RGB, 1, 0, 1);
 
-LO_AttrCache *theCache = nullptr;
-
 struct Item
 {
     const char *key;
@@ -159,25 +157,8 @@ fontHeight(const RE_Font *font)
 bool
 LO_AttrCache::start()
 {
-    if (!theCache)
-    {
-        static const PREF_Template theTemplate = makeTemplate();
-        theCache = new LO_AttrCache(theTemplate);
-    }
-    return theCache != nullptr;
-}
-
-void
-LO_AttrCache::stop()
-{
-    delete theCache;
-    theCache = nullptr;
-}
-
-LO_AttrCache *
-LO_AttrCache::get()
-{
-    return theCache;
+    static const PREF_Template theTemplate = makeTemplate();
+    return startOnce([&] { return new LO_AttrCache(theTemplate); });
 }
 
 const char *
@@ -208,7 +189,7 @@ LO_AttrCache::getFontKey(int index)
 }
 
 LO_AttrCache::LO_AttrCache(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, theParentPath)
+    : PREF_Singleton(groupTemplate, theParentPath)
 {
     for (UT_Color &color : myColors)
         color = theMagenta;

@@ -1,7 +1,7 @@
 #ifndef LO_AttrCache_h
 #define LO_AttrCache_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 #include "UT_Color.h"
 
 class PREF_Template;
@@ -16,7 +16,7 @@ class RE_Font;
 // The attribute lists listen to the cache and refill their sets when the
 // cache passes the group's change on. One instance, between start and
 // stop. Main thread only.
-class LO_AttrCache : public PREF_Cache
+class LO_AttrCache : public PREF_Singleton<LO_AttrCache>
 {
 public:
     enum
@@ -48,9 +48,6 @@ public:
     // Declares the group below "User Interface/UI Themes" and makes the
     // instance; true when it exists.
     static bool start();
-    static void stop();
-    // Null before start and after stop.
-    static LO_AttrCache *get();
 
     // The group path and the preference key of a colour or font index.
     static const char *getGroupName();

@@ -3,10 +3,17 @@
 
 #include "LO_ColorSwatch.h"
 
+#include <vector>
+
 class UI_Value;
 
 // A swatch of the colour a value holds (its float vector: red, green,
 // blue). The value is not owned.
+//
+// The value is the toolkit's (UI_Value), a module above the looks: the
+// toolkit gives the looks its reader of a value's float vector
+// (setValueReader) when its code is loaded; without one the swatch draws as
+// a plain look.
 class LO_ColorSwatchValue : public LO_ColorSwatch
 {
 public:
@@ -21,6 +28,10 @@ public:
 
     void setValue(UI_Value *value) { myValue = value; }
     UI_Value *getValue() const { return myValue; }
+
+    // The float vector of a value as the toolkit reads it.
+    typedef void (*ValueReader)(const UI_Value *value, std::vector<float> &out);
+    static void setValueReader(ValueReader reader);
 
 private:
     UI_Value *myValue;

@@ -4,11 +4,19 @@
 #include "LO_RenderStyle.h"
 #include "RE_Font.h"
 #include "RE_Render.h"
-#include "UI_Value.h"
 
 #include <cmath>
 
 namespace {
+
+LO_SliderInfinite::ValueReader theValueReader = nullptr;
+
+// The number of a value; 0 without a reader.
+float
+numberOf(const UI_Value *value)
+{
+    return theValueReader ? theValueReader(value) : 0.0f;
+}
 
 // The nearest integer of a number, as the strip rounds; 0 for NaN and
 // clamped far outside any strip.
@@ -37,6 +45,12 @@ LO_SliderInfinite::~LO_SliderInfinite()
 }
 
 void
+LO_SliderInfinite::setValueReader(ValueReader reader)
+{
+    theValueReader = reader;
+}
+
+void
 LO_SliderInfinite::getNaturalSize(int &width, int &height)
 {
     width = 10;
@@ -48,13 +62,13 @@ LO_SliderInfinite::scaled(int spacing) const
 {
     if (!myScaleValue)
         return spacing;
-    return roundToInt(double(myScaleValue->getFloat()) * spacing);
+    return roundToInt(double(numberOf(myScaleValue)) * spacing);
 }
 
 void
 LO_SliderInfinite::drawLines(RE_Render *r, int a, int b, int c, int d)
 {
-    int o = myOffsetValue ? -roundToInt(myOffsetValue->getFloat()) : 0;
+    int o = myOffsetValue ? -roundToInt(numberOf(myOffsetValue)) : 0;
     int start = myVertical ? b : a;
     int end = myVertical ? b + d : a + c;
     for (int family = 0; family < 2; ++family)

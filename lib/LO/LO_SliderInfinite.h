@@ -10,6 +10,10 @@ class UI_Value;
 // spacing pixels (doubled until at least 10) and half-length ticks every
 // tick spacing pixels; a family is drawn only with a spacing above 10. The
 // two values are not owned.
+//
+// The values are the toolkit's (UI_Value), a module above the looks: the
+// toolkit gives the looks its reader of a value's number (setValueReader)
+// when its code is loaded; without one a value reads as 0.
 class LO_SliderInfinite : public LO_Look
 {
 public:
@@ -31,6 +35,10 @@ public:
     UI_Value *getOffsetValue() const { return myOffsetValue; }
     void setScaleValue(UI_Value *value) { myScaleValue = value; }
     UI_Value *getScaleValue() const { return myScaleValue; }
+
+    // The number of a value as the toolkit reads it.
+    typedef float (*ValueReader)(const UI_Value *value);
+    static void setValueReader(ValueReader reader);
 
 private:
     // One pass of both families over the rectangle in the current colour.

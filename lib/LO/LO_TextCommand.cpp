@@ -1,6 +1,10 @@
 #include "LO_TextCommand.h"
 
-#include "UI_HotKeyMgr.h"
+namespace {
+
+LO_TextCommand::KeyTextSource theKeyTextSource = nullptr;
+
+} // namespace
 
 LO_TextCommand::LO_TextCommand(const char *text, LO_Attributes *attributes,
                                int horizontalMargin, int verticalMargin, int justification,
@@ -11,14 +15,19 @@ LO_TextCommand::LO_TextCommand(const char *text, LO_Attributes *attributes,
 
 LO_TextCommand::~LO_TextCommand() = default;
 
+void
+LO_TextCommand::setKeyTextSource(KeyTextSource source)
+{
+    theKeyTextSource = source;
+}
+
 bool
 LO_TextCommand::getKeyText(UT_CharString &text) const
 {
-    UI_HotKeyMgr *keys = UI_HotKeyMgr::get();
-    if (!myCommand || !keys)
+    if (!myCommand || !theKeyTextSource)
         return false;
-    // The manager's buffer lasts only until its next call.
-    const char *stroke = keys->getHotKeyText(myContextFeel, myCommand);
+    // The source's buffer lasts only until its next call.
+    const char *stroke = theKeyTextSource(myContextFeel, myCommand);
     if (!stroke)
         return false;
     text = UT_CharString(stroke);

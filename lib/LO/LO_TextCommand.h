@@ -11,6 +11,10 @@ class UI_Feel;
 // for the context feel (null: the global bindings only). Without a command
 // or a binding only the label shows. The selected state does not change
 // the background.
+//
+// The bindings belong to the toolkit's hot-key manager, a module above the
+// looks: while it exists it gives every command look its strokes through
+// setKeyTextSource. Main thread only.
 class LO_TextCommand : public LO_Text
 {
 public:
@@ -27,6 +31,12 @@ public:
     CMD_Command *getCommand() const { return myCommand; }
     void setContextFeel(UI_Feel *feel) { myContextFeel = feel; }
     UI_Feel *getContextFeel() const { return myContextFeel; }
+
+    // The readable stroke bound to a command for a context feel, null for
+    // none; the text lasts until the source's next call.
+    typedef const char *(*KeyTextSource)(UI_Feel *context, const CMD_Command *command);
+    // Null (the default): no look shows a stroke.
+    static void setKeyTextSource(KeyTextSource source);
 
 private:
     // The readable stroke bound to the command; false when there is none.

@@ -3,11 +3,14 @@
 
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
+#include "OS_Printf.h"
 #include "UT_Assert.h"
 #include "UT_ClassName.h"
 
 #include <cstddef>
 #include <initializer_list>
+#include <mutex>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -54,7 +57,8 @@
 //   - a message of any other class is a fault of the code that built it (no
 //     text can make one: the family tables make the right class). It stops
 //     a build with assertions on, naming the family, the keyword and both
-//     classes. Otherwise the row does not handle it: a row that stops ends
+//     classes. Otherwise it is printed once for the row (the first such
+//     message), and the row does not handle it: a row that stops ends
 //     there with no reply, a row that goes on lets the rest see it.
 // A message no row holds, one a row lets go on, and one of a family without
 // a table go to the table's fallback member when there is one (a reply from
@@ -173,18 +177,20 @@ protected:
     MSG_Handlers(const MSG_Handlers &) = delete;
     MSG_Handlers &operator=(const MSG_Handlers &) = delete;
 
-    // The report of a message whose class is not its row's.
-    static void mismatch(const Row &row, const MSG_Message &msg)
+    // The report of a message whose class is not its row's: it stops a
+    // build with assertions on; otherwise it is printed the first time the
+    // row meets such a message, and not again.
+    void mismatch(const Row &row, const MSG_Message &msg) const
     {
-#ifndef NDEBUG
         std::string text = std::string("Message of family \"") + row.family->getTypeName() +
                            "\" keyword \"" + row.family->getName(msg.getSubType()) +
                            "\" is a " + className(&msg) + ", its handler takes a " +
-                           getClassName(row);
+                           getClassName(row) + " (table of " + getOwnerName() + ")";
+#ifndef NDEBUG
         UT_ASSERT_MSG(false, text.c_str());
 #else
-        (void)row;
-        (void)msg;
+        if (firstMismatch(row))
+            OSerrorPrintf("%s\n", text.c_str());
 #endif
     }
 
@@ -203,6 +209,15 @@ protected:
     bool myHasFallback;
 
 private:
+    // True the first time it is asked about the row; any thread may ask.
+    static bool firstMismatch(const Row &row)
+    {
+        static std::mutex lock;
+        static std::set<const Row *> reported;
+        std::lock_guard<std::mutex> guard(lock);
+        return reported.insert(&row).second;
+    }
+
     static std::vector<const MSG_Handlers<void> *> &all()
     {
         // Tables live until the program ends.

@@ -33,12 +33,14 @@ public:
 
     // typeName is the family's type word; label names the family in the
     // report of an uninitialised message ("OP Action"); unknownCode is the
-    // code of a message that was never given one.
+    // code of a message that was never given one. The file and line are
+    // where the table is defined: the family's own source.
     template <size_t N>
     constexpr MSG_SubTypeTable(const char *typeName, const char *label, int unknownCode,
-                               const Entry (&entries)[N])
+                               const Entry (&entries)[N], const char *file = __builtin_FILE(),
+                               int line = __builtin_LINE())
         : myTypeName(typeName), myLabel(label), myUnknownCode(unknownCode),
-          myEntries(entries), myNumEntries(int(N))
+          myEntries(entries), myNumEntries(int(N)), myFile(file), myLine(line)
     {
     }
 
@@ -47,6 +49,9 @@ public:
     int getUnknownCode() const { return myUnknownCode; }
     int getNumEntries() const { return myNumEntries; }
     const Entry &getEntry(int i) const { return myEntries[i]; }
+    // Where the table is defined.
+    const char *getFile() const { return myFile; }
+    int getLine() const { return myLine; }
 
     // The name of a code; null when no row has it.
     const char *findName(int code) const;
@@ -77,6 +82,8 @@ private:
     int myUnknownCode;
     const Entry *myEntries;
     int myNumEntries;
+    const char *myFile;
+    int myLine;
 };
 
 #endif

@@ -16,8 +16,8 @@ static const MSG_SubTypeTable::Entry theKinds[] = {
     {"changed", UNDO_Notify::CHANGED, makeNotify},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "UNDO Action", UNDO_Notify::NUM_KINDS,
-                                       theKinds);
+const MSG_SubTypeTable UNDO_Notify::theTable(theTypeName, "UNDO Action", UNDO_Notify::NUM_KINDS,
+                                             theKinds);
 
 UNDO_Notify::UNDO_Notify(int kind)
 {
@@ -25,33 +25,15 @@ UNDO_Notify::UNDO_Notify(int kind)
 }
 
 UNDO_Notify::UNDO_Notify(const MSG_Address &sender, int kind)
-    : MSG_Message(sender)
+    : MSG_Family(sender)
 {
     setSubType(theTable, kind);
-}
-
-const MSG_SubTypeTable &
-UNDO_Notify::getTable()
-{
-    return theTable;
-}
-
-const char *
-UNDO_Notify::getTypeName() const
-{
-    return theTypeName;
 }
 
 const char *
 UNDO_Notify::getKindName() const
 {
     return theTable.getName(getKind());
-}
-
-void
-UNDO_Notify::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getKind(), out);
 }
 
 bool
@@ -71,22 +53,4 @@ UNDO_Notify::loadFromString(const MSG_WordList &words)
     }
     setSubType(kind);
     return true;
-}
-
-MSG_Message *
-UNDO_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-UNDO_Notify::registerType()
-{
-    return MSG_MessageFactory::addType(theTypeName, &UNDO_Notify::create);
-}
-
-void
-UNDO_Notify::unregisterType()
-{
-    MSG_MessageFactory::removeType(theTypeName);
 }

@@ -1,14 +1,18 @@
 #ifndef UNDO_Notify_h
 #define UNDO_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
 // What the undo manager posts to its listeners whenever its lists change.
 // Text form: "undo changed".
-class UNDO_Notify : public MSG_Message
+class UNDO_Notify : public MSG_Family<UNDO_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Kind
     {
         CHANGED = 0,
@@ -18,21 +22,12 @@ public:
     explicit UNDO_Notify(int kind = NUM_KINDS);
     UNDO_Notify(const MSG_Address &sender, int kind);
 
-    const char *getTypeName() const override;
-    void saveToString(UT_CharString &out) const override;
     // Accepts exactly one word, the sub type itself.
     bool loadFromString(const MSG_WordList &words) override;
 
     int getKind() const { return getSubType(); }
     // The kind's sub-type name; "" when it is not in the table.
     const char *getKindName() const;
-
-    // The sub-type table: one row, "changed".
-    static const MSG_SubTypeTable &getTable();
-    // The registry creator.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

@@ -35,9 +35,11 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"set_sample_range", PJ_Action::SET_SAMPLE_RANGE, make<PJ_ActionSampleRange>},
     {"set_user_time", PJ_Action::SET_USER_TIME, make<PJ_ActionUserTime>},
 };
-const MSG_SubTypeTable theTable("pj_action", "PJ Action", PJ_Action::UNKNOWN, theSubTypes);
 
 } // namespace
+
+const MSG_SubTypeTable PJ_Action::theTable("pj_action", "PJ Action", PJ_Action::UNKNOWN,
+                                           theSubTypes);
 
 PJ_Action::PJ_Action()
 {
@@ -50,18 +52,12 @@ PJ_Action::PJ_Action(int code)
 }
 
 PJ_Action::PJ_Action(const MSG_Address &sender, int code, const char *project)
-    : MSG_Message(sender), myProjectName(project ? project : "")
+    : MSG_Family(sender), myProjectName(project ? project : "")
 {
     setSubType(theTable, code);
 }
 
 PJ_Action::~PJ_Action() = default;
-
-const char *
-PJ_Action::getTypeName() const
-{
-    return "pj_action";
-}
 
 bool
 PJ_Action::isRequest() const
@@ -125,12 +121,6 @@ PJ_Action::loadFromString(const MSG_WordList &words)
     return loadProjectName(words, 2);
 }
 
-const MSG_SubTypeTable &
-PJ_Action::getTable()
-{
-    return theTable;
-}
-
 MSG_Message *
 PJ_Action::create(const MSG_WordList &words)
 {
@@ -160,16 +150,4 @@ PJ_Action::create(const MSG_WordList &words)
         return nullptr;
     }
     return msg;
-}
-
-bool
-PJ_Action::registerType()
-{
-    return MSG_MessageFactory::addType("pj_action", &PJ_Action::create);
-}
-
-void
-PJ_Action::unregisterType()
-{
-    MSG_MessageFactory::removeType("pj_action");
 }

@@ -1,6 +1,7 @@
 #ifndef PJ_Action_h
 #define PJ_Action_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 #include "UT_CharString.h"
@@ -8,9 +9,12 @@
 // "pj_action": a request to the project manager or to a project. The plain
 // class is the "close" request, which names the project; the subclasses
 // carry a file name, a sample, a sample range or a user time.
-class PJ_Action : public MSG_Message
+class PJ_Action : public MSG_Family<PJ_Action>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum
     {
         CLOSE = 0,
@@ -34,7 +38,6 @@ public:
     PJ_Action(const MSG_Address &sender, int code, const char *project);
     ~PJ_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // The token, a blank and the project name.
     void saveToString(UT_CharString &out) const override;
@@ -48,11 +51,8 @@ public:
     const UT_CharString &getProjectName() const { return myProjectName; }
     void setProjectName(const char *name) { myProjectName = name ? name : ""; }
 
-    static const MSG_SubTypeTable &getTable();
     // The creator registered for "pj_action"; the caller owns the result.
     static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 protected:
     // Appends the token; false (reported, nothing written) for a code that

@@ -31,27 +31,23 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"preview_quality_changed", PJ_Notify::PREVIEW_QUALITY_CHANGED, make<PJ_Notify>},
     {"preview_size_changed", PJ_Notify::PREVIEW_SIZE_CHANGED, make<PJ_Notify>},
 };
-const MSG_SubTypeTable theTable("pj_notify", "PJ Notify", PJ_Notify::UNKNOWN, theSubTypes);
 
 } // namespace
+
+const MSG_SubTypeTable PJ_Notify::theTable("pj_notify", "PJ Notify", PJ_Notify::UNKNOWN,
+                                           theSubTypes);
 
 PJ_Notify::PJ_Notify(int code)
 {
     setSubType(theTable, code);
 }
 
-PJ_Notify::PJ_Notify(const MSG_Address &sender, int code) : MSG_Message(sender)
+PJ_Notify::PJ_Notify(const MSG_Address &sender, int code) : MSG_Family(sender)
 {
     setSubType(theTable, code);
 }
 
 PJ_Notify::~PJ_Notify() = default;
-
-const char *
-PJ_Notify::getTypeName() const
-{
-    return "pj_notify";
-}
 
 const char *
 PJ_Notify::getSubTypeName() const
@@ -95,28 +91,4 @@ PJ_Notify *
 PJ_Notify::clone() const
 {
     return new PJ_Notify(*this);
-}
-
-const MSG_SubTypeTable &
-PJ_Notify::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-PJ_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-PJ_Notify::registerType()
-{
-    return MSG_MessageFactory::addType("pj_notify", &PJ_Notify::create);
-}
-
-void
-PJ_Notify::unregisterType()
-{
-    MSG_MessageFactory::removeType("pj_notify");
 }

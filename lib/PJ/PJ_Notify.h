@@ -1,14 +1,18 @@
 #ifndef PJ_Notify_h
 #define PJ_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
 // "pj_notify": a notification from a project, its settings or its render
 // manager. Notifications are only ever built in code: no text makes one.
-class PJ_Notify : public MSG_Message
+class PJ_Notify : public MSG_Family<PJ_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum
     {
         RENDER_PROGRESS = 0,
@@ -31,7 +35,6 @@ public:
     PJ_Notify(const MSG_Address &sender, int code);
     ~PJ_Notify() override;
 
-    const char *getTypeName() const override;
     // The token; the subclasses write nothing.
     void saveToString(UT_CharString &out) const override;
     // Reported and refused: notifications are not read from text.
@@ -44,12 +47,6 @@ public:
     int getType() const { return getSubType(); }
     void setType(int code) { setSubType(code); }
     const char *getSubTypeName() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator registered for "pj_notify": it never yields a message.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 private:
 };

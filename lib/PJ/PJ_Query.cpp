@@ -10,9 +10,10 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"new", PJ_Query::NEW, nullptr},
     {"rendering_list", PJ_Query::RENDERING_LIST, nullptr},
 };
-const MSG_SubTypeTable theTable("pj_query", "PJ Query", PJ_Query::UNKNOWN, theSubTypes);
 
 } // namespace
+
+const MSG_SubTypeTable PJ_Query::theTable("pj_query", "PJ Query", PJ_Query::UNKNOWN, theSubTypes);
 
 PJ_Query::PJ_Query(int code)
 {
@@ -20,18 +21,12 @@ PJ_Query::PJ_Query(int code)
 }
 
 PJ_Query::PJ_Query(const MSG_Address &sender, int code, const MSG_Address &address)
-    : MSG_Message(sender), myAddress(address)
+    : MSG_Family(sender), myAddress(address)
 {
     setSubType(theTable, code);
 }
 
 PJ_Query::~PJ_Query() = default;
-
-const char *
-PJ_Query::getTypeName() const
-{
-    return "pj_query";
-}
 
 bool
 PJ_Query::isRequest() const
@@ -82,12 +77,6 @@ PJ_Query::loadFromString(const MSG_WordList &words)
     }
 }
 
-const MSG_SubTypeTable &
-PJ_Query::getTable()
-{
-    return theTable;
-}
-
 MSG_Message *
 PJ_Query::create(const MSG_WordList &words)
 {
@@ -106,16 +95,4 @@ PJ_Query::create(const MSG_WordList &words)
     PJ_Query *query = new PJ_Query(MSG_Address(), code, MSG_Address());
     query->loadFromString(words);
     return query;
-}
-
-bool
-PJ_Query::registerType()
-{
-    return MSG_MessageFactory::addType("pj_query", &PJ_Query::create);
-}
-
-void
-PJ_Query::unregisterType()
-{
-    MSG_MessageFactory::removeType("pj_query");
 }

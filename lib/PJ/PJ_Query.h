@@ -1,15 +1,19 @@
 #ifndef PJ_Query_h
 #define PJ_Query_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
 // "pj_query": a question to the project manager. "new" asks for a new
 // project (answered by a PJ_ReturnString naming it) and carries the
 // address the answer concerns.
-class PJ_Query : public MSG_Message
+class PJ_Query : public MSG_Family<PJ_Query>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum
     {
         NEW = 0,
@@ -21,7 +25,6 @@ public:
     PJ_Query(const MSG_Address &sender, int code, const MSG_Address &address);
     ~PJ_Query() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // The token, then a blank and the address's name when there is one.
     void saveToString(UT_CharString &out) const override;
@@ -34,12 +37,9 @@ public:
     const MSG_Address &getAddress() const { return myAddress; }
     void setAddress(const MSG_Address &address) { myAddress = address; }
 
-    static const MSG_SubTypeTable &getTable();
     // The creator registered for "pj_query": it yields a query for every
     // token of the table, even when its arguments do not read.
     static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 private:
     MSG_Address myAddress;

@@ -21,8 +21,8 @@ static const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"unknown", PREF_Action::UNKNOWN, nullptr},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "PREF Action", PREF_Action::UNKNOWN,
-                                       theSubTypes);
+const MSG_SubTypeTable PREF_Action::theTable(theTypeName, "PREF Action", PREF_Action::UNKNOWN,
+                                             theSubTypes);
 
 PREF_Action::PREF_Action(int subType)
 {
@@ -30,7 +30,7 @@ PREF_Action::PREF_Action(int subType)
 }
 
 PREF_Action::PREF_Action(const MSG_Address &sender, int subType, const char *path)
-    : MSG_Message(sender), myPath(path)
+    : MSG_Family(sender), myPath(path)
 {
     setSubType(theTable, subType);
 }
@@ -39,12 +39,6 @@ PREF_Action::~PREF_Action() = default;
 
 const char *
 PREF_Action::typeName()
-{
-    return theTypeName;
-}
-
-const char *
-PREF_Action::getTypeName() const
 {
     return theTypeName;
 }
@@ -59,12 +53,6 @@ const char *
 PREF_Action::getSubTypeName() const
 {
     return theTable.getName(getSubType());
-}
-
-const MSG_SubTypeTable &
-PREF_Action::getTable()
-{
-    return theTable;
 }
 
 void

@@ -1,6 +1,7 @@
 #ifndef PREF_Action_h
 #define PREF_Action_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 #include "UT_CharString.h"
@@ -11,9 +12,12 @@
 // message type registry and written back to the same form:
 //     pref_action beginbloc {User Interface/Worksheet}
 //     pref_action setvalue {User Interface/Worksheet/Grid Horizontal Size} {16}
-class PREF_Action : public MSG_Message
+class PREF_Action : public MSG_Family<PREF_Action>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum SubType
     {
         BEGIN_BLOC = 0,
@@ -26,7 +30,6 @@ public:
     PREF_Action(const MSG_Address &sender, int subType, const char *path);
     ~PREF_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // Appends the sub-type name, a blank and the path in braces.
     void saveToString(UT_CharString &out) const override;
@@ -38,8 +41,6 @@ public:
     void setPath(const char *path) { myPath = path; }
     const char *getPath() const { return myPath.buffer() ? myPath.buffer() : ""; }
 
-    // The sub-type table: 4 rows, "unknown" (no text makes it) last.
-    static const MSG_SubTypeTable &getTable();
     // The registry creator for "pref_action".
     static MSG_Message *createFromWords(const MSG_WordList &words);
     static bool start();

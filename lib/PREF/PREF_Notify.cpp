@@ -21,8 +21,8 @@ static const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"unknown", PREF_Notify::UNKNOWN, nullptr},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "PREF Notify", PREF_Notify::UNKNOWN,
-                                       theSubTypes);
+const MSG_SubTypeTable PREF_Notify::theTable(theTypeName, "PREF Notify", PREF_Notify::UNKNOWN,
+                                             theSubTypes);
 
 PREF_Notify::PREF_Notify(int subType)
 {
@@ -30,7 +30,7 @@ PREF_Notify::PREF_Notify(int subType)
 }
 
 PREF_Notify::PREF_Notify(const MSG_Address &sender, int subType, const char *path)
-    : MSG_Message(sender), myPath(path)
+    : MSG_Family(sender), myPath(path)
 {
     setSubType(theTable, subType);
 }
@@ -38,21 +38,9 @@ PREF_Notify::PREF_Notify(const MSG_Address &sender, int subType, const char *pat
 PREF_Notify::~PREF_Notify() = default;
 
 const char *
-PREF_Notify::getTypeName() const
-{
-    return theTypeName;
-}
-
-const char *
 PREF_Notify::getSubTypeName() const
 {
     return theTable.getName(getSubType());
-}
-
-const MSG_SubTypeTable &
-PREF_Notify::getTable()
-{
-    return theTable;
 }
 
 void
@@ -74,22 +62,4 @@ PREF_Notify::loadFromString(const MSG_WordList &words)
     }
     myPath = words[1];
     return true;
-}
-
-MSG_Message *
-PREF_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-PREF_Notify::registerType()
-{
-    return MSG_MessageFactory::addType(theTypeName, &PREF_Notify::create);
-}
-
-void
-PREF_Notify::unregisterType()
-{
-    MSG_MessageFactory::removeType(theTypeName);
 }

@@ -1,6 +1,7 @@
 #ifndef PREF_Notify_h
 #define PREF_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 #include "UT_CharString.h"
@@ -9,9 +10,12 @@
 // changes: "groupchange" with the path of a group inside which something
 // changed, "itemremoved" with the path of an item that is being taken out of
 // the tree. Text form: "pref_notify groupchange {User Interface/Timeline}".
-class PREF_Notify : public MSG_Message
+class PREF_Notify : public MSG_Family<PREF_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum SubType
     {
         BLOC_BEGIN = 0,
@@ -25,7 +29,6 @@ public:
     PREF_Notify(const MSG_Address &sender, int subType, const char *path);
     ~PREF_Notify() override;
 
-    const char *getTypeName() const override;
     // Appends the sub-type name, a blank and the path in braces.
     void saveToString(UT_CharString &out) const override;
     // The words from the sub-type name on; the second is the path.
@@ -35,13 +38,6 @@ public:
     const char *getSubTypeName() const;
     const char *getPath() const { return myPath.buffer() ? myPath.buffer() : ""; }
     void setPath(const char *path) { myPath = path; }
-
-    // The sub-type table: 5 rows, "unknown" (no text makes it) last.
-    static const MSG_SubTypeTable &getTable();
-    // The registry creator for "pref_notify".
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 private:
     UT_CharString myPath;

@@ -15,38 +15,20 @@ static const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"unknown", PREFUI_Notify::UNKNOWN, nullptr},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "PREFUI Notify", PREFUI_Notify::UNKNOWN,
-                                       theSubTypes);
+const MSG_SubTypeTable PREFUI_Notify::theTable(theTypeName, "PREFUI Notify", PREFUI_Notify::UNKNOWN,
+                                               theSubTypes);
 
 PREFUI_Notify::PREFUI_Notify(int subType)
 {
     setSubType(theTable, subType);
 }
 
-PREFUI_Notify::PREFUI_Notify(const MSG_Address &sender, int subType) : MSG_Message(sender)
+PREFUI_Notify::PREFUI_Notify(const MSG_Address &sender, int subType) : MSG_Family(sender)
 {
     setSubType(theTable, subType);
 }
 
 PREFUI_Notify::~PREFUI_Notify() = default;
-
-const char *
-PREFUI_Notify::getTypeName() const
-{
-    return theTypeName;
-}
-
-const MSG_SubTypeTable &
-PREFUI_Notify::getTable()
-{
-    return theTable;
-}
-
-void
-PREFUI_Notify::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getSubType(), out);
-}
 
 bool
 PREFUI_Notify::loadFromString(const MSG_WordList &words)
@@ -57,12 +39,6 @@ PREFUI_Notify::loadFromString(const MSG_WordList &words)
         return false;
     }
     return true;
-}
-
-MSG_Message *
-PREFUI_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }
 
 bool

@@ -16,8 +16,6 @@ const char *const theDirectoryKey = "Last Directory ";
 const char *const theImageDirectoryKey = "Last Image Directory ";
 const char *const theFileKey = "Last File ";
 
-SI_FileBrowserPrefs *thePrefs = nullptr;
-
 PREF_Template
 item(const char *name, int type, const PRM_DeclDefault &def, const char *label)
 {
@@ -77,31 +75,17 @@ keyOf(const char *keyBase, int number)
 bool
 SI_FileBrowserPrefs::start()
 {
-    if (thePrefs)
+    if (get())
         return false;
     static const PREF_Template theTemplate = makeTemplate();
-    thePrefs = new SI_FileBrowserPrefs(theTemplate);
-    return thePrefs != nullptr;
-}
-
-void
-SI_FileBrowserPrefs::stop()
-{
-    delete thePrefs;
-    thePrefs = nullptr;
-}
-
-SI_FileBrowserPrefs *
-SI_FileBrowserPrefs::get()
-{
-    return thePrefs;
+    return startOnce([&] { return new SI_FileBrowserPrefs(theTemplate); });
 }
 
 // The group is not read here: until it first changes (the saved
 // preferences are loaded later) both directory lists start where the file
 // manager does.
 SI_FileBrowserPrefs::SI_FileBrowserPrefs(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, "User Interface"), myFileManager(theDefaultManager)
+    : PREF_Singleton(groupTemplate, "User Interface"), myFileManager(theDefaultManager)
 {
     UT_CharString start;
     {

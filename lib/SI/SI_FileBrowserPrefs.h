@@ -1,7 +1,7 @@
 #ifndef SI_FileBrowserPrefs_h
 #define SI_FileBrowserPrefs_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 #include "UT_CharString.h"
 
 #include <vector>
@@ -25,14 +25,11 @@ class PREF_Template;
 // Names are stored as preference texts, so the preference file's quoting
 // brings back quotes, blanks and UTF-8 bytes as they were. One instance,
 // between start and stop. Main thread only.
-class SI_FileBrowserPrefs : public PREF_Cache
+class SI_FileBrowserPrefs : public PREF_Singleton<SI_FileBrowserPrefs>
 {
 public:
     // True when the instance was made (false when it already exists).
     static bool start();
-    static void stop();
-    // Null before start and after stop.
-    static SI_FileBrowserPrefs *get();
 
     ~SI_FileBrowserPrefs() override;
 

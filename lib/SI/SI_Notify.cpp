@@ -17,16 +17,17 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"state_deleted", SI_Notify::STATE_DELETED, makeNotify},
 };
 
-const MSG_SubTypeTable theTable(theTypeName, "SI Notify", SI_Notify::UNKNOWN, theSubTypes);
-
 } // namespace
+
+const MSG_SubTypeTable SI_Notify::theTable(theTypeName, "SI Notify", SI_Notify::UNKNOWN,
+                                           theSubTypes);
 
 SI_Notify::SI_Notify(int subType)
 {
     setSubType(theTable, subType);
 }
 
-SI_Notify::SI_Notify(const MSG_Address &sender, int subType) : MSG_Message(sender)
+SI_Notify::SI_Notify(const MSG_Address &sender, int subType) : MSG_Family(sender)
 {
     setSubType(theTable, subType);
 }
@@ -34,27 +35,9 @@ SI_Notify::SI_Notify(const MSG_Address &sender, int subType) : MSG_Message(sende
 SI_Notify::~SI_Notify() = default;
 
 const char *
-SI_Notify::getTypeName() const
-{
-    return theTypeName;
-}
-
-const char *
 SI_Notify::getSubTypeName() const
 {
     return theTable.getName(getSubType());
-}
-
-const MSG_SubTypeTable &
-SI_Notify::getTable()
-{
-    return theTable;
-}
-
-void
-SI_Notify::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getSubType(), out);
 }
 
 bool
@@ -66,22 +49,4 @@ SI_Notify::loadFromString(const MSG_WordList &words)
         return false;
     }
     return true;
-}
-
-MSG_Message *
-SI_Notify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-SI_Notify::registerType()
-{
-    return MSG_MessageFactory::addType(theTypeName, &SI_Notify::create);
-}
-
-void
-SI_Notify::unregisterType()
-{
-    MSG_MessageFactory::removeType(theTypeName);
 }

@@ -1,6 +1,7 @@
 #ifndef SI_Notify_h
 #define SI_Notify_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -8,9 +9,12 @@
 // when a setting changed, "state_deleted" when the state goes. Text form:
 // "si_notify state_changed". Code 2 marks a notice whose sub type was never
 // set; nothing makes one and it has no text.
-class SI_Notify : public MSG_Message
+class SI_Notify : public MSG_Family<SI_Notify>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum SubType
     {
         STATE_CHANGED = 0,
@@ -22,21 +26,12 @@ public:
     SI_Notify(const MSG_Address &sender, int subType);
     ~SI_Notify() override;
 
-    const char *getTypeName() const override;
-    // Appends the sub-type name alone.
-    void saveToString(UT_CharString &out) const override;
     // Exactly one word, the sub-type name.
     bool loadFromString(const MSG_WordList &words) override;
 
     int getType() const { return getSubType(); }
     // "" for a code not in the table.
     const char *getSubTypeName() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The factory's creator for "si_notify".
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

@@ -9,8 +9,6 @@ namespace {
 
 const char *const theGroupPath = "User Interface/Timeline";
 
-TL_Preferences *thePreferences = nullptr;
-
 PREF_Template
 sizeItem(const char *name, int def, int lo, int hi, const char *help)
 {
@@ -48,29 +46,12 @@ readInt(const PREF_Group *group, const char *name, int &field, int fallback)
 bool
 TL_Preferences::start()
 {
-    if (!thePreferences)
-    {
-        static const PREF_Template theTemplate = makeTemplate();
-        thePreferences = new TL_Preferences(theTemplate);
-    }
-    return thePreferences != nullptr;
-}
-
-void
-TL_Preferences::stop()
-{
-    delete thePreferences;
-    thePreferences = nullptr;
-}
-
-TL_Preferences *
-TL_Preferences::get()
-{
-    return thePreferences;
+    static const PREF_Template theTemplate = makeTemplate();
+    return startOnce([&] { return new TL_Preferences(theTemplate); });
 }
 
 TL_Preferences::TL_Preferences(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, "User Interface")
+    : PREF_Singleton(groupTemplate, "User Interface")
 {
     prefChanged();
 }

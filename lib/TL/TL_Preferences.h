@@ -1,7 +1,7 @@
 #ifndef TL_Preferences_h
 #define TL_Preferences_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 
 class PREF_Template;
 
@@ -12,15 +12,12 @@ class PREF_Template;
 // re-reads all three; an item that cannot be read takes its default.
 //
 // One instance, between start and stop. Main thread only.
-class TL_Preferences : public PREF_Cache
+class TL_Preferences : public PREF_Singleton<TL_Preferences>
 {
 public:
     // Declares the group below "User Interface" (making it and its items
     // when missing) and makes the instance; true when it exists.
     static bool start();
-    static void stop();
-    // Null before start and after stop.
-    static TL_Preferences *get();
 
     ~TL_Preferences() override;
 

@@ -58,42 +58,25 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"toggle_expand_all", UI_Action::TOGGLE_EXPAND_ALL, make<UI_Action>},
     {"layout_contents", UI_Action::LAYOUT_CONTENTS, make<UI_Action>},
 };
-const MSG_SubTypeTable theTable("ui_action", "UI Action", UI_Action::NO_TYPE, theTypes);
 
 } // namespace
+
+const MSG_SubTypeTable UI_Action::theTable("ui_action", "UI Action", UI_Action::NO_TYPE, theTypes);
 
 UI_Action::UI_Action(int type)
 {
     setSubType(theTable, type);
 }
 
-UI_Action::UI_Action(const MSG_Address &sender, int type) : MSG_Message(sender)
+UI_Action::UI_Action(const MSG_Address &sender, int type) : MSG_Family(sender)
 {
     setSubType(theTable, type);
 }
 
 UI_Action::~UI_Action() = default;
 
-const char *
-UI_Action::getTypeName() const
-{
-    return "ui_action";
-}
-
 bool
 UI_Action::isRequest() const
-{
-    return true;
-}
-
-void
-UI_Action::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getType(), out);
-}
-
-bool
-UI_Action::loadFromString(const MSG_WordList &)
 {
     return true;
 }
@@ -102,28 +85,4 @@ const char *
 UI_Action::getTypeKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-UI_Action::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-UI_Action::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-UI_Action::registerType()
-{
-    return MSG_MessageFactory::addType("ui_action", &UI_Action::create);
-}
-
-void
-UI_Action::unregisterType()
-{
-    MSG_MessageFactory::removeType("ui_action");
 }

@@ -1,6 +1,7 @@
 #ifndef UI_Action_h
 #define UI_Action_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -15,9 +16,12 @@
 // fixed: select_menu UI_ActionSelectMenu, toggle_value
 // UI_ActionToggleValue, set_value, increment_value and decrement_value
 // UI_ActionSetValue, nudge and pan UI_ActionDirection, the rest this class.
-class UI_Action : public MSG_Message
+class UI_Action : public MSG_Family<UI_Action>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         NEW = 0,
@@ -76,26 +80,12 @@ public:
     UI_Action(const MSG_Address &sender, int type);
     ~UI_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
-    // The keyword alone. An action without a type, or of a type not in the
-    // table, cannot be written: that stops the program.
-    void saveToString(UT_CharString &out) const override;
-    // Takes the words as they are; further words are ignored.
-    bool loadFromString(const MSG_WordList &words) override;
 
     int getType() const { return getSubType(); }
     void setType(int type) { setSubType(type); }
     // "" for a type that is not in the table.
     const char *getTypeKeyword() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "ui_action": the words after the type word. The caller
-    // owns the action returned.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
-
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
+#include "LO_TextCommand.h"
 #include "OS_Printf.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-UI_HotKeyMgr *theManager = nullptr;
 
 const char *const theGroupPath = "User Interface/Hot Keys";
 // Presentation flag of the hot-key group and of every binding value.
@@ -70,33 +69,25 @@ subGroup(PREF_Group *root, const char *path)
 bool
 UI_HotKeyMgr::start()
 {
-    if (theManager)
+    if (get())
         return false;
     static const PREF_Template theTemplate = makeTemplate();
-    theManager = new UI_HotKeyMgr(theTemplate);
-    return theManager != nullptr;
-}
-
-void
-UI_HotKeyMgr::stop()
-{
-    delete theManager;
-    theManager = nullptr;
-}
-
-UI_HotKeyMgr *
-UI_HotKeyMgr::get()
-{
-    return theManager;
+    return startOnce([&] { return new UI_HotKeyMgr(theTemplate); });
 }
 
 UI_HotKeyMgr::UI_HotKeyMgr(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, "User Interface")
+    : PREF_Singleton(groupTemplate, "User Interface")
 {
+    // The command looks show the strokes of the one manager.
+    LO_TextCommand::setKeyTextSource([](UI_Feel *context, const CMD_Command *command) {
+        UI_HotKeyMgr *keys = get();
+        return keys ? keys->getHotKeyText(context, command) : nullptr;
+    });
 }
 
 UI_HotKeyMgr::~UI_HotKeyMgr()
 {
+    LO_TextCommand::setKeyTextSource(nullptr);
     myText = UT_CharString();
     myGlobal.clear();
     myContexts.clear();

@@ -1,7 +1,7 @@
 #ifndef UI_HotKeyMgr_h
 #define UI_HotKeyMgr_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 #include "UI_HotKey.h"
 #include "UT_CharString.h"
 
@@ -22,14 +22,12 @@ class UI_Feel;
 //
 // Stored strokes are modifier letters (S Shift, C Ctrl, A Alt), "-" and a
 // key name of the X layer: "SC-g", "-F5", "--".
-class UI_HotKeyMgr : public PREF_Cache
+class UI_HotKeyMgr : public PREF_Singleton<UI_HotKeyMgr>
 {
 public:
     typedef std::map<UI_HotKey, CMD_Command *> Table;
 
     static bool start();
-    static void stop();
-    static UI_HotKeyMgr *get();
 
     ~UI_HotKeyMgr() override;
 

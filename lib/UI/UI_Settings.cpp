@@ -20,8 +20,6 @@ const char *const theAutosaveFallback = "~/.vonk/autosave/2.2";
 // What opens a page in the desktop's own browser.
 const char *const theDesktopOpener = "xdg-open";
 
-UI_Settings *theSettings = nullptr;
-
 // Every item is plain in the editor; numbers have a slider range whose
 // minimum is a hard limit.
 PREF_Template
@@ -143,28 +141,14 @@ searchSystemPath(const UT_CharString &name, UT_CharString &path)
 bool
 UI_Settings::start()
 {
-    if (theSettings)
+    if (get())
         return false;
     static const PREF_Template theTemplate = makeTemplate();
-    theSettings = new UI_Settings(theTemplate);
-    return theSettings != nullptr;
-}
-
-void
-UI_Settings::stop()
-{
-    delete theSettings;
-    theSettings = nullptr;
-}
-
-UI_Settings *
-UI_Settings::get()
-{
-    return theSettings;
+    return startOnce([&] { return new UI_Settings(theTemplate); });
 }
 
 UI_Settings::UI_Settings(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, "User Interface"), myAutosaveDirectory(theAutosaveFallback),
+    : PREF_Singleton(groupTemplate, "User Interface"), myAutosaveDirectory(theAutosaveFallback),
       myAutosaveFileManager(theAutosaveManager)
 {
     prefChanged();

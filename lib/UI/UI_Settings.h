@@ -1,7 +1,7 @@
 #ifndef UI_Settings_h
 #define UI_Settings_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 #include "UT_CharString.h"
 
 class PREF_Group;
@@ -21,15 +21,12 @@ class PREF_Group;
 // every re-read.
 //
 // One instance, between start and stop. Main thread only.
-class UI_Settings : public PREF_Cache
+class UI_Settings : public PREF_Singleton<UI_Settings>
 {
 public:
     // Declares the group below "User Interface" and makes the instance;
     // true when it was made (false when it already exists).
     static bool start();
-    static void stop();
-    // Null before start and after stop.
-    static UI_Settings *get();
 
     ~UI_Settings() override;
 

@@ -1,5 +1,7 @@
 #include "UI_Value.h"
 
+#include "LO_ColorSwatchValue.h"
+#include "LO_SliderInfinite.h"
 #include "MSG_Queue.h"
 #include "UI_Event.h"
 
@@ -93,6 +95,15 @@ setVectorElement(UT_Value &v, T x, int index)
     VectorOf<T>::set(v, x, index);
     return true;
 }
+
+// The looks that show values cannot know this class (it is above them):
+// they read values through these, given as soon as the class is loaded.
+[[maybe_unused]] const bool theLooksRead = [] {
+    LO_SliderInfinite::setValueReader([](const UI_Value *value) { return value->getFloat(); });
+    LO_ColorSwatchValue::setValueReader(
+        [](const UI_Value *value, std::vector<float> &out) { value->getFloatVector(out); });
+    return true;
+}();
 
 } // namespace
 

@@ -25,42 +25,24 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"create_underlay", WS_Action::CREATE_UNDERLAY, make<WS_Action>},
 };
 
-const MSG_SubTypeTable theTable("ws_action", "WS_Action", WS_Action::UNSET, theTypes);
-
 } // namespace
+
+const MSG_SubTypeTable WS_Action::theTable("ws_action", "WS_Action", WS_Action::UNSET, theTypes);
 
 WS_Action::WS_Action(int subType)
 {
     MSG_Message::setSubType(theTable, subType);
 }
 
-WS_Action::WS_Action(const MSG_Address &sender, int subType) : MSG_Message(sender)
+WS_Action::WS_Action(const MSG_Address &sender, int subType) : MSG_Family(sender)
 {
     MSG_Message::setSubType(theTable, subType);
 }
 
 WS_Action::~WS_Action() = default;
 
-const char *
-WS_Action::getTypeName() const
-{
-    return "ws_action";
-}
-
 bool
 WS_Action::isRequest() const
-{
-    return true;
-}
-
-void
-WS_Action::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getSubType(), out);
-}
-
-bool
-WS_Action::loadFromString(const MSG_WordList &)
 {
     return true;
 }
@@ -75,18 +57,6 @@ const char *
 WS_Action::getSubTypeName(int subType)
 {
     return theTable.getName(subType);
-}
-
-const MSG_SubTypeTable &
-WS_Action::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-WS_Action::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }
 
 bool

@@ -1,6 +1,7 @@
 #ifndef WS_Action_h
 #define WS_Action_h
 
+#include "MSG_Family.h"
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
@@ -10,9 +11,12 @@
 // icon and plain node, selecting all inputs or outputs, and arming the
 // drawing of a new underlay. The text is the sub-type word alone, as in
 // "ws_action create_underlay"; further words are ignored.
-class WS_Action : public MSG_Message
+class WS_Action : public MSG_Family<WS_Action>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum SubType
     {
         CENTER_ON_NODE = 0,
@@ -32,20 +36,14 @@ public:
     WS_Action(const MSG_Address &sender, int subType);
     ~WS_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // The sub-type word; an action without a sub type cannot be written.
-    void saveToString(UT_CharString &out) const override;
     // Takes no arguments.
-    bool loadFromString(const MSG_WordList &words) override;
 
     void setSubType(int subType);
     // The word of the table; "" for a value not in it.
     static const char *getSubTypeName(int subType);
 
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "ws_action"; the caller owns the result.
-    static MSG_Message *create(const MSG_WordList &words);
     // Registers "ws_action" with the message factory.
     static bool start();
     static void stop();

@@ -9,8 +9,6 @@ namespace {
 
 const char *const theGroupPath = "User Interface/Worksheet";
 
-WS_Preferences *thePreferences = nullptr;
-
 // Every item is plain in the editor; its help text is its label.
 PREF_Template
 sizeItem(const char *name, int def, int lo, int hi, const char *help)
@@ -71,29 +69,12 @@ readBool(const PREF_Group *group, const char *name, bool &field, bool fallback)
 bool
 WS_Preferences::start()
 {
-    if (!thePreferences)
-    {
-        static const PREF_Template theTemplate = makeTemplate();
-        thePreferences = new WS_Preferences(theTemplate);
-    }
-    return thePreferences != nullptr;
-}
-
-void
-WS_Preferences::stop()
-{
-    delete thePreferences;
-    thePreferences = nullptr;
-}
-
-WS_Preferences *
-WS_Preferences::get()
-{
-    return thePreferences;
+    static const PREF_Template theTemplate = makeTemplate();
+    return startOnce([&] { return new WS_Preferences(theTemplate); });
 }
 
 WS_Preferences::WS_Preferences(const PREF_Template &groupTemplate)
-    : PREF_Cache(groupTemplate, "User Interface")
+    : PREF_Singleton(groupTemplate, "User Interface")
 {
     prefChanged();
 }
@@ -102,7 +83,7 @@ WS_Preferences::~WS_Preferences() = default;
 
 WS_Preferences::Sizes::Sizes()
 {
-    if (const WS_Preferences *p = thePreferences)
+    if (const WS_Preferences *p = get())
     {
         nodeW = p->myNodeHorizontalSize > 0 ? p->myNodeHorizontalSize : 1;
         nodeH = p->myNodeVerticalSize > 0 ? p->myNodeVerticalSize : 1;

@@ -1,7 +1,7 @@
 #ifndef WS_Preferences_h
 #define WS_Preferences_h
 
-#include "PREF_Cache.h"
+#include "PREF_Singleton.h"
 
 class PREF_Template;
 
@@ -12,15 +12,12 @@ class PREF_Template;
 // missing group changes nothing.
 //
 // One instance, between start and stop. Main thread only.
-class WS_Preferences : public PREF_Cache
+class WS_Preferences : public PREF_Singleton<WS_Preferences>
 {
 public:
     // Declares the group below "User Interface" (making it and its items
     // when missing) and makes the instance; true when it exists.
     static bool start();
-    static void stop();
-    // Null before start and after stop.
-    static WS_Preferences *get();
 
     ~WS_Preferences() override;
 

@@ -305,13 +305,31 @@ TEST(Handlers, WrongClassForTheCode)
     ShapeMsg number(1);
 #ifdef NDEBUG
     // Not handled, and nothing else sees it; past a row that goes on, the
-    // rest sees it.
+    // rest sees it. Each row prints the fault the first time only.
+    const std::string ownerReport =
+        "Message of family \"shape\" keyword \"number\" is a (anonymous namespace)::ShapeMsg, "
+        "its handler takes a (anonymous namespace)::ShapeNumber (table of "
+        "(anonymous namespace)::Owner)\n";
+    testing::internal::CaptureStdout();
     EXPECT_EQ(owner.handleMessage(&number), nullptr);
+    EXPECT_EQ(owner.handleMessage(&number), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ownerReport);
     EXPECT_EQ(owner.log, "");
     EXPECT_EQ(Wide::theHandlers.getNumRows(), 1);
     Wide wide;
+    testing::internal::CaptureStdout();
     EXPECT_EQ(wide.handleMessage(&number), nullptr);
-    EXPECT_EQ(wide.log, "next ");
+    EXPECT_EQ(wide.handleMessage(&number), nullptr);
+    std::string wideReport = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(wide.log, "next next ");
+    EXPECT_EQ(std::count(wideReport.begin(), wideReport.end(), '\n'), 1) << wideReport;
+    EXPECT_NE(wideReport.find("(table of (anonymous namespace)::Wide)"), std::string::npos)
+        << wideReport;
+    // The message of the row's class still goes to the member.
+    ShapeNumber right(1, 4);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(replyText(owner.handleMessage(&right)), "number 4");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 #else
     EXPECT_DEATH((dup2(2, 1), owner.handleMessage(&number)),
                  "family \"shape\" keyword \"number\" is a \\(anonymous namespace\\)::ShapeMsg, "

@@ -1,5 +1,5 @@
-// The handler tables of every class: the protocol table made from them
-// (tests/OP/data/handlers.txt; VONK_UPDATE_GOLDEN=1 writes it again), their
+// The handler tables of the node layer and the projects: their protocol
+// table against the application's page (tests/OP/data/handlers.txt), their
 // rows against the classes the family tables make, and a message built with
 // the wrong class for its code.
 
@@ -11,13 +11,12 @@
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "PJ_TestSupport.h"
+#include "PROTOCOL_Table.h"
 #include "UT_ClassName.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,110 +28,48 @@ namespace {
 
 using Table = MSG_Handlers<void>;
 
-// Where a class stands on a message's way down: image node types first,
-// then the layers in order, then everything else.
-int
-chainRank(const std::string &name)
+// A page's lines by their head ("family keyword: made"), each with its
+// handling classes in order; the comment lines by themselves.
+struct Page
 {
-    static const char *const layers[] = {"COP_Network", "COP_Node",        "OP_Node",
-                                         "OP_Exec",     "OP_Parameters",   "OP_Connections",
-                                         "OP_Base"};
-    for (int i = 0; i < int(std::size(layers)); ++i)
-        if (name == layers[i])
-            return i + 1;
-    return name.compare(0, 4, "COP_") == 0 ? 0 : 100;
-}
+    std::map<std::string, std::vector<std::string>> lines;
+    std::set<std::string> comments;
+};
 
-std::string
-madeClass(const MSG_SubTypeTable::Entry *entry)
+Page
+readPage(const std::string &text)
 {
-    if (!entry || !entry->maker)
-        return "-";
-    std::unique_ptr<MSG_Message> made(entry->maker(entry->code));
-    return className(made.get());
-}
-
-// One line per family and keyword (and per code without a keyword that a
-// row names): the class text makes, then the classes whose table handles
-// it in chain order; "+" marks a row after which the message goes on.
-std::string
-protocolTable()
-{
-    std::map<std::string, const MSG_SubTypeTable *> families;
-    for (const Table *table : Table::getAll())
-        for (int i = 0; i < table->getNumRows(); ++i)
-            families[table->getRow(i).family->getTypeName()] = table->getRow(i).family;
-
-    std::string out = "# family keyword: class made from text (or, for code only, the class "
-                      "the first row takes): handling classes in chain order (+: the message "
-                      "goes on; ?: goes on unless the member handles it)\n";
-    std::set<std::string> fallbacks;
-    for (const Table *table : Table::getAll())
-        if (table->hasFallback())
-            fallbacks.insert(table->getOwnerName());
-    for (const std::string &owner : fallbacks)
-        out += "# " + owner + " hands what its rows leave to its fallback\n";
-    for (const auto &f : families)
+    Page page;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
     {
-        const MSG_SubTypeTable &family = *f.second;
-        std::set<int> codes;
-        for (int i = 0; i < family.getNumEntries(); ++i)
-            codes.insert(family.getEntry(i).code);
-        for (const Table *table : Table::getAll())
-            for (int i = 0; i < table->getNumRows(); ++i)
-            {
-                const Table::Row &row = table->getRow(i);
-                // A code without a keyword is listed when a row names it alone.
-                if (row.family == &family && row.first == row.last)
-                    codes.insert(row.first);
-            }
-        std::vector<std::pair<int, int>> order; // (table position, code)
-        for (int code : codes)
+        if (line.compare(0, 2, "# ") == 0)
         {
-            int at = family.getNumEntries();
-            for (int i = 0; i < family.getNumEntries(); ++i)
-                if (family.getEntry(i).code == code)
-                    at = i;
-            order.push_back({at, code});
+            page.comments.insert(line);
+            continue;
         }
-        std::sort(order.begin(), order.end());
-        for (const auto &o : order)
-        {
-            int code = o.second;
-            const char *name = family.findName(code);
-            const MSG_SubTypeTable::Entry *entry = name ? family.findEntry(name) : nullptr;
-            std::vector<std::pair<int, std::string>> handlers;
-            std::vector<std::pair<int, std::string>> taken;
-            for (const Table *table : Table::getAll())
-                if (const Table::Row *row = table->findRow(&family, code))
-                {
-                    std::string owner = table->getOwnerName();
-                    handlers.push_back(
-                        {chainRank(owner), owner + (row->thenBase ? "+" : row->decides ? "?" : "")});
-                    taken.push_back({chainRank(owner), Table::getClassName(*row)});
-                }
-            std::sort(handlers.begin(), handlers.end());
-            std::sort(taken.begin(), taken.end());
-            std::string made = madeClass(entry);
-            if (made == "-" && !taken.empty())
-                made = "(" + taken.front().second + ")";
-            out += std::string(family.getTypeName()) + " " +
-                   (name ? name : "(code " + std::to_string(code) + ")") + ": " + made + ":";
-            for (size_t i = 0; i < handlers.size(); ++i)
-                out += (i ? ", " : " ") + handlers[i].second;
-            out += "\n";
-        }
+        size_t colon = line.rfind(':');
+        std::vector<std::string> &handlers = page.lines[line.substr(0, colon)];
+        std::istringstream words(line.substr(colon + 1));
+        for (std::string word; words >> word;)
+            handlers.push_back(word.back() == ',' ? word.substr(0, word.size() - 1) : word);
     }
-    return out;
+    return page;
 }
 
-std::string
-readAll(const std::string &file)
+// True when every entry of part is in whole, in the same order.
+bool
+inOrder(const std::vector<std::string> &part, const std::vector<std::string> &whole)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    return data.str();
+    size_t at = 0;
+    for (const std::string &p : part)
+    {
+        while (at < whole.size() && whole[at] != p)
+            ++at;
+        if (at++ >= whole.size())
+            return false;
+    }
+    return true;
 }
 
 class PJHandlerTables : public PJ_Fixture
@@ -141,17 +78,38 @@ class PJHandlerTables : public PJ_Fixture
 
 } // namespace
 
-TEST_F(PJHandlerTables, ProtocolTableMatchesItsPage)
+// The page is the whole application's (test_PROTOCOL writes it); the node
+// layer's tables, all this program holds, are in it: every line of theirs
+// is a line of the page, their classes in the page's order among the
+// application's.
+TEST_F(PJHandlerTables, ProtocolTableIsInThePage)
 {
     // The retime node is linked only into the retimer: named here, its
     // table is in this program too.
     OP_Node *(*volatile retime)(const char *, OP_Node *, OP_Operator *) = &COP_Retime::create;
     ASSERT_NE(retime, nullptr);
-    std::string golden = std::string(VONK_TEST_DATA_DIR) + "/../../OP/data/handlers.txt";
-    std::string table = protocolTable();
-    if (std::getenv("VONK_UPDATE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << table;
-    EXPECT_EQ(table, readAll(golden));
+    Page page = readPage(PROTOCOLreadFile(PROTOCOLpagePath()));
+    Page ours = readPage(PROTOCOLmakeTable());
+    ASSERT_FALSE(ours.lines.empty());
+    for (const std::string &comment : ours.comments)
+        EXPECT_TRUE(page.comments.count(comment)) << comment;
+    for (const auto &line : ours.lines)
+    {
+        auto it = page.lines.find(line.first);
+        if (it == page.lines.end())
+        {
+            // A code only rows name shows the class of the first row that
+            // takes it, which may be another in the application.
+            std::string head = line.first.substr(0, line.first.rfind(": "));
+            it = page.lines.lower_bound(head + ": (");
+            if (it == page.lines.end() || it->first.compare(0, head.size() + 3, head + ": ("))
+            {
+                ADD_FAILURE() << "not in the page: " << line.first;
+                continue;
+            }
+        }
+        EXPECT_TRUE(inOrder(line.second, it->second)) << line.first;
+    }
 }
 
 // Every code a row holds that text can make is made as the row's class, and
@@ -180,7 +138,7 @@ TEST_F(PJHandlerTables, RowsMatchTheFamilyTables)
             }
         }
 
-    std::istringstream effects(readAll(std::string(VONK_TEST_DATA_DIR) + "/message_effects.txt"));
+    std::istringstream effects(PROTOCOLreadFile(std::string(VONK_TEST_DATA_DIR) + "/message_effects.txt"));
     std::string family, keyword, where;
     int checked = 0;
     for (std::string line; std::getline(effects, line);)
