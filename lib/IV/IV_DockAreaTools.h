@@ -38,11 +38,17 @@ public:
     bool handleToggle(const UI_ActionToggleValue &action) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
     void updateChildBar() override;
+    // Lays the area out, then widens its docking area when the column is
+    // wider than the room it is shown in: the sections are read whole and
+    // never scrolled sideways.
+    void layout() override;
 
 private:
     IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
                      SI_Container *column);
     void build();
+    // Asks the docking area for the room the column lacks across.
+    void widenToColumn();
 
     SI_Container *myColumn;
     std::vector<IV_Tool *> myTools;

@@ -3,6 +3,8 @@
 // (viewer.vonk), the main window where the project puts it. Everything is
 // judged on the screen's pixels:
 //
+//  - the tools column is as wide as its sections: headings whole, no
+//    sideways scroll bar;
 //  - the Live Color Display's swatch follows the pointer over the image,
 //    also while a button is held;
 //  - the Color Picker's readouts show their whole value (the three lines
@@ -45,16 +47,16 @@ struct Point
 {
     int x, y;
 };
-const Point theGreyBar{266, 261};
-const Point theGreenBar{573, 261};
-const Point theBlueBar{878, 261};
-const Point theLiveSwatch{1220, 145};
-const Point thePickerExpander{1141, 233};
-const Point theEyeDropper{1161, 253};
-const Point thePickerSwatch{1215, 365};
+const Point theGreyBar{248, 261};
+const Point theGreenBar{555, 261};
+const Point theBlueBar{860, 261};
+const Point theLiveSwatch{1185, 145};
+const Point thePickerExpander{1106, 233};
+const Point theEyeDropper{1126, 253};
+const Point thePickerSwatch{1180, 365};
 // The picker's R, G and B lines: their rows, and the columns of their text.
 const int thePickerRows[3] = {338, 354, 370};
-const int theLineLeft = 1145, theLineRight = 1191;
+const int theLineLeft = 1110, theLineRight = 1156;
 const Point theWipeSelect{62, 572};
 const Point theWipeSliderMiddle{310, 572};
 const Point theFrontButton{202, 572};
@@ -65,8 +67,12 @@ const Point theLoopOnce{1065, 592};
 // The flipbook's current-frame field and range-end field: the left part
 // of each, where their text is.
 const int theCurrentField = 621, theEndField = 898, theFieldTop = 563;
+// The tools column: its inner edges, the top of the "Buffer Assignments"
+// heading and the band at its foot where a sideways scroll bar would lie.
+const int theToolsLeft = 1095, theToolsRight = 1257, theBufferHeadingTop = 342;
+const int theToolsBarTop = 543;
 // The canvas.
-const int theCanvasLeft = 30, theCanvasTop = 75, theCanvasWidth = 1080, theCanvasHeight = 460;
+const int theCanvasLeft = 30, theCanvasTop = 75, theCanvasWidth = 1045, theCanvasHeight = 460;
 
 const unsigned long theGrey = 0xbebebe, theGreen = 0x00be00, theReference = 0x0000ff;
 
@@ -113,6 +119,10 @@ public:
     {
         return myScene.x().readArea(myRoot, theCanvasLeft, theCanvasTop, theCanvasWidth,
                                     theCanvasHeight);
+    }
+    std::vector<unsigned long> area(int x, int y, int width, int height) const
+    {
+        return myScene.x().readArea(myRoot, x, y, width, height);
     }
     bool waitPixel(Point p, unsigned long colour, double seconds = 10) const
     {
@@ -206,6 +216,30 @@ mixOf(const std::vector<unsigned long> &pixels)
             ++mix.front;
     }
     return mix;
+}
+
+// The tools column is as wide as its sections: the "Buffer Assignments"
+// heading ends well inside the column, and no sideways scroll bar lies
+// under it (the column at 140 px was cut and scrolled).
+int
+toolsColumn(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("tools column");
+    int end = -1;
+    const std::vector<unsigned long> heading =
+        v.area(theToolsLeft, theBufferHeadingTop, theToolsRight - theToolsLeft, 9);
+    for (size_t i = 0; i < heading.size(); ++i)
+        if (light(heading[i]))
+            end = std::max(end, theToolsLeft + int(i % size_t(theToolsRight - theToolsLeft)));
+    if (end < 0 || end > theToolsRight - 20)
+        return scene.fail("the \"Buffer Assignments\" heading runs to the column's edge (" +
+                          std::to_string(end) + "): cut");
+    const std::vector<unsigned long> bottom =
+        v.area(theToolsLeft, theToolsBarTop, theToolsRight - theToolsLeft, 12);
+    for (unsigned long p : bottom)
+        if ((p & 0xffffff) != (bottom[0] & 0xffffff))
+            return scene.fail("a sideways scroll bar lies under the tools column");
+    return 0;
 }
 
 int
@@ -517,7 +551,7 @@ main(int argc, char **argv)
         [](E2E_Scene &s, Viewer &v) {
             return v.waitPixel(theGreyBar, theGrey, 60) ? 0 : s.fail("the colour bars are not shown");
         },
-        liveDisplay, picker, wipes, hotKeys, zoomSelector, flipbook};
+        toolsColumn, liveDisplay, picker, wipes, hotKeys, zoomSelector, flipbook};
     if (int status = runGui(scene, "viewer.vonk", bars, int(sizeof(bars) / sizeof(bars[0]))))
         return status;
     int (*turned[])(E2E_Scene &, Viewer &) = {dataWindow};
