@@ -17,6 +17,7 @@
 //  - "m" and "n" over the image switch the MagniZoom lens and full screen;
 //  - the zoom selector, a zoom chosen from its menu, is drawn as an idle
 //    button again, not in the look of a button under the pointer;
+//  - at low resolution (Resolution > Low) the bars stay in their places;
 //  - the flipbook playing 1 to 10 once ends on frame 10, also when started
 //    again;
 //  - a rotated image (viewer_turned.vonk) is drawn with its whole data
@@ -71,6 +72,8 @@ const int theCurrentField = 621, theEndField = 898, theFieldTop = 563;
 // heading and the band at its foot where a sideways scroll bar would lie.
 const int theToolsLeft = 1095, theToolsRight = 1257, theBufferHeadingTop = 342;
 const int theToolsBarTop = 543;
+// A place off the image, away from every control.
+const Point theViewerCorner{700, 900};
 // The canvas.
 const int theCanvasLeft = 30, theCanvasTop = 75, theCanvasWidth = 1045, theCanvasHeight = 460;
 
@@ -461,6 +464,34 @@ zoomSelector(E2E_Scene &scene, Viewer &v)
     return 0;
 }
 
+// Resolution > Low: the image is made at a quarter of its size and drawn
+// four times larger, in the full-size image's place: the grey, green and
+// blue bars stay where they were (a picture shown at a quarter of its size
+// from the bottom left has no bar there). Full brings the full size back.
+int
+lowResolution(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("low resolution");
+    const Point sizeButton{371, 61}, full{307, 83}, low{307, 99};
+    // The front buffer alone: "No Wipe".
+    v.pressAndRelease(theWipeSelect, {110, 594 + 16 * 8});
+    Viewer::settle(500);
+    if (!v.waitPixel(theGreyBar, theGrey, 10))
+        return scene.fail("with no wipe the grey bar shows " + hex(v.pixel(theGreyBar)));
+    v.move(theViewerCorner);
+    v.pressAndRelease(sizeButton, low);
+    Viewer::settle(1000);
+    const Point bars[3] = {theGreyBar, theGreenBar, theBlueBar};
+    const unsigned long colours[3] = {theGrey, theGreen, 0x0000be};
+    for (int i = 0; i < 3; ++i)
+        if (!v.waitPixel(bars[i], colours[i], 10))
+            return scene.fail("at low resolution the bar at " + std::to_string(bars[i].x) +
+                              " shows " + hex(v.pixel(bars[i])) + ": the picture moved");
+    v.pressAndRelease(sizeButton, full);
+    Viewer::settle(1000);
+    return v.waitPixel(theGreyBar, theGrey, 10) ? 0 : scene.fail("Full did not bring the bars back");
+}
+
 int
 flipbook(E2E_Scene &scene, Viewer &v)
 {
@@ -551,7 +582,8 @@ main(int argc, char **argv)
         [](E2E_Scene &s, Viewer &v) {
             return v.waitPixel(theGreyBar, theGrey, 60) ? 0 : s.fail("the colour bars are not shown");
         },
-        toolsColumn, liveDisplay, picker, wipes, hotKeys, zoomSelector, flipbook};
+        toolsColumn, liveDisplay, picker, wipes, hotKeys, zoomSelector, lowResolution,
+        flipbook};
     if (int status = runGui(scene, "viewer.vonk", bars, int(sizeof(bars) / sizeof(bars[0]))))
         return status;
     int (*turned[])(E2E_Scene &, Viewer &) = {dataWindow};
