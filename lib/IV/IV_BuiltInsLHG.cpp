@@ -227,53 +227,76 @@ struct WideLanes
     bool other[12];    // an other channel's lane
 };
 
-// Four values through the levels; a NaN takes the power function, as the
-// one-value path has it.
-__attribute__((target("avx2,fma"))) inline void
-levelFour(const Levels &l, const WideLanes &k, float *dst, const float *src, size_t at)
+// N runs of four values through the levels, side by side (the wide
+// polynomials' N-vector form); run k starts at lane at[k]. A run holding a
+// NaN takes the power function, as the one-value path has it.
+template <int N>
+__attribute__((target("avx2,fma"), always_inline)) inline void
+levelEach(const Levels &l, const WideLanes &k, float *dst, const float *src, const size_t *at)
 {
-    const __m256d v = _mm256_mul_pd(
-        _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(src)), _mm256_set1_pd(l.low)),
-        _mm256_set1_pd(l.scale));
-    if (_mm256_movemask_pd(_mm256_cmp_pd(v, v, _CMP_UNORD_Q)))
+    const __m256d unit = _mm256_set1_pd(1.0);
+    __m256d v[N], inside[N], y[N];
+    int nan = 0;
+#pragma GCC unroll 8
+    for (int r = 0; r < N; ++r)
     {
-        for (size_t j = 0; j < 4; ++j)
+        v[r] = _mm256_mul_pd(
+            _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(src + 4 * r)), _mm256_set1_pd(l.low)),
+            _mm256_set1_pd(l.scale));
+        nan |= _mm256_movemask_pd(_mm256_cmp_pd(v[r], v[r], _CMP_UNORD_Q));
+        inside[r] = _mm256_and_pd(_mm256_cmp_pd(v[r], _mm256_setzero_pd(), _CMP_GT_OQ),
+                                  _mm256_cmp_pd(v[r], unit, _CMP_LT_OQ));
+        // log2 of a value outside (0, 1) is never used: it reads 0.5.
+        y[r] = _mm256_blendv_pd(_mm256_set1_pd(0.5), v[r], inside[r]);
+    }
+    if (nan)
+    {
+        for (int j = 0; j < 4 * N; ++j)
         {
-            const Power &p = *(k.other[(at + j) % 12] ? l.other : l.colour);
-            dst[j] = k.power[(at + j) % 12] ? level<false>(src[j], l.low, l.scale, p)
-                                            : level<true>(src[j], l.low, l.scale, p);
+            const size_t lane = (at[j / 4] + size_t(j % 4)) % 12;
+            const Power &p = *(k.other[lane] ? l.other : l.colour);
+            dst[j] = k.power[lane] ? level<false>(src[j], l.low, l.scale, p)
+                                   : level<true>(src[j], l.low, l.scale, p);
         }
         return;
     }
-    const __m256d unit = _mm256_set1_pd(1.0);
-    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_GT_OQ),
-                                         _mm256_cmp_pd(v, unit, _CMP_LT_OQ));
-    // log2 of a value outside (0, 1) is never used: it reads 0.5.
-    __m256d y = IM_WideMath::log2(_mm256_blendv_pd(_mm256_set1_pd(0.5), v, inside));
-    // Below 2^-1000 a float holds 0 all the same.
-    y = _mm256_max_pd(_mm256_mul_pd(y, _mm256_loadu_pd(k.exponent + at)),
-                      _mm256_set1_pd(-1000.0));
-    const __m256d raised = _mm256_blendv_pd(
-        v, IM_WideMath::exp2(y),
-        _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(k.power + at))));
-    const __m256d outside = _mm256_and_pd(_mm256_cmp_pd(v, unit, _CMP_GE_OQ), unit);
-    _mm_storeu_ps(dst, _mm256_cvtpd_ps(_mm256_blendv_pd(outside, raised, inside)));
+    IM_WideMath::log2Each<N>(y);
+#pragma GCC unroll 8
+    for (int r = 0; r < N; ++r)
+        // Below 2^-1000 a float holds 0 all the same.
+        y[r] = _mm256_max_pd(_mm256_mul_pd(y[r], _mm256_loadu_pd(k.exponent + at[r])),
+                             _mm256_set1_pd(-1000.0));
+    IM_WideMath::exp2Each<N>(y);
+#pragma GCC unroll 8
+    for (int r = 0; r < N; ++r)
+    {
+        const __m256d raised = _mm256_blendv_pd(
+            v[r], y[r],
+            _mm256_castsi256_pd(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(k.power + at[r]))));
+        const __m256d outside = _mm256_and_pd(_mm256_cmp_pd(v[r], unit, _CMP_GE_OQ), unit);
+        _mm_storeu_ps(dst + 4 * r, _mm256_cvtpd_ps(_mm256_blendv_pd(outside, raised, inside[r])));
+    }
 }
 
-// A run of values, four at a time; the last few go through the same four
-// lanes from a copy, so that a value comes out the same wherever it lies.
+// A run of values, 24 at a time (two whole turns of the lanes); the last
+// few go through the same lanes from a copy, so that a value comes out the
+// same wherever it lies.
 __attribute__((target("avx2,fma"))) void
 levelWide(const Levels &l, const WideLanes &k, float *dst, const float *src, size_t total)
 {
+    static const size_t turn[6] = {0, 4, 8, 0, 4, 8};
     size_t i = 0;
+    for (; i + 24 <= total; i += 24)
+        levelEach<6>(l, k, dst + i, src + i, turn);
     for (; i + 4 <= total; i += 4)
-        levelFour(l, k, dst + i, src + i, i % 12);
+        levelEach<1>(l, k, dst + i, src + i, &turn[(i % 12) / 4]);
     if (i < total)
     {
         float in[4] = {0, 0, 0, 0}, out[4];
         for (size_t j = i; j < total; ++j)
             in[j - i] = src[j];
-        levelFour(l, k, out, in, i % 12);
+        levelEach<1>(l, k, out, in, &turn[(i % 12) / 4]);
         for (size_t j = i; j < total; ++j)
             dst[j] = out[j - i];
     }

@@ -379,9 +379,10 @@ TEST_F(IVBuiltIns, KinopticPrintEmulation)
 }
 
 // The print emulation against the host's two log filters it stands for,
-// over every 16-bit code of log and of linear data, in runs of three and of
-// four channels: each value within a float's precision of theirs and the
-// 8-bit value a display shows the same; a fourth channel passes.
+// over every 16-bit code of log and of linear data and a few values past
+// them, in runs of three and of four channels: each value within a float's
+// precision of theirs and the 8-bit value a display shows the same; a
+// fourth channel passes.
 TEST_F(IVBuiltIns, KinopticMatchesTheLogFilters)
 {
     const float black[3] = {0.002136263f, 0.002212558f, 0.001373312f};
@@ -394,6 +395,11 @@ TEST_F(IVBuiltIns, KinopticMatchesTheLogFilters)
             for (int code = 0; code <= 65535; ++code)
                 for (int c = 0; c < channels; ++c)
                     in.push_back(c == 3 ? 0.25f : float(code) / 65535.0f);
+            // Past the codes, below the black's gain (no logarithm) and tiny.
+            for (float v : {-1.0f, -0.2f, -1e-3f, 1e-30f, 1e-6f, 2.0f, 100.0f})
+                for (int c = 0; c < channels; ++c)
+                    in.push_back(c == 3 ? 0.25f : v);
+            const int pixels = int(in.size()) / channels;
             std::vector<float> want(in.size());
             const float *from = in.data();
             if (kind != IM_ImgDesc::LOG)
@@ -402,18 +408,18 @@ TEST_F(IVBuiltIns, KinopticMatchesTheLogFilters)
                 for (int c = 0; c < 3; ++c)
                     toLog.setChannel(c, d.referenceBlack, d.referenceWhite, d.linearWhite,
                                      d.displayGamma, d.filmGamma);
-                toLog.apply(want.data(), in.data(), 65536, channels);
+                toLog.apply(want.data(), in.data(), pixels, channels);
                 from = want.data();
             }
             IM_LogToLinFilter toLinear;
             for (int c = 0; c < 3; ++c)
                 toLinear.setChannel(c, black[c], 0.01045243f, 1.0f, 1.0f, 0.6f, 1.0f);
-            toLinear.apply(want.data(), from, 65536, channels);
+            toLinear.apply(want.data(), from, pixels, channels);
 
             PI_LUT lut("kinoptic");
             lut.open(d);
             std::vector<float> out(in.size());
-            lut.apply(out.data(), in.data(), 65536, channels);
+            lut.apply(out.data(), in.data(), pixels, channels);
             testing::internal::CaptureStdout();
             lut.close();
             testing::internal::GetCapturedStdout();
