@@ -13,6 +13,7 @@
 #include "SI_ScrollFinite.h"
 #include "UI_ScrollFinite.h"
 #include "SI_Separator.h"
+#include "UI_Event.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
 #include "UT_StrStream.h"
@@ -58,6 +59,8 @@ IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
 
 IV_DockAreaTools::~IV_DockAreaTools()
 {
+    if (UI_Value *range = scrollRangeX())
+        range->removeInterest(this);
     // Kept tools leave their sections before the sections go.
     IV_Dock *dock = getViewerDock();
     for (IV_Tool *tool : myTools)
@@ -119,6 +122,9 @@ IV_DockAreaTools::build()
     }
     myColumn->setStretchHorizontal(false);
     myColumn->setStretchVertical(false);
+    if (UI_Value *range = scrollRangeX())
+        range->addInterest(this,
+                           static_cast<UI_EventMethod>(&IV_DockAreaTools::onScrollRange));
     if (IV_Dock *dock = getViewerDock())
         dock->updateTools(this);
 }
@@ -253,4 +259,27 @@ IV_DockAreaTools::widenToColumn()
             feel->setSize(feel->getRequestedWidth() + lacking, feel->getRequestedHeight());
         return;
     }
+}
+
+UI_Value *
+IV_DockAreaTools::scrollRangeX() const
+{
+    auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents());
+    UI_ScrollFinite *inner = scroll ? scroll->getScrollArea() : nullptr;
+    return inner ? inner->getScrollX() : nullptr;
+}
+
+void
+IV_DockAreaTools::onScrollRange(UI_Event *)
+{
+    auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents());
+    UI_ScrollFinite *inner = scroll ? scroll->getScrollArea() : nullptr;
+    if (!inner)
+        return;
+    int width = 0, height = 0;
+    myColumn->getNaturalSize(width, height);
+    if (width <= inner->getRequestedWidth())
+        return;
+    setLayoutValidUp(false);
+    requestLayout();
 }

@@ -9,6 +9,7 @@ class DOCK_ChildCreator;
 class IV_Tool;
 class SI_Container;
 class SI_Expandable;
+class UI_Event;
 class UI_Value;
 
 // "Viewer Tools": a scrolled column of folding sections, one per tool under
@@ -49,6 +50,11 @@ private:
     void build();
     // Asks the docking area for the room the column lacks across.
     void widenToColumn();
+    // The scroll area's sideways range changed (a section folded open, a
+    // tool grew): when the column no longer fits, the area is laid out
+    // again, which widens it.
+    void onScrollRange(UI_Event *event);
+    UI_Value *scrollRangeX() const;
 
     SI_Container *myColumn;
     std::vector<IV_Tool *> myTools;

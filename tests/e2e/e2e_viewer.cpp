@@ -4,7 +4,8 @@
 // judged on the screen's pixels:
 //
 //  - the tools column is as wide as its sections: headings whole, no
-//    sideways scroll bar;
+//    sideways scroll bar; Display Conversion unfolded leaves nothing of
+//    what stood where its rows are;
 //  - the Live Color Display's swatch follows the pointer over the image,
 //    also while a button is held;
 //  - the Color Picker's readouts show their whole value (the three lines
@@ -72,6 +73,7 @@ const int theCurrentField = 621, theEndField = 898, theFieldTop = 563;
 // heading and the band at its foot where a sideways scroll bar would lie.
 const int theToolsLeft = 1095, theToolsRight = 1257, theBufferHeadingTop = 342;
 const int theToolsBarTop = 543;
+const Point theConversionExpander{1121, 300};
 // A place off the image, away from every control.
 const Point theViewerCorner{700, 900};
 // The canvas.
@@ -464,6 +466,30 @@ zoomSelector(E2E_Scene &scene, Viewer &v)
     return 0;
 }
 
+// Display Conversion unfolded: its rows are drawn where the rows below it
+// stood, and no thumbnail of "Buffer Assignments" is left among them. The
+// column widens to the rows and stays wider after: the last phase that
+// works it.
+int
+toolsFold(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("tools column fold");
+    // The Color Picker folded again: the sections stand as at the start.
+    v.click(thePickerExpander);
+    Viewer::settle(1000);
+    v.click(theConversionExpander);
+    Viewer::settle(1500);
+    const int width = theToolsRight - theToolsLeft + 30, height = 130;
+    const std::vector<unsigned long> rows = v.area(theToolsLeft - 30, 310, width, height);
+    int teal = 0;
+    for (unsigned long p : rows)
+        teal += channel(p, 16) < 60 && channel(p, 8) > 100 && channel(p, 0) > 100;
+    if (teal > 20)
+        return scene.fail("the unfolded Display Conversion shows " + std::to_string(teal) +
+                          " pixels of the thumbnails that stood there");
+    return 0;
+}
+
 // Resolution > Low: the image is made at a quarter of its size and drawn
 // four times larger, in the full-size image's place: the grey, green and
 // blue bars stay where they were (a picture shown at a quarter of its size
@@ -583,7 +609,7 @@ main(int argc, char **argv)
             return v.waitPixel(theGreyBar, theGrey, 60) ? 0 : s.fail("the colour bars are not shown");
         },
         toolsColumn, liveDisplay, picker, wipes, hotKeys, zoomSelector, lowResolution,
-        flipbook};
+        flipbook, toolsFold};
     if (int status = runGui(scene, "viewer.vonk", bars, int(sizeof(bars) / sizeof(bars[0]))))
         return status;
     int (*turned[])(E2E_Scene &, Viewer &) = {dataWindow};
