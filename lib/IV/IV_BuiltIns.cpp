@@ -129,8 +129,10 @@ printFrom(float *dst, const __m128 *v, const size_t *at, const PrintLanes &k)
 #pragma GCC unroll 8
     for (int r = 0; r < N; ++r)
     {
-        const __m256d rounded = _mm256_cvtps_pd(_mm256_cvtpd_ps(t[r]));
-        const __m256d d = _mm256_div_pd(_mm256_sub_pd(rounded, t[r]), t[r]);
+        // d is below 1e-7: a reciprocal good to 1e-3 of itself serves.
+        const __m128 single = _mm256_cvtpd_ps(t[r]);
+        const __m256d d = _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(single), t[r]),
+                                        _mm256_cvtps_pd(_mm_rcp_ps(single)));
         y[r] = _mm256_mul_pd(_mm256_fmadd_pd(d, _mm256_set1_pd(1.4426950408889634), y[r]),
                              _mm256_loadu_pd(k.exponent + at[r]));
     }
