@@ -1,9 +1,9 @@
 // The viewer's built-in display look-up tables on a 2048x1556 float RGBA
 // frame, run by the host's look-up-table filter on every core as a
 // display conversion runs them, against a memcpy of the frame's bytes
-// split over the same pool. The goal is a ratio within 2 for LHG with
-// identity gammas; LHG with gamma 2.2 and the print emulation are
-// reported beside it.
+// split over the same pool. The goals are a ratio within 2 for LHG with
+// identity gammas and within 3 for LHG with gamma 2.2 and for the print
+// emulation.
 
 #include "IMBenchUtil.h"
 

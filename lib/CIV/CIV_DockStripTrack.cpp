@@ -101,6 +101,8 @@ CIV_DockStripTrack::CIV_DockStripTrack(DOCK_ChildCreator *creator, const char *n
             auto *toggle = new SI_IconButton(theIconSets[i], nullptr, UI_Button::TOGGLE, 37, 0,
                                              0, 0, 0);
             toggle->setValue(myToggles[i]);
+            // Each toggle names what it shows in its pop-up help.
+            toggle->setHelpTag(theToggleKeys[i]);
             toggles->addChild(toggle);
         }
         contents->addChild(toggles);

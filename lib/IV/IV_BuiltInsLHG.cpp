@@ -4,6 +4,7 @@
 
 #include "IV_BuiltIns.h"
 
+#include "IM_WideMath.h"
 #include "PI_HostFunctions.h"
 
 #include <cmath>
@@ -130,9 +131,11 @@ private:
 // The power of one call: the table's when the exponent suits one.
 struct Power
 {
-    explicit Power(double e) : exponent(e)
+    // Without the table when it is not wanted: the wide path uses the
+    // power function for the few values it does not take itself.
+    explicit Power(double e, bool withTable = true) : exponent(e)
     {
-        if (PowerTable::suits(e))
+        if (withTable && PowerTable::suits(e))
             table = PowerTable::get(e);
     }
     double operator()(double v) const { return table ? table->power(v) : std::pow(v, exponent); }
@@ -212,6 +215,93 @@ levelChannels(const Levels &l, bool colourIdentity, bool otherIdentity, float *d
         levelPixels<N, false, false>(l, dst, src, count, channels);
 }
 
+// The levels of runs of one to four channels, four values at a time in
+// double precision: v^e as 2^(e log2 v) from the wide polynomials, whose
+// error (below 1e-9 of the result) leaves the float within a unit in the
+// last place of the power function's and so every displayed value as that
+// gives it. A lane repeats after twelve values, a whole number of pixels.
+struct WideLanes
+{
+    double exponent[12];
+    int64_t power[12]; // -1 where the value is raised, 0 where it passes
+    bool other[12];    // an other channel's lane
+};
+
+// N runs of four values through the levels, side by side (the wide
+// polynomials' N-vector form); run k starts at lane at[k]. A run holding a
+// NaN takes the power function, as the one-value path has it.
+template <int N>
+__attribute__((target("avx2,fma"), always_inline)) inline void
+levelEach(const Levels &l, const WideLanes &k, float *dst, const float *src, const size_t *at)
+{
+    const __m256d unit = _mm256_set1_pd(1.0);
+    __m256d v[N], inside[N], y[N];
+    int nan = 0;
+#pragma GCC unroll 8
+    for (int r = 0; r < N; ++r)
+    {
+        v[r] = _mm256_mul_pd(
+            _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(src + 4 * r)), _mm256_set1_pd(l.low)),
+            _mm256_set1_pd(l.scale));
+        nan |= _mm256_movemask_pd(_mm256_cmp_pd(v[r], v[r], _CMP_UNORD_Q));
+        inside[r] = _mm256_and_pd(_mm256_cmp_pd(v[r], _mm256_setzero_pd(), _CMP_GT_OQ),
+                                  _mm256_cmp_pd(v[r], unit, _CMP_LT_OQ));
+        // log2 of a value outside (0, 1) is never used: it reads 0.5.
+        y[r] = _mm256_blendv_pd(_mm256_set1_pd(0.5), v[r], inside[r]);
+    }
+    if (nan)
+    {
+        for (int j = 0; j < 4 * N; ++j)
+        {
+            const size_t lane = (at[j / 4] + size_t(j % 4)) % 12;
+            const Power &p = *(k.other[lane] ? l.other : l.colour);
+            dst[j] = k.power[lane] ? level<false>(src[j], l.low, l.scale, p)
+                                   : level<true>(src[j], l.low, l.scale, p);
+        }
+        return;
+    }
+    IM_WideMath::log2Each<N>(y);
+#pragma GCC unroll 8
+    for (int r = 0; r < N; ++r)
+        // Below 2^-1000 a float holds 0 all the same.
+        y[r] = _mm256_max_pd(_mm256_mul_pd(y[r], _mm256_loadu_pd(k.exponent + at[r])),
+                             _mm256_set1_pd(-1000.0));
+    IM_WideMath::exp2Each<N>(y);
+#pragma GCC unroll 8
+    for (int r = 0; r < N; ++r)
+    {
+        const __m256d raised = _mm256_blendv_pd(
+            v[r], y[r],
+            _mm256_castsi256_pd(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(k.power + at[r]))));
+        const __m256d outside = _mm256_and_pd(_mm256_cmp_pd(v[r], unit, _CMP_GE_OQ), unit);
+        _mm_storeu_ps(dst + 4 * r, _mm256_cvtpd_ps(_mm256_blendv_pd(outside, raised, inside[r])));
+    }
+}
+
+// A run of values, 24 at a time (two whole turns of the lanes); the last
+// few go through the same lanes from a copy, so that a value comes out the
+// same wherever it lies.
+__attribute__((target("avx2,fma"))) void
+levelWide(const Levels &l, const WideLanes &k, float *dst, const float *src, size_t total)
+{
+    static const size_t turn[6] = {0, 4, 8, 0, 4, 8};
+    size_t i = 0;
+    for (; i + 24 <= total; i += 24)
+        levelEach<6>(l, k, dst + i, src + i, turn);
+    for (; i + 4 <= total; i += 4)
+        levelEach<1>(l, k, dst + i, src + i, &turn[(i % 12) / 4]);
+    if (i < total)
+    {
+        float in[4] = {0, 0, 0, 0}, out[4];
+        for (size_t j = i; j < total; ++j)
+            in[j - i] = src[j];
+        levelEach<1>(l, k, out, in, &turn[(i % 12) / 4]);
+        for (size_t j = i; j < total; ++j)
+            dst[j] = out[j - i];
+    }
+}
+
 // High equal to low: a step at low.
 void
 step(float low, float *dst, const float *src, int64_t total)
@@ -266,9 +356,31 @@ IV_BuiltIns::lhgApply(void *, float *dst, const float *src, int count, int chann
     const float colour = exponentOf(gamma);
     const float other = exponentOf(otherGamma);
     const bool ci = isIdentity(colour), oi = isIdentity(other);
+    const Levels wide = {double(low), 1.0 / (double(high) - double(low)), nullptr, nullptr};
+    if (channels <= 4 && !(ci && oi) && IM_WideMath::available())
+    {
+        // One channel is an other channel; with two or three every channel
+        // is a colour channel; with four the fourth is the other one.
+        WideLanes k;
+        for (int j = 0; j < 12; ++j)
+        {
+            const int c = j % channels;
+            const bool isOther = channels == 1 || c >= 3;
+            k.exponent[j] = isOther ? double(other) : double(colour);
+            k.power[j] = (isOther ? oi : ci) ? 0 : -1;
+            k.other[j] = isOther;
+        }
+        const Power colourPower(double(colour), false), otherPower(double(other), false);
+        Levels l = wide;
+        l.colour = &colourPower;
+        l.other = &otherPower;
+        levelWide(l, k, dst, src, size_t(count) * size_t(channels));
+        return;
+    }
     const Power colourPower(ci ? 1.0 : double(colour)), otherPower(oi ? 1.0 : double(other));
-    const Levels l = {double(low), 1.0 / (double(high) - double(low)), &colourPower,
-                      &otherPower};
+    Levels l = wide;
+    l.colour = &colourPower;
+    l.other = &otherPower;
     // The loops by channel count: 1 to 4, and five or more at 0.
     typedef void (*Kernel)(const Levels &, bool, bool, float *, const float *, int, int);
     static const Kernel kernels[5] = {&levelChannels<0>, &levelChannels<1>, &levelChannels<2>,

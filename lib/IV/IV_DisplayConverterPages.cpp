@@ -188,7 +188,10 @@ IV_DisplayConverterPages::build(UI_Container *container)
     }
     if (!container)
         return;
-    mySwitcher = new UI_Switcher(new UI_LayoutOverlap(UI_Layout::LEFT, 0, 0), nullptr, 0, 0);
+    // The pages' area paints its own background: a page shown where other
+    // rows stood before leaves nothing of them behind.
+    mySwitcher = new UI_Switcher(new UI_LayoutOverlap(UI_Layout::LEFT, 0, 0),
+                                 SI_Looks::lookOf(SI_Looks::PANEL), 0, 0);
     myMenuButton = new SI_OptionMenuButton(&myChosen, SI_Looks::OPTION_MENU_BUTTON);
     myToggle = new SI_Button("Automatic", UI_Button::TOGGLE, SI_Looks::TOGGLE, 0, 0, 0, 0, 0);
     myMenuButton->setHelpTag(theHelpTag);

@@ -2,6 +2,7 @@
 
 #include "DOCK_ChildCreator.h"
 #include "DOCK_ChildId.h"
+#include "DOCK_DockingArea.h"
 #include "IV_Dock.h"
 #include "IV_Tool.h"
 #include "IV_ToolCreator.h"
@@ -12,9 +13,12 @@
 #include "SI_ScrollFinite.h"
 #include "UI_ScrollFinite.h"
 #include "SI_Separator.h"
+#include "UI_Event.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
 #include "UT_StrStream.h"
+
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,8 @@ IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
 
 IV_DockAreaTools::~IV_DockAreaTools()
 {
+    if (UI_Value *range = scrollRangeX())
+        range->removeInterest(this);
     // Kept tools leave their sections before the sections go.
     IV_Dock *dock = getViewerDock();
     for (IV_Tool *tool : myTools)
@@ -116,6 +122,9 @@ IV_DockAreaTools::build()
     }
     myColumn->setStretchHorizontal(false);
     myColumn->setStretchVertical(false);
+    if (UI_Value *range = scrollRangeX())
+        range->addInterest(this,
+                           static_cast<UI_EventMethod>(&IV_DockAreaTools::onScrollRange));
     if (IV_Dock *dock = getViewerDock())
         dock->updateTools(this);
 }
@@ -205,4 +214,72 @@ IV_DockAreaTools::handleSetValue(const UI_ActionSetValue &action)
         if (tool->handleSetValue(action))
             return true;
     return false;
+}
+
+void
+IV_DockAreaTools::layout()
+{
+    if (!isLayoutValid())
+        widenToColumn();
+    IV_DockChild::layout();
+}
+
+void
+IV_DockAreaTools::widenToColumn()
+{
+    auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents());
+    UI_ScrollFinite *inner = scroll ? scroll->getScrollArea() : nullptr;
+    if (!scroll || !inner || getRequestedWidth() <= 0)
+        return;
+    // The room the column has: the area's width less what the scroll
+    // area's frame and its vertical bar take.
+    int width = 0, height = 0;
+    myColumn->getNaturalSize(width, height);
+    int barWidth = 0, barHeight = 0;
+    if (UI_Feel *bar = scroll->getVerticalBar())
+        bar->getNaturalSize(barWidth, barHeight);
+    int left = 0, bottom = 0, right = 0, top = 0;
+    getLookBorders(left, bottom, right, top);
+    const int lacking = width + barWidth + left + right - getRequestedWidth();
+    if (lacking <= 0)
+        return;
+    // This runs inside the docking area's layout, which places the area by
+    // the width it has after laying out its views: the area, the
+    // container of its views and this area grow together.
+    std::vector<UI_Feel *> chain;
+    for (UI_Feel *up = this; up; up = up->getParent())
+    {
+        chain.push_back(up);
+        auto *area = dynamic_cast<DOCK_DockingArea *>(up);
+        if (!area)
+            continue;
+        if (!area->isLeftOrRight() || !area->isOpen())
+            return;
+        for (UI_Feel *feel : chain)
+            feel->setSize(feel->getRequestedWidth() + lacking, feel->getRequestedHeight());
+        return;
+    }
+}
+
+UI_Value *
+IV_DockAreaTools::scrollRangeX() const
+{
+    auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents());
+    UI_ScrollFinite *inner = scroll ? scroll->getScrollArea() : nullptr;
+    return inner ? inner->getScrollX() : nullptr;
+}
+
+void
+IV_DockAreaTools::onScrollRange(UI_Event *)
+{
+    auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents());
+    UI_ScrollFinite *inner = scroll ? scroll->getScrollArea() : nullptr;
+    if (!inner)
+        return;
+    int width = 0, height = 0;
+    myColumn->getNaturalSize(width, height);
+    if (width <= inner->getRequestedWidth())
+        return;
+    setLayoutValidUp(false);
+    requestLayout();
 }

@@ -9,6 +9,7 @@ class DOCK_ChildCreator;
 class IV_Tool;
 class SI_Container;
 class SI_Expandable;
+class UI_Event;
 class UI_Value;
 
 // "Viewer Tools": a scrolled column of folding sections, one per tool under
@@ -38,11 +39,22 @@ public:
     bool handleToggle(const UI_ActionToggleValue &action) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
     void updateChildBar() override;
+    // Lays the area out, then widens its docking area when the column is
+    // wider than the room it is shown in: the sections are read whole and
+    // never scrolled sideways.
+    void layout() override;
 
 private:
     IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
                      SI_Container *column);
     void build();
+    // Asks the docking area for the room the column lacks across.
+    void widenToColumn();
+    // The scroll area's sideways range changed (a section folded open, a
+    // tool grew): when the column no longer fits, the area is laid out
+    // again, which widens it.
+    void onScrollRange(UI_Event *event);
+    UI_Value *scrollRangeX() const;
 
     SI_Container *myColumn;
     std::vector<IV_Tool *> myTools;

@@ -20,6 +20,7 @@
 #include "PREF_Notify.h"
 #include "RE_ImageBlit.h"
 #include "RE_ImageWindow.h"
+#include "UT_Matrix3.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 
@@ -349,7 +350,15 @@ IV_DockScrollArea::updateImages()
     {
         if (myState->getUseROI())
         {
+            // The region is in full-size pixels, the images at the scale
+            // factor.
+            float sx = 1.0f, sy = 1.0f;
+            myState->getScaleFactor(sx, sy);
+            UT_Matrix3 scaled;
+            scaled.identity();
+            scaled.scale(sx, sy);
             frames[i] = myState->getROI();
+            frames[i].transform(scaled);
             continue;
         }
         int w = 0, h = 0;
@@ -420,7 +429,7 @@ IV_DockScrollArea::fullUpdate()
     int x, y;
     myState->getImagePan(x, y);
     window->setPan(x, y);
-    myState->getZoomFactor(true, x, y);
+    myState->getDisplayZoom(x, y);
     window->setZoom(x, y);
     refresh(2);
 }
@@ -499,9 +508,10 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
             refresh(2);
         break;
     case IV_Notify::ZOOM_FACTOR:
+    case IV_Notify::SCALE_FACTOR:
     {
         int x, y;
-        myState->getZoomFactor(true, x, y);
+        myState->getDisplayZoom(x, y);
         if (x != window->getZoomX() || y != window->getZoomY())
         {
             int ax, ay;

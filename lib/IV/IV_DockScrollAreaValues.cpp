@@ -176,8 +176,9 @@ IV_DockScrollArea::shownFrameSize(int &width, int &height) const
 {
     for (int i = 0; i < 2; ++i)
         if (IS_ImgGenerator *generator = myState->getImageGenerator(i))
+            // At full size: another scale factor is no other frame.
             if (myState->getConvertedImage(i) &&
-                generator->getImageSize(width, height, myState->getCurrentTime()))
+                generator->getFullImageSize(width, height, myState->getCurrentTime()))
                 return true;
     return false;
 }

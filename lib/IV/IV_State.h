@@ -156,11 +156,16 @@ public:
         y = myScaleFactor[1];
     }
     void setScaleFactor(float x, float y);
+    // The zoom the canvas draws the converted image with: the zoom in use
+    // with the image of a reduced scale factor scaled back up, so that it
+    // covers the place of the full-size image (to the nearest zoom the
+    // canvas can draw when the factor's inverse is no whole number).
+    void getDisplayZoom(int &x, int &y) const;
     int getPixelRatioMode() const { return myPixelRatioMode; }
     void setPixelRatioMode(int mode);
     // Frame units (0 to 1 across the current image as shown) per pixel of
-    // that image on each axis, effective zoom and scale included; 0 on an
-    // axis the view has no size on.
+    // that image at full size on each axis, effective zoom included; 0 on
+    // an axis the view has no size on.
     void getUnitsPerPixel(float &ux, float &uy) const;
     // How much wider (x) or taller (y) than its own pixels the viewer shows
     // the current image beyond the zoom: its pixel aspect across in the

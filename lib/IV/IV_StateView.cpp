@@ -187,6 +187,15 @@ IV_State::centerImage()
         getDefaultImageSize(w, h);
         box = IM_Region(w, h, 0, 0);
     }
+    else if (myScaleFactor[0] > 0.0f && myScaleFactor[1] > 0.0f &&
+             (myScaleFactor[0] != 1.0f || myScaleFactor[1] != 1.0f))
+    {
+        // The images of a reduced scale factor stand for their full size.
+        UT_Matrix3 full;
+        full.identity();
+        full.scale(1.0f / myScaleFactor[0], 1.0f / myScaleFactor[1]);
+        box.transform(full);
+    }
     const int w = box.getWidth(), h = box.getHeight();
     int zx, zy;
     getZoomFactor(true, zx, zy);
@@ -236,11 +245,27 @@ IV_State::getUnitsPerPixel(float &ux, float &uy) const
     int zx = 1, zy = 1;
     getZoomFactor(true, zx, zy);
     ux = myViewInfo.myDisplayWidthF > 0
-             ? float(double(myScaleFactor[0]) * zoomScale(zx) / myViewInfo.myDisplayWidthF)
+             ? float(zoomScale(zx) / myViewInfo.myDisplayWidthF)
              : 0.0f;
     uy = myViewInfo.myDisplayHeightF > 0
-             ? float(double(myScaleFactor[1]) * zoomScale(zy) / myViewInfo.myDisplayHeightF)
+             ? float(zoomScale(zy) / myViewInfo.myDisplayHeightF)
              : 0.0f;
+}
+
+void
+IV_State::getDisplayZoom(int &x, int &y) const
+{
+    int zx, zy;
+    getZoomFactor(true, zx, zy);
+    auto compose = [](int zoom, float factor) {
+        if (factor <= 0.0f)
+            return zoom;
+        const double m = zoomScale(zoom) / double(factor);
+        const int z = m >= 1.0 ? roundHalfUp(m) : -roundHalfUp(1.0 / m);
+        return std::clamp(z == -1 ? 1 : z, -int(ZOOM_LIMIT), int(ZOOM_LIMIT));
+    };
+    x = compose(zx, myScaleFactor[0]);
+    y = compose(zy, myScaleFactor[1]);
 }
 
 void
@@ -266,8 +291,11 @@ IV_State::updateMatrices()
     myImageToViewer.scale(sx, 1.0f);
     myImageToViewer.scale(1.0f, sy);
     myImageToViewer.translate(float(myImagePan[0]), float(myImagePan[1]));
+    // The pixels of an image of a reduced scale factor are drawn that much
+    // larger: the image keeps the place and size of the full-size one.
     myScaledImageToViewer.identity();
-    myScaledImageToViewer.scale(myScaleFactor[0], myScaleFactor[1]);
+    myScaledImageToViewer.scale(myScaleFactor[0] > 0.0f ? 1.0f / myScaleFactor[0] : 1.0f,
+                                myScaleFactor[1] > 0.0f ? 1.0f / myScaleFactor[1] : 1.0f);
     myScaledImageToViewer.scale(sx, 1.0f);
     myScaledImageToViewer.scale(1.0f, sy);
     myScaledImageToViewer.translate(float(myImagePan[0]), float(myImagePan[1]));
@@ -282,8 +310,9 @@ IV_State::updateMagniMatrix()
     if (!myMagniZoom)
         return;
     const float f = float(IV_Settings::magniZoomFactor());
+    // The pointer's position is a pixel of the full-size image.
     float px = float(myMousePosition[0]), py = float(myMousePosition[1]);
-    myScaledImageToViewer.transform(px, py);
+    myImageToViewer.transform(px, py);
     myMagniImageToViewer = myScaledImageToViewer;
     myMagniImageToViewer.translate(-px, -py);
     myMagniImageToViewer.scale(f, f);
@@ -324,7 +353,7 @@ IV_State::updateViewInfo()
 {
     int w = -1, h = -1;
     IS_ImgGenerator *generator = getImageGenerator(-1);
-    if (!generator || !generator->getImageSize(w, h, myCurrentTime))
+    if (!generator || !generator->getFullImageSize(w, h, myCurrentTime))
         w = h = -1;
     computeViewInfo(myViewInfo, w, h);
 }
@@ -387,8 +416,10 @@ IV_State::computeViewInfo(IV_ViewInfo &info, int width, int height)
     }
     int zx, zy;
     getZoomFactor(true, zx, zy);
-    double fw = double(width) * double(myScaleFactor[0]) * zoomScale(zx);
-    double fh = double(height) * double(myScaleFactor[1]) * zoomScale(zy);
+    // The size is that of the full-size image, which a reduced one is
+    // drawn as.
+    double fw = double(width) * zoomScale(zx);
+    double fh = double(height) * zoomScale(zy);
     if (myMagnifying)
     {
         const double f = double(IV_Settings::magniZoomFactor());

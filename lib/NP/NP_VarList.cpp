@@ -196,7 +196,10 @@ NP_VarList::handleStringAction(const OP_ActionString &action)
         getNode()->getOperator() ? getNode()->getOperator()->getName().buffer() : "";
     UT_CharString pathText;
     getParm()->getFullPath(pathText);
-    const std::string path = pathText.buffer() ? pathText.buffer() : "";
+    std::string path = pathText.buffer() ? pathText.buffer() : "";
+    // The node's own list has no name: the path the node type's commands
+    // carry starts after it.
+    path.erase(0, path.find_first_not_of('.'));
     // "<node type><sep><list path><sep><item type>"
     if (text.size() < type.size() + path.size() + 2 || text.compare(0, type.size(), type) != 0 ||
         text.compare(type.size() + 1, path.size(), path) != 0)

@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -102,6 +104,32 @@ TEST_F(CIVStrips, StartRegistersTheStripWithTheOverlay)
     EXPECT_EQ(creator->getOptions()[0].first, 1);
     EXPECT_EQ(creator->getOptions()[0].second, 10);
     EXPECT_NE(CMD_Manager::get()->findCommand(nullptr, "Toggle Overlay Track"), nullptr);
+}
+
+// The six toggles are icons alone: each names what it shows in its own
+// pop-up help, under its key's name.
+TEST_F(CIVStrips, EveryToggleNamesWhatItShows)
+{
+    open();
+    // The contents hold the toggles' row first and the transport last.
+    ASSERT_NE(strip->getTransport(), nullptr);
+    auto *contents = dynamic_cast<UI_Container *>(strip->getTransport()->getParent());
+    ASSERT_NE(contents, nullptr);
+    auto *toggles = dynamic_cast<UI_Container *>(contents->getChild(0));
+    ASSERT_NE(toggles, nullptr);
+    ASSERT_EQ(toggles->getNumChildren(), CIV_DockStripTrack::NUM_TOGGLES);
+    std::set<std::string> texts;
+    for (int i = 0; i < CIV_DockStripTrack::NUM_TOGGLES; ++i)
+    {
+        UI_Feel *toggle = toggles->getChild(i);
+        EXPECT_STREQ(toggle->getHelpKey(), CIV_DockStripTrack::getToggleKey(i));
+        // The key's text from the viewer's help table, not the key itself.
+        const char *text = toggle->getHelpTag();
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_STRNE(text, CIV_DockStripTrack::getToggleKey(i));
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), size_t(CIV_DockStripTrack::NUM_TOGGLES));
 }
 
 TEST_F(CIVStrips, PositionsAndCodesMapBothWays)

@@ -9,6 +9,8 @@
 #include "IM_ApplyLUT.h"
 #include "IM_FilterPlugin.h"
 #include "IM_Img.h"
+#include "IM_LinToLogFilter.h"
+#include "IM_LogToLinFilter.h"
 #include "IV_BuiltIns.h"
 #include "PI_ContextScope.h"
 #include "PI_HostFunctions.h"
@@ -19,6 +21,7 @@
 #include "PRM_DeclList.h"
 #include "UT_Frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -373,6 +376,65 @@ TEST_F(IVBuiltIns, KinopticPrintEmulation)
     EXPECT_LT(v[1], 0.0f);
     EXPECT_GT(v[2], 1.0f);
     lut.close();
+}
+
+// The print emulation against the host's two log filters it stands for,
+// over every 16-bit code of log and of linear data and a few values past
+// them, in runs of three and of four channels: each value within a float's
+// precision of theirs and the 8-bit value a display shows the same; a
+// fourth channel passes.
+TEST_F(IVBuiltIns, KinopticMatchesTheLogFilters)
+{
+    const float black[3] = {0.002136263f, 0.002212558f, 0.001373312f};
+    for (int kind : {int(IM_ImgDesc::LOG), int(IM_ImgDesc::LINEAR)})
+        for (int channels : {3, 4})
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", channels " << channels);
+            CPI_ImageDesc d = desc(IM_BitDepth::UINT16, kind);
+            std::vector<float> in;
+            for (int code = 0; code <= 65535; ++code)
+                for (int c = 0; c < channels; ++c)
+                    in.push_back(c == 3 ? 0.25f : float(code) / 65535.0f);
+            // Past the codes, below the black's gain (no logarithm) and tiny.
+            for (float v : {-1.0f, -0.2f, -1e-3f, 1e-30f, 1e-6f, 2.0f, 100.0f})
+                for (int c = 0; c < channels; ++c)
+                    in.push_back(c == 3 ? 0.25f : v);
+            const int pixels = int(in.size()) / channels;
+            std::vector<float> want(in.size());
+            const float *from = in.data();
+            if (kind != IM_ImgDesc::LOG)
+            {
+                IM_LinToLogFilter toLog;
+                for (int c = 0; c < 3; ++c)
+                    toLog.setChannel(c, d.referenceBlack, d.referenceWhite, d.linearWhite,
+                                     d.displayGamma, d.filmGamma);
+                toLog.apply(want.data(), in.data(), pixels, channels);
+                from = want.data();
+            }
+            IM_LogToLinFilter toLinear;
+            for (int c = 0; c < 3; ++c)
+                toLinear.setChannel(c, black[c], 0.01045243f, 1.0f, 1.0f, 0.6f, 1.0f);
+            toLinear.apply(want.data(), from, pixels, channels);
+
+            PI_LUT lut("kinoptic");
+            lut.open(d);
+            std::vector<float> out(in.size());
+            lut.apply(out.data(), in.data(), pixels, channels);
+            testing::internal::CaptureStdout();
+            lut.close();
+            testing::internal::GetCapturedStdout();
+            int apart = 0, displayed = 0, passed = 0;
+            for (size_t i = 0; i < in.size(); ++i)
+            {
+                const double w = double(want[i]);
+                apart += std::fabs(double(out[i]) - w) > 2.4e-7 * std::max(1.0, std::fabs(w));
+                displayed += std::lround(double(out[i]) * 255.0) != std::lround(w * 255.0);
+                passed += channels == 4 && i % 4 == 3 && out[i] != 0.25f;
+            }
+            EXPECT_EQ(apart, 0);
+            EXPECT_EQ(displayed, 0);
+            EXPECT_EQ(passed, 0);
+        }
 }
 
 // The host's filter makes a snapshot of the viewer's context current on

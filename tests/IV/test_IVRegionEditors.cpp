@@ -274,7 +274,8 @@ TEST_F(IVRegionEditors, RegionOfInterestRoundsToTheNearestPixel)
     {
         state->setScaleFactor(c.scale, c.scale);
         state->updateViewInfo(100, 50);
-        ASSERT_EQ(state->getViewInfo().myDisplayWidth, int(100 * c.scale));
+        // A reduced image is shown at the full size's place.
+        ASSERT_EQ(state->getViewInfo().myDisplayWidth, 100);
         IV_EditBox box;
         box.left = c.left;
         box.right = c.right;

@@ -456,3 +456,54 @@ TEST_F(IVState, TheViewInfoPlacesTheImageOnScreen)
     EXPECT_EQ(y, info.myOriginY + 243);
     info.endDraw(r);
 }
+
+// At a reduced scale factor the converted image is smaller by the factor:
+// the canvas draws it that much larger, so that the picture keeps the
+// place and size of the full-size one, and the view information (which
+// the overlays are drawn by) does not move.
+TEST_F(IVState, AReducedImageKeepsTheFullSizePlace)
+{
+    withAspect(1.0f);
+    state->setViewerSize(1000, 600);
+    state->setImagePan(10, 20);
+    struct
+    {
+        int zoom;
+        float scale;
+        int drawn;
+    } cases[] = {
+        {1, 1.0f, 1}, {1, 0.25f, 4}, {1, 0.5f, 2}, {2, 0.25f, 8},
+        {-2, 0.25f, 2}, {-4, 0.25f, 1}, {-8, 0.25f, -2}, {1, 0.3f, 3},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", scale " << c.scale);
+        state->setScaleFactor(1.0f, 1.0f);
+        state->setZoomFactor(c.zoom, c.zoom);
+        state->setImagePan(10, 20);
+        state->updateViewInfo();
+        const IV_ViewInfo full = state->getViewInfo();
+        state->setScaleFactor(c.scale, c.scale);
+        state->updateViewInfo();
+        const IV_ViewInfo &reduced = state->getViewInfo();
+        EXPECT_EQ(reduced.myDisplayWidth, full.myDisplayWidth);
+        EXPECT_EQ(reduced.myDisplayHeight, full.myDisplayHeight);
+        EXPECT_EQ(reduced.myOriginX, full.myOriginX);
+        EXPECT_EQ(reduced.myOriginY, full.myOriginY);
+        int x, y;
+        state->getDisplayZoom(x, y);
+        EXPECT_EQ(x, c.drawn);
+        EXPECT_EQ(y, c.drawn);
+        // A pixel of the reduced image lies where its full-size pixel does.
+        float rx = 100.0f * c.scale, ry = 40.0f * c.scale, fx = 100.0f, fy = 40.0f;
+        state->getScaledImageToViewer().transform(rx, ry);
+        state->getImageToViewer().transform(fx, fy);
+        EXPECT_NEAR(rx, fx, 1e-3);
+        EXPECT_NEAR(ry, fy, 1e-3);
+        // A frame unit is the same part of the full-size image.
+        float ux, uy;
+        state->getUnitsPerPixel(ux, uy);
+        EXPECT_NEAR(ux, 1.0f / 720.0f, 1e-6);
+        EXPECT_NEAR(uy, 1.0f / 486.0f, 1e-6);
+    }
+}

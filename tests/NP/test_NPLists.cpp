@@ -2,6 +2,7 @@
 // one row, the bare header, the layer selection and the layer toggles as
 // the flag requests they post.
 
+#include "CMD_Command.h"
 #include "COP_TestNodes.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
@@ -434,6 +435,38 @@ TEST_F(NPLists, VariableListsFollowTheirNotices)
         }
         stopRecording();
     }
+}
+
+// A real node type's add-layer button runs the command its type registered
+// for the kind, and the text that command carries is one the list's widget
+// takes: it asks the node for a new layer.
+TEST_F(NPLists, AnAddLayerButtonAsksTheNodeForALayer)
+{
+    OP_Node *track = makeNode("track", "t");
+    ASSERT_NE(track, nullptr);
+    PRM_Base *points = track->getParmList("points");
+    ASSERT_NE(points, nullptr);
+    NP_VarList widget(track, points, state.get());
+    widget.initialize();
+    ASSERT_NE(widget.createFeels(0, nullptr, false, false), nullptr);
+    ASSERT_NE(widget.getButtonStrip(), nullptr);
+    ASSERT_EQ(widget.getButtonStrip()->getNumChildren(), 1);
+    auto *add = dynamic_cast<np_LayerButton *>(widget.getButtonStrip()->getChild(0));
+    ASSERT_NE(add, nullptr);
+    EXPECT_STREQ(add->getTag(), "Add Point layer");
+    ASSERT_NE(add->getCommand(), nullptr);
+    const std::string text = add->getCommand()->getCommandText();
+    const std::string head = "op_action createitem ";
+    ASSERT_EQ(text.compare(0, head.size(), head), 0) << text;
+
+    startRecording();
+    myRecorder.clear();
+    OP_ActionString create(MSG_Address(), OP_ACTION_CREATE_ITEM, text.substr(head.size()).c_str());
+    EXPECT_TRUE(widget.handleStringAction(create)) << text;
+    ASSERT_EQ(myRecorder.getEntries().size(), 1u) << text;
+    EXPECT_NE(myRecorder.getEntries()[0].text.find("addlistprm"), std::string::npos)
+        << myRecorder.getEntries()[0].text;
+    stopRecording();
 }
 
 TEST_F(NPLists, AResolutionSetsBothMembersOrNothing)

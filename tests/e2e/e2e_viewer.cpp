@@ -3,6 +3,9 @@
 // (viewer.vonk), the main window where the project puts it. Everything is
 // judged on the screen's pixels:
 //
+//  - the tools column is as wide as its sections: headings whole, no
+//    sideways scroll bar; Display Conversion unfolded leaves nothing of
+//    what stood where its rows are;
 //  - the Live Color Display's swatch follows the pointer over the image,
 //    also while a button is held;
 //  - the Color Picker's readouts show their whole value (the three lines
@@ -15,6 +18,7 @@
 //  - "m" and "n" over the image switch the MagniZoom lens and full screen;
 //  - the zoom selector, a zoom chosen from its menu, is drawn as an idle
 //    button again, not in the look of a button under the pointer;
+//  - at low resolution (Resolution > Low) the bars stay in their places;
 //  - the flipbook playing 1 to 10 once ends on frame 10, also when started
 //    again;
 //  - a rotated image (viewer_turned.vonk) is drawn with its whole data
@@ -45,16 +49,16 @@ struct Point
 {
     int x, y;
 };
-const Point theGreyBar{266, 261};
-const Point theGreenBar{573, 261};
-const Point theBlueBar{878, 261};
-const Point theLiveSwatch{1220, 145};
-const Point thePickerExpander{1141, 233};
-const Point theEyeDropper{1161, 253};
-const Point thePickerSwatch{1215, 365};
+const Point theGreyBar{248, 261};
+const Point theGreenBar{555, 261};
+const Point theBlueBar{860, 261};
+const Point theLiveSwatch{1185, 145};
+const Point thePickerExpander{1106, 233};
+const Point theEyeDropper{1126, 253};
+const Point thePickerSwatch{1180, 365};
 // The picker's R, G and B lines: their rows, and the columns of their text.
 const int thePickerRows[3] = {338, 354, 370};
-const int theLineLeft = 1145, theLineRight = 1191;
+const int theLineLeft = 1110, theLineRight = 1156;
 const Point theWipeSelect{62, 572};
 const Point theWipeSliderMiddle{310, 572};
 const Point theFrontButton{202, 572};
@@ -65,8 +69,15 @@ const Point theLoopOnce{1065, 592};
 // The flipbook's current-frame field and range-end field: the left part
 // of each, where their text is.
 const int theCurrentField = 621, theEndField = 898, theFieldTop = 563;
+// The tools column: its inner edges, the top of the "Buffer Assignments"
+// heading and the band at its foot where a sideways scroll bar would lie.
+const int theToolsLeft = 1095, theToolsRight = 1257, theBufferHeadingTop = 342;
+const int theToolsBarTop = 543;
+const Point theConversionExpander{1121, 300};
+// A place off the image, away from every control.
+const Point theViewerCorner{700, 900};
 // The canvas.
-const int theCanvasLeft = 30, theCanvasTop = 75, theCanvasWidth = 1080, theCanvasHeight = 460;
+const int theCanvasLeft = 30, theCanvasTop = 75, theCanvasWidth = 1045, theCanvasHeight = 460;
 
 const unsigned long theGrey = 0xbebebe, theGreen = 0x00be00, theReference = 0x0000ff;
 
@@ -113,6 +124,10 @@ public:
     {
         return myScene.x().readArea(myRoot, theCanvasLeft, theCanvasTop, theCanvasWidth,
                                     theCanvasHeight);
+    }
+    std::vector<unsigned long> area(int x, int y, int width, int height) const
+    {
+        return myScene.x().readArea(myRoot, x, y, width, height);
     }
     bool waitPixel(Point p, unsigned long colour, double seconds = 10) const
     {
@@ -206,6 +221,30 @@ mixOf(const std::vector<unsigned long> &pixels)
             ++mix.front;
     }
     return mix;
+}
+
+// The tools column is as wide as its sections: the "Buffer Assignments"
+// heading ends well inside the column, and no sideways scroll bar lies
+// under it (the column at 140 px was cut and scrolled).
+int
+toolsColumn(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("tools column");
+    int end = -1;
+    const std::vector<unsigned long> heading =
+        v.area(theToolsLeft, theBufferHeadingTop, theToolsRight - theToolsLeft, 9);
+    for (size_t i = 0; i < heading.size(); ++i)
+        if (light(heading[i]))
+            end = std::max(end, theToolsLeft + int(i % size_t(theToolsRight - theToolsLeft)));
+    if (end < 0 || end > theToolsRight - 20)
+        return scene.fail("the \"Buffer Assignments\" heading runs to the column's edge (" +
+                          std::to_string(end) + "): cut");
+    const std::vector<unsigned long> bottom =
+        v.area(theToolsLeft, theToolsBarTop, theToolsRight - theToolsLeft, 12);
+    for (unsigned long p : bottom)
+        if ((p & 0xffffff) != (bottom[0] & 0xffffff))
+            return scene.fail("a sideways scroll bar lies under the tools column");
+    return 0;
 }
 
 int
@@ -427,6 +466,58 @@ zoomSelector(E2E_Scene &scene, Viewer &v)
     return 0;
 }
 
+// Display Conversion unfolded: its rows are drawn where the rows below it
+// stood, and no thumbnail of "Buffer Assignments" is left among them. The
+// column widens to the rows and stays wider after: the last phase that
+// works it.
+int
+toolsFold(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("tools column fold");
+    // The Color Picker folded again: the sections stand as at the start.
+    v.click(thePickerExpander);
+    Viewer::settle(1000);
+    v.click(theConversionExpander);
+    Viewer::settle(1500);
+    const int width = theToolsRight - theToolsLeft + 30, height = 130;
+    const std::vector<unsigned long> rows = v.area(theToolsLeft - 30, 310, width, height);
+    int teal = 0;
+    for (unsigned long p : rows)
+        teal += channel(p, 16) < 60 && channel(p, 8) > 100 && channel(p, 0) > 100;
+    if (teal > 20)
+        return scene.fail("the unfolded Display Conversion shows " + std::to_string(teal) +
+                          " pixels of the thumbnails that stood there");
+    return 0;
+}
+
+// Resolution > Low: the image is made at a quarter of its size and drawn
+// four times larger, in the full-size image's place: the grey, green and
+// blue bars stay where they were (a picture shown at a quarter of its size
+// from the bottom left has no bar there). Full brings the full size back.
+int
+lowResolution(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("low resolution");
+    const Point sizeButton{371, 61}, full{307, 83}, low{307, 99};
+    // The front buffer alone: "No Wipe".
+    v.pressAndRelease(theWipeSelect, {110, 594 + 16 * 8});
+    Viewer::settle(500);
+    if (!v.waitPixel(theGreyBar, theGrey, 10))
+        return scene.fail("with no wipe the grey bar shows " + hex(v.pixel(theGreyBar)));
+    v.move(theViewerCorner);
+    v.pressAndRelease(sizeButton, low);
+    Viewer::settle(1000);
+    const Point bars[3] = {theGreyBar, theGreenBar, theBlueBar};
+    const unsigned long colours[3] = {theGrey, theGreen, 0x0000be};
+    for (int i = 0; i < 3; ++i)
+        if (!v.waitPixel(bars[i], colours[i], 10))
+            return scene.fail("at low resolution the bar at " + std::to_string(bars[i].x) +
+                              " shows " + hex(v.pixel(bars[i])) + ": the picture moved");
+    v.pressAndRelease(sizeButton, full);
+    Viewer::settle(1000);
+    return v.waitPixel(theGreyBar, theGrey, 10) ? 0 : scene.fail("Full did not bring the bars back");
+}
+
 int
 flipbook(E2E_Scene &scene, Viewer &v)
 {
@@ -517,7 +608,8 @@ main(int argc, char **argv)
         [](E2E_Scene &s, Viewer &v) {
             return v.waitPixel(theGreyBar, theGrey, 60) ? 0 : s.fail("the colour bars are not shown");
         },
-        liveDisplay, picker, wipes, hotKeys, zoomSelector, flipbook};
+        toolsColumn, liveDisplay, picker, wipes, hotKeys, zoomSelector, lowResolution,
+        flipbook, toolsFold};
     if (int status = runGui(scene, "viewer.vonk", bars, int(sizeof(bars) / sizeof(bars[0]))))
         return status;
     int (*turned[])(E2E_Scene &, Viewer &) = {dataWindow};

@@ -1,0 +1,160 @@
+// The tracker as a user starts it, in vonk_gui on a project of colour bars
+// and a track node of them without points (tracker.vonk): the track node's
+// tile is picked in the worksheet, its "Points" level opened in the node
+// panel and its "Add Point layer" button pressed. The viewer then shows
+// the new point's handles (its cross and boxes over the green bar, where
+// there were none), and the project saved with Ctrl+S holds the point.
+//
+// The places clicked are those of the project's window layout (a main
+// window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
+//
+//     e2e_tracker --gui <vonk_gui> --render <vonk_render> --plugin <file>...
+//                 --data <fixture directory> --keep <directory for failures>
+
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace E2E_Util;
+
+void
+pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+struct Place
+{
+    int x, y;
+};
+// On the screen.
+const Place theTrackerTile = {680, 580};
+const Place thePointsExpander = {21, 533};
+const Place theAddPoint = {43, 559};
+const Place theViewer = {500, 250};
+// Around the middle of the image, on the green bar: where a new point's
+// handles stand.
+const Place theMiddle = {520, 230};
+const int theMiddleSize = 70;
+// The node panel's rows below its header.
+const Place thePanelRows = {10, 525};
+const int thePanelWidth = 580, thePanelHeight = 60;
+
+class Desk
+{
+public:
+    Desk(E2E_Scene &scene, Window main) : myScene(scene), myMain(main)
+    {
+        Window child = 0;
+        XTranslateCoordinates(scene.x().display(), main, DefaultRootWindow(scene.x().display()),
+                              0, 0, &myLeft, &myTop, &child);
+    }
+    void click(Place p)
+    {
+        myScene.x().click(myMain, p.x - myLeft, p.y - myTop);
+        pause(300);
+    }
+    void point(Place p) { myScene.x().movePointer(myMain, p.x - myLeft, p.y - myTop); }
+    std::vector<unsigned long> area(Place from, int width, int height) const
+    {
+        return myScene.x().readArea(myMain, from.x - myLeft, from.y - myTop, width, height);
+    }
+
+private:
+    E2E_Scene &myScene;
+    Window myMain;
+    int myLeft = 0, myTop = 0;
+};
+
+// The pixels of two reads of one area that differ.
+int
+differing(const std::vector<unsigned long> &a, const std::vector<unsigned long> &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += (a[i] & 0xffffff) != (b[i] & 0xffffff);
+    return n;
+}
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_tracker", argc, argv);
+    if (int status = scene.setUp({"tracker.vonk"}))
+        return status;
+    const std::string project = scene.dir() + "/tracker.vonk";
+    const std::string before = readFile(project);
+
+    E2E_Child gui;
+    const Window main = scene.startGui(gui, {"tracker.vonk"});
+    if (!main)
+        return scene.fail("no main window within 60 s");
+    pause(2000);
+    Desk screen(scene, main);
+
+    scene.say("the track node's tile picked: the node panel shows its Points level");
+    auto rows = [&] { return screen.area(thePanelRows, thePanelWidth, thePanelHeight); };
+    const std::vector<unsigned long> empty = rows();
+    if (empty.empty() || !waitFor(30, [&] {
+            screen.click(theTrackerTile);
+            return waitFor(2, [&] { return differing(rows(), empty) > 50; });
+        }))
+        return scene.fail("picking the track node's tile showed nothing in the node panel");
+    pause(700);
+
+    // The image's middle before any point: the green bar alone.
+    screen.point(theViewer);
+    pause(500);
+    const std::vector<unsigned long> bare = screen.area(theMiddle, theMiddleSize, theMiddleSize);
+
+    scene.say("\"Points\" opened, \"Add Point layer\" pressed");
+    const std::vector<unsigned long> closed = rows();
+    screen.click(thePointsExpander);
+    if (!waitFor(10, [&] { return differing(rows(), closed) > 50; }))
+        return scene.fail("opening \"Points\" showed no add-layer button");
+    pause(500);
+    screen.click(theAddPoint);
+    screen.point(theViewer);
+    int changed = 0;
+    if (!waitFor(15, [&] {
+            changed = differing(screen.area(theMiddle, theMiddleSize, theMiddleSize), bare);
+            return changed > 60;
+        }))
+        return scene.fail("after \"Add Point layer\" the viewer shows no point's handles in the "
+                          "image's middle (" + std::to_string(changed) + " pixels changed)");
+    scene.say("the point's handles drawn: " + std::to_string(changed) + " pixels changed");
+
+    screen.point(theViewer);
+    scene.x().pressKeyWith(XK_Control_L, XK_s);
+    std::string saved;
+    if (!waitFor(20, [&] {
+            saved = readFile(project);
+            return saved != before && saved.find("%% Node GUI") != std::string::npos;
+        }))
+        return scene.fail("Ctrl+S did not save " + project);
+    gui.signal(SIGHUP);
+    gui.wait(20);
+
+    const size_t node = saved.find("tracker = track( bars )");
+    const size_t end = saved.find("%% Node GUI", node);
+    if (node == std::string::npos || end == std::string::npos)
+        return scene.fail("the saved project has no track node \"tracker\":\n" + saved);
+    const std::string block = saved.substr(node, end - node);
+    if (block.find("points ( expanded ): Point1") == std::string::npos)
+        return scene.fail("the saved track node holds no point:\n" + block);
+    scene.say("saved: " + block.substr(block.find('{')));
+    return scene.pass();
+}
