@@ -198,9 +198,6 @@ private:
     void deleteNode(OP_Node *node);
     OP_Node *groupSelection(const OP_Selection &selection);
     void explodeGroup(const MSG_Address &address);
-    // The text that restores this group as it is now, children, ports and
-    // outside connections included (the node's deletion text).
-    void writeRestoreText(OS_Stream &os);
     // Records, into the open undo block, the restore of this group from
     // its text once the moved children have been taken out again.
     void recordUngroupUndo(const char *text, const OP_Selection &moved);

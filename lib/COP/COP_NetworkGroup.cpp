@@ -205,13 +205,7 @@ namespace
 void
 recordAlias(OP_Node *node, const MSG_Address &parent, MSG_Undo &undo)
 {
-    auto *alias = new OP_ActionUndo(node->getAddress(), OP_ACTION_DELETE_UNDO);
-    std::vector<MSG_Address> addresses;
-    MSG_Queue *queue = MSG_Queue::get();
-    if (queue && queue->getRouter())
-        queue->getRouter()->getAliases(node->getAddress(), addresses);
-    addresses.push_back(node->getAddress());
-    alias->setAddresses(addresses);
+    OP_ActionUndo *alias = node->newRestoreRecord();
     UT_CharString quoted;
     alias->getNodeText() << UTquoteString(quoted, node->getName().buffer()) << " = ";
     undo.addUndo(parent, alias);
@@ -233,26 +227,6 @@ recordAliases(OP_Node *node, MSG_Undo &undo)
 } // namespace
 
 void
-COP_Network::writeRestoreText(OS_Stream &os)
-{
-    OP_SavedNodes saved;
-    UT_CharString quoted;
-    os << UTquoteString(quoted, getName().buffer()) << " = ";
-    os << UTquoteString(quoted, getOperator() ? getOperator()->getName().buffer() : "");
-    os << "( ";
-    saveInputList(0, os);
-    os << " )\n{\n";
-    if (isDisabled())
-        os.indent(1) << "DISABLED;\n";
-    if (os.getError() == nullptr && saveChildren(saved, 1, os) &&
-        saveParms(saved, 1, os, false, true) && saveBlockTail(1, os))
-        saveOutputConnections(1, os);
-    os << "}\n\n";
-    os << "\n%% Node GUI\n";
-    saveGUI(0, os);
-}
-
-void
 COP_Network::recordUngroupUndo(const char *text, const OP_Selection &moved)
 {
     MSG_Undo *undo = MSG_Undo::get();
@@ -268,13 +242,7 @@ COP_Network::recordUngroupUndo(const char *text, const OP_Selection &moved)
             recordAliases(child, *undo);
             recordAlias(child, getAddress(), *undo);
         }
-    auto *restore = new OP_ActionUndo(getAddress(), OP_ACTION_DELETE_UNDO);
-    std::vector<MSG_Address> addresses;
-    MSG_Queue *queue = MSG_Queue::get();
-    if (queue && queue->getRouter())
-        queue->getRouter()->getAliases(getAddress(), addresses);
-    addresses.push_back(getAddress());
-    restore->setAddresses(addresses);
+    OP_ActionUndo *restore = newRestoreRecord();
     restore->setNodeText(text);
     undo->addUndo(parent->getAddress(), restore);
     for (const MSG_Address &address : moved.getAddresses())

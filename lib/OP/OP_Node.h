@@ -10,6 +10,7 @@
 
 class OP_Action;
 class OP_ActionSaveLoad;
+class OP_ActionUndo;
 class OP_ActionXY;
 class OP_ConstEvalContext;
 class OP_Selection;
@@ -89,6 +90,12 @@ public:
     // Records, for the parent, the undo of the node's deletion: the node's
     // full text and every address that reaches it. False at the top.
     virtual bool saveDeleteUndo(const char *label);
+    // A record that makes the node again from text, aimed at every address
+    // that reaches it now (its text still to be written).
+    OP_ActionUndo *newRestoreRecord() const;
+    // The node's full text as such a record holds it: its definition,
+    // children, parameters and outputs, then its place in the worksheet.
+    void writeRestoreText(OS_Stream &os);
     virtual bool saveGUIEntry(int indent, OS_Stream &os);
     virtual bool saveChildrenGUI(int indent, OS_Stream &os);
     // Asks for the memory of the children written a few steps after the

@@ -240,6 +240,23 @@ OP_Node::saveDeleteUndo(const char *label)
         Depth() { ++theDepth; }
         ~Depth() { --theDepth; }
     } depth;
+    OP_ActionUndo *action = newRestoreRecord();
+
+    if (isNetwork())
+        for (auto it = beginChildren(); it != endChildren(); ++it)
+            (*it)->saveDeleteUndo(label);
+
+    writeRestoreText(action->getNodeText());
+
+    undoBegin(label);
+    undoAdd(parent->getAddress(), action);
+    undoEnd();
+    return true;
+}
+
+OP_ActionUndo *
+OP_Node::newRestoreRecord() const
+{
     auto *action = new OP_ActionUndo(getAddress(), OP_ACTION_DELETE_UNDO);
     std::vector<MSG_Address> addresses;
     MSG_Queue *queue = MSG_Queue::get();
@@ -247,12 +264,12 @@ OP_Node::saveDeleteUndo(const char *label)
         queue->getRouter()->getAliases(getAddress(), addresses);
     addresses.push_back(getAddress());
     action->setAddresses(addresses);
+    return action;
+}
 
-    if (isNetwork())
-        for (auto it = beginChildren(); it != endChildren(); ++it)
-            (*it)->saveDeleteUndo(label);
-
-    OS_Stream &os = action->getNodeText();
+void
+OP_Node::writeRestoreText(OS_Stream &os)
+{
     OP_SavedNodes saved;
     UT_CharString quoted;
     os << UTquoteString(quoted, getName().buffer()) << " = ";
@@ -262,20 +279,12 @@ OP_Node::saveDeleteUndo(const char *label)
     os << " )\n{\n";
     if (isDisabled())
         os.indent(1) << "DISABLED;\n";
-    if (os.getError() == nullptr)
-    {
-        if (saveChildren(saved, 1, os) && saveParms(saved, 1, os, false, true) &&
-            saveBlockTail(1, os))
-            saveOutputConnections(1, os);
-    }
+    if (os.getError() == nullptr && saveChildren(saved, 1, os) &&
+        saveParms(saved, 1, os, false, true) && saveBlockTail(1, os))
+        saveOutputConnections(1, os);
     os << "}\n\n";
     os << "\n%% Node GUI\n";
     saveGUI(0, os);
-
-    undoBegin(label);
-    undoAdd(parent->getAddress(), action);
-    undoEnd();
-    return true;
 }
 
 bool
