@@ -310,13 +310,28 @@ Editors::fileBrowser()
     myX.pressKey(XK_End);
     for (int i = 0; i < 200; ++i)
         myX.pressKey(XK_BackSpace);
+    // The first row of the file list, read back: it names "a_top.tif" in
+    // the folder typed, "b_shot.tif" in "shots". A slow machine (a
+    // sanitizer's build) lists a folder well after the click.
+    auto firstFile = [&] {
+        return myX.readArea(browser, theFileRowX - 30, theFileRowY - 7, 160, 14);
+    };
+    const std::vector<unsigned long> empty = firstFile();
     myX.typeText(top);
     myX.pressKey(XK_Return);
+    std::vector<unsigned long> listed;
+    if (!waitFor(10, [&] { return (listed = firstFile()) != empty; }))
+        return myScene.fail("the file list stayed empty after the folder was typed");
     pause(1);
     // Into "shots" with a double click; its one file is the first row.
     myX.click(browser, theSubRowX, theSubRowY);
     myX.click(browser, theSubRowX, theSubRowY);
-    pause(1);
+    if (!waitFor(10, [&] {
+            const std::vector<unsigned long> now = firstFile();
+            return now != listed && now != empty;
+        }))
+        return myScene.fail("the file list did not follow a double click into \"shots\"");
+    pause(0.5);
     myX.click(browser, theFileRowX, theFileRowY);
     pause(0.5);
     myX.click(browser, theFileFieldX, theFileFieldY);
