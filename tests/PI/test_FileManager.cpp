@@ -10,6 +10,7 @@
 #include "PI_Metadata.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -226,6 +227,51 @@ TEST_F(PIFileManager, MakesAndRemovesDirectories)
 
 // A name too long to be used is refused: cut short, it would name another
 // file.
+// Renders that run side by side (frames in flight, chunks of a farm on one
+// machine) make the same output directories at the same moment: a
+// directory another made between the look and the make is no failure.
+TEST_F(PIFileManager, DirectoriesMadeSideBySideAllSucceed)
+{
+    const int processes = 8, rounds = 20;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < processes; ++i)
+    {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            close(go[1]);
+            char byte;
+            // Every child starts when the parent closes its end.
+            (void)!read(go[0], &byte, 1);
+            PI_FileMgr fm("filemanager");
+            bool ok = true;
+            for (int round = 0; round < rounds; ++round)
+            {
+                const std::string file =
+                    path("r" + std::to_string(round) + "/a/b/c/d/frame.tif");
+                ok = fm.makeDirectory(file.c_str(), true, false) && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    int failed = 0;
+    for (pid_t pid : children)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(failed, 0);
+    for (int round = 0; round < rounds; ++round)
+        EXPECT_TRUE(exists(path("r" + std::to_string(round) + "/a/b/c/d")));
+}
+
 TEST_F(PIFileManager, NamesThatDoNotFitAreRefusedNotCut)
 {
     std::string base = dir();

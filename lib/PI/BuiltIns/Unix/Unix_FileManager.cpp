@@ -496,25 +496,29 @@ makeDirectory(void *, const char *path, int createParents)
         fpiError("Couldn't access directory in hierarchy");
         return 0;
     }
+    // A directory that another process or thread made between the look
+    // and the make (renders side by side writing into one place) is as
+    // good as one made here.
+    auto make = [](const std::string &dir) {
+        if (mkdir(dir.c_str(), 0777) == 0)
+            return true;
+        const int why = errno;
+        struct stat made;
+        if (why == EEXIST && stat(dir.c_str(), &made) == 0 && S_ISDIR(made.st_mode))
+            return true;
+        reportSystemError("Creating directory failed because : ", why);
+        return false;
+    };
     bool ok = true;
-    for (size_t slash = full.find('/', 1); slash != std::string::npos;
+    for (size_t slash = full.find('/', 1); slash != std::string::npos && ok;
          slash = full.find('/', slash + 1))
     {
         std::string prefix = full.substr(0, slash);
-        if (stat(prefix.c_str(), &st) == 0)
-            continue;
-        if (mkdir(prefix.c_str(), 0777) != 0)
-        {
-            reportSystemError("Creating directory failed because : ", errno);
-            ok = false;
-            break;
-        }
+        if (stat(prefix.c_str(), &st) != 0)
+            ok = make(prefix);
     }
-    if (mkdir(full.c_str(), 0777) != 0)
-    {
-        reportSystemError("Creating directory failed because : ", errno);
+    if (!make(full))
         ok = false;
-    }
     return ok ? 1 : 0;
 }
 
