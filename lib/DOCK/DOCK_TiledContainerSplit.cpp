@@ -1,14 +1,13 @@
 // Splitting a view of a tiled container by dragging its split button: the
 // split line follows the pointer inside the view, and the release opens a
 // view of the same kind on the near side of the line, showing the same
-// contents. Dragged out of the view, the button moves the view instead.
+// contents. Dragged out of the view, the button splits nothing.
 
 #include "DOCK_TiledContainer.h"
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_InternalActionXY.h"
-#include "DOCK_MoverButton.h"
 #include "DOCK_ScreenDraw.h"
 #include "LO_PickBox.h"
 #include "RE_Event.h"
@@ -70,9 +69,8 @@ DOCK_TiledContainer::clampToSplitView(const RE_Event &event, int &x, int &y) con
 void
 DOCK_TiledContainer::leftDrag(RE_Event &event)
 {
-    // Out of the view, the split becomes a move of the view: the drop
-    // outline takes over from the split line, and where the view is
-    // dropped decides where it goes, as when its title is dragged.
+    // Out of the view the split is given up: the split line goes, and the
+    // release opens no second view (the view's title moves it).
     if (DOCK_Child *view = getSplitView())
     {
         const int vx = view->getRequestedX(), vy = view->getRequestedY();
@@ -85,7 +83,6 @@ DOCK_TiledContainer::leftDrag(RE_Event &event)
                 redraw(false, false);
             }
             mySplitView = MSG_Address();
-            DOCK_MoverButton::beginViewDrag(*this, *view, event, myPressX, myPressY);
             return;
         }
     }

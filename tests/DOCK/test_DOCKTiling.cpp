@@ -647,10 +647,9 @@ TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
     delete top;
 }
 
-// Dragged out of its view, the split button moves the view instead: the
-// split line goes, nothing is split, and a drag of the view starts whose
-// outline shows the drop zone under the pointer.
-TEST_F(DOCKScreen, DraggingTheSplitButtonOutOfTheViewMovesIt)
+// Dragged out of its view, the split button gives the split up: the split
+// line goes, and the release there splits nothing and starts no drag.
+TEST_F(DOCKScreen, DraggingTheSplitButtonOutOfTheViewSplitsNothing)
 {
     auto *top = new UI_Container(nullptr, nullptr, 300, 200);
     top->setPosition(100, 100);
@@ -689,20 +688,16 @@ TEST_F(DOCKScreen, DraggingTheSplitButtonOutOfTheViewMovesIt)
     XSync(dpy(), False);
     EXPECT_FALSE(area->isSplitLineShown());
     EXPECT_EQ(area->getSplitView(), nullptr);
-    EXPECT_TRUE(area->isDragSource());
-    EXPECT_EQ(UI_Feel::getGrabFeel(), area);
-    // The outline shows where the view would go: over the middle of the
-    // other view, which swaps the two.
-    int ox = 0, oy = 0, ow = 0, oh = 0;
-    DOCK_MoverButton::getOutline()->getRect(ox, oy, ow, oh);
-    int bx = b->getRequestedX(), by = b->getRequestedY();
-    area->toWindow(bx, by);
-    EXPECT_EQ(ox, bx + 8);
-    EXPECT_EQ(oy, by + 8);
-    EXPECT_EQ(ow, b->getRequestedWidth() - 16);
-    EXPECT_EQ(oh, b->getRequestedHeight() - 16);
-    area->cancelDrag(outside);
+    EXPECT_FALSE(area->isDragSource());
+    area->leftRelease(outside);
+    XSync(dpy(), False);
+    pump();
     EXPECT_EQ(area->getNumChildren(), 2) << "nothing was split";
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+
+    top->setOpen(false);
+    top->removeChild(dock.get());
+    delete top;
 }
 
 DOCK_LayoutLog *theNestedLog = nullptr;

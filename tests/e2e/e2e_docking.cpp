@@ -3,9 +3,11 @@
 // (tests/e2e/data/docking.vonk: the
 // viewer across the top, the node panel and the worksheet side by side
 // below it, on a 1280 x 1024 screen):
-//   - the viewer's split button dragged out of the viewer onto the right
-//     edge of the worksheet moves the viewer there (the drop outline's
-//     right half of the worksheet), and opens no second viewer;
+//   - the viewer's split button dragged out of the viewer onto the
+//     worksheet opens no second viewer and leaves the viewer where it is;
+//   - the viewer's title dragged onto the right edge of the worksheet
+//     moves the viewer there (the drop outline's right half of the
+//     worksheet);
 //   - the viewer's title dragged onto the middle of the node panel swaps
 //     the two.
 // After each drop the viewer's black canvas is read back where the view
@@ -37,7 +39,8 @@ public:
     {
     }
 
-    int moveBySplitButton();
+    int splitOutside();
+    int moveByTitle();
     int swapByTitle();
     int renderPanel();
 
@@ -107,16 +110,34 @@ constexpr int theCanvasX = 300, theCanvasY = 300;
 constexpr int theRightX = 980, theRightY = 850;
 
 int
-Docking::moveBySplitButton()
+Docking::splitOutside()
 {
     myScene.say("split button dragged onto the worksheet");
     if (!waitViewerAt(theCanvasX, theCanvasY, theRightX, theRightY))
         return myScene.fail("the viewer's canvas is not across the top of the window");
-    // Within 30 pixels of the worksheet's right edge: its right half.
     myX.drag(myRoot, theSplitX, theSplitY, 1245, 805);
+    waitFor(1.5, [] { return false; });
+    if (!waitViewerAt(theCanvasX, theCanvasY, theRightX, theRightY))
+        return myScene.fail("the split button dropped outside the viewer moved or split it");
+    const std::vector<std::string> views = savedViews();
+    if (views.empty())
+        return myScene.fail("Ctrl+S did not save the project");
+    if (count(views, "= imageviewer") != 1)
+        return myScene.fail("the split button dropped outside the viewer opened " +
+                            std::to_string(count(views, "= imageviewer")) + " viewers");
+    return 0;
+}
+
+int
+Docking::moveByTitle()
+{
+    myScene.say("title dragged onto the worksheet");
+    // The title's middle, to within 30 pixels of the worksheet's right
+    // edge: its right half.
+    myX.drag(myRoot, 640, 38, 1245, 805);
     if (!waitViewerAt(theRightX, theRightY, theCanvasX, theCanvasY))
-        return myScene.fail("the viewer is not where the split button was dropped (the right "
-                            "half of the worksheet), or it is still where it was");
+        return myScene.fail("the viewer is not where its title was dropped (the right half of "
+                            "the worksheet), or it is still where it was");
     const std::vector<std::string> views = savedViews();
     if (views.empty())
         return myScene.fail("Ctrl+S did not save the project");
@@ -217,7 +238,9 @@ main(int argc, char **argv)
     if (!scene.startGui(gui, {"docking.vonk"}))
         return scene.fail("vonk_gui showed no main window");
     Docking run(scene);
-    if (int status = run.moveBySplitButton())
+    if (int status = run.splitOutside())
+        return status;
+    if (int status = run.moveByTitle())
         return status;
     if (int status = run.swapByTitle())
         return status;
