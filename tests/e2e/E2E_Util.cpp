@@ -60,6 +60,12 @@ waitFor(double seconds, const std::function<bool()> &done)
     return true;
 }
 
+void
+pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(long(seconds * 1000)));
+}
+
 double
 secondsSince(Clock::time_point start)
 {

@@ -18,6 +18,8 @@ bool exists(const std::string &path);
 bool makeDirs(const std::string &path);
 // Waits until the condition holds or the seconds pass; whether it held.
 bool waitFor(double seconds, const std::function<bool()> &done);
+// Waits the seconds.
+void pause(double seconds);
 double secondsSince(Clock::time_point start);
 // A program's end as a text: its exit status, or how it failed to end
 // (-2: still running, -1: died of a signal; as E2E_Child::wait gives).

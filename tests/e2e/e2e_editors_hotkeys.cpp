@@ -21,12 +21,6 @@ namespace
 {
 using namespace E2E_Util;
 
-void
-pause(double seconds)
-{
-    waitFor(seconds, [] { return false; });
-}
-
 // Whether a pixel of the area of the window is light text.
 bool
 hasText(E2E_X11 &x, Window window, int ax, int ay, int width, int height)

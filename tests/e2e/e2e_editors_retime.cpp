@@ -22,12 +22,6 @@ namespace
 {
 using namespace E2E_Util;
 
-void
-pause(double seconds)
-{
-    waitFor(seconds, [] { return false; });
-}
-
 // Whether a pixel of the square of the half size around the point of the
 // window is the curve's yellow.
 bool

@@ -25,12 +25,6 @@ namespace
 {
 using namespace E2E_Util;
 
-void
-pause(double seconds)
-{
-    waitFor(seconds, [] { return false; });
-}
-
 // On the screen: the blur's tile, the Kernel Size row's key button and the
 // menu's "Edit Expression..." item, a place in the viewer, the rows of the
 // node panel.

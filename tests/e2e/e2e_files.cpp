@@ -20,12 +20,6 @@ namespace
 {
 using namespace E2E_Util;
 
-void
-pause(double seconds)
-{
-    waitFor(seconds, [] { return false; });
-}
-
 // The File field of the "Import Footage..." window.
 constexpr int theFileFieldX = 259, theFileFieldY = 361;
 // A place in the viewer, on the screen.

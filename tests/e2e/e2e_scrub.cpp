@@ -19,12 +19,6 @@ namespace
 {
 using namespace E2E_Util;
 
-void
-pause(double seconds)
-{
-    waitFor(seconds, [] { return false; });
-}
-
 // On the screen: the slider's row and the x of its last frame, two places
 // further back, and a pixel of the image in the viewer.
 constexpr int theSliderY = 976;

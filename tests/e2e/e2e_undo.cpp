@@ -22,12 +22,6 @@ namespace
 {
 using namespace E2E_Util;
 
-void
-pause(double seconds)
-{
-    waitFor(seconds, [] { return false; });
-}
-
 // On the screen: the group's tile, its menu's "Ungroup", empty worksheet,
 // the viewer.
 constexpr int theTileX = 935, theTileY = 592;
