@@ -395,6 +395,9 @@ private:
     void keyRoad(RE_Event &event);
     void forwardToLock(RE_Event &event);
     MSG_Message *passToParent(MSG_Message *msg);
+    // Whether a message no row took goes up to the parent: all but device
+    // events and the object's own notices (its events and timers).
+    static bool isPassedUp(const MSG_Message *msg);
     MSG_Message *onHelp(UI_Action *action);
     void onLayoutContents(const UI_Action &action);
     MSG_Message *onOtherAction(UI_Action *action);

@@ -58,7 +58,23 @@ const MSG_Handlers<UI_Feel> UI_Feel::theHandlers = {
 MSG_Message *
 UI_Feel::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return UI_Object::handleMessage(msg); });
+    return theHandlers.handle(*this, msg, [&]() -> MSG_Message * {
+        // A request passed up to the parent is done with here: the
+        // parent's handling may have deleted this feel (a view moved out
+        // of the container that passed its move up), and the object's own
+        // table takes only its notices.
+        if (isPassedUp(msg))
+            return nullptr;
+        return UI_Object::handleMessage(msg);
+    });
+}
+
+bool
+UI_Feel::isPassedUp(const MSG_Message *msg)
+{
+    return msg && !dynamic_cast<const RE_Event *>(msg) &&
+           msg->getSubTypeTable() != &UI_Event::getTable() &&
+           msg->getSubTypeTable() != &MSG_TimerNotify::getTable();
 }
 
 MSG_Message *
@@ -152,8 +168,7 @@ UI_Feel::onOtherMessage(MSG_Message *msg)
         return nullptr;
     }
     // The object's own notices stay here; other requests go up.
-    if (msg->getSubTypeTable() == &UI_Event::getTable()
-        || msg->getSubTypeTable() == &MSG_TimerNotify::getTable())
+    if (!isPassedUp(msg))
         return nullptr;
     return passToParent(msg);
 }
