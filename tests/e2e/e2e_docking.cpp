@@ -5,11 +5,14 @@
 // below it, on a 1280 x 1024 screen):
 //   - the viewer's split button dragged out of the viewer onto the
 //     worksheet opens no second viewer and leaves the viewer where it is;
-// After the drop the viewer's black canvas is read back where the view
-// was, and the layout saved with the project (Ctrl+S) names one viewer.
-// (Moving a view by its title is left out here: under AddressSanitizer a
-// drop on another view's edge reaches a container whose parent the move
-// deleted, a fault still to be mended.) Last, "Render > Open New
+//   - the viewer's title dragged onto the right edge of the worksheet
+//     moves the viewer there (the drop outline's right half of the
+//     worksheet);
+//   - the viewer's title dragged onto the middle of the node panel swaps
+//     the two.
+// After each drop the viewer's black canvas is read back where the view
+// now is and not where it was, and the layout saved with the project
+// (Ctrl+S) names one viewer, placed as dropped. Last, "Render > Open New
 // Render Panel" opens a window wide enough for the output's rows: the
 // folder button at the end of its "Output Path" row shows inside it.
 
@@ -37,6 +40,8 @@ public:
     }
 
     int splitOutside();
+    int moveByTitle();
+    int swapByTitle();
     int renderPanel();
 
 private:
@@ -60,6 +65,13 @@ private:
         for (const std::string &line : lines)
             n += line.find(text) != std::string::npos;
         return n;
+    }
+    static std::string line(const std::vector<std::string> &lines, const std::string &text)
+    {
+        for (const std::string &l : lines)
+            if (l.find(text) != std::string::npos)
+                return l;
+        return "";
     }
 
     E2E_Scene &myScene;
@@ -113,6 +125,47 @@ Docking::splitOutside()
     if (count(views, "= imageviewer") != 1)
         return myScene.fail("the split button dropped outside the viewer opened " +
                             std::to_string(count(views, "= imageviewer")) + " viewers");
+    return 0;
+}
+
+int
+Docking::moveByTitle()
+{
+    myScene.say("title dragged onto the worksheet");
+    // The title's middle, to within 30 pixels of the worksheet's right
+    // edge: its right half.
+    myX.drag(myRoot, 640, 38, 1245, 805);
+    if (!waitViewerAt(theRightX, theRightY, theCanvasX, theCanvasY))
+        return myScene.fail("the viewer is not where its title was dropped (the right half of "
+                            "the worksheet), or it is still where it was");
+    const std::vector<std::string> views = savedViews();
+    if (views.empty())
+        return myScene.fail("Ctrl+S did not save the project");
+    const std::string viewer = line(views, "= imageviewer");
+    if (count(views, "= imageviewer") != 1 || viewer.find("right of worksheet1") == std::string::npos)
+        return myScene.fail("the saved layout does not hold one viewer right of the worksheet: " +
+                            (viewer.empty() ? std::string("no viewer") : viewer) + ", " +
+                            std::to_string(count(views, "= imageviewer")) + " viewers");
+    return 0;
+}
+
+int
+Docking::swapByTitle()
+{
+    myScene.say("title dragged onto the node panel");
+    // The title of the viewer, now on the right, onto the middle of the
+    // node panel, on the left.
+    myX.drag(myRoot, 1000, 38, 195, 505);
+    if (!waitViewerAt(100, 500, theRightX, theRightY))
+        return myScene.fail("dropping the viewer's title on the node panel did not swap them");
+    const std::vector<std::string> views = savedViews();
+    if (views.empty())
+        return myScene.fail("Ctrl+S did not save the project after the swap");
+    const std::string panel = line(views, "= nodepanel");
+    if (count(views, "= imageviewer") != 1 || count(views, "= nodepanel") != 1 ||
+        panel.find("right of worksheet1") == std::string::npos)
+        return myScene.fail("the saved layout is not the viewer and the node panel swapped: " +
+                            panel);
     return 0;
 }
 
@@ -186,6 +239,10 @@ main(int argc, char **argv)
         return scene.fail("vonk_gui showed no main window");
     Docking run(scene);
     if (int status = run.splitOutside())
+        return status;
+    if (int status = run.moveByTitle())
+        return status;
+    if (int status = run.swapByTitle())
         return status;
     if (int status = run.renderPanel())
         return status;
