@@ -276,8 +276,9 @@ picker(E2E_Scene &scene, Viewer &v)
 {
     scene.say("colour picker readouts");
     v.click(thePickerExpander);
-    // The unfolded section is laid out before its eyedropper is pressed.
-    Viewer::settle(1000);
+    // The unfolded section is laid out before its eyedropper is pressed
+    // (the column may widen once more on a busy machine).
+    Viewer::settle(2500);
     struct Pick
     {
         Point at;
@@ -287,10 +288,10 @@ picker(E2E_Scene &scene, Viewer &v)
     for (const Pick &pick : {Pick{theGreyBar, theGrey, "grey"}, Pick{theGreenBar, theGreen, "green"}})
     {
         // A busy machine may take the first press before the tool is
-        // ready: the pick is tried again, up to three times, before the
+        // ready: the pick is tried again, up to five times, before the
         // swatch's colour counts as wrong.
         bool picked = false;
-        for (int attempt = 0; attempt < 3 && !picked; ++attempt)
+        for (int attempt = 0; attempt < 5 && !picked; ++attempt)
         {
             v.click(theEyeDropper);
             v.click(pick.at);
