@@ -275,7 +275,19 @@ int
 picker(E2E_Scene &scene, Viewer &v)
 {
     scene.say("colour picker readouts");
-    v.click(thePickerExpander);
+    // The rows below the expander change when the section unfolds; on a
+    // busy machine a click may come before the column is ready for it, and
+    // is given again.
+    const std::vector<unsigned long> folded =
+        v.area(thePickerExpander.x, thePickerExpander.y + 10, 80, 30);
+    bool unfolded = false;
+    for (int attempt = 0; attempt < 3 && !unfolded; ++attempt)
+    {
+        v.click(thePickerExpander);
+        unfolded = waitFor(5, [&] {
+            return v.area(thePickerExpander.x, thePickerExpander.y + 10, 80, 30) != folded;
+        });
+    }
     // The unfolded section is laid out before its eyedropper is pressed
     // (the column may widen once more on a busy machine).
     Viewer::settle(2500);
