@@ -26,7 +26,8 @@
 # Every stage's tree carries line tables only as debugging information
 # (VONK_DEBUG_INFO=lines): the sanitizers' stack traces keep their files and
 # lines, and the four trees take a fifth of the disk that full information
-# would. VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra
+# would. A stage that passed removes its tree (the plain one only with $CI
+# set). VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra
 # arguments go to the plain build's configure step. Prints each stage's
 # time at the end.
 set -euo pipefail
@@ -134,6 +135,16 @@ for stage in $stages; do
   echo "=== $stage"
   start=$SECONDS
   if [ "$stage" = plain ]; then stage_plain "$@"; else "stage_$stage"; fi
+  # A stage that passed leaves its tree only where it is worth keeping:
+  # the sanitizer and fuzz trees serve these tests alone and go, and with
+  # $CI set (a fresh checkout) the plain one goes too, so that the disk
+  # holds one tree at a time.
+  case "$stage" in
+  asan) rm -rf "$build-asan" ;;
+  tsan) rm -rf "$build-tsan" ;;
+  fuzz) rm -rf "${VONK_FUZZ_BUILD_DIR:-$build-fuzz}" ;;
+  plain) if [ -n "${CI:-}" ]; then rm -rf "$build"; fi ;;
+  esac
   case "$stage" in
   fuzz) report+=("fuzz build+run: $((SECONDS - start)) s") ;;
   *) report+=("$stage build+test: $((SECONDS - start)) s") ;;
