@@ -39,9 +39,9 @@ endfunction()
 #   "x11". The X11_INPUT suites are X11 suites that move the pointer, type
 #   keys, read back pixels of mapped windows, or set and read what every
 #   client of the server shares (root properties, the stacking order):
-#   they also share the resource lock "x11_input", so that no two of them
-#   run at once, and run on $VONK_TEST_DISPLAY_INPUT when it is set at test
-#   time.
+#   they run one at a time on each input server: every other one on
+#   $VONK_TEST_DISPLAY_INPUT2 when it is set at test time, the others on
+#   $VONK_TEST_DISPLAY_INPUT (cmake/VonkInputLane.cmake).
 function(vonk_tests MODULE)
   cmake_parse_arguments(T "" "" "DEPS;THREADS;X11;X11_INPUT" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/*.cpp)
@@ -63,7 +63,7 @@ function(vonk_tests MODULE)
     # The discovered names are known only when CTest reads the discovery
     # file (which lists them in ${exe}_TESTS); this file runs after it.
     set(labels ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
-    set(body "foreach(t IN LISTS ${exe}_TESTS)\n  set(l)\n")
+    set(body "include(\"${PROJECT_SOURCE_DIR}/cmake/VonkInputLane.cmake\")\nset(lane 0)\nforeach(t IN LISTS ${exe}_TESTS)\n  set(l)\n")
     if(T_THREADS)
       list(JOIN T_THREADS "|" suites)
       string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    list(APPEND l threads)\n  endif()\n")
@@ -79,7 +79,9 @@ function(vonk_tests MODULE)
       # Tests that move the pointer and type run one at a time, on their own
       # server when the test script gives one, so that windows of other
       # tests running meanwhile cannot take their clicks and keys.
-      string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK x11_input)\n    if(DEFINED ENV{VONK_TEST_DISPLAY_INPUT})\n      set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"DISPLAY=\$ENV{VONK_TEST_DISPLAY_INPUT}\")\n    endif()\n  endif()\n")
+      # Every other one goes to the second input server (see
+      # VonkInputLane.cmake).
+      string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    vonk_input_lane(\"\${t}\" \${lane})\n    math(EXPR lane \"1 - \${lane}\")\n  endif()\n")
     endif()
     string(APPEND body "endforeach()\n")
     file(WRITE ${labels} "${body}")

@@ -18,7 +18,9 @@
 # one 1280x1024x24 screen and no MIT-SHM extension; the tests that move the
 # pointer and type get a third server like the first,
 # $VONK_TEST_DISPLAY_INPUT, so that other tests' windows stay out of their
-# way (the end-to-end run of vonk_gui, GuiEndToEnd, types there too and
+# way, and every other one of them a fourth, $VONK_TEST_DISPLAY_INPUT2, so
+# that two of them run at a time, one on each (the end-to-end run of
+# vonk_gui, GuiEndToEnd, types there too and
 # keeps a screenshot and the program's output in tests/e2e-failure/ of the
 # build when it fails). All run with -noreset:
 # a server that resets when its last client leaves refuses connections
@@ -89,9 +91,10 @@ if [ "$need_x" = yes ]; then
   start_xvfb test_display -screen 0 1280x1024x24 -screen 1 1024x768x24
   start_xvfb test_display_noshm -screen 0 1280x1024x24 -extension MIT-SHM
   start_xvfb test_display_input -screen 0 1280x1024x24 -screen 1 1024x768x24
+  start_xvfb test_display_input2 -screen 0 1280x1024x24 -screen 1 1024x768x24
   export DISPLAY=$test_display VONK_TEST_DISPLAY_NOSHM=$test_display_noshm \
-    VONK_TEST_DISPLAY_INPUT=$test_display_input
-  echo "X servers: DISPLAY=$DISPLAY VONK_TEST_DISPLAY_NOSHM=$VONK_TEST_DISPLAY_NOSHM VONK_TEST_DISPLAY_INPUT=$VONK_TEST_DISPLAY_INPUT"
+    VONK_TEST_DISPLAY_INPUT=$test_display_input VONK_TEST_DISPLAY_INPUT2=$test_display_input2
+  echo "X servers: DISPLAY=$DISPLAY VONK_TEST_DISPLAY_NOSHM=$VONK_TEST_DISPLAY_NOSHM VONK_TEST_DISPLAY_INPUT=$VONK_TEST_DISPLAY_INPUT VONK_TEST_DISPLAY_INPUT2=$VONK_TEST_DISPLAY_INPUT2"
 fi
 
 run_tests() {
