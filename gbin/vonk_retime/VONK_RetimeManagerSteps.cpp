@@ -283,25 +283,16 @@ VONK_RetimeManager::frameFailed(const COP_RetimeRunner::Progress &progress,
         printFailures(errors);
     else
         failedBecause(
-            ("Couldn't read or write output frame " + std::to_string(progress.current)).c_str());
+            COP_RetimeRunner::failedStep(COP_RetimeRunner::FRAMES, progress.current, "").c_str());
 }
 
 void
 VONK_RetimeManager::stepFailed(COP_RetimeRunner::Pass pass, int step, const char *text)
 {
     // A step that failed without a word still names what failed.
-    std::string named;
+    const std::string named = COP_RetimeRunner::failedStep(pass, step, "input");
     if (!text || !*text)
-    {
-        if (pass == COP_RetimeRunner::FRAMES)
-            named = "Couldn't read or write output frame " + std::to_string(step);
-        else
-            named = std::string(pass == COP_RetimeRunner::ANALYSIS
-                                    ? "Analysis of input frames "
-                                    : "Interpolation between source frames ") +
-                    std::to_string(step) + " and " + std::to_string(step + 1) + " failed";
         text = named.c_str();
-    }
     failedBecause(text);
 }
 

@@ -200,22 +200,13 @@ CAP_RetimingDialog::frameFailed(const COP_RetimeRunner::Progress &progress,
 {
     myFailure = messagesOf(errors);
     if (myFailure.empty())
-        myFailure = "Couldn't read or write output frame " + std::to_string(progress.current);
+        myFailure = COP_RetimeRunner::failedStep(COP_RetimeRunner::FRAMES, progress.current, "");
 }
 
 void
 CAP_RetimingDialog::stepFailed(COP_RetimeRunner::Pass pass, int step, const char *text)
 {
-    myFailure = text ? text : "";
-    if (!myFailure.empty())
-        return;
-    if (pass == COP_RetimeRunner::FRAMES)
-        myFailure = "Couldn't read or write output frame " + std::to_string(step);
-    else
-        myFailure = std::string(pass == COP_RetimeRunner::ANALYSIS
-                                    ? "Analysis of source frames "
-                                    : "Interpolation between source frames ") +
-                    std::to_string(step) + " and " + std::to_string(step + 1) + " failed";
+    myFailure = text && *text ? text : COP_RetimeRunner::failedStep(pass, step, "source");
 }
 
 void

@@ -39,6 +39,16 @@ COP_RetimeRunner::roundingFrame(float source)
     return int(std::floor(source + 0.5f));
 }
 
+std::string
+COP_RetimeRunner::failedStep(Pass pass, int step, const char *analysed)
+{
+    if (pass == FRAMES)
+        return "Couldn't read or write output frame " + std::to_string(step);
+    return (pass == ANALYSIS ? std::string("Analysis of ") + analysed + " frames "
+                             : std::string("Interpolation between source frames ")) +
+           std::to_string(step) + " and " + std::to_string(step + 1) + " failed";
+}
+
 COP_RetimeRunner::Pass
 COP_RetimeRunner::getPass() const
 {

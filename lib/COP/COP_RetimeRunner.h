@@ -4,6 +4,7 @@
 #include "COP_RetimeFlowmotic.h"
 #include "OS_Time.h"
 
+#include <string>
 #include <vector>
 
 class COP_Retime;
@@ -125,6 +126,12 @@ public:
     FM_Interp *getInterp() const { return myInterp; }
     // The number of the request in flight, 0 for none.
     int getRequest() const { return myRequest; }
+
+    // What names a step that failed without a word of its own: "Couldn't
+    // read or write output frame N", or "Analysis of <analysed> frames N
+    // and N+1 failed", or "Interpolation between source frames N and N+1
+    // failed".
+    static std::string failedStep(Pass pass, int step, const char *analysed);
 
     // The frames frame averaging reads for a source frame: the frames
     // below and above and the mix of the second (12.25 mixes 12 and 13 by
