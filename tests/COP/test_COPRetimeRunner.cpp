@@ -2,15 +2,13 @@
 // takes, how a run ends and when it lets go of its last operations. The
 // executioner is a stand-in that keeps no list and answers by hand.
 
-#include "COP_ImageIOTest.h"
+#include "COP_RetimeTest.h"
 
-#include "COP_Retime.h"
 #include "COP_RetimeRunner.h"
 #include "EXEC_ErrorNotify.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "FM_Analysis.h"
-#include "OP_Operator.h"
 
 #include <memory>
 #include <string>
@@ -69,22 +67,13 @@ public:
     bool stop = false;
 };
 
-class COPRetimeRunner : public COP_ImageIOFixture
+class COPRetimeRunner : public COP_RetimeFixture
 {
 protected:
-    void SetUp() override
-    {
-        COP_ImageIOFixture::SetUp();
-        myType.reset(COP_Retime::buildOperator());
-        ASSERT_TRUE(myType);
-        myNode.reset(new COP_Retime("retiming1", nullptr, myType.get()));
-    }
     void TearDown() override
     {
         myRunner.reset();
-        myNode.reset();
-        myType.reset();
-        COP_ImageIOFixture::TearDown();
+        COP_RetimeFixture::TearDown();
     }
     // A motion-vector run over the source frames first..last, started.
     void startFlowmotic(int first, int last)
@@ -117,8 +106,6 @@ protected:
         return answer(type, unsigned(myClient.lastNumber), text);
     }
 
-    std::unique_ptr<OP_Operator> myType;
-    std::unique_ptr<COP_Retime> myNode;
     RecordingClient myClient;
     std::unique_ptr<COP_RetimeRunner> myRunner;
 };
