@@ -105,7 +105,7 @@ COP_RetimeRunner::startFlowmotic(int firstSource, int lastSource)
 }
 
 bool
-COP_RetimeRunner::startFrames(COP_Retime &node, bool averaging, int start, int end)
+COP_RetimeRunner::startFrames(const COP_Retime &node, bool averaging, int start, int end)
 {
     if (isRunning())
         return false;

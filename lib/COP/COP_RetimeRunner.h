@@ -106,7 +106,7 @@ public:
     // Starts a frame-averaging (averaging true) or frame-rounding retime of
     // the output frames start..end from the node; false when nothing took
     // the first request.
-    bool startFrames(COP_Retime &node, bool averaging, int start, int end);
+    bool startFrames(const COP_Retime &node, bool averaging, int start, int end);
 
     // The executioner's answer: false when it is not the answer of the
     // request in flight (another request's, a stale one, a step's
@@ -116,16 +116,19 @@ public:
     // nothing.
     void cancel();
 
+    // True from the start until the end was told (a draining end
+    // included).
     bool isRunning() const { return myRunning || myDraining; }
+    // The pass in progress and its step: the first source frame of the
+    // pair in flight, or the next output frame. A client whose request ran
+    // several pairs moves the step on to the last of them.
     Pass getPass() const;
     int getCurrent() const { return myCurrent; }
     void setCurrent(int current) { myCurrent = current; }
-    int getFirst() const { return myFirst; }
-    int getLast() const { return myLast; }
+    // The operations made, each with the runner's reference while its pass
+    // lasts; null once the pass is over.
     FM_Analysis *getAnalysis() const { return myAnalysis; }
     FM_Interp *getInterp() const { return myInterp; }
-    // The number of the request in flight, 0 for none.
-    int getRequest() const { return myRequest; }
 
     // What names a step that failed without a word of its own: "Couldn't
     // read or write output frame N", or "Analysis of <analysed> frames N
@@ -159,7 +162,7 @@ private:
 
     Client &myClient;
     bool myDrainOnEnd = false;
-    COP_Retime *myNode = nullptr;
+    const COP_Retime *myNode = nullptr;
     bool myFrames = false;
     bool myAveraging = false;
     int myFirst = 0;
