@@ -67,8 +67,10 @@ keyRange(const PRM_Parm &parm, int &first, int &last)
 
 } // namespace
 
-VONK_RetimeManager::VONK_RetimeManager() : myInterface(this)
+VONK_RetimeManager::VONK_RetimeManager() : myInterface(this), myRunner(*this)
 {
+    // The last lists are let go of before the main loop ends.
+    myRunner.setDrainOnEnd(true);
     myRetimeType = COP_Retime::buildOperator();
     if (myRetimeType)
     {
@@ -80,23 +82,14 @@ VONK_RetimeManager::VONK_RetimeManager() : myInterface(this)
 VONK_RetimeManager::~VONK_RetimeManager()
 {
     myInterface.clearOwner();
-    releaseFlowmoticOps();
-    releaseHeld(myHeldOps);
-    releaseHeld(myStepOps);
+    myEarly.clear();
+    myRunner.cancel();
     if (myNode)
     {
         myNode->removeListener(getAddress());
         delete myNode;
     }
     delete myRetimeType;
-}
-
-void
-VONK_RetimeManager::releaseHeld(std::vector<IM_Op *> &ops)
-{
-    for (IM_Op *op : ops)
-        IM_Op::decRef(op);
-    ops.clear();
 }
 
 bool
@@ -196,7 +189,6 @@ VONK_RetimeManager::start()
             failed = true;
         }
         PRM_Parm *curve = myNode ? myNode->getRetimeParm() : nullptr;
-        myCurrentOutput = myStart;
 
         if (!failed)
         {
@@ -310,26 +302,16 @@ VONK_RetimeManager::start()
         }
         if (!failed && myMode == COP_Retime::FLOWMOTIC)
         {
-            myCurrent = myFirstSource;
-            // The line is begun before the request goes: what the analysis
-            // prints on the executioner's thread comes after it.
-            if (myAnalysis)
+            if (!myRunner.startFlowmotic(myFirstSource, myLastSource))
             {
-                printProgress(0, 0.0f, myCurrent, myFirstSource, myLastSource, false);
-                myStepClock.setToNow();
-            }
-            if (!myAnalysis || !submitOne(myAnalysis))
-            {
+                myEarly.clear();
                 OSprintf("failed because : 'Error computing motion analysis'");
                 failed = true;
             }
         }
         else if (!failed)
-        {
-            // The empty request's answer starts the first frame.
-            failed = !submitEmpty();
-            myStepClock.setToNow();
-        }
+            failed = !myRunner.startFrames(*myNode, myMode == COP_Retime::FRAME_AVERAGING,
+                                           myStart, myEnd);
     }
     if (errors.getNumErrors() > 0)
         printFailures(errors);
@@ -343,60 +325,7 @@ VONK_RetimeManager::start()
 MSG_Message *
 VONK_RetimeManager::handleMessage(MSG_Message *msg)
 {
-    auto *outcome = dynamic_cast<EXEC_Notify *>(msg);
-    if (!outcome || myRequest == 0 || outcome->getRequestNumber() != unsigned(myRequest))
-        return nullptr;
-    if (outcome->getType() != EXEC_Notify::ALLDONE && outcome->getType() != EXEC_Notify::ERROR)
-        return nullptr;
-    // This request ran after the list of the one before was deleted.
-    releaseHeld(myHeldOps);
-    myHeldOps.swap(myStepOps);
-    myRequest = 0;
-    if (myDraining)
-    {
-        releaseHeld(myHeldOps);
-        myDraining = false;
-        myDone = true;
-        quitLoop();
-        return nullptr;
-    }
-    // A list without steps has nothing to plan and is answered as an
-    // error; only its completion counts.
-    const bool empty = myEmptyRequest;
-    myEmptyRequest = false;
-    // A signal stops the retime after the step in flight, which let go of
-    // its files when it was aborted.
-    if (VONK_BatchSignals::getSignal() != 0)
-    {
-        releaseFlowmoticOps();
-        finish(true);
-        return nullptr;
-    }
-    if (outcome->getType() == EXEC_Notify::ERROR && !empty)
-    {
-        auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
-        const char *text = error ? error->getText() : nullptr;
-        // A step that failed without a word still names what failed.
-        std::string step;
-        if (!text || !*text)
-        {
-            if (myMode == COP_Retime::FLOWMOTIC)
-                step = std::string(myAnalysis ? "Analysis of input frames "
-                                              : "Interpolation between source frames ") +
-                       std::to_string(myCurrent) + " and " + std::to_string(myCurrent + 1) +
-                       " failed";
-            else
-                step = "Couldn't read or write output frame " + std::to_string(myCurrentOutput - 1);
-            text = step.c_str();
-        }
-        releaseFlowmoticOps();
-        failedBecause(text);
-        finish(true);
-        return nullptr;
-    }
-    if (myMode == COP_Retime::FLOWMOTIC)
-        stepFlowmotic();
-    else
-        stepFrame();
+    if (auto *outcome = dynamic_cast<EXEC_Notify *>(msg))
+        myRunner.answer(*outcome);
     return nullptr;
 }

@@ -1,8 +1,8 @@
 #ifndef VONK_RetimeManager_h
 #define VONK_RetimeManager_h
 
+#include "COP_RetimeRunner.h"
 #include "MSG_OwnedInterface.h"
-#include "OS_Time.h"
 #include "UT_CharString.h"
 #include "VONK_RetimeEarly.h"
 
@@ -10,10 +10,6 @@
 #include <vector>
 
 class COP_Retime;
-class FM_Analysis;
-class FM_Interp;
-class IM_Op;
-class IM_Region;
 class MSG_Message;
 class OP_Operator;
 class UT_Value;
@@ -28,11 +24,11 @@ class UT_Value;
 // and ends the main loop when the last step is done or anything failed.
 //
 // Main thread only: the executioner's answers arrive through the queue.
-class VONK_RetimeManager
+class VONK_RetimeManager : private COP_RetimeRunner::Client
 {
 public:
     VONK_RetimeManager();
-    virtual ~VONK_RetimeManager();
+    ~VONK_RetimeManager() override;
 
     VONK_RetimeManager(const VONK_RetimeManager &) = delete;
     VONK_RetimeManager &operator=(const VONK_RetimeManager &) = delete;
@@ -71,20 +67,26 @@ public:
                               bool outputFrames);
 
 private:
-    void stepFrame();
-    // One Flowmotic request has finished: submits the next pair's analysis
-    // or interpolation, or ends the retime.
-    void stepFlowmotic();
+    // The run's client side: progress lines, failures and the lanes of
+    // the analysis.
+    int submitList(EXEC_ProcessList *list) override;
+    void stepBegun(const COP_RetimeRunner::Progress &progress) override;
+    void stepSubmitted(const COP_RetimeRunner::Progress &progress) override;
+    void passEnded(const COP_RetimeRunner::Progress &progress) override;
+    void flowmoticAnswered(float &elapsed) override;
+    void interpolationBegins(FM_Interp &interp) override;
+    void frameFailed(const COP_RetimeRunner::Progress &progress,
+                     const UT_ErrorList &errors) override;
+    void stepFailed(COP_RetimeRunner::Pass pass, int step, const char *text) override;
+    bool stopRequested() override;
+    void runEnded(COP_RetimeRunner::Outcome outcome) override;
+
     // Makes the analysis and interpolation operations from the node's
     // settings; false when the settings cannot be read.
     bool makeFlowmoticOps(const UT_CharString &inFile, const UT_CharString &inMgr,
                           const UT_CharString &outFile, const UT_CharString &outMgr,
                           const UT_CharString &outFormat, const UT_CharString &vectors,
                           const UT_CharString &vectorMgr);
-    // Submits one operation without image result; the manager keeps its
-    // own reference.
-    bool submitOne(IM_Op *op);
-    void releaseFlowmoticOps();
     // False, with a message naming both files and sizes, when the source
     // frames the curve reaches differ in size.
     bool sourcesMatch(const UT_CharString &inFile, const UT_CharString &inMgr);
@@ -99,43 +101,20 @@ private:
     // device temporaries of the frames and of their partial sums, all
     // older than this run.
     void removeLeftovers(const UT_CharString &outFile, const UT_CharString &outMgr);
-    // Submits the steps (each its own list entry over the earlier ones, by
-    // the callers' order) and keeps the operations until the list is gone.
-    bool submit(const std::vector<IM_Op *> &ops, bool chain, const IM_Region &window);
-    bool submitEmpty();
-    float takeElapsed();
-    // Ends the retime: once the executioner has let go of every list, the
-    // operations are released and the main loop ends.
-    void finish(bool failed);
-    void releaseHeld(std::vector<IM_Op *> &ops);
 
     MSG_OwnedInterface<VONK_RetimeManager> myInterface;
     int myStart = 0;
     int myEnd = 0;
     int myFirstSource = 0;
     int myLastSource = 0;
-    int myCurrent = 0;
-    int myCurrentOutput = 0;
     int myMode = 0;
-    OS_Time myStepClock;
     std::vector<std::pair<int, float>> myFramePairs;
     OP_Operator *myRetimeType = nullptr;
     COP_Retime *myNode = nullptr;
-    // The Flowmotic operations, each with the manager's reference, while
-    // their passes last.
-    FM_Analysis *myAnalysis = nullptr;
-    FM_Interp *myInterp = nullptr;
     // The intervals the analysis' lanes interpolate while it runs.
     VONK_RetimeEarly myEarly;
-    // The operations of the request in flight and of the one before: the
-    // executioner deletes a list on its own thread after answering it, so
-    // the last references go only once a later request was answered.
-    std::vector<IM_Op *> myStepOps;
-    std::vector<IM_Op *> myHeldOps;
-    int myRequest = 0;
-    bool myDraining = false;
-    // The request in flight holds no step.
-    bool myEmptyRequest = false;
+    // The run on the executioner: its requests and their operations.
+    COP_RetimeRunner myRunner;
     bool myFailed = false;
     bool myDone = false;
 };

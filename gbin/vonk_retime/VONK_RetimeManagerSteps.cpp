@@ -178,275 +178,141 @@ VONK_RetimeManager::makeFlowmoticOps(const UT_CharString &inFile, const UT_CharS
                                      const UT_CharString &vectors,
                                      const UT_CharString &vectorMgr)
 {
-    releaseFlowmoticOps();
+    myEarly.clear();
     const COP_RetimeFlowmotic::Paths paths{inFile.buffer(),    inMgr.buffer(),
                                            outFile.buffer(),   outMgr.buffer(),
                                            outFormat.buffer(), vectors.buffer(),
                                            vectorMgr.buffer()};
-    if (!COP_RetimeFlowmotic::makeOps(*myNode, false, myFirstSource, myLastSource, paths,
-                                      myFramePairs, myAnalysis, myInterp))
+    if (!myRunner.makeFlowmoticOps(*myNode, false, myFirstSource, myLastSource, paths,
+                                   myFramePairs))
     {
         OSprintf("failed because : 'Couldn't get retiming parameters(s)'\n");
         return false;
     }
+    FM_Analysis *analysis = myRunner.getAnalysis();
+    FM_Interp *interp = myRunner.getInterp();
     // As many pairs at once as the pool has threads.
-    myAnalysis->setLaneCount(poolThreadCount());
+    analysis->setLaneCount(poolThreadCount());
     // Without motion blur an interval depends on its own pair alone: a
     // lane done with its pair interpolates it while the others still
     // analyse theirs.
-    if (poolThreadCount() > 1 && !myInterp->getMotionBlur())
-        myEarly.attach(*myAnalysis, *myInterp, poolThreadCount(), myFirstSource, myLastSource);
+    if (poolThreadCount() > 1 && !interp->getMotionBlur())
+        myEarly.attach(*analysis, *interp, poolThreadCount(), myFirstSource, myLastSource);
     return true;
 }
 
-void
-VONK_RetimeManager::releaseFlowmoticOps()
-{
-    myEarly.clear();
-    IM_Op::decRef(myAnalysis);
-    myAnalysis = nullptr;
-    IM_Op::decRef(myInterp);
-    myInterp = nullptr;
-}
-
-bool
-VONK_RetimeManager::submitOne(IM_Op *op)
+int
+VONK_RetimeManager::submitList(EXEC_ProcessList *list)
 {
     EXEC_Executioner *exec = EXEC_Executioner::get();
-    if (!exec || !op)
-        return false;
-    auto *list = new EXEC_ProcessList;
-    IM_Op::incRef(op);
-    list->addOp(op);
-    list->setResultRegion(IM_Region());
-    myStepOps = {op};
-    myRequest = exec->submit(list, getAddress(), theRetimePriority, 1);
-    return true;
+    if (!exec)
+    {
+        delete list;
+        return -1;
+    }
+    return exec->submit(list, getAddress(), theRetimePriority, 1);
 }
 
 void
-VONK_RetimeManager::stepFlowmotic()
+VONK_RetimeManager::flowmoticAnswered(float &elapsed)
 {
-    float elapsed = takeElapsed();
+    FM_Analysis *analysis = myRunner.getAnalysis();
     // An interval interpolated while the analysis ran took the pass no
     // time: its line tells the time it took then.
     float early = 0.0f;
-    if (!myAnalysis && myInterp && myEarly.doneEarly(myCurrent, early))
+    if (!analysis && myRunner.getInterp() && myEarly.doneEarly(myRunner.getCurrent(), early))
         elapsed = early;
-    if (myAnalysis)
-    {
-        myEarly.checked(*myAnalysis);
-        // A request of lanes analysed several pairs: the line of each but
-        // the last is ended with the pair's own time as the next one's is
-        // begun.
-        const std::vector<std::pair<int, float>> &pairs = myAnalysis->getLastPairs();
-        if (pairs.size() > 1)
-        {
-            for (size_t i = 1; i < pairs.size(); ++i)
-                printProgress(0, pairs[i - 1].second, myFirstSource + pairs[i].first - 1,
-                              myFirstSource, myLastSource, false);
-            elapsed = pairs.back().second;
-            myCurrent = myFirstSource + pairs.back().first - 1;
-        }
-    }
-    ++myCurrent;
-    IM_Op *next = nullptr;
-    if (myCurrent < myLastSource)
-    {
-        // The next pair of the pass in progress.
-        next = myAnalysis ? static_cast<IM_Op *>(myAnalysis) : static_cast<IM_Op *>(myInterp);
-    }
-    else if (myAnalysis)
-    {
-        // Every pair is analysed: the interpolation starts again from the
-        // first source frame.
-        IM_Op::decRef(myAnalysis);
-        myAnalysis = nullptr;
-        printProgress(0, elapsed, myCurrent, myFirstSource, myLastSource, false);
-        if (myInterp)
-        {
-            myCurrent = myFirstSource;
-            myEarly.handOver(*myInterp);
-            next = myInterp;
-        }
-    }
-    else
-    {
-        IM_Op::decRef(myInterp);
-        myInterp = nullptr;
-        printProgress(1, elapsed, myCurrent, myFirstSource, myLastSource, false);
-    }
-    if (next)
-    {
-        // The line is begun before the request goes: what its work prints
-        // on the executioner's thread comes after it.
-        printProgress(myAnalysis ? 0 : 1, elapsed, myCurrent, myFirstSource, myLastSource, false);
-        myStepClock.setToNow();
-        if (submitOne(next))
-            return;
-    }
-    finish(false);
-}
-
-float
-VONK_RetimeManager::takeElapsed()
-{
-    if (myStepClock.isNever())
-        return 0.0f;
-    OS_Time elapsed = myStepClock;
-    elapsed.setToElapsed();
-    return float(elapsed.getSeconds()) + float(elapsed.getMicroseconds()) / 1000000.0f;
-}
-
-void
-VONK_RetimeManager::stepFrame()
-{
-    const float elapsed = takeElapsed();
-    bool submitted = false;
-    PRM_Parm *curve = myNode ? myNode->getRetimeParm() : nullptr;
-    if (curve && myCurrentOutput >= myStart && myCurrentOutput <= myEnd)
-    {
-        UT_ErrorList errors;
-        bool made = false;
-        {
-            ErrorScope scope(errors);
-            float s = 0.0f;
-            std::vector<IM_Op *> ops;
-            IM_Region window;
-            if (curve->getFloat(s, UT_Frame(float(myCurrentOutput))) && std::isfinite(s))
-            {
-                IM_Context out{UT_Frame(float(myCurrentOutput))};
-                if (myMode == COP_Retime::FRAME_AVERAGING)
-                {
-                    const float below = std::floor(s);
-                    IM_ImgDesc a, b, mixed;
-                    IM_Read *first = myNode->createReadOp(IM_Context(UT_Frame(below)), a);
-                    IM_Read *second =
-                        first ? myNode->createReadOp(IM_Context(UT_Frame(std::ceil(s))), b)
-                              : nullptr;
-                    IM_Dissolve *mix = nullptr;
-                    IM_Write *writer = nullptr;
-                    if (first && second)
-                    {
-                        mix = new IM_Dissolve;
-                        mix->setMix(s - below);
-                        if (mix->computeResultDesc({a, b}, mixed))
-                            writer = myNode->createWriteOp(out, mixed);
-                        window = mixed.getWindow();
-                    }
-                    for (IM_Op *op : {static_cast<IM_Op *>(first), static_cast<IM_Op *>(second),
-                                      static_cast<IM_Op *>(mix), static_cast<IM_Op *>(writer)})
-                        if (op)
-                            ops.push_back(op);
-                    made = ops.size() == 4;
-                }
-                else
-                {
-                    IM_ImgDesc desc;
-                    IM_Read *reader =
-                        myNode->createReadOp(IM_Context(UT_Frame(std::floor(s + 0.5f))), desc);
-                    IM_Write *writer = reader ? myNode->createWriteOp(out, desc) : nullptr;
-                    window = desc.getWindow();
-                    if (reader)
-                        ops.push_back(reader);
-                    if (writer)
-                        ops.push_back(writer);
-                    made = ops.size() == 2;
-                }
-            }
-            if (made)
-                submitted = submit(ops, myMode == COP_Retime::FRAME_ROUNDING, window);
-            else
-            {
-                // A writer that was made but is not used removes its file.
-                for (IM_Op *op : ops)
-                    if (auto *writer = dynamic_cast<IM_Write *>(op))
-                        writer->finish(false);
-                releaseHeld(ops);
-            }
-        }
-        if (!made)
-        {
-            // The frame's line is ended, then why the frame could not be
-            // made.
-            if (printProgress(1, elapsed, myCurrentOutput, myStart, myEnd, true))
-                OSprintf("\n");
-            if (errors.getNumErrors() > 0)
-                printFailures(errors);
-            else
-                failedBecause(("Couldn't read or write output frame " +
-                               std::to_string(myCurrentOutput))
-                                  .c_str());
-            finish(true);
-            return;
-        }
-    }
-    if (submitted)
-    {
-        printProgress(1, elapsed, myCurrentOutput, myStart, myEnd, true);
-        myStepClock.setToNow();
-        ++myCurrentOutput;
+    if (!analysis)
         return;
-    }
-    printProgress(1, elapsed, myCurrentOutput, myStart, myEnd, false);
-    finish(false);
-}
-
-bool
-VONK_RetimeManager::submit(const std::vector<IM_Op *> &ops, bool chain, const IM_Region &window)
-{
-    EXEC_Executioner *exec = EXEC_Executioner::get();
-    if (!exec)
+    myEarly.checked(*analysis);
+    // A request of lanes analysed several pairs: the line of each but the
+    // last is ended with the pair's own time as the next one's is begun.
+    const std::vector<std::pair<int, float>> &pairs = analysis->getLastPairs();
+    if (pairs.size() > 1)
     {
-        std::vector<IM_Op *> copy = ops;
-        releaseHeld(copy);
-        return false;
+        for (size_t i = 1; i < pairs.size(); ++i)
+            printProgress(0, pairs[i - 1].second, myFirstSource + pairs[i].first - 1,
+                          myFirstSource, myLastSource, false);
+        elapsed = pairs.back().second;
+        myRunner.setCurrent(myFirstSource + pairs.back().first - 1);
     }
-    auto *list = new EXEC_ProcessList;
-    // Rounding: reader, writer on it. Averaging: two readers, the mix of
-    // both, the writer on the mix.
-    if (chain)
-    {
-        EXEC_ProcessNode *read = list->addOp(ops[0]);
-        list->addOp(ops[1], read);
-    }
-    else
-    {
-        EXEC_ProcessNode *a = list->addOp(ops[0]);
-        EXEC_ProcessNode *b = list->addOp(ops[1]);
-        EXEC_ProcessNode *mix = list->addOp(ops[2], a, b);
-        list->addOp(ops[3], mix);
-    }
-    list->setResultRegion(window);
-    myStepOps = ops;
-    myRequest = exec->submit(list, getAddress(), theRetimePriority, 1);
-    return true;
-}
-
-bool
-VONK_RetimeManager::submitEmpty()
-{
-    EXEC_Executioner *exec = EXEC_Executioner::get();
-    if (!exec)
-        return false;
-    myRequest = exec->submit(new EXEC_ProcessList, getAddress(), theRetimePriority, 1);
-    myEmptyRequest = true;
-    return true;
 }
 
 void
-VONK_RetimeManager::finish(bool failed)
+VONK_RetimeManager::interpolationBegins(FM_Interp &interp)
 {
-    if (failed)
+    myEarly.handOver(interp);
+}
+
+void
+VONK_RetimeManager::stepBegun(const COP_RetimeRunner::Progress &progress)
+{
+    // A Flowmotic step's line is begun before its request goes: what its
+    // work prints on the executioner's thread comes after it.
+    if (progress.pass != COP_RetimeRunner::FRAMES)
+        printProgress(progress.pass == COP_RetimeRunner::ANALYSIS ? 0 : 1, progress.elapsed,
+                      progress.current, progress.first, progress.last, false);
+}
+
+void
+VONK_RetimeManager::stepSubmitted(const COP_RetimeRunner::Progress &progress)
+{
+    if (progress.pass == COP_RetimeRunner::FRAMES)
+        printProgress(1, progress.elapsed, progress.current, progress.first, progress.last,
+                      true);
+}
+
+void
+VONK_RetimeManager::passEnded(const COP_RetimeRunner::Progress &progress)
+{
+    // Past the last step the line counts no frames: it only ends the one
+    // before.
+    printProgress(progress.pass == COP_RetimeRunner::ANALYSIS ? 0 : 1, progress.elapsed,
+                  progress.current, progress.first, progress.last, false);
+}
+
+void
+VONK_RetimeManager::frameFailed(const COP_RetimeRunner::Progress &progress,
+                                const UT_ErrorList &errors)
+{
+    // The frame's line is ended, then why the frame could not be made.
+    if (printProgress(1, progress.elapsed, progress.current, progress.first, progress.last,
+                      true))
+        OSprintf("\n");
+    if (errors.getNumErrors() > 0)
+        printFailures(errors);
+    else
+        failedBecause(
+            COP_RetimeRunner::failedStep(COP_RetimeRunner::FRAMES, progress.current, "").c_str());
+}
+
+void
+VONK_RetimeManager::stepFailed(COP_RetimeRunner::Pass pass, int step, const char *text)
+{
+    // A step that failed without a word still names what failed.
+    const std::string named = COP_RetimeRunner::failedStep(pass, step, "input");
+    if (!text || !*text)
+        text = named.c_str();
+    failedBecause(text);
+}
+
+bool
+VONK_RetimeManager::stopRequested()
+{
+    // A signal stops the retime after the step in flight, which let go of
+    // its files when it was aborted.
+    return VONK_BatchSignals::getSignal() != 0;
+}
+
+void
+VONK_RetimeManager::runEnded(COP_RetimeRunner::Outcome outcome)
+{
+    myEarly.clear();
+    // Only a signal aborts the step in flight; its handler ends the loop.
+    if (outcome == COP_RetimeRunner::ABORTED)
+        return;
+    if (outcome != COP_RetimeRunner::DONE)
         myFailed = true;
-    // The last list goes on the executioner's thread after its answer; an
-    // empty request answered after it means every list is gone.
-    if (myRequest == 0 && !myHeldOps.empty() && submitEmpty())
-    {
-        myDraining = true;
-        return;
-    }
-    releaseHeld(myHeldOps);
     myDone = true;
     quitLoop();
 }

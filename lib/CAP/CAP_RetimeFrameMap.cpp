@@ -1,5 +1,6 @@
 #include "CAP_RetimeFrameMap.h"
 
+#include "COP_RetimeRunner.h"
 #include "FC_Curve.h"
 #include "PRM_Parm.h"
 #include "UT_Frame.h"
@@ -69,14 +70,11 @@ CAP_RetimeFrameMap::build(const PRM_Parm *curve, int start, int end, int sequenc
 void
 CAP_RetimeFrameMap::averagingFrames(float source, int &below, int &above, float &mix)
 {
-    const float low = std::floor(source);
-    below = int(low);
-    above = int(std::ceil(source));
-    mix = source - low;
+    COP_RetimeRunner::averagingFrames(source, below, above, mix);
 }
 
 int
 CAP_RetimeFrameMap::roundingFrame(float source)
 {
-    return int(std::floor(source + 0.5f));
+    return COP_RetimeRunner::roundingFrame(source);
 }

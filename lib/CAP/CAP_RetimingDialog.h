@@ -2,8 +2,8 @@
 #define CAP_RetimingDialog_h
 
 #include "CAP_RetimeFrameMap.h"
+#include "COP_RetimeRunner.h"
 #include "MSG_Address.h"
-#include "OS_Time.h"
 #include "SI_DialogWindow.h"
 #include "UI_Value.h"
 
@@ -16,10 +16,6 @@ class CE_State;
 class COPUI_Environment;
 class COP_Retime;
 class EXEC_Notify;
-class FM_Analysis;
-class FM_Interp;
-class IM_Op;
-class IM_Region;
 class NP_State;
 class OP_Operator;
 class SI_FileBrowser;
@@ -36,7 +32,7 @@ class UT_ErrorList;
 // vectors, frame averaging or frame rounding, one request in flight at a
 // time, following it in "Retime Status". Every main window makes one on
 // its first request, keeps it hidden between uses and opens it again.
-class CAP_RetimingDialog : public SI_DialogWindow
+class CAP_RetimingDialog : public SI_DialogWindow, private COP_RetimeRunner::Client
 {
 public:
     enum Mode
@@ -84,7 +80,7 @@ public:
     CAP_RetimingStatus *getStatus() const { return myStatus; }
     const CAP_RetimeFrameMap &getFrameMap() const { return myFrameMap; }
     int getMode() const { return myMode; }
-    bool isRunning() const { return myRunning; }
+    bool isRunning() const { return myRunner.isRunning(); }
     // The messages of the last error dialog this dialog showed.
     const std::string &getLastError() const { return myLastError; }
 
@@ -117,16 +113,18 @@ private:
     bool makeFlowmoticOps(const std::string &inFile, const std::string &inMgr,
                           const std::string &outFile, const std::string &outMgr,
                           const std::string &outFormat);
-    // Submits the operations as one list (rounding: reader, writer; else
-    // two readers, their mix and the writer; one operation alone), or an
-    // empty list; false when nothing took it.
-    bool submit(const std::vector<IM_Op *> &ops, const IM_Region &window, bool empty);
-    void nextFlowmoticStep();
-    void nextFrameStep();
-    float takeElapsed();
-    // Ends the run: the progress window goes, every operation is released.
+    // The run's client side: the progress window follows the steps, a
+    // failure is shown once the run is over.
+    int submitList(EXEC_ProcessList *list) override;
+    void stepSubmitted(const COP_RetimeRunner::Progress &progress) override;
+    void frameFailed(const COP_RetimeRunner::Progress &progress,
+                     const UT_ErrorList &errors) override;
+    void stepFailed(COP_RetimeRunner::Pass pass, int step, const char *text) override;
+    void runEnded(COP_RetimeRunner::Outcome outcome) override;
+    // Ends the run at once: the progress window goes, every operation is
+    // released.
     void endRun();
-    void releaseOps(std::vector<IM_Op *> &ops);
+    void closeStatus();
 
     COPUI_Environment *myEnvironment;
     OP_Operator *myType = nullptr;
@@ -143,26 +141,15 @@ private:
 
     // The run.
     int myMode = FLOWMOTIC;
-    FM_Analysis *myAnalysis = nullptr;
-    FM_Interp *myInterp = nullptr;
-    OS_Time myStepStart;
     int myFirstSource = 0;
-    int myStep = 0;
     int myLastSource = 0;
-    int myOutput = 0;
     int myRunStart = 0;
     int myRunEnd = 0;
     CAP_RetimeFrameMap myFrameMap;
     CAP_RetimingStatus *myStatus = nullptr;
-    // The request in flight and whether it is the empty one that starts a
-    // frame-by-frame run.
-    int myRequest = 0;
-    bool myEmptyRequest = false;
-    bool myRunning = false;
-    // The operations of the request in flight and of the one before: the
-    // executioner lets go of a list on its own thread after answering.
-    std::vector<IM_Op *> myStepOps;
-    std::vector<IM_Op *> myHeldOps;
+    COP_RetimeRunner myRunner{*this};
+    // Why the run failed, shown once it is over.
+    std::string myFailure;
     std::string myLastError;
 };
 

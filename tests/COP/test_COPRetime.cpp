@@ -2,7 +2,7 @@
 // identity curve a new source range gives, the parameter enabling; and the
 // same sample-range action on an image input node.
 
-#include "COP_ImageIOTest.h"
+#include "COP_RetimeTest.h"
 
 #include "COP_ImageIn.h"
 #include "COP_Retime.h"
@@ -20,22 +20,9 @@
 
 namespace {
 
-class COPRetime : public COP_ImageIOFixture
+class COPRetime : public COP_RetimeFixture
 {
 protected:
-    void SetUp() override
-    {
-        COP_ImageIOFixture::SetUp();
-        myType.reset(COP_Retime::buildOperator());
-        ASSERT_TRUE(myType);
-        myNode.reset(new COP_Retime("retiming1", nullptr, myType.get()));
-    }
-    void TearDown() override
-    {
-        myNode.reset();
-        myType.reset();
-        COP_ImageIOFixture::TearDown();
-    }
     // The curve's value at the output frame.
     float retimeAt(float frame)
     {
@@ -55,9 +42,6 @@ protected:
     {
         return (myNode->findParm(parm)->getFlags() & PRM_Base::FLAG_ENABLED) != 0;
     }
-
-    std::unique_ptr<OP_Operator> myType;
-    std::unique_ptr<COP_Retime> myNode;
 };
 
 } // namespace
