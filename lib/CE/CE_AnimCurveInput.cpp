@@ -4,10 +4,8 @@
 
 #include "CE_AbsCurves.h"
 #include "CE_CurveFeelKeys.h"
-#include "CE_CurveLook.h"
 #include "CE_KeyTimeFeel.h"
 #include "CE_State.h"
-#include "FC_Interp.h"
 #include "RE_Event.h"
 #include "SI_Button.h"
 #include "SI_MenuStrip.h"

@@ -5,7 +5,6 @@
 
 #include "CE_AbsCurves.h"
 #include "CE_CurveFeelKeys.h"
-#include "CE_CurveLook.h"
 #include "CE_State.h"
 #include "COPUI_Action.h"
 #include "COPUI_Environment.h"
