@@ -25,6 +25,20 @@ function(vonk_module NAME)
   add_library(${NAME} STATIC ${srcs})
   target_include_directories(${NAME} PUBLIC ${dirs})
   target_link_libraries(${NAME} PUBLIC ${M_DEPS})
+  # The module's own headers stand in <dir>/private: its sources name them
+  # as if they stood beside them, other modules do not see them. Tests that
+  # look inside the module link ${NAME}_private.
+  set(private)
+  foreach(d IN LISTS dirs)
+    if(IS_DIRECTORY ${d}/private)
+      list(APPEND private ${d}/private)
+    endif()
+  endforeach()
+  if(private)
+    target_include_directories(${NAME} PRIVATE ${private})
+    add_library(${NAME}_private INTERFACE)
+    target_include_directories(${NAME}_private INTERFACE ${private})
+  endif()
 endfunction()
 
 # vonk_tests(MODULE [DEPS target...] [THREADS suite...] [X11 suite...]
@@ -51,6 +65,10 @@ function(vonk_tests MODULE)
   set(exe test_${MODULE})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # A module's tests see its private headers.
+  if(TARGET ${MODULE}_private)
+    target_link_libraries(${exe} PRIVATE ${MODULE}_private)
+  endif()
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE})
   target_compile_definitions(${exe} PRIVATE
     VONK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/data"

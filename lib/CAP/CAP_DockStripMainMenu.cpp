@@ -55,7 +55,12 @@ CAP_DockStripMainMenu::start()
 {
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Main Menu", "mainmenu",
-                                           DOCK_ChildId(CAP_Dock::theDockKind, 2, 2), 0x10010281,
+                                           DOCK_ChildId(CAP_Dock::theDockKind, 2, 2),
+                                           DOCK_ChildCreator::DOCKABLE |
+                                           DOCK_ChildCreator::ORIENT_CONTENTS |
+                                           DOCK_ChildCreator::TOGGLE |
+                                           DOCK_ChildCreator::NOT_IN_MENU |
+                                           DOCK_ChildCreator::SIDE_TOP,
                                            &create);
     if (CMD_Manager *commands = CMD_Manager::get())
         for (const auto &row : theCommands)

@@ -26,7 +26,9 @@ CAP_DockStripSpinner::~CAP_DockStripSpinner() = default;
 bool
 CAP_DockStripSpinner::start()
 {
-    return startKind("Process Strip", "spinner", 2, 6, 0x10000209, &create);
+    return startKind("Process Strip", "spinner", 2, 6,
+                     DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                     DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_TOP, &create);
 }
 
 DOCK_Child *

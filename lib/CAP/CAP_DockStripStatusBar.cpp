@@ -30,7 +30,9 @@ CAP_DockStripStatusBar::~CAP_DockStripStatusBar() = default;
 bool
 CAP_DockStripStatusBar::start()
 {
-    return startKind("Status Bar", "statusbar", 2, 5, 0x20000209, &create);
+    return startKind("Status Bar", "statusbar", 2, 5,
+                     DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                     DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_BOTTOM, &create);
 }
 
 DOCK_Child *

@@ -45,7 +45,9 @@ const MSG_Handlers<CAP_DockStripTimeScooter> CAP_DockStripTimeScooter::theHandle
 bool
 CAP_DockStripTimeScooter::start()
 {
-    return startKind("Time Scooter", "timescooter", 2, 8, 0x20000209, &create);
+    return startKind("Time Scooter", "timescooter", 2, 8,
+                     DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                     DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_BOTTOM, &create);
 }
 
 DOCK_Child *

@@ -41,7 +41,10 @@ CAP_DockViewCurveEditor::~CAP_DockViewCurveEditor()
 bool
 CAP_DockViewCurveEditor::start()
 {
-    return startKind("Curve Editor", "curveeditor", 3, 0, 0xce000, &create);
+    return startKind("Curve Editor", "curveeditor", 3, 0,
+                     DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
+                     DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE |
+                     DOCK_ChildCreator::PIN_BUTTON, &create);
 }
 
 DOCK_Child *

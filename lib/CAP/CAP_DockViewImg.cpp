@@ -41,7 +41,10 @@ CAP_DockViewImg::~CAP_DockViewImg()
 bool
 CAP_DockViewImg::start()
 {
-    return startKind("Image Viewer", "imageviewer", 3, 1, 0xce000, &create);
+    return startKind("Image Viewer", "imageviewer", 3, 1,
+                     DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
+                     DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE |
+                     DOCK_ChildCreator::PIN_BUTTON, &create);
 }
 
 DOCK_Child *

@@ -15,7 +15,9 @@ CAP_DockViewTimeline::~CAP_DockViewTimeline() = default;
 bool
 CAP_DockViewTimeline::start()
 {
-    return startKind("Clip Editor", "clipeditor", 3, 7, 0x4e000, &create);
+    return startKind("Clip Editor", "clipeditor", 3, 7,
+                     DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
+                     DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE, &create);
 }
 
 DOCK_Child *

@@ -41,7 +41,9 @@ CAP_DockViewWorksheet::~CAP_DockViewWorksheet()
 bool
 CAP_DockViewWorksheet::start()
 {
-    return startKind("Worksheet", "worksheet", 3, 9, 0x4e000, &create);
+    return startKind("Worksheet", "worksheet", 3, 9,
+                     DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
+                     DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE, &create);
 }
 
 DOCK_Child *

@@ -43,7 +43,7 @@ const MSG_Handlers<CE_AnimCurve> CE_AnimCurve::theHandlers = {
 };
 
 CE_AnimCurve::CE_AnimCurve(COPUI_Environment *environment, CE_State *state, int colorIndex)
-    : CE_ParmCurveFeel(state, colorIndex), myEnvironment(environment), myAnimCurve(1),
+    : CE_PointCurveFeel(state, colorIndex), myEnvironment(environment), myAnimCurve(1),
       myShownCurve(UT_Value::FLOAT), myDragCopy(UT_Value::FLOAT)
 {
     if (myEnvironment)

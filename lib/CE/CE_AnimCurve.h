@@ -2,7 +2,7 @@
 #define CE_AnimCurve_h
 
 #include "CE_EvalContextStack.h"
-#include "CE_ParmCurveFeel.h"
+#include "CE_PointCurveFeel.h"
 #include "FC_AnimCurve.h"
 #include "FC_Curve.h"
 #include "MSG_Address.h"
@@ -33,7 +33,7 @@ class UI_MenuPopper;
 // constant of an unanimated curve) and sent as one "setparmanimcurve".
 // Edits of several steps nest through the change depth, so that each sends
 // once at its end.
-class CE_AnimCurve : public CE_ParmCurveFeel
+class CE_AnimCurve : public CE_PointCurveFeel
 {
 public:
     // Listens to the environment, whose project gives the current frame.
@@ -80,8 +80,6 @@ public:
     void popEvalContext() const override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
-    void leftPress(RE_Event &event) override;
-    void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
     void rightPress(RE_Event &event) override;
 
@@ -94,6 +92,8 @@ public:
 
 protected:
     void nodeChanging() override;
+    FC_Curve &getEditedCurve() override;
+    int insertPressedKey(float frame) override;
 
 private:
     PJ_Project *getProject() const;
@@ -117,7 +117,6 @@ private:
     FC_Curve myShownCurve;
     FC_Curve myDragCopy;
     mutable CE_EvalContextStack myContext;
-    bool myWholeCurve = false;
     int myChangeDepth = 0;
     int myBuildCount = 0;
 };

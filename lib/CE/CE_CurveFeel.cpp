@@ -34,7 +34,7 @@ const MSG_Handlers<CE_CurveFeel> CE_CurveFeel::theHandlers = {
 };
 
 CE_CurveFeel::CE_CurveFeel(CE_State *state, int colorIndex)
-    : CE_ParmCurveFeel(state, colorIndex), myCurve(UT_Value::FLOAT), myDragCopy(UT_Value::FLOAT)
+    : CE_PointCurveFeel(state, colorIndex), myCurve(UT_Value::FLOAT), myDragCopy(UT_Value::FLOAT)
 {
 }
 

@@ -2,7 +2,7 @@
 #define CE_CurveFeel_h
 
 #include "CE_EvalContextStack.h"
-#include "CE_ParmCurveFeel.h"
+#include "CE_PointCurveFeel.h"
 #include "FC_Curve.h"
 #include "MSG_Address.h"
 #include "MSG_Handlers.h"
@@ -28,7 +28,7 @@ class UI_MenuPopper;
 // node as one "setparmcurve". Keys are selected, dragged in whole frames
 // together with the selected keys of every shown curve, inserted with Ctrl
 // and deleted; segments are converted through the segment menu.
-class CE_CurveFeel : public CE_ParmCurveFeel
+class CE_CurveFeel : public CE_PointCurveFeel
 {
 public:
     CE_CurveFeel(CE_State *state, int colorIndex);
@@ -62,8 +62,6 @@ public:
     void popEvalContext() const override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
-    void leftPress(RE_Event &event) override;
-    void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
     void rightPress(RE_Event &event) override;
 
@@ -74,6 +72,8 @@ public:
 
 protected:
     void nodeChanging() override;
+    FC_Curve &getEditedCurve() override;
+    int insertPressedKey(float frame) override;
 
 private:
     PRM_Parm *getParm() const;
@@ -96,7 +96,6 @@ private:
     FC_Curve myDragCopy;
     EE_ExprEditor *myExprEditor = nullptr;
     mutable CE_EvalContextStack myContext;
-    bool myWholeCurve = false;
 };
 
 #endif

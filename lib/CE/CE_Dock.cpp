@@ -71,12 +71,6 @@ makeKeypoints(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, boo
     return new CE_DockAreaKeypointViewer(creator, name, curveDock(dock));
 }
 
-uint32_t
-withSide(int side, uint32_t low)
-{
-    return (uint32_t(side) << DOCK_ChildCreator::SIDE_SHIFT) | low;
-}
-
 } // namespace
 
 const Handlers CE_Dock::theHandlers = {
@@ -98,13 +92,25 @@ CE_Dock::start()
         if (!commands->registerCommand(c.name, "", "Curve Editor", 0, c.text, false))
             return false;
     theBrowser = new DOCK_ChildCreator("Curve Browser", "curvebrowser",
-                                       DOCK_ChildId(DOCK_TYPE, 0, 0), withSide(3, 0x615),
+                                       DOCK_ChildId(DOCK_TYPE, 0, 0),
+                                       DOCK_ChildCreator::DOCKABLE |
+                                       DOCK_ChildCreator::NOT_TOP_BOTTOM |
+                                       DOCK_ChildCreator::CLOSE_BUTTON | DOCK_ChildCreator::TOGGLE |
+                                       DOCK_ChildCreator::RESIZABLE | DOCK_ChildCreator::SIDE_LEFT,
                                        &makeBrowser);
     theColors = new DOCK_ChildCreator("Curve Colors", "curve_colors",
-                                      DOCK_ChildId(DOCK_TYPE, 2, 1), withSide(3, 0x281),
+                                      DOCK_ChildId(DOCK_TYPE, 2, 1),
+                                      DOCK_ChildCreator::DOCKABLE |
+                                      DOCK_ChildCreator::ORIENT_CONTENTS |
+                                      DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_LEFT,
                                       &makeColors);
     theKeypoints = new DOCK_ChildCreator("Keypoint Viewer", "keypointviewer",
-                                         DOCK_ChildId(DOCK_TYPE, 0, 2), withSide(4, 0x615),
+                                         DOCK_ChildId(DOCK_TYPE, 0, 2),
+                                         DOCK_ChildCreator::DOCKABLE |
+                                         DOCK_ChildCreator::NOT_TOP_BOTTOM |
+                                         DOCK_ChildCreator::CLOSE_BUTTON |
+                                         DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::RESIZABLE |
+                                         DOCK_ChildCreator::SIDE_RIGHT,
                                          &makeKeypoints);
     DOCK_ChildCreator::registerCommands(theBrowser);
     DOCK_ChildCreator::registerCommands(theColors);

@@ -72,14 +72,24 @@ CIV_DockStripFigureEdit::makeCreators()
     {
         theFigureCreator = new DOCK_ChildCreator("Figure Edit", "figureedit",
                                                  DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 6),
-                                                 0x10020289, &makeFigure);
+                                                 DOCK_ChildCreator::DOCKABLE |
+                                                 DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                                                 DOCK_ChildCreator::ORIENT_CONTENTS |
+                                                 DOCK_ChildCreator::TOGGLE |
+                                                 DOCK_ChildCreator::OWN_ROW |
+                                                 DOCK_ChildCreator::SIDE_TOP, &makeFigure);
         DOCK_ChildCreator::registerCommands(theFigureCreator);
     }
     if (!theMorphCreator)
     {
         theMorphCreator = new DOCK_ChildCreator("Morph Edit", "morphedit",
                                                 DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 10),
-                                                0x10020289, &makeMorph);
+                                                DOCK_ChildCreator::DOCKABLE |
+                                                DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                                                DOCK_ChildCreator::ORIENT_CONTENTS |
+                                                DOCK_ChildCreator::TOGGLE |
+                                                DOCK_ChildCreator::OWN_ROW |
+                                                DOCK_ChildCreator::SIDE_TOP, &makeMorph);
         DOCK_ChildCreator::registerCommands(theMorphCreator);
     }
     return theFigureCreator && theMorphCreator;

@@ -203,7 +203,11 @@ CIV_DockStripTrack::makeCreator()
     if (!theCreator)
     {
         theCreator = new DOCK_ChildCreator("Track", "track", DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 9),
-                                           0x10020289, &makeStrip);
+                                           DOCK_ChildCreator::DOCKABLE |
+                                           DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                                           DOCK_ChildCreator::ORIENT_CONTENTS |
+                                           DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::OWN_ROW |
+                                           DOCK_ChildCreator::SIDE_TOP, &makeStrip);
         // Listed, so that the viewer finds it by its tag when the overlay
         // opens and the Window commands reach it.
         DOCK_ChildCreator::registerCommands(theCreator);

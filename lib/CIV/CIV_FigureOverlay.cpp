@@ -74,6 +74,28 @@ CIV_FigureOverlay::~CIV_FigureOverlay()
         state->getExtraValues().remove(theModeKey);
 }
 
+bool
+CIV_FigureOverlay::findShape(const PRM_Id &address, PRM_List *&entry, PRM_Shape *&shape,
+                             bool &visible) const
+{
+    PRM_List *list = nullptr;
+    if (!getShapeList(list))
+        return false;
+    for (unsigned i = 0; i < list->getNumParms(); ++i)
+    {
+        auto *e = dynamic_cast<PRM_List *>(list->getParm(i));
+        if (!e)
+            continue;
+        const PRM_Base *spline = e->findChild("spline");
+        if (e->getId() == address || (spline && spline->getId() == address))
+            return getShape(int(i), entry, shape, visible);
+    }
+    entry = nullptr;
+    shape = nullptr;
+    visible = false;
+    return false;
+}
+
 // --- The value table ---------------------------------------------------------
 
 void

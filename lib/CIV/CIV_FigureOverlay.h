@@ -34,8 +34,11 @@ public:
     virtual int getNumShapes() const = 0;
     virtual bool getShapeList(PRM_List *&list) const = 0;
     virtual bool getShape(int index, PRM_List *&entry, PRM_Shape *&shape, bool &visible) const = 0;
-    virtual bool findShape(const PRM_Id &address, PRM_List *&entry, PRM_Shape *&shape,
-                           bool &visible) const = 0;
+    // The shape whose list entry or spline has the address, as getShape
+    // gives it. Without a list the outputs are left as they are; without a
+    // match they are cleared.
+    bool findShape(const PRM_Id &address, PRM_List *&entry, PRM_Shape *&shape,
+                   bool &visible) const;
     // Adds the shape being drawn to the node and takes it into the shapes.
     virtual bool addCreatedShape() = 0;
     virtual CIV_BezierObject *createShapeObject(IV_State *state, CIV_BezierObject::List *shapes,

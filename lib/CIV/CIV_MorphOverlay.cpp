@@ -170,28 +170,6 @@ CIV_MorphOverlay::getShape(int index, PRM_List *&entry, PRM_Shape *&shape, bool 
     return entry && shape;
 }
 
-bool
-CIV_MorphOverlay::findShape(const PRM_Id &address, PRM_List *&entry, PRM_Shape *&shape,
-                            bool &visible) const
-{
-    PRM_List *list = nullptr;
-    if (!getShapeList(list))
-        return false;
-    entry = nullptr;
-    for (unsigned i = 0; i < list->getNumParms() && !entry; ++i)
-    {
-        auto *e = dynamic_cast<PRM_List *>(list->getParm(i));
-        if (!e)
-            continue;
-        const PRM_Base *spline = e->findChild("spline");
-        if (e->getId() == address || (spline && spline->getId() == address))
-            entry = e;
-    }
-    shape = entry ? dynamic_cast<PRM_Shape *>(entry->findChild("spline")) : nullptr;
-    visible = isShapeVisible(entry);
-    return entry && shape;
-}
-
 int
 CIV_MorphOverlay::getNumConnections() const
 {

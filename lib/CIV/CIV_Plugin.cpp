@@ -35,11 +35,12 @@ bool theStarted = false;
 uint32_t
 CIV_Plugin::toolbarFlags(bool first, bool second, int side)
 {
-    uint32_t flags = 0x20281;
+    uint32_t flags = DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::ORIENT_CONTENTS |
+                     DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::OWN_ROW;
     if (first && !second)
-        flags = 0x20289;
+        flags |= DOCK_ChildCreator::NOT_LEFT_RIGHT;
     else if (second && !first)
-        flags = 0x20285;
+        flags |= DOCK_ChildCreator::NOT_TOP_BOTTOM;
     if (side >= 0 && side <= 3)
         flags += uint32_t(side + 1) << DOCK_ChildCreator::SIDE_SHIFT;
     return flags;

@@ -30,8 +30,6 @@ public:
     int getNumShapes() const override;
     bool getShapeList(PRM_List *&list) const override;
     bool getShape(int index, PRM_List *&entry, PRM_Shape *&shape, bool &visible) const override;
-    bool findShape(const PRM_Id &address, PRM_List *&entry, PRM_Shape *&shape,
-                   bool &visible) const override;
     bool addCreatedShape() override;
     CIV_BezierObject *createShapeObject(IV_State *state, CIV_BezierObject::List *shapes,
                                         CIV_CrossObject *pivot, bool closed,

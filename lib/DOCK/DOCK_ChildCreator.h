@@ -45,7 +45,16 @@ public:
         NOT_IN_MENU = 0x10000,      // never listed in the Window menu
         OWN_ROW = 0x20000,          // always in a docking container of its own
         MAXIMIZABLE = 0x40000,      // answers window_maximize by naming itself
-        PIN_BUTTON = 0x80000        // the title bar has a pin button
+        PIN_BUTTON = 0x80000,       // the title bar has a pin button
+        // The default side code in bits 28 to 31 (see getSide); at most one.
+        SIDE_TOP = 0x10000000,
+        SIDE_BOTTOM = 0x20000000,
+        SIDE_LEFT = 0x30000000,
+        SIDE_RIGHT = 0x40000000,
+        SIDE_TOPLEFT = 0x50000000,
+        SIDE_TOPRIGHT = 0x60000000,
+        SIDE_BOTTOMLEFT = 0x70000000,
+        SIDE_BOTTOMRIGHT = 0x80000000
     };
     // The default side code lives in bits 28 to 31.
     static constexpr int SIDE_SHIFT = 28;

@@ -93,7 +93,13 @@ IV_DockAreaTools::makeCreator()
 {
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Viewer Tools", "tools",
-                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 0, 3), 0x40000615,
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 0, 3),
+                                           DOCK_ChildCreator::DOCKABLE |
+                                           DOCK_ChildCreator::NOT_TOP_BOTTOM |
+                                           DOCK_ChildCreator::CLOSE_BUTTON |
+                                           DOCK_ChildCreator::TOGGLE |
+                                           DOCK_ChildCreator::RESIZABLE |
+                                           DOCK_ChildCreator::SIDE_RIGHT,
                                            &makeArea);
     return theCreator != nullptr;
 }

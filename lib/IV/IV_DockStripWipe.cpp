@@ -89,7 +89,12 @@ IV_DockStripWipe::makeCreator()
         return false;
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Wipe Viewer Controls", "wipe",
-                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 2), 0x20000289,
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 2),
+                                           DOCK_ChildCreator::DOCKABLE |
+                                           DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                                           DOCK_ChildCreator::ORIENT_CONTENTS |
+                                           DOCK_ChildCreator::TOGGLE |
+                                           DOCK_ChildCreator::SIDE_BOTTOM,
                                            &makeStrip);
     return theCreator != nullptr;
 }

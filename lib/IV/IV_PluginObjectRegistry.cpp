@@ -49,7 +49,8 @@ int theNextToolbar = 100;
 uint32_t
 toolbarFlags(const PI_ToolbarInfo &toolbar)
 {
-    uint32_t flags = 0x20281;
+    uint32_t flags = DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::ORIENT_CONTENTS |
+                     DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::OWN_ROW;
     const bool first = toolbar.getFirstOption(), second = toolbar.getSecondOption();
     if (first && !second)
         flags |= DOCK_ChildCreator::NOT_LEFT_RIGHT;

@@ -48,7 +48,9 @@ const char *const theDefaultLayout = "continuous_update_mode: false;\n"
 
 // Dockable, not on the left or right, contents oriented with the view,
 // toggled by hot key, on top by default.
-const uint32_t theStripFlags = 0x10000289;
+const uint32_t theStripFlags = DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
+                               DOCK_ChildCreator::ORIENT_CONTENTS | DOCK_ChildCreator::TOGGLE |
+                               DOCK_ChildCreator::SIDE_TOP;
 
 DOCK_DockCreator *theCreator = nullptr;
 DOCK_ChildCreator *theControls = nullptr;

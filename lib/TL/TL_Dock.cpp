@@ -56,15 +56,6 @@ const Command theCommands[] = {
     {"Change To Ease Out", "ui_action select_menu easeout"},
 };
 
-constexpr uint32_t
-bits(std::initializer_list<int> list)
-{
-    uint32_t v = 0;
-    for (int b : list)
-        v |= uint32_t(1) << b;
-    return v;
-}
-
 // An editor dock whose window menu lists the kinds that do not dock and
 // whose key-menu tap maximizes the pane.
 constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_EDITOR | DOCK_Dock::FLAG_LIST_NON_DOCKABLE |
@@ -121,11 +112,15 @@ TL_Dock::start()
     if (!theBrowserCreator)
         theBrowserCreator = new DOCK_ChildCreator(
             "Clip Browser", "clipbrowser", DOCK_ChildId(DOCK_TYPE, 0, 0),
-            bits({0, 2, 4, 9, 10, 28, 29}), &makeBrowser);
+            DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_TOP_BOTTOM |
+            DOCK_ChildCreator::CLOSE_BUTTON | DOCK_ChildCreator::TOGGLE |
+            DOCK_ChildCreator::RESIZABLE | DOCK_ChildCreator::SIDE_LEFT, &makeBrowser);
     if (!theToolStripCreator)
         theToolStripCreator = new DOCK_ChildCreator(
             "Main Clip Edit Controls", "cemain", DOCK_ChildId(DOCK_TYPE, 2, 1),
-            bits({0, 3, 7, 9, 17, 28}), &makeToolStrip);
+            DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
+            DOCK_ChildCreator::ORIENT_CONTENTS | DOCK_ChildCreator::TOGGLE |
+            DOCK_ChildCreator::OWN_ROW | DOCK_ChildCreator::SIDE_TOP, &makeToolStrip);
     if (!theToolStripCreator)
         return false;
     if (!DOCK_ChildCreator::findByTag("clipbrowser"))

@@ -150,17 +150,26 @@ WS_Dock::start()
     WS_HelpTags::registerHelp();
     if (!theNavigatorCreator)
         theNavigatorCreator = new DOCK_ChildCreator("Navigator", "navigator",
-                                                    DOCK_ChildId(DOCK_TYPE, 1, 2), 0x80000201u,
+                                                    DOCK_ChildId(DOCK_TYPE, 1, 2),
+                                                    DOCK_ChildCreator::DOCKABLE |
+                                                    DOCK_ChildCreator::TOGGLE |
+                                                    DOCK_ChildCreator::SIDE_BOTTOMRIGHT,
                                                     &makeNavigator);
     if (!theNavigatorCreator)
         return false;
     if (!DOCK_ChildCreator::findByTag("navigator"))
         DOCK_ChildCreator::registerCommands(theNavigatorCreator);
-    registerStrip(theNodeMenuCreator, "Node Menu", "nodemenu", 1, 0x10000281u,
+    registerStrip(theNodeMenuCreator, "Node Menu", "nodemenu", 1,
+                  DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::ORIENT_CONTENTS |
+                  DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_TOP,
                   &makeStrip<WS_DockStripNodeMenu>);
     registerStrip(theUnderlayColorsCreator, "Underlay Colors", "underlay_colors", 0,
-                  0x30000281u, &makeStrip<WS_DockStripUnderlayColors>);
-    registerStrip(theToolbarCreator, "Toolbar", "toolbar", 3, 0x30000281u,
+                  DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::ORIENT_CONTENTS |
+                  DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_LEFT,
+                  &makeStrip<WS_DockStripUnderlayColors>);
+    registerStrip(theToolbarCreator, "Toolbar", "toolbar", 3,
+                  DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::ORIENT_CONTENTS |
+                  DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_LEFT,
                   &makeStrip<WS_DockStripToolbar>);
     WS_DockStripToolbar::setNavigatorCreator(theNavigatorCreator);
     return true;

@@ -617,3 +617,43 @@ TEST_F(CIVRoto, FollowsTheList)
     EXPECT_EQ(overlay->getShapes()[2], parked);
     EXPECT_EQ(overlay->getCreating(), parked);
 }
+
+TEST_F(CIVRoto, FindsAShapeByItsEntryOrItsSpline)
+{
+    addShape({{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}});
+    addShape({{0.1f, 0.1f}, {0.2f, 0.1f}, {0.2f, 0.2f}});
+    splines()->getParm(1)->setFlag(PRM_Base::FLAG_VISIBLE, false);
+    open();
+    auto entryAt = [&](unsigned i) { return dynamic_cast<PRM_List *>(splines()->getParm(i)); };
+    auto splineOf = [](PRM_List *entry) {
+        return dynamic_cast<PRM_Shape *>(entry->findChild("spline"));
+    };
+    ASSERT_NE(entryAt(0), nullptr);
+    ASSERT_NE(entryAt(1), nullptr);
+
+    struct Case
+    {
+        const char *what;
+        PRM_Id address;
+        PRM_List *entry;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"the first entry", entryAt(0)->getId(), entryAt(0), true},
+        {"the first entry's spline", splineOf(entryAt(0))->getId(), entryAt(0), true},
+        {"the hidden entry's spline", splineOf(entryAt(1))->getId(), entryAt(1), false},
+        {"the list itself", splines()->getId(), nullptr, false},
+    };
+    for (const Case &c : cases)
+    {
+        // Outputs that a miss must clear.
+        PRM_List *entry = entryAt(1);
+        PRM_Shape *shape = splineOf(entryAt(1));
+        bool visible = true;
+        EXPECT_EQ(overlay->findShape(c.address, entry, shape, visible), c.entry != nullptr)
+            << c.what;
+        EXPECT_EQ(entry, c.entry) << c.what;
+        EXPECT_EQ(shape, c.entry ? splineOf(c.entry) : nullptr) << c.what;
+        EXPECT_EQ(visible, c.visible) << c.what;
+    }
+}
