@@ -230,15 +230,17 @@ public:
     Turn(const Turn &) = delete;
     Turn &operator=(const Turn &) = delete;
 
-    void take()
+    // True when the turn was taken now.
+    bool take()
     {
         if (!myOn || myHeld)
-            return;
+            return false;
         std::unique_lock<std::mutex> hold(myTurns.lock);
         const uint64_t ticket = myTurns.next++;
         Turns &turns = myTurns;
         myTurns.changed.wait(hold, [&turns, ticket] { return turns.serving == ticket; });
         myHeld = true;
+        return true;
     }
     void release()
     {
@@ -303,21 +305,19 @@ EXEC_ProcessList::execute()
                    myInstrs[next]->getStep() == myInstrs[i]->getStep() &&
                    myInstrs[next]->canRunTogether())
                 ++next;
-        if (i < first || i <= last)
+        bool waited = false;
+        if (next <= first)
+            waited = reading.take();
+        else if (i <= last)
         {
-            if (next <= first)
-                reading.take();
-            else
-            {
-                computing.take();
-                reading.release();
-            }
-            // A stop given while a turn was awaited ends the run here.
-            if (stopExecution())
-            {
-                stopped = i;
-                break;
-            }
+            waited = computing.take();
+            reading.release();
+        }
+        // A stop given while a turn was awaited ends the run here.
+        if (waited && stopExecution())
+        {
+            stopped = i;
+            break;
         }
         bool ok;
         try
