@@ -18,6 +18,9 @@
 # Runs are interleaved (every configuration once per round, RUNS rounds,
 # default 5) and each figure is the median of its runs; the load average
 # is printed with them. Nothing is asserted: the machine may be busy.
+# BASE=<build directory> runs that build's vonk_render too, in the same
+# rounds, and prints its figures after the first's: a change measured
+# against the program before it on a machine that is not quiet.
 #   bench/render_scaling.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +30,12 @@ cores=$(nproc)
 frames=${FRAMES:-20}
 runs=${RUNS:-5}
 [ -x "$render" ] || { echo "No $render: build first" >&2; exit 1; }
+programs=("$render")
+if [ -n "${BASE:-}" ]; then
+  base=$(cd "$BASE" && pwd)/gbin/bin/vonk_render
+  [ -x "$base" ] || { echo "No $base: build first" >&2; exit 1; }
+  programs+=("$base")
+fi
 [ -x /usr/bin/time ] || { echo "/usr/bin/time (package time) is needed" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -186,44 +195,50 @@ PROJECT
 counts=(1 2 4 8 "$cores")
 mkdir -p cpout
 for ((r = 0; r < runs; ++r)); do
-  for p in "${counts[@]}"; do
-    run "compute.$p" "$render" --processors "$p" --terse compute.vonk
-  done
-  run compute2 "$render" --processors "$cores" --terse compute2.vonk
-  run compute6 "$render" --processors "$cores" --terse compute6.vonk
-  for p in 1 "$cores"; do
-    run "whole.$p" "$render" --processors "$p" --terse whole.vonk
-    rm -f rwf.*.tif
-    run "rwf.$p" "$render" --processors "$p" --terse rwf.vonk
+  for ((i = 0; i < ${#programs[@]}; ++i)); do
+    render=${programs[$i]}
+    for p in "${counts[@]}"; do
+      run "$i.compute.$p" "$render" --processors "$p" --terse compute.vonk
+    done
+    run "$i.compute2" "$render" --processors "$cores" --terse compute2.vonk
+    run "$i.compute6" "$render" --processors "$cores" --terse compute6.vonk
+    for p in 1 "$cores"; do
+      run "$i.whole.$p" "$render" --processors "$p" --terse whole.vonk
+      rm -f rwf.*.tif
+      run "$i.rwf.$p" "$render" --processors "$p" --terse rwf.vonk
+    done
   done
   rm -f cpout/*
   run cp cp inf.*.tif cpout/
 done
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $cores cores; medians of $runs interleaved runs"
-echo "== compute chain, 8-bit, $frames frames"
-one=$(median compute.1.t)
-for p in "${counts[@]}"; do
-  t=$(median "compute.$p.t")
-  printf -- '--processors %2d: %.3f s, speed-up %s\n' "$p" "$t" "$(ratio "$one" "$t")"
+for ((i = 0; i < ${#programs[@]}; ++i)); do
+  if [ "${#programs[@]}" -gt 1 ]; then echo "==== ${programs[$i]}"; fi
+  echo "== compute chain, 8-bit, $frames frames"
+  one=$(median "$i.compute.1.t")
+  for p in "${counts[@]}"; do
+    t=$(median "$i.compute.$p.t")
+    printf -- '--processors %2d: %.3f s, speed-up %s\n' "$p" "$t" "$(ratio "$one" "$t")"
+  done
+  echo "   (goal: at least 8 on 15 processors)"
+  echo "== whole-jobs chain, 8-bit, $frames frames"
+  w1=$(median "$i.whole.1.t")
+  wn=$(median "$i.whole.$cores.t")
+  printf -- '--processors 1: %.3f s; --processors %d: %.3f s; speed-up %s (goal: at least 6)\n' \
+    "$w1" "$cores" "$wn" "$(ratio "$w1" "$wn")"
+  echo "== float read-write, $frames frames"
+  r1=$(median "$i.rwf.1.t")
+  rn=$(median "$i.rwf.$cores.t")
+  c=$(median cp.t)
+  printf 'cp: %.3f s; --processors 1: %.3f s (%s of cp); --processors %d: %.3f s (%s of cp)\n' \
+    "$c" "$r1" "$(ratio "$r1" "$c")" "$cores" "$rn" "$(ratio "$rn" "$c")"
+  echo "   (goal: within 1.3 of cp, and --processors $cores no slower than 1: $(ratio "$rn" "$r1"))"
+  echo "== peak memory, compute chain, --processors $cores"
+  m2=$(median "$i.compute2.m")
+  mn=$(median "$i.compute.$cores.m")
+  m6=$(median "$i.compute6.m")
+  printf '2 frames: %s KB; %d frames: %s KB; ratio %s (goal: within 1.1)\n' "$m2" "$frames" "$mn" \
+    "$(ratio "$mn" "$m2")"
+  printf '6 frames: %s KB; %d frames: %s KB; ratio %s\n' "$m6" "$frames" "$mn" "$(ratio "$mn" "$m6")"
 done
-echo "   (goal: at least 8 on 15 processors)"
-echo "== whole-jobs chain, 8-bit, $frames frames"
-w1=$(median whole.1.t)
-wn=$(median "whole.$cores.t")
-printf -- '--processors 1: %.3f s; --processors %d: %.3f s; speed-up %s (goal: at least 6)\n' \
-  "$w1" "$cores" "$wn" "$(ratio "$w1" "$wn")"
-echo "== float read-write, $frames frames"
-r1=$(median rwf.1.t)
-rn=$(median "rwf.$cores.t")
-c=$(median cp.t)
-printf 'cp: %.3f s; --processors 1: %.3f s (%s of cp); --processors %d: %.3f s (%s of cp)\n' \
-  "$c" "$r1" "$(ratio "$r1" "$c")" "$cores" "$rn" "$(ratio "$rn" "$c")"
-echo "   (goal: within 1.3 of cp, and --processors $cores no slower than 1: $(ratio "$rn" "$r1"))"
-echo "== peak memory, compute chain, --processors $cores"
-m2=$(median compute2.m)
-mn=$(median "compute.$cores.m")
-m6=$(median compute6.m)
-printf '2 frames: %s KB; %d frames: %s KB; ratio %s (goal: within 1.1)\n' "$m2" "$frames" "$mn" \
-  "$(ratio "$mn" "$m2")"
-printf '6 frames: %s KB; %d frames: %s KB; ratio %s\n' "$m6" "$frames" "$mn" "$(ratio "$mn" "$m6")"

@@ -363,6 +363,7 @@ EXEC_Executioner::process(EXEC_Request *request)
         mgr->pushErrorList(&errors);
 
     EXEC_ProcessList *list = request->getList();
+    list->setTakesTurns(request->overlaps());
     list->prepare();
     bool planned = false;
     if (request->getSliceLimit() <= 1)

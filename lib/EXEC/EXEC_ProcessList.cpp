@@ -6,6 +6,10 @@
 #include "IM_Op.h"
 #include "UT_ErrorMgr.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -199,9 +203,93 @@ EXEC_ProcessList::deleteInstrs()
     myInstrs.clear();
 }
 
+namespace {
+
+// The turns of the lists that take turns: tickets served in the order they
+// were drawn.
+struct Turns
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    uint64_t next = 0;
+    uint64_t serving = 0;
+};
+
+// The stretch before a list's first computing instruction (its reads), and
+// the stretch from there to its last.
+Turns theReadTurns;
+Turns theComputeTurns;
+
+// A list's turn of one kind, taken at most once and given back at the
+// latest when the run ends.
+class Turn
+{
+public:
+    Turn(Turns &turns, bool on) : myTurns(turns), myOn(on) {}
+    ~Turn() { release(); }
+    Turn(const Turn &) = delete;
+    Turn &operator=(const Turn &) = delete;
+
+    // True when the turn was taken now.
+    bool take()
+    {
+        if (!myOn || myHeld)
+            return false;
+        std::unique_lock<std::mutex> hold(myTurns.lock);
+        const uint64_t ticket = myTurns.next++;
+        Turns &turns = myTurns;
+        myTurns.changed.wait(hold, [&turns, ticket] { return turns.serving == ticket; });
+        myHeld = true;
+        return true;
+    }
+    void release()
+    {
+        if (!myHeld)
+            return;
+        myHeld = false;
+        myOn = false;
+        {
+            std::lock_guard<std::mutex> hold(myTurns.lock);
+            ++myTurns.serving;
+        }
+        myTurns.changed.notify_all();
+    }
+
+private:
+    Turns &myTurns;
+    bool myOn;
+    bool myHeld = false;
+};
+
+// An instruction that computes from inputs: neither a source (a read, a
+// generator) nor an end that keeps nothing (a write).
+bool
+computesFromInputs(const EXEC_Instr *instr)
+{
+    const EXEC_ProcessNode *step = instr->getStep();
+    const IM_Op *op = step->getOp();
+    return op && op->canCache() && step->getNumInputs() > 0;
+}
+
+} // namespace
+
 EXEC_ProcessNode *
 EXEC_ProcessList::execute()
 {
+    // The stretch run in turn with the other lists.
+    size_t first = myInstrs.size(), last = 0;
+    if (myTakesTurns && myPlannedBytes >= TURN_BYTES)
+        for (size_t i = 0; i < myInstrs.size(); ++i)
+            if (computesFromInputs(myInstrs[i]))
+            {
+                first = std::min(first, i);
+                last = i;
+            }
+    // One list at a time reads ahead of the one computing, so that the
+    // lists in flight hold at most one frame read ahead; a list that is
+    // done computing writes beside them.
+    Turn reading(theReadTurns, first < myInstrs.size() && first > 0);
+    Turn computing(theComputeTurns, first < myInstrs.size());
     for (EXEC_Instr *instr : myInstrs)
         instr->notify(EXEC_Notify::EXECBEGIN);
     size_t stopped = myInstrs.size();
@@ -217,6 +305,20 @@ EXEC_ProcessList::execute()
                    myInstrs[next]->getStep() == myInstrs[i]->getStep() &&
                    myInstrs[next]->canRunTogether())
                 ++next;
+        bool waited = false;
+        if (next <= first)
+            waited = reading.take();
+        else if (i <= last)
+        {
+            waited = computing.take();
+            reading.release();
+        }
+        // A stop given while a turn was awaited ends the run here.
+        if (waited && stopExecution())
+        {
+            stopped = i;
+            break;
+        }
         bool ok;
         try
         {
@@ -243,6 +345,8 @@ EXEC_ProcessList::execute()
         }
         for (size_t j = i; j < next; ++j)
             myInstrs[j]->notify(EXEC_Notify::EXECEND);
+        if (next > last)
+            computing.release();
         i = next - 1;
     }
     if (stopped == myInstrs.size())

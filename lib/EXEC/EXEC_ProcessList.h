@@ -61,6 +61,17 @@ public:
     // each path, may store their results in the image cache; -1 for all.
     void setCacheDepth(int depth) { myCacheDepth = depth; }
     int getCacheDepth() const { return myCacheDepth; }
+    // The frame a batch render computes with the list: results made for
+    // that frame are not stored in the image cache (no later frame can use
+    // them, and a frame still being written would hold them), results of
+    // other frames (a still, a look-ahead) are.
+    void setUncachedFrame(const UT_Frame &frame)
+    {
+        myUncachedFrame = frame;
+        myHasUncachedFrame = true;
+    }
+    // True when the step's results are not to be stored in the cache.
+    bool isUncached(const EXEC_ProcessNode *step) const;
 
     // The step registered for a node's output in a context, or null.
     EXEC_ProcessNode *findStep(const MSG_Address &node, const IM_Context &context) const;
@@ -85,6 +96,20 @@ public:
     // Runs the instructions of the last plan; the step that failed (or at
     // which an abort stopped the run), null when all ran.
     EXEC_ProcessNode *execute();
+    // A list run beside others (the frames a render keeps in flight) takes
+    // turns with them: its instructions from the first to the last that
+    // compute from inputs run only while no other such list is in that
+    // stretch, in the order the lists reached it, and its instructions
+    // before that stretch (its reads) only while no other list is reading
+    // ahead so. Its writes after the stretch overlap the other lists' work,
+    // and the lists hold one frame's intermediate images and one frame read
+    // ahead at a time. A list whose plan holds less than TURN_BYTES at once
+    // runs beside the others throughout: what it holds does not matter.
+    static constexpr uint64_t TURN_BYTES = uint64_t(1) << 20;
+    void setTakesTurns(bool on) { myTakesTurns = on; }
+    bool takesTurns() const { return myTakesTurns; }
+    // The simulated peak of the last plan made, in bytes.
+    uint64_t getPlannedBytes() const { return myPlannedBytes; }
     // The instruction tree below a step, appended inputs first; depth is
     // how many more cache-carrying steps may store their results (-1 all).
     EXEC_Instr *buildInstrs(EXEC_ProcessNode *step, int depth);
@@ -132,6 +157,10 @@ private:
     std::vector<EXEC_ProcessNode *> mySteps;
     IM_Region myResultRegion;
     int myCacheDepth;
+    UT_Frame myUncachedFrame{1.0f};
+    bool myHasUncachedFrame = false;
+    bool myTakesTurns = false;
+    uint64_t myPlannedBytes = 0;
     StepMap myStepMap;
     std::vector<EXEC_Instr *> myInstrs;
     std::map<EXEC_ProcessNode *, IM_Slice *> mySlices;

@@ -198,15 +198,22 @@ EXEC_ProcessList::getExpansionLimit()
     return theExpansionLimit;
 }
 
+bool
+EXEC_ProcessList::isUncached(const EXEC_ProcessNode *step) const
+{
+    return myHasUncachedFrame && step &&
+           step->getContext().getFrame().compare(myUncachedFrame) == 0;
+}
+
 EXEC_Instr *
 EXEC_ProcessList::buildInstrs(EXEC_ProcessNode *step, int depth)
 {
     if (!step)
         return nullptr;
     std::vector<std::pair<EXEC_Instr *, int>> stack;
-    auto make = [&stack](EXEC_ProcessNode *s, int d) {
+    auto make = [this, &stack](EXEC_ProcessNode *s, int d) {
         EXEC_Instr *instr = new EXEC_Instr(s);
-        if (d == 0)
+        if (d == 0 || isUncached(s))
             instr->setNoCacheStore(true);
         if (s->getCacheList() && d > 0)
             --d;
@@ -286,9 +293,9 @@ EXEC_ProcessList::buildAndSplit(EXEC_ProcessNode *final, bool prune,
     // given would repeat that use's whole subtree: it gets no inputs.
     std::unordered_map<const EXEC_ProcessNode *, std::vector<std::vector<IM_Region>>> met;
     std::vector<std::pair<EXEC_Instr *, int>> stack;
-    auto make = [&stack](EXEC_ProcessNode *s, int d) {
+    auto make = [this, &stack](EXEC_ProcessNode *s, int d) {
         EXEC_Instr *instr = new EXEC_Instr(s);
-        if (d == 0)
+        if (d == 0 || isUncached(s))
             instr->setNoCacheStore(true);
         if (s->getCacheList() && d > 0)
             --d;
@@ -442,6 +449,7 @@ EXEC_ProcessList::plan(uint64_t &bytes)
     for (EXEC_Instr *instr : myInstrs)
         if (!instr->simulate(current, bytes))
             return false;
+    myPlannedBytes = bytes;
     interleaveBandChains(myInstrs);
 
     for (EXEC_ProcessNode *step : used)

@@ -37,7 +37,11 @@ class MSG_Handlers;
 // processing list that computes and writes every output due at that frame.
 // Several frames are in flight at once (one is read while another computes
 // and a third is written), as many as the worker pool has threads, up to
-// three, and as fit the image cache's memory limit.
+// three, and as fit the image cache's memory limit. Their lists take turns
+// in the executioner, so that large frames hold one frame's intermediate
+// images and one frame read ahead at a time, and a batch render's frames
+// keep none of their own results in the image cache: a frame being written
+// holds no more than its output.
 // A frame whose outputs keep their writer for the whole sequence, or whose
 // list shares an operation with a frame in flight, waits until the frames
 // before it have ended. Whatever order the frames end in, their progress

@@ -543,6 +543,11 @@ PJ_RenderManager::buildNext()
         return true;
     }
     list->addOp(nullptr, writes);
+    // A batch render lets go of a frame's own results as soon as their
+    // consumers are done: a frame still being written holds none of them.
+    if (IM_Cache *cache = IM_Cache::get())
+        if (!cache->isInteractive())
+            list->setUncachedFrame(flight->frame);
     // The memory the frame may hold at once: at most every result of its
     // list (the executioner frees each once its consumers are done).
     bool described = true;

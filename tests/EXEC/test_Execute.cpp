@@ -225,6 +225,42 @@ TEST_F(EXECRun, CacheDepthLimitsStoring)
     }
 }
 
+// A list's uncached frame keeps the results of that frame out of the image
+// cache, not those of other frames (a look-ahead, a still), and the bytes
+// computed are the same either way.
+TEST_F(EXECRun, AnUncachedFrameStoresOnlyOtherFrames)
+{
+    std::vector<unsigned char> first;
+    for (bool uncached : {false, true})
+    {
+        SCOPED_TRACE(uncached ? "frame 3 uncached" : "all cached");
+        const float frames[3] = {3.0f, 4.0f, 3.0f};
+        IM_CacheList *lists[3] = {cacheList("a"), cacheList("b"), cacheList("c")};
+        EXEC_ProcessList plist;
+        EXEC_ProcessNode *s = plist.addOp(make<EXEC_Gen>(W, H));
+        s->setCache(lists[0], IM_Context(UT_Frame(frames[0])));
+        for (int i = 1; i < 3; ++i)
+        {
+            s = plist.addOp(make<EXEC_AddOne>(), s);
+            s->setCache(lists[i], IM_Context(UT_Frame(frames[i])));
+        }
+        if (uncached)
+            plist.setUncachedFrame(UT_Frame(3.0f));
+        plist.setResultRegion(IM_Region(W, H));
+        uint64_t bytes = 0;
+        ASSERT_TRUE(plist.plan(bytes));
+        EXPECT_EQ(plist.execute(), nullptr);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(lists[i]->getNumEntries(), uncached && frames[i] == 3.0f ? 0 : 1)
+                << "step " << i;
+        if (first.empty())
+            first = bytesOf(plist);
+        else
+            EXPECT_EQ(bytesOf(plist), first);
+    }
+    EXPECT_EQ(first.size(), size_t(W * H));
+}
+
 // A failure, or an abort, in the second of five instructions ends the run
 // there: end messages for it and every later one, nothing cached from it.
 TEST_F(EXECRun, FailureOrAbortAtTheSecondInstruction)

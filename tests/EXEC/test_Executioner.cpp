@@ -263,3 +263,91 @@ TEST_F(EXECExecutioner, OverlappingRequestsRunTogether)
         exec->removeListener(listener.address());
     }
 }
+
+namespace {
+
+// Counts the lists in a stretch at once, and the most there were.
+struct Overlap
+{
+    std::atomic<int> now{0}, most{0};
+    void enter()
+    {
+        const int n = ++now;
+        int seen = most.load();
+        while (n > seen && !most.compare_exchange_weak(seen, n))
+        {
+        }
+    }
+    void leave() { --now; }
+};
+
+} // namespace
+
+// Overlapping lists that hold a megabyte or more take turns: one computes
+// at a time and one reads ahead of it, while small lists compute together.
+// A stop given while lists wait for their turn ends every one of them.
+TEST_F(EXECExecutioner, LargeOverlappingListsTakeTurns)
+{
+    const struct
+    {
+        const char *name;
+        int w, h;
+        bool abort;
+        int mostReading, mostComputing;  // -1: not checked
+    } cases[] = {
+        {"large", 1024, 1024, false, 1, 1},
+        {"small", W, H, false, -1, 3},
+        {"large, stopped while waiting", 1024, 1024, true, 1, 1},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        myOpen = !c.abort;
+        Overlap reading, computing;
+        Recorder r;
+        std::vector<int> numbers;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXEC_Gen *gen = make<EXEC_Gen>(c.w, c.h);
+            EXEC_AddOne *add = make<EXEC_AddOne>();
+            gen->myHook = [&reading]() {
+                reading.enter();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                reading.leave();
+                return true;
+            };
+            // Each waits a while for the others to compute beside it.
+            add->myHook = [this, &computing]() {
+                computing.enter();
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                while ((computing.now < 3 && std::chrono::steady_clock::now() < until) || !myOpen)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                computing.leave();
+                return true;
+            };
+            auto *l = new EXEC_ProcessList;
+            l->addOp(add, l->addOp(gen));
+            l->setResultRegion(IM_Region(c.w, c.h));
+            numbers.push_back(exec->submit(l, r.address(), 10, 1, true));
+        }
+        if (c.abort)
+        {
+            ASSERT_TRUE(waitUntil([&] { return computing.now == 1; }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            exec->abortAll();
+            myOpen = true;
+        }
+        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 3; }));
+        std::vector<std::string> got = r.myReceived, want;
+        std::sort(got.begin(), got.end());
+        for (int n : numbers)
+            want.push_back((c.abort ? "exec_notify userabort " : "exec_notify alldone ") +
+                           std::to_string(n));
+        EXPECT_EQ(got, want);
+        if (c.mostReading >= 0)
+        {
+            EXPECT_EQ(reading.most, c.mostReading);
+        }
+        EXPECT_EQ(computing.most, c.mostComputing);
+    }
+}

@@ -194,11 +194,14 @@ struct Gate
     bool holdAfterFirst = false;
     bool open = false;
     std::set<int> failing;
+    // The image cache's entries in memory as each gate ran (-1: no cache).
+    std::vector<int> cached;
 
     void reset()
     {
         std::lock_guard<std::mutex> hold(lock);
         running = most = 0;
+        cached.clear();
         holdAfterFirst = false;
         started.clear();
         ended.clear();
@@ -223,7 +226,9 @@ public:
     }
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
     {
+        const int cached = IM_Cache::get() ? IM_Cache::get()->getNumMemoryEntries() : -1;
         std::unique_lock<std::mutex> hold(theGate.lock);
+        theGate.cached.push_back(cached);
         theGate.most = std::max(theGate.most, ++theGate.running);
         theGate.changed.notify_all();
         theGate.started.push_back(myFrame);
@@ -1033,4 +1038,47 @@ TEST_F(PJRenderManager, StopWithThreeFramesInFlightLeavesNoTemporary)
     EXPECT_EQ(tiffSize(frameFile(1)), std::make_pair(8u, 6u));
     EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
     EXPECT_FALSE(myManager->isRendering());
+}
+
+// A batch render's frames in flight keep none of their own results in the
+// image cache: when a frame's gate runs, its read (and the reads and gates
+// of the frames beside it) are not there. An interactive render keeps them
+// for the viewers. The files are the same either way.
+TEST_F(PJRenderManager, BatchFramesInFlightKeepNoResultsOfTheirOwn)
+{
+    addGateType();
+    ASSERT_NE(addGatedOutput(myProject, myDir, 1, 4, {1, 2, 3, 4}), nullptr);
+    deliver();
+    std::vector<std::string> first;
+    for (bool interactive : {false, true})
+    {
+        SCOPED_TRACE(interactive ? "interactive" : "batch");
+        ASSERT_TRUE(IM_Cache::start());
+        IM_Cache::get()->setInteractive(interactive);
+        theGate.reset();
+        // Frames 1 and 2 run their gates at once, whichever starts first.
+        theGate.meet[2] = 1;
+        theGate.waitFor[1] = 2;
+        OP_ActionRender all(OP_ACTION_RENDER_START);
+        render(all);
+        EXPECT_EQ(takeLines().back(), "finished");
+        EXPECT_EQ(theGate.most, 2);
+        ASSERT_EQ(theGate.cached.size(), 4u);
+        for (int cached : theGate.cached)
+        {
+            if (interactive)
+                EXPECT_GE(cached, 1);
+            else
+                EXPECT_EQ(cached, 0);
+        }
+        std::vector<std::string> files;
+        for (int f = 1; f <= 4; ++f)
+            files.push_back(readFile(path(frameFile(f))));
+        if (first.empty())
+            first = files;
+        else
+            EXPECT_EQ(files, first);
+        EXPECT_FALSE(first[0].empty());
+        IM_Cache::stop();
+    }
 }
