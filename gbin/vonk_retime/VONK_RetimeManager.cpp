@@ -340,14 +340,37 @@ VONK_RetimeManager::start()
     }
 }
 
+// The executioner's outcome of the request in flight: done, or failed.
+const MSG_Handlers<VONK_RetimeManager> VONK_RetimeManager::theHandlers = {
+    MSG_Handlers<VONK_RetimeManager>::on<&VONK_RetimeManager::onAllDone>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE),
+    MSG_Handlers<VONK_RetimeManager>::on<&VONK_RetimeManager::onError>(EXEC_Notify::getTable(),
+                                                                      EXEC_Notify::ERROR),
+};
+
 MSG_Message *
 VONK_RetimeManager::handleMessage(MSG_Message *msg)
 {
-    auto *outcome = dynamic_cast<EXEC_Notify *>(msg);
-    if (!outcome || myRequest == 0 || outcome->getRequestNumber() != unsigned(myRequest))
-        return nullptr;
-    if (outcome->getType() != EXEC_Notify::ALLDONE && outcome->getType() != EXEC_Notify::ERROR)
-        return nullptr;
+    return theHandlers.handle(*this, msg, []() -> MSG_Message * { return nullptr; });
+}
+
+void
+VONK_RetimeManager::onAllDone(const EXEC_Notify &outcome)
+{
+    requestEnded(outcome, false, nullptr);
+}
+
+void
+VONK_RetimeManager::onError(const EXEC_ErrorNotify &outcome)
+{
+    requestEnded(outcome, true, outcome.getText());
+}
+
+void
+VONK_RetimeManager::requestEnded(const EXEC_Notify &outcome, bool error, const char *text)
+{
+    if (myRequest == 0 || outcome.getRequestNumber() != unsigned(myRequest))
+        return;
     // This request ran after the list of the one before was deleted.
     releaseHeld(myHeldOps);
     myHeldOps.swap(myStepOps);
@@ -358,7 +381,7 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
         myDraining = false;
         myDone = true;
         quitLoop();
-        return nullptr;
+        return;
     }
     // A list without steps has nothing to plan and is answered as an
     // error; only its completion counts.
@@ -370,12 +393,10 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
     {
         releaseFlowmoticOps();
         finish(true);
-        return nullptr;
+        return;
     }
-    if (outcome->getType() == EXEC_Notify::ERROR && !empty)
+    if (error && !empty)
     {
-        auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
-        const char *text = error ? error->getText() : nullptr;
         // A step that failed without a word still names what failed.
         std::string step;
         if (!text || !*text)
@@ -392,11 +413,10 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
         releaseFlowmoticOps();
         failedBecause(text);
         finish(true);
-        return nullptr;
+        return;
     }
     if (myMode == COP_Retime::FLOWMOTIC)
         stepFlowmotic();
     else
         stepFrame();
-    return nullptr;
 }

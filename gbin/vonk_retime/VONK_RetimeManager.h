@@ -1,6 +1,7 @@
 #ifndef VONK_RetimeManager_h
 #define VONK_RetimeManager_h
 
+#include "MSG_Handlers.h"
 #include "MSG_OwnedInterface.h"
 #include "OS_Time.h"
 #include "UT_CharString.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 class COP_Retime;
+class EXEC_ErrorNotify;
+class EXEC_Notify;
 class FM_Analysis;
 class FM_Interp;
 class IM_Op;
@@ -71,6 +74,14 @@ public:
                               bool outputFrames);
 
 private:
+    void onAllDone(const EXEC_Notify &outcome);
+    void onError(const EXEC_ErrorNotify &outcome);
+    // The request in flight ended (with its error's text, when it failed):
+    // the next step, or the end of the retime. Other requests' outcomes are
+    // passed over.
+    void requestEnded(const EXEC_Notify &outcome, bool error, const char *text);
+    static const MSG_Handlers<VONK_RetimeManager> theHandlers;
+
     void stepFrame();
     // One Flowmotic request has finished: submits the next pair's analysis
     // or interpolation, or ends the retime.
