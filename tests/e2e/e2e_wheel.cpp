@@ -150,10 +150,12 @@ private:
             return true;
         });
     }
-    // One wheel step (button 4 up, 5 down) over the middle of the canvas.
+    // One wheel step (button 4 up, 5 down) near the canvas's lower left
+    // corner, clear of the tiles: a help tag that shows there while the
+    // pointer rests covers none of them.
     void turn(unsigned button)
     {
-        myX.click(myCanvas, myW / 2, myH / 2, button);
+        myX.click(myCanvas, 20, myH - 60, button);
         pause(200);
     }
 
@@ -180,7 +182,7 @@ Wheel::run()
         return myScene.fail("the chain shows " + std::to_string(start.size()) +
                             " tiles (want 5)");
     // Clear of every tile, so that the steps go to the canvas.
-    myX.movePointer(myCanvas, myW / 2, myH / 2);
+    myX.movePointer(myCanvas, 20, myH - 60);
     pause(300);
     start = tiles();
 
