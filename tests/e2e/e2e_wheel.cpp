@@ -150,12 +150,14 @@ private:
             return true;
         });
     }
-    // One wheel step (button 4 up, 5 down) near the canvas's lower left
-    // corner, clear of the tiles: a help tag that shows there while the
-    // pointer rests covers none of them.
+    // One wheel step (button 4 up, 5 down) near the canvas's upper right
+    // corner, right of the chain: a help tag that shows there while the
+    // pointer rests covers no tile. The pointer moves first, so that the
+    // tag's wait starts again.
     void turn(unsigned button)
     {
-        myX.click(myCanvas, 20, myH - 60, button);
+        myX.movePointer(myCanvas, myW - 91, 30);
+        myX.click(myCanvas, myW - 90, 30, button);
         pause(200);
     }
 
@@ -182,9 +184,12 @@ Wheel::run()
         return myScene.fail("the chain shows " + std::to_string(start.size()) +
                             " tiles (want 5)");
     // Clear of every tile, so that the steps go to the canvas.
-    myX.movePointer(myCanvas, 20, myH - 60);
+    myX.movePointer(myCanvas, myW - 90, 30);
     pause(300);
     start = tiles();
+    for (const Box &b : start)
+        if (b.x1 >= myW - 100)
+            return myScene.fail("a tile reaches the corner where the wheel turns");
 
     int down = 0;
     turn(5);
