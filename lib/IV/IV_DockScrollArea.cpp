@@ -115,22 +115,6 @@ IV_DockScrollArea::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return UI_ScrollInfinite::handleMessage(msg); });
 }
 
-MSG_Message *
-IV_DockScrollArea::onFullscreenEvent(RE_Event *event)
-{
-    if (!myFullscreen)
-        return UI_ScrollInfinite::handleMessage(event);
-    return handleFullscreenEvent(*event);
-}
-
-MSG_Message *
-IV_DockScrollArea::onFullscreenDropped(RE_Event *event)
-{
-    if (!myFullscreen)
-        return UI_ScrollInfinite::handleMessage(event);
-    return nullptr;
-}
-
 void
 IV_DockScrollArea::setState(IV_State *state)
 {

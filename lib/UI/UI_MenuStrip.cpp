@@ -140,38 +140,6 @@ UI_MenuStrip::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return UI_PopupWindow::handleMessage(msg); });
 }
 
-MSG_Message *
-UI_MenuStrip::onOpenIgnored(RE_Event *event)
-{
-    if (!isOpen())
-        return passOnClosed(event);
-    return nullptr;
-}
-
-MSG_Message *
-UI_MenuStrip::onOpenButton(RE_Event *event)
-{
-    if (!isOpen())
-        return passOnClosed(event);
-    return trackButton(*event);
-}
-
-MSG_Message *
-UI_MenuStrip::onOpenMotion(RE_Event *event)
-{
-    if (!isOpen())
-        return passOnClosed(event);
-    return trackMotion(*event);
-}
-
-MSG_Message *
-UI_MenuStrip::passOnClosed(RE_Event *event)
-{
-    if (MSG_Message *reply = onOtherMessage(event))
-        return reply;
-    return UI_PopupWindow::handleMessage(event);
-}
-
 void
 UI_MenuStrip::getLookBorders(int &left, int &bottom, int &right, int &top)
 {
