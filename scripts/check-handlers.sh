@@ -11,9 +11,10 @@
 # With --whole-family (or VONK_CHECK_WHOLE_FAMILY=1) it also fails on a
 # table row whose range, on<...>(F::getTable(), F::FIRST, F::LAST), holds
 # every code of the family F: a row is for one code or a range that means
-# something, not the whole family. The codes of a family are those of the
-# entries of its sub-type table (in F.cpp), their values read from the
-# enumerations of F.h.
+# something, not the whole family. A row after another row of its family in
+# the same table takes only the codes left, and passes. The codes of a
+# family are those of the entries of its sub-type table (in F.cpp), their
+# values read from the enumerations of F.h.
 #
 # Prints each offending line as file:line: text.
 #
