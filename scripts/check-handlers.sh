@@ -1,44 +1,148 @@
 #!/usr/bin/env bash
-# Fails when a message handler of the node layer, the projects, the
-# preferences, the executioner or the X layer tells messages apart by hand:
-# a handleMessage whose body casts (dynamic_cast) or tests a code or a type
-# name (getType(), getTypeName()), or a handler member (on<Keyword>) that
-# tests a code or a type name. Handlers go through their class's table
-# (MSG_Handlers), which tells the family and the code and casts once.
+# Fails when a message handler of any module (lib/) or program (gbin/) tells
+# messages apart by hand: a handleMessage whose body casts (dynamic_cast) or
+# tests a code, a family or a type name (getType(), getSubType(),
+# getSubTypeTable(), getTypeName()). In the node layer, the projects, the
+# preferences, the executioner and the X layer a handler member
+# (on<Keyword>) may not test a code or a type name either. Handlers go
+# through their class's table (MSG_Handlers), which tells the family and the
+# code and casts once.
+#
+# With --whole-family (or VONK_CHECK_WHOLE_FAMILY=1) it also fails on a
+# table row whose range, on<...>(F::getTable(), F::FIRST, F::LAST), holds
+# every code of the family F: a row is for one code or a range that means
+# something, not the whole family. A row after another row of its family in
+# the same table takes only the codes left, and passes. The codes of a
+# family are those of the entries of its sub-type table (in F.cpp), their
+# values read from the enumerations of F.h.
+#
 # Prints each offending line as file:line: text.
+#
+# Usage: check-handlers.sh [--whole-family] [TOP], TOP the source tree (the
+# default: this script's tree).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+whole_family=${VONK_CHECK_WHOLE_FAMILY:-0}
+if [ "${1:-}" = "--whole-family" ]; then
+  whole_family=1
+  shift
+fi
+top=${1:-$(cd "$here/.." && pwd)}
 cd "$top"
 
-# Files whose handlers are still written by hand (a pattern; none now:
-# every handler has its table).
-pending_re='^$'
+# The folders whose handler members are checked too.
+members_re='^lib/(OP|COP|PJ|PREF|EXEC|RE)/'
 
 status=0
 while IFS= read -r file; do
-  if [[ $file =~ $pending_re ]]; then
-    continue
+  members=0
+  if [[ $file =~ $members_re ]]; then
+    members=1
   fi
-  awk -v file="$file" '
+  awk -v file="$file" -v members="$members" '
     # A definition starts at column 0 with Class::name( and ends at the
     # first line that is a lone "}".
     /^[A-Za-z_][A-Za-z_0-9]*::handleMessage\(/ { body = "handler"; next }
     /^[A-Za-z_][A-Za-z_0-9]*::on[A-Z][A-Za-z_0-9]*\(/ { body = "member"; next }
     body != "" && /^}/ { body = ""; next }
-    body == "handler" && /dynamic_cast|getType\(\)|getTypeName\(\)/ {
+    body == "handler" &&
+        /dynamic_cast|getType\(\)|getSubType\(\)|getSubTypeTable\(\)|getTypeName\(\)/ {
       printf "%s:%d: %s\n", file, FNR, $0; bad = 1
     }
-    body == "member" && /getType\(\)|getTypeName\(\)/ {
+    body == "member" && members && /getType\(\)|getTypeName\(\)/ {
       printf "%s:%d: %s\n", file, FNR, $0; bad = 1
     }
     END { exit bad }
   ' "$file" || status=1
-done < <(find lib/OP lib/COP lib/PJ lib/PREF lib/EXEC lib/RE -name '*.cpp' | sort)
+done < <(find lib gbin -name '*.cpp' 2>/dev/null | sort)
 
 if [ "$status" != 0 ]; then
   echo "check-handlers.sh: handlers must dispatch through their MSG_Handlers table" >&2
 fi
 
+if [ "$whole_family" = 1 ]; then
+  find lib gbin \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort | perl -e '
+    use strict;
+    use warnings;
+    my @files = map { chomp; $_ } <STDIN>;
+    my %text;
+    for my $f (@files) {
+      open(my $in, "<", $f) or die "$f: $!";
+      local $/;
+      $text{$f} = <$in>;
+      close $in;
+    }
+    # The values of the enumerators of each class header.
+    my %value;
+    for my $f (grep { m{/(\w+)\.h$} } @files) {
+      my ($class) = $f =~ m{/(\w+)\.h$};
+      my $t = $text{$f};
+      $t =~ s{//[^\n]*}{}g;
+      while ($t =~ /\benum\b[^{;]*\{([^}]*)\}/g) {
+        my $next = 0;
+        for my $item (split /,/, $1) {
+          next unless $item =~ /^\s*(\w+)\s*(?:=\s*(0x[0-9A-Fa-f]+|-?\d+))?\s*$/;
+          my ($name, $given) = ($1, $2);
+          if (defined $given) {
+            $next = $given =~ /^0x/ ? hex($given) : $given;
+          }
+          $value{$class}{$name} = $next++;
+        }
+      }
+    }
+    # The lowest and highest code of each family, from its table entries
+    # {"name", F::CODE, ...}.
+    my (%low, %high);
+    for my $f (grep { /\.cpp$/ } @files) {
+      while ($text{$f} =~ /MSG_SubTypeTable::Entry\s+\w+\s*\[\s*\]\s*=\s*\{(.*?)\n\};/sg) {
+        my $entries = $1;
+        while ($entries =~ /\{\s*"[^"]*"\s*,\s*(\w+)::(\w+)\s*,/g) {
+          my ($class, $code) = ($1, $2);
+          my $v = $value{$class}{$code};
+          next unless defined $v;
+          $low{$class} = $v if !defined $low{$class} || $v < $low{$class};
+          $high{$class} = $v if !defined $high{$class} || $v > $high{$class};
+        }
+      }
+    }
+    my $bad = 0;
+    for my $f (grep { /\.cpp$/ } @files) {
+      my $t = $text{$f};
+      # Where each table starts: a row that follows another row of its
+      # family in the same table takes only the codes left, not the family.
+      my @starts;
+      push @starts, $-[0] while $t =~ /\btheHandlers\s*=\s*\{/g;
+      my %seen;
+      while ($t =~ /\bon(?:ThenBase)?<[^;()<>]*>\s*\(\s*(\w+)::getTable\(\)/g) {
+        my ($class, $at) = ($1, $-[0]);
+        my $table = (grep { $_ < $at } @starts)[-1] // -1;
+        push @{$seen{"$table $class"}}, $at;
+      }
+      while ($t =~ /\bon(?:ThenBase)?<[^;()<>]*>\s*\(\s*(\w+)::getTable\(\)\s*,\s*(?:\1::)?(\w+)\s*,\s*(?:\1::)?(\w+)\s*\)/g) {
+        my ($class, $first, $last) = ($1, $2, $3);
+        my $at = $-[0];
+        next unless defined $low{$class};
+        my ($a, $b) = ($value{$class}{$first}, $value{$class}{$last});
+        $a = $first if !defined $a && $first =~ /^-?\d+$/;
+        $b = $last if !defined $b && $last =~ /^-?\d+$/;
+        next unless defined $a && defined $b;
+        next unless $a <= $low{$class} && $b >= $high{$class};
+        my $table = (grep { $_ < $at } @starts)[-1] // -1;
+        next if $seen{"$table $class"}[0] < $at;
+        my $line = 1 + (substr($t, 0, $at) =~ tr/\n//);
+        my $start = rindex($t, "\n", $at) + 1;
+        my ($text) = substr($t, $start) =~ /^([^\n]*)/;
+        print "$f:$line: $text\n";
+        $bad = 1;
+      }
+    }
+    exit $bad;
+  ' || {
+    echo "check-handlers.sh: a table row claims every code of its family" >&2
+    status=1
+  }
+fi
+
 # The modules' layers are checked in the same stage.
-"$top/scripts/check-layers.sh" || status=1
+"$here/check-layers.sh" "$top" || status=1
 exit "$status"

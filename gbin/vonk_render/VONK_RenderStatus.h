@@ -1,6 +1,7 @@
 #ifndef VONK_RenderStatus_h
 #define VONK_RenderStatus_h
 
+#include "MSG_Handlers.h"
 #include "MSG_OwnedInterface.h"
 #include "UT_Frame.h"
 
@@ -59,6 +60,10 @@ public:
     static int roundFrame(const UT_Frame &frame);
 
 private:
+    void onRenderProgress(const PJ_NotifyRender &notify);
+    void onRenderFinished(const PJ_NotifyRender &notify);
+    static const MSG_Handlers<VONK_RenderStatus> theHandlers;
+
     MSG_OwnedInterface<VONK_RenderStatus> myInterface;
     bool myQuitWhenDone = false;
     bool myTerse = false;

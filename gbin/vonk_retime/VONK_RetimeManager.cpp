@@ -322,10 +322,21 @@ VONK_RetimeManager::start()
     }
 }
 
+// The executioner's outcome of the request in flight: done, failed or
+// aborted; the runner tells its own request's from others'.
+const MSG_Handlers<VONK_RetimeManager> VONK_RetimeManager::theHandlers = {
+    MSG_Handlers<VONK_RetimeManager>::on<&VONK_RetimeManager::onOutcome>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::USERABORT),
+};
+
 MSG_Message *
 VONK_RetimeManager::handleMessage(MSG_Message *msg)
 {
-    if (auto *outcome = dynamic_cast<EXEC_Notify *>(msg))
-        myRunner.answer(*outcome);
-    return nullptr;
+    return theHandlers.handle(*this, msg, []() -> MSG_Message * { return nullptr; });
+}
+
+void
+VONK_RetimeManager::onOutcome(const EXEC_Notify &outcome)
+{
+    myRunner.answer(outcome);
 }

@@ -2,6 +2,7 @@
 #define VONK_RetimeManager_h
 
 #include "COP_RetimeRunner.h"
+#include "MSG_Handlers.h"
 #include "MSG_OwnedInterface.h"
 #include "UT_CharString.h"
 #include "VONK_RetimeEarly.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class COP_Retime;
+class EXEC_Notify;
 class MSG_Message;
 class OP_Operator;
 class UT_Value;
@@ -80,6 +82,10 @@ private:
     void stepFailed(COP_RetimeRunner::Pass pass, int step, const char *text) override;
     bool stopRequested() override;
     void runEnded(COP_RetimeRunner::Outcome outcome) override;
+
+    // The executioner's outcome of a request, for the runner.
+    void onOutcome(const EXEC_Notify &outcome);
+    static const MSG_Handlers<VONK_RetimeManager> theHandlers;
 
     // Makes the analysis and interpolation operations from the node's
     // settings; false when the settings cannot be read.

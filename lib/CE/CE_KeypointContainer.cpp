@@ -28,23 +28,33 @@ CE_KeypointContainer::~CE_KeypointContainer()
         myState->removeListener(getAddress());
 }
 
+// Every state notice ends here; a change rebuilds the list.
+const MSG_Handlers<CE_KeypointContainer> CE_KeypointContainer::theHandlers = {
+    MSG_Handlers<CE_KeypointContainer>::on<&CE_KeypointContainer::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    MSG_Handlers<CE_KeypointContainer>::on<&CE_KeypointContainer::onStateDeleted>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
+};
+
 MSG_Message *
 CE_KeypointContainer::handleMessage(MSG_Message *msg)
 {
-    // Every state notice ends here; a change rebuilds the list.
-    if (msg && msg->getSubTypeTable() == &SI_Notify::getTable())
-    {
-        if (msg->getSubType() == SI_Notify::STATE_CHANGED)
-            rebuild();
-        else if (msg->getSubType() == SI_Notify::STATE_DELETED)
-        {
-            myState = nullptr;
-            rebuild();
-        }
-        return nullptr;
-    }
-    return SI_ScrollFinite::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return SI_ScrollFinite::handleMessage(msg); });
 }
+
+void
+CE_KeypointContainer::onStateChanged(const SI_Notify &)
+{
+    rebuild();
+}
+
+void
+CE_KeypointContainer::onStateDeleted(const SI_Notify &)
+{
+    myState = nullptr;
+    rebuild();
+}
+
 
 void
 CE_KeypointContainer::getNaturalSize(int &width, int &height)

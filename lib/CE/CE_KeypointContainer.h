@@ -7,6 +7,7 @@
 
 class CE_AbsCurve;
 class CE_State;
+class SI_Notify;
 class UI_ScrollFinite;
 
 // The scrolling list of the keypoint viewer: one expanded group per shown
@@ -35,6 +36,11 @@ public:
     int getNumGroups() const { return myGroups; }
 
 private:
+    void onStateChanged(const SI_Notify &notice);
+    // The state is gone: the list empties.
+    void onStateDeleted(const SI_Notify &notice);
+    static const MSG_Handlers<CE_KeypointContainer> theHandlers;
+
     CE_State *myState;
     UI_ScrollFinite *myContents;
     std::vector<UI_Feel *> myRows;

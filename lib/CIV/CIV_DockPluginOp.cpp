@@ -256,19 +256,32 @@ CIV_DockPluginOp::startExecution(CPI_ExecutionDoneFunc done, void *userData, voi
     return 0;
 }
 
+// The executioner's end of the submitted list: done, failed or aborted.
+const MSG_Handlers<CIV_DockPluginOp> CIV_DockPluginOp::theHandlers = {
+    MSG_Handlers<CIV_DockPluginOp>::on<&CIV_DockPluginOp::onAllDone>(EXEC_Notify::getTable(),
+                                                                    EXEC_Notify::ALLDONE),
+    MSG_Handlers<CIV_DockPluginOp>::on<&CIV_DockPluginOp::onFailed>(
+        EXEC_Notify::getTable(), EXEC_Notify::ERROR, EXEC_Notify::USERABORT),
+};
+
 MSG_Message *
 CIV_DockPluginOp::handleMessage(MSG_Message *msg)
 {
-    auto *note = dynamic_cast<EXEC_Notify *>(msg);
-    if (!note || !myKeep)
-        return nullptr;
-    if (note->getType() == EXEC_Notify::ERROR || note->getType() == EXEC_Notify::USERABORT)
-    {
+    return theHandlers.handle(*this, msg, []() -> MSG_Message * { return nullptr; });
+}
+
+void
+CIV_DockPluginOp::onFailed(const EXEC_Notify &)
+{
+    if (myKeep)
         release();
-        return nullptr;
-    }
-    if (note->getType() != EXEC_Notify::ALLDONE || !myCallback)
-        return nullptr;
+}
+
+void
+CIV_DockPluginOp::onAllDone(const EXEC_Notify &)
+{
+    if (!myKeep || !myCallback)
+        return;
     std::unique_ptr<IM_Img> result(myKeep->getImage("result image"));
     std::vector<void *> handles;
     for (IM_Op *op : myRunningOps)
@@ -289,7 +302,6 @@ CIV_DockPluginOp::handleMessage(MSG_Message *msg)
                  int(handles.size()), frame);
     }
     release();
-    return nullptr;
 }
 
 // --- Viewer queries ------------------------------------------------------------

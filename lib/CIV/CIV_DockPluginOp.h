@@ -1,6 +1,7 @@
 #ifndef CIV_DockPluginOp_h
 #define CIV_DockPluginOp_h
 
+#include "MSG_Handlers.h"
 #include "MSG_OwnedInterface.h"
 #include "PI_EvalOp.h"
 #include "UT_CharString.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CIV_State;
+class EXEC_Notify;
 class EXEC_ProcessList;
 class IM_Img;
 class IM_KeepImg;
@@ -71,6 +73,12 @@ public:
     static void setSubmitter(Submitter submitter);
 
 private:
+    // The rows of the executioner's notices: a list done calls the
+    // plug-in's callback; a failed or aborted one is let go.
+    void onAllDone(const EXEC_Notify &notice);
+    void onFailed(const EXEC_Notify &notice);
+    static const MSG_Handlers<CIV_DockPluginOp> theHandlers;
+
     // A fresh list (with the warning when one is replaced) and the step of
     // the target node's input, or of its output for a negative index.
     void *newList(int input);

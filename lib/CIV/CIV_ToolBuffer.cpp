@@ -50,12 +50,25 @@ CIV_ToolBuffer::setPanelExpanded(bool on)
         myPanel->setExpanded(on);
 }
 
+// The state's notices reach the display converter too, then the tool.
+const MSG_Handlers<CIV_ToolBuffer> CIV_ToolBuffer::theHandlers = {
+    MSG_Handlers<CIV_ToolBuffer>::onThenBase<&CIV_ToolBuffer::onStateNotice>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    MSG_Handlers<CIV_ToolBuffer>::onThenBase<&CIV_ToolBuffer::onStateNotice>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
+};
+
 MSG_Message *
 CIV_ToolBuffer::handleMessage(MSG_Message *msg)
 {
-    if (dynamic_cast<SI_Notify *>(msg) && myConverter)
-        delete myConverter->handleMessage(msg);
-    return IV_Tool::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return IV_Tool::handleMessage(msg); });
+}
+
+void
+CIV_ToolBuffer::onStateNotice(SI_Notify *notice)
+{
+    if (myConverter)
+        delete myConverter->handleMessage(notice);
 }
 
 bool

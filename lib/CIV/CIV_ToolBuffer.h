@@ -7,6 +7,7 @@
 
 class IV_DisplayConverter;
 class SI_Expandable;
+class SI_Notify;
 class UI_Value;
 
 // What the front and reference buffer tools share: a folding "Display
@@ -37,6 +38,9 @@ protected:
     void addConversionPanel();
 
 private:
+    void onStateNotice(SI_Notify *notice);
+    static const MSG_Handlers<CIV_ToolBuffer> theHandlers;
+
     int myBuffer;
     std::string myPanelKey;
     IV_DisplayConverter *myConverter = nullptr;

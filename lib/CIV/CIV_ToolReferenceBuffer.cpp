@@ -60,16 +60,32 @@ CIV_ToolReferenceBuffer::refreshIndicator()
     }
 }
 
+// The viewer's notices end here; a change of the update mode redraws the
+// indicator.
+const MSG_Handlers<CIV_ToolReferenceBuffer> CIV_ToolReferenceBuffer::theHandlers = {
+    MSG_Handlers<CIV_ToolReferenceBuffer>::on<&CIV_ToolReferenceBuffer::onAutoUpdateMode>(
+        CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED),
+    MSG_Handlers<CIV_ToolReferenceBuffer>::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
+        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
+    MSG_Handlers<CIV_ToolReferenceBuffer>::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
+        CIV_Notify::getTable(), CIV_Notify::AUTO_KEY_CHANGED, CIV_Notify::NO_TYPE),
+};
+
 MSG_Message *
 CIV_ToolReferenceBuffer::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<CIV_Notify *>(msg))
-    {
-        if (note->getType() == CIV_Notify::AUTO_UPDATE_MODE_CHANGED)
-            refreshIndicator();
-        return nullptr;
-    }
-    return CIV_ToolBuffer::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return CIV_ToolBuffer::handleMessage(msg); });
+}
+
+void
+CIV_ToolReferenceBuffer::onAutoUpdateMode(const CIV_Notify &)
+{
+    refreshIndicator();
+}
+
+void
+CIV_ToolReferenceBuffer::onViewerNotice(const CIV_Notify &)
+{
 }
 
 void

@@ -28,6 +28,10 @@ public:
 
 private:
     void refreshIndicator();
+    void onAutoUpdateMode(const CIV_Notify &notice);
+    // The viewer's other notices: nothing to do.
+    void onViewerNotice(const CIV_Notify &notice);
+    static const MSG_Handlers<CIV_ToolReferenceBuffer> theHandlers;
 
     IV_ChannelSelect *myChannel = nullptr;
     SI_InsetButton *myUpdate = nullptr;

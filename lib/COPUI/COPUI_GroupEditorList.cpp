@@ -17,21 +17,26 @@ COPUI_GroupEditorList::COPUI_GroupEditorList() : SI_ScrollFinite(nullptr, true, 
 
 COPUI_GroupEditorList::~COPUI_GroupEditorList() = default;
 
+const MSG_Handlers<COPUI_GroupEditorList> COPUI_GroupEditorList::theHandlers = {
+    MSG_Handlers<COPUI_GroupEditorList>::on<&COPUI_GroupEditorList::onDelete>(
+        UI_Action::getTable(), UI_Action::DELETE),
+};
+
 MSG_Message *
 COPUI_GroupEditorList::handleMessage(MSG_Message *msg)
 {
-    auto *action = dynamic_cast<UI_Action *>(msg);
-    if (action && action->getSubType() == UI_Action::DELETE)
-    {
-        UI_Feel *top = this;
-        while (top->getParent())
-            top = top->getParent();
-        if (top != this)
-            getInterface().postMessage(new UI_Action(getAddress(), UI_Action::DELETE),
-                                       top->getAddress());
-        return nullptr;
-    }
-    return SI_ScrollFinite::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return SI_ScrollFinite::handleMessage(msg); });
+}
+
+void
+COPUI_GroupEditorList::onDelete(const UI_Action &)
+{
+    UI_Feel *top = this;
+    while (top->getParent())
+        top = top->getParent();
+    if (top != this)
+        getInterface().postMessage(new UI_Action(getAddress(), UI_Action::DELETE),
+                                   top->getAddress());
 }
 
 int

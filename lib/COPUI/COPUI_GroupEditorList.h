@@ -3,6 +3,8 @@
 
 #include "SI_ScrollFinite.h"
 
+class UI_Action;
+
 // The rows of a group editor's list in order, in a scroll area with the
 // list look. A "delete" that reaches it goes on to the dialog carrying the
 // list's address, so the dialog knows which list it came from. Its rows
@@ -29,6 +31,11 @@ public:
 protected:
     // The rows moved; called before the list lays itself out again.
     virtual void rowsMoved() {}
+
+private:
+    // A delete request goes to the topmost feel (the editor's window).
+    void onDelete(const UI_Action &action);
+    static const MSG_Handlers<COPUI_GroupEditorList> theHandlers;
 };
 
 #endif

@@ -31,17 +31,26 @@ EPLE_Parm::~EPLE_Parm()
     delete myName;
 }
 
+const MSG_Handlers<EPLE_Parm> EPLE_Parm::theHandlers = {
+    MSG_Handlers<EPLE_Parm>::on<&EPLE_Parm::onDelete>(UI_Action::getTable(),
+                                                     UI_Action::DELETE),
+};
+
 MSG_Message *
 EPLE_Parm::handleMessage(MSG_Message *msg)
 {
-    auto *action = dynamic_cast<UI_Action *>(msg);
-    if (action && action->getSubType() == UI_Action::DELETE && getParent())
-    {
-        getInterface().postMessage(new UI_Action(getAddress(), UI_Action::DELETE),
-                                   getParent()->getAddress());
-        return nullptr;
-    }
-    return COPUI_GroupEditorRow::handleMessage(msg);
+    return theHandlers.handle(*this, msg,
+                              [&] { return COPUI_GroupEditorRow::handleMessage(msg); });
+}
+
+bool
+EPLE_Parm::onDelete(const UI_Action &)
+{
+    if (!getParent())
+        return false;
+    getInterface().postMessage(new UI_Action(getAddress(), UI_Action::DELETE),
+                               getParent()->getAddress());
+    return true;
 }
 
 void

@@ -7,6 +7,7 @@
 
 class EPLE_ParmTitle;
 class EPLE_State;
+class UI_Action;
 class UI_Event;
 class UI_Value;
 
@@ -47,6 +48,10 @@ protected:
     EPLE_State *myState;
 
 private:
+    // A delete request goes to the parent list; without one it goes on.
+    bool onDelete(const UI_Action &action);
+    static const MSG_Handlers<EPLE_Parm> theHandlers;
+
     UI_Value *myName;
     UI_Value *myNameWidth;
     EPLE_ParmTitle *myTitle = nullptr;

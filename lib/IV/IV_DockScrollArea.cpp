@@ -64,6 +64,23 @@ const Handlers IV_DockScrollArea::theHandlers = {
     Handlers::on<&IV_DockScrollArea::onNudge>(UI_Action::getTable(), UI_Action::NUDGE),
     Handlers::on<&IV_DockScrollArea::onSettings>(PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN,
                                                  PREF_Notify::ITEM_REMOVED),
+    // While full screen, the full-screen window's redraws, pointer and key
+    // events; the other input events are dropped.
+    Handlers::on<&IV_DockScrollArea::onFullscreenEvent>(RE_Event::getTable(), RE_Event::REDRAW,
+                                                        RE_Event::LEAVE),
+    Handlers::on<&IV_DockScrollArea::onFullscreenEvent>(RE_Event::getTable(),
+                                                        RE_Event::LEFT_PRESS, RE_Event::MOTION),
+    Handlers::on<&IV_DockScrollArea::onFullscreenEvent>(RE_Event::getTable(),
+                                                        RE_Event::KEY_PRESS,
+                                                        RE_Event::KEY_RELEASE),
+    Handlers::on<&IV_DockScrollArea::onFullscreenDropped>(RE_Event::getTable(), RE_Event::QUIT,
+                                                          RE_Event::CLOSE),
+    Handlers::on<&IV_DockScrollArea::onFullscreenDropped>(RE_Event::getTable(), RE_Event::MOVE,
+                                                          RE_Event::REFRESH),
+    Handlers::on<&IV_DockScrollArea::onFullscreenDropped>(RE_Event::getTable(),
+                                                          RE_Event::WHEEL_DOWN,
+                                                          RE_Event::WHEEL_UP),
+    Handlers::on<&IV_DockScrollArea::onFullscreenDropped>(RE_Event::getTable(), RE_Event::NONE),
 };
 
 IV_DockScrollArea::IV_DockScrollArea(int width, int height)
@@ -95,12 +112,7 @@ IV_DockScrollArea::~IV_DockScrollArea()
 MSG_Message *
 IV_DockScrollArea::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] {
-        if (myFullscreen)
-            if (auto *event = dynamic_cast<RE_Event *>(msg))
-                return handleFullscreenEvent(*event);
-        return UI_ScrollInfinite::handleMessage(msg);
-    });
+    return theHandlers.handle(*this, msg, [&] { return UI_ScrollInfinite::handleMessage(msg); });
 }
 
 void

@@ -191,6 +191,10 @@ private:
     // routing (motion also moves the mouse position); events of other
     // windows are dropped.
     MSG_Message *handleFullscreenEvent(RE_Event &event);
+    // The rows of input events: full screen, the event is the full-screen
+    // window's (or dropped); otherwise the canvas's own.
+    MSG_Message *onFullscreenEvent(RE_Event *event);
+    MSG_Message *onFullscreenDropped(RE_Event *event);
     // Draws the whole full-screen window now.
     void redrawFullscreen();
     bool onTimer(const MSG_TimerNotify &msg);

@@ -114,6 +114,22 @@ IV_DockScrollArea::switchFullscreen()
 }
 
 MSG_Message *
+IV_DockScrollArea::onFullscreenEvent(RE_Event *event)
+{
+    if (!myFullscreen)
+        return UI_ScrollInfinite::handleMessage(event);
+    return handleFullscreenEvent(*event);
+}
+
+MSG_Message *
+IV_DockScrollArea::onFullscreenDropped(RE_Event *event)
+{
+    if (!myFullscreen)
+        return UI_ScrollInfinite::handleMessage(event);
+    return nullptr;
+}
+
+MSG_Message *
 IV_DockScrollArea::handleFullscreenEvent(RE_Event &event)
 {
     if (event.getWindow() != myFullscreen)

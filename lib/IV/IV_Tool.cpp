@@ -21,15 +21,32 @@ IV_Tool::~IV_Tool()
         myState->removeListener(getAddress());
 }
 
+// Every notice of the viewer state reaches the tool's update, by group.
+const MSG_Handlers<IV_Tool> IV_Tool::theHandlers = {
+    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::ERROR_CHANGED),
+    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
+        IV_Notify::getTable(), IV_Notify::VIEW_CHANNEL, IV_Notify::WIPE_REGION),
+    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_TIME, IV_Notify::OVERLAY_HANDLE_SIZE),
+    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
+        IV_Notify::getTable(), IV_Notify::PLAY_MODE, IV_Notify::TIME_MODE),
+    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
+        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON, IV_Notify::EXTRA_VALUE),
+    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(IV_Notify::getTable(),
+                                                      IV_Notify::CACHE_CHANGED),
+};
+
 MSG_Message *
 IV_Tool::handleMessage(MSG_Message *msg)
 {
-    if (auto *notice = dynamic_cast<IV_Notify *>(msg))
-    {
-        update(*notice);
-        return nullptr;
-    }
-    return SI_Container::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return SI_Container::handleMessage(msg); });
+}
+
+void
+IV_Tool::onStateNotice(const IV_Notify &notice)
+{
+    update(notice);
 }
 
 std::string

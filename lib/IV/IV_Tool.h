@@ -45,6 +45,10 @@ public:
 
 private:
     bool isExpanded() const;
+    // The rows of the state's notices, by group: source and conversion,
+    // view, time and pointer, playback, modes, cache.
+    void onStateNotice(const IV_Notify &notice);
+    static const MSG_Handlers<IV_Tool> theHandlers;
 
     IV_State *myState;
     UI_Value *myExpandValue = nullptr;

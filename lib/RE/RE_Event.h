@@ -2,6 +2,7 @@
 #define RE_Event_h
 
 #include "MSG_Message.h"
+#include "MSG_SubTypeTable.h"
 
 #include <cstdint>
 
@@ -12,7 +13,9 @@ class RE_Window;
 // exposure, map, unmap and geometry changes, close and quit requests. The X
 // server connection makes one for each X event it translates and posts it
 // to the owner of the window concerned; receivers copy it and make their own.
-// It has no text form.
+// It has no text form. Its sub-type table names each kind of event, so that
+// handler tables (MSG_Handlers) take input events by code like every other
+// family; no name of it makes a message.
 class RE_Event : public MSG_Message
 {
 public:
@@ -83,8 +86,11 @@ public:
     static bool registerType();
     static void unregisterType();
 
-    int getType() const { return myType; }
-    void setType(int type) { myType = type; }
+    // The family of every event; its codes are the types.
+    static const MSG_SubTypeTable &getTable();
+
+    int getType() const { return getSubType(); }
+    void setType(int type) { setSubType(type); }
     RE_Window *getWindow() const { return myWindow; }
     void setWindow(RE_Window *window) { myWindow = window; }
 
@@ -127,7 +133,6 @@ public:
     bool isRepeat() const { return myState & KEY_REPEAT; }
 
 private:
-    int myType = NONE;
     RE_Window *myWindow = nullptr;
     int myRect[4] = {-1, -1, -1, -1};
     int myData = 0;

@@ -50,23 +50,18 @@ UI_Chooser::listen(UI_ScrollValue *&slot, UI_ScrollValue *value)
 MSG_Message *
 UI_Chooser::handleMessage(MSG_Message *msg)
 {
-    // Device events carry no sub-type table: the wheel is taken here.
-    if (auto *event = dynamic_cast<RE_Event *>(msg))
-    {
-        int type = event->getType();
-        if (type == RE_Event::WHEEL_DOWN || type == RE_Event::WHEEL_UP)
-        {
-            if (myVertical)
-            {
-                float step = 5.0f / float(myRows + 1);
-                myVertical->setFloat(myVertical->getFloat()
-                                     + (type == RE_Event::WHEEL_DOWN ? step : -step));
-                myVertical->changed(nullptr, UI_VALUE_CHANGED);
-            }
-            return nullptr;
-        }
-    }
     return theHandlers.handle(*this, msg, [&] { return UI_Feel::handleMessage(msg); });
+}
+
+void
+UI_Chooser::wheel(RE_Event &event)
+{
+    if (!myVertical)
+        return;
+    float step = 5.0f / float(myRows + 1);
+    myVertical->setFloat(myVertical->getFloat()
+                         + (event.getType() == RE_Event::WHEEL_DOWN ? step : -step));
+    myVertical->changed(nullptr, UI_VALUE_CHANGED);
 }
 
 void

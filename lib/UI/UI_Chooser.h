@@ -24,6 +24,8 @@ public:
     ~UI_Chooser() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // A wheel step moves the vertical value by 5 / (rows + 1).
+    void wheel(RE_Event &event) override;
     void interestDeleted(UI_Object *deleted) override;
     void layout() override;
     // 50 x 50, whatever the contents.

@@ -118,6 +118,11 @@ private:
 
     // Event routing.
     bool routesEvent(const RE_Event &event) const;
+    // The rows of the routed kinds: an event of another window goes on to
+    // the feel's own handling.
+    MSG_Message *onRoutedPointer(RE_Event *event);
+    MSG_Message *onRoutedLeave(RE_Event *event);
+    MSG_Message *onRoutedKey(RE_Event *event);
     MSG_Message *routePointer(RE_Event &event);
     MSG_Message *routeLeave(RE_Event &event);
     MSG_Message *routeKey(RE_Event &event);

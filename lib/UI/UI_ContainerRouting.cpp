@@ -47,24 +47,46 @@ isRelease(int type)
 const MSG_Handlers<UI_Container> UI_Container::theHandlers = {
     MSG_Handlers<UI_Container>::on<&UI_Container::onDeleteMe>(UI_Action::getTable(),
                                                              UI_Action::DELETE_ME),
+    // The pointer and key events of the container's own window go to the
+    // feel they are for.
+    MSG_Handlers<UI_Container>::on<&UI_Container::onRoutedPointer>(RE_Event::getTable(),
+                                                                  RE_Event::ENTER),
+    MSG_Handlers<UI_Container>::on<&UI_Container::onRoutedLeave>(RE_Event::getTable(),
+                                                                RE_Event::LEAVE),
+    MSG_Handlers<UI_Container>::on<&UI_Container::onRoutedPointer>(
+        RE_Event::getTable(), RE_Event::LEFT_PRESS, RE_Event::MOTION),
+    MSG_Handlers<UI_Container>::on<&UI_Container::onRoutedKey>(
+        RE_Event::getTable(), RE_Event::KEY_PRESS, RE_Event::KEY_RELEASE),
 };
 
 MSG_Message *
 UI_Container::handleMessage(MSG_Message *msg)
 {
-    // Device events carry no sub-type table; the container's own are
-    // routed before the table sees anything.
-    if (auto *event = dynamic_cast<RE_Event *>(msg))
-        if (routesEvent(*event))
-        {
-            int type = event->getType();
-            if (type == RE_Event::LEAVE)
-                return routeLeave(*event);
-            if (type == RE_Event::KEY_PRESS || type == RE_Event::KEY_RELEASE)
-                return routeKey(*event);
-            return routePointer(*event);
-        }
     return theHandlers.handle(*this, msg, [&] { return UI_Feel::handleMessage(msg); });
+}
+
+MSG_Message *
+UI_Container::onRoutedPointer(RE_Event *event)
+{
+    if (!routesEvent(*event))
+        return UI_Feel::handleMessage(event);
+    return routePointer(*event);
+}
+
+MSG_Message *
+UI_Container::onRoutedLeave(RE_Event *event)
+{
+    if (!routesEvent(*event))
+        return UI_Feel::handleMessage(event);
+    return routeLeave(*event);
+}
+
+MSG_Message *
+UI_Container::onRoutedKey(RE_Event *event)
+{
+    if (!routesEvent(*event))
+        return UI_Feel::handleMessage(event);
+    return routeKey(*event);
 }
 
 void

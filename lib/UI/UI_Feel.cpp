@@ -32,7 +32,7 @@ mapPoint(const UT_Matrix3 &m, int &x, int &y)
 
 UI_Feel::UI_Feel(LO_Look *look, int width, int height) : myWidth(width), myHeight(height)
 {
-    setFlag(0, 0x01, true);
+    setFlag(Flag::ENABLED, true);
     setClipsChildren(true);
     setNatural(width == 0, height == 0);
     setLook(look);
@@ -94,7 +94,7 @@ UI_Feel::setLook(LO_Look *look)
     if (myLook && !myLook->hasKindFlag(LO_Look::KIND_SHARED))
         delete myLook;
     myLook = look;
-    setFlag(0, 0x02, false);
+    setFlag(Flag::LAYOUT_VALID, false);
     if (look)
         setTransparent(!look->hasKindFlag(LO_Look::KIND_FILL)
                        || look->hasKindFlag(LO_Look::KIND_FILL_WHEN_PRESSED));
@@ -135,7 +135,7 @@ UI_Feel::setSize(int width, int height)
     myHeight = height;
     setPlacementValid(false);
     bool wasInLayout = isInLayout();
-    setFlag(0, 0x02, false);
+    setFlag(Flag::LAYOUT_VALID, false);
     if (wasInLayout)
         return;
     if (myParent && !myParent->isInLayout())
@@ -164,7 +164,7 @@ UI_Feel::setGeometry(int x, int y, int width, int height)
         myHeight = height;
         setPlacementValid(false);
         bool wasInLayout = isInLayout();
-        setFlag(0, 0x02, false);
+        setFlag(Flag::LAYOUT_VALID, false);
         // As setSize: a parent that is laying its children out is not
         // invalidated by the sizes it gives them.
         if (!wasInLayout && myParent && !myParent->isInLayout())
@@ -227,7 +227,7 @@ void
 UI_Feel::endLayout(bool previous)
 {
     setInLayout(previous);
-    setFlag(0, 0x02, true);
+    setFlag(Flag::LAYOUT_VALID, true);
     if (!myParent || !myParent->isInLayout())
     {
         invalidatePlacement();
@@ -287,7 +287,7 @@ UI_Feel::naturalSizeGrew()
 void
 UI_Feel::setLayoutValidUp(bool on)
 {
-    setFlag(0, 0x02, on);
+    setFlag(Flag::LAYOUT_VALID, on);
     if (myParent && !myParent->isInLayout())
         myParent->setLayoutValidUp(on);
 }
@@ -338,7 +338,7 @@ UI_Feel::commitGeometry()
     myPlacedWidth = std::max(1, myWidth);
     myPlacedHeight = std::max(1, myHeight);
     setPlacementValid(true);
-    setFlag(0, 0x02, false);
+    setFlag(Flag::LAYOUT_VALID, false);
 }
 
 void
@@ -412,7 +412,7 @@ UI_Feel::setOpen(bool on)
 void
 UI_Feel::open()
 {
-    setFlag(0, 0x40, true);
+    setFlag(Flag::OPEN, true);
     if (!isLayoutValid())
     {
         if (myWindow)

@@ -93,8 +93,8 @@ public:
     // all damage until it is drawn, anything else only records.
     virtual void refresh(int mode, const RE_Rect *area = nullptr);
     virtual void refreshNow(int mode);
-    virtual void setEnabled(bool on) { setFlag(0, 0x01, on); }
-    virtual void setLayoutValid(bool on) { setFlag(0, 0x02, on); }
+    virtual void setEnabled(bool on) { setFlag(Flag::ENABLED, on); }
+    virtual void setLayoutValid(bool on) { setFlag(Flag::LAYOUT_VALID, on); }
     virtual void setLayoutValidUp(bool on);
     virtual void setParent(UI_Feel *parent);
     virtual bool isDescendantOf(const UI_Feel *feel) const;
@@ -115,6 +115,9 @@ public:
     virtual void rightPress(RE_Event &event);
     virtual void rightDrag(RE_Event &event);
     virtual void rightRelease(RE_Event &event);
+    // A wheel step (WHEEL_DOWN or WHEEL_UP) over the feel: the base passes
+    // it on to the parent, in the parent's window.
+    virtual void wheel(RE_Event &event);
 
     // Drag and drop: the source takes the grab; a cursor of -1 takes its
     // default (23 accept, 24 reject). Without a drag feel the source's
@@ -246,6 +249,10 @@ public:
     static const UI_Feel *getArmedHelpFeel();
     // The drag cursors as the next drag would take them (-1: default).
     static void getDragCursors(int &accept, int &reject);
+    // The feel dragged along by the drag under way (null when none) and the
+    // drag's data.
+    static UI_Feel *getDraggedFeel();
+    static const MSG_Address &getDragData();
     static bool isHelpTimerRunning();
     // Makes the pop-up that shows a help tag at a screen position; the
     // windows module supplies it. Without one no pop-up shows.
@@ -303,61 +310,61 @@ public:
     static UI_Feel *castFromAddress(const MSG_Address &address);
 
     // The flags.
-    bool isEnabled() const { return flag(0, 0x01); }
-    bool isLayoutValid() const { return flag(0, 0x02); }
-    bool isInLayout() const { return flag(0, 0x04); }
-    void setInLayout(bool on) { setFlag(0, 0x04, on); }
-    bool isLayoutPosted() const { return flag(0, 0x08); }
-    void setLayoutPosted(bool on) { setFlag(0, 0x08, on); }
-    bool isSearchGuard() const { return flag(0, 0x10); }
-    void setSearchGuard(bool on) { setFlag(0, 0x10, on); }
-    bool isLocated() const { return flag(0, 0x20); }
-    void setLocated(bool on) { setFlag(0, 0x20, on); }
-    bool isOpen() const { return flag(0, 0x40); }
-    bool isPickRendered() const { return flag(0, 0x80); }
-    void setPickRendered(bool on) { setFlag(0, 0x80, on); }
-    bool hasPickChildren() const { return flag(1, 0x01); }
-    void setHasPickChildren(bool on) { setFlag(1, 0x01, on); }
-    bool isValueSensitive() const { return flag(1, 0x02); }
-    void setValueSensitive(bool on) { setFlag(1, 0x02, on); }
-    bool isPlacementValid() const { return flag(1, 0x04); }
-    void setPlacementValid(bool on) { setFlag(1, 0x04, on); }
-    bool isSelected() const { return flag(1, 0x08); }
-    void setSelected(bool on) { setFlag(1, 0x08, on); }
-    bool isPressed() const { return flag(1, 0x10); }
-    void setPressed(bool on) { setFlag(1, 0x10, on); }
-    bool isTransparent() const { return flag(1, 0x20); }
-    void setTransparent(bool on) { setFlag(1, 0x20, on); }
-    bool isDrawOverChildren() const { return flag(1, 0x40); }
-    void setDrawOverChildren(bool on) { setFlag(1, 0x40, on); }
-    bool isClipsChildren() const { return flag(1, 0x80); }
-    void setClipsChildren(bool on) { setFlag(1, 0x80, on); }
+    bool isEnabled() const { return flag(Flag::ENABLED); }
+    bool isLayoutValid() const { return flag(Flag::LAYOUT_VALID); }
+    bool isInLayout() const { return flag(Flag::IN_LAYOUT); }
+    void setInLayout(bool on) { setFlag(Flag::IN_LAYOUT, on); }
+    bool isLayoutPosted() const { return flag(Flag::LAYOUT_POSTED); }
+    void setLayoutPosted(bool on) { setFlag(Flag::LAYOUT_POSTED, on); }
+    bool isSearchGuard() const { return flag(Flag::SEARCH_GUARD); }
+    void setSearchGuard(bool on) { setFlag(Flag::SEARCH_GUARD, on); }
+    bool isLocated() const { return flag(Flag::LOCATED); }
+    void setLocated(bool on) { setFlag(Flag::LOCATED, on); }
+    bool isOpen() const { return flag(Flag::OPEN); }
+    bool isPickRendered() const { return flag(Flag::PICK_RENDERED); }
+    void setPickRendered(bool on) { setFlag(Flag::PICK_RENDERED, on); }
+    bool hasPickChildren() const { return flag(Flag::PICK_CHILDREN); }
+    void setHasPickChildren(bool on) { setFlag(Flag::PICK_CHILDREN, on); }
+    bool isValueSensitive() const { return flag(Flag::VALUE_SENSITIVE); }
+    void setValueSensitive(bool on) { setFlag(Flag::VALUE_SENSITIVE, on); }
+    bool isPlacementValid() const { return flag(Flag::PLACEMENT_VALID); }
+    void setPlacementValid(bool on) { setFlag(Flag::PLACEMENT_VALID, on); }
+    bool isSelected() const { return flag(Flag::SELECTED); }
+    void setSelected(bool on) { setFlag(Flag::SELECTED, on); }
+    bool isPressed() const { return flag(Flag::PRESSED); }
+    void setPressed(bool on) { setFlag(Flag::PRESSED, on); }
+    bool isTransparent() const { return flag(Flag::TRANSPARENT); }
+    void setTransparent(bool on) { setFlag(Flag::TRANSPARENT, on); }
+    bool isDrawOverChildren() const { return flag(Flag::DRAW_OVER_CHILDREN); }
+    void setDrawOverChildren(bool on) { setFlag(Flag::DRAW_OVER_CHILDREN, on); }
+    bool isClipsChildren() const { return flag(Flag::CLIPS_CHILDREN); }
+    void setClipsChildren(bool on) { setFlag(Flag::CLIPS_CHILDREN, on); }
     // A container whose children lie on a scrolled plane (a scroll area):
     // its children are as large as the plane, whatever their placed
     // rectangles, so neither they nor their children are cut to those
     // rectangles, only to the area.
     virtual bool isPlane() const { return false; }
     bool isOnPlane() const { return getParent() && getParent()->isPlane(); }
-    bool isDragSource() const { return flag(2, 0x01); }
-    void setDragSource(bool on) { setFlag(2, 0x01, on); }
-    bool isLayoutNaturalWidth() const { return flag(2, 0x02); }
-    bool isLayoutNaturalHeight() const { return flag(2, 0x04); }
+    bool isDragSource() const { return flag(Flag::DRAG_SOURCE); }
+    void setDragSource(bool on) { setFlag(Flag::DRAG_SOURCE, on); }
+    bool isLayoutNaturalWidth() const { return flag(Flag::LAYOUT_NATURAL_WIDTH); }
+    bool isLayoutNaturalHeight() const { return flag(Flag::LAYOUT_NATURAL_HEIGHT); }
     void setLayoutNatural(bool width, bool height)
     {
-        setFlag(2, 0x02, width);
-        setFlag(2, 0x04, height);
+        setFlag(Flag::LAYOUT_NATURAL_WIDTH, width);
+        setFlag(Flag::LAYOUT_NATURAL_HEIGHT, height);
     }
-    bool isNaturalWidth() const { return flag(2, 0x08); }
-    bool isNaturalHeight() const { return flag(2, 0x10); }
+    bool isNaturalWidth() const { return flag(Flag::NATURAL_WIDTH); }
+    bool isNaturalHeight() const { return flag(Flag::NATURAL_HEIGHT); }
     void setNatural(bool width, bool height)
     {
-        setFlag(2, 0x08, width);
-        setFlag(2, 0x10, height);
+        setFlag(Flag::NATURAL_WIDTH, width);
+        setFlag(Flag::NATURAL_HEIGHT, height);
     }
-    bool isLocateSensitive() const { return flag(2, 0x20); }
-    void setLocateSensitive(bool on) { setFlag(2, 0x20, on); }
-    bool isPressSensitive() const { return flag(2, 0x40); }
-    void setPressSensitive(bool on) { setFlag(2, 0x40, on); }
+    bool isLocateSensitive() const { return flag(Flag::LOCATE_SENSITIVE); }
+    void setLocateSensitive(bool on) { setFlag(Flag::LOCATE_SENSITIVE, on); }
+    bool isPressSensitive() const { return flag(Flag::PRESS_SENSITIVE); }
+    void setPressSensitive(bool on) { setFlag(Flag::PRESS_SENSITIVE, on); }
     // Whether layouts give the feel its natural width (height).
     bool followsNaturalWidth() const { return isLayoutNaturalWidth() || isNaturalWidth(); }
     bool followsNaturalHeight() const { return isLayoutNaturalHeight() || isNaturalHeight(); }
@@ -368,15 +375,42 @@ public:
     void setStretchVertical(bool on) { myStretchVertical = on; }
 
 protected:
-    void setOpenFlag(bool on) { setFlag(0, 0x40, on); }
+    void setOpenFlag(bool on) { setFlag(Flag::OPEN, on); }
     // "Virtual member: ..." for an operation a subclass must supply.
     void reportVirtual(const char *member, int line) const;
 
 private:
-    bool flag(int byte, uint8_t mask) const { return (myFlags[byte] & mask) != 0; }
-    void setFlag(int byte, uint8_t mask, bool on)
+    // The state flags, one bit each.
+    enum class Flag : uint32_t
     {
-        myFlags[byte] = uint8_t(on ? myFlags[byte] | mask : myFlags[byte] & ~mask);
+        ENABLED = 1u << 0,
+        LAYOUT_VALID = 1u << 1,
+        IN_LAYOUT = 1u << 2,
+        LAYOUT_POSTED = 1u << 3,
+        SEARCH_GUARD = 1u << 4,
+        LOCATED = 1u << 5,
+        OPEN = 1u << 6,
+        PICK_RENDERED = 1u << 7,
+        PICK_CHILDREN = 1u << 8,
+        VALUE_SENSITIVE = 1u << 9,
+        PLACEMENT_VALID = 1u << 10,
+        SELECTED = 1u << 11,
+        PRESSED = 1u << 12,
+        TRANSPARENT = 1u << 13,
+        DRAW_OVER_CHILDREN = 1u << 14,
+        CLIPS_CHILDREN = 1u << 15,
+        DRAG_SOURCE = 1u << 16,
+        LAYOUT_NATURAL_WIDTH = 1u << 17,
+        LAYOUT_NATURAL_HEIGHT = 1u << 18,
+        NATURAL_WIDTH = 1u << 19,
+        NATURAL_HEIGHT = 1u << 20,
+        LOCATE_SENSITIVE = 1u << 21,
+        PRESS_SENSITIVE = 1u << 22
+    };
+    bool flag(Flag f) const { return (myFlags & uint32_t(f)) != 0; }
+    void setFlag(Flag f, bool on)
+    {
+        myFlags = on ? myFlags | uint32_t(f) : myFlags & ~uint32_t(f);
     }
     // The requested rectangle mapped through the parent's transform, or as
     // it is.
@@ -387,8 +421,20 @@ private:
     // coordinates.
     bool clipThroughParents(int x0, int y0, int x1, int y1, RE_Rect &area);
 
-    // The device-event road of the dispatcher.
-    void handleDeviceEvent(RE_Event &event);
+    // The input-event rows of the dispatcher; each takes only the events of
+    // the feel's own window.
+    bool isForOwnWindow(const RE_Event &event) const;
+    void onRedrawEvent(const RE_Event &event);
+    bool takesCrossing(const RE_Event &event) const;
+    void onEnterEvent(RE_Event *event);
+    void onLeaveEvent(RE_Event *event);
+    void onRefreshEvent(const RE_Event &event);
+    void onPress(RE_Event *event);
+    void onRelease(RE_Event *event);
+    void onMotion(RE_Event *event);
+    void onWheel(RE_Event *event);
+    void onKey(RE_Event *event);
+    void onNoEvent(const RE_Event &event);
     void pressRoad(RE_Event &event);
     void releaseRoad(RE_Event &event);
     void motionRoad(RE_Event &event);
@@ -429,7 +475,7 @@ private:
 
     UI_Feel *myParent = nullptr;
     RE_Window *myWindow = nullptr;
-    uint8_t myFlags[3] = {0, 0, 0};
+    uint32_t myFlags = 0;
     bool myStretchHorizontal = false;
     bool myStretchVertical = false;
     LO_Look *myLook = nullptr;

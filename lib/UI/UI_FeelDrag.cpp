@@ -58,14 +58,26 @@ showCursor(int cursor)
 void
 UI_Feel::getDragCursors(int &accept, int &reject)
 {
-    accept = UI_FeelState::get().myDragAccept;
-    reject = UI_FeelState::get().myDragReject;
+    accept = UI_FeelState::get().getDragAccept();
+    reject = UI_FeelState::get().getDragReject();
+}
+
+UI_Feel *
+UI_Feel::getDraggedFeel()
+{
+    return UI_FeelState::get().getDragFeel();
+}
+
+const MSG_Address &
+UI_Feel::getDragData()
+{
+    return UI_FeelState::get().getDragData();
 }
 
 bool
 UI_Feel::isPickRunning()
 {
-    return UI_FeelState::get().myPickSource != nullptr;
+    return UI_FeelState::get().getPickSource() != nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -75,14 +87,10 @@ void
 UI_Feel::beginDrag(RE_Event &event, const MSG_Address &data, UI_DNDDraw *outline,
                    UI_Feel *dragFeel, int acceptCursor, int rejectCursor)
 {
-    UI_FeelState &s = UI_FeelState::get();
-    s.myDragData = data;
-    s.myOutline = outline;
-    s.myDragFeel = dragFeel;
-    s.myDragRoot = dragFeel ? nullptr : topmost(this);
-    s.myDragAccept = acceptCursor == -1 ? 23 : acceptCursor;
-    s.myDragReject = rejectCursor == -1 ? 24 : rejectCursor;
-    s.myDragSource = this;
+    UI_FeelState::get().beginDrag(this, data, outline, dragFeel,
+                                  dragFeel ? nullptr : topmost(this),
+                                  acceptCursor == -1 ? 23 : acceptCursor,
+                                  rejectCursor == -1 ? 24 : rejectCursor);
     setDragSource(true);
     setGrab(true);
     if (dragFeel)
@@ -101,11 +109,11 @@ UI_Feel::findDragTarget(RE_Event &event, RE_Event &atScreen, UI_Feel *&hit)
 {
     UI_FeelState &s = UI_FeelState::get();
     hit = nullptr;
-    UI_Feel *root = s.myDragRoot;
+    UI_Feel *root = s.getDragRoot();
     if (!root)
     {
         RE_Server *server = RE_Server::get();
-        RE_Window *excluded = s.myDragFeel ? s.myDragFeel->getOwnWindow() : nullptr;
+        RE_Window *excluded = s.getDragFeel() ? s.getDragFeel()->getOwnWindow() : nullptr;
         if (server)
             root = castFromAddress(server->getWindowUnderPointer(excluded));
         if (!root)
@@ -127,11 +135,11 @@ UI_Feel::eraseDragOutline()
 {
     UI_FeelState &s = UI_FeelState::get();
     RE_Render *r = RE_Render::get();
-    if (!s.myOutline || !r)
+    if (!s.getOutline() || !r)
         return;
     if (r->beginScreen(screenOf(this)))
     {
-        s.myOutline->eraseOutline(*r);
+        s.getOutline()->eraseOutline(*r);
         r->end();
     }
 }
@@ -149,18 +157,18 @@ UI_Feel::buttonDrag(RE_Event &event)
     if (hit)
     {
         RE_Event atScreen(moved);
-        accepting = hit->dragOver(s.myDragData, atScreen, s.myOutline);
-        int cursor = accepting ? s.myDragAccept : s.myDragReject;
-        if (accepting != s.myDropTarget)
+        accepting = hit->dragOver(s.getDragData(), atScreen, s.getOutline());
+        int cursor = accepting ? s.getDragAccept() : s.getDragReject();
+        if (accepting != s.getDropTarget())
         {
-            if (UI_Feel *old = s.myDropTarget)
+            if (UI_Feel *old = s.getDropTarget())
             {
                 RE_Event leaving(moved);
                 moveEvent(leaving, old);
-                s.myDropTarget = nullptr;
+                s.setDropTarget(nullptr);
                 old->leave(leaving);
             }
-            s.myDropTarget = accepting;
+            s.setDropTarget(accepting);
             if (accepting)
             {
                 moveEvent(moved, accepting);
@@ -174,22 +182,22 @@ UI_Feel::buttonDrag(RE_Event &event)
         }
         showCursor(cursor);
     }
-    else if (UI_Feel *old = s.myDropTarget)
+    else if (UI_Feel *old = s.getDropTarget())
     {
         moveEvent(moved, old);
-        s.myDropTarget = nullptr;
+        s.setDropTarget(nullptr);
         old->leave(moved);
     }
-    if (s.myDragFeel)
+    if (s.getDragFeel())
     {
         int x = event.getX(), y = event.getY();
         toWindow(x, y);
-        s.myDragFeel->setPosition(x + 8, y + 8);
+        s.getDragFeel()->setPosition(x + 8, y + 8);
     }
     RE_Render *r = RE_Render::get();
-    if (s.myOutline && r && r->beginScreen(screenOf(this)))
+    if (s.getOutline() && r && r->beginScreen(screenOf(this)))
     {
-        s.myOutline->drawOutline(*r, moved, accepting);
+        s.getOutline()->drawOutline(*r, moved, accepting);
         r->end();
     }
 }
@@ -198,17 +206,13 @@ void
 UI_Feel::stopDrag(const RE_Event *at, bool tellTarget)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (s.myGrab == this)
+    if (s.getGrab() == this)
         setGrab(false);
-    if (s.myDragSource == this)
-        s.myDragSource = nullptr;
+    UI_Feel *dragFeel = nullptr, *target = nullptr;
+    s.endDragSource(this, dragFeel, target);
     setDragSource(false);
     eraseDragOutline();
-    UI_Feel *dragFeel = s.myDragFeel;
-    s.myDragFeel = nullptr;
     delete dragFeel;
-    UI_Feel *target = s.myDropTarget;
-    s.myDropTarget = nullptr;
     if (!target || !tellTarget)
         return;
     if (at)
@@ -227,12 +231,8 @@ UI_Feel::stopDrag(const RE_Event *at, bool tellTarget)
 void
 UI_Feel::resetDrag()
 {
-    UI_FeelState &s = UI_FeelState::get();
     showCursor(-1);
-    s.myOutline = nullptr;
-    s.myDragRoot = nullptr;
-    s.myDragAccept = -1;
-    s.myDragReject = -1;
+    UI_FeelState::get().resetDrag();
 }
 
 void
@@ -248,9 +248,9 @@ UI_Feel::buttonRelease(RE_Event &event)
         cancelDrag(event);
         return;
     }
-    UI_DNDDraw *outline = s.myOutline;
+    UI_DNDDraw *outline = s.getOutline();
     stopDrag(&moved, true);
-    MSG_Address data = s.myDragData;
+    MSG_Address data = s.getDragData();
     if (hit)
     {
         RE_Event atScreen(moved);
@@ -287,13 +287,9 @@ void
 UI_Feel::beginPick(RE_Event &event, const MSG_Address &data, int acceptCursor, int dragCursor,
                    int rejectCursor)
 {
-    UI_FeelState &s = UI_FeelState::get();
-    s.myPickSource = this;
-    s.myPickData = data;
-    s.myPickAccept = acceptCursor == -1 ? 23 : acceptCursor;
-    s.myPickDrag = dragCursor == -1 ? 23 : dragCursor;
-    s.myPickReject = rejectCursor == -1 ? 24 : rejectCursor;
-    s.myPickButton = event.getType();
+    UI_FeelState::get().beginPick(this, data, acceptCursor == -1 ? 23 : acceptCursor,
+                                  dragCursor == -1 ? 23 : dragCursor,
+                                  rejectCursor == -1 ? 24 : rejectCursor, event.getType());
     pickMotion(event);
 }
 
@@ -303,30 +299,29 @@ UI_Feel::pickMotion(RE_Event &event)
     UI_FeelState &s = UI_FeelState::get();
     RE_Event atScreen(event);
     toScreen(this, atScreen);
-    showCursor(pickAccepts(s.myPickData, atScreen) ? s.myPickAccept : s.myPickReject);
+    showCursor(pickAccepts(s.getPickData(), atScreen) ? s.getPickAccept() : s.getPickReject());
 }
 
 bool
 UI_Feel::pickPress(RE_Event &event)
 {
     UI_FeelState &s = UI_FeelState::get();
-    UI_Feel *source = s.myPickSource;
+    UI_Feel *source = s.getPickSource();
     if (!source)
         return false;
     RE_Event atScreen(event);
     toScreen(this, atScreen);
-    MSG_Address data = s.myPickData;
-    UI_Feel *target = event.getType() == s.myPickButton ? pickAccepts(data, atScreen) : nullptr;
+    MSG_Address data = s.getPickData();
+    UI_Feel *target = event.getType() == s.getPickButton() ? pickAccepts(data, atScreen) : nullptr;
     if (target)
     {
         target->pickNotify(data, 3, atScreen);
-        if (UI_Feel *still = s.myPickSource)
+        if (UI_Feel *still = s.getPickSource())
             still->npPicked(data, 3);
-        showCursor(s.myPickDrag);
+        showCursor(s.getPickDrag());
         return true;
     }
-    s.myPickSource = nullptr;
-    s.myPickButton = RE_Event::NONE;
+    s.endPick();
     source->npCanceled(data);
     showCursor(-1);
     return false;
@@ -338,13 +333,13 @@ UI_Feel::pickDrag(RE_Event &event)
     UI_FeelState &s = UI_FeelState::get();
     RE_Event atScreen(event);
     toScreen(this, atScreen);
-    MSG_Address data = s.myPickData;
+    MSG_Address data = s.getPickData();
     if (UI_Feel *target = pickAccepts(data, atScreen))
     {
         target->pickNotify(data, 2, atScreen);
-        if (UI_Feel *source = s.myPickSource)
+        if (UI_Feel *source = s.getPickSource())
             source->npPicked(data, 2);
-        showCursor(s.myPickDrag);
+        showCursor(s.getPickDrag());
     }
     else
         showCursor(-1);
@@ -357,11 +352,10 @@ UI_Feel::pickRelease(RE_Event &event)
     showCursor(-1);
     RE_Event atScreen(event);
     toScreen(this, atScreen);
-    MSG_Address data = s.myPickData;
-    UI_Feel *source = s.myPickSource;
+    MSG_Address data = s.getPickData();
+    UI_Feel *source = s.getPickSource();
     UI_Feel *target = pickAccepts(data, atScreen);
-    s.myPickSource = nullptr;
-    s.myPickButton = RE_Event::NONE;
+    s.endPick();
     if (!source)
         return;
     // The notified feel may delete the source.

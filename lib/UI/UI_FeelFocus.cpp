@@ -19,7 +19,7 @@ UI_Feel::setGrab(bool on)
     RE_Server *server = RE_Server::get();
     if (on)
     {
-        s.myGrab = this;
+        s.setGrab(this);
         if (server)
             server->grabPointer(getWindow());
         grabStarted();
@@ -27,7 +27,7 @@ UI_Feel::setGrab(bool on)
     else
     {
         grabEnded();
-        s.myGrab = nullptr;
+        s.setGrab(nullptr);
         if (server)
             server->grabPointer(nullptr);
     }
@@ -39,15 +39,15 @@ UI_Feel::setKeyboardLock(bool on)
     UI_FeelState &s = UI_FeelState::get();
     if (on)
     {
-        if (s.myLock)
-            s.myLock->keyboardLockLost();
-        s.myLock = this;
+        if (s.getLock())
+            s.getLock()->keyboardLockLost();
+        s.setLock(this);
         keyboardLockGained();
     }
     else
     {
         keyboardLockLost();
-        s.myLock = nullptr;
+        s.setLock(nullptr);
     }
 }
 
@@ -55,14 +55,14 @@ void
 UI_Feel::setFocus(bool on)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (UI_Feel *old = s.myFocus)
+    if (UI_Feel *old = s.getFocus())
     {
-        s.myFocus = nullptr;
+        s.setFocus(nullptr);
         old->focusOut();
     }
     if (on)
     {
-        s.myFocus = this;
+        s.setFocus(this);
         focusIn();
     }
 }
@@ -75,13 +75,12 @@ UI_Feel::setModal(bool on)
     {
         if (UI_Feel *current = getModalFeel())
             current->setModal(false);
-        if (UI_Feel *focus = s.myFocus)
+        if (UI_Feel *focus = s.getFocus())
         {
-            s.myFocus = nullptr;
+            s.setFocus(nullptr);
             focus->focusOut();
         }
-        s.myModal.push_back(this);
-        s.myModalEndPending = false;
+        s.pushModal(this);
         modalStarted();
         return;
     }
@@ -93,9 +92,9 @@ UI_Feel::setModal(bool on)
         server->processEvents();
     if (castFromAddress(self) != this)
         return;
-    if (s.myModalEndPending)
+    if (s.isModalEndPending())
         return;
-    s.myModalEndPending = true;
+    s.setModalEndPending(true);
     auto *notice = new UI_Event(this, this, nullptr, nullptr, UI_Event::END_KEYBOARD_LOCK,
                                 UI_NO_REASON);
     getInterface().postMessage(notice, getAddress());
@@ -104,37 +103,37 @@ UI_Feel::setModal(bool on)
 UI_Feel *
 UI_Feel::getGrabFeel()
 {
-    return UI_FeelState::get().myGrab;
+    return UI_FeelState::get().getGrab();
 }
 
 UI_Feel *
 UI_Feel::getKeyboardLockFeel()
 {
-    return UI_FeelState::get().myLock;
+    return UI_FeelState::get().getLock();
 }
 
 UI_Feel *
 UI_Feel::getFocusFeel()
 {
-    return UI_FeelState::get().myFocus;
+    return UI_FeelState::get().getFocus();
 }
 
 UI_Feel *
 UI_Feel::getModalFeel()
 {
-    return UI_FeelState::get().myModal.empty() ? nullptr : UI_FeelState::get().myModal.front();
+    return UI_FeelState::get().getModal();
 }
 
 int
 UI_Feel::getCurrentButton()
 {
-    return UI_FeelState::get().myButton;
+    return UI_FeelState::get().getButton();
 }
 
 void
 UI_Feel::setCurrentButton(int type)
 {
-    UI_FeelState::get().myButton = type;
+    UI_FeelState::get().setButton(type);
 }
 
 // ---------------------------------------------------------------------------
@@ -188,17 +187,17 @@ void
 UI_Feel::close()
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (s.myArmed == this)
+    if (s.getArmed() == this)
         disarmHelpTag();
     if (!isOpen())
         return;
-    if (s.myGrab == this)
+    if (s.getGrab() == this)
         setGrab(false);
     if (getModalFeel() == this)
         setModal(false);
-    if (s.myFocus == this)
+    if (s.getFocus() == this)
         setFocus(false);
-    setFlag(0, 0x40, false);
+    setFlag(Flag::OPEN, false);
     if (isLocated())
     {
         RE_Event leaving(getAddress(), RE_Event::LEAVE, myWindow, 0, -1, -1, -1, -1);

@@ -67,25 +67,25 @@ UI_Feel::setHelpTag(const char *key)
 void
 UI_Feel::setHelpTextValue(UI_Value *value)
 {
-    UI_FeelState::get().myHelpTextValue = value;
+    UI_FeelState::get().setHelpTextValue(value);
 }
 
 UI_Value *
 UI_Feel::getHelpTextValue()
 {
-    return UI_FeelState::get().myHelpTextValue;
+    return UI_FeelState::get().getHelpTextValue();
 }
 
 const UI_Feel *
 UI_Feel::getArmedHelpFeel()
 {
-    return UI_FeelState::get().myArmed;
+    return UI_FeelState::get().getArmed();
 }
 
 bool
 UI_Feel::isHelpTimerRunning()
 {
-    return UI_FeelState::get().myHelpTimer != 0;
+    return UI_FeelState::get().getHelpTimer() != 0;
 }
 
 void
@@ -93,19 +93,19 @@ UI_Feel::armHelpTag()
 {
     UI_FeelState &s = UI_FeelState::get();
     cancelHelpTag();
-    s.myArmed = nullptr;
+    s.setArmed(nullptr);
     if (helpTagsEnabled())
         for (UI_Feel *f = this; f; f = f->myParent)
             if (f->getHelpTag() && *f->getHelpTag())
             {
-                s.myArmed = f;
+                s.setArmed(f);
                 break;
             }
-    s.myHelpTextFeel = nullptr;
+    s.setHelpTextFeel(nullptr);
     for (UI_Feel *f = this; f; f = f->myParent)
         if (f->getHelpText())
         {
-            s.myHelpTextFeel = f;
+            s.setHelpTextFeel(f);
             break;
         }
 }
@@ -113,14 +113,14 @@ UI_Feel::armHelpTag()
 void
 UI_Feel::showHelpText()
 {
-    UI_Feel *feel = UI_FeelState::get().myHelpTextFeel;
+    UI_Feel *feel = UI_FeelState::get().getHelpTextFeel();
     setHelpTextShown(feel ? feel->getHelpText() : "");
 }
 
 void
 UI_Feel::setHelpTextShown(const char *text)
 {
-    UI_Value *value = UI_FeelState::get().myHelpTextValue;
+    UI_Value *value = UI_FeelState::get().getHelpTextValue();
     if (!value)
         return;
     const char *current = value->getString();
@@ -134,51 +134,55 @@ void
 UI_Feel::restartHelpTag(RE_Event *event)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (!event || !s.myArmed || event->isButtonDown() || !helpTagsEnabled())
+    if (!event || !s.getArmed() || event->isButtonDown() || !helpTagsEnabled())
         return;
     int x = event->getX(), y = event->getY();
     toWindow(x, y);
-    s.myHelpX = x;
-    s.myHelpY = y;
+    s.setHelpPosition(x, y);
     MSG_Timer *timer = MSG_Timer::get();
     if (!timer)
         return;
-    if (s.myHelpTimer)
-        timer->removeTimer(s.myHelpTimer);
+    if (s.getHelpTimer())
+    {
+        int id = s.getHelpTimer();
+        timer->removeTimer(id);
+        s.setHelpTimer(id);
+    }
     float seconds = 1.0f;
     if (UI_Settings *settings = UI_Settings::get())
         seconds = settings->getHelpTagStartTimeout();
     OS_Time when;
     when.setToNow();
     when.addSeconds(seconds);
-    s.myHelpTimer = timer->addTimer(s.myArmed->getAddress(), when);
+    s.setHelpTimer(timer->addTimer(s.getArmed()->getAddress(), when));
 }
 
 void
 UI_Feel::showHelpTag()
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (!theHelpWindowMaker || s.myHelpWindow)
+    if (!theHelpWindowMaker || s.getHelpWindow())
         return;
-    s.myHelpWindow = theHelpWindowMaker(getHelpTag(), s.myHelpX, s.myHelpY, getScreen());
-    if (s.myHelpWindow)
-        s.myHelpWindow->open();
+    s.setHelpWindow(theHelpWindowMaker(getHelpTag(), s.getHelpX(), s.getHelpY(), getScreen()));
+    if (s.getHelpWindow())
+        s.getHelpWindow()->open();
 }
 
 void
 UI_Feel::cancelHelpTag()
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (UI_Feel *window = s.myHelpWindow)
+    if (UI_Feel *window = s.getHelpWindow())
     {
-        s.myHelpWindow = nullptr;
+        s.setHelpWindow(nullptr);
         delete window;
     }
-    if (s.myHelpTimer)
+    if (s.getHelpTimer())
     {
+        int id = s.getHelpTimer();
         if (MSG_Timer *timer = MSG_Timer::get())
-            timer->removeTimer(s.myHelpTimer);
-        s.myHelpTimer = 0;
+            timer->removeTimer(id);
+        s.setHelpTimer(0);
     }
 }
 
@@ -186,7 +190,7 @@ void
 UI_Feel::disarmHelpTag()
 {
     cancelHelpTag();
-    UI_FeelState::get().myArmed = nullptr;
+    UI_FeelState::get().setArmed(nullptr);
 }
 
 void

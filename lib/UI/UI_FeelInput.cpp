@@ -52,6 +52,27 @@ const MSG_Handlers<UI_Feel> UI_Feel::theHandlers = {
                                                        UI_Event::VALUE_CHANGE,
                                                        UI_Event::END_KEYBOARD_LOCK),
         MSG_Handlers<UI_Feel>::on<&UI_Feel::onTimer>(MSG_TimerNotify::getTable(), 0),
+        // The input events of the feel's own window, one row per kind. The
+        // window's own events (close, geometry, map) are the windows' part.
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onRedrawEvent>(RE_Event::getTable(),
+                                                           RE_Event::REDRAW),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onEnterEvent>(RE_Event::getTable(),
+                                                          RE_Event::ENTER),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onLeaveEvent>(RE_Event::getTable(),
+                                                          RE_Event::LEAVE),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onRefreshEvent>(RE_Event::getTable(),
+                                                            RE_Event::REFRESH),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onPress>(RE_Event::getTable(), RE_Event::LEFT_PRESS,
+                                                     RE_Event::RIGHT_PRESS),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onRelease>(RE_Event::getTable(),
+                                                       RE_Event::LEFT_RELEASE,
+                                                       RE_Event::RIGHT_RELEASE),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onMotion>(RE_Event::getTable(), RE_Event::MOTION),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onWheel>(RE_Event::getTable(), RE_Event::WHEEL_DOWN,
+                                                     RE_Event::WHEEL_UP),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onKey>(RE_Event::getTable(), RE_Event::KEY_PRESS,
+                                                   RE_Event::KEY_RELEASE),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onNoEvent>(RE_Event::getTable(), RE_Event::NONE),
     },
     &UI_Feel::onOtherMessage};
 
@@ -72,7 +93,7 @@ UI_Feel::handleMessage(MSG_Message *msg)
 bool
 UI_Feel::isPassedUp(const MSG_Message *msg)
 {
-    return msg && !dynamic_cast<const RE_Event *>(msg) &&
+    return msg && msg->getSubTypeTable() != &RE_Event::getTable() &&
            msg->getSubTypeTable() != &UI_Event::getTable() &&
            msg->getSubTypeTable() != &MSG_TimerNotify::getTable();
 }
@@ -137,9 +158,8 @@ UI_Feel::onUIEvent(UI_Event *event)
     }
     case UI_Event::END_KEYBOARD_LOCK:
     {
-        auto &q = UI_FeelState::get().myModal;
-        q.erase(std::remove(q.begin(), q.end(), this), q.end());
-        UI_FeelState::get().myModalEndPending = false;
+        UI_FeelState::get().removeModal(this);
+        UI_FeelState::get().setModalEndPending(false);
         break;
     }
     default: return false;
@@ -151,10 +171,10 @@ bool
 UI_Feel::onTimer(const MSG_TimerNotify &notice)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (!s.myHelpTimer || notice.getId() != s.myHelpTimer)
+    if (!s.getHelpTimer() || notice.getId() != s.getHelpTimer())
         return false;
-    s.myHelpTimer = 0;
-    if (s.myArmed == this)
+    s.setHelpTimer(0);
+    if (s.getArmed() == this)
         showHelpTag();
     return true;
 }
@@ -162,75 +182,112 @@ UI_Feel::onTimer(const MSG_TimerNotify &notice)
 MSG_Message *
 UI_Feel::onOtherMessage(MSG_Message *msg)
 {
-    if (auto *event = dynamic_cast<RE_Event *>(msg))
-    {
-        handleDeviceEvent(*event);
-        return nullptr;
-    }
     // The object's own notices stay here; other requests go up.
     if (!isPassedUp(msg))
         return nullptr;
     return passToParent(msg);
 }
 
-void
-UI_Feel::handleDeviceEvent(RE_Event &event)
+// ---------------------------------------------------------------------------
+// Input events: each kind reaches the feel whose own window it is for.
+
+bool
+UI_Feel::isForOwnWindow(const RE_Event &event) const
 {
-    if (event.getWindow() != myWindow)
+    return event.getWindow() == myWindow;
+}
+
+void
+UI_Feel::onRedrawEvent(const RE_Event &event)
+{
+    if (!isForOwnWindow(event))
         return;
-    UI_FeelState &s = UI_FeelState::get();
-    switch (event.getType())
+    if (isOpen() && myWindow)
     {
-    case RE_Event::REDRAW:
-        if (isOpen() && myWindow)
-        {
-            redraw(true, false);
-            if (myWindow)
-                myWindow->clearDamage();
-        }
-        break;
-    case RE_Event::ENTER:
-    case RE_Event::LEAVE:
-        if (!isEnabled())
-            break;
-        if (s.myHelpWindow && s.myGrab == this && s.myLock == this)
-            break;
-        if (event.getType() == RE_Event::ENTER)
-            enter(event);
-        else
-            leave(event);
-        break;
-    case RE_Event::REFRESH:
-        if (isOpen())
-            refresh(2);
-        break;
-    case RE_Event::LEFT_PRESS:
-    case RE_Event::MIDDLE_PRESS:
-    case RE_Event::RIGHT_PRESS: pressRoad(event); break;
-    case RE_Event::LEFT_RELEASE:
-    case RE_Event::MIDDLE_RELEASE:
-    case RE_Event::RIGHT_RELEASE: releaseRoad(event); break;
-    case RE_Event::MOTION: motionRoad(event); break;
-    case RE_Event::WHEEL_DOWN:
-    case RE_Event::WHEEL_UP:
-        if (myParent)
-        {
-            RE_Event copy(event);
-            copy.setWindow(myParent->myWindow);
-            delete myParent->handleMessage(&copy);
-        }
-        break;
-    case RE_Event::KEY_PRESS:
-    case RE_Event::KEY_RELEASE: keyRoad(event); break;
-    case RE_Event::NONE: OSnotReached(theModulePath, __LINE__, "Bad Device Event Received!!!");
-    default: break;
+        redraw(true, false);
+        if (myWindow)
+            myWindow->clearDamage();
     }
+}
+
+bool
+UI_Feel::takesCrossing(const RE_Event &event) const
+{
+    if (!isForOwnWindow(event) || !isEnabled())
+        return false;
+    // The help tag's window comes and goes under a feel that holds both the
+    // grab and the lock: its crossings are none of the feel's.
+    const UI_FeelState &s = UI_FeelState::get();
+    return !(s.getHelpWindow() && s.getGrab() == this && s.getLock() == this);
+}
+
+void
+UI_Feel::onEnterEvent(RE_Event *event)
+{
+    if (takesCrossing(*event))
+        enter(*event);
+}
+
+void
+UI_Feel::onLeaveEvent(RE_Event *event)
+{
+    if (takesCrossing(*event))
+        leave(*event);
+}
+
+void
+UI_Feel::onRefreshEvent(const RE_Event &event)
+{
+    if (isForOwnWindow(event) && isOpen())
+        refresh(2);
+}
+
+void
+UI_Feel::onPress(RE_Event *event)
+{
+    if (isForOwnWindow(*event))
+        pressRoad(*event);
+}
+
+void
+UI_Feel::onRelease(RE_Event *event)
+{
+    if (isForOwnWindow(*event))
+        releaseRoad(*event);
+}
+
+void
+UI_Feel::onMotion(RE_Event *event)
+{
+    if (isForOwnWindow(*event))
+        motionRoad(*event);
+}
+
+void
+UI_Feel::onWheel(RE_Event *event)
+{
+    if (isForOwnWindow(*event))
+        wheel(*event);
+}
+
+void
+UI_Feel::onKey(RE_Event *event)
+{
+    if (isForOwnWindow(*event))
+        keyRoad(*event);
+}
+
+void
+UI_Feel::onNoEvent(const RE_Event &event)
+{
+    if (isForOwnWindow(event))
+        OSnotReached(theModulePath, __LINE__, "Bad Device Event Received!!!");
 }
 
 void
 UI_Feel::forwardToLock(RE_Event &event)
 {
-    UI_Feel *lock = UI_FeelState::get().myLock;
+    UI_Feel *lock = UI_FeelState::get().getLock();
     RE_Event copy(event);
     int x = event.getX(), y = event.getY();
     toWindow(x, y);
@@ -245,18 +302,18 @@ void
 UI_Feel::pressRoad(RE_Event &event)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (s.myPickSource && pickPress(event))
+    if (s.getPickSource() && pickPress(event))
         return;
-    if (s.myFocus != this)
+    if (s.getFocus() != this)
         setFocus(false);
-    if (!s.myGrab && s.myLock && s.myLock != this)
+    if (!s.getGrab() && s.getLock() && s.getLock() != this)
     {
         forwardToLock(event);
         return;
     }
-    if (!isEnabled() || s.myButton != RE_Event::NONE)
+    if (!isEnabled() || s.getButton() != RE_Event::NONE)
         return;
-    s.myButton = event.getType();
+    s.setButton(event.getType());
     switch (event.getType())
     {
     case RE_Event::LEFT_PRESS: leftPress(event); break;
@@ -269,19 +326,19 @@ void
 UI_Feel::releaseRoad(RE_Event &event)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (s.myPickSource)
+    if (s.getPickSource())
     {
         pickRelease(event);
-        s.myButton = RE_Event::NONE;
+        s.setButton(RE_Event::NONE);
         return;
     }
-    if (!s.myGrab && s.myLock && s.myLock != this)
+    if (!s.getGrab() && s.getLock() && s.getLock() != this)
     {
         forwardToLock(event);
         return;
     }
     int press = event.getType() - (RE_Event::LEFT_RELEASE - RE_Event::LEFT_PRESS);
-    if (s.myButton != press)
+    if (s.getButton() != press)
         return;
     if (isDragSource())
         buttonRelease(event);
@@ -292,14 +349,14 @@ UI_Feel::releaseRoad(RE_Event &event)
         case RE_Event::MIDDLE_RELEASE: middleRelease(event); break;
         default: rightRelease(event); break;
         }
-    UI_FeelState::get().myButton = RE_Event::NONE;
+    UI_FeelState::get().setButton(RE_Event::NONE);
 }
 
 void
 UI_Feel::motionRoad(RE_Event &event)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (s.myPickSource)
+    if (s.getPickSource())
     {
         if (event.isButtonDown())
             pickDrag(event);
@@ -309,12 +366,12 @@ UI_Feel::motionRoad(RE_Event &event)
             mouseMove(event);
         return;
     }
-    if (!s.myGrab && s.myLock && s.myLock != this)
+    if (!s.getGrab() && s.getLock() && s.getLock() != this)
     {
         forwardToLock(event);
         return;
     }
-    if (s.myGrab == this || s.myLock == this)
+    if (s.getGrab() == this || s.getLock() == this)
     {
         int detail = 0;
         UI_Feel *hit = findFeel(event, detail);
@@ -327,11 +384,11 @@ UI_Feel::motionRoad(RE_Event &event)
     {
         if (isDragSource())
             buttonDrag(event);
-        else if (s.myButton == RE_Event::LEFT_PRESS)
+        else if (s.getButton() == RE_Event::LEFT_PRESS)
             leftDrag(event);
-        else if (s.myButton == RE_Event::MIDDLE_PRESS)
+        else if (s.getButton() == RE_Event::MIDDLE_PRESS)
             middleDrag(event);
-        else if (s.myButton == RE_Event::RIGHT_PRESS)
+        else if (s.getButton() == RE_Event::RIGHT_PRESS)
             rightDrag(event);
     }
     else if (isEnabled())
@@ -344,9 +401,9 @@ UI_Feel::keyRoad(RE_Event &event)
     UI_FeelState &s = UI_FeelState::get();
     UI_Feel *target = getModalFeel();
     if (!target)
-        target = s.myFocus;
+        target = s.getFocus();
     if (!target)
-        target = s.myLock;
+        target = s.getLock();
     if (!target)
         target = this;
     if (target->isEnabled() && target->handleKey(&event))
@@ -373,11 +430,11 @@ void
 UI_Feel::mouseMove(RE_Event &event)
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (s.myHelpWindow)
+    if (s.getHelpWindow())
     {
         int x = event.getX(), y = event.getY();
         toWindow(x, y);
-        if (x != s.myHelpX || y != s.myHelpY)
+        if (x != s.getHelpX() || y != s.getHelpY())
             cancelHelpTag();
     }
     restartHelpTag(&event);
@@ -422,7 +479,7 @@ UI_Feel::leftRelease(RE_Event &event)
     setSelected(false);
     if (isOpen() && isPressSensitive())
         refresh(2);
-    if (UI_FeelState::get().myGrab == this)
+    if (UI_FeelState::get().getGrab() == this)
         setGrab(false);
     restartHelpTag(&event);
 }
@@ -440,6 +497,16 @@ UI_Feel::middlePress(RE_Event &event)
     copy.setX(x);
     copy.setY(y);
     myParent->middlePress(copy);
+}
+
+void
+UI_Feel::wheel(RE_Event &event)
+{
+    if (!myParent)
+        return;
+    RE_Event copy(event);
+    copy.setWindow(myParent->myWindow);
+    delete myParent->handleMessage(&copy);
 }
 
 void
@@ -464,7 +531,7 @@ bool
 UI_Feel::handleKey(RE_Event *event)
 {
     cancelHelpTag();
-    if (UI_FeelState::get().myFocus == this || UI_FeelState::get().isModal(this))
+    if (UI_FeelState::get().getFocus() == this || UI_FeelState::get().isModal(this))
         return false;
     if (!myParent)
         return false;
@@ -486,57 +553,41 @@ void
 UI_Feel::releaseInputState()
 {
     UI_FeelState &s = UI_FeelState::get();
-    if (s.myLock == this)
+    if (s.getLock() == this)
         setKeyboardLock(false);
-    s.myModal.erase(std::remove(s.myModal.begin(), s.myModal.end(), this), s.myModal.end());
-    if (s.myFocus == this)
+    s.removeModal(this);
+    if (s.getFocus() == this)
         setFocus(false);
     // Beyond what the feel must give up: nothing of the shared state may
     // name it once it is gone, so the next event cannot reach freed memory.
-    if (s.myGrab == this)
+    if (s.getGrab() == this)
     {
-        s.myGrab = nullptr;
+        s.setGrab(nullptr);
         if (RE_Server *server = RE_Server::get())
             server->grabPointer(nullptr);
     }
-    if (s.myArmed == this || s.myHelpTextFeel == this)
+    if (s.getArmed() == this)
+        cancelHelpTag();
+    if (s.getHelpTextFeel() == this)
     {
-        if (s.myArmed == this)
-            cancelHelpTag();
-        if (s.myArmed == this)
-            s.myArmed = nullptr;
-        if (s.myHelpTextFeel == this)
+        // The status display shows this feel's help text (a deleted node's
+        // description): it goes with the feel.
+        s.setHelpTextFeel(nullptr);
+        UI_Value *shown = s.getHelpTextValue();
+        const char *text = shown ? shown->getString() : nullptr;
+        if (text && *text)
         {
-            // The status display shows this feel's help text (a deleted
-            // node's description): it goes with the feel.
-            s.myHelpTextFeel = nullptr;
-            UI_Value *shown = s.myHelpTextValue;
-            const char *text = shown ? shown->getString() : nullptr;
-            if (text && *text)
-            {
-                shown->setString("");
-                shown->changed(nullptr, UI_VALUE_CHANGED);
-            }
+            shown->setString("");
+            shown->changed(nullptr, UI_VALUE_CHANGED);
         }
     }
-    if (s.myHelpWindow == this)
-        s.myHelpWindow = nullptr;
-    if (s.myDragSource == this)
+    if (s.getDragSource() == this)
     {
         stopDrag(nullptr, false);
         resetDrag();
     }
-    if (s.myDropTarget == this)
-        s.myDropTarget = nullptr;
-    if (s.myDragFeel == this)
-        s.myDragFeel = nullptr;
-    if (s.myDragRoot == this)
-        s.myDragRoot = nullptr;
-    if (s.myPickSource == this)
-    {
-        s.myPickSource = nullptr;
-        s.myPickButton = RE_Event::NONE;
+    if (s.getPickSource() == this)
         if (RE_Server *server = RE_Server::get())
             server->setCursorOverride(-1);
-    }
+    s.forget(this);
 }

@@ -100,21 +100,30 @@ UI_MenuBar::dropGrab()
         setGrab(false);
 }
 
+// The grab filter: while the bar holds the grab it tracks the pointer and
+// key events before anything else sees them; its window's own (exposure,
+// geometry) stay the container's.
+const MSG_Handlers<UI_MenuBar> UI_MenuBar::theHandlers = {
+    MSG_Handlers<UI_MenuBar>::on<&UI_MenuBar::onGrabbedInput>(RE_Event::getTable(),
+                                                             RE_Event::ENTER, RE_Event::LEAVE),
+    MSG_Handlers<UI_MenuBar>::on<&UI_MenuBar::onGrabbedInput>(
+        RE_Event::getTable(), RE_Event::LEFT_PRESS, RE_Event::KEY_RELEASE),
+    MSG_Handlers<UI_MenuBar>::on<&UI_MenuBar::onGrabbedInput>(RE_Event::getTable(),
+                                                             RE_Event::NONE),
+};
+
 MSG_Message *
 UI_MenuBar::handleMessage(MSG_Message *msg)
 {
-    // Device events carry no sub-type table: the bar tracks the pointer
-    // and key events while it holds the grab, before anything else sees
-    // them; its window's own (exposure, geometry) stay the container's.
-    if (auto *event = dynamic_cast<RE_Event *>(msg); event && getGrabFeel() == this)
-    {
-        int type = event->getType();
-        if ((type >= RE_Event::ENTER && type <= RE_Event::LEAVE)
-            || (type >= RE_Event::LEFT_PRESS && type <= RE_Event::KEY_RELEASE)
-            || type == RE_Event::NONE)
-            return track(*event);
-    }
-    return UI_Container::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return UI_Container::handleMessage(msg); });
+}
+
+MSG_Message *
+UI_MenuBar::onGrabbedInput(RE_Event *event)
+{
+    if (getGrabFeel() != this)
+        return UI_Container::handleMessage(event);
+    return track(*event);
 }
 
 RE_Event

@@ -41,6 +41,10 @@ public:
     UI_Feel *getActiveButton() const { return myActive; }
 
 private:
+    // The grab filter's row: tracks the event while the bar holds the grab,
+    // else the container has it.
+    MSG_Message *onGrabbedInput(RE_Event *event);
+    static const MSG_Handlers<UI_MenuBar> theHandlers;
     MSG_Message *track(RE_Event &event);
     // A copy of the event of the type in the feel's coordinates.
     RE_Event eventFor(UI_Feel *feel, const RE_Event &event, int type);

@@ -48,6 +48,21 @@ const MSG_Handlers<UI_MenuStrip> UI_MenuStrip::theHandlers = {
         MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onAction>(UI_Action::getTable(),
                                                                UI_Action::DELETE,
                                                                UI_Action::TOGGLE_EXPAND_ALL),
+        // The grab filter of an open strip.
+        MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onOpenIgnored>(
+            RE_Event::getTable(), RE_Event::ENTER, RE_Event::LEAVE),
+        MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onOpenButton>(RE_Event::getTable(),
+                                                                   RE_Event::LEFT_PRESS),
+        MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onOpenIgnored>(RE_Event::getTable(),
+                                                                     RE_Event::MIDDLE_PRESS),
+        MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onOpenButton>(
+            RE_Event::getTable(), RE_Event::RIGHT_PRESS, RE_Event::LEFT_RELEASE),
+        MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onOpenIgnored>(
+            RE_Event::getTable(), RE_Event::MIDDLE_RELEASE),
+        MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onOpenButton>(RE_Event::getTable(),
+                                                                   RE_Event::RIGHT_RELEASE),
+        MSG_Handlers<UI_MenuStrip>::on<&UI_MenuStrip::onOpenMotion>(RE_Event::getTable(),
+                                                                   RE_Event::MOTION),
     },
     &UI_MenuStrip::onOtherMessage};
 
@@ -122,24 +137,6 @@ UI_MenuStrip::onOtherMessage(MSG_Message *msg)
 MSG_Message *
 UI_MenuStrip::handleMessage(MSG_Message *msg)
 {
-    // Device events carry no sub-type table: an open strip tracks them
-    // before anything else sees them.
-    if (auto *event = dynamic_cast<RE_Event *>(msg); event && isOpen())
-    {
-        switch (event->getType())
-        {
-        case RE_Event::ENTER:
-        case RE_Event::LEAVE:
-        case RE_Event::MIDDLE_PRESS:
-        case RE_Event::MIDDLE_RELEASE: return nullptr;
-        case RE_Event::LEFT_PRESS:
-        case RE_Event::RIGHT_PRESS:
-        case RE_Event::LEFT_RELEASE:
-        case RE_Event::RIGHT_RELEASE: return trackButton(*event);
-        case RE_Event::MOTION: return trackMotion(*event);
-        default: return UI_PopupWindow::handleMessage(msg);
-        }
-    }
     return theHandlers.handle(*this, msg, [&] { return UI_PopupWindow::handleMessage(msg); });
 }
 

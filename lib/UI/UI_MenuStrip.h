@@ -93,6 +93,13 @@ public:
 private:
     MSG_Message *onAction(UI_Action *action);
     MSG_Message *onOtherMessage(MSG_Message *msg);
+    // The grab filter of an open strip: it tracks the buttons and the
+    // motion, and swallows crossings and the middle button, before anything
+    // else sees them. A closed strip passes them on as any other message.
+    MSG_Message *onOpenIgnored(RE_Event *event);
+    MSG_Message *onOpenButton(RE_Event *event);
+    MSG_Message *onOpenMotion(RE_Event *event);
+    MSG_Message *passOnClosed(RE_Event *event);
     static const MSG_Handlers<UI_MenuStrip> theHandlers;
 
     // The feel under the event.

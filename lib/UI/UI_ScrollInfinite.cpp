@@ -49,21 +49,13 @@ UI_ScrollInfinite::~UI_ScrollInfinite()
 MSG_Message *
 UI_ScrollInfinite::handleMessage(MSG_Message *msg)
 {
-    // Device events carry no sub-type table: the wheel is taken here.
-    if (auto *event = dynamic_cast<RE_Event *>(msg))
-    {
-        if (event->getType() == RE_Event::WHEEL_DOWN)
-        {
-            scrollBy(0, 20);
-            return nullptr;
-        }
-        if (event->getType() == RE_Event::WHEEL_UP)
-        {
-            scrollBy(0, -20);
-            return nullptr;
-        }
-    }
     return theHandlers.handle(*this, msg, [&] { return UI_Container::handleMessage(msg); });
+}
+
+void
+UI_ScrollInfinite::wheel(RE_Event &event)
+{
+    scrollBy(0, event.getType() == RE_Event::WHEEL_DOWN ? 20 : -20);
 }
 
 MSG_Message *

@@ -23,6 +23,8 @@ public:
     ~UI_ScrollInfinite() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // A wheel step scrolls vertically by 20.
+    void wheel(RE_Event &event) override;
     // Clears a deleted value from every slot that holds it.
     void interestDeleted(UI_Object *deleted) override;
     // The layout arranges the children on the plane; the area keeps its

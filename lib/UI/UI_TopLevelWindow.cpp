@@ -27,6 +27,9 @@ appendIndent(UT_CharString &out, int indent)
 const MSG_Handlers<UI_TopLevelWindow> UI_TopLevelWindow::theHandlers = {
     MSG_Handlers<UI_TopLevelWindow>::on<&UI_TopLevelWindow::onClose>(UI_Action::getTable(),
                                                                      UI_Action::CLOSE),
+    // A change of the interface preferences reaches every realised window.
+    MSG_Handlers<UI_TopLevelWindow>::on<&UI_TopLevelWindow::onRefreshEvent>(
+        RE_Event::getTable(), RE_Event::REFRESH),
 };
 
 UI_TopLevelWindow::UI_TopLevelWindow(const char *title, const char *iconTitle,
@@ -51,17 +54,18 @@ UI_TopLevelWindow::~UI_TopLevelWindow()
     myCreator = nullptr;
 }
 
+bool
+UI_TopLevelWindow::onRefreshEvent(const RE_Event &event)
+{
+    if (!getOwnWindow() || event.getWindow() != getOwnWindow())
+        return false;
+    onRefresh();
+    return true;
+}
+
 MSG_Message *
 UI_TopLevelWindow::handleMessage(MSG_Message *msg)
 {
-    // A change of the interface preferences reaches every realised window.
-    if (auto *event = dynamic_cast<RE_Event *>(msg))
-        if (event->getType() == RE_Event::REFRESH && getOwnWindow()
-            && event->getWindow() == getOwnWindow())
-        {
-            onRefresh();
-            return nullptr;
-        }
     return theHandlers.handle(*this, msg, [&] { return UI_Window::handleMessage(msg); });
 }
 

@@ -57,6 +57,8 @@ public:
 private:
     bool onClose(const class UI_Action &action);
     void onRefresh();
+    // The refresh of the own window's event; false for another window's.
+    bool onRefreshEvent(const RE_Event &event);
     void setValueFromOpen(bool open);
     static const MSG_Handlers<UI_TopLevelWindow> theHandlers;
 

@@ -16,55 +16,97 @@ UI_Window::UI_Window(int screen, bool createNow, UI_Layout *layout)
 
 UI_Window::~UI_Window() = default;
 
+// The window's own events are answered before anything else sees them,
+// while it is open; the others, and those of other windows, go on to the
+// container.
+const MSG_Handlers<UI_Window> UI_Window::theHandlers = {
+    MSG_Handlers<UI_Window>::on<&UI_Window::onCloseRequest>(RE_Event::getTable(),
+                                                           RE_Event::QUIT, RE_Event::CLOSE),
+    MSG_Handlers<UI_Window>::on<&UI_Window::onMoveEvent>(RE_Event::getTable(), RE_Event::MOVE),
+    MSG_Handlers<UI_Window>::on<&UI_Window::onConfigureEvent>(RE_Event::getTable(),
+                                                             RE_Event::CONFIGURE),
+    MSG_Handlers<UI_Window>::on<&UI_Window::onUnmap>(RE_Event::getTable(), RE_Event::UNMAP),
+    MSG_Handlers<UI_Window>::on<&UI_Window::onMap>(RE_Event::getTable(), RE_Event::MAP),
+    MSG_Handlers<UI_Window>::on<&UI_Window::onBadEvent>(RE_Event::getTable(), RE_Event::NONE),
+};
+
 MSG_Message *
 UI_Window::handleMessage(MSG_Message *msg)
 {
-    // Device events carry no sub-type table; the window's own are answered
-    // before anything else sees them.
-    if (auto *event = dynamic_cast<RE_Event *>(msg))
-        if (handleOwnEvent(*event))
-            return nullptr;
-    return UI_Container::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return UI_Container::handleMessage(msg); });
 }
 
 bool
-UI_Window::handleOwnEvent(RE_Event &event)
+UI_Window::isOwnEvent(const RE_Event &event) const
 {
     RE_Window *window = getOwnWindow();
-    if (!window || event.getWindow() != window || !isOpen())
+    return window && event.getWindow() == window && isOpen();
+}
+
+bool
+UI_Window::onCloseRequest(RE_Event *event)
+{
+    if (!isOwnEvent(*event))
         return false;
-    switch (event.getType())
-    {
-    case RE_Event::QUIT:
-    case RE_Event::CLOSE:
-        requestClose(&event);
-        return true;
-    case RE_Event::MOVE:
-    case RE_Event::CONFIGURE:
-    {
-        // The window system's geometry becomes the requested one; the
-        // window is not moved back (its geometry is already that).
-        int oldWidth = getRequestedWidth(), oldHeight = getRequestedHeight();
-        int x, y, width, height;
-        window->getGeometry(x, y, width, height);
-        // Only a new size needs a new arrangement; a move keeps the layout
-        // as it is.
-        setGeometry(x, y, width, height);
-        if ((width != oldWidth || height != oldHeight) && event.getType() == RE_Event::CONFIGURE)
-            layout();
-        return true;
-    }
-    case RE_Event::UNMAP:
-        cancelHelpTag();
-        return true;
-    case RE_Event::MAP:
-        return true;
-    case RE_Event::NONE:
-        OS_NOT_REACHED("Bad Device Event Received!!!");
-        return true;
-    default:
+    requestClose(event);
+    return true;
+}
+
+bool
+UI_Window::onMoveEvent(const RE_Event &event)
+{
+    if (!isOwnEvent(event))
         return false;
-    }
+    // A move keeps the layout as it is.
+    takeSystemGeometry();
+    return true;
+}
+
+bool
+UI_Window::onConfigureEvent(const RE_Event &event)
+{
+    if (!isOwnEvent(event))
+        return false;
+    // Only a new size needs a new arrangement.
+    if (takeSystemGeometry())
+        layout();
+    return true;
+}
+
+bool
+UI_Window::takeSystemGeometry()
+{
+    // The window system's geometry becomes the requested one; the window is
+    // not moved back (its geometry is already that).
+    int oldWidth = getRequestedWidth(), oldHeight = getRequestedHeight();
+    int x, y, width, height;
+    getOwnWindow()->getGeometry(x, y, width, height);
+    setGeometry(x, y, width, height);
+    return width != oldWidth || height != oldHeight;
+}
+
+bool
+UI_Window::onUnmap(const RE_Event &event)
+{
+    if (!isOwnEvent(event))
+        return false;
+    cancelHelpTag();
+    return true;
+}
+
+bool
+UI_Window::onMap(const RE_Event &event)
+{
+    return isOwnEvent(event);
+}
+
+bool
+UI_Window::onBadEvent(const RE_Event &event)
+{
+    if (!isOwnEvent(event))
+        return false;
+    OS_NOT_REACHED("Bad Device Event Received!!!");
+    return true;
 }
 
 void

@@ -56,9 +56,22 @@ protected:
     int getStoredScreen() const { return myScreen; }
     // The screen the next RE window is made on.
     void setStoredScreen(int screen) { myScreen = screen; }
-    // The device-event road of the window's own RE window; false when the
-    // event is not one the window answers itself.
-    bool handleOwnEvent(RE_Event &event);
+    // Whether the event is of the window's own RE window while it is open.
+    bool isOwnEvent(const RE_Event &event) const;
+
+private:
+    // The rows of the window's own events; false lets an event that is not
+    // the window's own go on.
+    bool onCloseRequest(RE_Event *event);
+    bool onMoveEvent(const RE_Event &event);
+    bool onConfigureEvent(const RE_Event &event);
+    // The window system's geometry as the requested one; true when the size
+    // changed.
+    bool takeSystemGeometry();
+    bool onUnmap(const RE_Event &event);
+    bool onMap(const RE_Event &event);
+    bool onBadEvent(const RE_Event &event);
+    static const MSG_Handlers<UI_Window> theHandlers;
 
 private:
     struct CursorEntry

@@ -27,7 +27,6 @@
 #include "TL_Timeline.h"
 #include "TL_TimelineLook.h"
 #include "TL_WorkArea.h"
-#include "UI_FeelState.h"
 #include "UI_Value.h"
 
 #include <memory>
@@ -230,10 +229,10 @@ TEST_F(TLDragAndDrop, BeyondTenTimesTheSensitivityAndBack)
     ASSERT_TRUE(canvas->isDragSource()) << "one pixel more is a drag-and-drop";
     EXPECT_FALSE(state->isDragActive());
     EXPECT_EQ(canvas->getDragMode(), TL_Timeline::DRAG_STRIPS);
-    auto *window = dynamic_cast<TL_DragStripWindow *>(UI_FeelState::get().myDragFeel);
+    auto *window = dynamic_cast<TL_DragStripWindow *>(UI_Feel::getDraggedFeel());
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(window->getText(), "a");
-    EXPECT_EQ(UI_FeelState::get().myDragData, a->getAddress());
+    EXPECT_EQ(UI_Feel::getDragData(), a->getAddress());
 
     // Released outside: no timing is sent.
     RE_Event release = event(RE_Event::LEFT_RELEASE, 100 + P, -200);

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# scripts/check-handlers.sh on the source tree and on small trees of its own:
+# a handleMessage that tells messages apart by hand fails in any folder of
+# lib/ and gbin/; with the whole-family switch (option or environment), a
+# table row whose range holds every code of its family fails, while a range
+# of some codes and a row for the codes left after another row pass.
+# Usage: test_check_handlers.sh CHECKER SOURCE_TREE
+set -uo pipefail
+checker=$1
+source_tree=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# tree NAME: an empty tree (no modules, so no layers to break).
+tree() {
+  local dir=$work/$1
+  mkdir -p "$dir/lib" "$dir/gbin"
+  : >"$dir/lib/CMakeLists.txt"
+  echo "$dir"
+}
+
+# expect NAME STATUS TEXT [ARGS/ENV...]: the checker's status on the tree,
+# and a line of its output (empty: no output on standard output). The
+# words after TEXT go before the checker as VAR=value or after it as
+# options.
+expect() {
+  local name=$1 want=$2 line=$3 out status
+  shift 3
+  local envs=() opts=()
+  for a in "$@"; do
+    if [[ $a == *=* ]]; then envs+=("$a"); else opts+=("$a"); fi
+  done
+  out=$(env "${envs[@]}" "$checker" "${opts[@]}" "$work/$name" 2>/dev/null)
+  status=$?
+  [ "$status" = "$want" ] || fail "$name $*: status $status, wanted $want ($out)"
+  if [ -z "$line" ]; then
+    [ -z "$out" ] || fail "$name $*: unexpected output: $out"
+  elif ! grep -qxF -- "$line" <<<"$out"; then
+    fail "$name $*: no line \"$line\" in: $out"
+  fi
+}
+
+"$checker" "$source_tree" || fail "the source tree has a handler that dispatches by hand"
+
+# A family of four codes whose table has three entries (the last code is
+# the one of a message never given a kind).
+family() {
+  mkdir -p "$1/lib/AA"
+  cat >"$1/lib/AA/AA_Notify.h" <<'H'
+class AA_Notify
+{
+public:
+    enum Type
+    {
+        FIRST = 0,
+        SECOND, // the next value
+        LAST = 2,
+        UNKNOWN = 3
+    };
+};
+H
+  cat >"$1/lib/AA/AA_Notify.cpp" <<'C'
+const MSG_SubTypeTable::Entry theTypes[] = {
+    {"first", AA_Notify::FIRST, make},
+    {"second", AA_Notify::SECOND, make},
+    {"last", AA_Notify::LAST, make},
+};
+C
+}
+
+# The table call is clean; the same body by hand fails, in a module and in
+# a program alike.
+d=$(tree bodies)
+mkdir -p "$d/lib/UI" "$d/gbin/tool"
+cat >"$d/lib/UI/UI_Clean.cpp" <<'C'
+MSG_Message *
+UI_Clean::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return UI_Feel::handleMessage(msg); });
+}
+C
+expect bodies 0 ""
+cat >"$d/lib/UI/UI_ByHand.cpp" <<'C'
+MSG_Message *
+UI_ByHand::handleMessage(MSG_Message *msg)
+{
+    if (auto *event = dynamic_cast<RE_Event *>(msg))
+        return take(*event);
+    return UI_Feel::handleMessage(msg);
+}
+C
+cat >"$d/gbin/tool/TOOL_Status.cpp" <<'C'
+MSG_Message *
+TOOL_Status::handleMessage(MSG_Message *msg)
+{
+    if (msg->getSubTypeTable() == &AA_Notify::getTable())
+        done();
+    return nullptr;
+}
+C
+expect bodies 1 "lib/UI/UI_ByHand.cpp:4:     if (auto *event = dynamic_cast<RE_Event *>(msg))"
+expect bodies 1 "gbin/tool/TOOL_Status.cpp:4:     if (msg->getSubTypeTable() == &AA_Notify::getTable())"
+
+# A member that tests the code again fails in the node layer's folders.
+d=$(tree members)
+mkdir -p "$d/lib/OP"
+cat >"$d/lib/OP/OP_Thing.cpp" <<'C'
+void
+OP_Thing::onChange(const OP_Notify &notice)
+{
+    if (notice.getType() == OP_Notify::CHANGED)
+        redo();
+}
+C
+expect members 1 "lib/OP/OP_Thing.cpp:4:     if (notice.getType() == OP_Notify::CHANGED)"
+
+# Rows: the whole family on one row fails only with the switch; a row for
+# some codes, one for a single code, and one for the codes another row left
+# pass either way.
+d=$(tree rows)
+family "$d"
+mkdir -p "$d/lib/BB"
+cat >"$d/lib/BB/BB_Some.cpp" <<'C'
+const MSG_Handlers<BB_Some> BB_Some::theHandlers = {
+    MSG_Handlers<BB_Some>::on<&BB_Some::onFirst>(AA_Notify::getTable(), AA_Notify::FIRST),
+    MSG_Handlers<BB_Some>::on<&BB_Some::onRest>(AA_Notify::getTable(), AA_Notify::FIRST,
+                                                AA_Notify::UNKNOWN),
+};
+const MSG_Handlers<BB_Other> BB_Other::theHandlers = {
+    MSG_Handlers<BB_Other>::on<&BB_Other::onTwo>(AA_Notify::getTable(), AA_Notify::FIRST,
+                                                 AA_Notify::SECOND),
+};
+C
+expect rows 0 "" --whole-family
+cat >"$d/lib/BB/BB_All.cpp" <<'C'
+const MSG_Handlers<BB_All> BB_All::theHandlers = {
+    MSG_Handlers<BB_All>::onThenBase<&BB_All::onNotify>(
+        AA_Notify::getTable(), AA_Notify::FIRST, AA_Notify::LAST),
+};
+C
+expect rows 0 ""
+expect rows 1 "lib/BB/BB_All.cpp:2:     MSG_Handlers<BB_All>::onThenBase<&BB_All::onNotify>(" --whole-family
+expect rows 1 "lib/BB/BB_All.cpp:2:     MSG_Handlers<BB_All>::onThenBase<&BB_All::onNotify>(" VONK_CHECK_WHOLE_FAMILY=1
+
+exit "$failed"
