@@ -21,6 +21,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -309,6 +310,41 @@ TEST_F(REIcon, PixmapsAndMasksOnEveryScreen)
     EXPECT_EQ(readBack(dpy(), empty->getHalfMask(0), 3, 2), zeros);
 }
 
+
+// Icons from bytes cost the server nothing until drawn: registering one
+// sends no request, the pixmaps of a screen are made when first asked for
+// (from a copy of the bytes, so the caller's buffer may be gone by then),
+// and each screen's are made once.
+TEST_F(REIcon, PixmapsMadeOnFirstRequestFromACopy)
+{
+    RE_Server *server = RE_Server::get();
+    ASSERT_GE(server->getNumXScreens(), 2) << "the test server has two screens";
+    const TEST_Icon sample = sampleIcon();
+    std::vector<unsigned char> bytes = sample.rgb;
+    XSync(dpy(), False);
+    const unsigned long before = XNextRequest(dpy());
+    ASSERT_TRUE(RE_BaseIcon::registerIcon("lazy", theMagenta, bytes.data(), 5, 3));
+    EXPECT_EQ(XNextRequest(dpy()), before) << "registering sent requests";
+    std::fill(bytes.begin(), bytes.end(), 0);
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    RE_Icon *icon = RE_BaseIcon::findCachedIcon("lazy", theMagenta);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getWidth(), 5);
+    EXPECT_EQ(icon->getHeight(), 3);
+    // The second screen first; the mask alone makes all three.
+    const Pixmap mask = icon->getMask(1);
+    ASSERT_NE(mask, 0u);
+    EXPECT_EQ(wrongPixels(dpy(), icon, 1, sample), 0);
+    EXPECT_EQ(icon->getMask(1), mask);
+    XSync(dpy(), False);
+    const unsigned long made = XNextRequest(dpy());
+    EXPECT_EQ(icon->getHalfMask(1), icon->getHalfMask(1));
+    EXPECT_EQ(XNextRequest(dpy()), made) << "made twice";
+    EXPECT_EQ(wrongPixels(dpy(), icon, 0, sample), 0);
+    EXPECT_EQ(icon->getPixmap(server->getNumXScreens()), 0u);
+}
 TEST_F(REIcon, DrawIconFullHalfAndPick)
 {
     const int W = 40, H = 30;

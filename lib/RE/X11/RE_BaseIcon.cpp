@@ -10,6 +10,7 @@
 #include "RE_XLib.h"
 #include "UT_CharString.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -247,6 +248,7 @@ RE_BaseIcon::pick(const std::vector<Pixmap> &list, int screen) const
     }
     if (screen < 0 || screen >= int(list.size()))
         return 0;
+    makeFromBytes(screen);
     return list[size_t(screen)];
 }
 
@@ -269,12 +271,14 @@ RE_BaseIcon::getHalfMask(int screen) const
 }
 
 void
-RE_BaseIcon::reserveScreen(int screen)
+RE_BaseIcon::reserveScreen(int screen) const
 {
     size_t n = size_t(screen) + 1;
     for (std::vector<Pixmap> *list : { &myPixmaps, &myMasks, &myHalfMasks })
         if (list->size() < n)
             list->resize(n, 0);
+    if (myTried.size() < n)
+        myTried.resize(n, false);
 }
 
 bool
@@ -299,7 +303,8 @@ RE_BaseIcon::loadFile(const char *path, const UT_Color &key)
             OSprintf("Couldn't create temp space for pixmap");
             return false;
         }
-        std::unique_ptr<RE_BaseDisplayImg> image(RE_BaseDisplayImg::create(width, height, screen));
+        std::unique_ptr<RE_BaseDisplayImg> image(
+            RE_BaseDisplayImg::createUnshared(width, height, screen));
         if (!image)
         {
             OSprintf("Couldn't alloc image data\n");
@@ -310,6 +315,9 @@ RE_BaseIcon::loadFile(const char *path, const UT_Color &key)
             OSprintf("Couldn't read icon image\n");
             return false;
         }
+        myWidth = image->getWidth();
+        myHeight = image->getHeight();
+        myTried[size_t(screen)] = true;
         if (!makePixmaps(screen, temp.getWindow(), image.get(), key))
             return false;
     }
@@ -320,45 +328,67 @@ bool
 RE_BaseIcon::loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key)
 {
     RE_Server *server = RE_Server::get();
-    if (!server || !server->getDisplay() || !rgb || width <= 0 || height <= 0)
+    // The masks are drawn with 16-bit point coordinates.
+    if (!server || !server->getDisplay() || !rgb || width <= 0 || height <= 0 ||
+        width > SHRT_MAX || height > SHRT_MAX)
         return false;
-    for (int screen = 0; screen < server->getNumXScreens(); ++screen)
-    {
-        reserveScreen(screen);
-        TempWindow temp(*server, screen);
-        if (!temp.getWindow())
-            return false;
-        std::unique_ptr<RE_BaseDisplayImg> image(RE_BaseDisplayImg::create(width, height, screen));
-        if (!image)
-            return false;
-        const int r = image->getRedOffset(), g = image->getGreenOffset(),
-                  b = image->getBlueOffset();
-        const int bpp = image->getBytesPerPixel();
-        const unsigned char *src = rgb;
-        for (int y = 0; y < height; ++y)
-        {
-            unsigned char *dst = image->getPixel(0, y);
-            for (int x = 0; x < width; ++x, src += 3, dst += bpp)
-            {
-                dst[r] = src[0];
-                dst[g] = src[1];
-                dst[b] = src[2];
-            }
-        }
-        if (!makePixmaps(screen, temp.getWindow(), image.get(), key))
-            return false;
-    }
+    myBytes.assign(rgb, rgb + size_t(width) * size_t(height) * 3);
+    myKey = key;
+    myWidth = width;
+    myHeight = height;
+    reserveScreen(server->getNumXScreens() - 1);
     return true;
+}
+
+void
+RE_BaseIcon::makeFromBytes(int screen) const
+{
+    const size_t s = size_t(screen);
+    if (myBytes.empty() || s >= myTried.size() || myTried[s])
+        return;
+    myTried[s] = true;
+    RE_Server *server = RE_Server::get();
+    if (!server || !server->getDisplay())
+        return;
+    TempWindow temp(*server, screen);
+    if (!temp.getWindow())
+        return;
+    std::unique_ptr<RE_BaseDisplayImg> image(
+        RE_BaseDisplayImg::createUnshared(myWidth, myHeight, screen));
+    if (!image)
+        return;
+    const int r = image->getRedOffset(), g = image->getGreenOffset(), b = image->getBlueOffset();
+    const int bpp = image->getBytesPerPixel();
+    const unsigned char *src = myBytes.data();
+    for (int y = 0; y < myHeight; ++y)
+    {
+        unsigned char *dst = image->getPixel(0, y);
+        for (int x = 0; x < myWidth; ++x, src += 3, dst += bpp)
+        {
+            dst[r] = src[0];
+            dst[g] = src[1];
+            dst[b] = src[2];
+        }
+    }
+    if (!makePixmaps(screen, temp.getWindow(), image.get(), myKey))
+    {
+        // None of a screen or all three: drawIcon draws nothing then.
+        Display *dpy = server->getDisplay();
+        for (std::vector<Pixmap> *list : { &myPixmaps, &myMasks, &myHalfMasks })
+        {
+            if ((*list)[s])
+                XFreePixmap(dpy, (*list)[s]);
+            (*list)[s] = 0;
+        }
+    }
 }
 
 bool
 RE_BaseIcon::makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image,
-                         const UT_Color &key)
+                         const UT_Color &key) const
 {
     RE_Server *server = RE_Server::get();
     Display *dpy = server->getDisplay();
-    myWidth = image->getWidth();
-    myHeight = image->getHeight();
     const unsigned w = unsigned(myWidth), h = unsigned(myHeight);
     const size_t s = size_t(screen);
     const unsigned depth = unsigned(server->getDepth(screen));
