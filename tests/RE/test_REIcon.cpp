@@ -344,6 +344,16 @@ TEST_F(REIcon, PixmapsMadeOnFirstRequestFromACopy)
     EXPECT_EQ(XNextRequest(dpy()), made) << "made twice";
     EXPECT_EQ(wrongPixels(dpy(), icon, 0, sample), 0);
     EXPECT_EQ(icon->getPixmap(server->getNumXScreens()), 0u);
+
+    // Static bytes (compiled-in tables) are read in place, not copied.
+    static TEST_Icon table = sampleIcon();
+    const TEST_Icon original = table;
+    std::fill(table.rgb.begin(), table.rgb.end(), 0);
+    ASSERT_TRUE(RE_BaseIcon::registerIcon("in place", theMagenta, table.rgb.data(), 5, 3, true));
+    table.rgb = original.rgb;
+    RE_Icon *inPlace = RE_BaseIcon::findCachedIcon("in place", theMagenta);
+    ASSERT_NE(inPlace, nullptr);
+    EXPECT_EQ(wrongPixels(dpy(), inPlace, 0, original), 0);
 }
 TEST_F(REIcon, DrawIconFullHalfAndPick)
 {

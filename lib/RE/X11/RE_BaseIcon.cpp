@@ -200,7 +200,7 @@ RE_BaseIcon::findCachedIcon(const char *name, const UT_Color &key)
 
 bool
 RE_BaseIcon::registerIcon(const char *name, const UT_Color &key, const void *rgb, int width,
-                          int height)
+                          int height, bool isStatic)
 {
     if (!name || !*name || !theCache || findCached(name, key))
         return true;
@@ -210,7 +210,7 @@ RE_BaseIcon::registerIcon(const char *name, const UT_Color &key, const void *rgb
         size_t(width) > SIZE_MAX / 3 / size_t(height))
         return true;
     RE_Icon *icon = new RE_Icon;
-    if (icon->loadBytes(static_cast<const unsigned char *>(rgb), width, height, key))
+    if (icon->loadBytes(static_cast<const unsigned char *>(rgb), width, height, key, isStatic))
         theCache->push_back(RE_IconCacheEntry{ UT_CharString(name), key, icon });
     else
         delete icon;
@@ -325,14 +325,24 @@ RE_BaseIcon::loadFile(const char *path, const UT_Color &key)
 }
 
 bool
-RE_BaseIcon::loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key)
+RE_BaseIcon::loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key,
+                       bool isStatic)
 {
     RE_Server *server = RE_Server::get();
     // The masks are drawn with 16-bit point coordinates.
     if (!server || !server->getDisplay() || !rgb || width <= 0 || height <= 0 ||
         width > SHRT_MAX || height > SHRT_MAX)
         return false;
-    myBytes.assign(rgb, rgb + size_t(width) * size_t(height) * 3);
+    if (isStatic)
+    {
+        myCopy.clear();
+        myBytes = rgb;
+    }
+    else
+    {
+        myCopy.assign(rgb, rgb + size_t(width) * size_t(height) * 3);
+        myBytes = myCopy.data();
+    }
     myKey = key;
     myWidth = width;
     myHeight = height;
@@ -344,7 +354,7 @@ void
 RE_BaseIcon::makeFromBytes(int screen) const
 {
     const size_t s = size_t(screen);
-    if (myBytes.empty() || s >= myTried.size() || myTried[s])
+    if (!myBytes || s >= myTried.size() || myTried[s])
         return;
     myTried[s] = true;
     RE_Server *server = RE_Server::get();
@@ -359,7 +369,7 @@ RE_BaseIcon::makeFromBytes(int screen) const
         return;
     const int r = image->getRedOffset(), g = image->getGreenOffset(), b = image->getBlueOffset();
     const int bpp = image->getBytesPerPixel();
-    const unsigned char *src = myBytes.data();
+    const unsigned char *src = myBytes;
     for (int y = 0; y < myHeight; ++y)
     {
         unsigned char *dst = image->getPixel(0, y);

@@ -53,9 +53,11 @@ public:
     // Makes and caches an icon from width x height RGB triplets (rows from
     // the top) unless that pair is cached already. True in every case; an
     // icon that cannot be made (bad size, no data, no server) is dropped
-    // silently and the name stays unregistered.
+    // silently and the name stays unregistered. The icon keeps a copy of
+    // the bytes unless they are static (they stay unchanged until the
+    // program ends, as compiled-in tables do): then it reads them in place.
     static bool registerIcon(const char *name, const UT_Color &key, const void *rgb, int width,
-                             int height);
+                             int height, bool isStatic = false);
     // The plug-ins' hook: registerIcon.
     static void registerIconData(const char *name, const UT_Color &key, const void *rgb,
                                  int width, int height);
@@ -82,9 +84,11 @@ public:
     // Loads the icon for every X screen; the first failing screen ends the
     // load with failure.
     bool loadFile(const char *path, const UT_Color &key);
-    // Keeps width x height RGB triplets (rows from the top) for the pixmaps
-    // made on request; false without a server or with a bad size.
-    bool loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key);
+    // Keeps width x height RGB triplets (rows from the top), or only their
+    // address when they are static, for the pixmaps made on request; false
+    // without a server or with a bad size.
+    bool loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key,
+                   bool isStatic = false);
 
 private:
     // Makes the pixmap, mask and half mask of a screen from a display image
@@ -103,9 +107,10 @@ private:
     mutable std::vector<RE_XID> myHalfMasks;
     // Per screen: whether making its pixmaps from the bytes was tried.
     mutable std::vector<bool> myTried;
-    // The RGB triplets and key colour of an icon from bytes; empty for an
-    // icon from a file.
-    std::vector<unsigned char> myBytes;
+    // The RGB triplets and key colour of an icon from bytes (null for an
+    // icon from a file): static ones or myCopy's.
+    const unsigned char *myBytes = nullptr;
+    std::vector<unsigned char> myCopy;
     UT_Color myKey;
     int myWidth = 0;
     int myHeight = 0;
