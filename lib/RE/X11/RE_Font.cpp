@@ -10,8 +10,33 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char *const RE_Font::theDefaultName = "-*-helvetica-medium-r-normal-*-12-*-*-*-*-*-*-*";
+
+namespace {
+// XLoadQueryFont of the name. Xlib answers a name ending in "-*-*" (any
+// registry and encoding) with the font of the locale's character set when
+// there is one, and reads its locale database to know that set the first
+// time: several milliseconds of the start, before the first font. The
+// program runs in the C locale, whose set is ISO 8859-1, so that font is
+// asked for first; Xlib's own look-up follows only when there is none.
+XFontStruct *
+loadFont(Display *display, const char *name)
+{
+    static const char theAny[] = "-*-*";
+    static const char theLatin1[] = "-iso8859-1";
+    const size_t length = std::strlen(name), tail = sizeof(theAny) - 1;
+    if (length > tail && std::strcmp(name + length - tail, theAny) == 0)
+    {
+        std::string latin1(name, length - tail);
+        latin1 += theLatin1;
+        if (XFontStruct *font = XLoadQueryFont(display, latin1.c_str()))
+            return font;
+    }
+    return XLoadQueryFont(display, name);
+}
+} // namespace
 
 RE_Font::RE_Font(const char *name)
     : myName(name ? name : theDefaultName)
@@ -20,12 +45,12 @@ RE_Font::RE_Font(const char *name)
     Display *display = server ? server->getDisplay() : nullptr;
     if (!display)
         return;
-    myFont = RE_handle(XLoadQueryFont(display, myName.buffer()));
+    myFont = RE_handle(loadFont(display, myName.buffer()));
     if (!myFont)
     {
         OSprintf("Unable to load font '%s'\n", myName.buffer());
         myName = theDefaultName;
-        myFont = RE_handle(XLoadQueryFont(display, theDefaultName));
+        myFont = RE_handle(loadFont(display, theDefaultName));
     }
 }
 
