@@ -345,6 +345,16 @@ TEST_F(REIcon, PixmapsMadeOnFirstRequestFromACopy)
     EXPECT_EQ(wrongPixels(dpy(), icon, 0, sample), 0);
     EXPECT_EQ(icon->getPixmap(server->getNumXScreens()), 0u);
 
+    // Masks of rows longer than a byte: every third pixel the key colour.
+    TEST_Icon wide{ 19, 2, {} };
+    for (int i = 0; i < 19 * 2; ++i)
+        wide.rgb.insert(wide.rgb.end(), { static_cast<unsigned char>(i % 3 ? i * 6 : 255),
+                                          0, static_cast<unsigned char>(i % 3 ? 7 : 255) });
+    ASSERT_TRUE(RE_BaseIcon::registerIcon("wide", theMagenta, wide.rgb.data(), 19, 2));
+    RE_Icon *wideIcon = RE_BaseIcon::findCachedIcon("wide", theMagenta);
+    ASSERT_NE(wideIcon, nullptr);
+    EXPECT_EQ(wrongPixels(dpy(), wideIcon, 0, wide), 0);
+
     // Static bytes (compiled-in tables) are read in place, not copied.
     static TEST_Icon table = sampleIcon();
     const TEST_Icon original = table;

@@ -430,7 +430,11 @@ RE_BaseIcon::makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image
     const int ro = image->getRedOffset(), go = image->getGreenOffset(),
               bo = image->getBlueOffset();
 
-    std::vector<XPoint> full, half;
+    // Depth-1 pixels, 1 opaque and 0 transparent, as bitmaps (rows padded
+    // to bytes, least significant bit first): one bit a pixel is sent where
+    // a point each would take four bytes.
+    const size_t stride = (size_t(myWidth) + 7) / 8;
+    std::vector<char> full(stride * size_t(myHeight), 0), half(full.size(), 0);
     for (int y = 0; y < myHeight; ++y)
     {
         const unsigned char *p = image->getPixel(0, y);
@@ -438,29 +442,31 @@ RE_BaseIcon::makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image
         {
             if (p[ro] == keyBytes[0] && p[go] == keyBytes[1] && p[bo] == keyBytes[2])
                 continue;
-            XPoint point;
-            point.x = short(x);
-            point.y = short(y);
-            full.push_back(point);
+            const size_t at = size_t(y) * stride + size_t(x) / 8;
+            const char bit = char(1 << (x % 8));
+            full[at] = char(full[at] | bit);
             // The checkerboard, counted from the bottom-left corner.
             if ((x + myHeight - 1 - y) % 2 == 0)
-                half.push_back(point);
+                half[at] = char(half[at] | bit);
         }
     }
-
-    // Depth-1 pixels: 0 is transparent, 1 opaque.
     for (int i = 1; i < 3; ++i)
     {
         Pixmap mask = *slots[i];
-        const std::vector<XPoint> &points = i == 1 ? full : half;
-        values.foreground = 0;
-        GC maskGC = XCreateGC(dpy, mask, GCForeground, &values);
-        XFillRectangle(dpy, mask, maskGC, 0, 0, w + 1, h + 1);
-        XSetForeground(dpy, maskGC, 1);
-        if (!points.empty())
-            XDrawPoints(dpy, mask, maskGC, const_cast<XPoint *>(points.data()),
-                        int(points.size()), CoordModeOrigin);
+        XImage *bits = XCreateImage(dpy, DefaultVisual(dpy, screen), 1, XYBitmap, 0,
+                                    i == 1 ? full.data() : half.data(), w, h, 8, int(stride));
+        if (!bits)
+            return false;
+        bits->byte_order = LSBFirst;
+        bits->bitmap_bit_order = LSBFirst;
+        values.foreground = 1;
+        values.background = 0;
+        GC maskGC = XCreateGC(dpy, mask, GCForeground | GCBackground, &values);
+        XPutImage(dpy, mask, maskGC, bits, 0, 0, 0, 0, w, h);
         XFreeGC(dpy, maskGC);
+        // The rows belong to the vectors.
+        bits->data = nullptr;
+        XDestroyImage(bits);
     }
     return true;
 }
