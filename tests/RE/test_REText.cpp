@@ -85,8 +85,9 @@ fullName(Display *d, XFontStruct *fs)
 } // namespace
 
 // A font is the one Xlib's own look-up of the name picks in the program's
-// (C) locale, names of any registry and encoding included, and a name the
-// server lacks still falls back to the default font.
+// (C) locale, names of any registry and encoding included, opened when
+// first used, and a name the server lacks still falls back to the default
+// font.
 TEST_F(REText, FontsAreXlibsChoiceForTheName)
 {
     Display *d = dpy();
@@ -107,6 +108,22 @@ TEST_F(REText, FontsAreXlibsChoiceForTheName)
         EXPECT_EQ(got, fullName(d, expected));
         EXPECT_EQ(RE_xlib(font.getFontStruct())->ascent, expected->ascent);
         XFreeFont(d, expected);
+    }
+    // Opened when first used: the name is only looked up before (one
+    // list request for each form of it).
+    {
+        XSync(d, False);
+        const unsigned long before = XNextRequest(d);
+        RE_Font scaled("-*-helvetica-medium-r-normal-*-7-*-*-*-*-*-*-*");
+        EXPECT_LE(XNextRequest(d) - before, 2ul);
+        const unsigned long listed = XNextRequest(d);
+        EXPECT_GT(scaled.getHeight(), 1);
+        EXPECT_GT(XNextRequest(d), listed);
+        const unsigned long opened = XNextRequest(d);
+        EXPECT_NE(scaled.getFontId(), 0u);
+        EXPECT_EQ(scaled.getStringWidth("Node"),
+                  XTextWidth(RE_xlib(scaled.getFontStruct()), "Node", 4));
+        EXPECT_EQ(XNextRequest(d), opened);
     }
     testing::internal::CaptureStdout();
     RE_Font missing("-*-nosuchfamily-medium-r-normal-*-12-*-*-*-*-*-*-*");
