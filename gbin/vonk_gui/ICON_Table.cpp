@@ -12,7 +12,9 @@ ICON_Table::registerRows(const ICON_TableRow *rows)
     {
         // The registry answers true even for an icon it drops: whether it
         // kept this one shows in its cache.
-        RE_BaseIcon::registerIcon(row->name, UT_MAGENTA, row->data, row->width, row->height);
+        // The tables are compiled in: the icons read them in place.
+        RE_BaseIcon::registerIcon(row->name, UT_MAGENTA, row->data, row->width, row->height,
+                                  true);
         if (!RE_BaseIcon::findCachedIcon(row->name, UT_MAGENTA))
         {
             OSprintf("WARNING: Unable to register the built-in icon '%s'\n", row->name);

@@ -282,6 +282,70 @@ TEST_F(REDisplayImg, RefusedAttachFallsBackToPlainMemory)
     EXPECT_TRUE(ownSegments().empty());
 }
 
+
+namespace {
+int
+shiftOf(unsigned long mask)
+{
+    int s = 0;
+    while (mask && !(mask & 1))
+    {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+} // namespace
+
+// An unshared image is heap memory even where the server offers shared
+// memory: no segment, no attach (a round trip), the server keeps its
+// extension, and a put of it still shows its pixels.
+TEST_F(REDisplayImg, UnsharedImageTakesNoSegment)
+{
+    const char *display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(startOn(display));
+    ASSERT_TRUE(RE_Server::get()->hasSharedMemory());
+    static int attaches;
+    attaches = 0;
+    RE_BaseDisplayImg::setAttachHook([](Display *, int) -> bool {
+        ++attaches;
+        return true;
+    });
+    std::unique_ptr<RE_BaseDisplayImg> image(RE_BaseDisplayImg::createUnshared(6, 4, -1));
+    RE_BaseDisplayImg::setAttachHook(nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->isShared());
+    EXPECT_EQ(image->getShmId(), -1);
+    EXPECT_EQ(attaches, 0);
+    EXPECT_TRUE(ownSegments().empty());
+    EXPECT_TRUE(RE_Server::get()->hasSharedMemory());
+
+    unsigned char *p = image->getPixel(2, 1);
+    ASSERT_NE(p, nullptr);
+    p[image->getRedOffset()] = 200;
+    p[image->getGreenOffset()] = 100;
+    p[image->getBlueOffset()] = 50;
+    Display *d = RE_Server::get()->getDisplay();
+    const int screen = DefaultScreen(d);
+    Pixmap pixmap = XCreatePixmap(d, RootWindow(d, screen), 6, 4,
+                                  unsigned(RE_Server::get()->getDepth(screen)));
+    GC gc = XCreateGC(d, pixmap, 0, nullptr);
+    XPutImage(d, pixmap, gc, image->getXImage(), 0, 0, 0, 0, 6, 4);
+    XImage *back = XGetImage(d, pixmap, 0, 0, 6, 4, AllPlanes, ZPixmap);
+    ASSERT_NE(back, nullptr);
+    // The written pixel in the visual's layout, the rest black.
+    const unsigned long sent = XGetPixel(image->getXImage(), 2, 1);
+    const XImage *layout = image->getXImage();
+    EXPECT_EQ(sent & layout->red_mask, (200ul << shiftOf(layout->red_mask)) & layout->red_mask);
+    EXPECT_EQ(sent & layout->blue_mask, (50ul << shiftOf(layout->blue_mask)) & layout->blue_mask);
+    EXPECT_EQ(XGetPixel(back, 2, 1), sent);
+    EXPECT_EQ(XGetPixel(back, 0, 0), 0u);
+    EXPECT_EQ(XGetPixel(back, 5, 3), 0u);
+    XDestroyImage(back);
+    XFreeGC(d, gc);
+    XFreePixmap(d, pixmap);
+}
 // ---------------------------------------------------------------------------
 // Files
 

@@ -21,6 +21,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -309,6 +310,61 @@ TEST_F(REIcon, PixmapsAndMasksOnEveryScreen)
     EXPECT_EQ(readBack(dpy(), empty->getHalfMask(0), 3, 2), zeros);
 }
 
+
+// Icons from bytes cost the server nothing until drawn: registering one
+// sends no request, the pixmaps of a screen are made when first asked for
+// (from a copy of the bytes, so the caller's buffer may be gone by then),
+// and each screen's are made once.
+TEST_F(REIcon, PixmapsMadeOnFirstRequestFromACopy)
+{
+    RE_Server *server = RE_Server::get();
+    ASSERT_GE(server->getNumXScreens(), 2) << "the test server has two screens";
+    const TEST_Icon sample = sampleIcon();
+    std::vector<unsigned char> bytes = sample.rgb;
+    XSync(dpy(), False);
+    const unsigned long before = XNextRequest(dpy());
+    ASSERT_TRUE(RE_BaseIcon::registerIcon("lazy", theMagenta, bytes.data(), 5, 3));
+    EXPECT_EQ(XNextRequest(dpy()), before) << "registering sent requests";
+    std::fill(bytes.begin(), bytes.end(), 0);
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    RE_Icon *icon = RE_BaseIcon::findCachedIcon("lazy", theMagenta);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getWidth(), 5);
+    EXPECT_EQ(icon->getHeight(), 3);
+    // The second screen first; the mask alone makes all three.
+    const Pixmap mask = icon->getMask(1);
+    ASSERT_NE(mask, 0u);
+    EXPECT_EQ(wrongPixels(dpy(), icon, 1, sample), 0);
+    EXPECT_EQ(icon->getMask(1), mask);
+    XSync(dpy(), False);
+    const unsigned long made = XNextRequest(dpy());
+    EXPECT_EQ(icon->getHalfMask(1), icon->getHalfMask(1));
+    EXPECT_EQ(XNextRequest(dpy()), made) << "made twice";
+    EXPECT_EQ(wrongPixels(dpy(), icon, 0, sample), 0);
+    EXPECT_EQ(icon->getPixmap(server->getNumXScreens()), 0u);
+
+    // Masks of rows longer than a byte: every third pixel the key colour.
+    TEST_Icon wide{ 19, 2, {} };
+    for (int i = 0; i < 19 * 2; ++i)
+        wide.rgb.insert(wide.rgb.end(), { static_cast<unsigned char>(i % 3 ? i * 6 : 255),
+                                          0, static_cast<unsigned char>(i % 3 ? 7 : 255) });
+    ASSERT_TRUE(RE_BaseIcon::registerIcon("wide", theMagenta, wide.rgb.data(), 19, 2));
+    RE_Icon *wideIcon = RE_BaseIcon::findCachedIcon("wide", theMagenta);
+    ASSERT_NE(wideIcon, nullptr);
+    EXPECT_EQ(wrongPixels(dpy(), wideIcon, 0, wide), 0);
+
+    // Static bytes (compiled-in tables) are read in place, not copied.
+    static TEST_Icon table = sampleIcon();
+    const TEST_Icon original = table;
+    std::fill(table.rgb.begin(), table.rgb.end(), 0);
+    ASSERT_TRUE(RE_BaseIcon::registerIcon("in place", theMagenta, table.rgb.data(), 5, 3, true));
+    table.rgb = original.rgb;
+    RE_Icon *inPlace = RE_BaseIcon::findCachedIcon("in place", theMagenta);
+    ASSERT_NE(inPlace, nullptr);
+    EXPECT_EQ(wrongPixels(dpy(), inPlace, 0, original), 0);
+}
 TEST_F(REIcon, DrawIconFullHalfAndPick)
 {
     const int W = 40, H = 30;

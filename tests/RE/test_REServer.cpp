@@ -379,3 +379,78 @@ TEST_F(REWindows, GeometryParentsAndClosing)
     EXPECT_EQ(RE_Server::get()->getNumWindows(), 0);
     XSync(dpy(), False);
 }
+
+namespace {
+// XGetGeometry of an X window, relative to its parent.
+RE_Rect
+serverGeometry(Display *d, Window w)
+{
+    Window root;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border, depth;
+    XGetGeometry(d, w, &root, &x, &y, &width, &height, &border, &depth);
+    return RE_Rect{ x, y, int(width), int(height) };
+}
+} // namespace
+
+// A child window's geometry is answered from what the program last gave it,
+// without a request to the server, and always equals the server's, also
+// where the server keeps only 16 bits of a value; a child put on the root
+// (where a window manager may move it) asks the server again.
+TEST_F(REWindows, ChildGeometryKnownWithoutAskingTheServer)
+{
+    startServer();
+    TEST_Owner owner;
+    TEST_TopWindow top(owner.address(), 0, 0, 200, 150);
+    auto *child = new RE_DblBfrWindow(owner.address(), &top);
+    top.open(nullptr);
+    child->open(nullptr);
+    ASSERT_NE(child->getXWindow(), 0u);
+
+    struct Case
+    {
+        int x, y, width, height;
+    } cases[] = {
+        { 5, 6, 50, 40 }, { -20, -30, 300, 10 }, { 5, 6, 0, 0 },
+        // Beyond 16 bits: the server keeps the low bits.
+        { 40000, -40000, 70000, 20 }, { 70000, 3, 65536 + 9, 65536 + 7 },
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " +
+                     std::to_string(c.width) + "x" + std::to_string(c.height));
+        RE_Server::moveResizeWindow(child, c.x, c.y, c.width, c.height);
+        const unsigned long before = XNextRequest(dpy());
+        RE_Rect known;
+        child->getGeometry(known);
+        EXPECT_EQ(XNextRequest(dpy()), before) << "asked the server";
+        const RE_Rect actual = serverGeometry(dpy(), child->getXWindow());
+        EXPECT_EQ(known.x, actual.x);
+        EXPECT_EQ(known.y, actual.y);
+        EXPECT_EQ(known.width, actual.width);
+        EXPECT_EQ(known.height, actual.height);
+    }
+
+    // Moved by someone else while on the root: the server's answer.
+    RE_BaseWindow::setGeometry(child, RE_Rect{ 5, 6, 50, 40 });
+    child->setParent(nullptr);
+    XMoveResizeWindow(dpy(), child->getXWindow(), 11, 12, 33, 44);
+    RE_Rect r;
+    child->getGeometry(r);
+    EXPECT_EQ(r.x, 11);
+    EXPECT_EQ(r.y, 12);
+    EXPECT_EQ(r.width, 33);
+    EXPECT_EQ(r.height, 44);
+
+    // Back under a parent: at (0, 0) with its size.
+    child->setParent(&top);
+    RE_BaseWindow::move(child, 7, 8);
+    child->getGeometry(r);
+    const RE_Rect actual = serverGeometry(dpy(), child->getXWindow());
+    EXPECT_EQ(r.x, actual.x);
+    EXPECT_EQ(r.y, actual.y);
+    EXPECT_EQ(r.width, actual.width);
+    EXPECT_EQ(r.height, actual.height);
+    EXPECT_EQ(r.x, 7);
+    EXPECT_EQ(r.width, 33);
+}

@@ -10,6 +10,8 @@
 #include "RE_TestSupport.h"
 #include "UT_Color.h"
 
+#include <X11/Xatom.h>
+
 #include <cstring>
 #include <string>
 
@@ -64,6 +66,72 @@ TEST_F(REText, WidthsOfFixedAndHelvetica)
         EXPECT_EQ(font->getCharWidth('\t'), tab);
         EXPECT_EQ(font->getStringWidth("a\tb"), xWidth(font, "ab") + tab);
     }
+}
+
+namespace {
+// The full name the server gives a loaded font (its FONT property).
+std::string
+fullName(Display *d, XFontStruct *fs)
+{
+    unsigned long atom = 0;
+    if (!fs || !XGetFontProperty(fs, XA_FONT, &atom))
+        return "";
+    char *name = XGetAtomName(d, Atom(atom));
+    std::string out = name ? name : "";
+    if (name)
+        XFree(name);
+    return out;
+}
+} // namespace
+
+// A font is the one Xlib's own look-up of the name picks in the program's
+// (C) locale, names of any registry and encoding included, opened when
+// first used, and a name the server lacks still falls back to the default
+// font.
+TEST_F(REText, FontsAreXlibsChoiceForTheName)
+{
+    Display *d = dpy();
+    for (const char *name :
+         { RE_Font::theDefaultName, "-*-helvetica-bold-r-normal-*-12-*-*-*-*-*-*-*",
+           "-*-helvetica-medium-r-normal-*-8-*-*-*-*-*-*-*",
+           "-*-helvetica-medium-r-normal-*-6-*-*-*-*-*-*-*", "-*-courier-*-*-*-*-*", "fixed",
+           "-*-fixed-medium-r-normal-*-13-*-*-*-*-*-iso8859-1" })
+    {
+        SCOPED_TRACE(name);
+        RE_Font font(name);
+        ASSERT_NE(font.getFontStruct(), nullptr);
+        EXPECT_STREQ(font.getName(), name);
+        XFontStruct *expected = XLoadQueryFont(d, name);
+        ASSERT_NE(expected, nullptr);
+        const std::string got = fullName(d, RE_xlib(font.getFontStruct()));
+        EXPECT_FALSE(got.empty());
+        EXPECT_EQ(got, fullName(d, expected));
+        EXPECT_EQ(RE_xlib(font.getFontStruct())->ascent, expected->ascent);
+        XFreeFont(d, expected);
+    }
+    // Opened when first used: the name is only looked up before (one
+    // list request for each form of it).
+    {
+        XSync(d, False);
+        const unsigned long before = XNextRequest(d);
+        RE_Font scaled("-*-helvetica-medium-r-normal-*-7-*-*-*-*-*-*-*");
+        EXPECT_LE(XNextRequest(d) - before, 2ul);
+        const unsigned long listed = XNextRequest(d);
+        EXPECT_GT(scaled.getHeight(), 1);
+        EXPECT_GT(XNextRequest(d), listed);
+        const unsigned long opened = XNextRequest(d);
+        EXPECT_NE(scaled.getFontId(), 0u);
+        EXPECT_EQ(scaled.getStringWidth("Node"),
+                  XTextWidth(RE_xlib(scaled.getFontStruct()), "Node", 4));
+        EXPECT_EQ(XNextRequest(d), opened);
+    }
+    testing::internal::CaptureStdout();
+    RE_Font missing("-*-nosuchfamily-medium-r-normal-*-12-*-*-*-*-*-*-*");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed,
+              "Unable to load font '-*-nosuchfamily-medium-r-normal-*-12-*-*-*-*-*-*-*'\n");
+    EXPECT_STREQ(missing.getName(), RE_Font::theDefaultName);
+    EXPECT_NE(missing.getFontStruct(), nullptr);
 }
 
 TEST_F(REText, UnknownCharactersReportedOncePerFont)

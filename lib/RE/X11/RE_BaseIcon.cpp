@@ -10,6 +10,7 @@
 #include "RE_XLib.h"
 #include "UT_CharString.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -199,7 +200,7 @@ RE_BaseIcon::findCachedIcon(const char *name, const UT_Color &key)
 
 bool
 RE_BaseIcon::registerIcon(const char *name, const UT_Color &key, const void *rgb, int width,
-                          int height)
+                          int height, bool isStatic)
 {
     if (!name || !*name || !theCache || findCached(name, key))
         return true;
@@ -209,7 +210,7 @@ RE_BaseIcon::registerIcon(const char *name, const UT_Color &key, const void *rgb
         size_t(width) > SIZE_MAX / 3 / size_t(height))
         return true;
     RE_Icon *icon = new RE_Icon;
-    if (icon->loadBytes(static_cast<const unsigned char *>(rgb), width, height, key))
+    if (icon->loadBytes(static_cast<const unsigned char *>(rgb), width, height, key, isStatic))
         theCache->push_back(RE_IconCacheEntry{ UT_CharString(name), key, icon });
     else
         delete icon;
@@ -247,6 +248,7 @@ RE_BaseIcon::pick(const std::vector<Pixmap> &list, int screen) const
     }
     if (screen < 0 || screen >= int(list.size()))
         return 0;
+    makeFromBytes(screen);
     return list[size_t(screen)];
 }
 
@@ -269,12 +271,14 @@ RE_BaseIcon::getHalfMask(int screen) const
 }
 
 void
-RE_BaseIcon::reserveScreen(int screen)
+RE_BaseIcon::reserveScreen(int screen) const
 {
     size_t n = size_t(screen) + 1;
     for (std::vector<Pixmap> *list : { &myPixmaps, &myMasks, &myHalfMasks })
         if (list->size() < n)
             list->resize(n, 0);
+    if (myTried.size() < n)
+        myTried.resize(n, false);
 }
 
 bool
@@ -299,7 +303,8 @@ RE_BaseIcon::loadFile(const char *path, const UT_Color &key)
             OSprintf("Couldn't create temp space for pixmap");
             return false;
         }
-        std::unique_ptr<RE_BaseDisplayImg> image(RE_BaseDisplayImg::create(width, height, screen));
+        std::unique_ptr<RE_BaseDisplayImg> image(
+            RE_BaseDisplayImg::createUnshared(width, height, screen));
         if (!image)
         {
             OSprintf("Couldn't alloc image data\n");
@@ -310,6 +315,9 @@ RE_BaseIcon::loadFile(const char *path, const UT_Color &key)
             OSprintf("Couldn't read icon image\n");
             return false;
         }
+        myWidth = image->getWidth();
+        myHeight = image->getHeight();
+        myTried[size_t(screen)] = true;
         if (!makePixmaps(screen, temp.getWindow(), image.get(), key))
             return false;
     }
@@ -317,48 +325,80 @@ RE_BaseIcon::loadFile(const char *path, const UT_Color &key)
 }
 
 bool
-RE_BaseIcon::loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key)
+RE_BaseIcon::loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key,
+                       bool isStatic)
 {
     RE_Server *server = RE_Server::get();
-    if (!server || !server->getDisplay() || !rgb || width <= 0 || height <= 0)
+    // The masks are drawn with 16-bit point coordinates.
+    if (!server || !server->getDisplay() || !rgb || width <= 0 || height <= 0 ||
+        width > SHRT_MAX || height > SHRT_MAX)
         return false;
-    for (int screen = 0; screen < server->getNumXScreens(); ++screen)
+    if (isStatic)
     {
-        reserveScreen(screen);
-        TempWindow temp(*server, screen);
-        if (!temp.getWindow())
-            return false;
-        std::unique_ptr<RE_BaseDisplayImg> image(RE_BaseDisplayImg::create(width, height, screen));
-        if (!image)
-            return false;
-        const int r = image->getRedOffset(), g = image->getGreenOffset(),
-                  b = image->getBlueOffset();
-        const int bpp = image->getBytesPerPixel();
-        const unsigned char *src = rgb;
-        for (int y = 0; y < height; ++y)
-        {
-            unsigned char *dst = image->getPixel(0, y);
-            for (int x = 0; x < width; ++x, src += 3, dst += bpp)
-            {
-                dst[r] = src[0];
-                dst[g] = src[1];
-                dst[b] = src[2];
-            }
-        }
-        if (!makePixmaps(screen, temp.getWindow(), image.get(), key))
-            return false;
+        myCopy.clear();
+        myBytes = rgb;
     }
+    else
+    {
+        myCopy.assign(rgb, rgb + size_t(width) * size_t(height) * 3);
+        myBytes = myCopy.data();
+    }
+    myKey = key;
+    myWidth = width;
+    myHeight = height;
+    reserveScreen(server->getNumXScreens() - 1);
     return true;
+}
+
+void
+RE_BaseIcon::makeFromBytes(int screen) const
+{
+    const size_t s = size_t(screen);
+    if (!myBytes || s >= myTried.size() || myTried[s])
+        return;
+    myTried[s] = true;
+    RE_Server *server = RE_Server::get();
+    if (!server || !server->getDisplay())
+        return;
+    TempWindow temp(*server, screen);
+    if (!temp.getWindow())
+        return;
+    std::unique_ptr<RE_BaseDisplayImg> image(
+        RE_BaseDisplayImg::createUnshared(myWidth, myHeight, screen));
+    if (!image)
+        return;
+    const int r = image->getRedOffset(), g = image->getGreenOffset(), b = image->getBlueOffset();
+    const int bpp = image->getBytesPerPixel();
+    const unsigned char *src = myBytes;
+    for (int y = 0; y < myHeight; ++y)
+    {
+        unsigned char *dst = image->getPixel(0, y);
+        for (int x = 0; x < myWidth; ++x, src += 3, dst += bpp)
+        {
+            dst[r] = src[0];
+            dst[g] = src[1];
+            dst[b] = src[2];
+        }
+    }
+    if (!makePixmaps(screen, temp.getWindow(), image.get(), myKey))
+    {
+        // None of a screen or all three: drawIcon draws nothing then.
+        Display *dpy = server->getDisplay();
+        for (std::vector<Pixmap> *list : { &myPixmaps, &myMasks, &myHalfMasks })
+        {
+            if ((*list)[s])
+                XFreePixmap(dpy, (*list)[s]);
+            (*list)[s] = 0;
+        }
+    }
 }
 
 bool
 RE_BaseIcon::makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image,
-                         const UT_Color &key)
+                         const UT_Color &key) const
 {
     RE_Server *server = RE_Server::get();
     Display *dpy = server->getDisplay();
-    myWidth = image->getWidth();
-    myHeight = image->getHeight();
     const unsigned w = unsigned(myWidth), h = unsigned(myHeight);
     const size_t s = size_t(screen);
     const unsigned depth = unsigned(server->getDepth(screen));
@@ -390,7 +430,11 @@ RE_BaseIcon::makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image
     const int ro = image->getRedOffset(), go = image->getGreenOffset(),
               bo = image->getBlueOffset();
 
-    std::vector<XPoint> full, half;
+    // Depth-1 pixels, 1 opaque and 0 transparent, as bitmaps (rows padded
+    // to bytes, least significant bit first): one bit a pixel is sent where
+    // a point each would take four bytes.
+    const size_t stride = (size_t(myWidth) + 7) / 8;
+    std::vector<char> full(stride * size_t(myHeight), 0), half(full.size(), 0);
     for (int y = 0; y < myHeight; ++y)
     {
         const unsigned char *p = image->getPixel(0, y);
@@ -398,29 +442,31 @@ RE_BaseIcon::makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image
         {
             if (p[ro] == keyBytes[0] && p[go] == keyBytes[1] && p[bo] == keyBytes[2])
                 continue;
-            XPoint point;
-            point.x = short(x);
-            point.y = short(y);
-            full.push_back(point);
+            const size_t at = size_t(y) * stride + size_t(x) / 8;
+            const char bit = char(1 << (x % 8));
+            full[at] = char(full[at] | bit);
             // The checkerboard, counted from the bottom-left corner.
             if ((x + myHeight - 1 - y) % 2 == 0)
-                half.push_back(point);
+                half[at] = char(half[at] | bit);
         }
     }
-
-    // Depth-1 pixels: 0 is transparent, 1 opaque.
     for (int i = 1; i < 3; ++i)
     {
         Pixmap mask = *slots[i];
-        const std::vector<XPoint> &points = i == 1 ? full : half;
-        values.foreground = 0;
-        GC maskGC = XCreateGC(dpy, mask, GCForeground, &values);
-        XFillRectangle(dpy, mask, maskGC, 0, 0, w + 1, h + 1);
-        XSetForeground(dpy, maskGC, 1);
-        if (!points.empty())
-            XDrawPoints(dpy, mask, maskGC, const_cast<XPoint *>(points.data()),
-                        int(points.size()), CoordModeOrigin);
+        XImage *bits = XCreateImage(dpy, DefaultVisual(dpy, screen), 1, XYBitmap, 0,
+                                    i == 1 ? full.data() : half.data(), w, h, 8, int(stride));
+        if (!bits)
+            return false;
+        bits->byte_order = LSBFirst;
+        bits->bitmap_bit_order = LSBFirst;
+        values.foreground = 1;
+        values.background = 0;
+        GC maskGC = XCreateGC(dpy, mask, GCForeground | GCBackground, &values);
+        XPutImage(dpy, mask, maskGC, bits, 0, 0, 0, 0, w, h);
         XFreeGC(dpy, maskGC);
+        // The rows belong to the vectors.
+        bits->data = nullptr;
+        XDestroyImage(bits);
     }
     return true;
 }

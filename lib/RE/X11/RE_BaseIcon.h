@@ -18,8 +18,11 @@ class RE_Icon;
 // Icons come from RGB bytes (compiled-in tables, plug-ins) or from image
 // files "Icons/" + name on the theme search path, and live in one
 // process-wide cache keyed by (name, key colour) from start to stop; each
-// pair is loaded and converted once. Main thread only; the cache has no
-// lock.
+// pair is loaded and converted once. An icon from bytes keeps a copy of
+// them and makes the pixmaps of a screen when they are first asked for
+// (the program registers a few hundred built-in icons at its start and
+// draws few of them); an icon from a file makes them when it is loaded.
+// Main thread only; the cache has no lock.
 class RE_BaseIcon
 {
 public:
@@ -50,9 +53,11 @@ public:
     // Makes and caches an icon from width x height RGB triplets (rows from
     // the top) unless that pair is cached already. True in every case; an
     // icon that cannot be made (bad size, no data, no server) is dropped
-    // silently and the name stays unregistered.
+    // silently and the name stays unregistered. The icon keeps a copy of
+    // the bytes unless they are static (they stay unchanged until the
+    // program ends, as compiled-in tables do): then it reads them in place.
     static bool registerIcon(const char *name, const UT_Color &key, const void *rgb, int width,
-                             int height);
+                             int height, bool isStatic = false);
     // The plug-ins' hook: registerIcon.
     static void registerIconData(const char *name, const UT_Color &key, const void *rgb,
                                  int width, int height);
@@ -67,8 +72,9 @@ public:
     // The number of cached icons (0 without a cache).
     static int getNumCached();
 
-    // Of an X screen (-1 the display's default one); 0 for a screen beyond
-    // the lists.
+    // Of an X screen (-1 the display's default one), made at the first
+    // request; 0 for a screen beyond the server's or when they could not
+    // be made.
     RE_XID getPixmap(int screen) const;
     RE_XID getMask(int screen) const;
     RE_XID getHalfMask(int screen) const;
@@ -78,20 +84,34 @@ public:
     // Loads the icon for every X screen; the first failing screen ends the
     // load with failure.
     bool loadFile(const char *path, const UT_Color &key);
-    bool loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key);
+    // Keeps width x height RGB triplets (rows from the top), or only their
+    // address when they are static, for the pixmaps made on request; false
+    // without a server or with a bad size.
+    bool loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key,
+                   bool isStatic = false);
 
 private:
     // Makes the pixmap, mask and half mask of a screen from a display image
     // on the drawable.
     bool makePixmaps(int screen, RE_XID drawable, RE_BaseDisplayImg *image,
-                     const UT_Color &key);
+                     const UT_Color &key) const;
+    // Makes the pixmaps of a screen from the kept bytes, once.
+    void makeFromBytes(int screen) const;
     // Grows the three lists to hold the screen.
-    void reserveScreen(int screen);
+    void reserveScreen(int screen) const;
     RE_XID pick(const std::vector<RE_XID> &list, int screen) const;
 
-    std::vector<RE_XID> myPixmaps;
-    std::vector<RE_XID> myMasks;
-    std::vector<RE_XID> myHalfMasks;
+    // Filled on request by the const accessors.
+    mutable std::vector<RE_XID> myPixmaps;
+    mutable std::vector<RE_XID> myMasks;
+    mutable std::vector<RE_XID> myHalfMasks;
+    // Per screen: whether making its pixmaps from the bytes was tried.
+    mutable std::vector<bool> myTried;
+    // The RGB triplets and key colour of an icon from bytes (null for an
+    // icon from a file): static ones or myCopy's.
+    const unsigned char *myBytes = nullptr;
+    std::vector<unsigned char> myCopy;
+    UT_Color myKey;
     int myWidth = 0;
     int myHeight = 0;
 };

@@ -77,6 +77,14 @@ RE_BaseWindow::getGeometry(int &x, int &y, int &width, int &height) const
     Display *dpy = display();
     if (!myXWindow || !dpy)
         return;
+    if (myGeometryKnown)
+    {
+        x = myGeometry.x;
+        y = myGeometry.y;
+        width = myGeometry.width;
+        height = myGeometry.height;
+        return;
+    }
     Window root;
     int gx, gy;
     unsigned gw, gh, border, depth;
@@ -189,6 +197,8 @@ RE_BaseWindow::createXWindow()
     attributes.event_mask = theEventMask;
     XChangeWindowAttributes(dpy, w, CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
     myXWindow = w;
+    myGeometry = RE_Rect{ 0, 0, 1, 1 };
+    myGeometryKnown = true;
 }
 
 void
@@ -202,6 +212,7 @@ RE_BaseWindow::destroyXWindow()
         XDestroyWindow(dpy, myXWindow);
     }
     myXWindow = 0;
+    myGeometryKnown = false;
 }
 
 void
@@ -232,7 +243,10 @@ RE_BaseWindow::setParent(RE_Window *parent)
     if (parent)
     {
         if (parent->getXWindow())
+        {
             XReparentWindow(dpy, myXWindow, parent->getXWindow(), 0, 0);
+            myGeometry.x = myGeometry.y = 0;
+        }
     }
     else
     {
@@ -240,7 +254,26 @@ RE_BaseWindow::setParent(RE_Window *parent)
         if (screen < 0 || screen >= ScreenCount(dpy))
             screen = DefaultScreen(dpy);
         XReparentWindow(dpy, myXWindow, RootWindow(dpy, screen), 0, 0);
+        // On the root a window manager may move it.
+        myGeometryKnown = false;
     }
+}
+
+void
+RE_BaseWindow::noteGeometry(int x, int y, int width, int height)
+{
+    if (!myXWindow || !myGeometryKnown)
+        return;
+    // The server keeps the low 16 bits of each value.
+    const int w = int(static_cast<unsigned short>(width));
+    const int h = int(static_cast<unsigned short>(height));
+    if (w == 0 || h == 0)
+    {
+        // A size the server refuses: ask it the next time.
+        myGeometryKnown = false;
+        return;
+    }
+    myGeometry = RE_Rect{ int(static_cast<short>(x)), int(static_cast<short>(y)), w, h };
 }
 
 void

@@ -34,7 +34,11 @@ public:
     // -1 without parent, else the topmost ancestor's answer.
     virtual int getScreen() const;
     virtual int getXScreen() const;
-    // XGetGeometry of the X window, relative to its parent; all 0 without.
+    // The X window's geometry relative to its parent; all 0 without. Only
+    // this program moves a child window, so the geometry it last gave the
+    // window is answered without asking the server (a round trip per
+    // window and layout pass otherwise); XGetGeometry while it is not known
+    // (a window of another origin or one reparented to the root).
     virtual void getGeometry(int &x, int &y, int &width, int &height) const;
     virtual void lower();
     virtual void raise();
@@ -74,6 +78,9 @@ public:
     void noteShownCursor(RE_XID cursor) { myShownCursor = cursor; }
 
     void getGeometry(RE_Rect &rect) const;
+    // Records the geometry just sent to the server for the X window, as the
+    // server keeps it (16-bit position and size).
+    void noteGeometry(int x, int y, int width, int height);
     // The X window exists and is viewable (mapped with all its ancestors).
     bool isViewable() const;
     // The ancestor of the X window whose parent is the root: the window
@@ -95,7 +102,11 @@ public:
 protected:
     // The server's display, null without a server.
     static Display *display();
-    void setXWindow(RE_XID window) { myXWindow = window; }
+    void setXWindow(RE_XID window)
+    {
+        myXWindow = window;
+        myGeometryKnown = false;
+    }
     // Writes the WM_STATE property (format 32, two values: state and 0).
     void setWMState(long state);
 
@@ -104,6 +115,9 @@ private:
     RE_XID myXWindow = 0;
     int myCursor = -1;
     RE_XID myShownCursor = 0;
+    // The geometry this program last gave the X window, when known.
+    RE_Rect myGeometry;
+    bool myGeometryKnown = false;
 };
 
 #endif

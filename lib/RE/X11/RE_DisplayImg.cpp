@@ -123,15 +123,26 @@ RE_BaseDisplayImg::create(int width, int height, int screen)
 }
 
 RE_BaseDisplayImg *
+RE_BaseDisplayImg::createUnshared(int width, int height, int screen)
+{
+    RE_BaseDisplayImg *image = new RE_BaseDisplayImg(width, height, screen, false);
+    if (!image->myData)
+    {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+RE_BaseDisplayImg *
 RE_BaseDisplayImg::create(int width, int height, const RE_BaseDisplayImg *like)
 {
     return like ? create(width, height, like->getScreen()) : nullptr;
 }
 
-RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int screen)
+RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int screen, bool shared)
     : myWidth(width), myHeight(height), myScreen(screen)
 {
-
     RE_Server *server = RE_Server::get();
     Display *display = server ? server->getDisplay() : nullptr;
     if (!display)
@@ -144,7 +155,7 @@ RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int screen)
         return;
     myBytesPerPixel = 4;
 
-    if (server->hasSharedMemory())
+    if (shared && server->hasSharedMemory())
         createShared(display, myScreen);
 
     if (!myImage)

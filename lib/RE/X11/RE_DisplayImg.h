@@ -20,8 +20,15 @@ public:
     static RE_BaseDisplayImg *create(int width, int height, int screen);
     // The same for the screen of another image; null when like is null.
     static RE_BaseDisplayImg *create(int width, int height, const RE_BaseDisplayImg *like);
+    // A display image in heap memory whatever the server offers: for small
+    // images sent once with XPutImage, where a shared segment would cost
+    // more (its attach is a round trip to the server) than the pixels it
+    // saves.
+    static RE_BaseDisplayImg *createUnshared(int width, int height, int screen);
 
-    RE_BaseDisplayImg(int width, int height, int screen);
+    // Shared memory is tried only when shared is true and the server has
+    // the extension.
+    RE_BaseDisplayImg(int width, int height, int screen, bool shared = true);
     virtual ~RE_BaseDisplayImg();
 
     RE_BaseDisplayImg(const RE_BaseDisplayImg &) = delete;

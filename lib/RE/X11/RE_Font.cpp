@@ -10,8 +10,59 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char *const RE_Font::theDefaultName = "-*-helvetica-medium-r-normal-*-12-*-*-*-*-*-*-*";
+
+namespace {
+const char theAny[] = "-*-*";
+const char theLatin1[] = "-iso8859-1";
+
+// Xlib answers a name ending in "-*-*" (any registry and encoding) with the
+// font of the locale's character set when there is one, and reads its
+// locale database to know that set the first time: several milliseconds of
+// the start, before the first font. The program runs in the C locale, whose
+// set is ISO 8859-1, so that font is asked for first; the name as given
+// follows only when there is none. Empty when the name is not of that kind.
+std::string
+latin1Name(const char *name)
+{
+    const size_t length = std::strlen(name), tail = sizeof(theAny) - 1;
+    if (length <= tail || std::strcmp(name + length - tail, theAny) != 0)
+        return std::string();
+    return std::string(name, length - tail) + theLatin1;
+}
+
+bool
+listed(Display *display, const char *name)
+{
+    int count = 0;
+    char **names = XListFonts(display, name, 1, &count);
+    if (names)
+        XFreeFontNames(names);
+    return count > 0;
+}
+
+// Whether the server knows the name: a look-up in its list of names, which
+// opens no font (a scaled size is made only when the font is opened).
+bool
+hasFont(Display *display, const char *name)
+{
+    const std::string latin1 = latin1Name(name);
+    return (!latin1.empty() && listed(display, latin1.c_str())) || listed(display, name);
+}
+
+// XLoadQueryFont of the name, its ISO 8859-1 form first.
+XFontStruct *
+loadFont(Display *display, const char *name)
+{
+    const std::string latin1 = latin1Name(name);
+    if (!latin1.empty())
+        if (XFontStruct *font = XLoadQueryFont(display, latin1.c_str()))
+            return font;
+    return XLoadQueryFont(display, name);
+}
+} // namespace
 
 RE_Font::RE_Font(const char *name)
     : myName(name ? name : theDefaultName)
@@ -19,13 +70,14 @@ RE_Font::RE_Font(const char *name)
     RE_Server *server = RE_Server::get();
     Display *display = server ? server->getDisplay() : nullptr;
     if (!display)
+    {
+        myTried = true;
         return;
-    myFont = RE_handle(XLoadQueryFont(display, myName.buffer()));
-    if (!myFont)
+    }
+    if (!hasFont(display, myName.buffer()))
     {
         OSprintf("Unable to load font '%s'\n", myName.buffer());
         myName = theDefaultName;
-        myFont = RE_handle(XLoadQueryFont(display, theDefaultName));
     }
 }
 
@@ -35,6 +87,26 @@ RE_Font::~RE_Font()
     if (myFont && server && server->getDisplay())
         XFreeFont(server->getDisplay(), RE_xlib(myFont));
     myFont = nullptr;
+}
+
+RE_XFontInfo *
+RE_Font::font() const
+{
+    if (myTried)
+        return myFont;
+    myTried = true;
+    RE_Server *server = RE_Server::get();
+    Display *display = server ? server->getDisplay() : nullptr;
+    if (!display)
+        return nullptr;
+    myFont = RE_handle(loadFont(display, myName.buffer()));
+    if (!myFont && std::strcmp(myName.buffer(), theDefaultName) != 0)
+    {
+        // Listed but not opened: the default font stands in.
+        OSprintf("Unable to load font '%s'\n", myName.buffer());
+        myFont = RE_handle(loadFont(display, theDefaultName));
+    }
+    return myFont;
 }
 
 // ---------------------------------------------------------------------------
@@ -54,28 +126,28 @@ charInfo(const XFontStruct *font, unsigned c)
 RE_XID
 RE_Font::getFontId() const
 {
-    return myFont ? RE_xlib(myFont)->fid : 0;
+    return font() ? RE_xlib(font())->fid : 0;
 }
 
 int
 RE_Font::spaceWidth() const
 {
-    const XCharStruct *space = charInfo(RE_xlib(myFont), ' ');
+    const XCharStruct *space = charInfo(RE_xlib(font()), ' ');
     return space ? space->width : 0;
 }
 
 int
 RE_Font::getStringWidth(const char *text) const
 {
-    if (!myFont || !text || !*text)
+    if (!font() || !text || !*text)
         return 0;
-    if (!RE_xlib(myFont)->per_char)
-        return int(std::strlen(text)) * RE_xlib(myFont)->max_bounds.width;
+    if (!RE_xlib(font())->per_char)
+        return int(std::strlen(text)) * RE_xlib(font())->max_bounds.width;
     int widest = 0, sum = 0;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p)
     {
         unsigned c = *p;
-        if (c == '\t' && RE_xlib(myFont)->min_char_or_byte2 > 9)
+        if (c == '\t' && RE_xlib(font())->min_char_or_byte2 > 9)
             sum += 8 * spaceWidth();
         else if (c == '\n')
         {
@@ -83,7 +155,7 @@ RE_Font::getStringWidth(const char *text) const
                 widest = sum;
             sum = 0;
         }
-        else if (const XCharStruct *info = charInfo(RE_xlib(myFont), c))
+        else if (const XCharStruct *info = charInfo(RE_xlib(font()), c))
             sum += info->width;
         else
         {
@@ -92,7 +164,7 @@ RE_Font::getStringWidth(const char *text) const
                 myReportedString.set(c);
                 OSprintf("getStringWidth: unknown char %c (0x%x)\n", c, c);
             }
-            sum += RE_xlib(myFont)->max_bounds.width;
+            sum += RE_xlib(font())->max_bounds.width;
         }
     }
     return sum > widest ? sum : widest;
@@ -102,13 +174,13 @@ int
 RE_Font::getCharWidth(int character) const
 {
     unsigned c = unsigned(character) & 0xFFu;
-    if (!myFont || c == 0 || c == '\n')
+    if (!font() || c == 0 || c == '\n')
         return 0;
-    if (!RE_xlib(myFont)->per_char)
-        return RE_xlib(myFont)->min_bounds.width;
-    if (c == '\t' && c < RE_xlib(myFont)->min_char_or_byte2)
+    if (!RE_xlib(font())->per_char)
+        return RE_xlib(font())->min_bounds.width;
+    if (c == '\t' && c < RE_xlib(font())->min_char_or_byte2)
         return 8 * spaceWidth();
-    if (const XCharStruct *info = charInfo(RE_xlib(myFont), c))
+    if (const XCharStruct *info = charInfo(RE_xlib(font()), c))
         return info->width;
     if (!myReportedChar.test(c))
     {
@@ -121,25 +193,25 @@ RE_Font::getCharWidth(int character) const
 int
 RE_Font::getHeight() const
 {
-    return myFont ? RE_xlib(myFont)->ascent + RE_xlib(myFont)->descent : 1;
+    return font() ? RE_xlib(font())->ascent + RE_xlib(font())->descent : 1;
 }
 
 int
 RE_Font::getAscent() const
 {
-    return myFont ? RE_xlib(myFont)->ascent : 1;
+    return font() ? RE_xlib(font())->ascent : 1;
 }
 
 int
 RE_Font::getDescent() const
 {
-    return myFont ? RE_xlib(myFont)->descent : 0;
+    return font() ? RE_xlib(font())->descent : 0;
 }
 
 int
 RE_Font::getMaxWidth() const
 {
-    return myFont ? RE_xlib(myFont)->max_bounds.width : 0;
+    return font() ? RE_xlib(font())->max_bounds.width : 0;
 }
 
 // ---------------------------------------------------------------------------

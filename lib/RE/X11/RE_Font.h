@@ -17,10 +17,11 @@ public:
     // The font the program falls back to.
     static const char *const theDefaultName;
 
-    // Loads the font on the server's display; on failure prints "Unable to
-    // load font '%s'\n", takes the default name and loads that (holding no
-    // X font when that fails too, or without a server). A null name is the
-    // default font's.
+    // The font of that name on the server's display; for a name the server
+    // does not list prints "Unable to load font '%s'\n" and takes the
+    // default name (holding no X font when that fails too, or without a
+    // server). A null name is the default font's. The X font is opened when
+    // first used (a scaled size costs the server milliseconds).
     explicit RE_Font(const char *name);
     virtual ~RE_Font();
 
@@ -28,7 +29,7 @@ public:
     RE_Font &operator=(const RE_Font &) = delete;
 
     const char *getName() const { return myName.buffer(); }
-    RE_XFontInfo *getFontStruct() const { return myFont; }
+    RE_XFontInfo *getFontStruct() const { return font(); }
     // The X font id, 0 without a font.
     RE_XID getFontId() const;
 
@@ -50,9 +51,12 @@ public:
 
 private:
     int spaceWidth() const;
+    // The X font, opened at the first call.
+    RE_XFontInfo *font() const;
 
     UT_CharString myName;
-    RE_XFontInfo *myFont = nullptr;
+    mutable RE_XFontInfo *myFont = nullptr;
+    mutable bool myTried = false;
     mutable std::bitset<256> myReportedString;
     mutable std::bitset<256> myReportedChar;
 };

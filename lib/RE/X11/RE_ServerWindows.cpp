@@ -270,6 +270,9 @@ RE_Server::moveResizeWindow(RE_BaseWindow *window, int x, int y, int width, int 
     window->toRootCoords(x, y, width, height);
     RE_Server *server = get();
     if (window->getXWindow() && server && server->getDisplay() && width > 0 && height > 0)
+    {
         XMoveResizeWindow(server->getDisplay(), window->getXWindow(), x, y, unsigned(width),
                           unsigned(height));
+        window->noteGeometry(x, y, width, height);
+    }
 }

@@ -91,6 +91,6 @@ RE_Server::registerWindowIcons()
     bool ok = true;
     for (int i = 0; i < 3 && ok; ++i)
         ok = RE_BaseIcon::registerIcon(theNames[i], theMagenta, table + theOffsets[i],
-                                       theSizes[i], theSizes[i]);
+                                       theSizes[i], theSizes[i], true);
     return ok;
 }
