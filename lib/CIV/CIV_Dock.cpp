@@ -127,12 +127,20 @@ typeNameOf(const OP_Node *node)
 } // namespace
 
 const MSG_Handlers<CIV_Dock> CIV_Dock::theHandlers = {
-    Handlers::on<&CIV_Dock::onCivNotify>(CIV_Notify::getTable(),
-                                         CIV_Notify::FOLLOW_SELECTION_CHANGED,
-                                         CIV_Notify::NODE_OVERLAYS_CHANGED),
-    Handlers::onThenBase<&CIV_Dock::onViewerNotify>(IV_Notify::getTable(),
-                                                    IV_Notify::SOURCE_CHANGED,
-                                                    IV_Notify::CACHE_CHANGED),
+    Handlers::on<&CIV_Dock::onFollowSelectionChanged>(
+        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
+    // The viewer's other notices stop here rather than going up to the
+    // window.
+    Handlers::on<&CIV_Dock::onOtherCivNotice>(
+        CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED, CIV_Notify::OUTPUT_CHANGED),
+    Handlers::on<&CIV_Dock::onNodeOverlaysChanged>(
+        CIV_Notify::getTable(), CIV_Notify::NODE_OVERLAYS_CHANGED),
+    Handlers::onThenBase<&CIV_Dock::onSourceChanged>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED),
+    Handlers::onThenBase<&CIV_Dock::onNewSource>(IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
+    Handlers::onThenBase<&CIV_Dock::onCurrentTime>(IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
+    Handlers::onThenBase<&CIV_Dock::onPlayModeChanged>(
+        IV_Notify::getTable(), IV_Notify::PLAY_MODE),
     Handlers::onThenBase<&CIV_Dock::onStateNotify>(SI_Notify::getTable(),
                                                    SI_Notify::STATE_CHANGED),
     Handlers::on<&CIV_Dock::onEnvironment>(COPUI_Notify::getTable(),
@@ -407,56 +415,70 @@ CIV_Dock::dropped(const MSG_Address &data, RE_Event &event)
 // --- Messages ----------------------------------------------------------------
 
 void
-CIV_Dock::onCivNotify(const CIV_Notify &note)
+CIV_Dock::onFollowSelectionChanged(const CIV_Notify &)
 {
-    CIV_State *state = getCivState();
-    if (!state)
-        return;
-    switch (note.getType())
-    {
-    case CIV_Notify::FOLLOW_SELECTION_CHANGED:
+    if (getCivState())
         followSelection();
-        break;
-    case CIV_Notify::NODE_OVERLAYS_CHANGED:
-        myNodeOverlays->setInt(state->getNodeOverlays() ? 1 : 0);
-        myNodeOverlays->changed(this, 0);
-        updateOverlays();
-        break;
-    default:
-        break;
-    }
 }
 
 void
-CIV_Dock::onViewerNotify(const IV_Notify &note)
+CIV_Dock::onNodeOverlaysChanged(const CIV_Notify &)
 {
     CIV_State *state = getCivState();
     if (!state)
         return;
+    myNodeOverlays->setInt(state->getNodeOverlays() ? 1 : 0);
+    myNodeOverlays->changed(this, 0);
+    updateOverlays();
+}
+
+void
+CIV_Dock::onOtherCivNotice(const CIV_Notify &)
+{
+}
+
+void
+CIV_Dock::onSourceChanged(const IV_Notify &)
+{
+    if (CIV_State *state = getCivState())
+        state->clearInfoCache();
+}
+
+void
+CIV_Dock::onNewSource(const IV_Notify &)
+{
+    CIV_State *state = getCivState();
+    if (!state)
+        return;
+    state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
+    state->clearInfoCache();
+}
+
+void
+CIV_Dock::onCurrentTime(const IV_Notify &)
+{
+    CIV_State *state = getCivState();
+    if (!state)
+        return;
+    followViewerTime(*state);
+    UT_CharString text;
+    state->getInfoText(state->getCurrentTime(), text);
+}
+
+void
+CIV_Dock::onPlayModeChanged(const IV_Notify &)
+{
+    if (CIV_State *state = getCivState())
+        followViewerTime(*state);
+}
+
+void
+CIV_Dock::followViewerTime(CIV_State &state)
+{
+    // While playing the viewer runs its own time.
     PJ_Project *project = projectOf(myEnvironment);
-    switch (note.getType())
-    {
-    case IV_Notify::NEW_SOURCE:
-        state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
-        state->clearInfoCache();
-        break;
-    case IV_Notify::SOURCE_CHANGED:
-        state->clearInfoCache();
-        break;
-    case IV_Notify::CURRENT_TIME:
-    case IV_Notify::PLAY_MODE:
-        // While playing the viewer runs its own time.
-        if (project && state->getPlayMode() == IV_State::PLAY_STOPPED)
-            project->setCurrentSample(state->getCurrentTime());
-        if (note.getType() == IV_Notify::CURRENT_TIME)
-        {
-            UT_CharString text;
-            state->getInfoText(state->getCurrentTime(), text);
-        }
-        break;
-    default:
-        break;
-    }
+    if (project && state.getPlayMode() == IV_State::PLAY_STOPPED)
+        project->setCurrentSample(state.getCurrentTime());
 }
 
 void

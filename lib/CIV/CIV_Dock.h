@@ -88,8 +88,15 @@ private:
     UI_Value *getWindowValue(DOCK_ChildCreator *creator);
 
     static const MSG_Handlers<CIV_Dock> theHandlers;
-    void onCivNotify(const CIV_Notify &note);
-    void onViewerNotify(const IV_Notify &note);
+    void onFollowSelectionChanged(const CIV_Notify &note);
+    void onNodeOverlaysChanged(const CIV_Notify &note);
+    void onOtherCivNotice(const CIV_Notify &note);
+    void onSourceChanged(const IV_Notify &note);
+    void onNewSource(const IV_Notify &note);
+    void onCurrentTime(const IV_Notify &note);
+    void onPlayModeChanged(const IV_Notify &note);
+    // The project's time follows the viewer's while it does not play.
+    void followViewerTime(CIV_State &state);
     void onStateNotify(const SI_Notify &note);
     void onEnvironment(const COPUI_Notify &note);
     void onProjectNotify(const PJ_Notify &note);

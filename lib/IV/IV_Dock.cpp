@@ -160,9 +160,26 @@ isNamed(const IV_OverlayCreator *creator, const char *name)
 } // namespace
 
 const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onNotify>(IV_Notify::getTable(),
-                                                  IV_Notify::SOURCE_CHANGED,
-                                                  IV_Notify::CACHE_CHANGED),
+    // The state's other notices stop here rather than going up to the
+    // window.
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CONVERTER_CHANGED),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onNewSource>(
+        IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::NEW_CONVERTER),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onCurrentBuffer>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::IMAGE_GENERATOR, IV_Notify::VIEW_CHANNEL),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onRegionOfInterest>(
+        IV_Notify::getTable(), IV_Notify::REGION_OF_INTEREST),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::BUFFER_NAME, IV_Notify::WIPE_VALUE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onWipeType>(
+        IV_Notify::getTable(), IV_Notify::WIPE_TYPE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::WIPE_REGION, IV_Notify::CACHE_CHANGED),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onAction>(IV_Action::getTable(), IV_Action::OVERLAY_OPEN,
                                                   IV_Action::OVERLAY_TOGGLE),
     MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
@@ -549,34 +566,44 @@ IV_Dock::updateOverlays()
 }
 
 void
-IV_Dock::onNotify(const IV_Notify &notice)
+IV_Dock::onNewSource(const IV_Notify &)
 {
-    switch (notice.getType())
+    updateOverlays();
+}
+
+void
+IV_Dock::onCurrentBuffer(const IV_Notify &)
+{
+    updateOverlays();
+}
+
+// The region overlay shows only for a region wipe.
+void
+IV_Dock::onWipeType(const IV_Notify &)
+{
+    updateOverlays();
+}
+
+void
+IV_Dock::onRegionOfInterest(const IV_Notify &)
+{
+    IV_State *state = getState();
+    IV_OverlayCreator *roi = IV_OverlayCreator::find(theROIName);
+    if (!state || !roi)
+        return;
+    IV_Overlay *shown = findOverlay(roi);
+    if (state->getUseROI() && state->getEditROI())
     {
-    case IV_Notify::NEW_SOURCE:
-    case IV_Notify::CURRENT_BUFFER:
-    case IV_Notify::WIPE_TYPE:
-        updateOverlays();
-        break;
-    case IV_Notify::REGION_OF_INTEREST:
-    {
-        IV_State *state = getState();
-        IV_OverlayCreator *roi = IV_OverlayCreator::find(theROIName);
-        if (!state || !roi)
-            break;
-        IV_Overlay *shown = findOverlay(roi);
-        if (state->getUseROI() && state->getEditROI())
-        {
-            if (!shown)
-                showOverlay(roi);
-        }
-        else if (shown)
-            hideOverlay(shown);
-        break;
+        if (!shown)
+            showOverlay(roi);
     }
-    default:
-        break;
-    }
+    else if (shown)
+        hideOverlay(shown);
+}
+
+void
+IV_Dock::onOtherViewerNotice(const IV_Notify &)
+{
 }
 
 // "go_home" shows the image at zoom 1 and fits it; "go_center" fits it.

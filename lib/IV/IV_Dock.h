@@ -115,7 +115,11 @@ public:
     bool handleSetValue(const UI_ActionSetValue &action) override;
 
 private:
-    void onNotify(const IV_Notify &notice);
+    void onNewSource(const IV_Notify &notice);
+    void onCurrentBuffer(const IV_Notify &notice);
+    void onWipeType(const IV_Notify &notice);
+    void onRegionOfInterest(const IV_Notify &notice);
+    void onOtherViewerNotice(const IV_Notify &notice);
     void onAction(const IV_Action &action);
     void onGoHome(const UI_Action &action);
     // An open request of the window type "overlay" shows the overlay its
