@@ -114,10 +114,9 @@ NP_NodeDialog::onBlocEnd(const OP_NotifyBloc &note)
 }
 
 void
-NP_NodeDialog::onReplace(const OP_Notify &note)
+NP_NodeDialog::onReplace(const OP_NotifyReplace &note)
 {
-    auto *replace = dynamic_cast<const OP_NotifyReplace *>(&note);
-    setNode(replace ? OP_Node::lookup(replace->getReplacement()) : nullptr);
+    setNode(OP_Node::lookup(note.getReplacement()));
 }
 
 OP_Node *
@@ -180,7 +179,7 @@ NP_NodeDialog::onAutoKeyChanged(const OP_Notify &)
 }
 
 void
-NP_NodeDialog::onParmChanged(const OP_Notify &note)
+NP_NodeDialog::onParmChanged(const OP_NotifyParm &note)
 {
     // Without its state the panel keeps what it shows: the widgets read
     // the time and the key mode from the state.
@@ -191,22 +190,16 @@ NP_NodeDialog::onParmChanged(const OP_Notify &note)
         myRefreshPending = true;
         return;
     }
-    auto *parm = dynamic_cast<const OP_NotifyParm *>(&note);
-    if (!parm)
-        return;
-    if (NP_Base *widget = findWidget(parm->getParmId()))
+    if (NP_Base *widget = findWidget(note.getParmId()))
         widget->update(&note);
 }
 
 void
-NP_NodeDialog::onListChanged(const OP_Notify &note)
+NP_NodeDialog::onListChanged(const OP_NotifyParm &note)
 {
     if (!myState)
         return;
-    auto *parm = dynamic_cast<const OP_NotifyParm *>(&note);
-    if (!parm)
-        return;
-    if (NP_Base *widget = findWidget(parm->getParmId()))
+    if (NP_Base *widget = findWidget(note.getParmId()))
         widget->update(&note);
 }
 
