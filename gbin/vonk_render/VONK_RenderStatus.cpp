@@ -1,5 +1,6 @@
 #include "VONK_RenderStatus.h"
 
+#include "MSG_Handlers.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_Queue.h"
 #include "OP_ActionRender.h"
@@ -70,31 +71,33 @@ VONK_RenderStatus::submitNext()
         delete job;
 }
 
+const MSG_Handlers<VONK_RenderStatus> VONK_RenderStatus::theHandlers = {
+    MSG_Handlers<VONK_RenderStatus>::on<&VONK_RenderStatus::onRenderProgress>(
+        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS),
+    MSG_Handlers<VONK_RenderStatus>::on<&VONK_RenderStatus::onRenderFinished>(
+        PJ_Notify::getTable(), PJ_Notify::RENDER_FINISHED),
+};
+
 MSG_Message *
 VONK_RenderStatus::handleMessage(MSG_Message *msg)
 {
-    auto *notify = dynamic_cast<PJ_Notify *>(msg);
-    if (!notify)
-        return nullptr;
-    auto *render = dynamic_cast<PJ_NotifyRender *>(notify);
-    switch (notify->getType())
-    {
-    case PJ_Notify::RENDER_PROGRESS:
-        if (render)
-            printProgress(*render);
-        break;
-    case PJ_Notify::RENDER_FINISHED:
-        if (render)
-            printProgress(*render);
-        if (!myJobs.empty())
-            submitNext();
-        else if (myQuitWhenDone && MSG_Queue::get())
-            MSG_Queue::get()->quit(0);
-        break;
-    default:
-        break;
-    }
-    return nullptr;
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
+}
+
+void
+VONK_RenderStatus::onRenderProgress(const PJ_NotifyRender &notify)
+{
+    printProgress(notify);
+}
+
+void
+VONK_RenderStatus::onRenderFinished(const PJ_NotifyRender &notify)
+{
+    printProgress(notify);
+    if (!myJobs.empty())
+        submitNext();
+    else if (myQuitWhenDone && MSG_Queue::get())
+        MSG_Queue::get()->quit(0);
 }
 
 void

@@ -10,6 +10,8 @@ class MSG_Message;
 class OP_ActionRender;
 class PJ_NotifyRender;
 class VONK_ProjectAccess;
+template <class Owner>
+class MSG_Handlers;
 
 // The job object of the batch renderer: it holds the render jobs, posts them
 // to their render manager one at a time, prints a progress line per frame
@@ -59,6 +61,10 @@ public:
     static int roundFrame(const UT_Frame &frame);
 
 private:
+    void onRenderProgress(const PJ_NotifyRender &notify);
+    void onRenderFinished(const PJ_NotifyRender &notify);
+    static const MSG_Handlers<VONK_RenderStatus> theHandlers;
+
     MSG_OwnedInterface<VONK_RenderStatus> myInterface;
     bool myQuitWhenDone = false;
     bool myTerse = false;
