@@ -120,9 +120,26 @@ COPUI_NodeMenuStrip *theMenus[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}
 const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onCreateNode>(OP_Action::getTable(),
                                                       OP_ACTION_CREATE_NODE),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onWsAction>(WS_Action::getTable(),
-                                                    WS_Action::CENTER_ON_NODE,
-                                                    WS_Action::CREATE_UNDERLAY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCenterOnNode>(WS_Action::getTable(),
+                                                        WS_Action::CENTER_ON_NODE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetAllThumbnail>(WS_Action::getTable(),
+                                                           WS_Action::SET_ALL_THUMBNAIL),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetAllIcon>(WS_Action::getTable(),
+                                                      WS_Action::SET_ALL_ICON),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetAllNodeOnly>(WS_Action::getTable(),
+                                                          WS_Action::SET_ALL_NODE_ONLY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetSelectedThumbnail>(
+        WS_Action::getTable(), WS_Action::SET_SELECTED_THUMBNAIL),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetSelectedIcon>(WS_Action::getTable(),
+                                                           WS_Action::SET_SELECTED_ICON),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetSelectedNodeOnly>(
+        WS_Action::getTable(), WS_Action::SET_SELECTED_NODE_ONLY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSelectAllInputs>(WS_Action::getTable(),
+                                                           WS_Action::SELECT_ALL_INPUTS),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSelectAllOutputs>(WS_Action::getTable(),
+                                                            WS_Action::SELECT_ALL_OUTPUTS),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCreateUnderlay>(WS_Action::getTable(),
+                                                          WS_Action::CREATE_UNDERLAY),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onCopuiAction>(COPUI_Action::getTable(),
                                                        COPUI_Action::NETWORK_PUSH_IN,
                                                        COPUI_Action::GROUPNODEPANEL),
@@ -365,50 +382,6 @@ WS_Dock::onCreateNode(const OP_ActionCreateNode &action)
         create.createNodeAt(net, type, ux - 0.5f, uy - 0.5f);
         break;
     }
-    }
-}
-
-void
-WS_Dock::onWsAction(const WS_Action &action)
-{
-    OP_Node *net = getNetworkNode();
-    WS_Network *network = getNetwork();
-    if (!net || !network)
-        return;
-    const WS_DockOperations ops(getAddress());
-    switch (action.getSubType())
-    {
-    case WS_Action::CENTER_ON_NODE:
-        if (auto *named = dynamic_cast<const WS_ActionNode *>(&action))
-            network->centerOnNode(named->getNodeName());
-        break;
-    case WS_Action::SET_ALL_THUMBNAIL: ops.setAllDisplay(net, true, false); break;
-    case WS_Action::SET_ALL_ICON: ops.setAllDisplay(net, false, true); break;
-    case WS_Action::SET_ALL_NODE_ONLY: ops.setAllDisplay(net, false, false); break;
-    case WS_Action::SET_SELECTED_THUMBNAIL:
-        ops.setDisplay(net, selectedNodes(), true, false);
-        break;
-    case WS_Action::SET_SELECTED_ICON: ops.setDisplay(net, selectedNodes(), false, true); break;
-    case WS_Action::SET_SELECTED_NODE_ONLY:
-        ops.setDisplay(net, selectedNodes(), false, false);
-        break;
-    case WS_Action::SELECT_ALL_INPUTS:
-    case WS_Action::SELECT_ALL_OUTPUTS:
-        // Each selected tile selects what feeds it or what it feeds.
-        for (OP_Node *node : selectedNodes())
-            if (WS_Node *tile = network->findTile(node))
-            {
-                if (action.getSubType() == WS_Action::SELECT_ALL_INPUTS)
-                    tile->selectAllInputs();
-                else
-                    tile->selectAllOutputs();
-            }
-        break;
-    case WS_Action::CREATE_UNDERLAY:
-        if (WS_ScrollInfinite *canvas = network->getCanvas())
-            canvas->armNewUnderlay();
-        break;
-    default: break;
     }
 }
 

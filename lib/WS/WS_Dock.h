@@ -20,6 +20,7 @@ class UI_ActionSetValue;
 class UI_Event;
 class UI_Value;
 class WS_Action;
+class WS_ActionNode;
 class WS_Network;
 class WS_NodeFindWindow;
 class WS_State;
@@ -105,7 +106,18 @@ public:
 private:
     static const MSG_Handlers<WS_Dock> theHandlers;
     void onCreateNode(const OP_ActionCreateNode &action);
-    void onWsAction(const WS_Action &action);
+    void onCenterOnNode(const WS_ActionNode &action);
+    void onSetAllThumbnail(const WS_Action &action);
+    void onSetAllIcon(const WS_Action &action);
+    void onSetAllNodeOnly(const WS_Action &action);
+    void onSetSelectedThumbnail(const WS_Action &action);
+    void onSetSelectedIcon(const WS_Action &action);
+    void onSetSelectedNodeOnly(const WS_Action &action);
+    void onSelectAllInputs(const WS_Action &action);
+    void onSelectAllOutputs(const WS_Action &action);
+    void onCreateUnderlay(const WS_Action &action);
+    // True while the dock shows a network node and its tiles.
+    bool showsNetwork() const;
     void onCopuiAction(const COPUI_Action &action);
     void onUiAction(const UI_Action &action);
     std::vector<OP_Node *> selectedNodes() const;
