@@ -62,9 +62,12 @@ const MSG_Handlers<CIV_DockStripFigureEdit> CIV_DockStripFigureEdit::theHandlers
     Handlers::on<&CIV_DockStripFigureEdit::onExtraValue>(IV_Notify::getTable(),
                                                          IV_Notify::EXTRA_VALUE),
     // The state's other notices stop here rather than going up to the
-    // dock, which hears the state for itself.
+    // dock, which hears the state for itself: those of the images and the
+    // view, and those of the playback and the display modes.
     Handlers::on<&CIV_DockStripFigureEdit::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::FULLSCREEN_ON),
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::OVERLAY_HANDLE_SIZE),
+    Handlers::on<&CIV_DockStripFigureEdit::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::PLAY_MODE, IV_Notify::FULLSCREEN_ON),
     Handlers::on<&CIV_DockStripFigureEdit::onOtherViewerNotice>(IV_Notify::getTable(),
                                                                 IV_Notify::CACHE_CHANGED),
 };
