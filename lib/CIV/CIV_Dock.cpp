@@ -146,8 +146,21 @@ const MSG_Handlers<CIV_Dock> CIV_Dock::theHandlers = {
     Handlers::on<&CIV_Dock::onEnvironment>(COPUI_Notify::getTable(),
                                            COPUI_Notify::ENVIRONMENT_CHANGE,
                                            COPUI_Notify::ENVIRONMENT_CLOSE),
-    Handlers::on<&CIV_Dock::onProjectNotify>(PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS,
-                                             PJ_Notify::PREVIEW_SIZE_CHANGED),
+    // The project's other notices stop here rather than going up to the
+    // window.
+    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
+        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
+    Handlers::on<&CIV_Dock::onSelectionChanged>(
+        PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED),
+    Handlers::on<&CIV_Dock::onUserTimeChanged>(PJ_Notify::getTable(), PJ_Notify::USERTIME_CHANGED),
+    Handlers::on<&CIV_Dock::onDefaultFullsizeChanged>(
+        PJ_Notify::getTable(), PJ_Notify::DEFAULT_FULLSIZE_CHANGED),
+    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
+        PJ_Notify::getTable(), PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
+    Handlers::on<&CIV_Dock::onCurrentSampleChanged>(
+        PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
+    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
+        PJ_Notify::getTable(), PJ_Notify::SAMPLE_RANGE_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
     Handlers::on<&CIV_Dock::onProjectAction>(PJ_Action::getTable(),
                                              PJ_Action::SET_CURRENT_SAMPLE,
                                              PJ_Action::SET_CURRENT_SAMPLE_END),
@@ -503,30 +516,40 @@ CIV_Dock::onEnvironment(const COPUI_Notify &note)
 }
 
 void
-CIV_Dock::onProjectNotify(const PJ_Notify &note)
+CIV_Dock::onSelectionChanged(const PJ_Notify &)
+{
+    if (getCivState() && projectOf(myEnvironment))
+        followSelection();
+}
+
+void
+CIV_Dock::onCurrentSampleChanged(const PJ_Notify &)
 {
     CIV_State *state = getCivState();
     PJ_Project *project = projectOf(myEnvironment);
-    if (!state || !project)
-        return;
-    switch (note.getType())
-    {
-    case PJ_Notify::SELECTION_CHANGED:
-        followSelection();
-        break;
-    case PJ_Notify::CURRENT_SAMPLE_CHANGED:
-        if (state->getPlayMode() == IV_State::PLAY_STOPPED)
-            state->setCurrentTime(project->getCurrentSample());
-        break;
-    case PJ_Notify::USERTIME_CHANGED:
+    if (state && project && state->getPlayMode() == IV_State::PLAY_STOPPED)
+        state->setCurrentTime(project->getCurrentSample());
+}
+
+void
+CIV_Dock::onUserTimeChanged(const PJ_Notify &)
+{
+    CIV_State *state = getCivState();
+    if (PJ_Project *project = projectOf(myEnvironment); state && project)
         state->setUserTime(project->getUserTime());
-        break;
-    case PJ_Notify::DEFAULT_FULLSIZE_CHANGED:
+}
+
+void
+CIV_Dock::onDefaultFullsizeChanged(const PJ_Notify &)
+{
+    CIV_State *state = getCivState();
+    if (state && projectOf(myEnvironment))
         state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
-        break;
-    default:
-        break;
-    }
+}
+
+void
+CIV_Dock::onOtherProjectNotice(const PJ_Notify &)
+{
 }
 
 bool

@@ -99,7 +99,11 @@ private:
     void followViewerTime(CIV_State &state);
     void onStateNotify(const SI_Notify &note);
     void onEnvironment(const COPUI_Notify &note);
-    void onProjectNotify(const PJ_Notify &note);
+    void onSelectionChanged(const PJ_Notify &note);
+    void onCurrentSampleChanged(const PJ_Notify &note);
+    void onUserTimeChanged(const PJ_Notify &note);
+    void onDefaultFullsizeChanged(const PJ_Notify &note);
+    void onOtherProjectNotice(const PJ_Notify &note);
     bool onProjectAction(const PJ_Action &action);
     void onKeyAction(const COPUI_Action &action);
     void onCreateNode(const OP_ActionCreateNode &action);

@@ -87,7 +87,8 @@ private:
     OP_Node *aboutMyNode(const OP_Notify &note, const char *report) const;
 
     static const MSG_Handlers<NP_NodeDialog> theHandlers;
-    bool onStateNotify(const SI_Notify &note);
+    bool onStateChanged(const SI_Notify &note);
+    bool onStateDeleted(const SI_Notify &note);
     void onBlocBegin(const OP_NotifyBloc &note);
     void onBlocEnd(const OP_NotifyBloc &note);
     void onReplace(const OP_NotifyReplace &note);

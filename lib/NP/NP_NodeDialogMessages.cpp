@@ -38,9 +38,10 @@ nameOf(const OP_Node *node)
 } // namespace
 
 const Handlers NP_NodeDialog::theHandlers = {
-    Handlers::on<&NP_NodeDialog::onStateNotify>(SI_Notify::getTable(),
-                                                SI_Notify::STATE_CHANGED,
-                                                SI_Notify::STATE_DELETED),
+    Handlers::on<&NP_NodeDialog::onStateChanged>(SI_Notify::getTable(),
+                                                 SI_Notify::STATE_CHANGED),
+    Handlers::on<&NP_NodeDialog::onStateDeleted>(SI_Notify::getTable(),
+                                                 SI_Notify::STATE_DELETED),
     Handlers::on<&NP_NodeDialog::onBlocBegin>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
     Handlers::on<&NP_NodeDialog::onBlocEnd>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
     Handlers::on<&NP_NodeDialog::onReplace>(OP_Notify::getTable(), OP_NOTIFY_REPLACE),
@@ -68,16 +69,20 @@ const Handlers NP_NodeDialog::theHandlers = {
 };
 
 bool
-NP_NodeDialog::onStateNotify(const SI_Notify &note)
+NP_NodeDialog::onStateDeleted(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return false;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        // The state goes with its values: nothing of it is touched again.
-        myState = nullptr;
-        return true;
-    }
+    // The state goes with its values: nothing of it is touched again.
+    myState = nullptr;
+    return true;
+}
+
+bool
+NP_NodeDialog::onStateChanged(const SI_Notify &note)
+{
+    if (!myState || note.getSender() != myState->getAddress())
+        return false;
     setFollowMode(myState->getFollowSelection());
     if (OP_Node *node = getNode())
         if (myState->getAutoKey() != node->getAutoKey())
