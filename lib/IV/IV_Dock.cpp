@@ -180,8 +180,12 @@ const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
         IV_Notify::getTable(), IV_Notify::WIPE_TYPE),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
         IV_Notify::getTable(), IV_Notify::WIPE_REGION, IV_Notify::CACHE_CHANGED),
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onAction>(IV_Action::getTable(), IV_Action::OVERLAY_OPEN,
-                                                  IV_Action::OVERLAY_TOGGLE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayOpen>(IV_Action::getTable(),
+                                                       IV_Action::OVERLAY_OPEN),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayClose>(IV_Action::getTable(),
+                                                        IV_Action::OVERLAY_CLOSE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayToggle>(IV_Action::getTable(),
+                                                         IV_Action::OVERLAY_TOGGLE),
     MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
                                                           UI_Action::GO_HOME,
                                                           UI_Action::GO_CENTER),
@@ -618,36 +622,41 @@ IV_Dock::onGoHome(const UI_Action &action)
     state->fitImage();
 }
 
-void
-IV_Dock::onAction(const IV_Action &action)
+// The shown overlays the action names; every one for an empty name.
+std::vector<IV_Overlay *>
+IV_Dock::namedOverlays(const IV_Action &action)
 {
     const char *name = action.getOverlayName();
-    IV_OverlayCreator *creator = IV_OverlayCreator::find(name);
     std::vector<IV_Overlay *> shown;
     if (IV_DockScrollArea *canvas = getCanvas())
         for (UI_Feel *child : canvas->getChildren())
             if (auto *overlay = dynamic_cast<IV_Overlay *>(child))
                 if (!*name || (overlay->getCreator() && isNamed(overlay->getCreator(), name)))
                     shown.push_back(overlay);
-    switch (action.getType())
-    {
-    case IV_Action::OVERLAY_OPEN:
-        showOverlay(creator);
-        break;
-    case IV_Action::OVERLAY_CLOSE:
-        for (IV_Overlay *overlay : shown)
-            hideOverlay(overlay);
-        break;
-    case IV_Action::OVERLAY_TOGGLE:
-        if (!shown.empty())
-            for (IV_Overlay *overlay : shown)
-                hideOverlay(overlay);
-        else
-            showOverlay(creator);
-        break;
-    default:
-        break;
-    }
+    return shown;
+}
+
+void
+IV_Dock::onOverlayOpen(const IV_Action &action)
+{
+    showOverlay(IV_OverlayCreator::find(action.getOverlayName()));
+}
+
+void
+IV_Dock::onOverlayClose(const IV_Action &action)
+{
+    for (IV_Overlay *overlay : namedOverlays(action))
+        hideOverlay(overlay);
+}
+
+void
+IV_Dock::onOverlayToggle(const IV_Action &action)
+{
+    std::vector<IV_Overlay *> shown = namedOverlays(action);
+    if (shown.empty())
+        showOverlay(IV_OverlayCreator::find(action.getOverlayName()));
+    for (IV_Overlay *overlay : shown)
+        hideOverlay(overlay);
 }
 
 MSG_Message *
