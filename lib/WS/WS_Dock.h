@@ -7,6 +7,7 @@
 #include <vector>
 
 class COPUI_Action;
+class PJ_Project;
 class COPUI_Environment;
 class COPUI_NodeMenuStrip;
 class RE_Event;
@@ -118,8 +119,23 @@ private:
     void onCreateUnderlay(const WS_Action &action);
     // True while the dock shows a network node and its tiles.
     bool showsNetwork() const;
-    void onCopuiAction(const COPUI_Action &action);
-    void onUiAction(const UI_Action &action);
+    void onNetworkPushIn(const COPUI_Action &action);
+    void onNetworkPullOut(const COPUI_Action &action);
+    void onSaveAsCustom(const COPUI_Action &action);
+    void onManageCustom(const COPUI_Action &action);
+    void onNodeFind(const COPUI_Action &action);
+    void onExtraParmsEdit(const COPUI_Action &action);
+    void onGroupIOEdit(const COPUI_Action &action);
+    void onGroupNodePanel(const COPUI_Action &action);
+    void onOtherEnvironmentAction(const COPUI_Action &action);
+    void onGroup(const UI_Action &action);
+    void onUngroup(const UI_Action &action);
+    void onCut(const UI_Action &action);
+    void onCopy(const UI_Action &action);
+    void onPaste(const UI_Action &action);
+    void onDelete(const UI_Action &action);
+    void onFit(const UI_Action &action);
+    PJ_Project *clipboardProject() const;
     std::vector<OP_Node *> selectedNodes() const;
     void customNamed(UI_Event *event);
 
