@@ -428,73 +428,6 @@ CIV_Dock::dropped(const MSG_Address &data, RE_Event &event)
 // --- Messages ----------------------------------------------------------------
 
 void
-CIV_Dock::onFollowSelectionChanged(const CIV_Notify &)
-{
-    if (getCivState())
-        followSelection();
-}
-
-void
-CIV_Dock::onNodeOverlaysChanged(const CIV_Notify &)
-{
-    CIV_State *state = getCivState();
-    if (!state)
-        return;
-    myNodeOverlays->setInt(state->getNodeOverlays() ? 1 : 0);
-    myNodeOverlays->changed(this, 0);
-    updateOverlays();
-}
-
-void
-CIV_Dock::onOtherCivNotice(const CIV_Notify &)
-{
-}
-
-void
-CIV_Dock::onSourceChanged(const IV_Notify &)
-{
-    if (CIV_State *state = getCivState())
-        state->clearInfoCache();
-}
-
-void
-CIV_Dock::onNewSource(const IV_Notify &)
-{
-    CIV_State *state = getCivState();
-    if (!state)
-        return;
-    state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
-    state->clearInfoCache();
-}
-
-void
-CIV_Dock::onCurrentTime(const IV_Notify &)
-{
-    CIV_State *state = getCivState();
-    if (!state)
-        return;
-    followViewerTime(*state);
-    UT_CharString text;
-    state->getInfoText(state->getCurrentTime(), text);
-}
-
-void
-CIV_Dock::onPlayModeChanged(const IV_Notify &)
-{
-    if (CIV_State *state = getCivState())
-        followViewerTime(*state);
-}
-
-void
-CIV_Dock::followViewerTime(CIV_State &state)
-{
-    // While playing the viewer runs its own time.
-    PJ_Project *project = projectOf(myEnvironment);
-    if (project && state.getPlayMode() == IV_State::PLAY_STOPPED)
-        project->setCurrentSample(state.getCurrentTime());
-}
-
-void
 CIV_Dock::onStateNotify(const SI_Notify &)
 {
     updateOverlays();
@@ -513,43 +446,6 @@ CIV_Dock::onEnvironment(const COPUI_Notify &note)
         return;
     }
     followSelection();
-}
-
-void
-CIV_Dock::onSelectionChanged(const PJ_Notify &)
-{
-    if (getCivState() && projectOf(myEnvironment))
-        followSelection();
-}
-
-void
-CIV_Dock::onCurrentSampleChanged(const PJ_Notify &)
-{
-    CIV_State *state = getCivState();
-    PJ_Project *project = projectOf(myEnvironment);
-    if (state && project && state->getPlayMode() == IV_State::PLAY_STOPPED)
-        state->setCurrentTime(project->getCurrentSample());
-}
-
-void
-CIV_Dock::onUserTimeChanged(const PJ_Notify &)
-{
-    CIV_State *state = getCivState();
-    if (PJ_Project *project = projectOf(myEnvironment); state && project)
-        state->setUserTime(project->getUserTime());
-}
-
-void
-CIV_Dock::onDefaultFullsizeChanged(const PJ_Notify &)
-{
-    CIV_State *state = getCivState();
-    if (state && projectOf(myEnvironment))
-        state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
-}
-
-void
-CIV_Dock::onOtherProjectNotice(const PJ_Notify &)
-{
 }
 
 bool

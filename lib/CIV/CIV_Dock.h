@@ -17,6 +17,7 @@ class OP_ActionCreateNode;
 class OP_Node;
 class PJ_Action;
 class PJ_Notify;
+class PJ_Project;
 class SI_Notify;
 
 // The image viewer of the compositing application: the generic viewer dock
@@ -95,6 +96,8 @@ private:
     void onNewSource(const IV_Notify &note);
     void onCurrentTime(const IV_Notify &note);
     void onPlayModeChanged(const IV_Notify &note);
+    // The environment's project; null without one.
+    PJ_Project *environmentProject() const;
     // The project's time follows the viewer's while it does not play.
     void followViewerTime(CIV_State &state);
     void onStateNotify(const SI_Notify &note);
