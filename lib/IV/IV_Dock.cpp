@@ -570,25 +570,6 @@ IV_Dock::updateOverlays()
 }
 
 void
-IV_Dock::onNewSource(const IV_Notify &)
-{
-    updateOverlays();
-}
-
-void
-IV_Dock::onCurrentBuffer(const IV_Notify &)
-{
-    updateOverlays();
-}
-
-// The region overlay shows only for a region wipe.
-void
-IV_Dock::onWipeType(const IV_Notify &)
-{
-    updateOverlays();
-}
-
-void
 IV_Dock::onRegionOfInterest(const IV_Notify &)
 {
     IV_State *state = getState();
@@ -603,11 +584,6 @@ IV_Dock::onRegionOfInterest(const IV_Notify &)
     }
     else if (shown)
         hideOverlay(shown);
-}
-
-void
-IV_Dock::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 // "go_home" shows the image at zoom 1 and fits it; "go_center" fits it.
@@ -634,29 +610,6 @@ IV_Dock::namedOverlays(const IV_Action &action)
                 if (!*name || (overlay->getCreator() && isNamed(overlay->getCreator(), name)))
                     shown.push_back(overlay);
     return shown;
-}
-
-void
-IV_Dock::onOverlayOpen(const IV_Action &action)
-{
-    showOverlay(IV_OverlayCreator::find(action.getOverlayName()));
-}
-
-void
-IV_Dock::onOverlayClose(const IV_Action &action)
-{
-    for (IV_Overlay *overlay : namedOverlays(action))
-        hideOverlay(overlay);
-}
-
-void
-IV_Dock::onOverlayToggle(const IV_Action &action)
-{
-    std::vector<IV_Overlay *> shown = namedOverlays(action);
-    if (shown.empty())
-        showOverlay(IV_OverlayCreator::find(action.getOverlayName()));
-    for (IV_Overlay *overlay : shown)
-        hideOverlay(overlay);
 }
 
 MSG_Message *
