@@ -187,8 +187,9 @@ const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayToggle>(IV_Action::getTable(),
                                                          IV_Action::OVERLAY_TOGGLE),
     MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
-                                                          UI_Action::GO_HOME,
-                                                          UI_Action::GO_CENTER),
+                                                          UI_Action::GO_HOME),
+    MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoCenter>(UI_Action::getTable(),
+                                                            UI_Action::GO_CENTER),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayRequest>(UI_WindowAction::getTable(),
                                                           UI_WindowAction::WINDOW_OPEN,
                                                           UI_WindowAction::WINDOW_OPEN_INTERNAL),
@@ -584,18 +585,6 @@ IV_Dock::onRegionOfInterest(const IV_Notify &)
     }
     else if (shown)
         hideOverlay(shown);
-}
-
-// "go_home" shows the image at zoom 1 and fits it; "go_center" fits it.
-void
-IV_Dock::onGoHome(const UI_Action &action)
-{
-    IV_State *state = getState();
-    if (!state)
-        return;
-    if (action.getType() == UI_Action::GO_HOME)
-        state->setZoomFactor(1, 1);
-    state->fitImage();
 }
 
 // The shown overlays the action names; every one for an empty name.

@@ -125,6 +125,7 @@ private:
     void onOverlayToggle(const IV_Action &action);
     std::vector<IV_Overlay *> namedOverlays(const IV_Action &action);
     void onGoHome(const UI_Action &action);
+    void onGoCenter(const UI_Action &action);
     // An open request of the window type "overlay" shows the overlay its
     // layout data names; true when that type exists.
     bool onOverlayRequest(const UI_WindowAction &action);

@@ -1,4 +1,4 @@
-// IV_Dock: the viewer state's notices and the overlay requests it acts on.
+// IV_Dock: the viewer state's notices and the overlay and view requests it acts on.
 
 #include "IV_Dock.h"
 
@@ -6,6 +6,8 @@
 #include "IV_Notify.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
+#include "IV_State.h"
+#include "UI_Action.h"
 
 #include <vector>
 
@@ -54,4 +56,22 @@ IV_Dock::onOverlayToggle(const IV_Action &action)
         showOverlay(IV_OverlayCreator::find(action.getOverlayName()));
     for (IV_Overlay *overlay : shown)
         hideOverlay(overlay);
+}
+
+// "go_home" shows the image at zoom 1 and fits it; "go_center" fits it.
+void
+IV_Dock::onGoHome(const UI_Action &)
+{
+    if (IV_State *state = getState())
+    {
+        state->setZoomFactor(1, 1);
+        state->fitImage();
+    }
+}
+
+void
+IV_Dock::onGoCenter(const UI_Action &)
+{
+    if (IV_State *state = getState())
+        state->fitImage();
 }
