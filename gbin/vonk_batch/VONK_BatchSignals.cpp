@@ -118,7 +118,11 @@ VONK_BatchSignals::stopWork()
 }
 
 const MSG_Handlers<VONK_BatchSignals> VONK_BatchSignals::theHandlers = {
-    {}, &VONK_BatchSignals::onAnswer};
+    MSG_Handlers<VONK_BatchSignals>::on<&VONK_BatchSignals::onOutcome>(EXEC_Notify::getTable(),
+                                                                       EXEC_Notify::ALLDONE),
+    MSG_Handlers<VONK_BatchSignals>::on<&VONK_BatchSignals::onOutcome>(EXEC_Notify::getTable(),
+                                                                       EXEC_Notify::ERROR),
+};
 
 MSG_Message *
 VONK_BatchSignals::handleMessage(MSG_Message *msg)
@@ -126,19 +130,15 @@ VONK_BatchSignals::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
 }
 
-MSG_Message *
-VONK_BatchSignals::onAnswer(MSG_Message *msg)
+void
+VONK_BatchSignals::onOutcome(const EXEC_Notify &outcome)
 {
-    auto *outcome = dynamic_cast<EXEC_Notify *>(msg);
-    if (!outcome || myRequest == 0 || outcome->getRequestNumber() != unsigned(myRequest))
-        return nullptr;
-    if (outcome->getType() != EXEC_Notify::ALLDONE && outcome->getType() != EXEC_Notify::ERROR)
-        return nullptr;
+    if (myRequest == 0 || outcome.getRequestNumber() != unsigned(myRequest))
+        return;
     myRequest = 0;
     // What a job submitted meanwhile is dropped or aborted too; the stop
     // waits for it.
     if (EXEC_Executioner *exec = EXEC_Executioner::get())
         exec->abortAll();
     quitLoop();
-    return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "MSG_Handlers.h"
 #include "MSG_OwnedInterface.h"
 
+class EXEC_Notify;
 class MSG_Message;
 
 // How a batch program stops on a hang-up, an interrupt or a terminate
@@ -36,8 +37,8 @@ private:
     ~VONK_BatchSignals();
     static void caught(int kind);
     void stopWork();
-    // The executioner's answers, a family without a sub-type table.
-    MSG_Message *onAnswer(MSG_Message *msg);
+    // The executioner's answer to the stop's request: done or failed.
+    void onOutcome(const EXEC_Notify &outcome);
 
     static const MSG_Handlers<VONK_BatchSignals> theHandlers;
 

@@ -11,6 +11,8 @@ class MSG_Message;
 class OP_ActionRender;
 class PJ_NotifyRender;
 class VONK_ProjectAccess;
+template <class Owner>
+class MSG_Handlers;
 
 // The job object of the batch renderer: it holds the render jobs, posts them
 // to their render manager one at a time, prints a progress line per frame

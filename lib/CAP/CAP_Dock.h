@@ -98,8 +98,14 @@ private:
     void closeThisWindow();
 
     bool onUiAction(const UI_Action &action);
-    MSG_Message *onOpAction(MSG_Message *msg);
-    MSG_Message *onCopuiAction(MSG_Message *msg);
+    void onUndo(const OP_Action &action);
+    void onRedo(const OP_Action &action);
+    // The render manager's reply, if any.
+    MSG_Message *onRenderStart(MSG_Message *msg);
+    void onOtherNodeAction(MSG_Message *msg);
+    void onImportFootage(MSG_Message *msg);
+    void onRetimeFootage(MSG_Message *msg);
+    MSG_Message *onEnvironmentAction(MSG_Message *msg);
     // A custom node file merged into the project; errors are shown.
     void onMergeCustom(const PJ_ActionFile &action);
     // Every other project request goes to the project.

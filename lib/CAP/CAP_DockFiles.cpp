@@ -67,44 +67,54 @@ CAP_Dock::onUiAction(const UI_Action &action)
     }
 }
 
-MSG_Message *
-CAP_Dock::onOpAction(MSG_Message *msg)
+void
+CAP_Dock::onUndo(const OP_Action &)
 {
     MSG_Undo *undo = MSG_Undo::get();
-    switch (msg->getSubType())
-    {
-    case OP_ACTION_UNDO:
-        if (undo && undo->getNumUndoBlocks() > 0)
-            undo->undo();
-        return nullptr;
-    case OP_ACTION_REDO:
-        if (undo && undo->getNumRedoBlocks() > 0)
-            undo->redo();
-        return nullptr;
-    case OP_ACTION_RENDER_START:
-        if (PJ_Project *project = getProject())
-            if (PJ_RenderManager *render = project->getRenderManager())
-                return render->handleMessage(msg);
-        return nullptr;
-    default: return nullptr;
-    }
+    if (undo && undo->getNumUndoBlocks() > 0)
+        undo->undo();
+}
+
+void
+CAP_Dock::onRedo(const OP_Action &)
+{
+    MSG_Undo *undo = MSG_Undo::get();
+    if (undo && undo->getNumRedoBlocks() > 0)
+        undo->redo();
 }
 
 MSG_Message *
-CAP_Dock::onCopuiAction(MSG_Message *msg)
+CAP_Dock::onRenderStart(MSG_Message *msg)
 {
-    if (!myEnvironment)
-        return nullptr;
-    switch (msg->getSubType())
-    {
-    case COPUI_Action::IMPORT_FOOTAGE:
+    if (PJ_Project *project = getProject())
+        if (PJ_RenderManager *render = project->getRenderManager())
+            return render->handleMessage(msg);
+    return nullptr;
+}
+
+void
+CAP_Dock::onOtherNodeAction(MSG_Message *)
+{
+}
+
+void
+CAP_Dock::onImportFootage(MSG_Message *)
+{
+    if (myEnvironment)
         CAP_ImportFootage::openFor(getAddress(), myEnvironment, this);
-        return nullptr;
-    case COPUI_Action::RETIME_FOOTAGE:
+}
+
+void
+CAP_Dock::onRetimeFootage(MSG_Message *)
+{
+    if (myEnvironment)
         CAP_RetimingDialog::openFor(getAddress(), myEnvironment, this);
-        return nullptr;
-    default: return myEnvironment->handleMessage(msg);
-    }
+}
+
+MSG_Message *
+CAP_Dock::onEnvironmentAction(MSG_Message *msg)
+{
+    return myEnvironment ? myEnvironment->handleMessage(msg) : nullptr;
 }
 
 void

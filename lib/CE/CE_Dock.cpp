@@ -74,8 +74,8 @@ makeKeypoints(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, boo
 } // namespace
 
 const Handlers CE_Dock::theHandlers = {
-    Handlers::onThenBase<&CE_Dock::onViewAction>(UI_Action::getTable(), UI_Action::GO_HOME,
-                                                 UI_Action::GO_CENTER),
+    Handlers::onThenBase<&CE_Dock::onGoHome>(UI_Action::getTable(), UI_Action::GO_HOME),
+    Handlers::onThenBase<&CE_Dock::onGoCenter>(UI_Action::getTable(), UI_Action::GO_CENTER),
 };
 
 bool
@@ -206,13 +206,14 @@ CE_Dock::handleMessage(MSG_Message *msg)
 }
 
 void
-CE_Dock::onViewAction(const UI_Action &action)
+CE_Dock::onGoCenter(const UI_Action &)
 {
-    if (action.getSubType() == UI_Action::GO_CENTER)
-    {
-        myWorkArea->fitCurves();
-        return;
-    }
+    myWorkArea->fitCurves();
+}
+
+void
+CE_Dock::onGoHome(const UI_Action &)
+{
     if (CE_State *state = getState())
     {
         state->getViewport().setTimeRange(-5.0f, 100.0f);

@@ -58,7 +58,9 @@ public:
     void followSelectionChanged(bool oldFollowing);
 
 protected:
-    void onViewAction(const UI_Action &action);
+    // Home shows the default time and value ranges; center fits the curves.
+    void onGoHome(const UI_Action &action);
+    void onGoCenter(const UI_Action &action);
 
 private:
     static const MSG_Handlers<CE_Dock> theHandlers;

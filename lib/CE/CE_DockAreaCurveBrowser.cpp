@@ -433,13 +433,12 @@ CE_DockAreaCurveBrowser::onNodeDeleted(const OP_Notify &notify)
 }
 
 void
-CE_DockAreaCurveBrowser::onNodeReplaced(const OP_Notify &notify)
+CE_DockAreaCurveBrowser::onNodeReplaced(const OP_NotifyReplace &notify)
 {
-    const auto *replace = dynamic_cast<const OP_NotifyReplace *>(&notify);
-    OP_Node *old = replace ? OP_Node::lookup(replace->getTarget()) : nullptr;
+    OP_Node *old = OP_Node::lookup(notify.getTarget());
     if (!old || !removeNode(old, true))
         return;
-    if (OP_Node *replacement = OP_Node::lookup(replace->getReplacement()))
+    if (OP_Node *replacement = OP_Node::lookup(notify.getReplacement()))
         addNode(replacement);
 }
 
@@ -475,15 +474,14 @@ CE_DockAreaCurveBrowser::onStructureRemoved(const OP_Notify &notify)
 }
 
 void
-CE_DockAreaCurveBrowser::onParmRenamed(const OP_Notify &notify)
+CE_DockAreaCurveBrowser::onParmRenamed(const OP_NotifyParm &notify)
 {
     OP_Node *node = listenedNode(notify);
-    const auto *parm = dynamic_cast<const OP_NotifyParm *>(&notify);
-    SI_Label *label = parm ? getListLabel(parm->getParmId()) : nullptr;
+    SI_Label *label = getListLabel(notify.getParmId());
     if (!node || !label || !node->getParmGroup())
         return;
     UT_CharString text;
-    node->getParmGroup()->getLabelOfId(parm->getParmId(), text);
+    node->getParmGroup()->getLabelOfId(notify.getParmId(), text);
     label->setText(text.buffer() ? text.buffer() : "");
     label->setLayoutValidUp(false);
     relayout();

@@ -7,9 +7,14 @@
 #include "IV_Notify.h"
 
 const MSG_Handlers<CIV_AutoUpdateSelect> CIV_AutoUpdateSelect::theHandlers = {
-    MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onCivNotify>(
-        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED,
-        CIV_Notify::NODE_OVERLAYS_CHANGED),
+    // The viewer's other notices stop here rather than going up to the
+    // strip.
+    MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onOtherCivNotice>(
+        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
+    MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onAutoUpdateModeChanged>(
+        CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED),
+    MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onOtherCivNotice>(
+        CIV_Notify::getTable(), CIV_Notify::AUTO_KEY_CHANGED, CIV_Notify::NODE_OVERLAYS_CHANGED),
 };
 
 CIV_AutoUpdateSelect::CIV_AutoUpdateSelect(int buffer, IV_State *state, UI_Value *widthGroup)
@@ -37,10 +42,14 @@ CIV_AutoUpdateSelect::update()
 }
 
 void
-CIV_AutoUpdateSelect::onCivNotify(const CIV_Notify &note)
+CIV_AutoUpdateSelect::onAutoUpdateModeChanged(const CIV_Notify &)
 {
-    if (note.getType() == CIV_Notify::AUTO_UPDATE_MODE_CHANGED)
-        update();
+    update();
+}
+
+void
+CIV_AutoUpdateSelect::onOtherCivNotice(const CIV_Notify &)
+{
 }
 
 void

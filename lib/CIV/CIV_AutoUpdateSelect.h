@@ -23,7 +23,8 @@ protected:
     void itemChosen(int item) override;
 
 private:
-    void onCivNotify(const CIV_Notify &note);
+    void onAutoUpdateModeChanged(const CIV_Notify &note);
+    void onOtherCivNotice(const CIV_Notify &note);
     static const MSG_Handlers<CIV_AutoUpdateSelect> theHandlers;
     int myBuffer;
 };

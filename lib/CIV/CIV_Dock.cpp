@@ -127,19 +127,40 @@ typeNameOf(const OP_Node *node)
 } // namespace
 
 const MSG_Handlers<CIV_Dock> CIV_Dock::theHandlers = {
-    Handlers::on<&CIV_Dock::onCivNotify>(CIV_Notify::getTable(),
-                                         CIV_Notify::FOLLOW_SELECTION_CHANGED,
-                                         CIV_Notify::NODE_OVERLAYS_CHANGED),
-    Handlers::onThenBase<&CIV_Dock::onViewerNotify>(IV_Notify::getTable(),
-                                                    IV_Notify::SOURCE_CHANGED,
-                                                    IV_Notify::CACHE_CHANGED),
+    Handlers::on<&CIV_Dock::onFollowSelectionChanged>(
+        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
+    // The viewer's other notices stop here rather than going up to the
+    // window.
+    Handlers::on<&CIV_Dock::onOtherCivNotice>(
+        CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED, CIV_Notify::OUTPUT_CHANGED),
+    Handlers::on<&CIV_Dock::onNodeOverlaysChanged>(
+        CIV_Notify::getTable(), CIV_Notify::NODE_OVERLAYS_CHANGED),
+    Handlers::onThenBase<&CIV_Dock::onSourceChanged>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED),
+    Handlers::onThenBase<&CIV_Dock::onNewSource>(IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
+    Handlers::onThenBase<&CIV_Dock::onCurrentTime>(IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
+    Handlers::onThenBase<&CIV_Dock::onPlayModeChanged>(
+        IV_Notify::getTable(), IV_Notify::PLAY_MODE),
     Handlers::onThenBase<&CIV_Dock::onStateNotify>(SI_Notify::getTable(),
                                                    SI_Notify::STATE_CHANGED),
     Handlers::on<&CIV_Dock::onEnvironment>(COPUI_Notify::getTable(),
                                            COPUI_Notify::ENVIRONMENT_CHANGE,
                                            COPUI_Notify::ENVIRONMENT_CLOSE),
-    Handlers::on<&CIV_Dock::onProjectNotify>(PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS,
-                                             PJ_Notify::PREVIEW_SIZE_CHANGED),
+    // The project's other notices stop here rather than going up to the
+    // window.
+    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
+        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
+    Handlers::on<&CIV_Dock::onSelectionChanged>(
+        PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED),
+    Handlers::on<&CIV_Dock::onUserTimeChanged>(PJ_Notify::getTable(), PJ_Notify::USERTIME_CHANGED),
+    Handlers::on<&CIV_Dock::onDefaultFullsizeChanged>(
+        PJ_Notify::getTable(), PJ_Notify::DEFAULT_FULLSIZE_CHANGED),
+    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
+        PJ_Notify::getTable(), PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
+    Handlers::on<&CIV_Dock::onCurrentSampleChanged>(
+        PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
+    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
+        PJ_Notify::getTable(), PJ_Notify::SAMPLE_RANGE_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
     Handlers::on<&CIV_Dock::onProjectAction>(PJ_Action::getTable(),
                                              PJ_Action::SET_CURRENT_SAMPLE,
                                              PJ_Action::SET_CURRENT_SAMPLE_END),
@@ -407,59 +428,6 @@ CIV_Dock::dropped(const MSG_Address &data, RE_Event &event)
 // --- Messages ----------------------------------------------------------------
 
 void
-CIV_Dock::onCivNotify(const CIV_Notify &note)
-{
-    CIV_State *state = getCivState();
-    if (!state)
-        return;
-    switch (note.getType())
-    {
-    case CIV_Notify::FOLLOW_SELECTION_CHANGED:
-        followSelection();
-        break;
-    case CIV_Notify::NODE_OVERLAYS_CHANGED:
-        myNodeOverlays->setInt(state->getNodeOverlays() ? 1 : 0);
-        myNodeOverlays->changed(this, 0);
-        updateOverlays();
-        break;
-    default:
-        break;
-    }
-}
-
-void
-CIV_Dock::onViewerNotify(const IV_Notify &note)
-{
-    CIV_State *state = getCivState();
-    if (!state)
-        return;
-    PJ_Project *project = projectOf(myEnvironment);
-    switch (note.getType())
-    {
-    case IV_Notify::NEW_SOURCE:
-        state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
-        state->clearInfoCache();
-        break;
-    case IV_Notify::SOURCE_CHANGED:
-        state->clearInfoCache();
-        break;
-    case IV_Notify::CURRENT_TIME:
-    case IV_Notify::PLAY_MODE:
-        // While playing the viewer runs its own time.
-        if (project && state->getPlayMode() == IV_State::PLAY_STOPPED)
-            project->setCurrentSample(state->getCurrentTime());
-        if (note.getType() == IV_Notify::CURRENT_TIME)
-        {
-            UT_CharString text;
-            state->getInfoText(state->getCurrentTime(), text);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void
 CIV_Dock::onStateNotify(const SI_Notify &)
 {
     updateOverlays();
@@ -478,33 +446,6 @@ CIV_Dock::onEnvironment(const COPUI_Notify &note)
         return;
     }
     followSelection();
-}
-
-void
-CIV_Dock::onProjectNotify(const PJ_Notify &note)
-{
-    CIV_State *state = getCivState();
-    PJ_Project *project = projectOf(myEnvironment);
-    if (!state || !project)
-        return;
-    switch (note.getType())
-    {
-    case PJ_Notify::SELECTION_CHANGED:
-        followSelection();
-        break;
-    case PJ_Notify::CURRENT_SAMPLE_CHANGED:
-        if (state->getPlayMode() == IV_State::PLAY_STOPPED)
-            state->setCurrentTime(project->getCurrentSample());
-        break;
-    case PJ_Notify::USERTIME_CHANGED:
-        state->setUserTime(project->getUserTime());
-        break;
-    case PJ_Notify::DEFAULT_FULLSIZE_CHANGED:
-        state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
-        break;
-    default:
-        break;
-    }
 }
 
 bool

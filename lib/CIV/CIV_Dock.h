@@ -17,6 +17,7 @@ class OP_ActionCreateNode;
 class OP_Node;
 class PJ_Action;
 class PJ_Notify;
+class PJ_Project;
 class SI_Notify;
 
 // The image viewer of the compositing application: the generic viewer dock
@@ -88,11 +89,24 @@ private:
     UI_Value *getWindowValue(DOCK_ChildCreator *creator);
 
     static const MSG_Handlers<CIV_Dock> theHandlers;
-    void onCivNotify(const CIV_Notify &note);
-    void onViewerNotify(const IV_Notify &note);
+    void onFollowSelectionChanged(const CIV_Notify &note);
+    void onNodeOverlaysChanged(const CIV_Notify &note);
+    void onOtherCivNotice(const CIV_Notify &note);
+    void onSourceChanged(const IV_Notify &note);
+    void onNewSource(const IV_Notify &note);
+    void onCurrentTime(const IV_Notify &note);
+    void onPlayModeChanged(const IV_Notify &note);
+    // The environment's project; null without one.
+    PJ_Project *environmentProject() const;
+    // The project's time follows the viewer's while it does not play.
+    void followViewerTime(CIV_State &state);
     void onStateNotify(const SI_Notify &note);
     void onEnvironment(const COPUI_Notify &note);
-    void onProjectNotify(const PJ_Notify &note);
+    void onSelectionChanged(const PJ_Notify &note);
+    void onCurrentSampleChanged(const PJ_Notify &note);
+    void onUserTimeChanged(const PJ_Notify &note);
+    void onDefaultFullsizeChanged(const PJ_Notify &note);
+    void onOtherProjectNotice(const PJ_Notify &note);
     bool onProjectAction(const PJ_Action &action);
     void onKeyAction(const COPUI_Action &action);
     void onCreateNode(const OP_ActionCreateNode &action);

@@ -63,7 +63,8 @@ private:
     void onTransform(UI_Event *event);
     void onColor(UI_Event *event);
     void onColorIncrement(UI_Event *event);
-    void onViewerNotify(const IV_Notify &note);
+    void onExtraValue(const IV_Notify &note);
+    void onOtherViewerNotice(const IV_Notify &note);
     static const MSG_Handlers<CIV_DockStripFigureEdit> theHandlers;
 
     UI_Value *myDraw;

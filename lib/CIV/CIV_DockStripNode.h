@@ -46,8 +46,14 @@ private:
     void onAutoKeyChange(UI_Event *event);
 
     static const MSG_Handlers<CIV_DockStripNode> theHandlers;
-    void onCivNotify(const CIV_Notify &note);
-    void onViewerNotify(const IV_Notify &note);
+    void onAutoUpdateModeChanged(const CIV_Notify &note);
+    void onAutoKeyChanged(const CIV_Notify &note);
+    void onNodeOverlaysChanged(const CIV_Notify &note);
+    void onOtherCivNotice(const CIV_Notify &note);
+    void onCurrentBuffer(const IV_Notify &note);
+    // The source, a new source, its image or the time changed.
+    void onShownImageChanged(const IV_Notify &note);
+    void onOtherViewerNotice(const IV_Notify &note);
 
     UI_Value *myAutoKey;
     SI_InsetButton *myUpdate = nullptr;

@@ -41,8 +41,12 @@ const MSG_Handlers<CIV_TrackOverlay> CIV_TrackOverlay::theHandlers = {
     Handlers::onThenBase<&CIV_TrackOverlay::onExec>(EXEC_Notify::getTable(),
                                                     EXEC_Notify::ALLDONE,
                                                     EXEC_Notify::USERABORT),
-    Handlers::onThenBase<&CIV_TrackOverlay::onNodeNotify>(
-        OP_Notify::getTable(), OP_NOTIFY_CHANGED, OP_NOTIFY_FLAG_CHANGED),
+    Handlers::onThenBase<&CIV_TrackOverlay::onParmChanged>(OP_Notify::getTable(),
+                                                           OP_NOTIFY_CHANGED),
+    Handlers::onThenBase<&CIV_TrackOverlay::onListChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_LIST_ITEM_ADDED, OP_NOTIFY_LIST_ITEM_RENAMED),
+    Handlers::onThenBase<&CIV_TrackOverlay::onFlagChanged>(OP_Notify::getTable(),
+                                                           OP_NOTIFY_FLAG_CHANGED),
 };
 
 // --- Type ----------------------------------------------------------------------
@@ -170,29 +174,33 @@ CIV_TrackOverlay::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return CIV_CopOverlay::handleMessage(msg); });
 }
 
-void
-CIV_TrackOverlay::onNodeNotify(const OP_Notify &note)
+bool
+CIV_TrackOverlay::fromShownNode(const OP_Notify &note) const
 {
-    if (getNodeAddress().isNull() || note.getSender() != getNodeAddress())
-        return;
-    switch (note.getSubType())
-    {
-    case OP_NOTIFY_CHANGED:
-        if (!myBusy)
-            nodeChanged();
-        break;
-    case OP_NOTIFY_FLAG_CHANGED:
-    {
-        const auto *flag = dynamic_cast<const OP_NotifyParmFlag *>(&note);
-        const int wanted = PRM_Base::FLAG_ACTIVE | PRM_Base::FLAG_VISIBLE | PRM_Base::FLAG_LOCKED;
-        if (!flag || (flag->getFlags() & wanted))
-            nodeChanged();
-        break;
-    }
-    default:
+    return !getNodeAddress().isNull() && note.getSender() == getNodeAddress();
+}
+
+void
+CIV_TrackOverlay::onParmChanged(const OP_Notify &note)
+{
+    if (fromShownNode(note) && !myBusy)
         nodeChanged();
-        break;
-    }
+}
+
+void
+CIV_TrackOverlay::onListChanged(const OP_Notify &note)
+{
+    if (fromShownNode(note))
+        nodeChanged();
+}
+
+// Only the flags that show, hide or lock a tracker redraw it.
+void
+CIV_TrackOverlay::onFlagChanged(const OP_NotifyParmFlag &note)
+{
+    const int wanted = PRM_Base::FLAG_ACTIVE | PRM_Base::FLAG_VISIBLE | PRM_Base::FLAG_LOCKED;
+    if (fromShownNode(note) && (note.getFlags() & wanted))
+        nodeChanged();
 }
 
 // --- Tracking ----------------------------------------------------------------

@@ -10,6 +10,8 @@ class CIV_TrackObject;
 class EXEC_Notify;
 class IV_Notify;
 class IV_OverlayCreator;
+class OP_Notify;
+class OP_NotifyParmFlag;
 
 // The overlay of track nodes: one handle object per visible track point,
 // and interactive tracking. Tracking is asked for through "track_tracking"
@@ -54,7 +56,10 @@ private:
     static const MSG_Handlers<CIV_TrackOverlay> theHandlers;
     void onValues(const IV_Notify &note);
     void onExec(const EXEC_Notify &note);
-    void onNodeNotify(const OP_Notify &note);
+    bool fromShownNode(const OP_Notify &note) const;
+    void onParmChanged(const OP_Notify &note);
+    void onListChanged(const OP_Notify &note);
+    void onFlagChanged(const OP_NotifyParmFlag &note);
 
     void deleteObjects();
     void trackStep();

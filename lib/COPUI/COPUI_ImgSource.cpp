@@ -226,15 +226,9 @@ COPUI_ImgSource::onEnabledChanged(const OP_Notify &)
 }
 
 void
-COPUI_ImgSource::onOutOfDate(const OP_Notify &note)
+COPUI_ImgSource::onOutOfDate(const OP_NotifySampleRange &note)
 {
-    const auto *sample = dynamic_cast<const OP_NotifySampleRange *>(&note);
-    if (!sample)
-    {
-        notifyNameChanged();
-        return;
-    }
-    const UT_FrameRange &range = sample->getRange();
+    const UT_FrameRange &range = note.getRange();
     if (!myBlocDepth)
     {
         dropCached(range);

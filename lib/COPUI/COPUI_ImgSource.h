@@ -11,6 +11,7 @@
 class OP_Node;
 class OP_Notify;
 class OP_NotifyBloc;
+class OP_NotifySampleRange;
 template <class Owner>
 class MSG_Handlers;
 
@@ -52,7 +53,7 @@ private:
     void onBlocEnd(const OP_NotifyBloc &note);
     void onDeleted(const OP_Notify &note);
     void onEnabledChanged(const OP_Notify &note);
-    void onOutOfDate(const OP_Notify &note);
+    void onOutOfDate(const OP_NotifySampleRange &note);
     void onNameChanged(const OP_Notify &note);
 
     OP_Node *myNode;

@@ -38,7 +38,8 @@ private:
 
     static const MSG_Handlers<COPUI_Node> theHandlers;
     void onEnvironmentClose(const COPUI_Notify &note);
-    void onNodeNotify(const OP_Notify &note);
+    void onNodeDeleted(const OP_Notify &note);
+    void onOtherNodeNotice(const OP_Notify &note);
 
     COPUI_Environment *myEnvironment;
     OP_Node *myNode = nullptr;

@@ -333,7 +333,8 @@ private:
     bool onStateNotify(const SI_Notify &notice);
     MSG_Message *onWindowAction(UI_WindowAction *action);
     MSG_Message *onWindowQuery(const UI_WindowQuery &query);
-    bool onValueAction(const UI_Action &action);
+    bool onToggleValue(const UI_ActionToggleValue &action);
+    bool onSetValue(const UI_ActionSetValue &action);
     bool onKeyTimer(const MSG_TimerNotify &notice);
     // The dock's own docked or corner view behind a dragged address.
     DOCK_Child *dropView(const MSG_Address &data) const;

@@ -49,8 +49,10 @@ const MSG_Handlers<DOCK_Dock> DOCK_Dock::theHandlers = {
     H::on<&DOCK_Dock::onWindowAction>(UI_WindowAction::getTable(), 0,
                                       UI_WindowAction::NO_TYPE),
     H::on<&DOCK_Dock::onWindowQuery>(UI_WindowQuery::getTable(), UI_WindowQuery::WINDOW_LIST),
-    H::on<&DOCK_Dock::onValueAction>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE,
-                                     UI_Action::DECREMENT_VALUE),
+    H::on<&DOCK_Dock::onToggleValue>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
+    // Set, increment and decrement.
+    H::on<&DOCK_Dock::onSetValue>(UI_Action::getTable(), UI_Action::SET_VALUE,
+                                  UI_Action::DECREMENT_VALUE),
     H::on<&DOCK_Dock::onKeyTimer>(MSG_TimerNotify::getTable(), 0),
 };
 
@@ -399,15 +401,13 @@ DOCK_Dock::onWindowQuery(const UI_WindowQuery &)
 }
 
 bool
-DOCK_Dock::onValueAction(const UI_Action &action)
+DOCK_Dock::onToggleValue(const UI_ActionToggleValue &action)
 {
-    if (!myState)
-        return false;
-    if (action.getType() == UI_Action::TOGGLE_VALUE)
-    {
-        auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
-        return toggle && handleToggleValue(*toggle);
-    }
-    auto *set = dynamic_cast<const UI_ActionSetValue *>(&action);
-    return set && handleSetValue(*set);
+    return myState && handleToggleValue(action);
+}
+
+bool
+DOCK_Dock::onSetValue(const UI_ActionSetValue &action)
+{
+    return myState && handleSetValue(action);
 }

@@ -160,14 +160,36 @@ isNamed(const IV_OverlayCreator *creator, const char *name)
 } // namespace
 
 const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onNotify>(IV_Notify::getTable(),
-                                                  IV_Notify::SOURCE_CHANGED,
-                                                  IV_Notify::CACHE_CHANGED),
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onAction>(IV_Action::getTable(), IV_Action::OVERLAY_OPEN,
-                                                  IV_Action::OVERLAY_TOGGLE),
+    // The state's other notices stop here rather than going up to the
+    // window.
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CONVERTER_CHANGED),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onNewSource>(
+        IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::NEW_CONVERTER),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onCurrentBuffer>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::IMAGE_GENERATOR, IV_Notify::VIEW_CHANNEL),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onRegionOfInterest>(
+        IV_Notify::getTable(), IV_Notify::REGION_OF_INTEREST),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::BUFFER_NAME, IV_Notify::WIPE_VALUE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onWipeType>(
+        IV_Notify::getTable(), IV_Notify::WIPE_TYPE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::WIPE_REGION, IV_Notify::CACHE_CHANGED),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayOpen>(IV_Action::getTable(),
+                                                       IV_Action::OVERLAY_OPEN),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayClose>(IV_Action::getTable(),
+                                                        IV_Action::OVERLAY_CLOSE),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayToggle>(IV_Action::getTable(),
+                                                         IV_Action::OVERLAY_TOGGLE),
     MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
-                                                          UI_Action::GO_HOME,
-                                                          UI_Action::GO_CENTER),
+                                                          UI_Action::GO_HOME),
+    MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoCenter>(UI_Action::getTable(),
+                                                            UI_Action::GO_CENTER),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayRequest>(UI_WindowAction::getTable(),
                                                           UI_WindowAction::WINDOW_OPEN,
                                                           UI_WindowAction::WINDOW_OPEN_INTERNAL),
@@ -549,78 +571,34 @@ IV_Dock::updateOverlays()
 }
 
 void
-IV_Dock::onNotify(const IV_Notify &notice)
-{
-    switch (notice.getType())
-    {
-    case IV_Notify::NEW_SOURCE:
-    case IV_Notify::CURRENT_BUFFER:
-    case IV_Notify::WIPE_TYPE:
-        updateOverlays();
-        break;
-    case IV_Notify::REGION_OF_INTEREST:
-    {
-        IV_State *state = getState();
-        IV_OverlayCreator *roi = IV_OverlayCreator::find(theROIName);
-        if (!state || !roi)
-            break;
-        IV_Overlay *shown = findOverlay(roi);
-        if (state->getUseROI() && state->getEditROI())
-        {
-            if (!shown)
-                showOverlay(roi);
-        }
-        else if (shown)
-            hideOverlay(shown);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-// "go_home" shows the image at zoom 1 and fits it; "go_center" fits it.
-void
-IV_Dock::onGoHome(const UI_Action &action)
+IV_Dock::onRegionOfInterest(const IV_Notify &)
 {
     IV_State *state = getState();
-    if (!state)
+    IV_OverlayCreator *roi = IV_OverlayCreator::find(theROIName);
+    if (!state || !roi)
         return;
-    if (action.getType() == UI_Action::GO_HOME)
-        state->setZoomFactor(1, 1);
-    state->fitImage();
+    IV_Overlay *shown = findOverlay(roi);
+    if (state->getUseROI() && state->getEditROI())
+    {
+        if (!shown)
+            showOverlay(roi);
+    }
+    else if (shown)
+        hideOverlay(shown);
 }
 
-void
-IV_Dock::onAction(const IV_Action &action)
+// The shown overlays the action names; every one for an empty name.
+std::vector<IV_Overlay *>
+IV_Dock::namedOverlays(const IV_Action &action)
 {
     const char *name = action.getOverlayName();
-    IV_OverlayCreator *creator = IV_OverlayCreator::find(name);
     std::vector<IV_Overlay *> shown;
     if (IV_DockScrollArea *canvas = getCanvas())
         for (UI_Feel *child : canvas->getChildren())
             if (auto *overlay = dynamic_cast<IV_Overlay *>(child))
                 if (!*name || (overlay->getCreator() && isNamed(overlay->getCreator(), name)))
                     shown.push_back(overlay);
-    switch (action.getType())
-    {
-    case IV_Action::OVERLAY_OPEN:
-        showOverlay(creator);
-        break;
-    case IV_Action::OVERLAY_CLOSE:
-        for (IV_Overlay *overlay : shown)
-            hideOverlay(overlay);
-        break;
-    case IV_Action::OVERLAY_TOGGLE:
-        if (!shown.empty())
-            for (IV_Overlay *overlay : shown)
-                hideOverlay(overlay);
-        else
-            showOverlay(creator);
-        break;
-    default:
-        break;
-    }
+    return shown;
 }
 
 MSG_Message *

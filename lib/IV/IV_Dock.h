@@ -115,9 +115,17 @@ public:
     bool handleSetValue(const UI_ActionSetValue &action) override;
 
 private:
-    void onNotify(const IV_Notify &notice);
-    void onAction(const IV_Action &action);
+    void onNewSource(const IV_Notify &notice);
+    void onCurrentBuffer(const IV_Notify &notice);
+    void onWipeType(const IV_Notify &notice);
+    void onRegionOfInterest(const IV_Notify &notice);
+    void onOtherViewerNotice(const IV_Notify &notice);
+    void onOverlayOpen(const IV_Action &action);
+    void onOverlayClose(const IV_Action &action);
+    void onOverlayToggle(const IV_Action &action);
+    std::vector<IV_Overlay *> namedOverlays(const IV_Action &action);
     void onGoHome(const UI_Action &action);
+    void onGoCenter(const UI_Action &action);
     // An open request of the window type "overlay" shows the overlay its
     // layout data names; true when that type exists.
     bool onOverlayRequest(const UI_WindowAction &action);

@@ -51,9 +51,50 @@ colorDistance(const UT_Color &a, const UT_Color &b)
 } // namespace
 
 const Handlers IV_DockScrollArea::theHandlers = {
-    Handlers::on<&IV_DockScrollArea::onStateNotify>(IV_Notify::getTable(),
-                                                    IV_Notify::SOURCE_CHANGED,
-                                                    IV_Notify::CACHE_CHANGED),
+    // The state's other notices stop here rather than going up to the
+    // dock.
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::NEW_CONVERTER),
+    Handlers::on<&IV_DockScrollArea::onCurrentBuffer>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::IMAGE_GENERATOR, IV_Notify::SOURCE_IMAGE),
+    Handlers::on<&IV_DockScrollArea::onConvertedImage>(
+        IV_Notify::getTable(), IV_Notify::CONVERTED_IMAGE),
+    Handlers::on<&IV_DockScrollArea::onErrorChanged>(
+        IV_Notify::getTable(), IV_Notify::ERROR_CHANGED),
+    Handlers::on<&IV_DockScrollArea::onViewChannel>(
+        IV_Notify::getTable(), IV_Notify::VIEW_CHANNEL),
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::REGION_OF_INTEREST, IV_Notify::BUFFER_NAME),
+    Handlers::on<&IV_DockScrollArea::onImagePan>(IV_Notify::getTable(), IV_Notify::IMAGE_PAN),
+    Handlers::on<&IV_DockScrollArea::onViewerSize>(IV_Notify::getTable(), IV_Notify::VIEWER_SIZE),
+    Handlers::on<&IV_DockScrollArea::onZoomFactor>(IV_Notify::getTable(), IV_Notify::ZOOM_FACTOR),
+    Handlers::on<&IV_DockScrollArea::onScaleFactor>(
+        IV_Notify::getTable(), IV_Notify::SCALE_FACTOR),
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::PIXEL_RATIO_MODE),
+    Handlers::on<&IV_DockScrollArea::onWipeValue>(IV_Notify::getTable(), IV_Notify::WIPE_VALUE),
+    Handlers::on<&IV_DockScrollArea::onWipeType>(IV_Notify::getTable(), IV_Notify::WIPE_TYPE),
+    Handlers::on<&IV_DockScrollArea::onWipeRegion>(IV_Notify::getTable(), IV_Notify::WIPE_REGION),
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
+    Handlers::on<&IV_DockScrollArea::onMousePosition>(
+        IV_Notify::getTable(), IV_Notify::MOUSE_POSITION),
+    Handlers::on<&IV_DockScrollArea::onOverlayHandleSize>(
+        IV_Notify::getTable(), IV_Notify::OVERLAY_HANDLE_SIZE),
+    Handlers::on<&IV_DockScrollArea::onPlayChanged>(IV_Notify::getTable(), IV_Notify::PLAY_MODE),
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::PLAY_BEHAVIOR),
+    Handlers::on<&IV_DockScrollArea::onPlayChanged>(IV_Notify::getTable(), IV_Notify::PLAY_RANGE),
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::PLAY_BY, IV_Notify::TIME_MODE),
+    Handlers::on<&IV_DockScrollArea::onMagniZoomOn>(
+        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON),
+    Handlers::on<&IV_DockScrollArea::onFullscreenOn>(
+        IV_Notify::getTable(), IV_Notify::FULLSCREEN_ON),
+    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::EXTRA_VALUE, IV_Notify::CACHE_CHANGED),
     Handlers::on<&IV_DockScrollArea::onTimer>(MSG_TimerNotify::getTable(), 0),
     Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(), UI_Action::CLOSE),
     Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(), UI_Action::QUIT),
@@ -444,113 +485,6 @@ IV_DockScrollArea::fullUpdate()
     myState->getDisplayZoom(x, y);
     window->setZoom(x, y);
     refresh(2);
-}
-
-void
-IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
-{
-    RE_ImageWindow *window = getImageWindow();
-    if (!myState || !window || msg.getSender() != myState->getAddress())
-        return;
-    switch (msg.getType())
-    {
-    case IV_Notify::CONVERTED_IMAGE:
-    case IV_Notify::VIEW_CHANNEL:
-    case IV_Notify::IMAGE_PAN:
-    case IV_Notify::VIEWER_SIZE:
-    case IV_Notify::WIPE_REGION:
-    case IV_Notify::ZOOM_FACTOR:
-    case IV_Notify::WIPE_VALUE:
-    case IV_Notify::WIPE_TYPE:
-    case IV_Notify::MOUSE_POSITION:
-    case IV_Notify::MAGNI_ZOOM_ON:
-        myLensStale = true;
-        break;
-    default:
-        break;
-    }
-    switch (msg.getType())
-    {
-    case IV_Notify::CURRENT_BUFFER:
-        fullUpdate();
-        break;
-    case IV_Notify::MOUSE_POSITION:
-        if (myState->getMagniZoom())
-            refresh(2);
-        break;
-    case IV_Notify::MAGNI_ZOOM_ON:
-        if (!myState->getMagniZoom())
-            dropLens();
-        refresh(2);
-        break;
-    case IV_Notify::CONVERTED_IMAGE:
-        placeFirstImage();
-        myClock.handleNotify(msg);
-        break;
-    case IV_Notify::PLAY_MODE:
-    case IV_Notify::PLAY_RANGE:
-        myClock.handleNotify(msg);
-        break;
-    case IV_Notify::ERROR_CHANGED:
-        if (!myClock.handleNotify(msg) && myClock.isIdle())
-            refresh(2);
-        break;
-    case IV_Notify::VIEW_CHANNEL:
-        updateChannels();
-        refresh(2);
-        break;
-    case IV_Notify::IMAGE_PAN:
-    {
-        int x, y;
-        myState->getImagePan(x, y);
-        if (!myScrollDrag && (x != window->getPanX() || y != window->getPanY()))
-        {
-            showPan(x, y);
-            window->setPan(x, y);
-            refresh(2);
-        }
-        break;
-    }
-    case IV_Notify::VIEWER_SIZE:
-    case IV_Notify::WIPE_REGION:
-        if (msg.getType() == IV_Notify::VIEWER_SIZE)
-            placeFirstImage();
-        updateWipeRegion();
-        if (window->getWipeType() == 7)
-            refresh(2);
-        break;
-    case IV_Notify::ZOOM_FACTOR:
-    case IV_Notify::SCALE_FACTOR:
-    {
-        int x, y;
-        myState->getDisplayZoom(x, y);
-        if (x != window->getZoomX() || y != window->getZoomY())
-        {
-            int ax, ay;
-            myState->getZoomFactor(false, ax, ay);
-            showZoom(ay);
-            window->setZoom(x, y);
-            refresh(2);
-        }
-        break;
-    }
-    case IV_Notify::WIPE_VALUE:
-        window->setWipeAmount(myState->getWipeValue());
-        refresh(2);
-        break;
-    case IV_Notify::WIPE_TYPE:
-        window->setWipeType(myState->getWipeType());
-        refresh(2);
-        break;
-    case IV_Notify::OVERLAY_HANDLE_SIZE:
-        refresh(2);
-        break;
-    case IV_Notify::FULLSCREEN_ON:
-        switchFullscreen();
-        break;
-    default:
-        break;
-    }
 }
 
 void

@@ -144,7 +144,30 @@ public:
     const MSG_Address &getTickTarget() const override { return getAddress(); }
 
 private:
-    void onStateNotify(const IV_Notify &msg);
+    // The viewer state's notices; one from another state is let be.
+    void onCurrentBuffer(const IV_Notify &msg);
+    void onMousePosition(const IV_Notify &msg);
+    void onMagniZoomOn(const IV_Notify &msg);
+    void onConvertedImage(const IV_Notify &msg);
+    // The play mode or range changed: the play clock follows.
+    void onPlayChanged(const IV_Notify &msg);
+    void onErrorChanged(const IV_Notify &msg);
+    void onViewChannel(const IV_Notify &msg);
+    void onImagePan(const IV_Notify &msg);
+    void onViewerSize(const IV_Notify &msg);
+    void onWipeRegion(const IV_Notify &msg);
+    void onZoomFactor(const IV_Notify &msg);
+    void onScaleFactor(const IV_Notify &msg);
+    void onWipeValue(const IV_Notify &msg);
+    void onWipeType(const IV_Notify &msg);
+    void onOverlayHandleSize(const IV_Notify &msg);
+    void onFullscreenOn(const IV_Notify &msg);
+    void onOtherViewerNotice(const IV_Notify &msg);
+    // The image window when the notice is from this canvas's state; null
+    // otherwise.
+    RE_ImageWindow *stateWindow(const IV_Notify &msg) const;
+    // The window's zoom follows the state's display zoom.
+    void followZoom(RE_ImageWindow &window);
     // Close and cancel leave full screen and are taken; quit leaves it and
     // goes on.
     bool onAction(const UI_Action &action);

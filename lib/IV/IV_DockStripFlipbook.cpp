@@ -94,8 +94,28 @@ IV_DockStripFlipbook::deleteCreator()
 }
 
 const MSG_Handlers<IV_DockStripFlipbook> IV_DockStripFlipbook::theHandlers = {
-    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onViewerNotify>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CACHE_CHANGED),
+    // The state's other notices stop here rather than going up to the
+    // dock, which hears the state for itself.
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::WIPE_REGION),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onCurrentTime>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::MOUSE_POSITION, IV_Notify::OVERLAY_HANDLE_SIZE),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onPlaySetting>(
+        IV_Notify::getTable(), IV_Notify::PLAY_MODE),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::PLAY_BEHAVIOR),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onPlaySetting>(
+        IV_Notify::getTable(), IV_Notify::PLAY_RANGE, IV_Notify::PLAY_FPS),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onRealFps>(
+        IV_Notify::getTable(), IV_Notify::REAL_FPS),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onTimeMode>(
+        IV_Notify::getTable(), IV_Notify::TIME_MODE),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON, IV_Notify::EXTRA_VALUE),
+    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onCacheChanged>(
+        IV_Notify::getTable(), IV_Notify::CACHE_CHANGED),
 };
 
 IV_DockStripFlipbook::IV_DockStripFlipbook(DOCK_ChildCreator *creator, const char *name,
@@ -192,42 +212,52 @@ IV_DockStripFlipbook::syncFromState()
 }
 
 void
-IV_DockStripFlipbook::onViewerNotify(const IV_Notify &notice)
+IV_DockStripFlipbook::onPlaySetting(const IV_Notify &)
+{
+    if (getState())
+        syncFromState();
+}
+
+void
+IV_DockStripFlipbook::onCurrentTime(const IV_Notify &)
+{
+    IV_State *state = getState();
+    if (state && !near(myTime->getFloat(), state->getCurrentTime()))
+        showValue(myTime, state->getCurrentTime());
+}
+
+void
+IV_DockStripFlipbook::onRealFps(const IV_Notify &)
 {
     IV_State *state = getState();
     if (!state)
         return;
-    switch (notice.getType())
+    std::snprintf(myRateText, sizeof(myRateText), "%.2f", double(state->getRealFps()));
+    if (myRateLabel)
     {
-    case IV_Notify::PLAY_MODE:
-    case IV_Notify::PLAY_RANGE:
-    case IV_Notify::PLAY_BY:
-    case IV_Notify::PLAY_SKIP:
-    case IV_Notify::PLAY_FPS:
-        syncFromState();
-        break;
-    case IV_Notify::CURRENT_TIME:
-        if (!near(myTime->getFloat(), state->getCurrentTime()))
-            showValue(myTime, state->getCurrentTime());
-        break;
-    case IV_Notify::REAL_FPS:
-        std::snprintf(myRateText, sizeof(myRateText), "%.2f", double(state->getRealFps()));
-        if (myRateLabel)
-        {
-            myRateLabel->setText(myRateText);
-            myRateLabel->refresh(2);
-        }
-        break;
-    case IV_Notify::TIME_MODE:
-        if (myScooter)
-            myScooter->setUserTime(state->getUserTime());
-        break;
-    case IV_Notify::CACHE_CHANGED:
-        updateCachedRanges();
-        break;
-    default:
-        break;
+        myRateLabel->setText(myRateText);
+        myRateLabel->refresh(2);
     }
+}
+
+void
+IV_DockStripFlipbook::onTimeMode(const IV_Notify &)
+{
+    IV_State *state = getState();
+    if (state && myScooter)
+        myScooter->setUserTime(state->getUserTime());
+}
+
+void
+IV_DockStripFlipbook::onCacheChanged(const IV_Notify &)
+{
+    if (getState())
+        updateCachedRanges();
+}
+
+void
+IV_DockStripFlipbook::onOtherViewerNotice(const IV_Notify &)
+{
 }
 
 void

@@ -65,7 +65,13 @@ public:
 
 private:
     void syncFromState();
-    void onViewerNotify(const IV_Notify &notice);
+    // The play mode, range, step, skip or rate changed.
+    void onPlaySetting(const IV_Notify &notice);
+    void onCurrentTime(const IV_Notify &notice);
+    void onRealFps(const IV_Notify &notice);
+    void onTimeMode(const IV_Notify &notice);
+    void onCacheChanged(const IV_Notify &notice);
+    void onOtherViewerNotice(const IV_Notify &notice);
     void stepChanged(UI_Event *event);
     void fpsChanged(UI_Event *event);
     void timeChanged(UI_Event *event);

@@ -49,7 +49,11 @@ public:
 private:
     void updateEnable();
     void updateNames();
-    void onViewerNotify(const IV_Notify &notice);
+    void onConvertedImage(const IV_Notify &notice);
+    void onWipeType(const IV_Notify &notice);
+    void onBufferName(const IV_Notify &notice);
+    void onWipeValue(const IV_Notify &notice);
+    void onOtherViewerNotice(const IV_Notify &notice);
     void wipeChanged(UI_Event *event);
     static const MSG_Handlers<IV_DockStripWipe> theHandlers;
 

@@ -48,9 +48,16 @@ const Handlers IV_ImgGenerator::theHandlers = {
                                                               IS_Notify::CVT_OUTOFDATE),
     Handlers::onThenBase<&IV_ImgGenerator::onNameChange>(IS_Notify::getTable(),
                                                          IS_Notify::NAME_CHANGED),
-    Handlers::on<&IV_ImgGenerator::onStateNotify>(IV_Notify::getTable(),
-                                                  IV_Notify::SOURCE_CHANGED,
-                                                  IV_Notify::CACHE_CHANGED),
+    Handlers::on<&IV_ImgGenerator::onRegionOfInterest>(IV_Notify::getTable(),
+                                                       IV_Notify::REGION_OF_INTEREST),
+    Handlers::on<&IV_ImgGenerator::onScaleFactor>(IV_Notify::getTable(),
+                                                  IV_Notify::SCALE_FACTOR),
+    Handlers::on<&IV_ImgGenerator::onPixelRatioMode>(IV_Notify::getTable(),
+                                                     IV_Notify::PIXEL_RATIO_MODE),
+    Handlers::on<&IV_ImgGenerator::onCurrentTime>(IV_Notify::getTable(),
+                                                  IV_Notify::CURRENT_TIME),
+    Handlers::on<&IV_ImgGenerator::onPlayModeChanged>(IV_Notify::getTable(),
+                                                      IV_Notify::PLAY_MODE),
 };
 
 IV_ImgGenerator::IV_ImgGenerator(IV_State *state, int buffer)
@@ -237,42 +244,53 @@ IV_ImgGenerator::onNameChange(const IS_Notify &)
 }
 
 void
-IV_ImgGenerator::onStateNotify(const IV_Notify &msg)
+IV_ImgGenerator::onRegionOfInterest(const IV_Notify &)
 {
     if (!myState)
         return;
-    switch (msg.getType())
-    {
-    case IV_Notify::REGION_OF_INTEREST:
-        markChanged(CHANGED_REGION, IS_Notify::wholeTime());
-        break;
-    case IV_Notify::SCALE_FACTOR:
-    {
-        float sx, sy;
-        myState->getScaleFactor(sx, sy);
-        IM_Context context(getContext());
-        context.setScale(sx, sy);
-        setContext(context);
-        break;
-    }
-    case IV_Notify::PIXEL_RATIO_MODE:
-    {
-        const bool accurate = myState->getPixelRatioMode() == IV_State::RATIO_ACCURATE;
-        if (accurate != myAccurateScale)
-            markChanged(CHANGED_CONTEXT, IS_Notify::wholeTime());
-        break;
-    }
-    case IV_Notify::CURRENT_TIME:
-        setContextFrame(myState->getCurrentTime());
-        markChanged(CHANGED_FRAME, IS_Notify::wholeTime());
-        break;
-    case IV_Notify::PLAY_MODE:
-        onPlayMode();
-        return;
-    default:
-        return;
-    }
+    markChanged(CHANGED_REGION, IS_Notify::wholeTime());
     update();
+}
+
+void
+IV_ImgGenerator::onScaleFactor(const IV_Notify &)
+{
+    if (!myState)
+        return;
+    float sx, sy;
+    myState->getScaleFactor(sx, sy);
+    IM_Context context(getContext());
+    context.setScale(sx, sy);
+    setContext(context);
+    update();
+}
+
+void
+IV_ImgGenerator::onPixelRatioMode(const IV_Notify &)
+{
+    if (!myState)
+        return;
+    const bool accurate = myState->getPixelRatioMode() == IV_State::RATIO_ACCURATE;
+    if (accurate != myAccurateScale)
+        markChanged(CHANGED_CONTEXT, IS_Notify::wholeTime());
+    update();
+}
+
+void
+IV_ImgGenerator::onCurrentTime(const IV_Notify &)
+{
+    if (!myState)
+        return;
+    setContextFrame(myState->getCurrentTime());
+    markChanged(CHANGED_FRAME, IS_Notify::wholeTime());
+    update();
+}
+
+void
+IV_ImgGenerator::onPlayModeChanged(const IV_Notify &)
+{
+    if (myState)
+        onPlayMode();
 }
 
 void

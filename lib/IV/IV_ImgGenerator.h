@@ -79,7 +79,11 @@ private:
     void onSourceChange(const IS_Notify &msg);
     void onConverterChange(const IS_Notify &msg);
     void onNameChange(const IS_Notify &msg);
-    void onStateNotify(const IV_Notify &msg);
+    void onRegionOfInterest(const IV_Notify &msg);
+    void onScaleFactor(const IV_Notify &msg);
+    void onPixelRatioMode(const IV_Notify &msg);
+    void onCurrentTime(const IV_Notify &msg);
+    void onPlayModeChanged(const IV_Notify &msg);
     void onPlayMode();
     // The pixel aspect to correct at the frame; 1 when nothing is to be
     // corrected.

@@ -26,8 +26,26 @@ paletteColor(const SI_ColorPaletteCache *palette, int index, bool second)
 } // namespace
 
 const MSG_Handlers<IV_OverlayObject> IV_OverlayObject::theHandlers = {
-    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onStateNotify>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CACHE_CHANGED),
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onSourceChanged>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED),
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onNewSource>(IV_Notify::getTable(),
+                                                                       IV_Notify::NEW_SOURCE),
+    // Where the image lies in the viewer: its pan, the viewer's size and
+    // the zoom, scale and pixel ratio.
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onImagePlaceChanged>(
+        IV_Notify::getTable(), IV_Notify::IMAGE_PAN, IV_Notify::PIXEL_RATIO_MODE),
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onCurrentTime>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
+    // The state's other notices stop here rather than going up to the
+    // viewer the object is drawn in.
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::CONVERTER_CHANGED),
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::NEW_CONVERTER, IV_Notify::BUFFER_NAME),
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::WIPE_VALUE, IV_Notify::WIPE_REGION),
+    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::MOUSE_POSITION, IV_Notify::CACHE_CHANGED),
     MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onSINotify>(SI_Notify::getTable(),
                                                                       SI_Notify::STATE_CHANGED),
 };
@@ -51,27 +69,32 @@ IV_OverlayObject::handleMessage(MSG_Message *msg)
 }
 
 void
-IV_OverlayObject::onStateNotify(const IV_Notify &msg)
+IV_OverlayObject::onSourceChanged(const IV_Notify &)
 {
-    switch (msg.getType())
-    {
-    case IV_Notify::SOURCE_CHANGED:
-    case IV_Notify::CURRENT_TIME:
-        viewChanged();
-        break;
-    case IV_Notify::NEW_SOURCE:
-        handleChanged();
-        break;
-    case IV_Notify::IMAGE_PAN:
-    case IV_Notify::VIEWER_SIZE:
-    case IV_Notify::ZOOM_FACTOR:
-    case IV_Notify::SCALE_FACTOR:
-    case IV_Notify::PIXEL_RATIO_MODE:
-        sizeChanged();
-        break;
-    default:
-        break;
-    }
+    viewChanged();
+}
+
+void
+IV_OverlayObject::onNewSource(const IV_Notify &)
+{
+    handleChanged();
+}
+
+void
+IV_OverlayObject::onImagePlaceChanged(const IV_Notify &)
+{
+    sizeChanged();
+}
+
+void
+IV_OverlayObject::onCurrentTime(const IV_Notify &)
+{
+    viewChanged();
+}
+
+void
+IV_OverlayObject::onOtherViewerNotice(const IV_Notify &)
+{
 }
 
 void

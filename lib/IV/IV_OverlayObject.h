@@ -124,7 +124,11 @@ private:
     void dispatch(const std::vector<Entry> &table, Slot slot, uint32_t pick, RE_Event &event);
     bool holdsGrab() const { return getGrabFeel() == this; }
 
-    void onStateNotify(const IV_Notify &msg);
+    void onSourceChanged(const IV_Notify &msg);
+    void onNewSource(const IV_Notify &msg);
+    void onImagePlaceChanged(const IV_Notify &msg);
+    void onCurrentTime(const IV_Notify &msg);
+    void onOtherViewerNotice(const IV_Notify &msg);
     void onSINotify(const SI_Notify &msg);
     static const MSG_Handlers<IV_OverlayObject> theHandlers;
 

@@ -37,8 +37,14 @@ makeMenu(UI_Value *choice)
 } // namespace
 
 const MSG_Handlers<IV_PlaybackLoopingSelect> IV_PlaybackLoopingSelect::theHandlers = {
-    MSG_Handlers<IV_PlaybackLoopingSelect>::on<&IV_PlaybackLoopingSelect::onViewerNotify>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CACHE_CHANGED),
+    MSG_Handlers<IV_PlaybackLoopingSelect>::on<&IV_PlaybackLoopingSelect::onPlayBehaviorChanged>(
+        IV_Notify::getTable(), IV_Notify::PLAY_BEHAVIOR),
+    // The state's other notices stop here rather than going up to the
+    // parent, which hears the state for itself when it wants to.
+    MSG_Handlers<IV_PlaybackLoopingSelect>::on<&IV_PlaybackLoopingSelect::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::PLAY_MODE),
+    MSG_Handlers<IV_PlaybackLoopingSelect>::on<&IV_PlaybackLoopingSelect::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::PLAY_RANGE, IV_Notify::CACHE_CHANGED),
 };
 
 IV_PlaybackLoopingSelect::IV_PlaybackLoopingSelect(IV_State *state)
@@ -90,10 +96,14 @@ IV_PlaybackLoopingSelect::handleMessage(MSG_Message *msg)
 }
 
 void
-IV_PlaybackLoopingSelect::onViewerNotify(const IV_Notify &notice)
+IV_PlaybackLoopingSelect::onPlayBehaviorChanged(const IV_Notify &)
 {
-    if (notice.getType() == IV_Notify::PLAY_BEHAVIOR)
-        update();
+    update();
+}
+
+void
+IV_PlaybackLoopingSelect::onOtherViewerNotice(const IV_Notify &)
+{
 }
 
 void

@@ -35,7 +35,8 @@ public:
     static const char *getItemCommand(int item);
 
 private:
-    void onViewerNotify(const IV_Notify &notice);
+    void onPlayBehaviorChanged(const IV_Notify &notice);
+    void onOtherViewerNotice(const IV_Notify &notice);
     static const MSG_Handlers<IV_PlaybackLoopingSelect> theHandlers;
 
     IV_State *myState;

@@ -22,8 +22,14 @@ const int theArm = 20;
 } // namespace
 
 const MSG_Handlers<IV_WipeRegionObject> IV_WipeRegionObject::theHandlers = {
-    MSG_Handlers<IV_WipeRegionObject>::on<&IV_WipeRegionObject::onNotify>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CACHE_CHANGED),
+    MSG_Handlers<IV_WipeRegionObject>::on<&IV_WipeRegionObject::onWipeRegionChanged>(
+        IV_Notify::getTable(), IV_Notify::WIPE_REGION),
+    // The state's other notices stop here rather than going up to the
+    // viewer the object is drawn in.
+    MSG_Handlers<IV_WipeRegionObject>::on<&IV_WipeRegionObject::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::WIPE_TYPE),
+    MSG_Handlers<IV_WipeRegionObject>::on<&IV_WipeRegionObject::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_TIME, IV_Notify::CACHE_CHANGED),
 };
 
 IV_WipeRegionObject::IV_WipeRegionObject(IV_State *state) : IV_RegionEditObject(state)
@@ -49,12 +55,15 @@ IV_WipeRegionObject::handleMessage(MSG_Message *msg)
 }
 
 void
-IV_WipeRegionObject::onNotify(const IV_Notify &msg)
+IV_WipeRegionObject::onWipeRegionChanged(const IV_Notify &)
 {
-    if (msg.getType() != IV_Notify::WIPE_REGION)
-        return;
     readRegion();
     refresh(2);
+}
+
+void
+IV_WipeRegionObject::onOtherViewerNotice(const IV_Notify &)
+{
 }
 
 void

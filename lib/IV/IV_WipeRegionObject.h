@@ -41,7 +41,8 @@ private:
     void dragCorner(RE_Event &event);
     void release(RE_Event &event);
 
-    void onNotify(const IV_Notify &msg);
+    void onWipeRegionChanged(const IV_Notify &msg);
+    void onOtherViewerNotice(const IV_Notify &msg);
     static const MSG_Handlers<IV_WipeRegionObject> theHandlers;
 
     float myLastX = 0.0f;

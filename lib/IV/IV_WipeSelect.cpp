@@ -42,8 +42,14 @@ IV_WipeSelect::getWipeIcon(const char *iconSet)
 }
 
 const MSG_Handlers<IV_WipeSelect> IV_WipeSelect::theHandlers = {
-    MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onViewerNotify>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CACHE_CHANGED),
+    MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onWipeTypeChanged>(IV_Notify::getTable(),
+                                                                       IV_Notify::WIPE_TYPE),
+    // The state's other notices stop here rather than going up to the
+    // parent, which hears the state for itself when it wants to.
+    MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::WIPE_VALUE),
+    MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::WIPE_REGION, IV_Notify::CACHE_CHANGED),
 };
 
 IV_WipeSelect::IV_WipeSelect(IV_State *state)
@@ -67,10 +73,14 @@ IV_WipeSelect::handleMessage(MSG_Message *msg)
 }
 
 void
-IV_WipeSelect::onViewerNotify(const IV_Notify &notice)
+IV_WipeSelect::onWipeTypeChanged(const IV_Notify &)
 {
-    if (notice.getType() == IV_Notify::WIPE_TYPE)
-        update();
+    update();
+}
+
+void
+IV_WipeSelect::onOtherViewerNotice(const IV_Notify &)
+{
 }
 
 void

@@ -32,7 +32,8 @@ public:
     static LO_Look *getWipeIcon(const char *iconSet);
 
 private:
-    void onViewerNotify(const IV_Notify &notice);
+    void onWipeTypeChanged(const IV_Notify &notice);
+    void onOtherViewerNotice(const IV_Notify &notice);
     static const MSG_Handlers<IV_WipeSelect> theHandlers;
 
     IV_State *myState;

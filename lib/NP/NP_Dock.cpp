@@ -98,17 +98,96 @@ makeName(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
 } // namespace
 
 const Handlers NP_Dock::theHandlers = {
-    Handlers::on<&NP_Dock::onCOPUIAction>(COPUI_Action::getTable(),
-                                          COPUI_Action::PREV_ANIMATION_KEY,
-                                          COPUI_Action::NEXT_ANIMATION_KEY),
-    Handlers::on<&NP_Dock::onCOPUIAction>(COPUI_Action::getTable(),
-                                          COPUI_Action::EXTRAPARMSEDIT,
-                                          COPUI_Action::GROUPIOEDIT),
-    Handlers::on<&NP_Dock::onEditAction>(UI_Action::getTable(), UI_Action::CUT,
-                                         UI_Action::PASTE),
-    Handlers::on<&NP_Dock::onEditAction>(UI_Action::getTable(), UI_Action::DELETE),
+    Handlers::on<&NP_Dock::onPrevAnimationKey>(COPUI_Action::getTable(),
+                                               COPUI_Action::PREV_ANIMATION_KEY),
+    Handlers::on<&NP_Dock::onNextAnimationKey>(COPUI_Action::getTable(),
+                                               COPUI_Action::NEXT_ANIMATION_KEY),
+    Handlers::on<&NP_Dock::onExtraParmsEdit>(COPUI_Action::getTable(),
+                                             COPUI_Action::EXTRAPARMSEDIT),
+    Handlers::on<&NP_Dock::onGroupIOEdit>(COPUI_Action::getTable(), COPUI_Action::GROUPIOEDIT),
+    Handlers::on<&NP_Dock::onCut>(UI_Action::getTable(), UI_Action::CUT),
+    Handlers::on<&NP_Dock::onCopy>(UI_Action::getTable(), UI_Action::COPY),
+    Handlers::on<&NP_Dock::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
+    Handlers::on<&NP_Dock::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
     Handlers::on<&NP_Dock::onCreateNode>(OP_Action::getTable(), OP_ACTION_CREATE_NODE),
 };
+
+// The current sample goes to the shown node's previous or next key.
+bool
+NP_Dock::onPrevAnimationKey(const COPUI_Action &)
+{
+    if (PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr)
+        project->setCurrentSample(myDialog->getPrevKeyTime(project->getCurrentSample()));
+    return true;
+}
+
+bool
+NP_Dock::onNextAnimationKey(const COPUI_Action &)
+{
+    if (PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr)
+        project->setCurrentSample(myDialog->getNextKeyTime(project->getCurrentSample()));
+    return true;
+}
+
+bool
+NP_Dock::onExtraParmsEdit(const COPUI_Action &)
+{
+    NP_EditorSlot::extraParms().open(myDialog->getNode(), getScreen());
+    return true;
+}
+
+bool
+NP_Dock::onGroupIOEdit(const COPUI_Action &)
+{
+    NP_EditorSlot::groupIO().open(myDialog->getNode(), getScreen());
+    return true;
+}
+
+// The clipboard works on the shown node's parameters; without a node the
+// request goes on.
+bool
+NP_Dock::onCut(const UI_Action &)
+{
+    OP_Node *node = myDialog->getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    if (!node || !clipboard)
+        return false;
+    clipboard->cutParms(node);
+    return true;
+}
+
+bool
+NP_Dock::onCopy(const UI_Action &)
+{
+    OP_Node *node = myDialog->getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    if (!node || !clipboard)
+        return false;
+    clipboard->copyParms(node);
+    return true;
+}
+
+bool
+NP_Dock::onPaste(const UI_Action &)
+{
+    OP_Node *node = myDialog->getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    if (!node || !clipboard)
+        return false;
+    clipboard->pasteParms(node);
+    return true;
+}
+
+bool
+NP_Dock::onDelete(const UI_Action &)
+{
+    OP_Node *node = myDialog->getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    if (!node || !clipboard)
+        return false;
+    clipboard->deleteParms(node);
+    return true;
+}
 
 bool
 NP_Dock::start()
@@ -218,61 +297,6 @@ MSG_Message *
 NP_Dock::handleMessage(MSG_Message *msg)
 {
     return theHandlers.handle(*this, msg, [&] { return DOCK_Dock::handleMessage(msg); });
-}
-
-bool
-NP_Dock::onCOPUIAction(const COPUI_Action &action)
-{
-    OP_Node *node = myDialog->getNode();
-    switch (action.getSubType())
-    {
-    case COPUI_Action::PREV_ANIMATION_KEY:
-    case COPUI_Action::NEXT_ANIMATION_KEY:
-    {
-        PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
-        if (!project)
-            return true;
-        const UT_Frame now = project->getCurrentSample();
-        project->setCurrentSample(action.getSubType() == COPUI_Action::PREV_ANIMATION_KEY
-                                      ? myDialog->getPrevKeyTime(now)
-                                      : myDialog->getNextKeyTime(now));
-        return true;
-    }
-    case COPUI_Action::EXTRAPARMSEDIT:
-        NP_EditorSlot::extraParms().open(node, getScreen());
-        return true;
-    case COPUI_Action::GROUPIOEDIT:
-        NP_EditorSlot::groupIO().open(node, getScreen());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool
-NP_Dock::onEditAction(const UI_Action &action)
-{
-    OP_Node *node = myDialog->getNode();
-    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
-    if (!node || !clipboard)
-        return false;
-    switch (action.getSubType())
-    {
-    case UI_Action::CUT:
-        clipboard->cutParms(node);
-        return true;
-    case UI_Action::COPY:
-        clipboard->copyParms(node);
-        return true;
-    case UI_Action::PASTE:
-        clipboard->pasteParms(node);
-        return true;
-    case UI_Action::DELETE:
-        clipboard->deleteParms(node);
-        return true;
-    default:
-        return false;
-    }
 }
 
 void

@@ -73,8 +73,14 @@ public:
     void showNode(OP_Node *node);
 
 protected:
-    bool onCOPUIAction(const COPUI_Action &action);
-    bool onEditAction(const UI_Action &action);
+    bool onPrevAnimationKey(const COPUI_Action &action);
+    bool onNextAnimationKey(const COPUI_Action &action);
+    bool onExtraParmsEdit(const COPUI_Action &action);
+    bool onGroupIOEdit(const COPUI_Action &action);
+    bool onCut(const UI_Action &action);
+    bool onCopy(const UI_Action &action);
+    bool onPaste(const UI_Action &action);
+    bool onDelete(const UI_Action &action);
     void onCreateNode(const OP_ActionCreateNode &action);
 
 private:

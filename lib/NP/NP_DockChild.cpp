@@ -5,8 +5,10 @@
 #include "SI_Notify.h"
 
 const MSG_Handlers<NP_DockChild> NP_DockChild::theHandlers = {
-    MSG_Handlers<NP_DockChild>::on<&NP_DockChild::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED, SI_Notify::STATE_DELETED),
+        MSG_Handlers<NP_DockChild>::on<&NP_DockChild::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    MSG_Handlers<NP_DockChild>::on<&NP_DockChild::onStateDeleted>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
 };
 
 NP_DockChild::NP_DockChild(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
@@ -43,13 +45,19 @@ NP_DockChild::stateChanged()
 }
 
 bool
-NP_DockChild::onStateNotify(const SI_Notify &note)
+NP_DockChild::onStateChanged(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return false;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-        myState = nullptr;
-    else
-        stateChanged();
+    stateChanged();
+    return true;
+}
+
+bool
+NP_DockChild::onStateDeleted(const SI_Notify &note)
+{
+    if (!myState || note.getSender() != myState->getAddress())
+        return false;
+    myState = nullptr;
     return true;
 }

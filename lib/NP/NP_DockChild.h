@@ -27,7 +27,8 @@ public:
     virtual void stateChanged();
 
 protected:
-    bool onStateNotify(const SI_Notify &note);
+    bool onStateChanged(const SI_Notify &note);
+    bool onStateDeleted(const SI_Notify &note);
 
 private:
     static const MSG_Handlers<NP_DockChild> theHandlers;

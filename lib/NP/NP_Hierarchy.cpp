@@ -16,8 +16,6 @@ const MSG_Handlers<NP_Hierarchy> NP_Hierarchy::theHandlers = {
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onCOPUIAction>(
         COPUI_Action::getTable(), 0, COPUI_Action::NO_TYPE - 1),
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
-                                                                  OP_ACTION_SAVE_PRESET),
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
                                                                   OP_ACTION_CREATE_ITEM),
 };
 

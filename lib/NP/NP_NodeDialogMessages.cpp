@@ -38,9 +38,10 @@ nameOf(const OP_Node *node)
 } // namespace
 
 const Handlers NP_NodeDialog::theHandlers = {
-    Handlers::on<&NP_NodeDialog::onStateNotify>(SI_Notify::getTable(),
-                                                SI_Notify::STATE_CHANGED,
-                                                SI_Notify::STATE_DELETED),
+    Handlers::on<&NP_NodeDialog::onStateChanged>(SI_Notify::getTable(),
+                                                 SI_Notify::STATE_CHANGED),
+    Handlers::on<&NP_NodeDialog::onStateDeleted>(SI_Notify::getTable(),
+                                                 SI_Notify::STATE_DELETED),
     Handlers::on<&NP_NodeDialog::onBlocBegin>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
     Handlers::on<&NP_NodeDialog::onBlocEnd>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
     Handlers::on<&NP_NodeDialog::onReplace>(OP_Notify::getTable(), OP_NOTIFY_REPLACE),
@@ -68,16 +69,20 @@ const Handlers NP_NodeDialog::theHandlers = {
 };
 
 bool
-NP_NodeDialog::onStateNotify(const SI_Notify &note)
+NP_NodeDialog::onStateDeleted(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return false;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        // The state goes with its values: nothing of it is touched again.
-        myState = nullptr;
-        return true;
-    }
+    // The state goes with its values: nothing of it is touched again.
+    myState = nullptr;
+    return true;
+}
+
+bool
+NP_NodeDialog::onStateChanged(const SI_Notify &note)
+{
+    if (!myState || note.getSender() != myState->getAddress())
+        return false;
     setFollowMode(myState->getFollowSelection());
     if (OP_Node *node = getNode())
         if (myState->getAutoKey() != node->getAutoKey())
@@ -114,10 +119,9 @@ NP_NodeDialog::onBlocEnd(const OP_NotifyBloc &note)
 }
 
 void
-NP_NodeDialog::onReplace(const OP_Notify &note)
+NP_NodeDialog::onReplace(const OP_NotifyReplace &note)
 {
-    auto *replace = dynamic_cast<const OP_NotifyReplace *>(&note);
-    setNode(replace ? OP_Node::lookup(replace->getReplacement()) : nullptr);
+    setNode(OP_Node::lookup(note.getReplacement()));
 }
 
 OP_Node *
@@ -180,7 +184,7 @@ NP_NodeDialog::onAutoKeyChanged(const OP_Notify &)
 }
 
 void
-NP_NodeDialog::onParmChanged(const OP_Notify &note)
+NP_NodeDialog::onParmChanged(const OP_NotifyParm &note)
 {
     // Without its state the panel keeps what it shows: the widgets read
     // the time and the key mode from the state.
@@ -191,22 +195,16 @@ NP_NodeDialog::onParmChanged(const OP_Notify &note)
         myRefreshPending = true;
         return;
     }
-    auto *parm = dynamic_cast<const OP_NotifyParm *>(&note);
-    if (!parm)
-        return;
-    if (NP_Base *widget = findWidget(parm->getParmId()))
+    if (NP_Base *widget = findWidget(note.getParmId()))
         widget->update(&note);
 }
 
 void
-NP_NodeDialog::onListChanged(const OP_Notify &note)
+NP_NodeDialog::onListChanged(const OP_NotifyParm &note)
 {
     if (!myState)
         return;
-    auto *parm = dynamic_cast<const OP_NotifyParm *>(&note);
-    if (!parm)
-        return;
-    if (NP_Base *widget = findWidget(parm->getParmId()))
+    if (NP_Base *widget = findWidget(note.getParmId()))
         widget->update(&note);
 }
 

@@ -17,8 +17,10 @@
 typedef MSG_Handlers<TL_DockAreaSequenceBrowser> BrowserHandlers;
 
 const MSG_Handlers<TL_DockAreaSequenceBrowser> TL_DockAreaSequenceBrowser::theHandlers = {
-    BrowserHandlers::on<&TL_DockAreaSequenceBrowser::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED, SI_Notify::STATE_DELETED),
+        BrowserHandlers::on<&TL_DockAreaSequenceBrowser::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    BrowserHandlers::on<&TL_DockAreaSequenceBrowser::onStateDeleted>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
     BrowserHandlers::on<&TL_DockAreaSequenceBrowser::onDeleted>(OP_Notify::getTable(),
                                                                 OP_NOTIFY_DELETED),
     BrowserHandlers::on<&TL_DockAreaSequenceBrowser::onRenamed>(OP_Notify::getTable(),
@@ -148,17 +150,19 @@ TL_DockAreaSequenceBrowser::rebuild()
 }
 
 void
-TL_DockAreaSequenceBrowser::onStateNotify(const SI_Notify &note)
+TL_DockAreaSequenceBrowser::onStateChanged(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        forgetAll();
-        return;
-    }
     rebuild();
     relayoutTop();
+}
+
+void
+TL_DockAreaSequenceBrowser::onStateDeleted(const SI_Notify &note)
+{
+    if (myState && note.getSender() == myState->getAddress())
+        forgetAll();
 }
 
 void

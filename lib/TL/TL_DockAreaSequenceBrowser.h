@@ -37,7 +37,8 @@ private:
     void forgetAll();
 
     static const MSG_Handlers<TL_DockAreaSequenceBrowser> theHandlers;
-    void onStateNotify(const SI_Notify &note);
+    void onStateChanged(const SI_Notify &note);
+    void onStateDeleted(const SI_Notify &note);
     void onDeleted(const OP_NotifyTarget &note);
     void onRenamed(const OP_Notify &note);
     void onChanged(const OP_NotifyParmFlag &note);

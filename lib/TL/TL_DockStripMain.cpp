@@ -24,8 +24,10 @@ layoutFor(bool vertical)
 } // namespace
 
 const MSG_Handlers<TL_DockStripMain> TL_DockStripMain::theHandlers = {
-    MSG_Handlers<TL_DockStripMain>::on<&TL_DockStripMain::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED, SI_Notify::STATE_DELETED),
+        MSG_Handlers<TL_DockStripMain>::on<&TL_DockStripMain::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    MSG_Handlers<TL_DockStripMain>::on<&TL_DockStripMain::onStateDeleted>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
 };
 
 TL_DockStripMain::TL_DockStripMain(DOCK_ChildCreator *creator, const char *name,
@@ -64,15 +66,17 @@ TL_DockStripMain::thumbnailsChanged(UI_Event *)
 }
 
 void
-TL_DockStripMain::onStateNotify(const SI_Notify &note)
+TL_DockStripMain::onStateDeleted(const SI_Notify &note)
+{
+    if (myState && note.getSender() == myState->getAddress())
+        myState = nullptr;
+}
+
+void
+TL_DockStripMain::onStateChanged(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        myState = nullptr;
-        return;
-    }
     const int shown = myState->getThumbnailDisplay() ? 1 : 0;
     if (myThumbnails->getInt() != shown)
     {

@@ -30,7 +30,8 @@ private:
     void thumbnailsChanged(UI_Event *event);
 
     static const MSG_Handlers<TL_DockStripMain> theHandlers;
-    void onStateNotify(const SI_Notify &note);
+    void onStateChanged(const SI_Notify &note);
+    void onStateDeleted(const SI_Notify &note);
 
     UI_Value *myThumbnails;
     SI_Button *myButton = nullptr;

@@ -20,9 +20,10 @@
 const MSG_Handlers<TL_Timeline> TL_Timeline::theHandlers = {
     MSG_Handlers<TL_Timeline>::on<&TL_Timeline::onCurrentSample>(
         PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
-    MSG_Handlers<TL_Timeline>::on<&TL_Timeline::onStateNotify>(SI_Notify::getTable(),
-                                                              SI_Notify::STATE_CHANGED,
-                                                              SI_Notify::STATE_DELETED),
+        MSG_Handlers<TL_Timeline>::on<&TL_Timeline::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    MSG_Handlers<TL_Timeline>::on<&TL_Timeline::onStateDeleted>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
     MSG_Handlers<TL_Timeline>::onThenBase<&TL_Timeline::onEnvironmentClose>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CLOSE),
 };
@@ -65,19 +66,22 @@ TL_Timeline::onCurrentSample(const PJ_Notify &)
 }
 
 void
-TL_Timeline::onStateNotify(const SI_Notify &note)
+TL_Timeline::onStateChanged(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        myState = nullptr;
-        for (TL_TimelineLook *look : looks())
-            look->setState(nullptr);
-        return;
-    }
     updateStrips();
     updateThumbnails();
+}
+
+void
+TL_Timeline::onStateDeleted(const SI_Notify &note)
+{
+    if (!myState || note.getSender() != myState->getAddress())
+        return;
+    myState = nullptr;
+    for (TL_TimelineLook *look : looks())
+        look->setState(nullptr);
 }
 
 // A closed environment may go before the canvas: the canvas and the looks

@@ -99,7 +99,8 @@ private:
 
     static const MSG_Handlers<TL_Timeline> theHandlers;
     void onCurrentSample(const PJ_Notify &note);
-    void onStateNotify(const SI_Notify &note);
+    void onStateChanged(const SI_Notify &note);
+    void onStateDeleted(const SI_Notify &note);
     void onEnvironmentClose(const COPUI_Notify &note);
 
     COPUI_Environment *myEnvironment;

@@ -120,18 +120,56 @@ COPUI_NodeMenuStrip *theMenus[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}
 const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onCreateNode>(OP_Action::getTable(),
                                                       OP_ACTION_CREATE_NODE),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onWsAction>(WS_Action::getTable(),
-                                                    WS_Action::CENTER_ON_NODE,
-                                                    WS_Action::CREATE_UNDERLAY),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCopuiAction>(COPUI_Action::getTable(),
-                                                       COPUI_Action::NETWORK_PUSH_IN,
-                                                       COPUI_Action::GROUPNODEPANEL),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::GROUP,
-                                                    UI_Action::UNGROUP),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::CUT,
-                                                    UI_Action::PASTE),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::DELETE),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::FIT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCenterOnNode>(WS_Action::getTable(),
+                                                        WS_Action::CENTER_ON_NODE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetAllThumbnail>(WS_Action::getTable(),
+                                                           WS_Action::SET_ALL_THUMBNAIL),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetAllIcon>(WS_Action::getTable(),
+                                                      WS_Action::SET_ALL_ICON),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetAllNodeOnly>(WS_Action::getTable(),
+                                                          WS_Action::SET_ALL_NODE_ONLY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetSelectedThumbnail>(
+        WS_Action::getTable(), WS_Action::SET_SELECTED_THUMBNAIL),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetSelectedIcon>(WS_Action::getTable(),
+                                                           WS_Action::SET_SELECTED_ICON),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSetSelectedNodeOnly>(
+        WS_Action::getTable(), WS_Action::SET_SELECTED_NODE_ONLY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSelectAllInputs>(WS_Action::getTable(),
+                                                           WS_Action::SELECT_ALL_INPUTS),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSelectAllOutputs>(WS_Action::getTable(),
+                                                            WS_Action::SELECT_ALL_OUTPUTS),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCreateUnderlay>(WS_Action::getTable(),
+                                                          WS_Action::CREATE_UNDERLAY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onNetworkPushIn>(COPUI_Action::getTable(),
+                                                         COPUI_Action::NETWORK_PUSH_IN),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onNetworkPullOut>(COPUI_Action::getTable(),
+                                                          COPUI_Action::NETWORK_PULL_OUT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSaveAsCustom>(COPUI_Action::getTable(),
+                                                        COPUI_Action::SAVE_AS_CUSTOM),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onManageCustom>(COPUI_Action::getTable(),
+                                                        COPUI_Action::MANAGE_CUSTOM),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onNodeFind>(COPUI_Action::getTable(),
+                                                    COPUI_Action::NODE_FIND),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onExtraParmsEdit>(COPUI_Action::getTable(),
+                                                          COPUI_Action::EXTRAPARMSEDIT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onGroupIOEdit>(COPUI_Action::getTable(),
+                                                       COPUI_Action::GROUPIOEDIT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onGroupNodePanel>(COPUI_Action::getTable(),
+                                                          COPUI_Action::GROUPNODEPANEL),
+    // Exporting and the footage and expression editors are asked of the
+    // tiles and the project window: a request of them that reaches the
+    // network view ends here.
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onOtherEnvironmentAction>(
+        COPUI_Action::getTable(), COPUI_Action::EXPORT, COPUI_Action::UNEXPORT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onOtherEnvironmentAction>(
+        COPUI_Action::getTable(), COPUI_Action::IMPORT_FOOTAGE, COPUI_Action::EXPREDIT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onGroup>(UI_Action::getTable(), UI_Action::GROUP),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUngroup>(UI_Action::getTable(), UI_Action::UNGROUP),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCut>(UI_Action::getTable(), UI_Action::CUT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCopy>(UI_Action::getTable(), UI_Action::COPY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onFit>(UI_Action::getTable(), UI_Action::FIT),
 };
 
 bool
@@ -378,80 +416,6 @@ WS_Dock::onCreateNode(const OP_ActionCreateNode &action)
 }
 
 void
-WS_Dock::onWsAction(const WS_Action &action)
-{
-    OP_Node *net = getNetworkNode();
-    WS_Network *network = getNetwork();
-    if (!net || !network)
-        return;
-    const WS_DockOperations ops(getAddress());
-    switch (action.getSubType())
-    {
-    case WS_Action::CENTER_ON_NODE:
-        if (auto *named = dynamic_cast<const WS_ActionNode *>(&action))
-            network->centerOnNode(named->getNodeName());
-        break;
-    case WS_Action::SET_ALL_THUMBNAIL: ops.setAllDisplay(net, true, false); break;
-    case WS_Action::SET_ALL_ICON: ops.setAllDisplay(net, false, true); break;
-    case WS_Action::SET_ALL_NODE_ONLY: ops.setAllDisplay(net, false, false); break;
-    case WS_Action::SET_SELECTED_THUMBNAIL:
-        ops.setDisplay(net, selectedNodes(), true, false);
-        break;
-    case WS_Action::SET_SELECTED_ICON: ops.setDisplay(net, selectedNodes(), false, true); break;
-    case WS_Action::SET_SELECTED_NODE_ONLY:
-        ops.setDisplay(net, selectedNodes(), false, false);
-        break;
-    case WS_Action::SELECT_ALL_INPUTS:
-    case WS_Action::SELECT_ALL_OUTPUTS:
-        // Each selected tile selects what feeds it or what it feeds.
-        for (OP_Node *node : selectedNodes())
-            if (WS_Node *tile = network->findTile(node))
-            {
-                if (action.getSubType() == WS_Action::SELECT_ALL_INPUTS)
-                    tile->selectAllInputs();
-                else
-                    tile->selectAllOutputs();
-            }
-        break;
-    case WS_Action::CREATE_UNDERLAY:
-        if (WS_ScrollInfinite *canvas = network->getCanvas())
-            canvas->armNewUnderlay();
-        break;
-    default: break;
-    }
-}
-
-void
-WS_Dock::onCopuiAction(const COPUI_Action &action)
-{
-    OP_Node *net = getNetworkNode();
-    WS_Network *network = getNetwork();
-    if (!net || !network)
-        return;
-    switch (action.getType())
-    {
-    case COPUI_Action::NETWORK_PUSH_IN:
-        // Asked by a tile: its node, when it is a network, is shown.
-        if (auto *tile = dynamic_cast<WS_Node *>(UI_Feel::castFromAddress(action.getSender())))
-            if (OP_Node *node = tile->getNode())
-                if (node->isNetwork())
-                    network->setNode(node);
-        break;
-    case COPUI_Action::NODE_FIND: openFindWindow(); break;
-    case COPUI_Action::NETWORK_PULL_OUT:
-        if (OP_Node *parent = WS_DockOperations::pullOutTarget(net))
-            network->showFramed(parent);
-        break;
-    case COPUI_Action::SAVE_AS_CUSTOM: promptCustomName(); break;
-    case COPUI_Action::MANAGE_CUSTOM: WS_DockEditors::openCustomNameEditor(*this, net); break;
-    case COPUI_Action::EXTRAPARMSEDIT: WS_DockEditors::openExtraParmsEditor(*this, net); break;
-    case COPUI_Action::GROUPIOEDIT: WS_DockEditors::openGroupIOEditor(*this, net); break;
-    case COPUI_Action::GROUPNODEPANEL: WS_DockEditors::openGroupNodePanel(*this, net); break;
-    default: break;
-    }
-}
-
-void
 WS_Dock::promptCustomName()
 {
     if (!myCustomPrompt)
@@ -492,52 +456,6 @@ WS_Dock::saveSelectionAsCustom(const char *name)
     if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
         errors->showError(getScreen(), why.buffer());
     return false;
-}
-
-void
-WS_Dock::onUiAction(const UI_Action &action)
-{
-    OP_Node *net = getNetworkNode();
-    if (!net)
-        return;
-    PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
-    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
-    WS_Network *network = getNetwork();
-    const WS_DockOperations ops(getAddress());
-    switch (action.getType())
-    {
-    case UI_Action::GROUP: ops.createGroup(net, project, getScreen()); break;
-    case UI_Action::UNGROUP: ops.explodeGroups(net, selectedNodes()); break;
-    case UI_Action::CUT:
-        if (clipboard && project)
-            clipboard->cutNodes(project, net);
-        break;
-    case UI_Action::COPY:
-        if (clipboard && project)
-            clipboard->copyNodes(project);
-        break;
-    case UI_Action::DELETE:
-        if (clipboard && project)
-            clipboard->deleteNodes(project, net);
-        break;
-    case UI_Action::PASTE:
-        if (clipboard && network)
-        {
-            // The clipboard's text is untrusted; the copy-paste module reads
-            // only a node fragment of the "Nodes" clipboard and runs nothing.
-            network->suspendDrawing();
-            OP_Selection pasted;
-            clipboard->pasteNodes(net, &pasted);
-            const std::set<MSG_Address> &made = pasted.getAddresses();
-            network->placePastedNodes(std::vector<MSG_Address>(made.begin(), made.end()));
-        }
-        break;
-    case UI_Action::FIT:
-        if (network)
-            network->fitView();
-        break;
-    default: break;
-    }
 }
 
 COPUI_NodeMenuStrip *

@@ -7,6 +7,7 @@
 #include <vector>
 
 class COPUI_Action;
+class PJ_Project;
 class COPUI_Environment;
 class COPUI_NodeMenuStrip;
 class RE_Event;
@@ -20,6 +21,7 @@ class UI_ActionSetValue;
 class UI_Event;
 class UI_Value;
 class WS_Action;
+class WS_ActionNode;
 class WS_Network;
 class WS_NodeFindWindow;
 class WS_State;
@@ -105,9 +107,35 @@ public:
 private:
     static const MSG_Handlers<WS_Dock> theHandlers;
     void onCreateNode(const OP_ActionCreateNode &action);
-    void onWsAction(const WS_Action &action);
-    void onCopuiAction(const COPUI_Action &action);
-    void onUiAction(const UI_Action &action);
+    void onCenterOnNode(const WS_ActionNode &action);
+    void onSetAllThumbnail(const WS_Action &action);
+    void onSetAllIcon(const WS_Action &action);
+    void onSetAllNodeOnly(const WS_Action &action);
+    void onSetSelectedThumbnail(const WS_Action &action);
+    void onSetSelectedIcon(const WS_Action &action);
+    void onSetSelectedNodeOnly(const WS_Action &action);
+    void onSelectAllInputs(const WS_Action &action);
+    void onSelectAllOutputs(const WS_Action &action);
+    void onCreateUnderlay(const WS_Action &action);
+    // True while the dock shows a network node and its tiles.
+    bool showsNetwork() const;
+    void onNetworkPushIn(const COPUI_Action &action);
+    void onNetworkPullOut(const COPUI_Action &action);
+    void onSaveAsCustom(const COPUI_Action &action);
+    void onManageCustom(const COPUI_Action &action);
+    void onNodeFind(const COPUI_Action &action);
+    void onExtraParmsEdit(const COPUI_Action &action);
+    void onGroupIOEdit(const COPUI_Action &action);
+    void onGroupNodePanel(const COPUI_Action &action);
+    void onOtherEnvironmentAction(const COPUI_Action &action);
+    void onGroup(const UI_Action &action);
+    void onUngroup(const UI_Action &action);
+    void onCut(const UI_Action &action);
+    void onCopy(const UI_Action &action);
+    void onPaste(const UI_Action &action);
+    void onDelete(const UI_Action &action);
+    void onFit(const UI_Action &action);
+    PJ_Project *clipboardProject() const;
     std::vector<OP_Node *> selectedNodes() const;
     void customNamed(UI_Event *event);
 

@@ -5,8 +5,10 @@
 #include "WS_State.h"
 
 const MSG_Handlers<WS_DockChild> WS_DockChild::theHandlers = {
-    MSG_Handlers<WS_DockChild>::on<&WS_DockChild::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED, SI_Notify::STATE_DELETED),
+        MSG_Handlers<WS_DockChild>::on<&WS_DockChild::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    MSG_Handlers<WS_DockChild>::on<&WS_DockChild::onStateDeleted>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
 };
 
 WS_DockChild::WS_DockChild(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
@@ -44,14 +46,18 @@ WS_DockChild::stateNotify(const SI_Notify &)
 }
 
 bool
-WS_DockChild::onStateNotify(const SI_Notify &note)
+WS_DockChild::onStateChanged(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return false;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        myState = nullptr;
-        return true;
-    }
     return stateNotify(note);
+}
+
+bool
+WS_DockChild::onStateDeleted(const SI_Notify &note)
+{
+    if (!myState || note.getSender() != myState->getAddress())
+        return false;
+    myState = nullptr;
+    return true;
 }

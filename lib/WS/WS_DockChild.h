@@ -31,7 +31,8 @@ protected:
 
 private:
     static const MSG_Handlers<WS_DockChild> theHandlers;
-    bool onStateNotify(const SI_Notify &note);
+    bool onStateChanged(const SI_Notify &note);
+    bool onStateDeleted(const SI_Notify &note);
 
     WS_State *myState = nullptr;
 };

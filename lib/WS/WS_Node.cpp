@@ -18,6 +18,8 @@
 #include "WS_Input.h"
 #include "WS_Network.h"
 #include "UI_Action.h"
+#include "UI_ActionSelectMenu.h"
+#include "UI_ActionToggleValue.h"
 #include "UI_MenuPopper.h"
 #include "UI_Value.h"
 #include "WS_Action.h"
@@ -67,10 +69,10 @@ const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
     H::on<&WS_Node::onWsAction>(WS_Action::getTable(), WS_Action::SELECT_ALL_INPUTS,
                                 WS_Action::SELECT_ALL_OUTPUTS),
     H::on<&WS_Node::onOpAction>(OP_Action::getTable(), OP_ACTION_CLONE_NODE),
-    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::DELETE),
-    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::SELECT_MENU),
-    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
-    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::UNGROUP),
+    H::on<&WS_Node::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
+    H::on<&WS_Node::onSelectMenu>(UI_Action::getTable(), UI_Action::SELECT_MENU),
+    H::on<&WS_Node::onToggleValue>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
+    H::on<&WS_Node::onUngroup>(UI_Action::getTable(), UI_Action::UNGROUP),
     H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::NETWORK_PUSH_IN),
     H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::EXPORT,
                                    COPUI_Action::UNEXPORT),

@@ -16,6 +16,8 @@ class OP_Node;
 class OP_NotifyInputOutput;
 class SI_MenuStrip;
 class UI_Action;
+class UI_ActionSelectMenu;
+class UI_ActionToggleValue;
 class UI_MenuPopper;
 class WS_Action;
 class WS_CloneLink;
@@ -207,7 +209,12 @@ private:
     void onOutputs(const OP_Notify &note);
     void onWsAction(const WS_Action &action);
     void onOpAction(const OP_Action &action);
-    void onUiAction(const UI_Action &action);
+    void onDelete(const UI_Action &action);
+    void onUngroup(const UI_Action &action);
+    // The tile menu's toggles: pass-through and the display kinds.
+    void onToggleValue(const UI_ActionToggleValue &toggle);
+    // The tile menu's view windows.
+    void onSelectMenu(const UI_ActionSelectMenu &select);
     // Opens a new main window with a view of the node ("nodeview",
     // "curveview", "imageviewer" from the tile menu) and hands the node to
     // the view as a drop.

@@ -475,49 +475,47 @@ WS_Node::onOpAction(const OP_Action &)
 }
 
 void
-WS_Node::onUiAction(const UI_Action &action)
+WS_Node::onDelete(const UI_Action &)
+{
+    if (myNode)
+        postToNetwork(new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, myNode->getAddress()));
+}
+
+void
+WS_Node::onUngroup(const UI_Action &)
+{
+    if (myNode && myNode->isNetwork())
+        postToNetwork(
+            new COP_ActionNode(getAddress(), COP_Action::EXPLODE_SUBNET, myNode->getAddress()));
+}
+
+void
+WS_Node::onToggleValue(const UI_ActionToggleValue &toggle)
 {
     if (!myNode)
         return;
-    switch (action.getType())
+    const char *name = toggle.getName();
+    if (!std::strcmp(name, "node_pass_thru"))
+        togglePassThru(toggle.getToggle());
+    else if (!std::strcmp(name, "thumbnail_display"))
     {
-    case UI_Action::DELETE:
-        postToNetwork(new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, myNode->getAddress()));
-        break;
-    case UI_Action::UNGROUP:
-        if (myNode->isNetwork())
-            postToNetwork(
-                new COP_ActionNode(getAddress(), COP_Action::EXPLODE_SUBNET, myNode->getAddress()));
-        break;
-    case UI_Action::TOGGLE_VALUE:
+        if (!myNode->isThumbnail())
+            postToNode(OP_ACTION_THUMBNAIL_ON);
+    }
+    else if (!std::strcmp(name, "icon_display"))
     {
-        const auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
-        if (!toggle)
-            break;
-        const char *name = toggle->getName();
-        if (!std::strcmp(name, "node_pass_thru"))
-            togglePassThru(toggle->getToggle());
-        else if (!std::strcmp(name, "thumbnail_display"))
-        {
-            if (!myNode->isThumbnail())
-                postToNode(OP_ACTION_THUMBNAIL_ON);
-        }
-        else if (!std::strcmp(name, "icon_display"))
-        {
-            if (!myNode->isIcon())
-                postToNode(OP_ACTION_ICON_ON);
-        }
-        else if (!std::strcmp(name, "none_display"))
-            setDisplay(false, false);
-        break;
+        if (!myNode->isIcon())
+            postToNode(OP_ACTION_ICON_ON);
     }
-    case UI_Action::SELECT_MENU:
-        if (const auto *select = dynamic_cast<const UI_ActionSelectMenu *>(&action))
-            openViewWindow(select->getName());
-        break;
-    default:
-        break;
-    }
+    else if (!std::strcmp(name, "none_display"))
+        setDisplay(false, false);
+}
+
+void
+WS_Node::onSelectMenu(const UI_ActionSelectMenu &select)
+{
+    if (myNode)
+        openViewWindow(select.getName());
 }
 
 void

@@ -31,6 +31,7 @@
 #include "IV_StateSelect.h"
 #include "SI_DynMenuList.h"
 #include "IV_DockWorkArea.h"
+#include "IV_Notify.h"
 #include "IV_State.h"
 #include "SI_UserTimeScooter.h"
 #include "UI_Container.h"
@@ -497,6 +498,50 @@ collectHelpTags(UI_Feel *feel, std::vector<std::string> &tags)
     if (auto *container = dynamic_cast<UI_Container *>(feel))
         for (UI_Feel *child : container->getChildren())
             collectHelpTags(child, tags);
+}
+
+// The widgets that hear the viewer state act on some of its notices; the
+// others stop at them and never reach the parent, which would otherwise
+// take each notice a second time.
+TEST_F(IVFlipbookStrip, ViewerNoticesStopAtTheWidgetsThatHearThem)
+{
+    // The parent: counts the viewer notices reaching it.
+    class Parent : public UI_Container
+    {
+    public:
+        Parent() : UI_Container(nullptr, nullptr, 100, 100) {}
+        MSG_Message *handleMessage(MSG_Message *msg) override
+        {
+            if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
+                ++myNotices;
+            return UI_Container::handleMessage(msg);
+        }
+        int myNotices = 0;
+    };
+    IV_DockStripWipe wipe(nullptr, "wipe1", dock.get());
+    IV_WipeSelect wipeSelect(state);
+    IV_PlaybackLoopingSelect loopSelect(state);
+    struct Case
+    {
+        const char *name;
+        UI_Feel *widget;
+    } cases[] = {{"flipbook strip", strip.get()},
+                 {"wipe strip", &wipe},
+                 {"wipe selector", &wipeSelect},
+                 {"looping selector", &loopSelect}};
+    for (const Case &c : cases)
+    {
+        Parent parent;
+        ASSERT_TRUE(parent.addChild(c.widget)) << c.name;
+        for (int code = IV_Notify::SOURCE_CHANGED; code <= IV_Notify::CACHE_CHANGED; ++code)
+        {
+            IV_Notify notice(state->getAddress(), code);
+            delete c.widget->handleMessage(&notice);
+            EXPECT_EQ(parent.myNotices, 0) << c.name << " passed up code " << code;
+            parent.myNotices = 0;
+        }
+        parent.removeChild(c.widget);
+    }
 }
 
 } // namespace

@@ -23,11 +23,13 @@
 #include "NP_State.h"
 #include "NP_TestSupport.h"
 #include "OP_Action.h"
+#include "OP_ActionSaveLoad.h"
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "PRM_Parm.h"
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_Container.h"
 #include "UI_Value.h"
 #include "UT_FrameRange.h"
 
@@ -401,6 +403,33 @@ TEST_F(NPBase, EntriesOfOneListReorderByDragAndDrop)
     level.dropped(elsewhere.getAddress(), event);
     ASSERT_EQ(myRecorder.getEntries().size(), 1u);
     EXPECT_EQ(myRecorder.getEntries()[0].subType, int(OP_ACTION_MOVE_LIST_PARM));
+}
+
+// The tree level hands the widget the node requests it takes (its made
+// items); a preset saved from within the panel is no request of the
+// widget's and goes up to the panel like any other.
+TEST_F(NPBase, ASavedPresetPassesTheTreeLevelToItsParent)
+{
+    class Parent : public UI_Container
+    {
+    public:
+        Parent() : UI_Container(nullptr, nullptr, 100, 100) {}
+        MSG_Message *handleMessage(MSG_Message *msg) override
+        {
+            if (msg && msg->getSubTypeTable() == &OP_Action::getTable())
+                mySeen.push_back(msg->getSubType());
+            return nullptr;
+        }
+        std::vector<int> mySeen;
+    };
+    NP_Expandable widget(node, parm, state.get());
+    Parent parent;
+    NP_Hierarchy level(&widget);
+    ASSERT_TRUE(parent.addChild(&level));
+    OP_ActionSaveLoad save(MSG_Address(), OP_ACTION_SAVE_PRESET, "/tmp/soft.preset");
+    delete level.handleMessage(&save);
+    EXPECT_EQ(parent.mySeen, std::vector<int>{int(OP_ACTION_SAVE_PRESET)});
+    parent.removeChild(&level);
 }
 
 TEST_F(NPBase, TheTreeLevelFollowsTheExpandedFlag)

@@ -55,7 +55,7 @@ TEST(Protocol, ApplicationTablesMatchThePage)
 TEST(Protocol, RowsTakeTheClassesTheFamiliesMake)
 {
     // Owner, family and keyword.
-    std::set<std::string> known = {"NP_Hierarchy op_action save_preset"};
+    std::set<std::string> known;
     std::set<std::string> found;
     int checked = 0;
     for (const Table *table : Table::getAll())
