@@ -61,7 +61,7 @@ struct Rig
         int next = chooser.getFirstRow() + chooser.getNumVisibleRows();
         if (!chooser.scrollToRow(next))
             chooser.scrollToRow(0);
-        chooser.refreshNow(0);
+        chooser.refreshNow(UI_REFRESH_NOW);
     }
 
     RowsQuery query;

@@ -86,7 +86,7 @@ run(benchmark::State &state, bool withLayout)
             top->setLayoutValid(false);
             top->layout();
         }
-        top->refreshNow(0);
+        top->refreshNow(UI_REFRESH_NOW);
     }
     perFeel(state, n);
 }

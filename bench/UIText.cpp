@@ -102,7 +102,7 @@ BM_RedrawAtTheEnd(benchmark::State &state)
     log.append(int(state.range(0)));
     log.display->cursorToEnd(false);
     for (auto _ : state)
-        log.display->refreshNow(0);
+        log.display->refreshNow(UI_REFRESH_NOW);
 }
 BENCHMARK(BM_RedrawAtTheEnd)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(
     benchmark::kMicrosecond);

@@ -157,7 +157,7 @@ CAP_DockStripTimeScooter::syncKeyMarks()
     if (slider && slider->getMarks() != marks)
     {
         slider->setMarks(marks);
-        slider->refresh(2);
+        slider->refresh(UI_REFRESH_POSTED);
     }
 }
 

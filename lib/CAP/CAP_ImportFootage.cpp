@@ -214,7 +214,7 @@ CAP_ImportFootage::import()
     {
         myStatus.setString(status.c_str());
         myStatus.changed(nullptr, UI_VALUE_CHANGED);
-        myStatusLabel->refresh(2);
+        myStatusLabel->refresh(UI_REFRESH_POSTED);
     }
     return node;
 }

@@ -240,7 +240,7 @@ CAP_RenderingDialog::setButtonText(const char *text)
     if (button)
     {
         button->setText(text);
-        button->refresh(2);
+        button->refresh(UI_REFRESH_POSTED);
     }
 }
 

@@ -93,7 +93,7 @@ CE_AnimCurve::reloadFromNode()
     if (mySelected.size() != before)
         clearSelection();
     myDragCopy = myShownCurve;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -232,7 +232,7 @@ CE_AnimCurve::setKey(int index, float time, float value)
     setValueAtFrame(getState() && getState()->isAutoKey());
     commitChange();
     myDragCopy = myShownCurve;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -304,7 +304,7 @@ CE_AnimCurve::setFromText(const char *line)
     setValueAtFrame(getState() && getState()->isAutoKey());
     commitChange();
     myDragCopy = myShownCurve;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return true;
 }
 
@@ -373,7 +373,7 @@ CE_AnimCurve::onSelectMenu(const UI_ActionSelectMenu &action)
     if (kind == 0 || kind == FC_INTERP_EXPRESSION)
         return false;
     setSegmentKind(myMenuSegment, kind);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return true;
 }
 
@@ -396,7 +396,7 @@ CE_AnimCurve::onPaste(const UI_Action &)
     setValueAtFrame(getState()->isAutoKey());
     commitChange();
     myDragCopy = myShownCurve;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -408,7 +408,7 @@ void
 CE_AnimCurve::onNodeChanged(const OP_Notify &)
 {
     reloadFromNode();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -416,7 +416,7 @@ CE_AnimCurve::onCurrentSample(const PJ_Notify &)
 {
     rebuildShownCurve();
     myDragCopy = myShownCurve;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -50,7 +50,7 @@ CE_AnimCurve::leftRelease(RE_Event &)
     myWholeCurve = false;
     setGrab(false);
     notifyState();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -81,7 +81,7 @@ CE_CurveFeel::reloadFromNode()
         clearSelection();
     setLayoutValid(false);
     layout();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -179,7 +179,7 @@ CE_CurveFeel::setKey(int index, float time, float value)
         return;
     commitChange();
     notifyState();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -294,7 +294,7 @@ CE_CurveFeel::onPaste(const UI_Action &)
     beginChange();
     replaceCurve(*copied);
     commitChange();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -306,6 +306,6 @@ void
 CE_CurveFeel::onNodeChanged(const OP_Notify &)
 {
     reloadFromNode();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     notifyState();
 }

@@ -63,7 +63,7 @@ CE_CurveFeel::leftRelease(RE_Event &event)
     }
     setGrab(false);
     notifyState();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     myWholeCurve = false;
 }
 
@@ -111,7 +111,7 @@ CE_CurveFeel::onSelectMenu(const UI_ActionSelectMenu &action)
     beginChange();
     setSegmentInterp(myMenuSegment, kind);
     commitChange();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

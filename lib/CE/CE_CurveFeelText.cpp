@@ -63,6 +63,6 @@ CE_CurveFeel::setFromText(const char *line)
     clearSelection();
     commitChange();
     myDragCopy = myCurve;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return true;
 }

@@ -98,7 +98,7 @@ CE_CurvesFeel::handleMessage(MSG_Message *msg)
 void
 CE_CurvesFeel::onRedraw(const MSG_Message &)
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -114,7 +114,7 @@ CE_CurvesFeel::onEnvironmentClose(const COPUI_Notify &)
         myEnvironment->removeListener(getAddress());
     myEnvironment = nullptr;
     setLayoutValid(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // Only the curve palette's changes redraw; a group change from elsewhere
@@ -124,7 +124,7 @@ CE_CurvesFeel::onPaletteChange(const PREF_Notify &notify)
 {
     SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
     if (palette && notify.getSender() == palette->getAddress())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -141,7 +141,7 @@ CE_CurvesFeel::onDelete(const UI_Action &)
             entry.second->deleteSelected();
     if (myState)
         myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -149,7 +149,7 @@ CE_CurvesFeel::changed()
 {
     setLayoutValid(false);
     layout();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -30,7 +30,7 @@ CE_CurvesFeel::leftPress(RE_Event &event)
     myBandStartX = myBandEndX = event.getX();
     myBandStartY = myBandEndY = event.getY();
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -46,7 +46,7 @@ CE_CurvesFeel::leftDrag(RE_Event &event)
     for (auto &entry : myCurves)
         if (entry.second)
             entry.second->selectInBox(left, bottom, right, top);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -56,7 +56,7 @@ CE_CurvesFeel::leftRelease(RE_Event &)
         return;
     myBandShown = false;
     setGrab(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -129,9 +129,9 @@ void
 CE_CurvesFeel::refreshContainer()
 {
     if (UI_Feel *parent = getParent())
-        parent->refresh(2);
+        parent->refresh(UI_REFRESH_POSTED);
     else
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -201,7 +201,7 @@ CE_CurvesFeel::transferCurves(bool save, const char *path, const char *fileManag
     }
     if (myState)
         myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return ok && myTransferError.empty();
 }
 

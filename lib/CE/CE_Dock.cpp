@@ -219,7 +219,7 @@ CE_Dock::onGoHome(const UI_Action &)
         state->getViewport().setTimeRange(-5.0f, 100.0f);
         state->getViewport().setValueRange(2.0f, -2.0f);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -190,7 +190,7 @@ CE_DockAreaCurveBrowser::relayout()
         area->layout();
     }
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -452,7 +452,7 @@ CE_DockAreaCurveBrowser::onNodeRenamed(const OP_Notify &notify)
     entry->setNodeName(node->getName().buffer());
     notifyState();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -45,7 +45,7 @@ CE_FitButton::fit()
     }
     // The canvas draws the curves and the grid in the new window of curve
     // space; the axes label it.
-    canvas->refresh(2);
+    canvas->refresh(UI_REFRESH_POSTED);
     if (UI_Feel *parent = getParent())
-        parent->refresh(2);
+        parent->refresh(UI_REFRESH_POSTED);
 }

@@ -77,7 +77,7 @@ protected:
         clearSelection();
         commitChange();
         copyToDrag();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         return true;
     }
 

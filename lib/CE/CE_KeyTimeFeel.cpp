@@ -84,7 +84,7 @@ CE_KeyTimeFeel::reloadFromNode()
     if (mySelected.size() != before)
         clearSelection();
     copyToDrag();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -192,7 +192,7 @@ CE_KeyTimeFeel::setKey(int index, float time, float)
     moveKeyTime(unsigned(index), time);
     commitChange();
     notifyState();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -270,7 +270,7 @@ CE_KeyTimeFeel::onSelectMenu(const UI_ActionSelectMenu &action)
     beginChange();
     setSegmentInterp(myMenuSegment, kind);
     commitChange();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return true;
 }
 
@@ -283,7 +283,7 @@ void
 CE_KeyTimeFeel::onNodeChanged(const OP_Notify &)
 {
     reloadFromNode();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     notifyState();
 }
 
@@ -322,7 +322,7 @@ CE_KeyTimeFeel::leftPress(RE_Event &event)
         mySelected.assign(mySelected.size(), 1);
     }
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -356,7 +356,7 @@ CE_KeyTimeFeel::leftDrag(RE_Event &event)
         // A drag of the line moves nothing: key values cannot change.
         return;
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -373,7 +373,7 @@ CE_KeyTimeFeel::leftRelease(RE_Event &)
         commitIfSelected();
     setGrab(false);
     notifyState();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -83,7 +83,7 @@ CE_KeypointContainer::rebuild()
             if (entry.second)
                 addCurve(entry.second);
     setLayoutValid(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -99,7 +99,7 @@ void
 CE_ParmCurveFeel::onNodeRenamed(const OP_Notify &)
 {
     readName();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -43,7 +43,7 @@ CE_PointCurveFeel::leftPress(RE_Event &event)
         myWholeCurve = true;
     }
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -88,5 +88,5 @@ CE_PointCurveFeel::leftDrag(RE_Event &event)
     default:
         return;
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

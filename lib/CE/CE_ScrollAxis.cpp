@@ -34,9 +34,9 @@ void
 CE_ScrollAxis::redrawWorkArea()
 {
     if (UI_Feel *parent = getParent())
-        parent->refresh(2);
+        parent->refresh(UI_REFRESH_POSTED);
     else
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -49,7 +49,7 @@ CE_TimeScooter::leftDrag(RE_Event &event)
     if (getGrabFeel() != this)
         return;
     myLook->setDragTime(timeAt(event));
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -62,5 +62,5 @@ CE_TimeScooter::leftRelease(RE_Event &event)
     if (PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr)
         project->setCurrentSample(UT_Frame(frame));
     setGrab(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

@@ -56,7 +56,7 @@ CIV_ApplyTrackObject::viewChanged()
     if (!dynamic_cast<COP_ApplyTrack *>(node) || !state)
     {
         myShown = false;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         return;
     }
     const UT_Frame &t = state->getCurrentTime();
@@ -69,7 +69,7 @@ CIV_ApplyTrackObject::viewChanged()
             if (node->evalFloat(theNames[i], value, t) && std::isfinite(value))
                 myOffset[i] = value;
         }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -141,7 +141,7 @@ CIV_ApplyTrackObject::leftDrag(RE_Event &event)
     getViewer().toUnits(myOffset[0], myOffset[1]);
     if (isDragging())
         commitOffset();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -111,7 +111,7 @@ CIV_BezierObject::loadFromNode()
             mySelection.resize(size_t(getNumPoints()), 0);
         }
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -155,7 +155,7 @@ CIV_BezierObject::setPoints(const CIV_ShapePoints &points, const CIV_ShapeSelect
     myPoints = points;
     mySelection = selection;
     mySelection.resize(size_t(getNumPoints()), 0);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -169,28 +169,28 @@ CIV_BezierObject::addPoint(float x, float y)
 {
     CIVshapeAddPoint(myPoints, mySelection, x, y);
     myCreating = true;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 CIV_BezierObject::moveLastPoint(float x, float y)
 {
     CIVshapeMoveLastPoint(myPoints, x, y);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 CIV_BezierObject::dragLastTangent(float x, float y)
 {
     CIVshapeDragLastTangent(myPoints, x, y);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool
 CIV_BezierObject::removeLastPoint()
 {
     const bool empty = CIVshapeRemoveLastPoint(myPoints, mySelection);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return empty;
 }
 
@@ -201,7 +201,7 @@ CIV_BezierObject::finishShape(bool closed)
     const bool done = CIVshapeFinish(myPoints, mySelection, closed);
     myCreating = false;
     myModified = true;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return done;
 }
 
@@ -222,7 +222,7 @@ CIV_BezierObject::parkCreation(bool park)
         getValue(getNumValues() - 3, x, y);
         addPoint(x, y);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -233,7 +233,7 @@ CIV_BezierObject::moveSelected(float dx, float dy)
     if (CIVshapeMoveSelected(myPoints, mySaved.empty() ? myPoints : mySaved, mySelection, myClosed,
                              dx, dy))
         myModified = true;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -244,14 +244,14 @@ CIV_BezierObject::transformSelected(const UT_Matrix3 &matrix)
     if (CIVshapeTransformSelected(myPoints, mySaved.empty() ? myPoints : mySaved, mySelection,
                                   myClosed, matrix))
         myModified = true;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 CIV_BezierObject::selectAll(bool flag)
 {
     std::fill(mySelection.begin(), mySelection.end(), flag ? 1 : 0);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -266,7 +266,7 @@ CIV_BezierObject::selectInBox(float xmin, float xmax, float ymin, float ymax)
         if (x >= xmin && x <= xmax && y >= ymin && y <= ymax)
             mySelection[j] = 1;
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -275,7 +275,7 @@ CIV_BezierObject::setLocked(bool flag)
     myLocked = flag;
     if (flag)
         std::fill(mySelection.begin(), mySelection.end(), 0);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -323,7 +323,7 @@ CIV_BezierObject::deleteSelected()
     }
     if (!empty && changed)
         commitToNode(false, false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return empty;
 }
 
@@ -364,7 +364,7 @@ CIV_BezierObject::insertPointAt(float x, float y)
     mySelection.insert(mySelection.begin() + at, 1);
     myModified = true;
     commitToNode(false, false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -429,7 +429,7 @@ CIV_BezierObject::pointPress(RE_Event &event)
         CIVshapeToggleSmooth(myPoints, mySelection, myClosed);
         myModified = true;
         commitToNode(false, false);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         return;
     }
     toImage(event, myPressX, myPressY);
@@ -448,7 +448,7 @@ CIV_BezierObject::pointPress(RE_Event &event)
             object->savePoints();
     savePoints();
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -498,7 +498,7 @@ CIV_BezierObject::pointDrag(RE_Event &event)
     if (isDragging())
         for (CIV_BezierObject *object : all)
             object->commitToNode(false, false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -516,7 +516,7 @@ CIV_BezierObject::pointRelease(RE_Event &)
     }
     if (isDragging())
         endDragBloc(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -530,7 +530,7 @@ CIV_BezierObject::tangentPress(RE_Event &event)
     if (state && state->isContinuousUpdate())
         beginDragBloc(false, "shape change");
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -548,7 +548,7 @@ CIV_BezierObject::tangentDrag(RE_Event &event)
     myModified = true;
     if (isDragging())
         commitToNode(false, false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -559,7 +559,7 @@ CIV_BezierObject::tangentRelease(RE_Event &)
         endDragBloc(false);
     if (getGrabFeel() == this)
         setGrab(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -572,7 +572,7 @@ CIV_BezierObject::curvePress(RE_Event &event)
     if (ctrlHeld(event))
     {
         insertPointAt(x, y);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         return;
     }
     if (myCreating)
@@ -592,7 +592,7 @@ CIV_BezierObject::hoverEnter(RE_Event &event)
         return;
     myHoverKind = kind;
     myHoverIndex = index;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -602,5 +602,5 @@ CIV_BezierObject::hoverLeave(RE_Event &)
         return;
     myHoverKind = 0;
     myHoverIndex = 0;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

@@ -218,7 +218,7 @@ CIV_CornerPinObject::drag(RE_Event &event)
         }
     if (isDragging())
         commitCorners(myPressMask);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -279,14 +279,14 @@ void
 CIV_CornerPinObject::hoverCorner(RE_Event &event)
 {
     if (CIVtrackHover(&event, myHoverHandle, myHoverMask))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
 CIV_CornerPinObject::unhoverCorner(RE_Event &)
 {
     if (CIVtrackHover(nullptr, myHoverHandle, myHoverMask))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool

@@ -71,7 +71,7 @@ CIV_CropObject::updateRect()
     state->computeViewInfo(myRect, width, height);
     myImageSize[0] = width;
     myImageSize[1] = height;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -93,7 +93,7 @@ void
 CIV_CropObject::sizeChanged()
 {
     updateRect();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -119,7 +119,7 @@ CIV_CropObject::viewChanged()
         myBox.right = v[0] + v[2];
         myBox.top = v[1] + v[3];
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -237,7 +237,7 @@ CIV_CropObject::dragMove(RE_Event &event)
     myBox.top += dy;
     myLastPoint[0] = x;
     myLastPoint[1] = y;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -265,7 +265,7 @@ CIV_CropObject::dragEdge(RE_Event &event)
     float x, y;
     pointer(event, x, y);
     myBox.moveEdge(myPressEdge, myPressEdge < 2 ? x : y);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -307,7 +307,7 @@ CIV_CropObject::dragCorner(RE_Event &event)
                 myBox.bottom = myBox.top - py;
         }
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -323,14 +323,14 @@ void
 CIV_CropObject::hover(RE_Event &event)
 {
     if (CIVtrackHover(&event, myHoverHandle, myHoverPart))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
 CIV_CropObject::unhover(RE_Event &)
 {
     if (CIVtrackHover(nullptr, myHoverHandle, myHoverPart))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -18,7 +18,7 @@ CIV_CrossObject::setCrossPosition(float x, float y)
 {
     myX = x;
     myY = y;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

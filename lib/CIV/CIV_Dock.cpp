@@ -432,7 +432,7 @@ CIV_Dock::onStateNotify(const SI_Notify &)
 {
     updateOverlays();
     if (IV_DockScrollArea *canvas = getCanvas())
-        canvas->refresh(0);
+        canvas->refresh(UI_REFRESH_NOW);
 }
 
 void

@@ -114,7 +114,7 @@ void
 CIV_DockStripGrain::onValues(const IV_Notify &)
 {
     refreshButtons();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

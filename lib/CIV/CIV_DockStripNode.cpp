@@ -181,7 +181,7 @@ CIV_DockStripNode::refreshIndicator()
     {
         myUpdate->setIconSelected(lit);
         if (myUpdate->isOpen())
-            myUpdate->refresh(2);
+            myUpdate->refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -196,7 +196,7 @@ CIV_DockStripNode::refreshKeys()
     {
         myKeys->setEnabled(on);
         if (myKeys->isOpen())
-            myKeys->refresh(2);
+            myKeys->refresh(UI_REFRESH_POSTED);
     }
 }
 

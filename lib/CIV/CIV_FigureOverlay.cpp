@@ -125,7 +125,7 @@ CIV_FigureOverlay::switchMode(int mode)
     myMode = mode;
     setTableValue(theModeKey, mode);
     postValuesChanged();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -203,7 +203,7 @@ CIV_FigureOverlay::setFigureMode(int mode)
     for (CIV_BezierObject *object : myShapes)
         object->setBrokenTangents(mode == 4);
     myMode = mode;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -361,7 +361,7 @@ CIV_FigureOverlay::deleteSelection()
         removeObject(object);
     }
     endBloc(0, false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -413,7 +413,7 @@ CIV_FigureOverlay::shapeFlagChanged(unsigned flag, PRM_List *entry, PRM_Shape *s
         for (CIV_BezierObject *object : myShapes)
             if (object->getShapeParm() == id)
                 object->selectAll(entry && entry->hasFlag(PRM_Base::FLAG_SELECTED));
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // --- Messages ----------------------------------------------------------------
@@ -427,7 +427,7 @@ CIV_FigureOverlay::handleMessage(MSG_Message *msg)
 void
 CIV_FigureOverlay::onAutoKey(const CIV_Notify &)
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

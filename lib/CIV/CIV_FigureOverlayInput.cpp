@@ -137,7 +137,7 @@ CIV_FigureOverlay::leftDrag(RE_Event &event)
         myBandY = std::min(myPressPy, event.getY());
         myBandW = std::max(std::abs(event.getX() - myPressPx), 1);
         myBandH = std::max(std::abs(event.getY() - myPressPy), 1);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         return;
     }
     if (myMode == 0 && myCreating)
@@ -175,7 +175,7 @@ CIV_FigureOverlay::leftDrag(RE_Event &event)
         matrix.scale(1.0f / w, 1.0f / h);
         matrix.translate(myStartX, myStartY);
         myCreating->transformSelected(matrix);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -193,7 +193,7 @@ CIV_FigureOverlay::leftRelease(RE_Event &event)
         getView().viewerToUnit(myBandX, myBandY + myBandH, x0, y0);
         getView().viewerToUnit(myBandX + myBandW, myBandY, x1, y1);
         selectPointsInBox(CIV_BezierObject::shiftHeld(event), x0, x1, y0, y1);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     else if (myMode == 0 && myCreating)
         myCreating->addPoint(x, y);

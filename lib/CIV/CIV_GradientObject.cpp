@@ -68,7 +68,7 @@ CIV_GradientObject::viewChanged()
     myStart[1] = v[1];
     myEnd[0] = v[2];
     myEnd[1] = v[3];
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -158,7 +158,7 @@ CIV_GradientObject::drag(RE_Event &event)
     }
     myLastPoint[0] = x;
     myLastPoint[1] = y;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     if (isDragging())
         commitLine();
 }
@@ -194,14 +194,14 @@ void
 CIV_GradientObject::hover(RE_Event &event)
 {
     if (CIVtrackHover(&event, myHoverHandle, myHoverPart))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
 CIV_GradientObject::unhover(RE_Event &)
 {
     if (CIVtrackHover(nullptr, myHoverHandle, myHoverPart))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool

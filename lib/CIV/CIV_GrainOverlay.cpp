@@ -152,7 +152,7 @@ CIV_GrainOverlay::countBoxes()
         return;
     state->getExtraValues().set(theKeys[NUM_BOXES], UT_Value(int(myBoxes.size())), true);
     state->notify(IV_Notify::EXTRA_VALUE, 0);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -178,7 +178,7 @@ CIV_GrainOverlay::leftPress(RE_Event &event)
     myCurrent[1] = myPress[1];
     myDrawing = true;
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -187,7 +187,7 @@ CIV_GrainOverlay::leftDrag(RE_Event &event)
     if (getGrabFeel() != this)
         return;
     pointer(event, myCurrent[0], myCurrent[1]);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -75,7 +75,7 @@ CIV_MorphConObject::setLocked(bool flag)
     setFlag(LOCKED, flag);
     if (flag)
         clearSelection();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -84,7 +84,7 @@ CIV_MorphConObject::setPoints(const CIV_MorphValues &points)
     myPoints = points;
     mySourceSelection.resize(myPoints.size(), 0);
     myTargetSelection.resize(myPoints.size(), 0);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -93,7 +93,7 @@ CIV_MorphConObject::selectEnd(int kind, int index, bool on)
     CIV_MorphSelection &selection = kind == SOURCE_END ? mySourceSelection : myTargetSelection;
     if (index >= 0 && index < int(selection.size()))
         selection[size_t(index)] = on ? 1 : 0;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // --- The node ----------------------------------------------------------------
@@ -195,7 +195,7 @@ CIV_MorphConObject::loadFromNode()
         read = true;
     }
     if (read)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -262,7 +262,7 @@ CIV_MorphConObject::selectInBox(float xmin, float xmax, float ymin, float ymax)
             y <= ymax)
             myTargetSelection[i] = 1;
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -270,7 +270,7 @@ CIV_MorphConObject::clearSelection()
 {
     std::fill(mySourceSelection.begin(), mySourceSelection.end(), 0);
     std::fill(myTargetSelection.begin(), myTargetSelection.end(), 0);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -307,10 +307,10 @@ CIV_MorphConObject::deleteSelected()
     if (!myPoints.empty())
     {
         commitToNode(false);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         return false;
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return true;
 }
 
@@ -364,7 +364,7 @@ CIV_MorphConObject::endPress(RE_Event &event)
     for (CIV_MorphConObject *object : all())
         object->saveConnectionPoints();
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -384,7 +384,7 @@ CIV_MorphConObject::moveSelected(float travel)
                      hasFlag(SOURCE_CLOSED));
     CIVmorphMoveEnds(myPoints, travel, myTargetSelection, hasFlag(TARGET_REVERSED), 1,
                      hasFlag(TARGET_CLOSED));
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -411,7 +411,7 @@ CIV_MorphConObject::endDrag(RE_Event &event)
     if (isDragging())
         for (CIV_MorphConObject *object : all())
             object->commitToNode(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -427,7 +427,7 @@ CIV_MorphConObject::endRelease(RE_Event &)
     }
     if (isDragging())
         endDragBloc(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -438,7 +438,7 @@ CIV_MorphConObject::linesPress(RE_Event &)
     deselectAllSiblings();
     std::fill(mySourceSelection.begin(), mySourceSelection.end(), 1);
     std::fill(myTargetSelection.begin(), myTargetSelection.end(), 1);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -449,7 +449,7 @@ CIV_MorphConObject::hoverEnter(RE_Event &event)
         return;
     myHoverKind = kind;
     myHoverIndex = index;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -459,7 +459,7 @@ CIV_MorphConObject::hoverLeave(RE_Event &)
         return;
     myHoverKind = 0;
     myHoverIndex = 0;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // --- Drawing -----------------------------------------------------------------

@@ -456,7 +456,7 @@ CIV_MorphOverlay::updateConnectPickable()
                         morph->setConnectPickable(false);
         }
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -520,7 +520,7 @@ CIV_MorphOverlay::deleteConnectionPoints()
         removeConnection(object);
     }
     endBloc(0, false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // --- Messages ----------------------------------------------------------------
@@ -557,7 +557,7 @@ CIV_MorphOverlay::onItemRemoved(const OP_NotifyParmOneItem &)
     if (removed && getFigureMode() == 7)
         updateConnectPickable();
     if (removed)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     // The shapes are the figure overlay's to follow: a removed shape takes
     // its connections with it, and the two may arrive as one notice.
     return false;
@@ -608,7 +608,7 @@ CIV_MorphOverlay::onFlag(const OP_NotifyParmFlag &note)
         for (CIV_MorphConObject *object : myConnections)
             if (object->getPointsParm() == points->getId())
                 object->setLocked(entry->hasFlag(PRM_Base::FLAG_LOCKED));
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return false;
 }
 

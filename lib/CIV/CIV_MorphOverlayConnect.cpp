@@ -65,7 +65,7 @@ CIV_MorphOverlay::enter(RE_Event &event)
     if (i >= 0 && i != myHoverShape)
     {
         myHoverShape = i;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -79,7 +79,7 @@ CIV_MorphOverlay::mouseMove(RE_Event &event)
     if (i != myHoverShape)
     {
         myHoverShape = i;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -90,7 +90,7 @@ CIV_MorphOverlay::leave(RE_Event &event)
     if (myHoverShape != -1)
     {
         myHoverShape = -1;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -114,7 +114,7 @@ CIV_MorphOverlay::leftPress(RE_Event &event)
     {
         myPressedShape = shapeAt(i);
         (myPickingFirst ? myFirstShape : mySecondShape) = myPressedShape;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         setGrab(true);
         return;
     }
@@ -123,7 +123,7 @@ CIV_MorphOverlay::leftPress(RE_Event &event)
     // A press beside the shapes while the second is awaited cancels.
     myPickingFirst = true;
     myPressedShape = myFirstShape = mySecondShape = 0;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -150,7 +150,7 @@ CIV_MorphOverlay::leftDrag(RE_Event &event)
     if (now != pick)
     {
         pick = now;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -178,7 +178,7 @@ CIV_MorphOverlay::leftRelease(RE_Event &event)
         myFirstShape = mySecondShape = 0;
         myPickingFirst = true;
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     setGrab(false);
 }
 

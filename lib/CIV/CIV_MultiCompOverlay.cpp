@@ -79,7 +79,7 @@ CIV_MultiCompOverlay::nodeChanged()
     }
     setLayoutValid(false);
     layout();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -130,7 +130,7 @@ CIV_MultiCompOverlay::onFlag(const OP_NotifyParmFlag &note)
         setLayoutValid(false);
         layout();
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     // The base sees the notice too.
     return false;
 }

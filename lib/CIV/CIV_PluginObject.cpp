@@ -51,7 +51,7 @@ CIV_PluginObject::handleMessage(MSG_Message *msg)
 void
 CIV_PluginObject::onCivNotify(const CIV_Notify &)
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 CIV_State *

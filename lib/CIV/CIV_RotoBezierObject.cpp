@@ -18,7 +18,7 @@ CIV_RotoBezierObject::setColorIndex(int index)
         return;
     myColorIndex = index;
     setModified(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

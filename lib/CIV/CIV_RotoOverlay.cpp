@@ -107,7 +107,7 @@ CIV_RotoOverlay::onValuesChanged(const IV_Notify &)
     if (drawn && getTableValue(theColorKey, color))
     {
         drawn->setColorIndex(color);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 

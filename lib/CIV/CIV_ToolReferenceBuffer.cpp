@@ -56,7 +56,7 @@ CIV_ToolReferenceBuffer::refreshIndicator()
     {
         myUpdate->setIconSelected(lit);
         if (myUpdate->isOpen())
-            myUpdate->refresh(2);
+            myUpdate->refresh(UI_REFRESH_POSTED);
     }
 }
 

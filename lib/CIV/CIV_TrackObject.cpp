@@ -371,7 +371,7 @@ CIV_TrackObject::pointPress(RE_Event &event)
         myDraggingPoint = true;
     }
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -387,7 +387,7 @@ CIV_TrackObject::pointDrag(RE_Event &event)
     setCurveValue(ERROR, t, 0.0f, false);
     if (!hasKeyAt(REF_FRAME, t))
         addKeepingValue(REF_FRAME, t);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -397,7 +397,7 @@ CIV_TrackObject::release(RE_Event &)
     {
         commitToNode();
         setGrab(false);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     myDraggingPoint = false;
     myMovingBox = false;
@@ -436,7 +436,7 @@ CIV_TrackObject::boxPress(RE_Event &event, bool search)
         myMovingBox = false;
     }
     setGrab(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -462,7 +462,7 @@ CIV_TrackObject::boxDrag(RE_Event &event, bool search)
         else
             setFeatureSize(t, 2.0f * hx, 2.0f * hy);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -508,7 +508,7 @@ CIV_TrackObject::hover(RE_Event &event)
     if (part != myHoverPart)
     {
         myHoverPart = part;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -530,6 +530,6 @@ CIV_TrackObject::hoverLeave(RE_Event &)
     if (myHoverPart != NO_PART)
     {
         myHoverPart = NO_PART;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }

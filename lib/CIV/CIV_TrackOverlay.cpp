@@ -154,7 +154,7 @@ CIV_TrackOverlay::nodeChanged()
     }
     setLayoutValid(false);
     layout();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -222,7 +222,7 @@ CIV_TrackOverlay::onValues(const IV_Notify &)
             trackStep();
         }
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -334,5 +334,5 @@ CIV_TrackOverlay::finishStep(bool stop, bool error)
         }
     }
     myBusy = false;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

@@ -167,7 +167,7 @@ CIV_TransformBase::commitRotate()
     if (hasFlags(PIVOTING))
         return;
     writeBloc("rotate", {{ROTATE_PARM, getRotate()}}, false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

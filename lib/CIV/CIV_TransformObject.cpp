@@ -98,7 +98,7 @@ CIV_TransformObject::updateRect()
             state->getDefaultImageSize(width, height);
     }
     setRectFor(width, height);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool

@@ -89,7 +89,7 @@ CIV_TransformWidget::updateMatrix()
     buildMatrix(myMatrix);
     myInverse = myMatrix;
     myInverse.invert();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -442,12 +442,12 @@ void
 CIV_TransformWidget::hover(RE_Event &event)
 {
     if (CIVtrackHover(&event, myHoverHandle, myHoverPart))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
 CIV_TransformWidget::unhover(RE_Event &)
 {
     if (CIVtrackHover(nullptr, myHoverHandle, myHoverPart))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }

@@ -68,7 +68,7 @@ CIV_TransformWidget::dragTranslate(RE_Event &event)
     myValues.offset[1] = myStartOffset[1] + dy;
     if (isDragging())
         commitTranslate();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -79,7 +79,7 @@ CIV_TransformWidget::releaseTranslate(RE_Event &)
     commitTranslate();
     finishDrag();
     setGrab(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // --- Rotate --------------------------------------------------------------------
@@ -118,7 +118,7 @@ CIV_TransformWidget::dragRotate(RE_Event &event)
     myValues.rotate = myStartRotate + delta;
     if (isDragging())
         commitRotate();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -135,7 +135,7 @@ CIV_TransformWidget::releaseRotate(RE_Event &event)
     setGrab(false);
     commitRotate();
     finishDrag();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // --- Pivot ---------------------------------------------------------------------
@@ -175,7 +175,7 @@ CIV_TransformWidget::dragPivot(RE_Event &event)
     myValues.offset[1] += dy;
     if (isDragging())
         commitPivot();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -187,7 +187,7 @@ CIV_TransformWidget::releasePivot(RE_Event &)
     finishDrag();
     setFlags(PIVOTING, false);
     setGrab(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // --- Scale ---------------------------------------------------------------------
@@ -278,7 +278,7 @@ CIV_TransformWidget::dragScale(RE_Event &event)
         else
             commitScaleEdges();
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -293,5 +293,5 @@ CIV_TransformWidget::releaseScale(RE_Event &event)
     finishDrag();
     setFlags(SCALING, false);
     setGrab(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

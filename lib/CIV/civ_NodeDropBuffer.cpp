@@ -52,7 +52,7 @@ civ_NodeDropBuffer::rebuildLook()
     if (isOpen())
     {
         requestLayout();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 

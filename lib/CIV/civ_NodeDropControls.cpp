@@ -122,6 +122,6 @@ civ_NodeDropControls::update(const IV_Notify &note)
     if (isOpen())
     {
         requestLayout();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }

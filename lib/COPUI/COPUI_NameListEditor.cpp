@@ -145,7 +145,7 @@ COPUI_NameListEditor::onDelete(UI_Action *)
         myEditedNames.erase(myEditedNames.begin() + i);
     }
     myList->layout();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return nullptr;
 }
 

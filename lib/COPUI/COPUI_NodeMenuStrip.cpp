@@ -331,7 +331,7 @@ COPUI_NodeMenuStrip::setModifierMode(int mode)
     myMode = mode;
     relabel();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -352,7 +352,7 @@ COPUI_NodeMenuStrip::updateModifierMode(const RE_Event *event)
         reevaluate();
     relabel();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool

@@ -321,7 +321,7 @@ DC_Converter::enableParm(const char *key, bool enable)
         return;
     feel->setEnabled(enable);
     if (feel->isOpen())
-        feel->refresh(2);
+        feel->refresh(UI_REFRESH_POSTED);
 }
 
 void

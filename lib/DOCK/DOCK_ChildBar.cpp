@@ -157,7 +157,7 @@ DOCK_ChildBar::setTitle(const char *text)
     look->setText(text);
     setLayoutValidUp(false);
     layout();
-    myMover->refresh(2);
+    myMover->refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -168,7 +168,7 @@ DOCK_ChildBar::setTitleMark(bool marked)
     if (!look || look->isMarked() == marked)
         return;
     look->setMarked(marked);
-    myMover->refresh(2);
+    myMover->refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -252,7 +252,7 @@ DOCK_CornerButton::leftRelease(RE_Event &event)
         UI_Button::leftRelease(event);
         setMenuItem(item);
         if (!moved && isOpen())
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
         return;
     }
     UI_Button::leftRelease(event);

@@ -144,7 +144,7 @@ DOCK_TiledWorkArea::moveBeside(UI_WindowActionMove &request)
         to->splitInsert(moved, reference, side, request.getWidth(), request.getHeight());
     }
     if (from && from != to)
-        from->refresh(0);
+        from->refresh(UI_REFRESH_NOW);
     to->relayoutTop();
     return true;
 }

@@ -463,9 +463,9 @@ EE_ExprEditor::replaceQuery(int column, EE_ExprQuery *query)
         // The rows are drawn in the list's own window, which the dialog's
         // redraw does not reach: without this the first list given stays
         // blank until something else redraws it.
-        list->refresh(2);
+        list->refresh(UI_REFRESH_POSTED);
         if (UI_Chooser *rows = list->getChooser())
-            rows->refresh(2);
+            rows->refresh(UI_REFRESH_POSTED);
     }
 }
 

@@ -274,7 +274,7 @@ GE_Gradient::dragTo(RE_Event &event)
     myDrawCurve.setCurve(gradient);
     if (auto *look = dynamic_cast<LO_RenderedImg *>(getLook()))
         look->setDirty();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -342,7 +342,7 @@ GE_Gradient::gradientChanged()
     myDrawCurve.setCurve(state ? state->getGradient() : nullptr);
     if (auto *look = dynamic_cast<LO_RenderedImg *>(getLook()))
         look->setDirty();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

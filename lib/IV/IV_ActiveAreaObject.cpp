@@ -30,7 +30,7 @@ IV_ActiveAreaObject::getBox(int &x1, int &y1, int &x2, int &y2) const
 void
 IV_ActiveAreaObject::handleChanged()
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     viewChanged();
 }
 
@@ -52,7 +52,7 @@ IV_ActiveAreaObject::viewChanged()
         myY1 = data.getY() - 1;
         myY2 = data.getY() + data.getHeight();
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

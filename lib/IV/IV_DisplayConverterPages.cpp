@@ -161,7 +161,7 @@ IV_DisplayConverterPages::setControlsEnabled(bool on)
             continue;
         feel->setEnabled(on);
         if (feel->isOpen())
-            feel->refresh(2);
+            feel->refresh(UI_REFRESH_POSTED);
     }
 }
 

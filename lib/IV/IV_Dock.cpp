@@ -472,7 +472,7 @@ void
 IV_Dock::refreshCanvas()
 {
     if (IV_DockScrollArea *canvas = getCanvas())
-        canvas->refresh(0);
+        canvas->refresh(UI_REFRESH_NOW);
 }
 
 void

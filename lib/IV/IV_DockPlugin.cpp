@@ -315,7 +315,7 @@ IV_DockPlugin::refreshOverlay() const
         creator = IV_OverlayCreator::find(myPlugin->getName());
     if (creator && viewer->findOverlay(creator))
         if (IV_DockScrollArea *canvas = viewer->getCanvas())
-            canvas->refresh(2);
+            canvas->refresh(UI_REFRESH_POSTED);
 }
 
 void

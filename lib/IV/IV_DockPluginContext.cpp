@@ -121,7 +121,7 @@ IV_DockPluginContext::enableParm(bool enable, const char *name)
         return false;
     entry->control->setEnabled(enable);
     if (entry->control->isOpen())
-        entry->control->refresh(2);
+        entry->control->refresh(UI_REFRESH_POSTED);
     return true;
 }
 

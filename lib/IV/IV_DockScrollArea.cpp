@@ -287,7 +287,7 @@ IV_DockScrollArea::placeWindow()
 }
 
 void
-IV_DockScrollArea::refresh(int mode, const RE_Rect *area)
+IV_DockScrollArea::refresh(UI_RefreshMode mode, const RE_Rect *area)
 {
     if (RE_ImageWindow *window = getImageWindow())
         if (IV_Settings *settings = IV_Settings::get())
@@ -484,7 +484,7 @@ IV_DockScrollArea::fullUpdate()
     window->setPan(x, y);
     myState->getDisplayZoom(x, y);
     window->setZoom(x, y);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -495,7 +495,7 @@ IV_DockScrollArea::onSettings(const PREF_Notify &msg)
         return;
     dropLens();
     if (myState && myState->getMagniZoom())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -533,7 +533,7 @@ void
 IV_DockScrollArea::showFrame()
 {
     updateImages();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 double

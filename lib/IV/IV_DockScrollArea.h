@@ -51,7 +51,7 @@ public:
     // overlay the whole canvas and tells the state the viewer size.
     void layout() override;
     void placeWindow() override;
-    void refresh(int mode, const RE_Rect *area = nullptr) override;
+    void refresh(UI_RefreshMode mode, const RE_Rect *area = nullptr) override;
     // The error box, then the overlays (the window painted the images).
     void draw(RE_Render &r) override;
     // Makes the image window.

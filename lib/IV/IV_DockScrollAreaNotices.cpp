@@ -29,7 +29,7 @@ IV_DockScrollArea::onMousePosition(const IV_Notify &msg)
         return;
     myLensStale = true;
     if (myState->getMagniZoom())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -40,7 +40,7 @@ IV_DockScrollArea::onMagniZoomOn(const IV_Notify &msg)
     myLensStale = true;
     if (!myState->getMagniZoom())
         dropLens();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -64,7 +64,7 @@ void
 IV_DockScrollArea::onErrorChanged(const IV_Notify &msg)
 {
     if (stateWindow(msg) && !myClock.handleNotify(msg) && myClock.isIdle())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -74,7 +74,7 @@ IV_DockScrollArea::onViewChannel(const IV_Notify &msg)
         return;
     myLensStale = true;
     updateChannels();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -90,7 +90,7 @@ IV_DockScrollArea::onImagePan(const IV_Notify &msg)
     {
         showPan(x, y);
         window->setPan(x, y);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -104,7 +104,7 @@ IV_DockScrollArea::onViewerSize(const IV_Notify &msg)
     placeFirstImage();
     updateWipeRegion();
     if (window->getWipeType() == 7)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -116,7 +116,7 @@ IV_DockScrollArea::onWipeRegion(const IV_Notify &msg)
     myLensStale = true;
     updateWipeRegion();
     if (window->getWipeType() == 7)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -147,7 +147,7 @@ IV_DockScrollArea::followZoom(RE_ImageWindow &window)
     myState->getZoomFactor(false, ax, ay);
     showZoom(ay);
     window.setZoom(x, y);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -158,7 +158,7 @@ IV_DockScrollArea::onWipeValue(const IV_Notify &msg)
         return;
     myLensStale = true;
     window->setWipeAmount(myState->getWipeValue());
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -169,14 +169,14 @@ IV_DockScrollArea::onWipeType(const IV_Notify &msg)
         return;
     myLensStale = true;
     window->setWipeType(myState->getWipeType());
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 IV_DockScrollArea::onOverlayHandleSize(const IV_Notify &msg)
 {
     if (stateWindow(msg))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

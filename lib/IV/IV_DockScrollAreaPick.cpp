@@ -67,7 +67,7 @@ IV_DockScrollArea::pickNotify(const MSG_Address &data, int phase, RE_Event &even
             // The lens is drawn over the image, so the box goes on top of a
             // full drawing.
             myPickBoxState = 2;
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
         }
         else
         {
@@ -106,7 +106,7 @@ IV_DockScrollArea::pickNotify(const MSG_Address &data, int phase, RE_Event &even
     {
         myPickMode = 2;
         myPickOption = 4;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 

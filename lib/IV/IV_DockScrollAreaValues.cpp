@@ -35,7 +35,7 @@ IV_DockScrollArea::onScrollChange(UI_Event *event)
     if (RE_ImageWindow *window = getImageWindow())
     {
         window->setPan(x, y);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 

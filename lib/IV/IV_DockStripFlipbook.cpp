@@ -236,7 +236,7 @@ IV_DockStripFlipbook::onRealFps(const IV_Notify &)
     if (myRateLabel)
     {
         myRateLabel->setText(myRateText);
-        myRateLabel->refresh(2);
+        myRateLabel->refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -395,7 +395,7 @@ IV_DockStripFlipbook::updateCachedRanges()
         for (const IV_TimeSnap::Span &span : mySpans)
             ranges.emplace_back(UT_Frame(span.start), span.length);
         myScooter->setRangesA(ranges);
-        myScooter->refresh(2);
+        myScooter->refresh(UI_REFRESH_POSTED);
     }
 }
 

@@ -221,7 +221,7 @@ IV_DockStripWipe::updateEnable()
         return;
     myRow->setEnabled(row);
     mySlider->setEnabled(slider);
-    myRow->refresh(2);
+    myRow->refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -234,8 +234,8 @@ IV_DockStripWipe::updateNames()
         myNames[i] = state->getBufferName(i) ? state->getBufferName(i) : "";
     myFrontLabel->setText(myNames[0].c_str());
     myReferenceLabel->setText(myNames[1].c_str());
-    myFrontLabel->refresh(2);
-    myReferenceLabel->refresh(2);
+    myFrontLabel->refresh(UI_REFRESH_POSTED);
+    myReferenceLabel->refresh(UI_REFRESH_POSTED);
 }
 
 void

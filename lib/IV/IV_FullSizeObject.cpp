@@ -46,21 +46,21 @@ void
 IV_FullSizeObject::handleChanged()
 {
     readSize();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 IV_FullSizeObject::sizeChanged()
 {
     readSize();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 IV_FullSizeObject::viewChanged()
 {
     readSize();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

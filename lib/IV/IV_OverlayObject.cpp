@@ -106,19 +106,19 @@ IV_OverlayObject::onSINotify(const SI_Notify &)
 void
 IV_OverlayObject::handleChanged()
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 IV_OverlayObject::sizeChanged()
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
 IV_OverlayObject::viewChanged()
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 const IV_ViewInfo &

@@ -135,5 +135,5 @@ IV_PlaybackLoopingSelect::update()
         changed = true;
     }
     if (changed && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }

@@ -187,7 +187,7 @@ void
 IV_PluginContext::doRedraw()
 {
     if (myObject)
-        myObject->refresh(2);
+        myObject->refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -73,7 +73,7 @@ IV_ProfileObject::handleMessage(MSG_Message *msg)
 void
 IV_ProfileObject::onMouse(const IV_Notify &)
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 float

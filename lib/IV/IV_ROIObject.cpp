@@ -57,7 +57,7 @@ IV_ROIObject::onNotify(const IV_Notify &)
 void
 IV_ROIObject::handleChanged()
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     readRegion();
 }
 
@@ -65,7 +65,7 @@ void
 IV_ROIObject::viewChanged()
 {
     readRegion();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -123,7 +123,7 @@ IV_ROIObject::writeRegion()
 {
     if (IV_State *state = getState())
         state->setROI(toRegion(myBox));
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -138,7 +138,7 @@ IV_ROIObject::dragEdge(RE_Event &event)
     float x, y;
     pointer(event, x, y);
     if (dragEdgeTo(x, y))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -147,7 +147,7 @@ IV_ROIObject::dragCorner(RE_Event &event)
     float x, y;
     pointer(event, x, y);
     if (dragCornerTo(x, y, event.isShiftDown()))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -172,7 +172,7 @@ IV_ROIObject::dragBox(RE_Event &event)
     myBox.bottom = y - myGrabY;
     myBox.right = myBox.left + w;
     myBox.top = myBox.bottom + h;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -77,7 +77,7 @@ IV_RegionEditObject::hover(RE_Event &event)
         return;
     myHoverHandle = handle;
     myHoverSub = sub;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -87,7 +87,7 @@ IV_RegionEditObject::unhover(RE_Event &)
         return;
     myHoverHandle = 0;
     myHoverSub = 0;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -79,5 +79,5 @@ void
 IV_StateSelect::redraw()
 {
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }

@@ -113,7 +113,7 @@ IV_ToolColorDisplay::showSwatch(UI_Feel *swatch, bool show, const UT_Color &colo
     look->setShowColor(show);
     if (show)
         look->setColor(color);
-    swatch->refresh(2);
+    swatch->refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -128,7 +128,7 @@ IV_ToolColorDisplay::showValues(const std::vector<float> &values, const IM_ImgDe
     showSwatch(mySwatch, text.hasSwatch(), text.getSwatch());
     const float a = text.getAlphaSwatch();
     showSwatch(myAlphaSwatch, text.hasAlphaSwatch(), UT_Color(UT_Color::RGB, a, a, a));
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -158,7 +158,7 @@ IV_ToolColorPicker::endPick()
     // The toggle is let go as well, so that the next click picks again.
     myDropper->setSelected(false);
     myDropper->setPressed(false);
-    myDropper->refresh(2);
+    myDropper->refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -109,6 +109,6 @@ IV_UserTimeScooter::showPlayMode(int mode)
             button->setLook(iconLook(stop[i] ? "VCR/Stop" : thePlayIcons[i]));
     }
     if (changed)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     return changed;
 }

@@ -58,7 +58,7 @@ void
 IV_WipeRegionObject::onWipeRegionChanged(const IV_Notify &)
 {
     readRegion();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -88,7 +88,7 @@ IV_WipeRegionObject::writeRegion()
         const float region[4] = {myBox.left, myBox.bottom, myBox.width(), myBox.height()};
         state->setWipeRegion(region);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

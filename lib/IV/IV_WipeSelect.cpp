@@ -100,5 +100,5 @@ IV_WipeSelect::update()
     if (look)
         setLook(look);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }

@@ -24,6 +24,6 @@ iv_TCPEyeDropper::leftRelease(RE_Event &event)
     toAncestor(myPicker, x, y);
     RE_Event press(getAddress(), RE_Event::LEFT_PRESS, event.getWindow(), event.getState(), x, y);
     setPressed(true);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     myPicker->startPick(press);
 }

@@ -118,7 +118,7 @@ NP_AnimateControls::update()
                             myInsideAnimated, error);
     if (LO_Look *icon = getIcon(myIconIndex))
         setLook(icon);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool

@@ -226,7 +226,7 @@ NP_Base::update(const OP_Notify *)
     if (myAnimateControls)
         myAnimateControls->update();
     if (myTopFeel)
-        myTopFeel->refresh(2);
+        myTopFeel->refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -55,7 +55,7 @@ NP_EyeDropper::release()
 {
     setPressed(false);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -74,7 +74,7 @@ NP_EyeDropper::leftRelease(RE_Event &event)
     pick.setType(10);
     setPressed(true);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     setPickSettings();
     if (UI_Color *color = NP_ParmCreator::getEyeDropperColor())
         myReceiver->beginPick(pick, color->getAddress(), 7, 8, 9);

@@ -299,7 +299,7 @@ NP_NodeDialog::rebuild()
         // Lay the rows out again and redraw: without it the rows just
         // deleted stay on the screen until something else redraws there.
         requestLayout();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     if (!myState)
         return;

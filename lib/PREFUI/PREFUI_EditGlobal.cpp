@@ -44,7 +44,7 @@ PREFUI_EditGlobal::edit(PREFUI_EditList *list, PREF_Value *value, int row, const
     myName.setString(name ? name : "");
     myText.setString(text ? text : "");
     myDeleteButton->setEnabled(!placeholder);
-    myDeleteButton->refresh(0);
+    myDeleteButton->refresh(UI_REFRESH_NOW);
     myName.changed(this, UI_VALUE_CHANGED);
     myText.changed(this, UI_VALUE_CHANGED);
 }
@@ -55,7 +55,7 @@ PREFUI_EditGlobal::enableDelete()
     if (!myDeleteButton->isEnabled())
     {
         myDeleteButton->setEnabled(true);
-        myDeleteButton->refresh(0);
+        myDeleteButton->refresh(UI_REFRESH_NOW);
     }
 }
 

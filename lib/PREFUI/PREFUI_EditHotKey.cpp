@@ -69,7 +69,7 @@ PREFUI_EditHotKey::enableRow(bool on)
     myModifierRow->setEnabled(on);
     // "(Shift)" stays disabled: it cannot be clicked.
     myShiftToggle->setEnabled(false);
-    myModifierRow->refresh(0);
+    myModifierRow->refresh(UI_REFRESH_NOW);
 }
 
 void

@@ -131,7 +131,7 @@ PREFUI_EditValue::update()
     help.append(":\n    ");
     help.append(myList->getHelp(row) ? myList->getHelp(row) : "");
     myHelp->setText(help.buffer());
-    myHelp->refresh(0);
+    myHelp->refresh(UI_REFRESH_NOW);
     int page = PREFUI_Page::choose(myList->getKind(row), myList->getType(row));
     PREFUI_EditBase *editor = getEditor(page);
     const char *text = myList->getValueText(row);

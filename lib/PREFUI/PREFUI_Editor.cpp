@@ -350,7 +350,7 @@ PREFUI_Editor::onListChanged(const PREFUI_Notify &)
     if (myChooser)
     {
         myChooser->relayoutTop();
-        myChooser->refresh(0);
+        myChooser->refresh(UI_REFRESH_NOW);
     }
 }
 

@@ -134,7 +134,7 @@ PREFUI_HotKeyButton::handleKey(RE_Event *event)
     }
     SI_Button::leftRelease(*event);
     endGrab();
-    refresh(0);
+    refresh(UI_REFRESH_NOW);
     return true;
 }
 
@@ -143,7 +143,7 @@ PREFUI_HotKeyButton::showKeyName()
 {
     const char *name = myKeyName->getString();
     setText(name && *name ? name : theGrabLabel);
-    refresh(0);
+    refresh(UI_REFRESH_NOW);
 }
 
 void

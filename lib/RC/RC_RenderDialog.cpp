@@ -162,7 +162,7 @@ RC_RenderDialog::updateButton()
     if (myButton->isEnabled() == any)
         return;
     myButton->setEnabled(any);
-    myButton->refresh(2);
+    myButton->refresh(UI_REFRESH_POSTED);
 }
 
 RC_RenderEntry *

@@ -113,7 +113,7 @@ RC_RenderEntry::refresh()
         // Told to the toggle, not back to this entry.
         myRenderOn.changed(this, UI_VALUE_CHANGED);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -149,5 +149,5 @@ RC_RenderEntry::renderOnChanged(UI_Event *event)
 void
 RC_RenderEntry::nameChanged(UI_Event *)
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

@@ -35,7 +35,7 @@ SI_CLUSquare::write(RE_Event &event, int reason)
     pixelToValue(px, py, u, v);
     const float values[2] = {toHundredths(u), toHundredths(v)};
     if (writeElements(*myVector, this, values, 1, 2, reason))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -59,7 +59,7 @@ SI_ColorPaletteMenuButton::updateSwatch()
         return;
     look->setColor(myPalette->getColor(index % myPalette->getNumColors(), false));
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -59,7 +59,7 @@ SI_ColorPaletteMenuStrip::rebuild()
         {
             look->setColor(color);
             if (getChild(int(i))->isOpen())
-                getChild(int(i))->refresh(2);
+                getChild(int(i))->refresh(UI_REFRESH_POSTED);
         }
     }
     while (unsigned(getNumChildren()) > n)

@@ -100,7 +100,7 @@ SI_ColorPaletteStrip::rebuild()
     while (unsigned(getNumChildren()) > n)
         dropLast();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -101,7 +101,7 @@ void
 SI_ColorSwatchButton::colorValueChanged(UI_Event *)
 {
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -175,7 +175,7 @@ SI_ColorSwatchButton::leftDrag(RE_Event &event)
     setPressed(false);
     setLocated(false);
     pressCancelled(event);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     if (!theDragColor)
         return;
     std::vector<float> components;
@@ -231,7 +231,7 @@ SI_ColorSwatchButton::dropped(const MSG_Address &data, RE_Event &event)
     }
     myColorValue->changed(this, UI_VALUE_CHANGED);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 UI_Feel *
@@ -269,7 +269,7 @@ SI_ColorSwatchButton::rightPress(RE_Event &event)
         if (!myPopper.isOpen())
             myPopper.popup(selector, event);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -316,7 +316,7 @@ SI_ColorSwatchButton::rightRelease(RE_Event &)
         myPopper.popdown();
     if (myColorValue)
         myColorValue->changed(this, UI_VALUE_CHANGED);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

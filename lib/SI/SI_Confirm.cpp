@@ -103,7 +103,7 @@ SI_Confirm::setKind(int kind)
     SI_Icons *icons = SI_Icons::get();
     myIcon->setLook(icons ? icons->createIconLook(set, 0, 0) : nullptr);
     if (isOpen())
-        myIcon->refresh(0);
+        myIcon->refresh(UI_REFRESH_NOW);
 }
 
 void

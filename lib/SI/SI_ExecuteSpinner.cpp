@@ -121,7 +121,7 @@ SI_ExecuteSpinner::nextFrame()
     myFrameIndex = (myFrameIndex + 1) % unsigned(myFrames.size());
     setLook(myFrames[myFrameIndex]);
     myFrameWidth = lookWidth(myFrames[myFrameIndex]);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     // One frame timer at a time.
     stopTimer();
     if (MSG_Timer *timer = MSG_Timer::get())

@@ -175,12 +175,12 @@ SI_FileBrowser::rescan(bool force)
             // The rows are drawn in the list's own window, which the
             // browser's redraw does not reach.
             if (UI_Chooser *rows = list->getChooser())
-                rows->refresh(2);
+                rows->refresh(UI_REFRESH_POSTED);
         }
     if (server)
         server->setCursorOverride(-1);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -231,7 +231,7 @@ SI_FileBrowser::fileNameChanged(UI_Event *event)
     {
         myFileQuery->syncCurrent();
         if (myFileList)
-            myFileList->refresh(2);
+            myFileList->refresh(UI_REFRESH_POSTED);
     }
 }
 

@@ -85,7 +85,7 @@ void
 SI_HSArc::onRangeChanged(UI_Event *)
 {
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 // ---------------------------------------------------------------------------
@@ -129,7 +129,7 @@ SI_HSArc::hover(RE_Event &event)
     if (part != myHighlight)
     {
         myHighlight = part;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -154,7 +154,7 @@ SI_HSArc::leave(RE_Event &event)
     if (getGrabFeel() != this && myHighlight)
     {
         myHighlight = 0;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -262,7 +262,7 @@ SI_HSArc::update(RE_Event &event, int reason)
         mySaturationRange->setFloatElement(outer, 1);
         mySaturationRange->changed(this, reason);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // ---------------------------------------------------------------------------

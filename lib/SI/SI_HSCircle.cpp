@@ -53,7 +53,7 @@ SI_HSCircle::write(RE_Event &event, int reason)
     hueSaturationAt(u, v, false, hue, saturation);
     const float values[2] = {hue, saturation};
     if (writeElements(*myVector, this, values, 0, 2, reason))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

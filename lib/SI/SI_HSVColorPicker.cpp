@@ -88,7 +88,7 @@ SI_HSVColorPicker::leftDrag(RE_Event &event)
 {
     setPressed(false);
     setLocated(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     if (!theDragColor)
         return;
     float rgb[3];

@@ -77,7 +77,7 @@ SI_HSVRectangle::write(RE_Event &event, int reason)
     for (int i = 0; i < 3; ++i)
         myVector->setFloatElement(hsv[i], i);
     myVector->changed(this, reason);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

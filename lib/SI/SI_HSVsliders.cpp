@@ -112,7 +112,7 @@ SI_HSVsliders::rebuildRamps(float h, float s, float v)
     if (isOpen())
         for (SI_ValueSlider *slider : {mySatSlider, myValSlider})
             if (UI_Feel *track = slider ? slider->getChild(1) : nullptr)
-                track->refresh(2);
+                track->refresh(UI_REFRESH_POSTED);
 }
 
 void

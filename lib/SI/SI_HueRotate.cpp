@@ -88,7 +88,7 @@ SI_HueRotate::rotateTo(RE_Event &event, bool dragging)
             a += 360.0f;
         value->setFloat(a);
         value->changed(this, dragging ? UI_VALUE_ACTIVE : UI_VALUE_CHANGED);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     myLastAngle = angle;
 }

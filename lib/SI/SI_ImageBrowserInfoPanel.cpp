@@ -153,7 +153,7 @@ SI_ImageBrowserInfoPanel::showFile(const char *name, const char *fullPath,
         myScroll->setLayoutValidUp(false);
         myScroll->layout();
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool

@@ -116,7 +116,7 @@ SI_MemoryDisplay::refresh()
     else if (auto *meter = dynamic_cast<LO_MemoryDisplay *>(getLook()))
         meter->setFigures(myTotalMB, myFreeMB, myOwnMB, myOtherMB, myRamMB);
 
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

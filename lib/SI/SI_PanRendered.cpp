@@ -133,7 +133,7 @@ SI_PanRendered::applyView(const Rect &view)
     myView = view;
     if (auto *rendered = dynamic_cast<LO_RenderedImg *>(getLook()))
         rendered->setParameterRect(view.x, view.y, view.w, view.h);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // ---------------------------------------------------------------------------

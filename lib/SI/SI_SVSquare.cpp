@@ -45,7 +45,7 @@ SI_SVSquare::apply(RE_Event &event, int reason)
     float sv[2];
     saturationValueAt(event.getX(), event.getY(), sv[0], sv[1]);
     if (writeElements(*myHsv, this, sv, 1, 2, reason))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -102,7 +102,7 @@ SI_ScrollBar::updateEnabled()
         if (UI_Feel *arrow = getChild(i))
             arrow->valueChanged(UI_VALUE_CHANGED);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

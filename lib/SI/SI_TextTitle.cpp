@@ -120,7 +120,7 @@ void
 SI_TextTitle::watchedChanged(UI_Event *)
 {
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 // ---- editing ----

@@ -101,7 +101,7 @@ void
 SI_Thumbnail::onImageNotify(const IS_Notify &)
 {
     myStrip.invalidate();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -55,7 +55,7 @@ SI_ThumbnailContainer::onImageNotify(const IS_Notify &)
 {
     if (myThumbLook)
         myThumbLook->invalidate();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -250,7 +250,7 @@ SI_UserTimeScooter::fieldsIntoRange()
         frameIntoValue(start, myRangeValue->getElement(0), UI_VALUE_CHANGED);
         frameIntoValue(end, myRangeValue->getElement(1), UI_VALUE_CHANGED);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -270,7 +270,7 @@ SI_UserTimeScooter::onRangeValue(UI_Event *)
 {
     readRangeValue();
     updateSliderRange();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -294,7 +294,7 @@ SI_UserTimeScooter::setUserTime(const UT_UserTime &time)
     readRangeValue();
     updateSliderRange();
     refreshCurrent();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

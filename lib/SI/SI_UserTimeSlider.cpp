@@ -34,7 +34,7 @@ SI_UserTimeSlider::enter(RE_Event &event)
 {
     UI_Slider::enter(event);
     if (locate(event, UI_VALUE_START))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -42,7 +42,7 @@ SI_UserTimeSlider::mouseMove(RE_Event &event)
 {
     UI_Slider::mouseMove(event);
     if (locate(event, UI_VALUE_ACTIVE))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -50,7 +50,7 @@ SI_UserTimeSlider::leave(RE_Event &event)
 {
     UI_Slider::leave(event);
     if (locate(event, UI_VALUE_CHANGED))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool

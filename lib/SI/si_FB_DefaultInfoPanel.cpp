@@ -55,5 +55,5 @@ si_FB_DefaultInfoPanel::showFile(const char *name, const char *, PI_Metadata *me
     myText.changed(this, 1);
     setLayoutValid(false);
     layout();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

@@ -135,7 +135,7 @@ TL_Strip::onNodeChanged(const OP_Notify &note)
         return;
     if (note.getSubType() == OP_NOTIFY_OUT_OF_DATE)
         rebuildThumbnails();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // The stored timing came back from the node (or changed there): the
@@ -149,7 +149,7 @@ TL_Strip::onParmChanged(const OP_NotifyParm &note)
     if (parm && note.getParmId() != parm->getId())
         return;
     updateFromNode();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -169,7 +169,7 @@ TL_Strip::onSelectMenu(const UI_ActionSelectMenu &action)
         return;
     }
     sendCurve();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -192,7 +192,7 @@ TL_Strip::onToggle(const UI_ActionToggleValue &action)
             takeThumbnailSettings(w, h, myThumbnailSwitch);
         }
         myLook->setShowLabels(myFrameNumbers);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     return true;
 }
@@ -395,7 +395,7 @@ TL_Strip::leftPress(RE_Event &event)
         // timing; held back, the drag goes on from the edited one.
         if (myEdited != myStored)
             myStored = myEdited;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 

@@ -60,9 +60,9 @@ TL_Timeline::handleMessage(MSG_Message *msg)
 void
 TL_Timeline::onCurrentSample(const PJ_Notify &)
 {
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     if (UI_Feel *parent = getParent())
-        parent->refresh(2);
+        parent->refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -94,7 +94,7 @@ TL_Timeline::onEnvironmentClose(const COPUI_Notify &)
     myEnvironment = nullptr;
     for (TL_TimelineLook *look : looks())
         look->setEnvironment(nullptr);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // The canvas's own look and the ruler's, when the canvas sits in a work
@@ -254,7 +254,7 @@ TL_Timeline::updateThumbnails()
     setLayoutPosted(false);
     setLayoutValid(false);
     layout();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // -------------------------------------------------------------------- draw
@@ -293,5 +293,5 @@ TL_Timeline::goCenter()
         ox->setFloat(float(x - getRequestedWidth() / 2));
         ox->changed(nullptr, UI_VALUE_CHANGED);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }

@@ -66,7 +66,7 @@ TL_Timeline::leftDrag(RE_Event &event)
     {
         myDragFrame = getFrameAt(event.getX() + offsetX());
         dragScroll(event);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     else if (myDragMode == DRAG_STRIPS)
         dragStrips(event);
@@ -83,7 +83,7 @@ TL_Timeline::autoScrolled(int dx, int dy)
     int x = 0, y = 0;
     getLastPointer(x, y);
     myDragFrame = getFrameAt(x + offsetX());
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -108,7 +108,7 @@ TL_Timeline::endDrag(RE_Event &event)
     myDragMode = DRAG_NONE;
     ungrab();
     UI_ScrollFinite::leftRelease(event);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -136,7 +136,7 @@ TL_Timeline::dragStrips(RE_Event &event)
         if (TL_Strip *strip = findStrip(node))
         {
             strip->applyEdit(d);
-            strip->refresh(2);
+            strip->refresh(UI_REFRESH_POSTED);
         }
     const int m = 10 * getMouseSensitivity();
     const int x = event.getX(), y = event.getY();

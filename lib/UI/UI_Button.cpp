@@ -189,7 +189,7 @@ UI_Button::leftPress(RE_Event &event)
     if (!getGrabFeel())
         setGrab(true);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -216,7 +216,7 @@ UI_Button::leftRelease(RE_Event &event)
         setValueAndNotify(state, &event, UI_VALUE_CHANGED);
     }
     else if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     restartHelpTag(&event);
 }
 
@@ -230,7 +230,7 @@ UI_Button::leave(RE_Event &event)
         setSelected(myPressState);
         setPressed(false);
         if (isOpen() && !isLocateSensitive())
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
         pressCancelled(event);
     }
     UI_Feel::leave(event);
@@ -254,7 +254,7 @@ UI_Button::setValueAndNotify(UI_Value &newValue, RE_Event *event, int reason)
         value->changed(this, reason);
     }
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     runCommand(event);
 }
 

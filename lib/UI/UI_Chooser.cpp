@@ -81,7 +81,7 @@ UI_Chooser::onScrollChange(const UI_Event &event)
             if (offset != myOffset)
             {
                 myOffset = offset;
-                refresh(2);
+                refresh(UI_REFRESH_POSTED);
             }
         }
     }
@@ -99,7 +99,7 @@ UI_Chooser::onScrollChange(const UI_Event &event)
                 if (first != myFirstRow)
                 {
                     myFirstRow = first;
-                    refresh(2);
+                    refresh(UI_REFRESH_POSTED);
                 }
             }
         }
@@ -305,7 +305,7 @@ UI_Chooser::scrollToRow(int row)
                                  : 0.0f);
         myVertical->changed(this, UI_VALUE_CHANGED);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return true;
 }
 
@@ -332,7 +332,7 @@ UI_Chooser::showRow(int row)
     if (!isOpen() || row < myFirstRow || row >= myFirstRow + myVisibleRows)
         scrolled = scrollToRow(row < myVisibleRows ? 0 : row - myVisibleRows / 2);
     if (!scrolled)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 int
@@ -373,7 +373,7 @@ UI_Chooser::leftPress(RE_Event &event)
     myCurrentRow = myFirstRow + y / rowHeight;
     UI_Feel::leftPress(event);
     reportCurrent();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -434,7 +434,7 @@ UI_Chooser::leftDrag(RE_Event &event)
         }
     }
     if (changed)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -449,7 +449,7 @@ UI_Chooser::leftRelease(RE_Event &event)
     if (row >= 0)
         showRow(row);
     UI_Feel::leftRelease(event);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -424,7 +424,7 @@ UI_Container::lowerWindow()
 }
 
 void
-UI_Container::refreshNow(int mode)
+UI_Container::refreshNow(UI_RefreshMode mode)
 {
     UI_Feel::refreshNow(mode);
     for (UI_Feel *child : myChildren)
@@ -472,7 +472,7 @@ UI_Container::open()
     {
         window->clearDamage();
         window->show();
-        refresh(2, nullptr);
+        refresh(UI_REFRESH_POSTED, nullptr);
     }
 }
 

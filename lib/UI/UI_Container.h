@@ -47,7 +47,7 @@ public:
     void raiseWindow() override;
     void lowerWindow() override;
     void invalidatePlacement() override;
-    void refreshNow(int mode) override;
+    void refreshNow(UI_RefreshMode mode) override;
     void setEnabled(bool on) override;
     void setLayoutValid(bool on) override;
     void setParent(UI_Feel *parent) override;

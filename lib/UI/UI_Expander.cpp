@@ -87,7 +87,7 @@ UI_Expander::leftRelease(RE_Event &)
         value->changed(this, UI_VALUE_CHANGED);
     }
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -102,7 +102,7 @@ UI_Expander::setContinues(bool on)
 {
     myContinues = on;
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -83,7 +83,7 @@ UI_Feel::valueChanged(int reason)
         return;
     if (reason == UI_VALUE_CHANGED || reason == UI_VALUE_ACTIVE || reason == UI_VALUE_START
         || reason == UI_VALUE_NEW)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -263,7 +263,7 @@ UI_Feel::relayoutTop()
     if (root->isInLayout())
         return;
     root->layout();
-    root->refreshNow(2);
+    root->refreshNow(UI_REFRESH_POSTED);
 }
 
 void
@@ -424,7 +424,7 @@ UI_Feel::open()
     {
         myWindow->clearDamage();
         myWindow->show();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 

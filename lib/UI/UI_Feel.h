@@ -20,6 +20,15 @@ class UI_Event;
 class UI_Value;
 class UT_Matrix3;
 
+// How a feel's refresh draws the damage it adds to its window.
+enum UI_RefreshMode
+{
+    UI_REFRESH_NOW = 0,              // redraws the damage at once
+    UI_REFRESH_NOW_WITH_WINDOWS = 1, // redraws at once, the sub-windows too
+    UI_REFRESH_POSTED = 2,           // posts one redraw for all damage until it is drawn
+    UI_REFRESH_RECORDED = 3          // only records the damage
+};
+
 // An interactive rectangle of a window: a parent, a look that draws it, an
 // optional value it listens to, a requested geometry (relative to the
 // parent; a size of 0 means the natural size) and a placed rectangle (in
@@ -88,11 +97,10 @@ public:
     virtual bool buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset);
     virtual void setOpen(bool open);
     // Damage: a feel passes its area up to the feel that owns the window,
-    // which adds it to the window's damage and then, by mode: 0 redraws at
-    // once, 1 redraws at once with the sub-windows, 2 posts one redraw for
-    // all damage until it is drawn, anything else only records.
-    virtual void refresh(int mode, const RE_Rect *area = nullptr);
-    virtual void refreshNow(int mode);
+    // which adds it to the window's damage and then draws it as the mode
+    // says (UI_RefreshMode).
+    virtual void refresh(UI_RefreshMode mode, const RE_Rect *area = nullptr);
+    virtual void refreshNow(UI_RefreshMode mode);
     virtual void setEnabled(bool on) { setFlag(Flag::ENABLED, on); }
     virtual void setLayoutValid(bool on) { setFlag(Flag::LAYOUT_VALID, on); }
     virtual void setLayoutValidUp(bool on);

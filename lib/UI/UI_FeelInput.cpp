@@ -119,7 +119,7 @@ UI_Feel::onLayoutContents(const UI_Action &)
     if (!isLayoutValid())
     {
         layout();
-        refreshNow(2);
+        refreshNow(UI_REFRESH_POSTED);
     }
     setLayoutPosted(false);
 }
@@ -153,7 +153,7 @@ UI_Feel::onUIEvent(UI_Event *event)
         else if (myValue)
             valueChanged(event->getReason());
         else
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
         break;
     }
     case UI_Event::END_KEYBOARD_LOCK:
@@ -239,7 +239,7 @@ void
 UI_Feel::onRefreshEvent(const RE_Event &event)
 {
     if (isForOwnWindow(event) && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -420,7 +420,7 @@ UI_Feel::enter(RE_Event &event)
 {
     setLocated(true);
     if (isLocateSensitive())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     armHelpTag();
     showHelpText();
     restartHelpTag(&event);
@@ -445,7 +445,7 @@ UI_Feel::leave(RE_Event &)
 {
     setLocated(false);
     if (isOpen() && isLocateSensitive())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     disarmHelpTag();
     setHelpTextShown("");
 }
@@ -454,7 +454,7 @@ void
 UI_Feel::leftPress(RE_Event &)
 {
     if (isOpen() && isPressSensitive())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     cancelHelpTag();
 }
 
@@ -478,7 +478,7 @@ UI_Feel::leftRelease(RE_Event &event)
 {
     setSelected(false);
     if (isOpen() && isPressSensitive())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     if (UI_FeelState::get().getGrab() == this)
         setGrab(false);
     restartHelpTag(&event);

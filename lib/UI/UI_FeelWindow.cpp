@@ -101,7 +101,7 @@ UI_Feel::requestDelete()
 // Damage and drawing
 
 void
-UI_Feel::refresh(int mode, const RE_Rect *area)
+UI_Feel::refresh(UI_RefreshMode mode, const RE_Rect *area)
 {
     if (!isOpen())
         return;
@@ -118,28 +118,28 @@ UI_Feel::refresh(int mode, const RE_Rect *area)
                                  : myWindow->addDamage(0, 0, myPlacedWidth, myPlacedHeight);
     switch (mode)
     {
-    case 0:
-    case 1:
+    case UI_REFRESH_NOW:
+    case UI_REFRESH_NOW_WITH_WINDOWS:
         delete redrawEvent;
-        redraw(mode == 1, false);
+        redraw(mode == UI_REFRESH_NOW_WITH_WINDOWS, false);
         if (myWindow)
             myWindow->clearDamage();
         break;
-    case 2:
+    case UI_REFRESH_POSTED:
         if (redrawEvent)
         {
             redrawEvent->setSender(getAddress());
             getInterface().postMessage(redrawEvent, getAddress());
         }
         break;
-    default:
+    case UI_REFRESH_RECORDED:
         delete redrawEvent;
         break;
     }
 }
 
 void
-UI_Feel::refreshNow(int mode)
+UI_Feel::refreshNow(UI_RefreshMode mode)
 {
     if (!isOpen())
         return;

@@ -53,7 +53,7 @@ UI_HelpWindow::enter(RE_Event &)
 {
     setLocated(true);
     if (isLocateSensitive())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -97,7 +97,7 @@ UI_MenuButton::pressMenu(RE_Event &event, bool redraw)
     setPressed(true);
     setLocated(true);
     if (redraw && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     if (!myPopper.isOpen())
         myPopper.popup(myMenu, event);
 }
@@ -123,7 +123,7 @@ UI_MenuButton::releaseMenu(RE_Event &event)
         return;
     }
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -185,7 +185,7 @@ UI_MenuButton::handleKey(RE_Event *event)
                     myPopper.release(*event);
                 }
                 if (isOpen())
-                    refresh(2);
+                    refresh(UI_REFRESH_POSTED);
                 if (getModalFeel() == this)
                     setModal(false);
             }

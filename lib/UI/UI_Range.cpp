@@ -149,7 +149,7 @@ UI_Range::setKnob(int k, int reason, int zone)
     announce(reason);
     updateGeometry();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -197,7 +197,7 @@ UI_Range::moveBy(int p, int reason, int zone, float factor)
     updateGeometry();
     myLastPos = p;
     if (written && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -223,7 +223,7 @@ UI_Range::leftPress(RE_Event &event)
     myDragOrigin = myZone > 1 ? myHighPos : myLowPos;
     grabPointer();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -251,7 +251,7 @@ UI_Range::leftRelease(RE_Event &event)
     UI_Feel::leftRelease(event);
     releasePointer();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     track(event, UI_VALUE_CHANGED);
 }
 

@@ -266,7 +266,7 @@ UI_ScrollInfinite::goHome(bool redraw)
         }
     invalidatePlacement();
     if (redraw)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -285,7 +285,7 @@ UI_ScrollInfinite::goCenter()
         myScrollY->changed(nullptr, UI_VALUE_CHANGED);
     }
     invalidatePlacement();
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -375,7 +375,7 @@ UI_ScrollInfinite::zoomBy(float delta)
     if (changed)
     {
         invalidatePlacement();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -457,7 +457,7 @@ UI_ScrollInfinite::scrollBy(int dx, int dy)
     if (changed)
     {
         invalidatePlacement();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     return changed;
 }
@@ -663,6 +663,6 @@ UI_ScrollInfinite::zoomDrag(RE_Event &event, int reason)
     if (changed)
     {
         invalidatePlacement();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }

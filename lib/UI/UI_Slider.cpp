@@ -281,14 +281,14 @@ UI_Slider::leftPress(RE_Event &event)
     setPressed(true);
     grabPointer();
     if (track(event, UI_VALUE_START))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
 UI_Slider::leftDrag(RE_Event &event)
 {
     if (track(event, UI_VALUE_ACTIVE))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -298,7 +298,7 @@ UI_Slider::leftRelease(RE_Event &event)
     setPressed(false);
     releasePointer();
     if (track(event, UI_VALUE_CHANGED))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

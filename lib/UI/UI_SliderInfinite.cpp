@@ -42,7 +42,7 @@ void
 UI_SliderInfinite::scaleChanged(UI_Event *)
 {
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 int
@@ -76,7 +76,7 @@ UI_SliderInfinite::update(RE_Event &event, int reason)
     }
     target->changed(this, reason);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     myLastPos = p;
 }
 
@@ -91,7 +91,7 @@ UI_SliderInfinite::leftPress(RE_Event &event)
     if (!holder || (holder != this && !isDescendantOf(holder)))
         setGrab(true);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -61,5 +61,5 @@ UI_StepButton::updateEnabled()
         return;
     setEnabled(on);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }

@@ -72,7 +72,7 @@ UI_TextDisplay::setLastLine(const char *text, bool scrollToEnd, bool redraw)
     if (scrollToEnd)
         updateScrollBars();
     if (redraw)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 int

@@ -255,7 +255,7 @@ void
 UI_TextEdit::updateDisplay()
 {
     if (myRedrawState == 0)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     else if (myRedrawState == 1 || myRedrawState == 2)
         redrawCursorLine();
     myRedrawState = 3;

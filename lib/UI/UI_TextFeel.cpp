@@ -526,7 +526,7 @@ UI_TextFeel::redrawLine(int n)
     if (!myMultiLine)
     {
         if (isOpen())
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
         return;
     }
     if (!isOpen())
@@ -534,7 +534,7 @@ UI_TextFeel::redrawLine(int n)
     int lineHeight = getLineHeight();
     if (myLines.empty() || lineHeight <= 0)
     {
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         return;
     }
     int ax, ay, aw, ah;
@@ -549,7 +549,7 @@ UI_TextFeel::redrawLine(int n)
         area.x += getPlacedX();
         area.y += getPlacedY();
     }
-    refresh(2, &area);
+    refresh(UI_REFRESH_POSTED, &area);
 }
 
 void

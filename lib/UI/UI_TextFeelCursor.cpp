@@ -51,7 +51,7 @@ UI_TextFeel::onCancel(const UI_Action &)
     if (isEnabled() && showsSelection())
     {
         UI_TextSelection::get().start(this, myCursorLine, myCursorColumn);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     return false;
 }
@@ -68,7 +68,7 @@ UI_TextFeel::onValueEvent(UI_Event *event)
         myVerticalOffset = myVerticalScroll->getFloat();
     else
         return false;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
     return true;
 }
 
@@ -107,7 +107,7 @@ UI_TextFeel::moveCursor(int a, int b)
             }
             else if (myVerticalOffset < 0)
                 myVerticalOffset = 0;
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
             scrolled = true;
         }
     }
@@ -154,7 +154,7 @@ UI_TextFeel::moveCursor(int a, int b)
                 myHorizontalOffset = myHorizontalScroll->getInt();
             }
             if (!scrolled)
-                refresh(2);
+                refresh(UI_REFRESH_POSTED);
             scrolled = true;
         }
     }
@@ -282,7 +282,7 @@ UI_TextFeel::selectAll()
     selection.start(this, 0, 0);
     if (!myLines.empty())
         selection.extend(getNumLines() - 1, int(std::strlen(getLine(getNumLines() - 1))));
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 // ---- the selection ----
@@ -422,7 +422,7 @@ UI_TextFeel::leftPress(RE_Event &event)
         moveCursor(line, column);
         selection.start(this, myCursorLine, myCursorColumn);
     }
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -434,7 +434,7 @@ UI_TextFeel::leftDrag(RE_Event &event)
     hitTest(event, line, column);
     moveCursor(line, column);
     if (UI_TextSelection::get().extend(myCursorLine, myCursorColumn))
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -479,7 +479,7 @@ UI_TextFeel::leftRelease(RE_Event &event)
             else
                 selection.setClickCount(1);
             if (changed)
-                refresh(2);
+                refresh(UI_REFRESH_POSTED);
         }
         selection.setLastRelease(event.getTime());
     }
@@ -585,7 +585,7 @@ UI_TextFeel::handleCursorKey(RE_Event &event)
         if (lines > 0 && target != myCursorLine)
         {
             moveCursor(target, myCursorColumn);
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
         }
         break;
     }
@@ -599,6 +599,6 @@ UI_TextFeel::handleCursorKey(RE_Event &event)
     else
         selection.start(this, myCursorLine, myCursorColumn);
     if (!lineOnly)
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     return true;
 }

@@ -13,7 +13,7 @@ void
 UI_TextSelection::start(UI_TextFeel *owner, int line, int column)
 {
     if (myOwner && myOwner != owner)
-        myOwner->refresh(2);
+        myOwner->refresh(UI_REFRESH_POSTED);
     myOwner = owner;
     myAnchorLine = myLine = line;
     myAnchorColumn = myColumn = column;

@@ -135,7 +135,7 @@ WS_Connection::update()
     mySelected = selected;
     const bool moved = WS_FeelHelp::setRect(*this, WS_WireRoute::bounds(w, s.inputW, s.inputH));
     if (changed && !moved && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     return changed || moved;
 }
 
@@ -151,7 +151,7 @@ WS_Connection::updateSelection()
         return false;
     mySelected = selected;
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     return true;
 }
 

@@ -26,7 +26,7 @@ WS_FeelHelp::setRect(UI_Feel &feel, const Rect &r)
         return false;
     feel.setGeometry(r.x, r.y, r.width, r.height);
     if (feel.isOpen())
-        feel.refresh(2);
+        feel.refresh(UI_REFRESH_POSTED);
     return true;
 }
 

@@ -124,7 +124,7 @@ WS_Input::updateGeometry()
     if (myConnection)
         changed = myConnection->update() || changed;
     if (changed && getParent() && getParent()->isOpen())
-        getParent()->refresh(2);
+        getParent()->refresh(UI_REFRESH_POSTED);
     return changed;
 }
 

@@ -71,7 +71,7 @@ WS_Navigator::onStateChanged(const SI_Notify &note)
         from == myState->underlayLocations().getAddress())
     {
         ++myRedrawRequests;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -79,7 +79,7 @@ void
 WS_Navigator::viewChanged(UI_Event *)
 {
     ++myRedrawRequests;
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -133,7 +133,7 @@ WS_Navigator::track(int kind, int ex, int ey, int w, int h)
             set = true;
         }
     if (set)
-        refresh(0);
+        refresh(UI_REFRESH_NOW);
 }
 
 void

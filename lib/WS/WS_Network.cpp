@@ -349,7 +349,7 @@ WS_Network::redrawCanvas()
     if (isDrawingSuspended() || !myCanvas)
         return;
     ++myRedrawCount;
-    myCanvas->refresh(2);
+    myCanvas->refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -167,7 +167,7 @@ WS_Node::onDeleted(const OP_Notify &note)
         myNode = nullptr;
         forgetParts();
         if (isOpen())
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
     }
 }
 
@@ -175,7 +175,7 @@ void
 WS_Node::onShown(const OP_Notify &)
 {
     if (myNode && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -190,7 +190,7 @@ WS_Node::onChanged(const OP_Notify &note)
         moved = updateFedTiles() || moved;
     }
     if (!moved && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -287,7 +287,7 @@ WS_Node::computeColors()
     myBodyColor = body;
     myTextColor = text;
     if (changed && isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     return changed;
 }
 

@@ -150,7 +150,7 @@ WS_Node::hoverAt(RE_Event &event)
     setHelpTag(output >= 0 ? "worksheet.output" : "worksheet.node");
     restartHelpTag(&event);
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool
@@ -169,7 +169,7 @@ WS_Node::enter(RE_Event &event)
     {
         myPointerIn = true;
         if (isOpen())
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
     }
     hoverAt(event);
 }
@@ -195,7 +195,7 @@ WS_Node::leave(RE_Event &event)
     else if (!wasIn)
         return;
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -244,7 +244,7 @@ WS_Node::rebuildExports()
         }
     }
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     updateLinks();
 }
 
@@ -280,7 +280,7 @@ WS_Node::updateLinks()
     changed = computeColors() || changed;
     if (changed && myNetwork && !myNetwork->isDrawingSuspended() && myNetwork->getCanvas() &&
         myNetwork->getCanvas()->isOpen())
-        myNetwork->getCanvas()->refresh(2);
+        myNetwork->getCanvas()->refresh(UI_REFRESH_POSTED);
     return changed;
 }
 

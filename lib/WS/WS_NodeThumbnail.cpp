@@ -92,7 +92,7 @@ WS_Node::updateThumbnail()
             setGenerator(nullptr);
             clearFrames();
             if (isOpen())
-                refresh(2);
+                refresh(UI_REFRESH_POSTED);
         }
         return;
     }
@@ -115,7 +115,7 @@ WS_Node::updateThumbnail()
     addFrame(frame);
     getStrip().invalidate();
     if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -124,7 +124,7 @@ WS_Node::refreshThumbnail()
     if (myNode && getGenerator())
         updateThumbnail();
     else if (isOpen())
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
 }
 
 bool

@@ -108,7 +108,7 @@ WS_ScrollInfinite::onNudge(const UI_ActionDirection &action)
     value->changed(this, 1);
     invalidatePlacement();
     setLayoutValidUp(false);
-    refresh(2);
+    refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -236,7 +236,7 @@ WS_ScrollInfinite::addToLayer(int layer, UI_Feel *feel)
         return;
     l->addChild(feel);
     if (isOpen())
-        l->refresh(2);
+        l->refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -247,7 +247,7 @@ WS_ScrollInfinite::removeFromLayer(int layer, UI_Feel *feel)
         return;
     l->removeChild(feel);
     if (isOpen())
-        l->refresh(2);
+        l->refresh(UI_REFRESH_POSTED);
 }
 
 void
@@ -418,7 +418,7 @@ WS_ScrollInfinite::leftPress(RE_Event &event)
         myNewUnderlayColor = ((index % colors) + colors) % colors;
         updateNewUnderlay();
         myMode = NEW_UNDERLAY;
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     else
     {
@@ -450,7 +450,7 @@ WS_ScrollInfinite::leftDrag(RE_Event &event)
         toCanvas(float(event.getX()), float(event.getY()), cx, cy);
         myCurrentX = WS_Geometry::round(cx);
         myCurrentY = WS_Geometry::round(cy);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         break;
     case NEW_UNDERLAY:
     {
@@ -460,12 +460,12 @@ WS_ScrollInfinite::leftDrag(RE_Event &event)
         myCurrentX = WS_Geometry::round(cx);
         myCurrentY = WS_Geometry::round(cy);
         updateNewUnderlay();
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         break;
     }
     case UNDERLAY_DRAG:
         dragUnderlay(event);
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
         break;
     default:
         break;
@@ -489,7 +489,7 @@ WS_ScrollInfinite::leftRelease(RE_Event &event)
         case UNDERLAY_DRAG: commitUnderlay(); break;
         default: break;
         }
-        refresh(2);
+        refresh(UI_REFRESH_POSTED);
     }
     myMode = IDLE;
     updateCursor();
@@ -672,7 +672,7 @@ WS_ScrollInfinite::dragUnderlay(RE_Event &event)
             WS_Geometry::underlayRect(myDragCorner0, myDragCorner1, s.nodeW, s.nodeH);
         feel->setGeometry(r.x, r.y, r.width, r.height);
         if (isOpen())
-            refresh(2);
+            refresh(UI_REFRESH_POSTED);
     }
 }
 

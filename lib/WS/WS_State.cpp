@@ -73,7 +73,7 @@ void
 WS_State::refreshNavigator()
 {
     if (myNavigator)
-        myNavigator->refresh(2);
+        myNavigator->refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -146,7 +146,7 @@ WS_Underlay::setSelected(bool on)
     if (mySelected == on)
         return;
     mySelected = on;
-    refresh(0);
+    refresh(UI_REFRESH_NOW);
 }
 
 int
@@ -545,6 +545,6 @@ WS_Underlay::rightRelease(RE_Event &event)
     if (myMenu && myPopper && myPopper->isOpen())
     {
         myPopper->release(event);
-        refresh(0);
+        refresh(UI_REFRESH_NOW);
     }
 }

@@ -879,7 +879,7 @@ class RefreshCountingCanvas : public CE_CurvesFeel
 {
 public:
     using CE_CurvesFeel::CE_CurvesFeel;
-    void refresh(int mode, const RE_Rect *area = nullptr) override
+    void refresh(UI_RefreshMode mode, const RE_Rect *area = nullptr) override
     {
         if (mode == 2)
             ++myRedraws;

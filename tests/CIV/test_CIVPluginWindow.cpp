@@ -80,7 +80,7 @@ protected:
             dispatch();
             XSync(d, False);
             if (IV_DockScrollArea *canvas = dock->getCanvas())
-                canvas->refresh(0);
+                canvas->refresh(UI_REFRESH_NOW);
         }
         XSync(d, False);
     }

@@ -331,7 +331,7 @@ TEST_P(IVCanvasPixels, FullScreenKeepsEachModesPanAndZoom)
             EXPECT_EQ(view(), full);
         // The full-screen window shows the front image where the state
         // puts it (rows counted upwards).
-        canvas->refresh(0);
+        canvas->refresh(UI_REFRESH_NOW);
         XSync(d, False);
         IM_Region box;
         ASSERT_TRUE(state->getImageScreenBox(box, 0));
@@ -395,7 +395,7 @@ TEST_P(IVCanvasPixels, FullScreenDeferredRefreshDrawsFromTheQueue)
     state->setFullscreen(true);
     RE_FullscreenWindow *window = canvas->getFullscreenWindow();
     ASSERT_NE(window, nullptr);
-    canvas->refresh(0);
+    canvas->refresh(UI_REFRESH_NOW);
     EXPECT_FALSE(window->isRedrawPosted());
     Display *d = RE_Server::get()->getDisplay();
     // The middle of the image (rows counted upwards).
@@ -418,7 +418,7 @@ TEST_P(IVCanvasPixels, FullScreenDeferredRefreshDrawsFromTheQueue)
     // The wipe's notice asks for a deferred redraw: nothing is drawn yet.
     state->setWipeValue(1.0f);
     EXPECT_TRUE(window->isRedrawPosted());
-    canvas->refresh(2);
+    canvas->refresh(UI_REFRESH_POSTED);
     EXPECT_EQ(centre(), RED);
     pump();
     EXPECT_FALSE(window->isRedrawPosted());
@@ -751,7 +751,7 @@ TEST_P(IVCanvasPixels, FullScreenPressesReachTheHandleUnderThePointer)
     RE_FullscreenWindow *window = canvas->getFullscreenWindow();
     ASSERT_NE(window, nullptr);
     pump();
-    canvas->refresh(0);
+    canvas->refresh(UI_REFRESH_NOW);
     int x, y;
     state->getViewInfo().unitToViewer(0.75f, 0.25f, x, y);
     ASSERT_TRUE(x > 80 || y > 60) << "outside the canvas's own window: " << x << ", " << y;

@@ -89,7 +89,7 @@ protected:
     static void refreshAll(UI_Feel *feel)
     {
         if (feel->getOwnWindow())
-            feel->refresh(0);
+            feel->refresh(UI_REFRESH_NOW);
         if (auto *container = dynamic_cast<UI_Container *>(feel))
             for (UI_Feel *child : container->getChildren())
                 refreshAll(child);

@@ -51,7 +51,7 @@ class RecordingTop : public UI_Container
 {
 public:
     RecordingTop(int width, int height) : UI_Container(nullptr, nullptr, width, height) {}
-    void refresh(int mode, const RE_Rect *area = nullptr) override
+    void refresh(UI_RefreshMode mode, const RE_Rect *area = nullptr) override
     {
         myAreas.push_back(area ? *area : RE_Rect{0, 0, getRawPlacedWidth(), getRawPlacedHeight()});
         UI_Container::refresh(mode, area);
@@ -64,7 +64,7 @@ class CountingCanvas : public IV_DockScrollArea
 {
 public:
     CountingCanvas(int width, int height) : IV_DockScrollArea(width, height) {}
-    void refresh(int mode, const RE_Rect *area = nullptr) override
+    void refresh(UI_RefreshMode mode, const RE_Rect *area = nullptr) override
     {
         ++myCount;
         IV_DockScrollArea::refresh(mode, area);

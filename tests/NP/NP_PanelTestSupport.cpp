@@ -135,7 +135,7 @@ NP_PanelFixture::shown()
 {
     // The panel scrolls in a window of its own: the sub-windows too, and
     // the screen's picture of the whole window.
-    top->refreshNow(1);
+    top->refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
     settle();
     return readBack(dpy(), panelWindow->getXWindow(), PW, PH);
 }

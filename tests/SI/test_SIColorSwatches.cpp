@@ -631,7 +631,7 @@ TEST_F(SISwatchInput, DragOntoACurveStripWritesThePreference)
     EXPECT_EQ(swatchColor(*other, 1), (std::vector<float>{1, 0, 0}));
     // What the other strip shows in its own window: the grey inside its
     // third swatch, red still in the second.
-    top.refreshNow(1);
+    top.refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
     settle();
     ASSERT_NE(other->getOwnWindow(), nullptr);
     std::vector<unsigned long> px = readBack(d, other->getOwnWindow()->getXWindow(), sw, sh);

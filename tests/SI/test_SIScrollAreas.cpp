@@ -669,7 +669,7 @@ TEST_F(SIScrollArea, ThumbShowsTheVisiblePart)
     const unsigned long redPixel = pixelOf(red);
     // The red run down the middle of the slider: its start and length.
     auto thumb = [&](int &start, int &length) {
-        top.refreshNow(1);
+        top.refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
         pump();
         std::vector<unsigned long> px = readBack(dpy(), topWindow->getBackPixmap(), W, H);
         ASSERT_EQ(px.size(), size_t(W * H));

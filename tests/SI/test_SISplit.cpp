@@ -212,7 +212,7 @@ TEST_F(SISplit, ProportionsSurviveAResize)
 TEST_F(SISplitScreen, OutlineFollowsThePointerOnTheScreen)
 {
     SplitWindow w(true, 0, 0);
-    w.top->refreshNow(1);
+    w.top->refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
     pump();
     XSync(dpy(), False);
     Window root = RootWindow(dpy(), 0);

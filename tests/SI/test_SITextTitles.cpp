@@ -281,7 +281,7 @@ TEST_F(SITextTitles, WatchedValueDecidesTheSelection)
 
     top->layout();
     pump();
-    title->refreshNow(0);
+    title->refreshNow(UI_REFRESH_NOW);
     XSync(dpy(), False);
     std::vector<unsigned long> before = readBack(dpy(), topWindow->getBackPixmap(), TW, TH);
     ASSERT_FALSE(before.empty());

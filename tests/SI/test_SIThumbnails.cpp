@@ -143,7 +143,7 @@ protected:
     // Draws the whole window now and reads it back.
     std::vector<unsigned long> shot(Stage &stage)
     {
-        stage.top->refreshNow(1);
+        stage.top->refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
         pump();
         std::vector<unsigned long> px =
             readBack(dpy(), stage.window->getBackPixmap(), stage.width, stage.height);

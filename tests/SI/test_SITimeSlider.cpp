@@ -61,7 +61,7 @@ protected:
     }
     std::vector<unsigned long> shown()
     {
-        top->refreshNow(1);
+        top->refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
         pump();
         XSync(dpy(), False);
         return readBack(dpy(), topWindow->getBackPixmap(), theW, theH);

@@ -137,7 +137,7 @@ TEST_F(SIWidgets, FlatAndFramedContainersOnAWindow)
     EXPECT_EQ(hit(top, 25, 20), &top);
     EXPECT_EQ(hit(top, 85, 20), boxes[2]);
 
-    top.refreshNow(1);
+    top.refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
     pump();
     std::vector<unsigned long> px = readBack(dpy(), topWindow->getBackPixmap(), 120, 30);
     ASSERT_EQ(px.size(), size_t(120 * 30));
@@ -266,14 +266,14 @@ TEST_F(SIWidgets, SetTextWaitsForTheNextRedraw)
     top.addChild(label);
     top.layout();
     top.setOpen(true);
-    top.refreshNow(1);
+    top.refreshNow(UI_REFRESH_NOW_WITH_WINDOWS);
     pump();
     auto shown = [&] { return readBack(dpy(), topWindow->getBackPixmap(), 120, 30); };
     const std::vector<unsigned long> first = shown();
     label->setText("WWWWWWWW");
     pump();
     EXPECT_EQ(shown(), first);
-    label->refresh(0);
+    label->refresh(UI_REFRESH_NOW);
     pump();
     EXPECT_NE(shown(), first);
 }

@@ -60,7 +60,7 @@ protected:
         ex.setGeometry(0, 0, W, H);
         ex.setOpen(true);
         ex.layout();
-        top->refresh(0);
+        top->refresh(UI_REFRESH_NOW);
         ex.redraw(false, false);
         pump();
         std::vector<std::string> rows;

@@ -40,7 +40,7 @@ public:
     {
         return theHandlers.handle(*this, msg, [&] { return UI_Feel::handleMessage(msg); });
     }
-    void refresh(int mode, const RE_Rect *area) override
+    void refresh(UI_RefreshMode mode, const RE_Rect *area) override
     {
         myRefreshes.push_back(mode);
         UI_Feel::refresh(mode, area);
@@ -356,8 +356,8 @@ TEST_F(UIFeels, TwoRefreshesGiveOneRedraw)
     top.myAreas.clear();
     top.getOwnWindow()->clearDamage();
 
-    a.refresh(2, nullptr);
-    b.refresh(2, nullptr);
+    a.refresh(UI_REFRESH_POSTED, nullptr);
+    b.refresh(UI_REFRESH_POSTED, nullptr);
     dispatch();
     ASSERT_EQ(top.myAreas.size(), 1u);
     const RE_Rect &area = top.myAreas[0];
@@ -369,7 +369,7 @@ TEST_F(UIFeels, TwoRefreshesGiveOneRedraw)
     RE_Rect damage;
     top.getOwnWindow()->getDamage(damage);
     EXPECT_LT(damage.width, 1);
-    a.refresh(2, nullptr);
+    a.refresh(UI_REFRESH_POSTED, nullptr);
     dispatch();
     EXPECT_EQ(top.myAreas.size(), 2u);
     a.setParent(nullptr);

@@ -821,7 +821,7 @@ TEST_F(UIMenus, IndicatorDrawn)
     for (bool indicator : {true, false})
     {
         button->setShowIndicator(indicator);
-        top->refresh(0);
+        top->refresh(UI_REFRESH_NOW);
         pump();
         std::vector<unsigned long> px = readBack(dpy(), window->getBackPixmap(), 40, 20);
         ASSERT_EQ(px.size(), 40u * 20u);

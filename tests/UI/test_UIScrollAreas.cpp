@@ -36,7 +36,7 @@ class CountingArea : public Area
 {
 public:
     CountingArea(int border = 0) : Area(new FixedLayout(border), nullptr, 300, 200) {}
-    void refresh(int mode, const RE_Rect *area) override
+    void refresh(UI_RefreshMode mode, const RE_Rect *area) override
     {
         ++myRefreshes;
         Area::refresh(mode, area);

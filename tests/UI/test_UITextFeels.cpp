@@ -567,7 +567,7 @@ TEST_F(UITextFont, CaretAndCopy)
     edit->setText("hello");
     edit->setFocus(true);
     edit->moveCursor(0, 2);
-    edit->refreshNow(0);
+    edit->refreshNow(UI_REFRESH_NOW);
     pump();
     auto *window = static_cast<TEST_TopWindow *>(edit->getOwnWindow());
     std::vector<unsigned long> px = readBack(dpy(), window->getBackPixmap(), W, H);

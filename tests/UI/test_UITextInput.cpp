@@ -104,7 +104,7 @@ TEST_F(UITextInput, TypingIntoANumberField)
     EXPECT_EQ(UI_Feel::getFocusFeel(), field);
     EXPECT_EQ(value.getInt(), 0);   // nothing committed while typing
 
-    field->refreshNow(0);
+    field->refreshNow(UI_REFRESH_NOW);
     XSync(d, False);
     pump();
     std::vector<unsigned long> px = readBack(d, window->getBackPixmap(), W, H);

@@ -50,7 +50,7 @@ protected:
             RE_Server::get()->processEvents();
             SIdispatch();
         }
-        window->refreshNow(0);
+        window->refreshNow(UI_REFRESH_NOW);
         for (int i = 0; i < 5; ++i)
         {
             XSync(d, False);
