@@ -472,8 +472,6 @@ bool
 OP_Exec::getInfo(IM_ImgDesc &desc, const IM_Context &context)
 {
     myReadSinceOutOfDate = true;
-    if (theQuestionDepth == 0)
-        refreshParmFlags();
     if (myInfoValid && myCachedContext == context)
     {
         desc = myInfo;

@@ -100,6 +100,8 @@ public:
     // on every node it reaches: they are brought up to date here, when a
     // panel shows them or a cook or a save asks, the stale nodes upstream
     // first. A node whose flags are fresh has fresh flags upstream too.
+    // Values that follow the inputs are kept by updateInputDependentParms,
+    // which every change still reaches.
     void refreshParmFlags();
     bool areParmFlagsStale() const { return myParmFlagsStale; }
     // True when the node has been out of date for (at least) the range and
