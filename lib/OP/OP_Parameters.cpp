@@ -103,7 +103,6 @@ bool
 OP_Parameters::saveParms(const OP_SavedNodes &written, int indent, OS_Stream &os, bool force,
                          bool copy)
 {
-    // Some flags' refresh also sets the values that follow the inputs.
     refreshParmFlags();
     return myGroup ? myGroup->saveParms(written, indent, os, force, false, copy) : true;
 }
@@ -141,12 +140,6 @@ OP_Parameters::createExprContext()
 void
 OP_Parameters::updateInputDependentParms()
 {
-}
-
-bool
-OP_Parameters::isUnreadSinceOutOfDate(const UT_FrameRange &) const
-{
-    return false;
 }
 
 void

@@ -565,6 +565,12 @@ OP_Parameters::onRemoved(const OP_NotifyTarget &note)
     return true;
 }
 
+bool
+OP_Parameters::isUnreadSinceOutOfDate(const UT_FrameRange &) const
+{
+    return false;
+}
+
 void
 OP_Parameters::onOutOfDate(const OP_NotifySampleRange &range)
 {
