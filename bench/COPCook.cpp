@@ -596,7 +596,8 @@ BM_CookGammaFrame(benchmark::State &state)
 // colour source, then the cook of that node's output (a viewer on the
 // edited node), for chains of 20 and 2,000 nodes in turn: counter "ratio"
 // is the time of 2,000 over the time of 20 (1 when an edit costs what the
-// nodes it changes cost, not the whole graph).
+// nodes it changes cost, not the whole graph). "first_ms_*" is the first
+// edit, which tells every node below once.
 double
 editAndCook(std::vector<std::unique_ptr<COP_Node>> &chain, float value)
 {
@@ -629,9 +630,11 @@ BM_EditAtTheTopOfAChain(benchmark::State &state)
         std::vector<std::unique_ptr<COP_Node>> small = build(20), large = build(2000);
         MSG_Queue::get()->dispatch(0);
         double a = 0, b = 0;
-        float value = 1.0f;
-        editAndCook(small, value);
-        editAndCook(large, value);
+        // The first edit after the chains are wired tells every node below
+        // once; the edits measured are the ones after it.
+        float value = 1.5f;
+        const double first20 = editAndCook(small, value);
+        const double first2000 = editAndCook(large, value);
         for (auto _ : state)
         {
             value += 0.01f;
@@ -642,6 +645,8 @@ BM_EditAtTheTopOfAChain(benchmark::State &state)
         state.counters["ms_20"] = a / n * 1000.0;
         state.counters["ms_2000"] = b / n * 1000.0;
         state.counters["ratio"] = a > 0 ? b / a : 0;
+        state.counters["first_ms_20"] = first20 * 1000.0;
+        state.counters["first_ms_2000"] = first2000 * 1000.0;
         for (auto *chain : {&small, &large})
             while (!chain->empty())
                 chain->pop_back();
@@ -651,7 +656,7 @@ BM_EditAtTheTopOfAChain(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_EditAtTheTopOfAChain)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditAtTheTopOfAChain)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookGammaFrame);
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);

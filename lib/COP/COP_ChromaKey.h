@@ -19,6 +19,8 @@ public:
     // "g_matte_channel" enabled only with a matte, and kept within its
     // channels.
     void updateParmFlags() override;
+    // The channel is kept within the matte's at once: the cook reads it.
+    void updateInputDependentParms() override { updateParmFlags(); }
     EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
 
     // The channel count of the garbage matte; 0 without one. Never reports.

@@ -34,6 +34,13 @@ public:
     // channels reaching them (a swap layer sets how many leave it), and
     // the swap layers' entries follow their "channels_out".
     void updateParmFlags() override;
+    // The swap entries' defaults follow the input at once: the cook reads
+    // them.
+    void updateInputDependentParms() override
+    {
+        COP_MaskSimple::updateInputDependentParms();
+        updateParmFlags();
+    }
     // The required inputs; then an input of two channels or fewer fails
     // once (COP error 16) per active monochrome or hue-adjust layer.
     bool checkInputs(const IM_Context &context) override;

@@ -256,23 +256,35 @@ void
 COP_MaskSimple::updateParmFlags()
 {
     COP_Node::updateParmFlags();
-    UT_QuietErrors quiet;
+    followMaskChannels();
     const bool connected = isMaskConnected();
-    if (connected)
-    {
-        int channels = getMaskInfo(defaultContext());
-        int channel = 0;
-        PRM_Parm *parm = getParm("mask_channel");
-        if (channels > 0 && getMaskChannel(channel, UT_Frame(1.0f)) && parm &&
-            !(parm->getFlags() & PRM_Base::FLAG_USER_SET))
-            setMaskChannel(channels - 1);
-    }
     if (myHasMaskInvert && findParm("mask_invert"))
         setParmFlag("mask_invert", PRM_Base::FLAG_ENABLED, connected);
     if (findParm("mask_action"))
         setParmFlag("mask_action", PRM_Base::FLAG_ENABLED, connected);
     if (findParm("mask_channel"))
         setParmFlag("mask_channel", PRM_Base::FLAG_ENABLED, connected);
+}
+
+void
+COP_MaskSimple::updateInputDependentParms()
+{
+    COP_Node::updateInputDependentParms();
+    followMaskChannels();
+}
+
+void
+COP_MaskSimple::followMaskChannels()
+{
+    if (!isMaskConnected())
+        return;
+    UT_QuietErrors quiet;
+    int channels = getMaskInfo(defaultContext());
+    int channel = 0;
+    PRM_Parm *parm = getParm("mask_channel");
+    if (channels > 0 && getMaskChannel(channel, UT_Frame(1.0f)) && parm &&
+        !(parm->getFlags() & PRM_Base::FLAG_USER_SET))
+        setMaskChannel(channels - 1);
 }
 
 void

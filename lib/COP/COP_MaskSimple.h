@@ -24,6 +24,8 @@ public:
     // Mask parameters enabled while a mask is connected; a mask channel the
     // user did not set follows the mask's last channel.
     void updateParmFlags() override;
+    // The mask channel follows the mask at once: the cook reads it.
+    void updateInputDependentParms() override;
     EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
 
     virtual bool isMaskNode() const;
@@ -69,6 +71,8 @@ public:
                                         const char *path);
 
 private:
+    void followMaskChannels();
+
     bool myHasMaskInvert;
 };
 

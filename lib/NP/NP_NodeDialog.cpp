@@ -336,6 +336,8 @@ NP_NodeDialog::createWidgets()
     OP_ParmGroup *group = node ? node->getParmGroup() : nullptr;
     if (!myContents || !group)
         return;
+    // A change upstream leaves a node's flags stale until they are shown.
+    node->refreshParmFlags();
     if (PRM_StaticList *parms = group->getParms())
         for (unsigned i = 0; i < parms->getNumParms(); ++i)
             addWidget(node, parms->getParm(i), nullptr);

@@ -150,6 +150,8 @@ NP_NodeDialog::onOutOfDate(const OP_Notify &)
 {
     if (!myState || myState->isValueDrag() || !getNode())
         return;
+    // The change may come from upstream, which leaves the flags stale.
+    getNode()->refreshParmFlags();
     for (NP_Base *widget : myWidgets)
         if (widget)
             widget->outOfDate();

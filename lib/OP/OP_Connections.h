@@ -140,6 +140,11 @@ public:
     uint64_t getVisitPass() const { return myVisitPass; }
     void setVisitPass(uint64_t pass) const { myVisitPass = pass; }
 
+protected:
+    // The next setOutOfDate leaves the consumers alone: they already know,
+    // and nothing has read the node since.
+    void holdNextNotice(bool hold) { myHoldNotice = hold; }
+
 private:
     // The handled messages (tests/OP/data/handlers.txt).
     static const MSG_Handlers<OP_Connections> theHandlers;
@@ -152,6 +157,7 @@ private:
 
     // Delivers an out-of-date notice to every consumer of every output.
     void notifyConsumersOutOfDate(const UT_FrameRange &range, uint64_t stamp);
+
     bool hasOtherInputFrom(const OP_Connections *source, unsigned output,
                            unsigned input) const;
     unsigned inputLimit() const;
@@ -172,6 +178,7 @@ private:
     // Marks of the loop check and of other walks, compared with their
     // pass number.
     mutable uint64_t myVisitPass = 0;
+    bool myHoldNotice = false;
 };
 
 #endif

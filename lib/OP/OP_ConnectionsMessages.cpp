@@ -74,7 +74,11 @@ OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
 {
     if (stamp == NEW_CHANGE_STAMP)
         stamp = nextChangeStamp();
-    if (theOutOfDateDepth < kOutOfDateDepth)
+    const bool hold = myHoldNotice;
+    myHoldNotice = false;
+    if (hold)
+        ;
+    else if (theOutOfDateDepth < kOutOfDateDepth)
         notifyConsumersOutOfDate(range, stamp);
     else
         theOutOfDateNotices.push_back({getAddress(), range, stamp});

@@ -170,6 +170,11 @@ OP_Exec::~OP_Exec()
 EXEC_ProcessNode *
 OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
 {
+    // The outermost question brings stale flags upstream up to date: some
+    // refreshes set values that follow the inputs, which the cook reads.
+    myReadSinceOutOfDate = true;
+    if (theQuestionDepth == 0)
+        refreshParmFlags();
     if (myDisabled)
         return getInputStep(0, context, list);
 
@@ -466,6 +471,7 @@ OP_Exec::invalidateCaches()
 bool
 OP_Exec::getInfo(IM_ImgDesc &desc, const IM_Context &context)
 {
+    myReadSinceOutOfDate = true;
     if (myInfoValid && myCachedContext == context)
     {
         desc = myInfo;
@@ -500,6 +506,7 @@ OP_Exec::getInfo(IM_ImgDesc &desc, const IM_Context &context)
 bool
 OP_Exec::getFullSize(int &width, int &height, const IM_Context &context)
 {
+    myReadSinceOutOfDate = true;
     if (myFullSizeValid && myCachedContext == context)
     {
         width = myFullWidth;
@@ -552,6 +559,7 @@ OP_Exec::getFullSize(int &width, int &height, const IM_Context &context)
 bool
 OP_Exec::getSampleRange(UT_FrameRange &range, int kind, int index)
 {
+    myReadSinceOutOfDate = true;
     if (!(mySampleRangeValid && myCachedContext.getReferenceIndex() == index &&
           myCachedContext.getReferenceKind() == kind))
     {

@@ -42,6 +42,7 @@ public:
     // Drops the caches, every kept list and the image-cache entries of the
     // frames in the range, then notifies downstream.
     void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
+    bool isUnreadSinceOutOfDate(const UT_FrameRange &range) const override;
     // At the end of a continuous bloc, drops what was cooked while it was
     // open (without cache lists), here and downstream, so that the next
     // request cooks steps whose results are cached.
@@ -189,6 +190,10 @@ private:
     UT_FrameRange mySampleRange;
     IM_Context myCachedContext;
     bool myDisabled = false;
+    // Whether a question was answered since the last out-of-date, and one
+    // range the node was made out of date for since.
+    bool myReadSinceOutOfDate = true;
+    UT_FrameRange myUnreadRange;
     bool myInfoFailed = false;
     bool myInfoValid = false;
     UT_ErrorList myInfoErrors;

@@ -67,11 +67,22 @@ OP_Exec::onEnable(const OP_Action &)
 void
 OP_Exec::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
 {
+    // Any one range told since the last read will do; the whole range is
+    // kept once told.
+    if (myReadSinceOutOfDate || !myUnreadRange.isAll())
+        myUnreadRange = range;
+    myReadSinceOutOfDate = false;
     invalidateCaches();
     deleteKeptLists();
     if (IM_Cache *cache = IM_Cache::get())
         cache->removeFrames(myCacheList, range);
     OP_Parameters::setOutOfDate(range, stamp);
+}
+
+bool
+OP_Exec::isUnreadSinceOutOfDate(const UT_FrameRange &range) const
+{
+    return !myReadSinceOutOfDate && (myUnreadRange.isAll() || myUnreadRange == range);
 }
 
 void

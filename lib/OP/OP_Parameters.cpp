@@ -103,6 +103,7 @@ bool
 OP_Parameters::saveParms(const OP_SavedNodes &written, int indent, OS_Stream &os, bool force,
                          bool copy)
 {
+    refreshParmFlags();
     return myGroup ? myGroup->saveParms(written, indent, os, force, false, copy) : true;
 }
 

@@ -96,6 +96,17 @@ public:
     virtual XPR_EvalContext *createExprContext();
     virtual void updateInputDependentParms();
     virtual void updateParmFlags();
+    // A change upstream leaves the flags stale rather than refreshing them
+    // on every node it reaches: they are brought up to date here, when a
+    // panel shows them or a cook or a save asks, the stale nodes upstream
+    // first. A node whose flags are fresh has fresh flags upstream too.
+    // Values that follow the inputs are kept by updateInputDependentParms,
+    // which every change still reaches.
+    void refreshParmFlags();
+    bool areParmFlagsStale() const { return myParmFlagsStale; }
+    // True when the node has been out of date for (at least) the range and
+    // nothing read its results since; false here.
+    virtual bool isUnreadSinceOutOfDate(const UT_FrameRange &range) const;
 
     OP_ParmGroup *getParmGroup() { return myGroup; }
     const OP_ParmGroup *getParmGroup() const { return myGroup; }
@@ -307,6 +318,10 @@ private:
 
     OP_ParmGroup *myGroup = nullptr;
     int myChangeCount = 0;
+    // Set while a notice from upstream makes the node out of date: its
+    // flags are then left stale.
+    bool myNoticeFromUpstream = false;
+    bool myParmFlagsStale = false;
     OP_ParmOwner myOwner;
     bool myPendingChange = false;
     UT_FrameRange myChangedRange;

@@ -565,6 +565,12 @@ OP_Parameters::onRemoved(const OP_NotifyTarget &note)
     return true;
 }
 
+bool
+OP_Parameters::isUnreadSinceOutOfDate(const UT_FrameRange &) const
+{
+    return false;
+}
+
 void
 OP_Parameters::onOutOfDate(const OP_NotifySampleRange &range)
 {
@@ -572,7 +578,17 @@ OP_Parameters::onOutOfDate(const OP_NotifySampleRange &range)
     if (range.getSender() != getAddress() && range.getChangeStamp() > getLastChangeStamp())
     {
         setLastChangeStamp(range.getChangeStamp());
+        // A node already out of date for the range, which nothing has read
+        // since, need not tell its consumers again: they heard the first
+        // time and cannot have read anything newer through it. Its flags
+        // being stale, theirs are too. The node itself still drops what it
+        // kept and tells its listeners.
+        holdNextNotice(myParmFlagsStale && isUnreadSinceOutOfDate(range.getRange()));
+        const bool was = myNoticeFromUpstream;
+        myNoticeFromUpstream = true;
         setOutOfDate(range.getRange(), range.getChangeStamp());
+        myNoticeFromUpstream = was;
+        holdNextNotice(false);
     }
 }
 

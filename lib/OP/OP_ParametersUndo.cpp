@@ -59,6 +59,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 // A template flag: changes of the parameter do not make the node out of date.
 static const unsigned theNoOutOfDateFlag = 4;
@@ -282,7 +284,8 @@ OP_Parameters::blocEnded(int type)
         ++myChangeCount;
         setOutOfDate(myChangedRange, NEW_CHANGE_STAMP);
         updateInputDependentParms();
-        updateParmFlags();
+        myParmFlagsStale = true;
+        refreshParmFlags();
         myChangedRange = UTfullFrameRange;
     }
 }
@@ -293,8 +296,43 @@ OP_Parameters::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
     OP_Connections::setOutOfDate(range, stamp);
     if (!isBlocOpen(0))
     {
+        // Values that follow the inputs are kept up to date at once: cooks,
+        // saves and expressions read them. The flags only show in a panel,
+        // so a change from upstream leaves them stale, and a change of the
+        // node itself refreshes them.
         updateInputDependentParms();
-        updateParmFlags();
+        myParmFlagsStale = true;
+        if (!myNoticeFromUpstream)
+            refreshParmFlags();
+    }
+}
+
+void
+OP_Parameters::refreshParmFlags()
+{
+    if (!myParmFlagsStale)
+        return;
+    // Upstream first, by a walk of its own: a chain may be thousands long.
+    // Only stale nodes are entered, since fresh ones have fresh inputs; a
+    // node counts as fresh once entered, so that it is entered once.
+    myParmFlagsStale = false;
+    std::vector<std::pair<OP_Parameters *, unsigned>> stack{{this, 0u}};
+    while (!stack.empty())
+    {
+        OP_Parameters *node = stack.back().first;
+        const unsigned index = stack.back().second++;
+        if (index < node->getNumInputs())
+        {
+            auto *input = dynamic_cast<OP_Parameters *>(node->getInput(index));
+            if (input && input->myParmFlagsStale)
+            {
+                input->myParmFlagsStale = false;
+                stack.emplace_back(input, 0u);
+            }
+            continue;
+        }
+        stack.pop_back();
+        node->updateParmFlags();
     }
 }
 

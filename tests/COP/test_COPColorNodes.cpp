@@ -256,6 +256,43 @@ TEST_F(COPColorNodes, ChannelSwapCombinesConformedInputs)
 
 // One look-up-table step holding the six curves, under the channel mask
 // and the optional mask; the channel curves the input lacks are disabled.
+// The source's channels change under a chain of two brightness nodes: the
+// entries of the last node's lists (and of the one above it) follow once a
+// panel shows them or a cook asks, whatever the change before.
+TEST_F(COPColorNodes, BrightnessFlagsBelowASourceChangeFollowIt)
+{
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nb1 = brightness( a )\n{\n}\n\n"
+                     "b2 = brightness( b1 )\n{\n}\n\n"));
+    auto enabled = [this](const char *node, const char *entry) {
+        PRM_Base *parm = get<COP_Node>(node)->findParm(entry);
+        return parm && parm->hasFlag(PRM_Base::FLAG_ENABLED);
+    };
+    const struct
+    {
+        int channels;
+        bool cook;
+    } cases[] = {{3, false}, {4, true}, {1, false}, {3, true}, {4, false}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.channels) + (c.cook ? " cooked" : " shown"));
+        setSource("a", 8, 4, 0, c.channels);
+        if (c.cook)
+        {
+            EXEC_ProcessList list;
+            ASSERT_NE(cook("b2", list), nullptr) << errors();
+        }
+        else
+            get<COP_Node>("b2")->refreshParmFlags();
+        for (const char *node : {"b1", "b2"})
+        {
+            EXPECT_EQ(enabled(node, "brightness_list.red"), true) << node;
+            EXPECT_EQ(enabled(node, "brightness_list.blue"), c.channels >= 3) << node;
+            EXPECT_EQ(enabled(node, "brightness_list.alpha"), c.channels >= 4) << node;
+        }
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(COPColorNodes, ColorCurvesStepAndFlags)
 {
     struct Case

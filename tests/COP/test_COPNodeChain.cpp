@@ -103,9 +103,7 @@ protected:
                                    float frame = 1.0f,
                                    const std::function<void()> &beforeCook = {})
     {
-        EXPECT_TRUE(IM_Op::start(workers));
-        EXPECT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
-        EXPECT_TRUE(EXEC_Executioner::start());
+        startServices(workers);
         std::unique_ptr<IM_Img> image;
         {
             resetProject();
@@ -116,37 +114,54 @@ protected:
                     UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
             if (beforeCook)
                 beforeCook();
-            IM_Context context{UT_Frame(frame)};
-            context.setQuality(IM_Context::HIGH);
-            auto *list = new EXEC_ProcessList;
-            EXEC_ProcessNode *step = cook(output, *list, context);
-            EXPECT_NE(step, nullptr) << errors();
-            auto *keep = new IM_KeepImg;
-            list->addOp(keep, step);
-            IM_ImgDesc desc;
-            EXPECT_TRUE(get<COP_Node>(output)->getInfo(desc, context));
-            list->setResultRegion(desc.getWindow());
-            Requester requester;
-            EXEC_Executioner::get()->submit(list, requester.address(), 0);
-            // A long chain under a sanitizer on a busy machine can take a
-            // minute or more: wait on the clock, not on a count of turns.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-            while (requester.myOutcome < 0 && std::chrono::steady_clock::now() < deadline)
-            {
-                MSG_LockedQueue::get()->processEvents();
-                MSG_Queue::get()->dispatch(0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            EXPECT_EQ(requester.myOutcome, EXEC_Notify::ALLDONE);
-            image.reset(keep->getImage("chain"));
-            IM_Op::decRef(keep);
+            image = execute(output, frame);
             resetProject();
         }
+        stopServices();
+        return image;
+    }
+    void startServices(int workers)
+    {
+        EXPECT_TRUE(IM_Op::start(workers));
+        EXPECT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
+        EXPECT_TRUE(EXEC_Executioner::start());
+    }
+    void stopServices()
+    {
         EXEC_Executioner::stop();
         MSG_LockedQueue::get()->processEvents();
         MSG_Queue::get()->dispatch(0);
         IM_Cache::stop();
         IM_Op::stop();
+    }
+    // The node's output at the frame, cooked and run through the
+    // executioner as a viewer would.
+    std::unique_ptr<IM_Img> execute(const char *output, float frame)
+    {
+        IM_Context context{UT_Frame(frame)};
+        context.setQuality(IM_Context::HIGH);
+        auto *list = new EXEC_ProcessList;
+        EXEC_ProcessNode *step = cook(output, *list, context);
+        EXPECT_NE(step, nullptr) << errors();
+        auto *keep = new IM_KeepImg;
+        list->addOp(keep, step);
+        IM_ImgDesc desc;
+        EXPECT_TRUE(get<COP_Node>(output)->getInfo(desc, context));
+        list->setResultRegion(desc.getWindow());
+        Requester requester;
+        EXEC_Executioner::get()->submit(list, requester.address(), 0);
+        // A long chain under a sanitizer on a busy machine can take a
+        // minute or more: wait on the clock, not on a count of turns.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (requester.myOutcome < 0 && std::chrono::steady_clock::now() < deadline)
+        {
+            MSG_LockedQueue::get()->processEvents();
+            MSG_Queue::get()->dispatch(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(requester.myOutcome, EXEC_Notify::ALLDONE);
+        std::unique_ptr<IM_Img> image(keep->getImage("chain"));
+        IM_Op::decRef(keep);
         return image;
     }
 
@@ -978,4 +993,62 @@ TEST_F(COPNodeChain, GrainHasTheDeviationItAsks)
     std::unique_ptr<IM_Img> other = render(1, text(4), "g", {"c"});
     ASSERT_NE(other, nullptr);
     EXPECT_NE(IMTest::bytesOf(*one), IMTest::bytesOf(*other));
+}
+
+// Two edits at the head of a chain: the second change is not told again to
+// nodes nothing has read since the first, yet the last node's image shows
+// the second edit, whatever was read between (nothing, a middle node's
+// descriptor, the last node's, or the last node's image).
+TEST_F(COPNodeChain, TheLastOfTwoEditsShowsDownstreamWithoutACookBetween)
+{
+    std::string text = "head = color( )\n{\n  size.width: 8;\n  size.height: 4;\n"
+                       "  color\n  {\n    red: 0.25;\n    green: 0.5;\n    blue: 0.125;\n"
+                       "    alpha: 1;\n  }\n}\n\n";
+    std::string previous = "head";
+    for (int i = 1; i <= 6; ++i)
+    {
+        const std::string name = "b" + std::to_string(i);
+        text += name + " = brightness( " + previous + " )\n{\n}\n\n";
+        previous = name;
+    }
+    auto factor = [](const char *value) {
+        return std::string("brightness_list\n{\n  brightness: ") + value + ";\n}\n";
+    };
+    auto pixel = [](const IM_Img &image) {
+        auto *p = static_cast<const uint8_t *>(image.getPixelAddr(image.getX(), image.getY()));
+        return std::vector<int>(p, p + 4);
+    };
+    for (const char *readBetween : {"", "b3", "b6", "image"})
+    {
+        SCOPED_TRACE(std::string("read between: ") + readBetween);
+        startServices(2);
+        resetProject();
+        ASSERT_TRUE(read(text.c_str()));
+        get<COP_Color>("head")->getSampleRemap()->setFrameRange(
+            UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+        std::unique_ptr<IM_Img> before = execute("b6", 1.0f);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(pixel(*before), (std::vector<int>{64, 128, 32, 255}));
+
+        setParms("b1", factor("2"));
+        if (std::string(readBetween) == "image")
+        {
+            std::unique_ptr<IM_Img> between = execute("b6", 1.0f);
+            ASSERT_NE(between, nullptr);
+            EXPECT_EQ(pixel(*between), (std::vector<int>{128, 255, 64, 255}));
+        }
+        else if (*readBetween)
+        {
+            IM_ImgDesc desc;
+            IM_Context context{UT_Frame(1.0f)};
+            context.setQuality(IM_Context::HIGH);
+            EXPECT_TRUE(get<COP_Node>(readBetween)->getInfo(desc, context));
+        }
+        setParms("b1", factor("0.5"));
+        std::unique_ptr<IM_Img> after = execute("b6", 1.0f);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(pixel(*after), (std::vector<int>{32, 64, 16, 255}));
+        resetProject();
+        stopServices();
+    }
 }

@@ -8,6 +8,7 @@
 #include "FC_Shape.h"
 #include "PRM_Shape.h"
 #include "FC_Curve.h"
+#include "IM_Context.h"
 #include "OP_ActionMoveItem.h"
 #include "OP_ActionParm.h"
 #include "OP_ActionParmSet.h"
@@ -769,8 +770,16 @@ TEST_F(OPParameters, OutOfDatePassesOnOncePerStamp)
     d->takeOutOfDate();
     ASSERT_TRUE(a->setParmValue(idOf(a, "size"), UT_Value(2.0f), UT_Frame(1.0f), true));
     EXPECT_EQ(d->takeOutOfDate(), "-1e+06-1e+06");
+    // Once d has asked its inputs again (answered or not), the next change
+    // reaches it once.
+    int width = 0, height = 0;
+    d->getFullSize(width, height, IM_Context(UT_Frame(1.0f)));
+    errors();
     ASSERT_TRUE(a->setParmValue(idOf(a, "size"), UT_Value(3.0f), UT_Frame(1.0f), true));
     EXPECT_EQ(d->takeOutOfDate(), "-1e+06-1e+06");
+    // Nothing read b or c since: they keep the next change to themselves.
+    ASSERT_TRUE(a->setParmValue(idOf(a, "size"), UT_Value(4.0f), UT_Frame(1.0f), true));
+    EXPECT_EQ(d->takeOutOfDate(), "");
 
     // The same stamp twice, and an older one, are ignored.
     OP_NotifySampleRange note(a->getAddress(), OP_NOTIFY_OUT_OF_DATE, a->getAddress(),

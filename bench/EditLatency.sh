@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# Times a parameter edit in the interactive application on chains of 20 and
+# 2,000 brightness nodes after a colour source (SIZES, default "20 2000"):
+# the viewer shows the first brightness node, whose tile is picked in the
+# worksheet; a value is typed into its "Brightness" field, and the time is
+# from the Return key to the viewer's pixels changing. Each start of
+# vonk_gui makes EDITS edits (default 6): the first one after the load, and
+# the later ones. Prints the medians of both per size and the ratio of the
+# sizes' later edits (the goal is within 2). Nothing is asserted.
+#
+# Runs on an Xvfb of its own (1280 x 1024). The starts for the sizes are
+# interleaved, RUNS rounds (default 5); the load average is printed with the
+# figures, which count only as ratios on a busy machine.
+#   bench/EditLatency.sh [build directory]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-${VONK_BUILD_DIR:-$top/build}}" && pwd)
+gui=$build/gbin/bin/vonk_gui
+runs=${RUNS:-5}
+edits=${EDITS:-6}
+[ -x "$gui" ] || { echo "No $gui: build first" >&2; exit 1; }
+for t in Xvfb xwininfo cc; do
+  command -v $t >/dev/null 2>&1 || { echo "$t is needed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The hand: picks the tile, then per edit selects the field's text by a
+# triple click, types the value, presses Return and waits for the viewer's
+# pixel to change; prints one time in seconds per edit.
+cat >"$work/hand.c" <<'EOF'
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+static unsigned long pixel(Display *d, int x, int y)
+{
+    XImage *i = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long p = i ? XGetPixel(i, 0, 0) : 0;
+    if (i)
+        XDestroyImage(i);
+    return p;
+}
+static void click(Display *d, int x, int y, int times)
+{
+    XTestFakeMotionEvent(d, -1, x, y, 0);
+    for (int k = 0; k < times; ++k)
+    {
+        XTestFakeButtonEvent(d, 1, True, 0);
+        XTestFakeButtonEvent(d, 1, False, 0);
+        XSync(d, False);
+        usleep(30000);
+    }
+    XSync(d, False);
+}
+static void key(Display *d, KeySym sym)
+{
+    KeyCode code = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, code, True, 0);
+    XTestFakeKeyEvent(d, code, False, 0);
+    XSync(d, False);
+    usleep(10000);
+}
+int main(int argc, char **argv)
+{
+    Display *d = XOpenDisplay(NULL);
+    if (!d || argc < 2)
+        return 1;
+    const int edits = atoi(argv[1]);
+    const char *values[] = {"1.5", "0.5", "1.25", "0.75", "1.75", "0.25"};
+    click(d, 677, 781, 1); /* the first brightness node's tile */
+    usleep(1500000);
+    for (int e = 0; e < edits; ++e)
+    {
+        const char *value = values[e % 6];
+        click(d, 140, 536, 3); /* its "Brightness" field */
+        usleep(300000);
+        for (const char *c = value; *c; ++c)
+            key(d, *c == '.' ? XK_period : (KeySym)(XK_0 + (*c - '0')));
+        const unsigned long before = pixel(d, 500, 200);
+        const double start = now();
+        key(d, XK_Return);
+        double end = 0;
+        while (now() - start < 30.0)
+        {
+            if (pixel(d, 500, 200) != before)
+            {
+                end = now();
+                break;
+            }
+            usleep(500);
+        }
+        if (end == 0)
+        {
+            fprintf(stderr, "the viewer did not change after typing %s\n", value);
+            return 1;
+        }
+        printf("%.6f\n", end - start);
+        fflush(stdout);
+        usleep(500000);
+    }
+    XCloseDisplay(d);
+    return 0;
+}
+EOF
+cc -O2 -o "$work/hand" "$work/hand.c" -lXtst -lX11
+
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" \
+  >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+mkdir -p "$work/home" "$work/prefs" "$work/tmp"
+export HOME=$work/home VONK_PREFERENCES_PATH=$work/prefs VONK_TMPDIR=$work/tmp
+
+# A colour source and N brightness nodes; the viewer pinned to the first
+# one, a node panel and a worksheet whose first tiles lie where the hand
+# clicks.
+make_project() { # nodes file
+  local nodes=$1 i x y last
+  {
+    echo 'version 2.2 "01-May-2002";'
+    echo 'c0 = color(  )'
+    echo '{'
+    echo '  color'
+    echo '  {'
+    echo '    red: 0.25;'
+    echo '    green: 0.5;'
+    echo '    blue: 0.125;'
+    echo '  }'
+    echo '}'
+    echo "b1 = brightness( c0 )"
+    echo "{"
+    echo "}"
+    for ((i = 2; i <= nodes; ++i)); do
+      echo "b$i = brightness( b$((i - 1)) )"
+      echo "{"
+      echo "}"
+    done
+    echo '%% Node GUI'
+    echo 'c0( 0.5,0 );'
+    echo 'b1( 0.5,6 );'
+    # The others in rows of 19 from the first one's right. The worksheet
+    # centres the box around the tiles: with more than one row, two tiles
+    # at opposite corners give the box the centre of one row's, so that the
+    # first tile lies where the hand clicks for every size.
+    last=$((60 + 15 * ((nodes - 2) / 19)))
+    for ((i = 2; i <= nodes; ++i)); do
+      x=$((20 + 15 * ((i - 2) % 19))) y=$((60 + 15 * ((i - 2) / 19)))
+      if ((nodes > 20 && i == nodes - 1)); then
+        x=5 y=$((60 - last))
+      elif ((nodes > 20 && i == nodes)); then
+        x=290 y=$last
+      fi
+      awk -v i="$i" -v x="$x" -v y="$y" 'BEGIN { printf "b%d( %.1f,%.1f );\n", i, x / 10, y / 10 }'
+    done
+    cat <<'EOF'
+
+%% Windows
+
+mainwindow1 = mainwindow( 6, 5, 1254, 983 )
+{
+  mainmenu1 = mainmenu( top, 0 );
+  spinner1 = spinner( top, 0 );
+  timescooter1 = timescooter( bottom, 0 );
+  statusbar1 = statusbar( bottom, 0 );
+  imageviewer1 = imageviewer
+  {
+    buffer_a: b1;
+    follow_selection_mode: false;
+    main1 = main( top, 0 );
+    tools1 = tools( right, 140, 0, open );
+  }
+  nodepanel1 = nodepanel( bottom of imageviewer1, 55 )
+  {
+    name1 = name( top, 0 );
+    controls1 = controls( top, 1 );
+  }
+  worksheet1 = worksheet( right of nodepanel1, 50 )
+  {
+    nodemenu1 = nodemenu( top, 0 );
+    toolbar1 = toolbar( left, 0 );
+  }
+}
+EOF
+  } >"$2"
+}
+
+once() { # project times
+  local project=$1 pid
+  "$gui" "$project" >"$work/gui.log" 2>&1 &
+  pid=$!
+  until xwininfo -name "VONK : $project" 2>/dev/null | grep -q IsViewable; do
+    kill -0 "$pid" 2>/dev/null || { echo "vonk_gui ended:" >&2; cat "$work/gui.log" >&2; exit 1; }
+    sleep 0.05
+  done
+  sleep 4
+  "$work/hand" "$edits" >"$work/edits" || { kill -HUP "$pid"; exit 1; }
+  head -1 "$work/edits" >>"$2.first"
+  tail -n +2 "$work/edits" >>"$2.later"
+  kill -HUP "$pid"
+  wait "$pid" || true
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2);
+  print (NR % 2) ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
+
+sizes=${SIZES:-20 2000}
+for nodes in $sizes; do
+  make_project "$nodes" "$work/p$nodes.vonk"
+  : >"$work/t$nodes.first"
+  : >"$work/t$nodes.later"
+done
+for ((r = 0; r < runs; ++r)); do
+  for nodes in $sizes; do
+    once "$work/p$nodes.vonk" "$work/t$nodes"
+  done
+done
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; medians of $runs interleaved starts, $edits edits each"
+base=
+for nodes in $sizes; do
+  f=$(median <"$work/t$nodes.first")
+  l=$(median <"$work/t$nodes.later")
+  [ -z "$base" ] && base=$l
+  printf '%5d nodes: first edit %.3f s, later edits %.3f s, ratio of later edits %.2f (goal: within 2)\n' \
+    "$nodes" "$f" "$l" "$(echo "$l / $base" | bc -l)"
+done
