@@ -531,6 +531,10 @@ IM_Cache::removeFrames(IM_CacheList *list, const UT_FrameRange &range)
     if (!list)
         return;
     takeLock();
+    // A result still being computed from what the node was before is
+    // refused when it is added, as for a whole list: it could be of a frame
+    // of the range.
+    list->newGeneration();
     removeMatching(list, [&range](const IM_CacheEntry *entry) {
         return range.contains(entry->getContext().getFrame());
     });

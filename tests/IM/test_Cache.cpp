@@ -537,9 +537,12 @@ TEST_F(IMCache, RemovalByEntryListAndFrames)
     ASSERT_EQ(cache()->getNumDiskEntries(), 2);
     list->myChanges = 0;
 
-    // Frames 2 to 4: one on disk, two in memory; one change reported.
+    // Frames 2 to 4: one on disk, two in memory; one change reported. A
+    // result still being computed from before is refused afterwards.
+    const int generation = list->getGeneration();
     cache()->removeFrames(list, UT_FrameRange(UT_Frame(2.0f), UT_Frame(4.0f)));
     EXPECT_EQ(list->myChanges, 1);
+    EXPECT_FALSE(cache()->add(list, generation, entry(16, 16, 3.0f)));
     std::vector<IM_Context> contexts;
     cache()->getContexts(list, contexts);
     ASSERT_EQ(contexts.size(), 2u);
