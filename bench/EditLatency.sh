@@ -23,13 +23,8 @@ for t in Xvfb xwininfo cc; do
   command -v $t >/dev/null 2>&1 || { echo "$t is needed" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$top/bench/gui_session.sh"
+gui_session_start
 
 # The hand: picks the tile, then per edit selects the field's text by a
 # triple click, types the value, presses Return and waits for the viewer's
@@ -123,13 +118,6 @@ int main(int argc, char **argv)
 EOF
 cc -O2 -o "$work/hand" "$work/hand.c" -lXtst -lX11
 
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" \
-  >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-mkdir -p "$work/home" "$work/prefs" "$work/tmp"
-export HOME=$work/home VONK_PREFERENCES_PATH=$work/prefs VONK_TMPDIR=$work/tmp
 
 # A colour source and N brightness nodes; the viewer pinned to the first
 # one, a node panel and a worksheet whose first tiles lie where the hand

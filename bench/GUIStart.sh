@@ -23,22 +23,8 @@ for p in "$gui" "$render"; do
 done
 command -v xwininfo >/dev/null 2>&1 || { echo "xwininfo (x11-utils) is needed" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" \
-    >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(cat "$work/display")"
-fi
-mkdir -p "$work/home" "$work/prefs" "$work/tmp"
-export HOME=$work/home VONK_PREFERENCES_PATH=$work/prefs VONK_TMPDIR=$work/tmp
+. "$top/bench/gui_session.sh"
+gui_session_start keep
 
 # A project of N nodes: chains of 20 colour corrections (one chain of N
 # when N is below 20).
