@@ -531,10 +531,9 @@ IM_Cache::removeFrames(IM_CacheList *list, const UT_FrameRange &range)
     if (!list)
         return;
     takeLock();
-    // A result still being computed from what the node was before is
-    // refused when it is added, as for a whole list: it could be of a frame
-    // of the range.
-    list->newGeneration();
+    // A result of a frame of the range still being computed from what the
+    // node was before is refused when it is added.
+    list->dropFrames(range);
     removeMatching(list, [&range](const IM_CacheEntry *entry) {
         return range.contains(entry->getContext().getFrame());
     });

@@ -79,8 +79,9 @@ public:
     // Raises the list's generation first, so that results still being
     // computed for it are refused, then removes all its entries.
     void removeList(IM_CacheList *list);
-    // Raises the list's generation first, as removeList does, then removes
-    // the list's entries whose frame lies in the range.
+    // Marks the range's frames stale for results still being computed
+    // (IM_CacheList::dropFrames), then removes the list's entries whose
+    // frame lies in the range.
     void removeFrames(IM_CacheList *list, const UT_FrameRange &range);
 
     int getGeneration(IM_CacheList *list);

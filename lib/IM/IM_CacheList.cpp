@@ -36,7 +36,8 @@ IM_CacheList::IM_CacheList(const char *name)
       myPriority(1),
       myName(name),
       myRefCount(1),
-      myGeneration(1)
+      myGeneration(1),
+      myWholeSince(1)
 {
 }
 
@@ -47,11 +48,37 @@ IM_CacheList::changed()
 {
 }
 
+void
+IM_CacheList::newGeneration()
+{
+    ++myGeneration;
+    myWholeSince = myGeneration;
+    myDropped.clear();
+}
+
+void
+IM_CacheList::dropFrames(const UT_FrameRange &range)
+{
+    ++myGeneration;
+    // A handful covers the edits made while one result is computed.
+    const size_t theMostDropped = 16;
+    if (myDropped.size() == theMostDropped)
+    {
+        myWholeSince = myDropped.front().generation;
+        myDropped.erase(myDropped.begin());
+    }
+    myDropped.push_back({myGeneration, range});
+}
+
 bool
 IM_CacheList::add(int generation, IM_CacheEntry *entry)
 {
-    if (!entry || generation != myGeneration)
+    if (!entry || generation > myGeneration || generation < myWholeSince)
         return false;
+    for (const Dropped &dropped : myDropped)
+        if (dropped.generation > generation &&
+            dropped.range.contains(entry->getContext().getFrame()))
+            return false;
     theStamps().insert(theStampCounter);
     entry->setStamp(theStampCounter);
     ++theStampCounter;

@@ -2,6 +2,7 @@
 #define IM_CacheList_h
 
 #include "UT_CharString.h"
+#include "UT_FrameRange.h"
 
 #include <atomic>
 #include <cstddef>
@@ -16,7 +17,8 @@ class IM_CacheEntry;
 // the generation are changed under the cache lock.
 //
 // The generation moves on whenever the owner's results become stale; a
-// result computed for an older generation is refused.
+// result computed for an older generation is refused, unless only some
+// frames became stale since (dropFrames) and the result is of none of them.
 //
 // The use stamps of all lists are process-wide: a counter and the stamps
 // of the entries (one each, taken when the entry is added and renewed when
@@ -41,8 +43,9 @@ public:
     int decRef() { return myRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1; }
     int getRefCount() const { return myRefCount.load(std::memory_order_relaxed); }
 
-    // Appends the entry when the generation is the list's own: the entry
-    // gets the current stamp, which is recorded. False otherwise (the
+    // Appends the entry when the generation is the list's own, or an older
+    // one since which only frames other than the entry's were dropped: the
+    // entry gets the current stamp, which is recorded. False otherwise (the
     // entry is not taken).
     bool add(int generation, IM_CacheEntry *entry);
     // Takes the entry out of the list and forgets its stamp; an entry that
@@ -50,7 +53,12 @@ public:
     void remove(IM_CacheEntry *entry);
 
     int getGeneration() const { return myGeneration; }
-    void newGeneration() { ++myGeneration; }
+    // Every result of the list is stale: results of older generations are
+    // refused.
+    void newGeneration();
+    // The frames of the range are stale: results of older generations are
+    // refused for those frames only.
+    void dropFrames(const UT_FrameRange &range);
 
     // The sum of the entries' data sizes.
     uint64_t getSize() const { return mySize; }
@@ -91,6 +99,17 @@ private:
     UT_CharString myName;
     std::atomic<int> myRefCount;
     int myGeneration;
+    // Results of generations before this one are refused whatever their
+    // frame.
+    int myWholeSince;
+    // The frames dropped since, each with the generation it began, oldest
+    // first; a few are kept, and forgetting one moves myWholeSince on.
+    struct Dropped
+    {
+        int generation;
+        UT_FrameRange range;
+    };
+    std::vector<Dropped> myDropped;
 };
 
 #endif

@@ -430,11 +430,13 @@ IV_ImgGenerator::generate()
     {
         myCachedContext = context;
         myStoreResult = found.empty();
-        if (myStoreResult && cache)
-            myCacheKey = cache->getGeneration(myCacheList);
         for (IM_Img *image : found)
             delete image;
+        // A new region drops the cached frames; the result made after it
+        // belongs to the generation that follows.
         setRegion(region);
+        if (myStoreResult && cache)
+            myCacheKey = cache->getGeneration(myCacheList);
         IS_ImgGenerator::generate();
         return;
     }

@@ -543,6 +543,11 @@ TEST_F(IMCache, RemovalByEntryListAndFrames)
     cache()->removeFrames(list, UT_FrameRange(UT_Frame(2.0f), UT_Frame(4.0f)));
     EXPECT_EQ(list->myChanges, 1);
     EXPECT_FALSE(cache()->add(list, generation, entry(16, 16, 3.0f)));
+    EXPECT_EQ(list->myChanges, 1);
+    // One of another frame is still good.
+    ASSERT_TRUE(cache()->add(list, generation, entry(16, 16, 7.0f)));
+    cache()->removeFrames(list, UT_FrameRange(UT_Frame(7.0f), UT_Frame(7.0f)));
+    list->myChanges = 1;
     std::vector<IM_Context> contexts;
     cache()->getContexts(list, contexts);
     ASSERT_EQ(contexts.size(), 2u);
