@@ -24,11 +24,6 @@ function(vonk_module NAME)
   endif()
   add_library(${NAME} STATIC ${srcs})
   target_include_directories(${NAME} PUBLIC ${dirs})
-  # The headers in the module's private/ directory are its own: its sources
-  # see them, no module above it does.
-  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/private)
-    target_include_directories(${NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/private)
-  endif()
   target_link_libraries(${NAME} PUBLIC ${M_DEPS})
   # The module's own headers stand in <dir>/private: its sources name them
   # as if they stood beside them, other modules do not see them. Tests that

@@ -453,4 +453,5 @@ TEST_F(REWindows, ChildGeometryKnownWithoutAskingTheServer)
     EXPECT_EQ(r.height, actual.height);
     EXPECT_EQ(r.x, 7);
     EXPECT_EQ(r.width, 33);
+    delete child;
 }
