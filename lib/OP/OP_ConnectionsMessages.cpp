@@ -76,11 +76,9 @@ OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
         stamp = nextChangeStamp();
     const bool hold = myHoldNotice;
     myHoldNotice = false;
-    if (hold)
-        ;
-    else if (theOutOfDateDepth < kOutOfDateDepth)
+    if (!hold && theOutOfDateDepth < kOutOfDateDepth)
         notifyConsumersOutOfDate(range, stamp);
-    else
+    else if (!hold)
         theOutOfDateNotices.push_back({getAddress(), range, stamp});
     OP_Base::setOutOfDate(range, stamp);
 
