@@ -101,6 +101,7 @@ public:
     SI_PromptUser *getPrompt() const { return myPrompt; }
     si_FBExt_DynMenuList *getExtensionMenu() const { return myExtMenu; }
     si_FBFMgr_DynMenuList *getFileManagerMenu() const { return myFMgrMenu; }
+    si_FB_ChooserQuery *getDirectoryQuery() const { return myDirQuery; }
     si_FB_ChooserQuery *getFileQuery() const { return myFileQuery; }
     SI_Chooser *getDirectoryList() const { return myDirList; }
     SI_Chooser *getFileList() const { return myFileList; }

@@ -325,6 +325,11 @@ SI_FileBrowser::directoryChanged(UI_Event *)
 void
 SI_FileBrowser::directoryPicked(UI_Event *)
 {
+    // A pick from a list that has since been replaced (the second click of
+    // a double click, when the first one already went into the folder)
+    // names a row that is no longer shown.
+    if (myDirQuery && !myDirQuery->takePick())
+        return;
     if (!myFileManager)
         return;
     UT_CharString picked(textOf(myDirectoryPick));

@@ -151,8 +151,19 @@ si_FB_ChooserQuery::itemReleased(int, RE_Event &)
         return -1;
     const char *text = rowText(myCurrent);
     myValue->setString(text ? text : "");
+    myPendingPicks.push_back(myListing);
     myValue->changed(nullptr, 1);
     return -1;
+}
+
+bool
+si_FB_ChooserQuery::takePick()
+{
+    if (myPendingPicks.empty())
+        return true;
+    int listing = myPendingPicks.front();
+    myPendingPicks.pop_front();
+    return listing == myListing;
 }
 
 const char *
@@ -173,6 +184,7 @@ si_FB_ChooserQuery::setList(const NameList *names)
 {
     myNames = names;
     myCurrent = -1;
+    myListing++;
     int width = 0;
     if (myNames && myItemLook)
     {

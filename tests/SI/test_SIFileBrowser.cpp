@@ -6,6 +6,7 @@
 #include "SI_FileBrowserTestSupport.h"
 
 #include "PI_Metadata.h"
+#include "RE_Event.h"
 #include "SI_FileBrowser.h"
 #include "SI_FileBrowserPrefs.h"
 #include "SI_Chooser.h"
@@ -179,6 +180,37 @@ TEST_F(SIFileBrowser, TypedDirectoriesAreCleanedAndListedOnce)
     b.getParentValue().changed(nullptr, 1);
     settle();
     EXPECT_EQ(text(b.getDirectoryValue()), dir().substr(0, dir().rfind('/')));
+}
+
+// Two releases over a folder's row before the first pick is taken (a quick
+// double click): the browser goes into the folder once, though the folder
+// holds one of the same name.
+TEST_F(SIFileBrowser, ADoubleClickedFolderIsEnteredOnce)
+{
+    makeDir("shots");
+    makeDir("shots/shots");
+    SI_FileBrowser &b = make();
+    si_FB_ChooserQuery *rows = b.getDirectoryQuery();
+    ASSERT_NE(rows, nullptr);
+    std::vector<std::string> names = strings(b.getDirectories());
+    auto at = std::find(names.begin(), names.end(), "shots");
+    ASSERT_NE(at, names.end());
+    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 0, 0, 0, 0);
+    for (int click = 0; click < 2; ++click)
+    {
+        rows->setCurrentItem(0, int(at - names.begin()));
+        rows->itemReleased(0, release);
+    }
+    settle();
+    EXPECT_EQ(text(b.getDirectoryValue()), dir() + "/shots");
+    // A later click on the list now shown goes on in.
+    names = strings(b.getDirectories());
+    at = std::find(names.begin(), names.end(), "shots");
+    ASSERT_NE(at, names.end());
+    rows->setCurrentItem(0, int(at - names.begin()));
+    rows->itemReleased(0, release);
+    settle();
+    EXPECT_EQ(text(b.getDirectoryValue()), dir() + "/shots/shots");
 }
 
 TEST_F(SIFileBrowser, DoubleClickConfirms)

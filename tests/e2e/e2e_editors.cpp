@@ -323,22 +323,16 @@ Editors::fileBrowser()
     std::vector<unsigned long> listed;
     waitFor(10, [&] { return (listed = firstFile()) != empty; });
     pause(1);
-    // Into "shots" with a double click; its one file is the first row. Its
-    // rows may be drawn only once the pointer is over them, so the pointer
-    // stirs over the list while the wait lasts; on a loaded machine the two
-    // clicks may come too far apart to be a double click, so a second try.
-    bool entered = false;
-    for (int attempt = 0; attempt < 2 && !entered; ++attempt)
-    {
-        myX.click(browser, theSubRowX, theSubRowY);
-        myX.click(browser, theSubRowX, theSubRowY);
-        int stir = 0;
-        entered = waitFor(8, [&] {
-            myX.movePointer(browser, theFileRowX + 40, theFileRowY + (stir ^= 1));
-            const std::vector<unsigned long> now = firstFile();
-            return now != listed && now != empty;
-        });
-    }
+    // Into "shots" with a double click, as a user goes into a folder: the
+    // first click already enters it, and the second, reaching the list
+    // before it was listed anew, must not go on into a folder of the old
+    // list. Its one file is then the first row.
+    myX.click(browser, theSubRowX, theSubRowY);
+    myX.click(browser, theSubRowX, theSubRowY);
+    const bool entered = waitFor(10, [&] {
+        const std::vector<unsigned long> now = firstFile();
+        return now != listed && now != empty;
+    });
     if (!entered)
         return myScene.fail("a double click on \"shots\" did not list its file");
     pause(0.5);

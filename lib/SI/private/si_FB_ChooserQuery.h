@@ -5,6 +5,7 @@
 #include "UI_ChooserQuery.h"
 #include "UT_CharString.h"
 
+#include <deque>
 #include <vector>
 
 class LO_Text;
@@ -57,6 +58,15 @@ public:
 
     int getCurrent() const { return myCurrent; }
 
+    // The value's announcements are posted, so a second click can reach the
+    // list before the first one's pick was taken and the list replaced:
+    // both then name a row of the old list. Each released row remembers
+    // which list it was picked from; the browser takes the picks in the
+    // order they were announced and is told whether the oldest one is of
+    // the list shown now. A value set without a click counts as current.
+    bool takePick();
+
+
 private:
     const char *rowText(int row) const;
     // The widest of the width so far and the title, measured with the
@@ -74,6 +84,9 @@ private:
     int myColumnWidth = 0;
     int myRowHeight = 0;
     int myCurrent = -1;
+    // Counts the lists set; the count of each release not yet taken.
+    int myListing = 0;
+    std::deque<int> myPendingPicks;
 };
 
 #endif
