@@ -11,8 +11,10 @@
 // no text form.
 //
 // This plain form carries only the kind; SI_FileActionPath adds a path.
-// Receivers tell the two apart with a checked down-cast. Text form: the
-// type name, a blank and the kind's name ("si_file_action quit").
+// The kinds with a path are always made as path actions (create does so
+// for text), so a receiver's row for one of them takes SI_FileActionPath.
+// Text form: the type name, a blank and the kind's name
+// ("si_file_action quit").
 class SI_FileAction : public SI_FileMessage
 {
 public:

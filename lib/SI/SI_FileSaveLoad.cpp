@@ -25,19 +25,41 @@ textOf(const UT_CharString &s)
 
 const char *theBuiltInManager = "filemanager";
 
+typedef MSG_Handlers<SI_FileSaveLoad> Handlers;
+
 } // namespace
 
 const MSG_Handlers<SI_FileSaveLoad> SI_FileSaveLoad::theHandlers = {
-    MSG_Handlers<SI_FileSaveLoad>::on<&SI_FileSaveLoad::onAction>(
-        SI_FileAction::getTable(), SI_FileAction::START_CLOSE, SI_FileAction::START_SAVE),
-    MSG_Handlers<SI_FileSaveLoad>::on<&SI_FileSaveLoad::onAction>(SI_FileAction::getTable(),
-                                                                 SI_FileAction::SAVE_SELECT),
-    MSG_Handlers<SI_FileSaveLoad>::on<&SI_FileSaveLoad::onNotify>(SI_FileNotify::getTable(), 0,
-                                                                 8),
-    MSG_Handlers<SI_FileSaveLoad>::on<&SI_FileSaveLoad::onNotify>(SI_FileNotify::getTable(),
-                                                                 10),
-    MSG_Handlers<SI_FileSaveLoad>::on<&SI_FileSaveLoad::onAnswer>(
-        UI_Action::getTable(), UI_Action::CONFIRM_YES, UI_Action::CONFIRM_APPLY),
+    Handlers::on<&SI_FileSaveLoad::onStartClose>(SI_FileAction::getTable(),
+                                                 SI_FileAction::START_CLOSE),
+    Handlers::on<&SI_FileSaveLoad::onStartQuit>(SI_FileAction::getTable(),
+                                                SI_FileAction::START_QUIT),
+    Handlers::on<&SI_FileSaveLoad::onStartNew>(SI_FileAction::getTable(),
+                                               SI_FileAction::START_NEW),
+    // The starts that name the document's path come as path actions.
+    Handlers::on<&SI_FileSaveLoad::onStartOpen>(SI_FileAction::getTable(),
+                                                SI_FileAction::START_OPEN),
+    Handlers::on<&SI_FileSaveLoad::onStartOpenMru>(SI_FileAction::getTable(),
+                                                   SI_FileAction::START_OPEN_MRU),
+    Handlers::on<&SI_FileSaveLoad::onStartImport>(SI_FileAction::getTable(),
+                                                  SI_FileAction::START_IMPORT),
+    Handlers::on<&SI_FileSaveLoad::onStartRevert>(SI_FileAction::getTable(),
+                                                  SI_FileAction::START_REVERT),
+    Handlers::on<&SI_FileSaveLoad::onStartSave>(SI_FileAction::getTable(),
+                                                SI_FileAction::START_SAVE),
+    Handlers::on<&SI_FileSaveLoad::onSaveSelect>(SI_FileAction::getTable(),
+                                                 SI_FileAction::SAVE_SELECT),
+    Handlers::on<&SI_FileSaveLoad::onCancelled>(
+        SI_FileNotify::getTable(), SI_FileNotify::CANCEL_CLOSE, SI_FileNotify::CANCEL_SAVE),
+    Handlers::on<&SI_FileSaveLoad::onDone>(SI_FileNotify::getTable(),
+                                           SI_FileNotify::DONE_CLOSE, SI_FileNotify::DONE_OPEN),
+    Handlers::on<&SI_FileSaveLoad::onDone>(SI_FileNotify::getTable(), SI_FileNotify::DONE_SAVE),
+    Handlers::on<&SI_FileSaveLoad::onConfirmYes>(UI_Action::getTable(), UI_Action::CONFIRM_YES),
+    Handlers::on<&SI_FileSaveLoad::onConfirmNo>(UI_Action::getTable(), UI_Action::CONFIRM_NO),
+    Handlers::on<&SI_FileSaveLoad::onConfirmCancel>(UI_Action::getTable(),
+                                                    UI_Action::CONFIRM_CANCEL),
+    Handlers::on<&SI_FileSaveLoad::onConfirmApply>(UI_Action::getTable(),
+                                                   UI_Action::CONFIRM_APPLY),
 };
 
 SI_FileSaveLoad::SI_FileSaveLoad(const char *name, SI_FB_ExtensionList *extensions,
@@ -122,66 +144,91 @@ SI_FileSaveLoad::restore()
     mySavedUntitled = false;
 }
 
+// Each start is taken only while no command runs.
+
 void
-SI_FileSaveLoad::onAction(const SI_FileAction &action)
+SI_FileSaveLoad::onStartClose(const SI_FileAction &)
 {
     if (isIdle())
-        start(action);
+        startAfterSave(SI_FileAction::CLOSE, "closing it");
 }
 
 void
-SI_FileSaveLoad::start(const SI_FileAction &action)
+SI_FileSaveLoad::onStartQuit(const SI_FileAction &)
 {
-    int kind = action.getKind();
-    switch (kind)
-    {
-    case SI_FileAction::START_CLOSE:
-        push(SI_FileAction::CLOSE, "", "", false);
-        askSave("closing it");
+    if (isIdle())
+        startAfterSave(SI_FileAction::QUIT, "quitting");
+}
+
+void
+SI_FileSaveLoad::onStartNew(const SI_FileAction &)
+{
+    if (isIdle())
+        startAfterSave(SI_FileAction::NEW, "creating new project");
+}
+
+void
+SI_FileSaveLoad::onStartOpen(const SI_FileActionPath &action)
+{
+    if (isIdle())
+        startAfterSave(SI_FileAction::OPEN_SELECT, "opening new project", &action);
+}
+
+void
+SI_FileSaveLoad::onStartOpenMru(const SI_FileActionPath &action)
+{
+    if (isIdle())
+        startAfterSave(SI_FileAction::OPEN_FROM_MRU, "opening existing project", &action);
+}
+
+void
+SI_FileSaveLoad::onStartImport(const SI_FileActionPath &action)
+{
+    if (isIdle())
+        startAfterSave(SI_FileAction::IMPORT_SELECT, "importing a project from another format",
+                       &action);
+}
+
+void
+SI_FileSaveLoad::onStartRevert(const SI_FileActionPath &action)
+{
+    if (!isIdle())
         return;
-    case SI_FileAction::START_QUIT:
-        push(SI_FileAction::QUIT, "", "", false);
-        askSave("quitting");
-        return;
-    case SI_FileAction::START_NEW:
-        push(SI_FileAction::NEW, "", "", false);
-        askSave("creating new project");
-        return;
-    default:
-        break;
-    }
-    auto *withPath = dynamic_cast<const SI_FileActionPath *>(&action);
-    if (!withPath)
-        return;
-    const char *path = withPath->getPath();
-    const char *defaultName = withPath->getDefaultName();
-    bool untitled = withPath->isUntitled();
-    switch (kind)
-    {
-    case SI_FileAction::START_OPEN:
-        push(SI_FileAction::OPEN_SELECT, path, defaultName, untitled);
-        askSave("opening new project");
-        break;
-    case SI_FileAction::START_OPEN_MRU:
-        push(SI_FileAction::OPEN_FROM_MRU, path, defaultName, untitled);
-        askSave("opening existing project");
-        break;
-    case SI_FileAction::START_IMPORT:
-        push(SI_FileAction::IMPORT_SELECT, path, defaultName, untitled);
-        askSave("importing a project from another format");
-        break;
-    case SI_FileAction::START_REVERT:
-        push(SI_FileAction::OPEN_FROM, path, defaultName, untitled);
-        ask("Revert to %s?  All changes will be lost.", path, nullptr);
-        break;
-    case SI_FileAction::START_SAVE:
-    case SI_FileAction::SAVE_SELECT:
-        myFileManager = withPath->getFileManager();
-        perform(kind, UT_CharString(path), UT_CharString(defaultName), untitled);
-        break;
-    default:
-        break;
-    }
+    push(SI_FileAction::OPEN_FROM, action.getPath(), action.getDefaultName(),
+         action.isUntitled());
+    ask("Revert to %s?  All changes will be lost.", action.getPath(), nullptr);
+}
+
+void
+SI_FileSaveLoad::onStartSave(const SI_FileActionPath &action)
+{
+    if (isIdle())
+        startSave(SI_FileAction::START_SAVE, action);
+}
+
+void
+SI_FileSaveLoad::onSaveSelect(const SI_FileActionPath &action)
+{
+    if (isIdle())
+        startSave(SI_FileAction::SAVE_SELECT, action);
+}
+
+void
+SI_FileSaveLoad::startAfterSave(int step, const char *reason, const SI_FileActionPath *action)
+{
+    if (action)
+        push(step, action->getPath(), action->getDefaultName(), action->isUntitled());
+    else
+        push(step, "", "", false);
+    askSave(reason);
+}
+
+void
+SI_FileSaveLoad::startSave(int kind, const SI_FileActionPath &action)
+{
+    myFileManager = action.getFileManager();
+    perform(kind, UT_CharString(action.getPath()), UT_CharString(action.getDefaultName()),
+            action.isUntitled());
 }
 
 void
@@ -344,41 +391,62 @@ SI_FileSaveLoad::fileNameChanged(UI_Event *event)
 }
 
 void
-SI_FileSaveLoad::onNotify(const SI_FileNotify &notice)
+SI_FileSaveLoad::onCancelled(const SI_FileNotify &)
 {
-    if (notice.getKind() <= 4)
-        reset();
-    else
-        proceed();
+    reset();
+}
+
+void
+SI_FileSaveLoad::onDone(const SI_FileNotify &)
+{
+    proceed();
 }
 
 bool
-SI_FileSaveLoad::onAnswer(const UI_Action &action)
+SI_FileSaveLoad::fromConfirm(const UI_Action &action) const
 {
-    if (myConfirm && action.getSender() == myConfirm->getAddress())
-    {
-        switch (action.getType())
-        {
-        case UI_Action::CONFIRM_YES:
-            proceed();
-            break;
-        case UI_Action::CONFIRM_NO:
-            restore();
-            proceed();
-            break;
-        case UI_Action::CONFIRM_CANCEL:
-            reset();
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-    if (myBrowser && action.getSender() == myBrowser->getAddress())
-    {
-        if (action.getType() == UI_Action::CONFIRM_CANCEL)
-            reset();
-        return true;
-    }
-    return false;
+    return myConfirm && action.getSender() == myConfirm->getAddress();
+}
+
+bool
+SI_FileSaveLoad::fromBrowser(const UI_Action &action) const
+{
+    return myBrowser && action.getSender() == myBrowser->getAddress();
+}
+
+// The question's answers; the browser's own answers are taken too, and of
+// them only its cancel acts (the chosen file comes by the file name).
+
+bool
+SI_FileSaveLoad::onConfirmYes(const UI_Action &action)
+{
+    if (!fromConfirm(action))
+        return fromBrowser(action);
+    proceed();
+    return true;
+}
+
+bool
+SI_FileSaveLoad::onConfirmNo(const UI_Action &action)
+{
+    if (!fromConfirm(action))
+        return fromBrowser(action);
+    restore();
+    proceed();
+    return true;
+}
+
+bool
+SI_FileSaveLoad::onConfirmCancel(const UI_Action &action)
+{
+    if (!fromConfirm(action) && !fromBrowser(action))
+        return false;
+    reset();
+    return true;
+}
+
+bool
+SI_FileSaveLoad::onConfirmApply(const UI_Action &action)
+{
+    return fromConfirm(action) || fromBrowser(action);
 }

@@ -11,6 +11,7 @@ class SI_Confirm;
 class SI_FB_ExtensionList;
 class SI_FB_InfoPanel;
 class SI_FileAction;
+class SI_FileActionPath;
 class SI_FileBrowser;
 class SI_FileNotify;
 class UI_Action;
@@ -61,7 +62,10 @@ private:
     void push(int step, const char *path, const char *defaultName, bool untitled);
     void proceed();
     void restore();
-    void start(const SI_FileAction &action);
+    // Pushes the step, with the action's path when there is one, and asks
+    // first whether the document is to be saved.
+    void startAfterSave(int step, const char *reason, const SI_FileActionPath *action = nullptr);
+    void startSave(int kind, const SI_FileActionPath &action);
     void askSave(const char *reason);
     void ask(const char *format, const char *a, const char *b);
     void perform(int kind, const UT_CharString &path, const UT_CharString &defaultName,
@@ -71,9 +75,25 @@ private:
     bool fileExists(const char *path);
     void fileNameChanged(UI_Event *event);
 
-    void onAction(const SI_FileAction &action);
-    void onNotify(const SI_FileNotify &notice);
-    bool onAnswer(const UI_Action &action);
+    void onStartClose(const SI_FileAction &action);
+    void onStartQuit(const SI_FileAction &action);
+    void onStartNew(const SI_FileAction &action);
+    void onStartOpen(const SI_FileActionPath &action);
+    void onStartOpenMru(const SI_FileActionPath &action);
+    void onStartImport(const SI_FileActionPath &action);
+    void onStartRevert(const SI_FileActionPath &action);
+    void onStartSave(const SI_FileActionPath &action);
+    void onSaveSelect(const SI_FileActionPath &action);
+    // The owner's report of a step: cancelled abandons the command, done
+    // carries on with what is pending.
+    void onCancelled(const SI_FileNotify &notice);
+    void onDone(const SI_FileNotify &notice);
+    bool fromConfirm(const UI_Action &action) const;
+    bool fromBrowser(const UI_Action &action) const;
+    bool onConfirmYes(const UI_Action &action);
+    bool onConfirmNo(const UI_Action &action);
+    bool onConfirmCancel(const UI_Action &action);
+    bool onConfirmApply(const UI_Action &action);
 
     SI_FileBrowser *myBrowser = nullptr;
     SI_Confirm *myConfirm = nullptr;

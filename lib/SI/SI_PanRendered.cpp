@@ -33,8 +33,10 @@ const int theHandCursor = 5;
 } // namespace
 
 const MSG_Handlers<SI_PanRendered> SI_PanRendered::theHandlers = {
-    MSG_Handlers<SI_PanRendered>::onThenBase<&SI_PanRendered::onZoom>(
-        UI_Action::getTable(), UI_Action::SET_VALUE, UI_Action::DECREMENT_VALUE),
+    MSG_Handlers<SI_PanRendered>::onThenBase<&SI_PanRendered::onSetValue>(
+        UI_Action::getTable(), UI_Action::SET_VALUE),
+    MSG_Handlers<SI_PanRendered>::onThenBase<&SI_PanRendered::onStepValue>(
+        UI_Action::getTable(), UI_Action::INCREMENT_VALUE, UI_Action::DECREMENT_VALUE),
 };
 
 SI_PanRendered::SI_PanRendered(LO_Look *look, int width, int height)
@@ -196,26 +198,45 @@ SI_PanRendered::panTo(int x, int y)
 // ---------------------------------------------------------------------------
 // Zooming
 
+// "zoom_factor" set to a level: 1 is the whole range, -2 a half, -3 a
+// third; 0 is the whole range too.
 void
-SI_PanRendered::onZoom(const UI_ActionSetValue &action)
+SI_PanRendered::onSetValue(const UI_ActionSetValue &action)
 {
     if (strcasecmp(action.getName(), "zoom_factor") != 0)
         return;
-    float z0 = myRange.w != 0.0f ? myView.w / myRange.w : 1.0f;
     int k = 0;
     action.applyValue(k, 0);
-    float f;
-    if (action.getType() == UI_Action::SET_VALUE)
-        f = k > 0 ? float(k) : k == 0 ? 1.0f : 1.0f / float(std::abs(k));
-    else
-    {
-        // Level 1 is the whole range, -2 a half, -3 a third.
-        float z = z0 >= 1.0f ? z0 : -1.0f / z0;
-        float d = z - float(k);
-        if (std::fabs(d) < theTolerance)
-            d = k > 0 ? -2.0f : 1.0f;
-        f = d > 0.0f ? d : 1.0f / -d;
-    }
+    zoomTo(k > 0 ? float(k) : k == 0 ? 1.0f : 1.0f / float(std::abs(k)));
+}
+
+// "zoom_factor" moved from the current level by the action's step, added
+// by an increment and taken off by a decrement.
+void
+SI_PanRendered::onStepValue(const UI_ActionSetValue &action)
+{
+    if (strcasecmp(action.getName(), "zoom_factor") != 0)
+        return;
+    int k = 0;
+    action.applyValue(k, 0);
+    float z0 = currentZoom();
+    float z = z0 >= 1.0f ? z0 : -1.0f / z0;
+    float d = z - float(k);
+    if (std::fabs(d) < theTolerance)
+        d = k > 0 ? -2.0f : 1.0f;
+    zoomTo(d > 0.0f ? d : 1.0f / -d);
+}
+
+float
+SI_PanRendered::currentZoom() const
+{
+    return myRange.w != 0.0f ? myView.w / myRange.w : 1.0f;
+}
+
+void
+SI_PanRendered::zoomTo(float f)
+{
+    float z0 = currentZoom();
     if (std::fabs(f) < theTolerance)
         f = 1.0f;
     Rect proposed{myView.x + (z0 - f), myView.y + (z0 - f), myRange.w * f, myRange.h * f};

@@ -89,7 +89,13 @@ protected:
 
 private:
     void panTo(int x, int y);
-    void onZoom(const UI_ActionSetValue &action);
+    void onSetValue(const UI_ActionSetValue &action);
+    void onStepValue(const UI_ActionSetValue &action);
+    // The view's size as a part of the range's: 1 shows the whole range.
+    float currentZoom() const;
+    // Shows the view zoomed by the factor f of the range's size, held
+    // inside the range.
+    void zoomTo(float f);
     static const MSG_Handlers<SI_PanRendered> theHandlers;
 
     Rect myRange{0.0f, 0.0f, 1.0f, 1.0f};

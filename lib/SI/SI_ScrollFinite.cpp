@@ -30,8 +30,12 @@ makeScrollValue()
 } // namespace
 
 const MSG_Handlers<SI_ScrollFinite> SI_ScrollFinite::theHandlers = {
-    MSG_Handlers<SI_ScrollFinite>::on<&SI_ScrollFinite::onAction>(
-        UI_Action::getTable(), UI_Action::GO_HOME, UI_Action::GO_CENTROID),
+    MSG_Handlers<SI_ScrollFinite>::on<&SI_ScrollFinite::onGoHome>(UI_Action::getTable(),
+                                                                  UI_Action::GO_HOME),
+    MSG_Handlers<SI_ScrollFinite>::on<&SI_ScrollFinite::onGoCenter>(UI_Action::getTable(),
+                                                                    UI_Action::GO_CENTER),
+    MSG_Handlers<SI_ScrollFinite>::on<&SI_ScrollFinite::onGoCentroid>(UI_Action::getTable(),
+                                                                      UI_Action::GO_CENTROID),
 };
 
 SI_ScrollFinite::SI_ScrollFinite(UI_Feel *contents, bool horizontalBar, bool verticalBar,
@@ -118,20 +122,33 @@ SI_ScrollFinite::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return UI_Container::handleMessage(msg); });
 }
 
-MSG_Message *
-SI_ScrollFinite::onAction(UI_Action *action)
+// Contents that are not a bounded scroll area leave the moves to the
+// container.
+bool
+SI_ScrollFinite::onGoHome(const UI_Action &)
 {
     UI_ScrollFinite *area = getScrollArea();
-    if (!area)
-        return UI_Container::handleMessage(action);
-    switch (action->getType())
-    {
-    case UI_Action::GO_HOME: area->goHome(true); break;
-    case UI_Action::GO_CENTER: area->goCenter(); break;
-    case UI_Action::GO_CENTROID: area->goCentroid(); break;
-    default: break;
-    }
-    return nullptr;
+    if (area)
+        area->goHome(true);
+    return area != nullptr;
+}
+
+bool
+SI_ScrollFinite::onGoCenter(const UI_Action &)
+{
+    UI_ScrollFinite *area = getScrollArea();
+    if (area)
+        area->goCenter();
+    return area != nullptr;
+}
+
+bool
+SI_ScrollFinite::onGoCentroid(const UI_Action &)
+{
+    UI_ScrollFinite *area = getScrollArea();
+    if (area)
+        area->goCentroid();
+    return area != nullptr;
 }
 
 void

@@ -44,7 +44,9 @@ public:
 private:
     void build(UI_Feel *horizontalBar, UI_Feel *verticalBar, UI_Feel *corner,
                UI_Value *horizontalValue, UI_Value *verticalValue, bool verticalBarLeft);
-    MSG_Message *onAction(UI_Action *action);
+    bool onGoHome(const UI_Action &action);
+    bool onGoCenter(const UI_Action &action);
+    bool onGoCentroid(const UI_Action &action);
     static const MSG_Handlers<SI_ScrollFinite> theHandlers;
 };
 

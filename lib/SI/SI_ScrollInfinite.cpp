@@ -47,8 +47,12 @@ checkSliders(int flags)
 } // namespace
 
 const MSG_Handlers<SI_ScrollInfinite> SI_ScrollInfinite::theHandlers = {
-    MSG_Handlers<SI_ScrollInfinite>::on<&SI_ScrollInfinite::onAction>(
-        UI_Action::getTable(), UI_Action::GO_HOME, UI_Action::GO_CENTROID),
+    MSG_Handlers<SI_ScrollInfinite>::on<&SI_ScrollInfinite::onGoHome>(UI_Action::getTable(),
+                                                                      UI_Action::GO_HOME),
+    MSG_Handlers<SI_ScrollInfinite>::on<&SI_ScrollInfinite::onGoCenter>(UI_Action::getTable(),
+                                                                        UI_Action::GO_CENTER),
+    MSG_Handlers<SI_ScrollInfinite>::on<&SI_ScrollInfinite::onGoCentroid>(
+        UI_Action::getTable(), UI_Action::GO_CENTROID),
 };
 
 SI_ScrollInfinite::SI_ScrollInfinite(UI_ScrollInfinite *content, int flags,
@@ -117,17 +121,22 @@ SI_ScrollInfinite::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return UI_Container::handleMessage(msg); });
 }
 
-MSG_Message *
-SI_ScrollInfinite::onAction(UI_Action *action)
+void
+SI_ScrollInfinite::onGoHome(const UI_Action &)
 {
-    switch (action->getType())
-    {
-    case UI_Action::GO_HOME: myContent->goHome(true); break;
-    case UI_Action::GO_CENTER: myContent->goCenter(); break;
-    case UI_Action::GO_CENTROID: myContent->goCentroid(); break;
-    default: break;
-    }
-    return nullptr;
+    myContent->goHome(true);
+}
+
+void
+SI_ScrollInfinite::onGoCenter(const UI_Action &)
+{
+    myContent->goCenter();
+}
+
+void
+SI_ScrollInfinite::onGoCentroid(const UI_Action &)
+{
+    myContent->goCentroid();
 }
 
 void

@@ -49,7 +49,9 @@ public:
     int getFlags() const { return myFlags; }
 
 private:
-    MSG_Message *onAction(UI_Action *action);
+    void onGoHome(const UI_Action &action);
+    void onGoCenter(const UI_Action &action);
+    void onGoCentroid(const UI_Action &action);
     static const MSG_Handlers<SI_ScrollInfinite> theHandlers;
 
     UI_ScrollInfinite *myContent;

@@ -241,6 +241,62 @@ TEST_F(SIFileSaveLoad, Revert)
     }
 }
 
+// Each start asks about unsaved changes with its own reason, and an answer
+// of another question leaves it asking; after No the step the start stands
+// for follows: a request to the owner, or the browser of its kind.
+TEST_F(SIFileSaveLoad, StartsAskWhySaveThenTakeTheirStep)
+{
+    struct Case
+    {
+        int kind;
+        bool withPath;
+        const char *reason;
+        Lines posted;
+        const char *browser;
+    } cases[] = {
+        {SI_FileAction::START_NEW, false, "creating new project", {"new"}, nullptr},
+        {SI_FileAction::START_OPEN, true, "opening new project", {}, "Open Vonk File"},
+        {SI_FileAction::START_OPEN_MRU, true, "opening existing project", {"open_from_mru"},
+         nullptr},
+        {SI_FileAction::START_IMPORT, true, "importing a project from another format", {},
+         "Import Vonk File"},
+    };
+    owner->dirty = true;
+    owner->untitled = false;
+    owner->path = "/shots/a.vonk";
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        owner->received.clear();
+        if (c.withPath)
+            sendPath(c.kind, "/shots/a.vonk");
+        else
+            send(c.kind);
+        const std::string asked =
+            std::string("Save changes to /shots/a.vonk before ") + c.reason + "?";
+        EXPECT_EQ(question(), asked);
+        UI_Action other(owner->address(), UI_Action::CONFIRM_NO);
+        delete runner->handleMessage(&other);
+        settle();
+        EXPECT_EQ(question(), asked);
+        EXPECT_TRUE(received().empty());
+
+        answer("No");
+        EXPECT_EQ(received(), c.posted);
+        if (c.browser)
+        {
+            SI_FileBrowser *b = runner->getBrowser();
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->isOpen());
+            EXPECT_STREQ(b->getTitle(), c.browser);
+            UI_Action cancel(UI_Action::CONFIRM_CANCEL);
+            b->handleMessage(&cancel);
+            settle();
+        }
+        EXPECT_TRUE(runner->isIdle());
+    }
+}
+
 TEST_F(SIFileSaveLoad, NoAtSaveQuestionClosesWithoutSaving)
 {
     owner->dirty = true;
