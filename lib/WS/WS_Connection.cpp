@@ -32,8 +32,8 @@ const int CUT_CURSOR = 25;
 
 typedef MSG_Handlers<WS_Connection> H;
 const MSG_Handlers<WS_Connection> WS_Connection::theHandlers = {
-    H::on<&WS_Connection::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::EXPORT,
-                                         COPUI_Action::UNEXPORT),
+    H::on<&WS_Connection::onExport>(COPUI_Action::getTable(), COPUI_Action::EXPORT),
+    H::on<&WS_Connection::onUnexport>(COPUI_Action::getTable(), COPUI_Action::UNEXPORT),
 };
 
 WS_Connection::WS_Connection(WS_Input *input) : myInput(input)
@@ -53,9 +53,21 @@ WS_Connection::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return WS_BaseConnection::handleMessage(msg); });
 }
 
+void
+WS_Connection::onExport(const COPUI_Action &)
+{
+    exportInput(true);
+}
+
+void
+WS_Connection::onUnexport(const COPUI_Action &)
+{
+    exportInput(false);
+}
+
 // Exports the input from the group its node lies in, or withdraws that.
 void
-WS_Connection::onCopuiAction(const COPUI_Action &action)
+WS_Connection::exportInput(bool on)
 {
     OP_Node *node = myInput ? myInput->getNode() : nullptr;
     OP_Node *parent = node ? node->getParentNode() : nullptr;
@@ -63,7 +75,7 @@ WS_Connection::onCopuiAction(const COPUI_Action &action)
         return;
     COPUI_Request(getAddress())
         .post(new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT, node->getAddress(),
-                                  myInput->getIndex(), action.getType() == COPUI_Action::EXPORT),
+                                  myInput->getIndex(), on),
               parent->getAddress());
 }
 

@@ -60,7 +60,9 @@ public:
 
 private:
     static const MSG_Handlers<WS_Connection> theHandlers;
-    void onCopuiAction(const COPUI_Action &action);
+    void onExport(const COPUI_Action &action);
+    void onUnexport(const COPUI_Action &action);
+    void exportInput(bool on);
     void setCursorFor(bool ctrl);
 
     WS_Input *myInput;

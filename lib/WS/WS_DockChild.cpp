@@ -40,7 +40,7 @@ WS_DockChild::getWSDock() const
 }
 
 bool
-WS_DockChild::stateNotify(const SI_Notify &)
+WS_DockChild::stateChanged(const SI_Notify &)
 {
     return false;
 }
@@ -50,7 +50,7 @@ WS_DockChild::onStateChanged(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return false;
-    return stateNotify(note);
+    return stateChanged(note);
 }
 
 bool

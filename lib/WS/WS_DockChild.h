@@ -25,9 +25,9 @@ public:
     WS_State *getState() const { return myState; }
 
 protected:
-    // A notice of the state; true when it is taken. The base forgets a
-    // deleted state and takes nothing else.
-    virtual bool stateNotify(const SI_Notify &note);
+    // The state's notice that it changed; true when it is taken. The base
+    // takes none. A deleted state is forgotten by the base alone.
+    virtual bool stateChanged(const SI_Notify &note);
 
 private:
     static const MSG_Handlers<WS_DockChild> theHandlers;

@@ -47,10 +47,10 @@ WS_DockStripUnderlayColors::colorPicked(UI_Event *)
 }
 
 bool
-WS_DockStripUnderlayColors::stateNotify(const SI_Notify &note)
+WS_DockStripUnderlayColors::stateChanged(const SI_Notify &)
 {
     WS_State *state = getState();
-    if (!state || note.getSubType() != SI_Notify::STATE_CHANGED)
+    if (!state)
         return false;
     if (state->getUnderlayColorIndex() != myValue->getInt())
     {

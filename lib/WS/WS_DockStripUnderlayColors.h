@@ -19,7 +19,7 @@ public:
     UI_Value *getValue() const { return myValue; }
 
 protected:
-    bool stateNotify(const SI_Notify &note) override;
+    bool stateChanged(const SI_Notify &note) override;
 
 private:
     void colorPicked(UI_Event *event);

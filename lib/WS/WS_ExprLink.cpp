@@ -32,8 +32,8 @@ linkRect(const OP_Node &node, bool states)
 
 typedef MSG_Handlers<WS_ExprLink> H;
 const MSG_Handlers<WS_ExprLink> WS_ExprLink::theHandlers = {
-    H::on<&WS_ExprLink::onNotify>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    H::on<&WS_ExprLink::onNotify>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
+    H::on<&WS_ExprLink::onDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    H::on<&WS_ExprLink::onDisplayChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
 };
 
 WS_ExprLink::WS_ExprLink(WS_Node *dependent, OP_Node *referenced)
@@ -55,17 +55,27 @@ WS_ExprLink::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return WS_BaseLink::handleMessage(msg); });
 }
 
-void
-WS_ExprLink::onNotify(const OP_Notify &note)
+bool
+WS_ExprLink::fromReferenced(const OP_Notify &note) const
 {
-    if (!myReferenced || note.getSender() != myReferenced->getAddress())
+    return myReferenced && note.getSender() == myReferenced->getAddress();
+}
+
+void
+WS_ExprLink::onDeleted(const OP_Notify &note)
+{
+    if (!fromReferenced(note))
         return;
-    if (note.getSubType() == OP_NOTIFY_DELETED)
-    {
-        // Gone: forget it without touching it again.
-        myReferenced = nullptr;
-    }
+    // Gone: forget it without touching it again.
+    myReferenced = nullptr;
     if (myDependent)
+        myDependent->updateLinks();
+}
+
+void
+WS_ExprLink::onDisplayChanged(const OP_Notify &note)
+{
+    if (fromReferenced(note) && myDependent)
         myDependent->updateLinks();
 }
 

@@ -40,7 +40,10 @@ public:
 
 private:
     static const MSG_Handlers<WS_ExprLink> theHandlers;
-    void onNotify(const OP_Notify &note);
+    // True for a notice of the referenced node.
+    bool fromReferenced(const OP_Notify &note) const;
+    void onDeleted(const OP_Notify &note);
+    void onDisplayChanged(const OP_Notify &note);
 
     WS_Node *myDependent;
     OP_Node *myReferenced;

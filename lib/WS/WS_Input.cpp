@@ -24,8 +24,8 @@
 
 typedef MSG_Handlers<WS_Input> H;
 const MSG_Handlers<WS_Input> WS_Input::theHandlers = {
-    H::onThenBase<&WS_Input::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::EXPORT,
-                                            COPUI_Action::UNEXPORT),
+    H::onThenBase<&WS_Input::onExport>(COPUI_Action::getTable(), COPUI_Action::EXPORT),
+    H::onThenBase<&WS_Input::onUnexport>(COPUI_Action::getTable(), COPUI_Action::UNEXPORT),
 };
 
 WS_Input::WS_Input(WS_Node *tile, int index)
@@ -56,7 +56,20 @@ WS_Input::handleMessage(MSG_Message *msg)
 }
 
 void
-WS_Input::onCopuiAction(const COPUI_Action &action)
+WS_Input::onExport(const COPUI_Action &)
+{
+    exportInput(true);
+}
+
+void
+WS_Input::onUnexport(const COPUI_Action &)
+{
+    exportInput(false);
+}
+
+// Exports the input from the group its node lies in, or withdraws that.
+void
+WS_Input::exportInput(bool on)
 {
     OP_Node *node = getNode();
     OP_Node *parent = node ? node->getParentNode() : nullptr;
@@ -64,7 +77,7 @@ WS_Input::onCopuiAction(const COPUI_Action &action)
         return;
     COPUI_Request(getAddress())
         .post(new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT, node->getAddress(),
-                                  myIndex, action.getType() == COPUI_Action::EXPORT),
+                                  myIndex, on),
               parent->getAddress());
 }
 

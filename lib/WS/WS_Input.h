@@ -58,7 +58,9 @@ public:
 
 private:
     static const MSG_Handlers<WS_Input> theHandlers;
-    void onCopuiAction(const COPUI_Action &action);
+    void onExport(const COPUI_Action &action);
+    void onUnexport(const COPUI_Action &action);
+    void exportInput(bool on);
 
     WS_Node *myTile;
     int myIndex;

@@ -70,10 +70,10 @@ nodeRect(const OP_Node &node, const Sizes &s)
 } // namespace
 
 const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
-    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateNotify>(SI_Notify::getTable(),
-                                                                    SI_Notify::STATE_CHANGED),
-    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateNotify>(SI_Notify::getTable(),
-                                                                    SI_Notify::STATE_DELETED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateChanged>(SI_Notify::getTable(),
+                                                                     SI_Notify::STATE_CHANGED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateDeleted>(SI_Notify::getTable(),
+                                                                     SI_Notify::STATE_DELETED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onBlocEnd>(OP_Notify::getTable(),
                                                                 OP_NOTIFY_BLOC_END),
     MSG_Handlers<WS_Network>::on<&WS_Network::onDeleted>(OP_Notify::getTable(),
@@ -90,8 +90,12 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
     MSG_Handlers<WS_Network>::on<&WS_Network::onPushIn>(COPUI_Action::getTable(),
                                                        COPUI_Action::NETWORK_PUSH_IN),
-    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onUnderlayNotify>(
-        OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_ADDED, OP_NOTIFY_UNDERLAY_RAISED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onUnderlayListChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_ADDED, OP_NOTIFY_UNDERLAY_REMOVED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onUnderlayChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_CHANGED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onUnderlayListChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_LOWERED, OP_NOTIFY_UNDERLAY_RAISED),
 };
 
 bool
@@ -176,15 +180,17 @@ WS_Network::interestDeleted(UI_Object *deleted)
 }
 
 void
-WS_Network::onStateNotify(const SI_Notify &note)
+WS_Network::onStateDeleted(const SI_Notify &note)
+{
+    if (myState && note.getSender() == myState->getAddress())
+        myState = nullptr;
+}
+
+void
+WS_Network::onStateChanged(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        myState = nullptr;
-        return;
-    }
     // A switch changed: the tiles' heights, wires and links follow it.
     bool changed = false;
     for (WS_Node *tile : myTiles)

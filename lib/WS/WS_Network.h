@@ -199,7 +199,8 @@ private:
     void postUnderlayAction(int code, const MSG_Address &underlay);
 
     static const MSG_Handlers<WS_Network> theHandlers;
-    void onStateNotify(const SI_Notify &note);
+    void onStateChanged(const SI_Notify &note);
+    void onStateDeleted(const SI_Notify &note);
     void onBlocEnd(const OP_NotifyBloc &note);
     void onDeleted(const OP_Notify &note);
     void onChildAdded(const OP_NotifyTarget &note);
@@ -209,7 +210,11 @@ private:
     void onEnvironmentChange(const COPUI_Notify &note);
     // A tile asks to show the group it stands for.
     void onPushIn(const COPUI_Action &action);
-    void onUnderlayNotify(const OP_NotifyTarget &note);
+    bool showsUnderlaysOf(const OP_NotifyTarget &note) const;
+    void onUnderlayChanged(const OP_NotifyTarget &note);
+    void onUnderlayListChanged(const OP_NotifyTarget &note);
+    // Makes the underlay feels again, with their selection.
+    void rebuildUnderlayLayer();
     void clearUnderlays();
     void rebuildUnderlays();
     bool syncUnderlaySelection(const OP_Selection *selection);

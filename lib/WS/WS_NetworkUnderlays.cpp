@@ -66,24 +66,42 @@ WS_Network::syncUnderlaySelection(const OP_Selection *selection)
     return changed;
 }
 
-// A changed underlay reloads; an added, removed or reordered one rebuilds
-// the layer, which keeps the node graph's order.
-void
-WS_Network::onUnderlayNotify(const OP_NotifyTarget &note)
+// The underlay notices of the shown network count, once it has a canvas.
+bool
+WS_Network::showsUnderlaysOf(const OP_NotifyTarget &note) const
 {
     const OP_Node *shown = getNode();
-    if (!shown || !myCanvas || note.getSender() != shown->getAddress())
+    return shown && myCanvas && note.getSender() == shown->getAddress();
+}
+
+// A changed underlay reloads; one that has no feel yet rebuilds the layer.
+void
+WS_Network::onUnderlayChanged(const OP_NotifyTarget &note)
+{
+    if (!showsUnderlaysOf(note))
         return;
-    if (note.getType() == OP_NOTIFY_UNDERLAY_CHANGED)
+    if (WS_Underlay *feel = findUnderlayFeel(note.getTarget()))
     {
-        if (WS_Underlay *feel = findUnderlayFeel(note.getTarget()))
-        {
-            feel->reload();
-            myCanvas->relayoutLayers();
-            redrawCanvas();
-            return;
-        }
+        feel->reload();
+        myCanvas->relayoutLayers();
+        redrawCanvas();
+        return;
     }
+    rebuildUnderlayLayer();
+}
+
+// An added, removed or reordered underlay rebuilds the layer, which keeps
+// the node graph's order.
+void
+WS_Network::onUnderlayListChanged(const OP_NotifyTarget &note)
+{
+    if (showsUnderlaysOf(note))
+        rebuildUnderlayLayer();
+}
+
+void
+WS_Network::rebuildUnderlayLayer()
+{
     rebuildUnderlays();
     PJ_Project *project = getProject();
     syncUnderlaySelection(project ? project->getSelection() : nullptr);

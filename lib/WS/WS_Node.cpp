@@ -43,21 +43,21 @@ WS_Node::WS_Node(WS_Network *network) : SI_Thumbnail(false, 2), myNetwork(networ
 
 typedef MSG_Handlers<WS_Node> H;
 const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
-    H::on<&WS_Node::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
-    H::on<&WS_Node::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
-    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN),
-    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_EXECUTING),
-    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_CACHING),
-    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_END),
+    H::on<&WS_Node::onBlocBegin>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
+    H::on<&WS_Node::onBlocEnd>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
+    H::on<&WS_Node::onExecBegin>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN),
+    H::on<&WS_Node::onExecExecuting>(OP_Notify::getTable(), OP_NOTIFY_EXEC_EXECUTING),
+    H::on<&WS_Node::onExecCaching>(OP_Notify::getTable(), OP_NOTIFY_EXEC_CACHING),
+    H::on<&WS_Node::onExecEnd>(OP_Notify::getTable(), OP_NOTIFY_EXEC_END),
     H::on<&WS_Node::onDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_DISABLED),
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ENABLED),
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_OCCURRED),
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_CLEARED),
-    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
-    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
-    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED),
+    H::on<&WS_Node::onOutOfDate>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
+    H::on<&WS_Node::onDisplayChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
+    H::on<&WS_Node::onGroupReplaced>(OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED),
     H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
     H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
     H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
@@ -66,17 +66,17 @@ const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
     H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_CHANGED),
     H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_REMOVED),
     H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_EXPORTED),
-    H::on<&WS_Node::onWsAction>(WS_Action::getTable(), WS_Action::SELECT_ALL_INPUTS,
-                                WS_Action::SELECT_ALL_OUTPUTS),
+    H::on<&WS_Node::onSelectAllInputs>(WS_Action::getTable(), WS_Action::SELECT_ALL_INPUTS),
+    H::on<&WS_Node::onSelectAllOutputs>(WS_Action::getTable(), WS_Action::SELECT_ALL_OUTPUTS),
     H::on<&WS_Node::onOpAction>(OP_Action::getTable(), OP_ACTION_CLONE_NODE),
     H::on<&WS_Node::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
     H::on<&WS_Node::onSelectMenu>(UI_Action::getTable(), UI_Action::SELECT_MENU),
     H::on<&WS_Node::onToggleValue>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
     H::on<&WS_Node::onUngroup>(UI_Action::getTable(), UI_Action::UNGROUP),
-    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::NETWORK_PUSH_IN),
-    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::EXPORT,
-                                   COPUI_Action::UNEXPORT),
-    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::DECLONE),
+    H::on<&WS_Node::onNetworkPushIn>(COPUI_Action::getTable(), COPUI_Action::NETWORK_PUSH_IN),
+    H::on<&WS_Node::onExport>(COPUI_Action::getTable(), COPUI_Action::EXPORT),
+    H::on<&WS_Node::onUnexport>(COPUI_Action::getTable(), COPUI_Action::UNEXPORT),
+    H::on<&WS_Node::onDeclone>(COPUI_Action::getTable(), COPUI_Action::DECLONE),
 };
 
 WS_Node::~WS_Node()
@@ -126,36 +126,55 @@ WS_Node::setNode(OP_Node *node)
     updateThumbnail();
 }
 
-void
-WS_Node::onExec(const OP_Notify &note)
+bool
+WS_Node::fromNode(const OP_Notify &note) const
 {
-    if (!myNode || note.getSender() != myNode->getAddress())
-        return;
-    switch (note.getSubType())
-    {
-    case OP_NOTIFY_EXEC_BEGIN:
-        execBegin();
-        break;
-    case OP_NOTIFY_EXEC_EXECUTING:
-        execExecuting();
-        break;
-    case OP_NOTIFY_EXEC_CACHING:
-        execCaching();
-        break;
-    default:
-        execEnd();
-        break;
-    }
+    return myNode && note.getSender() == myNode->getAddress();
 }
 
 void
-WS_Node::onBloc(const OP_NotifyBloc &note)
+WS_Node::onExecBegin(const OP_Notify &note)
+{
+    if (fromNode(note))
+        execBegin();
+}
+
+void
+WS_Node::onExecExecuting(const OP_Notify &note)
+{
+    if (fromNode(note))
+        execExecuting();
+}
+
+void
+WS_Node::onExecCaching(const OP_Notify &note)
+{
+    if (fromNode(note))
+        execCaching();
+}
+
+void
+WS_Node::onExecEnd(const OP_Notify &note)
+{
+    if (fromNode(note))
+        execEnd();
+}
+
+// A parameter bloc (type 0) holds back the links until it ends.
+void
+WS_Node::onBlocBegin(const OP_NotifyBloc &note)
+{
+    if (myNode && note.getBlocType() == 0)
+        myParmBloc = true;
+}
+
+void
+WS_Node::onBlocEnd(const OP_NotifyBloc &note)
 {
     if (!myNode || note.getBlocType() != 0)
         return;
-    myParmBloc = note.getSubType() == OP_NOTIFY_BLOC_BEGIN;
-    if (!myParmBloc)
-        updateLinks();
+    myParmBloc = false;
+    updateLinks();
 }
 
 void
@@ -178,17 +197,36 @@ WS_Node::onShown(const OP_Notify &)
         refresh(UI_REFRESH_POSTED);
 }
 
+// Inside a parameter bloc the links wait for its end.
 void
-WS_Node::onChanged(const OP_Notify &note)
+WS_Node::onOutOfDate(const OP_Notify &)
 {
-    if (!myNode || (note.getSubType() == OP_NOTIFY_OUT_OF_DATE && myParmBloc))
+    if (myNode && !myParmBloc)
+        redrawUnlessMoved(updateLinks());
+}
+
+void
+WS_Node::onDisplayChanged(const OP_Notify &)
+{
+    if (!myNode)
         return;
     bool moved = updateLinks();
-    if (note.getSubType() == OP_NOTIFY_DISPLAY_CHANGED)
-    {
-        updateThumbnail();
-        moved = updateFedTiles() || moved;
-    }
+    updateThumbnail();
+    moved = updateFedTiles() || moved;
+    redrawUnlessMoved(moved);
+}
+
+void
+WS_Node::onGroupReplaced(const OP_Notify &)
+{
+    if (myNode)
+        redrawUnlessMoved(updateLinks());
+}
+
+// A tile that moved was redrawn by its move.
+void
+WS_Node::redrawUnlessMoved(bool moved)
+{
     if (!moved && isOpen())
         refresh(UI_REFRESH_POSTED);
 }

@@ -195,11 +195,21 @@ public:
 
 private:
     static const MSG_Handlers<WS_Node> theHandlers;
-    void onExec(const OP_Notify &note);
-    void onBloc(const OP_NotifyBloc &note);
+    // True for a notice of the tile's node.
+    bool fromNode(const OP_Notify &note) const;
+    void onExecBegin(const OP_Notify &note);
+    void onExecExecuting(const OP_Notify &note);
+    void onExecCaching(const OP_Notify &note);
+    void onExecEnd(const OP_Notify &note);
+    void onBlocBegin(const OP_NotifyBloc &note);
+    void onBlocEnd(const OP_NotifyBloc &note);
     void onDeleted(const OP_Notify &note);
     void onShown(const OP_Notify &note);
-    void onChanged(const OP_Notify &note);
+    void onOutOfDate(const OP_Notify &note);
+    void onDisplayChanged(const OP_Notify &note);
+    void onGroupReplaced(const OP_Notify &note);
+    // Redraws the open tile when it did not move.
+    void redrawUnlessMoved(bool moved);
     void drawBody(RE_Render &r, const WS_TileGeometry::Rect &tile);
     // Where the picture goes inside the interior.
     WS_TileGeometry::Rect pictureArea(const WS_TileGeometry::Rect &interior) const;
@@ -207,7 +217,8 @@ private:
     bool drawThumbnailIn(RE_Render &r, const WS_TileGeometry::Rect &area);
     void onInputs(const OP_Notify &note);
     void onOutputs(const OP_Notify &note);
-    void onWsAction(const WS_Action &action);
+    void onSelectAllInputs(const WS_Action &action);
+    void onSelectAllOutputs(const WS_Action &action);
     void onOpAction(const OP_Action &action);
     void onDelete(const UI_Action &action);
     void onUngroup(const UI_Action &action);
@@ -219,7 +230,11 @@ private:
     // "curveview", "imageviewer" from the tile menu) and hands the node to
     // the view as a drop.
     void openViewWindow(const char *request);
-    void onCopuiAction(const COPUI_Action &action);
+    void onNetworkPushIn(const COPUI_Action &action);
+    void onExport(const COPUI_Action &action);
+    void onUnexport(const COPUI_Action &action);
+    void exportOutput(bool on);
+    void onDeclone(const COPUI_Action &action);
     void forgetParts();
     void hoverAt(RE_Event &event);
     // A point in the tile's own coordinates (those of its pointer events)

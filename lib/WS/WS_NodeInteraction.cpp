@@ -459,12 +459,15 @@ WS_Node::setDisplay(bool thumbnail, bool icon)
 }
 
 void
-WS_Node::onWsAction(const WS_Action &action)
+WS_Node::onSelectAllInputs(const WS_Action &)
 {
-    if (action.getSubType() == WS_Action::SELECT_ALL_INPUTS)
-        selectAllInputs();
-    else
-        selectAllOutputs();
+    selectAllInputs();
+}
+
+void
+WS_Node::onSelectAllOutputs(const WS_Action &)
+{
+    selectAllOutputs();
 }
 
 void
@@ -519,32 +522,40 @@ WS_Node::onSelectMenu(const UI_ActionSelectMenu &select)
 }
 
 void
-WS_Node::onCopuiAction(const COPUI_Action &action)
+WS_Node::onNetworkPushIn(const COPUI_Action &)
 {
-    if (!myNode)
-        return;
-    switch (action.getType())
-    {
-    case COPUI_Action::NETWORK_PUSH_IN:
-        if (myNode->isNetwork() && myNetwork)
-            COPUI_Request(getAddress())
-                .post(new COPUI_Action(COPUI_Action::NETWORK_PUSH_IN),
-                      myNetwork->getAddress());
-        break;
-    case COPUI_Action::EXPORT:
-    case COPUI_Action::UNEXPORT:
-        if (myNode->getNumOutputs() > 0 && myNode->getParentNode())
-            COPUI_Request(getAddress())
-                .post(new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
-                                          myNode->getAddress(), 0,
-                                          action.getType() == COPUI_Action::EXPORT),
-                      myNode->getParentNode()->getAddress());
-        break;
-    case COPUI_Action::DECLONE:
-        if (isClone(myNode))
-            postToNode(OP_ACTION_UNSHARE_PARMS);
-        break;
-    default:
-        break;
-    }
+    if (myNode && myNode->isNetwork() && myNetwork)
+        COPUI_Request(getAddress())
+            .post(new COPUI_Action(COPUI_Action::NETWORK_PUSH_IN), myNetwork->getAddress());
+}
+
+void
+WS_Node::onExport(const COPUI_Action &)
+{
+    exportOutput(true);
+}
+
+void
+WS_Node::onUnexport(const COPUI_Action &)
+{
+    exportOutput(false);
+}
+
+// Exports the node's first output from the group it lies in, or withdraws
+// that.
+void
+WS_Node::exportOutput(bool on)
+{
+    if (myNode && myNode->getNumOutputs() > 0 && myNode->getParentNode())
+        COPUI_Request(getAddress())
+            .post(new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
+                                      myNode->getAddress(), 0, on),
+                  myNode->getParentNode()->getAddress());
+}
+
+void
+WS_Node::onDeclone(const COPUI_Action &)
+{
+    if (myNode && isClone(myNode))
+        postToNode(OP_ACTION_UNSHARE_PARMS);
 }

@@ -57,12 +57,12 @@ enum
 } // namespace
 
 const MSG_Handlers<WS_Underlay> WS_Underlay::theHandlers = {
-    MSG_Handlers<WS_Underlay>::on<&WS_Underlay::onUiAction>(UI_Action::getTable(),
-                                                            UI_Action::DELETE),
-    MSG_Handlers<WS_Underlay>::on<&WS_Underlay::onUiAction>(UI_Action::getTable(),
-                                                            UI_Action::LOWER),
-    MSG_Handlers<WS_Underlay>::on<&WS_Underlay::onUiAction>(UI_Action::getTable(),
-                                                            UI_Action::RAISE),
+    MSG_Handlers<WS_Underlay>::on<&WS_Underlay::onDelete>(UI_Action::getTable(),
+                                                          UI_Action::DELETE),
+    MSG_Handlers<WS_Underlay>::on<&WS_Underlay::onLower>(UI_Action::getTable(),
+                                                         UI_Action::LOWER),
+    MSG_Handlers<WS_Underlay>::on<&WS_Underlay::onRaise>(UI_Action::getTable(),
+                                                         UI_Action::RAISE),
 };
 
 WS_Underlay::WS_Underlay(const MSG_Address &address, WS_Network *network)
@@ -217,23 +217,40 @@ WS_Underlay::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return UI_TextEdit::handleMessage(msg); });
 }
 
-MSG_Message *
-WS_Underlay::onUiAction(const UI_Action &action)
+// While the note is edited, delete and the rest belong to the text: they
+// go on to the text editor.
+bool
+WS_Underlay::takesActions() const
 {
-    // While the note is edited, delete and the rest belong to the text.
-    if (isEditing() || !myNetwork)
-        return UI_TextEdit::handleMessage(const_cast<UI_Action *>(&action));
-    switch (action.getType())
-    {
-    case UI_Action::DELETE:
-        WS_FeelHelp::showCursor(*this, myCursor, -1);
-        myNetwork->removeUnderlay(myAddress);
-        break;
-    case UI_Action::LOWER: myNetwork->lowerUnderlay(myAddress); break;
-    case UI_Action::RAISE: myNetwork->raiseUnderlay(myAddress); break;
-    default: break;
-    }
-    return nullptr;
+    return !isEditing() && myNetwork;
+}
+
+bool
+WS_Underlay::onDelete(const UI_Action &)
+{
+    if (!takesActions())
+        return false;
+    WS_FeelHelp::showCursor(*this, myCursor, -1);
+    myNetwork->removeUnderlay(myAddress);
+    return true;
+}
+
+bool
+WS_Underlay::onLower(const UI_Action &)
+{
+    if (!takesActions())
+        return false;
+    myNetwork->lowerUnderlay(myAddress);
+    return true;
+}
+
+bool
+WS_Underlay::onRaise(const UI_Action &)
+{
+    if (!takesActions())
+        return false;
+    myNetwork->raiseUnderlay(myAddress);
+    return true;
 }
 
 void

@@ -100,7 +100,10 @@ public:
     static int cursorFor(int edgeCode);
 
 private:
-    MSG_Message *onUiAction(const UI_Action &action);
+    bool takesActions() const;
+    bool onDelete(const UI_Action &action);
+    bool onLower(const UI_Action &action);
+    bool onRaise(const UI_Action &action);
     static const MSG_Handlers<WS_Underlay> theHandlers;
 
     WS_UnderlayLook *underlayLook() const;

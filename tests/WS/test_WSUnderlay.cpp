@@ -163,6 +163,44 @@ TEST_F(WSUnderlay, OnlyChangesAreSent)
     EXPECT_TRUE(network->getUnderlays().empty());
 }
 
+// "Raise" and "Lower" sent to an underlay's feel move it up or down among
+// the underlays; while its text is edited they are the text's and move
+// nothing.
+TEST_F(WSUnderlay, RaiseAndLowerRequests)
+{
+    network->createUnderlay(0, 0, 2, 2, 1);
+    network->createUnderlay(3, 0, 2, 2, 2);
+    dispatch();
+    ASSERT_EQ(network->getUnderlays().size(), 2u);
+    const MSG_Address first = top->getUnderlay(0)->getAddress();
+    struct Step
+    {
+        int code;
+        bool editing;
+        size_t firstAt;
+    } steps[] = {
+        {UI_Action::RAISE, true, 0},
+        {UI_Action::RAISE, false, 1},
+        {UI_Action::LOWER, true, 1},
+        {UI_Action::LOWER, false, 0},
+    };
+    for (const Step &s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << s.code << (s.editing ? " editing" : ""));
+        WS_Underlay *feel = network->findUnderlayFeel(first);
+        ASSERT_NE(feel, nullptr);
+        if (s.editing)
+            feel->setFocus(true);
+        UI_Action action(s.code);
+        delete feel->handleMessage(&action);
+        if (s.editing)
+            feel->setFocus(false);
+        dispatch();
+        ASSERT_EQ(network->getUnderlays().size(), 2u);
+        EXPECT_EQ(network->getUnderlays()[s.firstAt]->getUnderlayAddress(), first);
+    }
+}
+
 // The band of a new underlay shares the underlay look; without a palette
 // a colour index keeps the fallback colour.
 TEST_F(WSUnderlay, NewUnderlayBand)
