@@ -23,13 +23,22 @@ typedef MSG_Handlers<CIV_CopOverlay> Handlers;
 }
 
 const MSG_Handlers<CIV_CopOverlay> CIV_CopOverlay::theHandlers = {
-    Handlers::on<&CIV_CopOverlay::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN,
-                                          OP_NOTIFY_BLOC_END),
-    Handlers::on<&CIV_CopOverlay::onNodeNotify>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN,
-                                                OP_NOTIFY_UNKNOWN),
-    Handlers::on<&CIV_CopOverlay::onClipboard>(UI_Action::getTable(), UI_Action::CUT,
-                                               UI_Action::PASTE),
-    Handlers::on<&CIV_CopOverlay::onClipboard>(UI_Action::getTable(), UI_Action::DELETE),
+    Handlers::on<&CIV_CopOverlay::onBlocBegin>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
+    Handlers::on<&CIV_CopOverlay::onBlocEnd>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
+    Handlers::on<&CIV_CopOverlay::onNodeDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    Handlers::on<&CIV_CopOverlay::onGroupReplaced>(OP_Notify::getTable(),
+                                                   OP_NOTIFY_GROUP_REPLACED),
+    // The node's other notices end here.
+    Handlers::on<&CIV_CopOverlay::onOtherNodeNotice>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN,
+                                                     OP_NOTIFY_DELETED - 1),
+    Handlers::on<&CIV_CopOverlay::onOtherNodeNotice>(
+        OP_Notify::getTable(), OP_NOTIFY_DELETED + 1, OP_NOTIFY_GROUP_REPLACED - 1),
+    Handlers::on<&CIV_CopOverlay::onOtherNodeNotice>(
+        OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED + 1, OP_NOTIFY_UNKNOWN),
+    Handlers::on<&CIV_CopOverlay::onCut>(UI_Action::getTable(), UI_Action::CUT),
+    Handlers::on<&CIV_CopOverlay::onCopy>(UI_Action::getTable(), UI_Action::COPY),
+    Handlers::on<&CIV_CopOverlay::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
+    Handlers::on<&CIV_CopOverlay::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
     Handlers::on<&CIV_CopOverlay::onNudge>(UI_Action::getTable(), UI_Action::NUDGE),
 };
 
@@ -137,55 +146,91 @@ CIV_CopOverlay::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return IV_Overlay::handleMessage(msg); });
 }
 
+// Only the notices of the overlay's node are taken; the others go on.
 bool
-CIV_CopOverlay::onBloc(const OP_NotifyBloc &note)
+CIV_CopOverlay::fromNode(const OP_Notify &note) const
 {
-    if (myNode.isNull() || note.getSender() != myNode)
+    return !myNode.isNull() && note.getSender() == myNode;
+}
+
+// A parameter bloc (type 0) of the node is followed.
+bool
+CIV_CopOverlay::onBlocBegin(const OP_NotifyBloc &note)
+{
+    if (!fromNode(note))
         return false;
     if (note.getBlocType() == 0)
-        myInBloc = note.getSubType() == OP_NOTIFY_BLOC_BEGIN;
+        myInBloc = true;
     return true;
 }
 
 bool
-CIV_CopOverlay::onNodeNotify(const OP_Notify &note)
+CIV_CopOverlay::onBlocEnd(const OP_NotifyBloc &note)
 {
-    if (myNode.isNull() || note.getSender() != myNode)
+    if (!fromNode(note))
         return false;
-    switch (note.getSubType())
-    {
-    case OP_NOTIFY_DELETED:
-        unbind();
-        break;
-    case OP_NOTIFY_GROUP_REPLACED:
-        nodeChanged();
-        break;
-    default:
-        break;
-    }
+    if (note.getBlocType() == 0)
+        myInBloc = false;
     return true;
 }
 
 bool
-CIV_CopOverlay::onClipboard(const UI_Action &action)
+CIV_CopOverlay::onNodeDeleted(const OP_Notify &note)
+{
+    if (!fromNode(note))
+        return false;
+    unbind();
+    return true;
+}
+
+bool
+CIV_CopOverlay::onGroupReplaced(const OP_Notify &note)
+{
+    if (!fromNode(note))
+        return false;
+    nodeChanged();
+    return true;
+}
+
+bool
+CIV_CopOverlay::onOtherNodeNotice(const OP_Notify &note)
+{
+    return fromNode(note);
+}
+
+// The clipboard requests act on the node's parameters; without a node or a
+// clipboard, or when the clipboard did nothing, they go on.
+
+bool
+CIV_CopOverlay::onCut(const UI_Action &)
 {
     OP_Node *node = getNode();
     COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
-    if (!node || !clipboard)
-        return false;
-    switch (action.getType())
-    {
-    case UI_Action::CUT:
-        return clipboard->cutParms(node);
-    case UI_Action::COPY:
-        return clipboard->copyParms(node);
-    case UI_Action::PASTE:
-        return clipboard->pasteParms(node);
-    case UI_Action::DELETE:
-        return clipboard->deleteParms(node);
-    default:
-        return false;
-    }
+    return node && clipboard && clipboard->cutParms(node);
+}
+
+bool
+CIV_CopOverlay::onCopy(const UI_Action &)
+{
+    OP_Node *node = getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    return node && clipboard && clipboard->copyParms(node);
+}
+
+bool
+CIV_CopOverlay::onPaste(const UI_Action &)
+{
+    OP_Node *node = getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    return node && clipboard && clipboard->pasteParms(node);
+}
+
+bool
+CIV_CopOverlay::onDelete(const UI_Action &)
+{
+    OP_Node *node = getNode();
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    return node && clipboard && clipboard->deleteParms(node);
 }
 
 void

@@ -58,9 +58,16 @@ private:
     void unbind();
 
     static const MSG_Handlers<CIV_CopOverlay> theHandlers;
-    bool onNodeNotify(const OP_Notify &note);
-    bool onBloc(const OP_NotifyBloc &note);
-    bool onClipboard(const UI_Action &action);
+    bool fromNode(const OP_Notify &note) const;
+    bool onBlocBegin(const OP_NotifyBloc &note);
+    bool onBlocEnd(const OP_NotifyBloc &note);
+    bool onNodeDeleted(const OP_Notify &note);
+    bool onGroupReplaced(const OP_Notify &note);
+    bool onOtherNodeNotice(const OP_Notify &note);
+    bool onCut(const UI_Action &action);
+    bool onCopy(const UI_Action &action);
+    bool onPaste(const UI_Action &action);
+    bool onDelete(const UI_Action &action);
     void onNudge(const UI_ActionDirection &action);
 
     MSG_Address myNode;

@@ -143,9 +143,10 @@ const MSG_Handlers<CIV_Dock> CIV_Dock::theHandlers = {
         IV_Notify::getTable(), IV_Notify::PLAY_MODE),
     Handlers::onThenBase<&CIV_Dock::onStateNotify>(SI_Notify::getTable(),
                                                    SI_Notify::STATE_CHANGED),
-    Handlers::on<&CIV_Dock::onEnvironment>(COPUI_Notify::getTable(),
-                                           COPUI_Notify::ENVIRONMENT_CHANGE,
-                                           COPUI_Notify::ENVIRONMENT_CLOSE),
+    Handlers::on<&CIV_Dock::onEnvironmentChange>(COPUI_Notify::getTable(),
+                                                 COPUI_Notify::ENVIRONMENT_CHANGE),
+    Handlers::on<&CIV_Dock::onEnvironmentClose>(COPUI_Notify::getTable(),
+                                                COPUI_Notify::ENVIRONMENT_CLOSE),
     // The project's other notices stop here rather than going up to the
     // window.
     Handlers::on<&CIV_Dock::onOtherProjectNotice>(
@@ -161,12 +162,21 @@ const MSG_Handlers<CIV_Dock> CIV_Dock::theHandlers = {
         PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
     Handlers::on<&CIV_Dock::onOtherProjectNotice>(
         PJ_Notify::getTable(), PJ_Notify::SAMPLE_RANGE_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
-    Handlers::on<&CIV_Dock::onProjectAction>(PJ_Action::getTable(),
-                                             PJ_Action::SET_CURRENT_SAMPLE,
-                                             PJ_Action::SET_CURRENT_SAMPLE_END),
-    Handlers::on<&CIV_Dock::onKeyAction>(COPUI_Action::getTable(),
-                                         COPUI_Action::PREV_ANIMATION_KEY,
-                                         COPUI_Action::NEXT_ANIMATION_KEY),
+    // A time set from elsewhere stops the viewer's play and goes on.
+    Handlers::onThenBase<&CIV_Dock::onSetCurrentSample>(PJ_Action::getTable(),
+                                                        PJ_Action::SET_CURRENT_SAMPLE),
+    Handlers::on<&CIV_Dock::onSetCurrentSampleReverse>(PJ_Action::getTable(),
+                                                       PJ_Action::SET_CURRENT_SAMPLE_REVERSE),
+    Handlers::on<&CIV_Dock::onSetCurrentSampleForward>(PJ_Action::getTable(),
+                                                       PJ_Action::SET_CURRENT_SAMPLE_FORWARD),
+    Handlers::on<&CIV_Dock::onSetCurrentSampleBegin>(PJ_Action::getTable(),
+                                                     PJ_Action::SET_CURRENT_SAMPLE_BEGIN),
+    Handlers::on<&CIV_Dock::onSetCurrentSampleEnd>(PJ_Action::getTable(),
+                                                   PJ_Action::SET_CURRENT_SAMPLE_END),
+    Handlers::on<&CIV_Dock::onPrevAnimationKey>(COPUI_Action::getTable(),
+                                                COPUI_Action::PREV_ANIMATION_KEY),
+    Handlers::on<&CIV_Dock::onNextAnimationKey>(COPUI_Action::getTable(),
+                                                COPUI_Action::NEXT_ANIMATION_KEY),
     Handlers::on<&CIV_Dock::onCreateNode>(OP_Action::getTable(), OP_ACTION_CREATE_NODE),
 };
 
@@ -435,55 +445,68 @@ CIV_Dock::onStateNotify(const SI_Notify &)
         canvas->refresh(UI_REFRESH_NOW);
 }
 
+// The viewer's state takes the project's time steps; without a state they
+// go on.
+
 void
-CIV_Dock::onEnvironment(const COPUI_Notify &note)
+CIV_Dock::onSetCurrentSample(const PJ_Action &)
 {
-    if (note.getType() == COPUI_Notify::ENVIRONMENT_CLOSE)
-    {
-        if (myEnvironment)
-            myEnvironment->removeListener(getAddress());
-        myEnvironment = nullptr;
-        return;
-    }
-    followSelection();
+    if (CIV_State *state = getCivState())
+        state->setPlayMode(IV_State::PLAY_STOPPED);
 }
 
 bool
-CIV_Dock::onProjectAction(const PJ_Action &action)
+CIV_Dock::onSetCurrentSampleReverse(const PJ_Action &)
+{
+    CIV_State *state = getCivState();
+    if (state)
+        state->setPlayMode(IV_State::PLAY_BACKWARD_ONE);
+    return state != nullptr;
+}
+
+bool
+CIV_Dock::onSetCurrentSampleForward(const PJ_Action &)
+{
+    CIV_State *state = getCivState();
+    if (state)
+        state->setPlayMode(IV_State::PLAY_FORWARD_ONE);
+    return state != nullptr;
+}
+
+bool
+CIV_Dock::onSetCurrentSampleBegin(const PJ_Action &)
+{
+    return stopAtPlayRangeEnd(false);
+}
+
+bool
+CIV_Dock::onSetCurrentSampleEnd(const PJ_Action &)
+{
+    return stopAtPlayRangeEnd(true);
+}
+
+bool
+CIV_Dock::stopAtPlayRangeEnd(bool last)
 {
     CIV_State *state = getCivState();
     if (!state)
         return false;
-    switch (action.getType())
-    {
-    case PJ_Action::SET_CURRENT_SAMPLE:
-        state->setPlayMode(IV_State::PLAY_STOPPED);
-        return false;
-    case PJ_Action::SET_CURRENT_SAMPLE_REVERSE:
-        state->setPlayMode(IV_State::PLAY_BACKWARD_ONE);
-        return true;
-    case PJ_Action::SET_CURRENT_SAMPLE_FORWARD:
-        state->setPlayMode(IV_State::PLAY_FORWARD_ONE);
-        return true;
-    case PJ_Action::SET_CURRENT_SAMPLE_BEGIN:
-    case PJ_Action::SET_CURRENT_SAMPLE_END:
-    {
-        state->setPlayMode(IV_State::PLAY_STOPPED);
-        const UT_FrameRange &range = state->getPlayRange();
-        state->setCurrentTime(action.getType() == PJ_Action::SET_CURRENT_SAMPLE_BEGIN
-                                  ? range.getStart()
-                                  : range.getEnd());
-        return true;
-    }
-    default:
-        return false;
-    }
+    state->setPlayMode(IV_State::PLAY_STOPPED);
+    const UT_FrameRange &range = state->getPlayRange();
+    state->setCurrentTime(last ? range.getEnd() : range.getStart());
+    return true;
 }
 
 void
-CIV_Dock::onKeyAction(const COPUI_Action &action)
+CIV_Dock::onPrevAnimationKey(const COPUI_Action &)
 {
-    keyStep(action.getType() == COPUI_Action::NEXT_ANIMATION_KEY);
+    keyStep(false);
+}
+
+void
+CIV_Dock::onNextAnimationKey(const COPUI_Action &)
+{
+    keyStep(true);
 }
 
 void

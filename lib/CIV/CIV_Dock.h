@@ -101,14 +101,23 @@ private:
     // The project's time follows the viewer's while it does not play.
     void followViewerTime(CIV_State &state);
     void onStateNotify(const SI_Notify &note);
-    void onEnvironment(const COPUI_Notify &note);
+    void onEnvironmentChange(const COPUI_Notify &note);
+    void onEnvironmentClose(const COPUI_Notify &note);
     void onSelectionChanged(const PJ_Notify &note);
     void onCurrentSampleChanged(const PJ_Notify &note);
     void onUserTimeChanged(const PJ_Notify &note);
     void onDefaultFullsizeChanged(const PJ_Notify &note);
     void onOtherProjectNotice(const PJ_Notify &note);
-    bool onProjectAction(const PJ_Action &action);
-    void onKeyAction(const COPUI_Action &action);
+    void onSetCurrentSample(const PJ_Action &action);
+    bool onSetCurrentSampleReverse(const PJ_Action &action);
+    bool onSetCurrentSampleForward(const PJ_Action &action);
+    bool onSetCurrentSampleBegin(const PJ_Action &action);
+    bool onSetCurrentSampleEnd(const PJ_Action &action);
+    // Stops the play at the first or last frame of the play range; false
+    // without a viewer state.
+    bool stopAtPlayRangeEnd(bool last);
+    void onPrevAnimationKey(const COPUI_Action &action);
+    void onNextAnimationKey(const COPUI_Action &action);
     void onCreateNode(const OP_ActionCreateNode &action);
 
     COPUI_Environment *myEnvironment;

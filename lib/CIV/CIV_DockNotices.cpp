@@ -1,10 +1,11 @@
-// CIV_Dock: the viewer, compositing viewer and project notices it follows, one member each.
+// CIV_Dock: the viewer, project and environment notices it follows, one member each.
 
 #include "CIV_Dock.h"
 
 #include "CIV_Notify.h"
 #include "CIV_State.h"
 #include "COPUI_Environment.h"
+#include "COPUI_Notify.h"
 #include "IV_Notify.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
@@ -120,4 +121,18 @@ CIV_Dock::onDefaultFullsizeChanged(const PJ_Notify &)
 void
 CIV_Dock::onOtherProjectNotice(const PJ_Notify &)
 {
+}
+
+void
+CIV_Dock::onEnvironmentChange(const COPUI_Notify &)
+{
+    followSelection();
+}
+
+void
+CIV_Dock::onEnvironmentClose(const COPUI_Notify &)
+{
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
 }

@@ -46,9 +46,12 @@ const char *const CIV_GrainOverlay::theStatusKey = "grain_status";
 const MSG_Handlers<CIV_GrainOverlay> CIV_GrainOverlay::theHandlers = {
     Handlers::onThenBase<&CIV_GrainOverlay::onValues>(IV_Notify::getTable(),
                                                       IV_Notify::EXTRA_VALUE),
-    Handlers::onThenBase<&CIV_GrainOverlay::onExec>(EXEC_Notify::getTable(),
-                                                    EXEC_Notify::ALLDONE,
-                                                    EXEC_Notify::USERABORT),
+    Handlers::onThenBase<&CIV_GrainOverlay::onAllDone>(EXEC_Notify::getTable(),
+                                                       EXEC_Notify::ALLDONE),
+    Handlers::onThenBase<&CIV_GrainOverlay::onError>(EXEC_Notify::getTable(),
+                                                     EXEC_Notify::ERROR),
+    Handlers::onThenBase<&CIV_GrainOverlay::onUserAbort>(EXEC_Notify::getTable(),
+                                                         EXEC_Notify::USERABORT),
 };
 
 bool
@@ -371,20 +374,48 @@ CIV_GrainOverlay::analyze()
     return true;
 }
 
-void
-CIV_GrainOverlay::onExec(const EXEC_Notify &note)
+// Only the end of the pending analysis's request counts.
+bool
+CIV_GrainOverlay::endsAnalysis(const EXEC_Notify &note) const
 {
-    if (!isPending() || int(note.getRequestNumber()) != myRequest)
+    return isPending() && int(note.getRequestNumber()) == myRequest;
+}
+
+void
+CIV_GrainOverlay::onAllDone(const EXEC_Notify &note)
+{
+    if (!endsAnalysis(note))
         return;
-    if (note.getType() == EXEC_Notify::ALLDONE)
-        finish();
-    else
-    {
-        // A failed or stopped analysis leaves "  Analyze  " usable again.
-        dropPending();
-        setStatus(note.getType() == EXEC_Notify::ERROR ? "The analysis failed"
-                                                       : "The analysis was stopped");
-    }
+    finish();
+    showValues();
+}
+
+void
+CIV_GrainOverlay::onError(const EXEC_Notify &note)
+{
+    if (endsAnalysis(note))
+        abandon("The analysis failed");
+}
+
+void
+CIV_GrainOverlay::onUserAbort(const EXEC_Notify &note)
+{
+    if (endsAnalysis(note))
+        abandon("The analysis was stopped");
+}
+
+// A failed or stopped analysis leaves "  Analyze  " usable again.
+void
+CIV_GrainOverlay::abandon(const char *status)
+{
+    dropPending();
+    setStatus(status);
+    showValues();
+}
+
+void
+CIV_GrainOverlay::showValues()
+{
     if (IV_State *state = getState())
         state->notify(IV_Notify::EXTRA_VALUE, 0);
 }

@@ -63,7 +63,14 @@ public:
 private:
     static const MSG_Handlers<CIV_GrainOverlay> theHandlers;
     void onValues(const IV_Notify &note);
-    void onExec(const EXEC_Notify &note);
+    bool endsAnalysis(const EXEC_Notify &note) const;
+    void onAllDone(const EXEC_Notify &note);
+    void onError(const EXEC_Notify &note);
+    void onUserAbort(const EXEC_Notify &note);
+    // Drops the analysis and shows the status.
+    void abandon(const char *status);
+    // Tells the viewer's strips that the values changed.
+    void showValues();
     void finish();
     void write(const CIV_GrainFit::Parameters &parms);
     void dropPending();

@@ -38,9 +38,12 @@ const int CIV_TrackOverlay::theDefaults[7] = {2, 0, 0, 1, 1, 1, 1};
 const MSG_Handlers<CIV_TrackOverlay> CIV_TrackOverlay::theHandlers = {
     Handlers::onThenBase<&CIV_TrackOverlay::onValues>(IV_Notify::getTable(),
                                                       IV_Notify::EXTRA_VALUE),
-    Handlers::onThenBase<&CIV_TrackOverlay::onExec>(EXEC_Notify::getTable(),
-                                                    EXEC_Notify::ALLDONE,
-                                                    EXEC_Notify::USERABORT),
+    Handlers::onThenBase<&CIV_TrackOverlay::onAllDone>(EXEC_Notify::getTable(),
+                                                       EXEC_Notify::ALLDONE),
+    Handlers::onThenBase<&CIV_TrackOverlay::onError>(EXEC_Notify::getTable(),
+                                                     EXEC_Notify::ERROR),
+    Handlers::onThenBase<&CIV_TrackOverlay::onUserAbort>(EXEC_Notify::getTable(),
+                                                         EXEC_Notify::USERABORT),
     Handlers::onThenBase<&CIV_TrackOverlay::onParmChanged>(OP_Notify::getTable(),
                                                            OP_NOTIFY_CHANGED),
     Handlers::onThenBase<&CIV_TrackOverlay::onListChanged>(
@@ -283,15 +286,35 @@ CIV_TrackOverlay::trackStep()
         finishStep(true, true);
 }
 
-void
-CIV_TrackOverlay::onExec(const EXEC_Notify &note)
+// True for the end of the running step's request, which is then over.
+bool
+CIV_TrackOverlay::endsStep(const EXEC_Notify &note)
 {
     if (!myBusy || int(note.getRequestNumber()) != myRequest)
-        return;
+        return false;
     myRequest = -1;
-    if (note.getType() == EXEC_Notify::ALLDONE)
+    return true;
+}
+
+void
+CIV_TrackOverlay::onAllDone(const EXEC_Notify &note)
+{
+    if (endsStep(note))
         finishStep(myMode == theStopped, false);
-    else
+}
+
+// A failed or stopped step stops the tracking.
+void
+CIV_TrackOverlay::onError(const EXEC_Notify &note)
+{
+    if (endsStep(note))
+        finishStep(true, true);
+}
+
+void
+CIV_TrackOverlay::onUserAbort(const EXEC_Notify &note)
+{
+    if (endsStep(note))
         finishStep(true, true);
 }
 

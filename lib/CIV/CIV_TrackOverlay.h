@@ -55,7 +55,10 @@ public:
 private:
     static const MSG_Handlers<CIV_TrackOverlay> theHandlers;
     void onValues(const IV_Notify &note);
-    void onExec(const EXEC_Notify &note);
+    bool endsStep(const EXEC_Notify &note);
+    void onAllDone(const EXEC_Notify &note);
+    void onError(const EXEC_Notify &note);
+    void onUserAbort(const EXEC_Notify &note);
     bool fromShownNode(const OP_Notify &note) const;
     void onParmChanged(const OP_Notify &note);
     void onListChanged(const OP_Notify &note);

@@ -25,8 +25,10 @@
 #include "OP_Creator.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
+#include "PJ_Action.h"
 #include "PJ_Project.h"
 #include "PRM_Parm.h"
+#include "UT_FrameRange.h"
 #include "UT_Value.h"
 #include "RE_Event.h"
 #include "UI_Value.h"
@@ -178,6 +180,41 @@ TEST_F(CIVDock, TimeIsCoupledOnlyWhileStopped)
     project->setCurrentSample(UT_Frame(3.0f));
     dispatch();
     EXPECT_FLOAT_EQ(state->getCurrentTime(), 3.0f);
+}
+
+// The project's time steps that reach the viewer: a step back or forward
+// plays one frame, the start stops at the play range's first frame and the
+// end moves to its end, and a time set from elsewhere stops the play.
+TEST_F(CIVDock, ProjectTimeStepsDriveThePlay)
+{
+    build();
+    state->setPlayRange(UT_FrameRange(UT_Frame(2.0f), UT_Frame(20.0f)));
+    struct Case
+    {
+        int code;
+        int mode;
+        float time;   // the viewer's time afterwards, 7 where it was; -1 for 20 or later
+    } cases[] = {
+        {PJ_Action::SET_CURRENT_SAMPLE_REVERSE, IV_State::PLAY_BACKWARD_ONE, 7.0f},
+        {PJ_Action::SET_CURRENT_SAMPLE_FORWARD, IV_State::PLAY_FORWARD_ONE, 7.0f},
+        {PJ_Action::SET_CURRENT_SAMPLE_BEGIN, IV_State::PLAY_STOPPED, 2.0f},
+        {PJ_Action::SET_CURRENT_SAMPLE_END, IV_State::PLAY_STOPPED, -1.0f},
+        {PJ_Action::SET_CURRENT_SAMPLE, IV_State::PLAY_STOPPED, 7.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        state->setPlayMode(IV_State::PLAY_STOPPED);
+        state->setCurrentTime(UT_Frame(7.0f));
+        state->setPlayMode(IV_State::PLAY_FORWARD);
+        PJ_Action action(MSG_Address(), c.code, "");
+        delete dock->handleMessage(&action);
+        EXPECT_EQ(state->getPlayMode(), c.mode);
+        if (c.time < 0.0f)
+            EXPECT_GE(float(state->getCurrentTime()), 20.0f);
+        else
+            EXPECT_FLOAT_EQ(float(state->getCurrentTime()), c.time);
+    }
 }
 
 TEST_F(CIVDock, NodeMenuOfAnEmptyViewer)

@@ -14,6 +14,8 @@
 #include "IV_OverlayCreator.h"
 #include "MSG_MessageFactory.h"
 #include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyBloc.h"
 #include "PRM_Parm.h"
 #include "UT_Value.h"
 
@@ -228,6 +230,45 @@ TEST_F(CIVOverlay, DeletedNodeLeavesTheOverlayIdle)
     overlay.nudge(1.0f, 0.0f);
     EXPECT_TRUE(recorder.getEntries().empty()) << "nothing is edited";
     EXPECT_FALSE(overlay.attachSource(nullptr));
+}
+
+// Only the notices of the overlay's node count: its parameter blocs (type
+// 0) open and close the overlay's bloc, another node's blocs and other
+// types do not; its group replace tells the overlay that its node changed.
+TEST_F(CIVOverlay, FollowsTheBlocsAndReplaceOfItsNode)
+{
+    state->setBufferNode(plate, 0);
+    TestOverlay overlay(state.get(), &plateCreator);
+    ASSERT_TRUE(overlay.attachSource(nullptr));
+    const MSG_Address own = plate->getAddress();
+    const MSG_Address other = top->getAddress();
+    struct Step
+    {
+        const MSG_Address *sender;
+        int code;
+        int blocType;
+        bool inBloc;
+    } steps[] = {
+        {&other, OP_NOTIFY_BLOC_BEGIN, 0, false}, {&own, OP_NOTIFY_BLOC_BEGIN, 1, false},
+        {&own, OP_NOTIFY_BLOC_BEGIN, 0, true},    {&other, OP_NOTIFY_BLOC_END, 0, true},
+        {&own, OP_NOTIFY_BLOC_END, 1, true},      {&own, OP_NOTIFY_BLOC_END, 0, false},
+    };
+    for (const Step &s : steps)
+    {
+        OP_NotifyBloc note(*s.sender, s.code, *s.sender, s.blocType, "edit");
+        delete overlay.handleMessage(&note);
+        EXPECT_EQ(overlay.isInBloc(), s.inBloc)
+            << (s.sender == &own ? "own " : "other ") << s.code << " type " << s.blocType;
+    }
+
+    const int before = overlay.myNodeChanges;
+    OP_Notify elsewhere(other, OP_NOTIFY_GROUP_REPLACED);
+    delete overlay.handleMessage(&elsewhere);
+    EXPECT_EQ(overlay.myNodeChanges, before);
+    OP_Notify replaced(own, OP_NOTIFY_GROUP_REPLACED);
+    delete overlay.handleMessage(&replaced);
+    EXPECT_EQ(overlay.myNodeChanges, before + 1);
+    EXPECT_EQ(overlay.getNode(), plate);
 }
 
 TEST_F(CIVOverlay, AutoKeyChangeRedrawsHandles)
