@@ -97,7 +97,20 @@ private:
     // Asks the window manager to close this window.
     void closeThisWindow();
 
-    bool onUiAction(const UI_Action &action);
+    // The File menu's requests.
+    void onFileNew(const UI_Action &action);
+    void onFileOpen(const UI_Action &action);
+    void onFileImport(const UI_Action &action);
+    void onFileClose(const UI_Action &action);
+    void onFileSave(const UI_Action &action);
+    void onFileSaveAs(const UI_Action &action);
+    void onFileRevert(const UI_Action &action);
+    void onFileQuit(const UI_Action &action);
+    void onOtherEditAction(const UI_Action &action);
+    bool fromOverwriteConfirm(const UI_Action &action) const;
+    bool onConfirmYes(const UI_Action &action);
+    bool onConfirmNo(const UI_Action &action);
+    void onConfirmCancel(const UI_Action &action);
     void onUndo(const OP_Action &action);
     void onRedo(const OP_Action &action);
     // The render manager's reply, if any.

@@ -29,42 +29,96 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
-bool
-CAP_Dock::onUiAction(const UI_Action &action)
+void
+CAP_Dock::onFileNew(const UI_Action &)
 {
-    switch (action.getType())
-    {
-    case UI_Action::NEW: startFileAction(SI_FileAction::START_NEW); return true;
-    case UI_Action::OPEN: startFileAction(SI_FileAction::START_OPEN); return true;
-    case UI_Action::IMPORT: startFileAction(SI_FileAction::START_IMPORT); return true;
-    case UI_Action::CLOSE: requestClose(); return true;
-    case UI_Action::SAVE: startFileAction(SI_FileAction::START_SAVE); return true;
-    case UI_Action::SAVE_AS: startFileAction(SI_FileAction::SAVE_SELECT); return true;
-    case UI_Action::REVERT:
-    {
-        PJ_Project *project = getProject();
-        if (project && project->getFilePath().length() > 0)
-            startFileAction(SI_FileAction::START_REVERT);
-        return true;
-    }
-    case UI_Action::QUIT: requestQuit(); return true;
-    case UI_Action::CUT:
-    case UI_Action::COPY:
-    case UI_Action::PASTE:
-    case UI_Action::DELETE:
-    case UI_Action::SELECT_ALL: return true;
-    case UI_Action::CONFIRM_YES:
-    case UI_Action::CONFIRM_NO:
-        if (!myOverwriteConfirm || action.getSender() != myOverwriteConfirm->getAddress())
-            return false;
-        answerOverwrite(action.getType() == UI_Action::CONFIRM_YES);
-        return true;
-    case UI_Action::CONFIRM_CANCEL:
-        if (EXEC_Executioner *executioner = EXEC_Executioner::get())
-            executioner->abortAll();
-        return true;
-    default: return false;
-    }
+    startFileAction(SI_FileAction::START_NEW);
+}
+
+void
+CAP_Dock::onFileOpen(const UI_Action &)
+{
+    startFileAction(SI_FileAction::START_OPEN);
+}
+
+void
+CAP_Dock::onFileImport(const UI_Action &)
+{
+    startFileAction(SI_FileAction::START_IMPORT);
+}
+
+void
+CAP_Dock::onFileClose(const UI_Action &)
+{
+    requestClose();
+}
+
+void
+CAP_Dock::onFileSave(const UI_Action &)
+{
+    startFileAction(SI_FileAction::START_SAVE);
+}
+
+void
+CAP_Dock::onFileSaveAs(const UI_Action &)
+{
+    startFileAction(SI_FileAction::SAVE_SELECT);
+}
+
+// Only a project read from a file or saved to one can go back to it.
+void
+CAP_Dock::onFileRevert(const UI_Action &)
+{
+    PJ_Project *project = getProject();
+    if (project && project->getFilePath().length() > 0)
+        startFileAction(SI_FileAction::START_REVERT);
+}
+
+void
+CAP_Dock::onFileQuit(const UI_Action &)
+{
+    requestQuit();
+}
+
+void
+CAP_Dock::onOtherEditAction(const UI_Action &)
+{
+}
+
+// Yes and No answer the question about a file changed on disk; those of
+// other questions go on.
+
+bool
+CAP_Dock::fromOverwriteConfirm(const UI_Action &action) const
+{
+    return myOverwriteConfirm && action.getSender() == myOverwriteConfirm->getAddress();
+}
+
+bool
+CAP_Dock::onConfirmYes(const UI_Action &action)
+{
+    if (!fromOverwriteConfirm(action))
+        return false;
+    answerOverwrite(true);
+    return true;
+}
+
+bool
+CAP_Dock::onConfirmNo(const UI_Action &action)
+{
+    if (!fromOverwriteConfirm(action))
+        return false;
+    answerOverwrite(false);
+    return true;
+}
+
+// A cancel that reaches the main window stops every job of the
+// executioner.
+void
+CAP_Dock::onConfirmCancel(const UI_Action &)
+{
+    if (EXEC_Executioner *executioner = EXEC_Executioner::get())
+        executioner->abortAll();
 }
 
 void

@@ -28,18 +28,31 @@ elementOf(const UI_Vector &range, int i)
     UI_Value *element = range.getElement(i);
     return element ? element->getFloat() : 0.0f;
 }
+
+typedef MSG_Handlers<CAP_DockStripTimeScooter> Handlers;
 } // namespace
 
 const MSG_Handlers<CAP_DockStripTimeScooter> CAP_DockStripTimeScooter::theHandlers = {
-    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onProject>(
-        PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED, PJ_Notify::SAMPLE_RANGE_CHANGED),
-    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onEnvironment>(
-        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE,
-        COPUI_Notify::ENVIRONMENT_CLOSE),
-    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onDeleted>(
-        OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    MSG_Handlers<CAP_DockStripTimeScooter>::on<&CAP_DockStripTimeScooter::onOutOfDate>(
-        OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
+    Handlers::on<&CAP_DockStripTimeScooter::onSelectionChanged>(PJ_Notify::getTable(),
+                                                                PJ_Notify::SELECTION_CHANGED),
+    Handlers::on<&CAP_DockStripTimeScooter::onUserTimeChanged>(PJ_Notify::getTable(),
+                                                               PJ_Notify::USERTIME_CHANGED),
+    // The size settings' notices end here: the scooter shows neither.
+    Handlers::on<&CAP_DockStripTimeScooter::onOtherProjectNotice>(
+        PJ_Notify::getTable(), PJ_Notify::DEFAULT_FULLSIZE_CHANGED,
+        PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
+    Handlers::on<&CAP_DockStripTimeScooter::onCurrentSampleChanged>(
+        PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
+    Handlers::on<&CAP_DockStripTimeScooter::onSampleRangeChanged>(
+        PJ_Notify::getTable(), PJ_Notify::SAMPLE_RANGE_CHANGED),
+    Handlers::on<&CAP_DockStripTimeScooter::onEnvironmentChange>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
+    Handlers::on<&CAP_DockStripTimeScooter::onEnvironmentClose>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CLOSE),
+    Handlers::on<&CAP_DockStripTimeScooter::onDeleted>(OP_Notify::getTable(),
+                                                       OP_NOTIFY_DELETED),
+    Handlers::on<&CAP_DockStripTimeScooter::onOutOfDate>(OP_Notify::getTable(),
+                                                         OP_NOTIFY_OUT_OF_DATE),
 };
 
 bool
@@ -204,34 +217,49 @@ CAP_DockStripTimeScooter::syncRange()
 }
 
 void
-CAP_DockStripTimeScooter::onProject(const PJ_Notify &notify)
+CAP_DockStripTimeScooter::onSelectionChanged(const PJ_Notify &)
 {
-    switch (notify.getSubType())
-    {
-    case PJ_Notify::SELECTION_CHANGED: syncKeyMarks(); break;
-    case PJ_Notify::USERTIME_CHANGED:
-        syncTime();
-        syncFrame();
-        syncRange();
-        break;
-    case PJ_Notify::CURRENT_SAMPLE_CHANGED: syncFrame(); break;
-    case PJ_Notify::SAMPLE_RANGE_CHANGED: syncRange(); break;
-    default: break;
-    }
+    syncKeyMarks();
 }
 
 void
-CAP_DockStripTimeScooter::onEnvironment(const COPUI_Notify &notify)
+CAP_DockStripTimeScooter::onUserTimeChanged(const PJ_Notify &)
 {
-    if (notify.getSubType() == COPUI_Notify::ENVIRONMENT_CHANGE)
-        syncAll();
-    else
-    {
-        if (myEnvironment)
-            myEnvironment->removeListener(getAddress());
-        myEnvironment = nullptr;
-        unwatchNetwork();
-    }
+    syncTime();
+    syncFrame();
+    syncRange();
+}
+
+void
+CAP_DockStripTimeScooter::onOtherProjectNotice(const PJ_Notify &)
+{
+}
+
+void
+CAP_DockStripTimeScooter::onCurrentSampleChanged(const PJ_Notify &)
+{
+    syncFrame();
+}
+
+void
+CAP_DockStripTimeScooter::onSampleRangeChanged(const PJ_Notify &)
+{
+    syncRange();
+}
+
+void
+CAP_DockStripTimeScooter::onEnvironmentChange(const COPUI_Notify &)
+{
+    syncAll();
+}
+
+void
+CAP_DockStripTimeScooter::onEnvironmentClose(const COPUI_Notify &)
+{
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
+    unwatchNetwork();
 }
 
 void

@@ -55,8 +55,13 @@ private:
     void frameChanged(UI_Event *event);
     void rangeChanged(UI_Event *event);
     void playerChanged(UI_Event *event);
-    void onProject(const PJ_Notify &notify);
-    void onEnvironment(const COPUI_Notify &notify);
+    void onSelectionChanged(const PJ_Notify &notify);
+    void onUserTimeChanged(const PJ_Notify &notify);
+    void onOtherProjectNotice(const PJ_Notify &notify);
+    void onCurrentSampleChanged(const PJ_Notify &notify);
+    void onSampleRangeChanged(const PJ_Notify &notify);
+    void onEnvironmentChange(const COPUI_Notify &notify);
+    void onEnvironmentClose(const COPUI_Notify &notify);
     void onDeleted(const OP_NotifyTarget &notify);
     void onOutOfDate(const OP_NotifySampleRange &notify);
 
