@@ -15,6 +15,8 @@ const MSG_Handlers<CIV_AutoUpdateSelect> CIV_AutoUpdateSelect::theHandlers = {
         CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED),
     MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onOtherCivNotice>(
         CIV_Notify::getTable(), CIV_Notify::AUTO_KEY_CHANGED, CIV_Notify::NODE_OVERLAYS_CHANGED),
+    MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onCurrentBuffer>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
 };
 
 CIV_AutoUpdateSelect::CIV_AutoUpdateSelect(int buffer, IV_State *state, UI_Value *widthGroup)
@@ -53,10 +55,9 @@ CIV_AutoUpdateSelect::onOtherCivNotice(const CIV_Notify &)
 }
 
 void
-CIV_AutoUpdateSelect::stateChanged(int type, int)
+CIV_AutoUpdateSelect::onCurrentBuffer(const IV_Notify &)
 {
-    if (type == IV_Notify::CURRENT_BUFFER)
-        update();
+    update();
 }
 
 void

@@ -5,6 +5,7 @@
 
 class CIV_Notify;
 class CIV_State;
+class IV_Notify;
 
 // The update-mode menu of one buffer: manual, automatic or continuous.
 class CIV_AutoUpdateSelect : public IV_StateSelect
@@ -19,12 +20,12 @@ public:
     int getBuffer() const { return myBuffer; }
 
 protected:
-    void stateChanged(int type, int value) override;
     void itemChosen(int item) override;
 
 private:
     void onAutoUpdateModeChanged(const CIV_Notify &note);
     void onOtherCivNotice(const CIV_Notify &note);
+    void onCurrentBuffer(const IV_Notify &note);
     static const MSG_Handlers<CIV_AutoUpdateSelect> theHandlers;
     int myBuffer;
 };

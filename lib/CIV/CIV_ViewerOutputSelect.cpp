@@ -23,6 +23,21 @@ shownNode(IV_State *state, int buffer)
 
 } // namespace
 
+using CIV_ViewerOutputSelectHandlers = MSG_Handlers<CIV_ViewerOutputSelect>;
+
+// The buffer's source, converter, generator and viewed channel; its images
+// and error leave the menu as it is.
+const CIV_ViewerOutputSelectHandlers CIV_ViewerOutputSelect::theHandlers = {
+    CIV_ViewerOutputSelectHandlers::on<&CIV_ViewerOutputSelect::onBufferSource>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CONVERTER_CHANGED),
+    CIV_ViewerOutputSelectHandlers::on<&CIV_ViewerOutputSelect::onNewSource>(
+        IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
+    CIV_ViewerOutputSelectHandlers::on<&CIV_ViewerOutputSelect::onBufferSource>(
+        IV_Notify::getTable(), IV_Notify::NEW_CONVERTER, IV_Notify::IMAGE_GENERATOR),
+    CIV_ViewerOutputSelectHandlers::on<&CIV_ViewerOutputSelect::onBufferSource>(
+        IV_Notify::getTable(), IV_Notify::VIEW_CHANNEL),
+};
+
 CIV_ViewerOutputSelect::CIV_ViewerOutputSelect(int buffer, IV_State *state,
                                                UI_Value *widthGroup)
     : IV_StateSelect(state, new CIV_ViewerOutputMenu(state), "Source", "Source Select",
@@ -33,6 +48,12 @@ CIV_ViewerOutputSelect::CIV_ViewerOutputSelect(int buffer, IV_State *state,
 }
 
 CIV_ViewerOutputSelect::~CIV_ViewerOutputSelect() = default;
+
+MSG_Message *
+CIV_ViewerOutputSelect::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_StateSelect::handleMessage(msg); });
+}
 
 CIV_State *
 CIV_ViewerOutputSelect::getCivState() const
@@ -61,23 +82,16 @@ CIV_ViewerOutputSelect::update()
 }
 
 void
-CIV_ViewerOutputSelect::stateChanged(int type, int)
+CIV_ViewerOutputSelect::onBufferSource(const IV_Notify &)
 {
-    switch (type)
-    {
-    case IV_Notify::NEW_SOURCE:
-        redraw();
-        update();
-        break;
-    case IV_Notify::SOURCE_IMAGE:
-    case IV_Notify::CONVERTED_IMAGE:
-    case IV_Notify::ERROR_CHANGED:
-        break;
-    default:
-        if (type <= IV_Notify::VIEW_CHANNEL)
-            update();
-        break;
-    }
+    update();
+}
+
+void
+CIV_ViewerOutputSelect::onNewSource(const IV_Notify &)
+{
+    redraw();
+    update();
 }
 
 void

@@ -146,8 +146,12 @@ using COPUI_EnvironmentHandlers = MSG_Handlers<COPUI_Environment>;
 const COPUI_EnvironmentHandlers COPUI_Environment::theHandlers = {
     COPUI_EnvironmentHandlers::on<&COPUI_Environment::onSetProject>(COPUI_Action::getTable(),
                                                                    COPUI_Action::SET_PROJECT),
+    // The project's notices go on to the environment's listeners: those of
+    // its render manager and those of its selection, time and settings.
     COPUI_EnvironmentHandlers::on<&COPUI_Environment::onProjectNotify>(
-        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::PREVIEW_SIZE_CHANGED),
+        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
+    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onProjectNotify>(
+        PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
     COPUI_EnvironmentHandlers::on<&COPUI_Environment::onTimer>(MSG_TimerNotify::getTable(), 0),
 };
 

@@ -13,8 +13,10 @@
 #include "SI_Notify.h"
 
 const MSG_Handlers<COPUI_IOBrowser> COPUI_IOBrowser::theHandlers = {
-    MSG_Handlers<COPUI_IOBrowser>::on<&COPUI_IOBrowser::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED, SI_Notify::STATE_DELETED),
+    MSG_Handlers<COPUI_IOBrowser>::on<&COPUI_IOBrowser::onStateChanged>(SI_Notify::getTable(),
+                                                                        SI_Notify::STATE_CHANGED),
+    MSG_Handlers<COPUI_IOBrowser>::on<&COPUI_IOBrowser::onStateDeleted>(SI_Notify::getTable(),
+                                                                        SI_Notify::STATE_DELETED),
     MSG_Handlers<COPUI_IOBrowser>::on<&COPUI_IOBrowser::onIONotify>(
         COPUI_Notify::getTable(), COPUI_Notify::IO_BROWSER_CHANGE),
     // Every other node-UI notification counts as handled.
@@ -40,10 +42,16 @@ COPUI_IOBrowser::handleMessage(MSG_Message *msg)
 }
 
 void
-COPUI_IOBrowser::onStateNotify(const SI_Notify &note)
+COPUI_IOBrowser::onStateChanged(const SI_Notify &note)
 {
-    if (copui_BrowserTree::stateNotice(*this, myState, note))
+    if (copui_BrowserTree::fromState(myState, note))
         rebuild();
+}
+
+void
+COPUI_IOBrowser::onStateDeleted(const SI_Notify &note)
+{
+    copui_BrowserTree::stateDeleted(*this, myState, note);
 }
 
 void

@@ -31,7 +31,8 @@ public:
     COPUI_IOState *getState() const { return myState; }
 
 private:
-    void onStateNotify(const SI_Notify &note);
+    void onStateChanged(const SI_Notify &note);
+    void onStateDeleted(const SI_Notify &note);
     void onIONotify(const COPUI_NotifyIOBrowser &note);
     void onOtherNotify(const COPUI_Notify &note);
     static const MSG_Handlers<COPUI_IOBrowser> theHandlers;

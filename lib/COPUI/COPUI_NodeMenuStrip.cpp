@@ -39,38 +39,23 @@ textOf(const UI_Feel *feel)
     return text ? text->getText() : nullptr;
 }
 
-// The events after which the held modifiers are read again.
-bool
-readsModifiers(int type)
-{
-    switch (type)
-    {
-    case RE_Event::ENTER:
-    case RE_Event::LEFT_PRESS:
-    case RE_Event::MIDDLE_PRESS:
-    case RE_Event::RIGHT_PRESS:
-    case RE_Event::LEFT_RELEASE:
-    case RE_Event::MIDDLE_RELEASE:
-    case RE_Event::RIGHT_RELEASE:
-    case RE_Event::WHEEL_DOWN:
-    case RE_Event::WHEEL_UP:
-    case RE_Event::KEY_PRESS:
-    case RE_Event::KEY_RELEASE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
-const MSG_Handlers<COPUI_NodeMenuStrip> COPUI_NodeMenuStrip::theHandlers = {
-    {
-        // The node menu group rebuilt its lists.
-        MSG_Handlers<COPUI_NodeMenuStrip>::on<&COPUI_NodeMenuStrip::onGroupChange>(
-            PREF_Notify::getTable(), PREF_Notify::GROUP_CHANGE),
-    },
-    &COPUI_NodeMenuStrip::onOtherMessage};
+using COPUI_NodeMenuStripHandlers = MSG_Handlers<COPUI_NodeMenuStrip>;
+
+const COPUI_NodeMenuStripHandlers COPUI_NodeMenuStrip::theHandlers = {
+    // The node menu group rebuilt its lists.
+    COPUI_NodeMenuStripHandlers::on<&COPUI_NodeMenuStrip::onGroupChange>(
+        PREF_Notify::getTable(), PREF_Notify::GROUP_CHANGE),
+    // The events after which the held modifiers are read again, before the
+    // menu strip takes them.
+    COPUI_NodeMenuStripHandlers::onThenBase<&COPUI_NodeMenuStrip::onModifierEvent>(
+        RE_Event::getTable(), RE_Event::ENTER),
+    COPUI_NodeMenuStripHandlers::onThenBase<&COPUI_NodeMenuStrip::onModifierEvent>(
+        RE_Event::getTable(), RE_Event::LEFT_PRESS, RE_Event::RIGHT_RELEASE),
+    COPUI_NodeMenuStripHandlers::onThenBase<&COPUI_NodeMenuStrip::onModifierEvent>(
+        RE_Event::getTable(), RE_Event::WHEEL_DOWN, RE_Event::KEY_RELEASE),
+};
 
 COPUI_NodeMenuStrip::COPUI_NodeMenuStrip(bool ctrlAllowed, bool shiftAllowed, int screen)
     : UI_MenuStrip(new UI_LayoutVertical(2, 0, 0, 0, false), screen),
@@ -104,13 +89,10 @@ COPUI_NodeMenuStrip::onGroupChange(const PREF_Notify &)
     dropContents();
 }
 
-MSG_Message *
-COPUI_NodeMenuStrip::onOtherMessage(MSG_Message *msg)
+void
+COPUI_NodeMenuStrip::onModifierEvent(const RE_Event &event)
 {
-    if (const RE_Event *event = dynamic_cast<const RE_Event *>(msg))
-        if (readsModifiers(event->getType()))
-            updateModifierMode(event);
-    return nullptr;
+    updateModifierMode(&event);
 }
 
 bool

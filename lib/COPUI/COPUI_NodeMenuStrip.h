@@ -76,7 +76,7 @@ protected:
 
 private:
     void onGroupChange(const PREF_Notify &note);
-    MSG_Message *onOtherMessage(MSG_Message *msg);
+    void onModifierEvent(const RE_Event &event);
     static const MSG_Handlers<COPUI_NodeMenuStrip> theHandlers;
 
     void build();

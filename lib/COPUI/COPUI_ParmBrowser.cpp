@@ -60,8 +60,10 @@ findToggle(UI_Feel *section, const PRM_Base *parm)
 } // namespace
 
 const MSG_Handlers<COPUI_ParmBrowser> COPUI_ParmBrowser::theHandlers = {
-    MSG_Handlers<COPUI_ParmBrowser>::on<&COPUI_ParmBrowser::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED, SI_Notify::STATE_DELETED),
+    MSG_Handlers<COPUI_ParmBrowser>::on<&COPUI_ParmBrowser::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    MSG_Handlers<COPUI_ParmBrowser>::on<&COPUI_ParmBrowser::onStateDeleted>(
+        SI_Notify::getTable(), SI_Notify::STATE_DELETED),
     MSG_Handlers<COPUI_ParmBrowser>::on<&COPUI_ParmBrowser::onParmNotify>(
         COPUI_Notify::getTable(), COPUI_Notify::PARM_BROWSER_CHANGE),
     // Every other node-UI notification counts as handled.
@@ -87,10 +89,16 @@ COPUI_ParmBrowser::handleMessage(MSG_Message *msg)
 }
 
 void
-COPUI_ParmBrowser::onStateNotify(const SI_Notify &note)
+COPUI_ParmBrowser::onStateChanged(const SI_Notify &note)
 {
-    if (copui_BrowserTree::stateNotice(*this, myState, note))
+    if (copui_BrowserTree::fromState(myState, note))
         rebuild();
+}
+
+void
+COPUI_ParmBrowser::onStateDeleted(const SI_Notify &note)
+{
+    copui_BrowserTree::stateDeleted(*this, myState, note);
 }
 
 void

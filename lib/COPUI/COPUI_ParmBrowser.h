@@ -34,7 +34,8 @@ public:
     COPUI_ParmState *getState() const { return myState; }
 
 private:
-    void onStateNotify(const SI_Notify &note);
+    void onStateChanged(const SI_Notify &note);
+    void onStateDeleted(const SI_Notify &note);
     void onParmNotify(const COPUI_NotifyParmBrowser &note);
     void onOtherNotify(const COPUI_Notify &note);
     static const MSG_Handlers<COPUI_ParmBrowser> theHandlers;

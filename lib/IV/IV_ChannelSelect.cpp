@@ -5,6 +5,15 @@
 #include "IV_Notify.h"
 #include "IV_State.h"
 
+using IV_ChannelSelectHandlers = MSG_Handlers<IV_ChannelSelect>;
+
+const IV_ChannelSelectHandlers IV_ChannelSelect::theHandlers = {
+    IV_ChannelSelectHandlers::on<&IV_ChannelSelect::onBufferSource>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::IMAGE_GENERATOR),
+    IV_ChannelSelectHandlers::on<&IV_ChannelSelect::onViewChannel>(IV_Notify::getTable(),
+                                                                   IV_Notify::VIEW_CHANNEL),
+};
+
 IV_ChannelSelect::IV_ChannelSelect(IV_State *state, int buffer, UI_Value *widthGroup)
     : IV_StateSelect(state, new IV_ChannelMenu(), "Chan", "Channel View", widthGroup),
       myBuffer(buffer)
@@ -13,6 +22,12 @@ IV_ChannelSelect::IV_ChannelSelect(IV_State *state, int buffer, UI_Value *widthG
 }
 
 IV_ChannelSelect::~IV_ChannelSelect() = default;
+
+MSG_Message *
+IV_ChannelSelect::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_StateSelect::handleMessage(msg); });
+}
 
 IV_ChannelMenu &
 IV_ChannelSelect::menu() const
@@ -38,22 +53,15 @@ IV_ChannelSelect::update()
 }
 
 void
-IV_ChannelSelect::stateChanged(int type, int)
+IV_ChannelSelect::onBufferSource(const IV_Notify &)
 {
-    switch (type)
-    {
-    case IV_Notify::SOURCE_CHANGED:
-    case IV_Notify::CONVERTER_CHANGED:
-    case IV_Notify::NEW_SOURCE:
-    case IV_Notify::NEW_CONVERTER:
-    case IV_Notify::CURRENT_BUFFER:
-    case IV_Notify::IMAGE_GENERATOR:
-    case IV_Notify::VIEW_CHANNEL:
-        update();
-        break;
-    default:
-        break;
-    }
+    update();
+}
+
+void
+IV_ChannelSelect::onViewChannel(const IV_Notify &)
+{
+    update();
 }
 
 void

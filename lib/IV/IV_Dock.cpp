@@ -31,6 +31,7 @@
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
 #include "UI_WindowAction.h"
+#include "UI_WindowActionOpen.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"

@@ -20,7 +20,7 @@ class IV_ToolCreator;
 class IV_DockAreaTools;
 class SI_MenuStrip;
 class UI_Value;
-class UI_WindowAction;
+class UI_WindowActionOpen;
 
 // The docking window of an image viewer: its work area is the viewer
 // canvas, its state the viewer state. It owns one image generator per
@@ -128,7 +128,7 @@ private:
     void onGoCenter(const UI_Action &action);
     // An open request of the window type "overlay" shows the overlay its
     // layout data names; true when that type exists.
-    bool onOverlayRequest(const UI_WindowAction &action);
+    bool onOverlayRequest(const UI_WindowActionOpen &open);
     // The window requests of an overlay type's options: open each child
     // the dock lacks, or close each it has.
     void openOptionChildren(const IV_OverlayCreator *creator);

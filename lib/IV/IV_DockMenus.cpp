@@ -62,13 +62,12 @@ IV_Dock::buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool, DOCK_Child *
 }
 
 bool
-IV_Dock::onOverlayRequest(const UI_WindowAction &action)
+IV_Dock::onOverlayRequest(const UI_WindowActionOpen &open)
 {
-    const auto *open = dynamic_cast<const UI_WindowActionOpen *>(&action);
-    if (!open || std::strcmp(open->getWindowType(), "overlay") != 0)
+    if (std::strcmp(open.getWindowType(), "overlay") != 0)
         return false;
     // The overlay's name is the first word of the request's data.
-    std::istringstream words(open->getLayoutData());
+    std::istringstream words(open.getLayoutData());
     std::string name;
     words >> name;
     IV_OverlayCreator *creator = IV_OverlayCreator::find(name.c_str());

@@ -169,8 +169,12 @@ private:
     // The window's zoom follows the state's display zoom.
     void followZoom(RE_ImageWindow &window);
     // Close and cancel leave full screen and are taken; quit leaves it and
-    // goes on.
-    bool onAction(const UI_Action &action);
+    // goes on. Not full screen, none is taken.
+    bool onClose(const UI_Action &action);
+    void onQuit(const UI_Action &action);
+    bool onConfirmCancel(const UI_Action &action);
+    // Leaves full screen; false when the canvas was not full screen.
+    bool leaveFullscreen();
     // The viewer settings changed: the lens is made afresh.
     void onSettings(const PREF_Notify &msg);
     // A nudge goes to the input overlay when there is one.
@@ -209,15 +213,18 @@ private:
     void dropLens();
     // The lens's lower-left corner in canvas pixels and its size.
     void lensPlace(int &x, int &y, int &size);
-    // While full screen, the events of the full-screen window: a redraw
-    // draws it at once, pointer and key events go through the canvas's
-    // routing (motion also moves the mouse position); events of other
-    // windows are dropped.
-    MSG_Message *handleFullscreenEvent(RE_Event &event);
-    // The rows of input events: full screen, the event is the full-screen
-    // window's (or dropped); otherwise the canvas's own.
-    MSG_Message *onFullscreenEvent(RE_Event *event);
+    // The rows of input events: not full screen, the canvas's own routing
+    // takes them. While full screen, the events of the full-screen window:
+    // a redraw draws it at once, pointer and key events go through the
+    // canvas's routing (motion also moves the mouse position); events of
+    // other windows, and the other kinds, are dropped.
+    MSG_Message *onFullscreenRedraw(RE_Event *event);
+    MSG_Message *onFullscreenInput(RE_Event *event);
+    MSG_Message *onFullscreenMotion(RE_Event *event);
     MSG_Message *onFullscreenDropped(RE_Event *event);
+    // The full-screen window's event through the canvas's own routing, as
+    // if it came from the canvas's window.
+    MSG_Message *routeFullscreenEvent(const RE_Event &event);
     // Draws the whole full-screen window now.
     void redrawFullscreen();
     bool onTimer(const MSG_TimerNotify &msg);

@@ -52,12 +52,30 @@ IV_DockScrollArea::redrawFullscreen()
 }
 
 bool
-IV_DockScrollArea::onAction(const UI_Action &action)
+IV_DockScrollArea::leaveFullscreen()
 {
     if (!myFullscreen || !myState)
         return false;
     myState->setFullscreen(false);
-    return action.getType() != UI_Action::QUIT;
+    return true;
+}
+
+bool
+IV_DockScrollArea::onClose(const UI_Action &)
+{
+    return leaveFullscreen();
+}
+
+void
+IV_DockScrollArea::onQuit(const UI_Action &)
+{
+    leaveFullscreen();
+}
+
+bool
+IV_DockScrollArea::onConfirmCancel(const UI_Action &)
+{
+    return leaveFullscreen();
 }
 
 void
@@ -114,11 +132,34 @@ IV_DockScrollArea::switchFullscreen()
 }
 
 MSG_Message *
-IV_DockScrollArea::onFullscreenEvent(RE_Event *event)
+IV_DockScrollArea::onFullscreenRedraw(RE_Event *event)
 {
     if (!myFullscreen)
         return UI_ScrollInfinite::handleMessage(event);
-    return handleFullscreenEvent(*event);
+    if (event->getWindow() == myFullscreen)
+        redrawFullscreen();
+    return nullptr;
+}
+
+MSG_Message *
+IV_DockScrollArea::onFullscreenInput(RE_Event *event)
+{
+    if (!myFullscreen)
+        return UI_ScrollInfinite::handleMessage(event);
+    if (event->getWindow() != myFullscreen)
+        return nullptr;
+    return routeFullscreenEvent(*event);
+}
+
+MSG_Message *
+IV_DockScrollArea::onFullscreenMotion(RE_Event *event)
+{
+    if (!myFullscreen)
+        return UI_ScrollInfinite::handleMessage(event);
+    if (event->getWindow() != myFullscreen)
+        return nullptr;
+    trackPointer(*event);
+    return routeFullscreenEvent(*event);
 }
 
 MSG_Message *
@@ -130,32 +171,8 @@ IV_DockScrollArea::onFullscreenDropped(RE_Event *event)
 }
 
 MSG_Message *
-IV_DockScrollArea::handleFullscreenEvent(RE_Event &event)
+IV_DockScrollArea::routeFullscreenEvent(const RE_Event &event)
 {
-    if (event.getWindow() != myFullscreen)
-        return nullptr;
-    switch (event.getType())
-    {
-    case RE_Event::REDRAW:
-        redrawFullscreen();
-        return nullptr;
-    case RE_Event::MOTION:
-        trackPointer(event);
-        break;
-    case RE_Event::ENTER:
-    case RE_Event::LEAVE:
-    case RE_Event::LEFT_PRESS:
-    case RE_Event::MIDDLE_PRESS:
-    case RE_Event::RIGHT_PRESS:
-    case RE_Event::LEFT_RELEASE:
-    case RE_Event::MIDDLE_RELEASE:
-    case RE_Event::RIGHT_RELEASE:
-    case RE_Event::KEY_PRESS:
-    case RE_Event::KEY_RELEASE:
-        break;
-    default:
-        return nullptr;
-    }
     // The canvas's own routing, as if the event came from its own window:
     // both windows have their origin at the canvas's top left.
     RE_Event copy(event);

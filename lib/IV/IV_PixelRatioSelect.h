@@ -12,14 +12,18 @@ public:
     explicit IV_PixelRatioSelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_PixelRatioSelect() override;
 
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
     // Shows the state's value.
     virtual void update();
 
 protected:
-    void stateChanged(int type, int value) override;
     void itemChosen(int item) override;
 
 private:
+    void onPixelRatioMode(const IV_Notify &notice);
+    static const MSG_Handlers<IV_PixelRatioSelect> theHandlers;
+
     IV_PixelRatioMenu &menu() const;
 };
 

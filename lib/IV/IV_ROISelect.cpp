@@ -3,6 +3,13 @@
 #include "IV_ROIMenu.h"
 #include "IV_State.h"
 
+using IV_ROISelectHandlers = MSG_Handlers<IV_ROISelect>;
+
+const IV_ROISelectHandlers IV_ROISelect::theHandlers = {
+    IV_ROISelectHandlers::on<&IV_ROISelect::onRegionOfInterest>(
+        IV_Notify::getTable(), IV_Notify::REGION_OF_INTEREST),
+};
+
 IV_ROISelect::IV_ROISelect(IV_State *state, UI_Value *widthGroup)
     : IV_StateSelect(state, new IV_ROIMenu(), "ROI", "ROI Select", widthGroup)
 {
@@ -10,6 +17,12 @@ IV_ROISelect::IV_ROISelect(IV_State *state, UI_Value *widthGroup)
 }
 
 IV_ROISelect::~IV_ROISelect() = default;
+
+MSG_Message *
+IV_ROISelect::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_StateSelect::handleMessage(msg); });
+}
 
 IV_ROIMenu &
 IV_ROISelect::menu() const
@@ -27,10 +40,9 @@ IV_ROISelect::update()
 }
 
 void
-IV_ROISelect::stateChanged(int type, int)
+IV_ROISelect::onRegionOfInterest(const IV_Notify &)
 {
-    if (type == IV_Notify::REGION_OF_INTEREST)
-        update();
+    update();
 }
 
 void

@@ -12,14 +12,18 @@ public:
     explicit IV_ROISelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_ROISelect() override;
 
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
     // Shows the state's value.
     virtual void update();
 
 protected:
-    void stateChanged(int type, int value) override;
     void itemChosen(int item) override;
 
 private:
+    void onRegionOfInterest(const IV_Notify &notice);
+    static const MSG_Handlers<IV_ROISelect> theHandlers;
+
     IV_ROIMenu &menu() const;
 };
 

@@ -4,6 +4,20 @@
 #include "IV_SizeMenu.h"
 #include "IV_State.h"
 
+using IV_SizeSelectHandlers = MSG_Handlers<IV_SizeSelect>;
+
+const IV_SizeSelectHandlers IV_SizeSelect::theHandlers = {
+    // The image the current buffer shows, whose size "Fit" follows.
+    IV_SizeSelectHandlers::on<&IV_SizeSelect::onShownImage>(IV_Notify::getTable(),
+                                                            IV_Notify::SOURCE_CHANGED),
+    IV_SizeSelectHandlers::on<&IV_SizeSelect::onShownImage>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER, IV_Notify::SOURCE_IMAGE),
+    IV_SizeSelectHandlers::on<&IV_SizeSelect::onViewerSize>(IV_Notify::getTable(),
+                                                            IV_Notify::VIEWER_SIZE),
+    IV_SizeSelectHandlers::on<&IV_SizeSelect::onScaleFactor>(IV_Notify::getTable(),
+                                                             IV_Notify::SCALE_FACTOR),
+};
+
 IV_SizeSelect::IV_SizeSelect(IV_State *state, UI_Value *widthGroup)
     : IV_StateSelect(state, new IV_SizeMenu(), "Size", "Size Select", widthGroup)
 {
@@ -19,6 +33,12 @@ IV_SizeSelect::IV_SizeSelect(IV_State *state, UI_Value *widthGroup)
 }
 
 IV_SizeSelect::~IV_SizeSelect() = default;
+
+MSG_Message *
+IV_SizeSelect::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_StateSelect::handleMessage(msg); });
+}
 
 IV_SizeMenu &
 IV_SizeSelect::menu() const
@@ -63,37 +83,30 @@ IV_SizeSelect::applyChosenScale()
 }
 
 void
-IV_SizeSelect::stateChanged(int type, int)
+IV_SizeSelect::onShownImage(const IV_Notify &)
 {
-    IV_State *state = getState();
-    switch (type)
-    {
-    case IV_Notify::SOURCE_CHANGED:
-    case IV_Notify::CURRENT_BUFFER:
-    case IV_Notify::IMAGE_GENERATOR:
-    case IV_Notify::SOURCE_IMAGE:
-        if (takeImageSize())
-            redraw();
-        applyChosenScale();
-        break;
-    case IV_Notify::VIEWER_SIZE:
-    {
-        int width = 0, height = 0;
-        state->getViewerSize(width, height);
-        if (menu().setViewerSize(width, height))
-        {
-            applyChosenScale();
-            redraw();
-        }
-        break;
-    }
-    case IV_Notify::SCALE_FACTOR:
-        update();
+    if (takeImageSize())
         redraw();
-        break;
-    default:
-        break;
+    applyChosenScale();
+}
+
+void
+IV_SizeSelect::onViewerSize(const IV_Notify &)
+{
+    int width = 0, height = 0;
+    getState()->getViewerSize(width, height);
+    if (menu().setViewerSize(width, height))
+    {
+        applyChosenScale();
+        redraw();
     }
+}
+
+void
+IV_SizeSelect::onScaleFactor(const IV_Notify &)
+{
+    update();
+    redraw();
 }
 
 void

@@ -13,14 +13,22 @@ public:
     explicit IV_SizeSelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_SizeSelect() override;
 
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
     // Shows the state's value.
     virtual void update();
 
 protected:
-    void stateChanged(int type, int value) override;
     void itemChosen(int item) override;
 
 private:
+    // The current buffer's source, generator or image changed (its size
+    // may have), the viewer's size, or the state's scale factor.
+    void onShownImage(const IV_Notify &notice);
+    void onViewerSize(const IV_Notify &notice);
+    void onScaleFactor(const IV_Notify &notice);
+    static const MSG_Handlers<IV_SizeSelect> theHandlers;
+
     IV_SizeMenu &menu() const;
     // Takes the current image's full size; true when it changed.
     bool takeImageSize();

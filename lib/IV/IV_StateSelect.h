@@ -14,8 +14,9 @@ class UI_Value;
 // the state's value as the chosen item of its dynamic menu, and a user
 // choice (a change of the menu with reason 1) goes back to the state. It
 // listens to the state from construction to destruction and owns the
-// menu. Every viewer notice reaching it counts as handled; the ones that
-// concern it are passed to stateChanged.
+// menu. Every viewer notice reaching it counts as handled: each kind of
+// selector has rows of its own for the ones it shows, and the base's rows
+// take the rest.
 class IV_StateSelect : public SI_InsetMenuButton
 {
 public:
@@ -37,8 +38,6 @@ public:
     };
 
 protected:
-    // A viewer notice of the type (with the notice's value).
-    virtual void stateChanged(int type, int value) = 0;
     // The state's own "state_changed"; nothing by default.
     virtual void stateNotified() {}
     // The user chose the menu's current item.
@@ -50,7 +49,7 @@ protected:
     void redraw();
 
 private:
-    void onViewerNotify(const IV_Notify &notice);
+    void onOtherViewerNotice(const IV_Notify &notice);
     void onStateNotify(const SI_Notify &notice);
     static const MSG_Handlers<IV_StateSelect> theHandlers;
 

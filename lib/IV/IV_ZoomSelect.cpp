@@ -3,6 +3,13 @@
 #include "IV_State.h"
 #include "IV_ZoomMenu.h"
 
+using IV_ZoomSelectHandlers = MSG_Handlers<IV_ZoomSelect>;
+
+const IV_ZoomSelectHandlers IV_ZoomSelect::theHandlers = {
+    IV_ZoomSelectHandlers::on<&IV_ZoomSelect::onZoomFactor>(
+        IV_Notify::getTable(), IV_Notify::ZOOM_FACTOR),
+};
+
 IV_ZoomSelect::IV_ZoomSelect(IV_State *state, UI_Value *widthGroup)
     : IV_StateSelect(state, new IV_ZoomMenu(), "Zoom", "Zoom Select", widthGroup)
 {
@@ -10,6 +17,12 @@ IV_ZoomSelect::IV_ZoomSelect(IV_State *state, UI_Value *widthGroup)
 }
 
 IV_ZoomSelect::~IV_ZoomSelect() = default;
+
+MSG_Message *
+IV_ZoomSelect::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_StateSelect::handleMessage(msg); });
+}
 
 IV_ZoomMenu &
 IV_ZoomSelect::menu() const
@@ -34,10 +47,9 @@ IV_ZoomSelect::update()
 }
 
 void
-IV_ZoomSelect::stateChanged(int type, int)
+IV_ZoomSelect::onZoomFactor(const IV_Notify &)
 {
-    if (type == IV_Notify::ZOOM_FACTOR)
-        update();
+    update();
 }
 
 void

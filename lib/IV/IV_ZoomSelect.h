@@ -12,14 +12,18 @@ public:
     explicit IV_ZoomSelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_ZoomSelect() override;
 
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
     // Shows the state's value.
     virtual void update();
 
 protected:
-    void stateChanged(int type, int value) override;
     void itemChosen(int item) override;
 
 private:
+    void onZoomFactor(const IV_Notify &notice);
+    static const MSG_Handlers<IV_ZoomSelect> theHandlers;
+
     IV_ZoomMenu &menu() const;
 };
 

@@ -506,8 +506,16 @@ const PJ_ProjectHandlers PJ_Project::theHandlers = {
                                                            OP_NOTIFY_BLOC_BEGIN, OP_NOTIFY_UNKNOWN),
     PJ_ProjectHandlers::on<&PJ_Project::onNodeAction>(OP_Action::getTable(), OP_ACTION_BEGIN_BLOC,
                                                       OP_ACTION_UNKNOWN),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefNotify>(
-        PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN, PREF_Notify::UNKNOWN),
+    // The preferences' notices end here: the project reads its globals
+    // when it needs them.
+    PJ_ProjectHandlers::on<&PJ_Project::onPrefBloc>(PREF_Notify::getTable(),
+                                                    PREF_Notify::BLOC_BEGIN, PREF_Notify::BLOC_END),
+    PJ_ProjectHandlers::on<&PJ_Project::onPrefGroupChange>(PREF_Notify::getTable(),
+                                                           PREF_Notify::GROUP_CHANGE),
+    PJ_ProjectHandlers::on<&PJ_Project::onPrefItemRemoved>(PREF_Notify::getTable(),
+                                                           PREF_Notify::ITEM_REMOVED),
+    PJ_ProjectHandlers::on<&PJ_Project::onPrefUnknown>(PREF_Notify::getTable(),
+                                                       PREF_Notify::UNKNOWN),
 };
 
 MSG_Message *

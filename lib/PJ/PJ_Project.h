@@ -185,7 +185,10 @@ private:
     void onRemoved(const OP_NotifyTarget &note);
     void onOtherNodeNotify(const OP_Notify &) {}
     void onNodeAction(const OP_Action &) {}
-    void onPrefNotify(const PREF_Notify &) {}
+    void onPrefBloc(const PREF_Notify &) {}
+    void onPrefGroupChange(const PREF_Notify &) {}
+    void onPrefItemRemoved(const PREF_Notify &) {}
+    void onPrefUnknown(const PREF_Notify &) {}
 };
 
 #endif

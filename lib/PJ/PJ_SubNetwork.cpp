@@ -22,8 +22,14 @@ PJ_SubNetwork::~PJ_SubNetwork() = default;
 using PJ_SubNetworkHandlers = MSG_Handlers<PJ_SubNetwork>;
 
 const PJ_SubNetworkHandlers PJ_SubNetwork::theHandlers = {
-    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onExecNotify>(
-        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::UNKNOWN),
+    // A request's outcome, the steps of its run, and the codes past the
+    // named ones.
+    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::USERABORT),
+    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
+        EXEC_Notify::getTable(), EXEC_Notify::EXECBEGIN, EXEC_Notify::EXECEND),
+    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
+        EXEC_Notify::getTable(), EXEC_Notify::EXECEND + 1, EXEC_Notify::UNKNOWN),
 };
 
 MSG_Message *
@@ -35,7 +41,7 @@ PJ_SubNetwork::handleMessage(MSG_Message *msg)
 }
 
 MSG_Message *
-PJ_SubNetwork::onExecNotify(EXEC_Notify *note)
+PJ_SubNetwork::onForwardedExecNotify(EXEC_Notify *note)
 {
     return myOwner ? myOwner->handleMessage(note) : nullptr;
 }

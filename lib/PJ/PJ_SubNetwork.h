@@ -49,7 +49,7 @@ private:
     static const MSG_Handlers<PJ_SubNetwork> theHandlers;
     // What the group's layers leave of the executioner's reports goes to
     // the project's network.
-    MSG_Message *onExecNotify(EXEC_Notify *note);
+    MSG_Message *onForwardedExecNotify(EXEC_Notify *note);
 };
 
 #endif

@@ -6,20 +6,37 @@
 #include "IM_ImgDesc.h"
 #include "IS_ImgGenerator.h"
 #include "IV_ChannelSelect.h"
+#include "IV_Notify.h"
 #include "IV_PixelRatioSelect.h"
 #include "IV_ROISelect.h"
 #include "IV_SizeSelect.h"
 #include "IV_State.h"
 #include "IV_ZoomSelect.h"
 #include "SI_DynMenuList.h"
+#include "UI_Container.h"
 #include "UI_Event.h"
 #include "UT_Frame.h"
 
 #include "IV_TestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// A strip holding selectors: records the viewer notices that reach it.
+class NoticeStrip : public UI_Container
+{
+public:
+    NoticeStrip() : UI_Container(nullptr, nullptr, 400, 40) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
+            myCodes.push_back(msg->getSubType());
+        return UI_Container::handleMessage(msg);
+    }
+    std::vector<int> myCodes;
+};
 
 class IVSelectors : public IV_StateFixture
 {
@@ -154,6 +171,31 @@ TEST_F(IVSelectors, SizeFitFollowsTheViewerAndTheImage)
     // A scale set elsewhere chooses its item.
     state->setScaleFactor(1.0f, 1.0f);
     EXPECT_EQ(shown(select), "Full");
+}
+
+// Each selector takes the notices it shows, and every other notice of its
+// state ends at it: none goes up to the strip, which hears the state for
+// itself.
+TEST_F(IVSelectors, EveryViewerNoticeEndsAtTheSelector)
+{
+    giveImage(0, 3, 8, 8);
+    NoticeStrip strip;
+    std::vector<IV_StateSelect *> selects = {
+        new IV_ChannelSelect(state.get(), 0), new IV_ZoomSelect(state.get()),
+        new IV_PixelRatioSelect(state.get()), new IV_ROISelect(state.get()),
+        new IV_SizeSelect(state.get())};
+    for (IV_StateSelect *select : selects)
+        ASSERT_TRUE(strip.addChild(select));
+    for (IV_StateSelect *select : selects)
+        for (int code = IV_Notify::SOURCE_CHANGED; code <= IV_Notify::CACHE_CHANGED; ++code)
+        {
+            IV_Notify notice(state->getAddress(), code);
+            delete select->handleMessage(&notice);
+        }
+    EXPECT_TRUE(strip.myCodes.empty()) << strip.myCodes.size() << " notices reached the strip";
+    // The notices still showed the state's values.
+    EXPECT_EQ(shown(*selects[1]), "Normal");
+    EXPECT_EQ(shown(*selects[2]), "Off");
 }
 
 } // namespace

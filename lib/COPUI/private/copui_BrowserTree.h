@@ -25,19 +25,21 @@ public:
     static void leave(SI_ScrollFinite &browser, SI_State *state);
     // Empties the tree.
     static void clear(SI_ScrollFinite &browser);
-    // A notice of the browser's state: true when the tree is to be built
-    // anew ("state_changed"). A deleted state is forgotten (the state
+    // True when the notice is from the browser's state.
+    template <class State>
+    static bool fromState(const State *state, const SI_Notify &note)
+    {
+        return state && note.getSender() == state->getAddress();
+    }
+    // "state_deleted" of the browser's state: the state is forgotten (the
     // pointer cleared) and the tree emptied, so that no toggle reaches it.
     template <class State>
-    static bool stateNotice(SI_ScrollFinite &browser, State *&state, const SI_Notify &note)
+    static void stateDeleted(SI_ScrollFinite &browser, State *&state, const SI_Notify &note)
     {
-        if (!state || note.getSender() != state->getAddress())
-            return false;
-        if (note.getSubType() != SI_Notify::STATE_DELETED)
-            return true;
+        if (!fromState(state, note))
+            return;
         state = nullptr;
         clear(browser);
-        return false;
     }
     // Empties the tree and adds every node of the state, in name order.
     template <class Browser, class State>
