@@ -4,6 +4,8 @@
 #include "SI_Hierarchy.h"
 
 class COPUI_Action;
+class UI_ActionSelectMenu;
+class UI_ActionToggleValue;
 class NP_Base;
 
 // The tree level of one parameter widget: the widget's top feel, through
@@ -21,7 +23,9 @@ public:
     NP_Base *getWidget() const;
 
 protected:
-    bool onUIAction(const UI_Action &action);
+    bool onSelectMenu(const UI_ActionSelectMenu &action);
+    bool onToggleValue(const UI_ActionToggleValue &action);
+    bool onMoveItem(const UI_Action &action);
     bool onCOPUIAction(const COPUI_Action &action);
 
 private:
