@@ -13,8 +13,12 @@ const MSG_Handlers<NP_BaseHierarchy> NP_BaseHierarchy::theHandlers = {
         UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
     MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onMoveItem>(
         UI_Action::getTable(), UI_Action::MOVE_ITEM),
-    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onCOPUIAction>(
-        COPUI_Action::getTable(), 0, COPUI_Action::NO_TYPE - 1),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::ADD_KEY, COPUI_Action::FACTORY_DEFAULT),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::EXPORT, COPUI_Action::UNEXPORT),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::EXPREDIT),
 };
 
 NP_BaseHierarchy::NP_BaseHierarchy(NP_Base *widget)
@@ -58,7 +62,7 @@ NP_BaseHierarchy::onMoveItem(const UI_Action &action)
 }
 
 bool
-NP_BaseHierarchy::onCOPUIAction(const COPUI_Action &action)
+NP_BaseHierarchy::onParmRequest(const COPUI_Action &action)
 {
     NP_Base *widget = getWidget();
     return widget && widget->handleCOPUIAction(action);

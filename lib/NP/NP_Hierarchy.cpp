@@ -19,8 +19,12 @@ const MSG_Handlers<NP_Hierarchy> NP_Hierarchy::theHandlers = {
         UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onMoveItem>(
         UI_Action::getTable(), UI_Action::MOVE_ITEM),
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onCOPUIAction>(
-        COPUI_Action::getTable(), 0, COPUI_Action::NO_TYPE - 1),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::ADD_KEY, COPUI_Action::FACTORY_DEFAULT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::EXPORT, COPUI_Action::UNEXPORT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::EXPREDIT),
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
                                                                   OP_ACTION_CREATE_ITEM),
 };
@@ -66,7 +70,7 @@ NP_Hierarchy::onMoveItem(const UI_Action &action)
 }
 
 bool
-NP_Hierarchy::onCOPUIAction(const COPUI_Action &action)
+NP_Hierarchy::onParmRequest(const COPUI_Action &action)
 {
     NP_Expandable *widget = getWidget();
     return widget && widget->handleCOPUIAction(action);

@@ -33,7 +33,8 @@ protected:
     bool onSelectMenu(const UI_ActionSelectMenu &action);
     bool onToggleValue(const UI_ActionToggleValue &action);
     bool onMoveItem(const UI_Action &action);
-    bool onCOPUIAction(const COPUI_Action &action);
+    // The key, default, export and expression requests of the row.
+    bool onParmRequest(const COPUI_Action &action);
     bool onStringAction(const OP_ActionString &action);
 
 private:
