@@ -92,7 +92,7 @@ VONK_RenderStatus::onRenderProgress(const PJ_NotifyRender &notify)
 void
 VONK_RenderStatus::onRenderFinished(const PJ_NotifyRender &notify)
 {
-    printProgress(notify);
+    printFinished(notify);
     if (!myJobs.empty())
         submitNext();
     else if (myQuitWhenDone && MSG_Queue::get())
@@ -100,22 +100,23 @@ VONK_RenderStatus::onRenderFinished(const PJ_NotifyRender &notify)
 }
 
 void
+VONK_RenderStatus::printFinished(const PJ_NotifyRender &notify)
+{
+    const char *error = notify.getMessage().buffer();
+    if (error && *error)
+    {
+        OSprintfLine("Rendering failed: %s\n", error);
+        myFailed = true;
+    }
+    else
+        OSprintfLine("Rendering complete\n");
+}
+
+void
 VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
 {
     const char *error = notify.getMessage().buffer();
     const bool failed = error && *error;
-
-    if (notify.getType() != PJ_Notify::RENDER_PROGRESS)
-    {
-        if (failed)
-        {
-            OSprintfLine("Rendering failed: %s\n", error);
-            myFailed = true;
-        }
-        else
-            OSprintfLine("Rendering complete\n");
-        return;
-    }
 
     const std::string current = frameText(notify.getCurrentFrame());
     const std::string first = frameText(notify.getFirstFrame());

@@ -55,7 +55,10 @@ public:
     // Prints the render notifications of the project; a finished render
     // posts the next job or, after the last, ends the loop. Always null.
     MSG_Message *handleMessage(MSG_Message *msg);
+    // The lines of a frame begun or ended.
     void printProgress(const PJ_NotifyRender &notify);
+    // The line of a render's end: complete, or failed with its error.
+    void printFinished(const PJ_NotifyRender &notify);
 
     // A frame as the lines print it: the nearest whole frame, halves
     // rounded up.

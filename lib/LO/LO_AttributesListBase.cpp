@@ -3,8 +3,10 @@
 #include "LO_AttrCache.h"
 #include "PREF_Notify.h"
 
-const MSG_Handlers<LO_AttributesListBase> LO_AttributesListBase::theHandlers(
-    {}, &LO_AttributesListBase::onOther);
+const MSG_Handlers<LO_AttributesListBase> LO_AttributesListBase::theHandlers = {
+    MSG_Handlers<LO_AttributesListBase>::on<&LO_AttributesListBase::onGroupChange>(
+        PREF_Notify::getTable(), PREF_Notify::GROUP_CHANGE),
+};
 
 LO_AttributesListBase::LO_AttributesListBase(int numSets)
     : myInterface(this), mySets(numSets > 0 ? numSets : 0)
@@ -60,12 +62,8 @@ LO_AttributesListBase::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, []() -> MSG_Message * { return nullptr; });
 }
 
-// Preference notices carry no sub-type table, so they arrive here.
-MSG_Message *
-LO_AttributesListBase::onOther(MSG_Message *msg)
+void
+LO_AttributesListBase::onGroupChange(const PREF_Notify &)
 {
-    PREF_Notify *notify = dynamic_cast<PREF_Notify *>(msg);
-    if (notify && notify->getSubType() == PREF_Notify::GROUP_CHANGE)
-        loadAttributes();
-    return nullptr;
+    loadAttributes();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class MSG_Message;
+class PREF_Notify;
 
 // A fixed number of numbered attribute sets filled from the theme. The list
 // listens to the theme cache and, on its "groupchange", refills the sets in
@@ -45,7 +46,8 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg);
 
 private:
-    MSG_Message *onOther(MSG_Message *msg);
+    // A preference group changed: the sets are read again.
+    void onGroupChange(const PREF_Notify &note);
 
     static const MSG_Handlers<LO_AttributesListBase> theHandlers;
 

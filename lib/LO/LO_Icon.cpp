@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
-const MSG_Handlers<LO_Icon> LO_Icon::theHandlers({}, &LO_Icon::onOther);
+const MSG_Handlers<LO_Icon> LO_Icon::theHandlers = {
+    MSG_Handlers<LO_Icon>::on<&LO_Icon::onIconsSet>(LO_IconNotify::getTable(),
+                                                    LO_IconNotify::ICONS_SET),
+};
 
 LO_Icon::LO_Icon(LO_IconDescription *description, LO_Attributes *attributes, unsigned kind)
     : LO_Look(attributes, kind), myInterface(this), myDescription(description), myIcons{}
@@ -86,12 +89,8 @@ LO_Icon::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, []() -> MSG_Message * { return nullptr; });
 }
 
-// The notice has no sub-type table, so it arrives here.
-MSG_Message *
-LO_Icon::onOther(MSG_Message *msg)
+void
+LO_Icon::onIconsSet(const LO_IconNotify &)
 {
-    LO_IconNotify *notify = dynamic_cast<LO_IconNotify *>(msg);
-    if (notify && notify->getReason() == LO_IconNotify::ICONS_SET)
-        reloadIcons();
-    return nullptr;
+    reloadIcons();
 }

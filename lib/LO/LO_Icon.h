@@ -6,6 +6,7 @@
 #include "MSG_Handlers.h"
 #include "MSG_OwnedInterface.h"
 
+class LO_IconNotify;
 class RE_Icon;
 
 // A feel drawn as the picture of its state, centred inside the bevel: the
@@ -45,7 +46,8 @@ protected:
     void getIconSize(int &width, int &height) const;
 
 private:
-    MSG_Message *onOther(MSG_Message *msg);
+    // The description's icons were set: they are loaded again.
+    void onIconsSet(const LO_IconNotify &note);
 
     static const MSG_Handlers<LO_Icon> theHandlers;
 

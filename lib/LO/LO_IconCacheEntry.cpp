@@ -2,8 +2,10 @@
 
 #include "LO_IconNotify.h"
 
-const MSG_Handlers<LO_IconCacheEntry> LO_IconCacheEntry::theHandlers(
-    {}, &LO_IconCacheEntry::onOther);
+const MSG_Handlers<LO_IconCacheEntry> LO_IconCacheEntry::theHandlers = {
+    MSG_Handlers<LO_IconCacheEntry>::on<&LO_IconCacheEntry::onIconsSet>(
+        LO_IconNotify::getTable(), LO_IconNotify::ICONS_SET),
+};
 
 LO_IconCacheEntry::LO_IconCacheEntry(LO_IconDescription *description, const UT_Color &key)
     : myInterface(this), myDescription(description), myKey(key), myIcons{}
@@ -45,12 +47,8 @@ LO_IconCacheEntry::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, []() -> MSG_Message * { return nullptr; });
 }
 
-// The notice has no sub-type table, so it arrives here.
-MSG_Message *
-LO_IconCacheEntry::onOther(MSG_Message *msg)
+void
+LO_IconCacheEntry::onIconsSet(const LO_IconNotify &)
 {
-    LO_IconNotify *notify = dynamic_cast<LO_IconNotify *>(msg);
-    if (notify && notify->getReason() == LO_IconNotify::ICONS_SET)
-        reloadIcons();
-    return nullptr;
+    reloadIcons();
 }

@@ -6,6 +6,7 @@
 #include "MSG_OwnedInterface.h"
 #include "UT_Color.h"
 
+class LO_IconNotify;
 class RE_Icon;
 
 // The six icons of one description, loaded for the render style's icon
@@ -37,7 +38,8 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg);
 
 private:
-    MSG_Message *onOther(MSG_Message *msg);
+    // The description's icons were set: they are loaded again.
+    void onIconsSet(const LO_IconNotify &note);
 
     static const MSG_Handlers<LO_IconCacheEntry> theHandlers;
 

@@ -2,13 +2,25 @@
 
 #include "MSG_MessageFactory.h"
 
-LO_IconNotify::~LO_IconNotify() = default;
+namespace {
 
-const char *
-LO_IconNotify::getTypeName() const
+// No text makes an icon notice.
+const MSG_SubTypeTable::Entry theReasons[] = {
+    {"icons_set", LO_IconNotify::ICONS_SET, nullptr},
+    {"unknown", LO_IconNotify::UNKNOWN, nullptr},
+};
+
+} // namespace
+
+const MSG_SubTypeTable LO_IconNotify::theTable("lo_icon", "LO Icon", LO_IconNotify::UNKNOWN,
+                                               theReasons);
+
+LO_IconNotify::LO_IconNotify(const MSG_Address &sender, int reason) : MSG_Family(sender)
 {
-    return "lo_icon";
+    setSubType(theTable, reason);
 }
+
+LO_IconNotify::~LO_IconNotify() = default;
 
 bool
 LO_IconNotify::registerType()

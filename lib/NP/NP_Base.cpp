@@ -23,6 +23,9 @@
 #include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_NotifyParm.h"
+#include "OP_NotifyParmFlag.h"
+#include "OP_NotifyParmOneItem.h"
+#include "OP_NotifyParmTwoIndices.h"
 #include "PJ_Project.h"
 #include "PRM_Decl.h"
 #include "PRM_Parm.h"
@@ -227,6 +230,36 @@ NP_Base::update(const OP_Notify *)
         myAnimateControls->update();
     if (myTopFeel)
         myTopFeel->refresh(UI_REFRESH_POSTED);
+}
+
+void
+NP_Base::flagChanged(const OP_NotifyParmFlag &note)
+{
+    showFlags(note);
+    update(&note);
+}
+
+void
+NP_Base::showFlags(const OP_NotifyParmFlag &)
+{
+}
+
+void
+NP_Base::itemAdded(const OP_NotifyParmOneItem &note)
+{
+    update(&note);
+}
+
+void
+NP_Base::itemRemoved(const OP_NotifyParmOneItem &note)
+{
+    update(&note);
+}
+
+void
+NP_Base::itemMoved(const OP_NotifyParmTwoIndices &note)
+{
+    update(&note);
 }
 
 void
@@ -472,23 +505,22 @@ NP_Base::expressionEditorClosed(UI_Event *event)
 }
 
 bool
-NP_Base::handleUIAction(const UI_Action &action)
+NP_Base::handleSelectMenu(const UI_ActionSelectMenu &action)
 {
-    if (action.getSubType() == UI_Action::TOGGLE_VALUE)
-        return handleToggleAction(action);
-    if (action.getSubType() != UI_Action::SELECT_MENU)
-        return false;
-    auto *select = dynamic_cast<const UI_ActionSelectMenu *>(&action);
-    if (!select)
-        return false;
     for (const SegmentName &entry : theSegmentNames)
     {
-        if (std::strcmp(select->getName(), entry.name) == 0)
+        if (std::strcmp(action.getName(), entry.name) == 0)
         {
             setSegmentType(entry.code);
             return true;
         }
     }
+    return false;
+}
+
+bool
+NP_Base::handleMoveItem(const UI_Action &)
+{
     return false;
 }
 
@@ -556,13 +588,12 @@ NP_Base::setEnabled(bool on)
 }
 
 bool
-NP_Base::handleToggleAction(const UI_Action &action)
+NP_Base::handleToggleAction(const UI_ActionToggleValue &action)
 {
-    auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
-    if (!toggle || strcasecmp(toggle->getName(), "scaled_as_float_mode") != 0)
+    if (strcasecmp(action.getName(), "scaled_as_float_mode") != 0)
         return false;
     bool on = isScaledAsFloat();
-    if (toggle->applyToggle(on))
+    if (action.applyToggle(on))
         setScaledAsFloat(on);
     return true;
 }

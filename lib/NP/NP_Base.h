@@ -14,9 +14,14 @@ class NP_AnimateControls;
 class NP_State;
 class OP_Node;
 class OP_Notify;
+class OP_NotifyParmFlag;
+class OP_NotifyParmOneItem;
+class OP_NotifyParmTwoIndices;
 class PRM_Base;
 class PRM_Decl;
 class UI_Action;
+class UI_ActionSelectMenu;
+class UI_ActionToggleValue;
 class UI_Container;
 class UI_Event;
 class UI_Feel;
@@ -56,6 +61,17 @@ public:
     // The parameter changed (the notice, or none): the row's enabled state,
     // the animate controls and a redraw.
     virtual void update(const OP_Notify *note);
+    // "flag_changed": what the widget shows of the flags the notice names
+    // (showFlags), then update with the notice.
+    void flagChanged(const OP_NotifyParmFlag &note);
+    // What the widget shows of the changed flags of a notice: nothing here;
+    // a list hands the notice on to the widgets of its entries.
+    virtual void showFlags(const OP_NotifyParmFlag &note);
+    // An entry of the parameter's list added, removed or moved: update with
+    // the notice here; a variable list follows its entries instead.
+    virtual void itemAdded(const OP_NotifyParmOneItem &note);
+    virtual void itemRemoved(const OP_NotifyParmOneItem &note);
+    virtual void itemMoved(const OP_NotifyParmTwoIndices &note);
     virtual void outOfDate();
     // update with a made-up "changed" notice.
     virtual void refresh();
@@ -80,17 +96,20 @@ public:
     virtual bool convertToExpression();
     virtual void editExpression();
     virtual void expressionEditorClosed(UI_Event *event);
-    // "select_menu" with an interpolation name, "toggle_value"; false for
-    // anything else.
-    virtual bool handleUIAction(const UI_Action &action);
+    // "select_menu": the interpolation of the menu entry's name; false for
+    // any other name.
+    virtual bool handleSelectMenu(const UI_ActionSelectMenu &action);
+    // "move_item": false here (a variable list takes it).
+    virtual bool handleMoveItem(const UI_Action &action);
     // The key, default, export and expression requests; false otherwise.
     virtual bool handleCOPUIAction(const COPUI_Action &action);
     // The shared label width of the column: another widget's answer when
     // one is given, else the state's value of the column.
     virtual UI_Value *getLabelWidth(int column, NP_Base *widget);
     virtual void setEnabled(bool on);
-    // "scaled_as_float_mode" (any case).
-    virtual bool handleToggleAction(const UI_Action &action);
+    // "toggle_value" named "scaled_as_float_mode" (any case); false for any
+    // other name.
+    virtual bool handleToggleAction(const UI_ActionToggleValue &action);
     // The widget class, as the creator chose it.
     virtual const char *getClassName() const;
 

@@ -4,6 +4,8 @@
 #include "SI_Hierarchy.h"
 
 class COPUI_Action;
+class UI_ActionSelectMenu;
+class UI_ActionToggleValue;
 class NP_Base;
 
 // The tree level of one parameter widget: the widget's top feel, through
@@ -21,8 +23,11 @@ public:
     NP_Base *getWidget() const;
 
 protected:
-    bool onUIAction(const UI_Action &action);
-    bool onCOPUIAction(const COPUI_Action &action);
+    bool onSelectMenu(const UI_ActionSelectMenu &action);
+    bool onToggleValue(const UI_ActionToggleValue &action);
+    bool onMoveItem(const UI_Action &action);
+    // The key, default, export and expression requests of the row.
+    bool onParmRequest(const COPUI_Action &action);
 
 private:
     static const MSG_Handlers<NP_BaseHierarchy> theHandlers;

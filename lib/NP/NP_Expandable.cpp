@@ -39,15 +39,23 @@ void
 NP_Expandable::update(const OP_Notify *note)
 {
     NP_Base::update(note);
+    if (!note)
+        showExpanded();
+}
+
+void
+NP_Expandable::showFlags(const OP_NotifyParmFlag &note)
+{
+    NP_Base::showFlags(note);
+    if (unsigned(note.getFlags()) & PRM_Base::FLAG_EXPANDED)
+        showExpanded();
+}
+
+void
+NP_Expandable::showExpanded()
+{
     if (!getParm() || !myExpanded)
         return;
-    if (note)
-    {
-        auto *flag = dynamic_cast<const OP_NotifyParmFlag *>(note);
-        if (note->getSubType() != OP_NOTIFY_FLAG_CHANGED || !flag ||
-            !(unsigned(flag->getFlags()) & PRM_Base::FLAG_EXPANDED))
-            return;
-    }
     const int expanded = getParm()->hasFlag(PRM_Base::FLAG_EXPANDED) ? 1 : 0;
     if (myExpanded->getInt() != expanded)
     {

@@ -19,9 +19,11 @@ public:
     ~NP_Expandable() override;
 
     void interestDeleted(UI_Object *deleted) override;
-    // The base update; without a notice, or for a change of the
-    // "expanded" flag, the level folds or unfolds as the flag says.
+    // The base update; without a notice the level folds or unfolds as the
+    // "expanded" flag says.
     void update(const OP_Notify *note) override;
+    // A change of the "expanded" flag folds or unfolds the level.
+    void showFlags(const OP_NotifyParmFlag &note) override;
 
     // Whether the widget at the source address may be dropped here; the
     // indicator is told whether the drop goes above this entry.
@@ -49,6 +51,8 @@ private:
     // the entry's index.
     bool listEntry(PRM_Base *&list, unsigned &index) const;
     bool isColorWidget() const;
+    // The level folds or unfolds as the parameter's "expanded" flag says.
+    void showExpanded();
 
     SI_Hierarchy *myHierarchy = nullptr;
     UI_Value *myExpanded = nullptr;

@@ -207,6 +207,13 @@ NP_FilePath::update(const OP_Notify *note)
 }
 
 void
+NP_FilePath::showFlags(const OP_NotifyParmFlag &note)
+{
+    if (myFormatMenu)
+        myFormatMenu->showFlags(note);
+}
+
+void
 NP_FilePath::setParm(OP_Node *node, PRM_Base *parm)
 {
     NP_Base::setParm(node, parm);

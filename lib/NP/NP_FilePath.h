@@ -43,6 +43,8 @@ public:
     // Shows "file_id" where it differs from the shown name; the format
     // menu takes the notice too.
     void update(const OP_Notify *note) override;
+    // The format menu's.
+    void showFlags(const OP_NotifyParmFlag &note) override;
     // The base's, then the format menu's on the new group's member.
     void setParm(OP_Node *node, PRM_Base *parm) override;
     const char *getClassName() const override { return "NP_FilePath"; }

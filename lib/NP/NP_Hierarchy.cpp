@@ -7,14 +7,24 @@
 #include "SI_ScrollFinite.h"
 #include "SI_TextTitleDND.h"
 #include "UI_Action.h"
+#include "UI_ActionSelectMenu.h"
+#include "UI_ActionToggleValue.h"
 
 #include <algorithm>
 
 const MSG_Handlers<NP_Hierarchy> NP_Hierarchy::theHandlers = {
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onUIAction>(UI_Action::getTable(), 0,
-                                                              UI_Action::NO_TYPE - 1),
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onCOPUIAction>(
-        COPUI_Action::getTable(), 0, COPUI_Action::NO_TYPE - 1),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onSelectMenu>(
+        UI_Action::getTable(), UI_Action::SELECT_MENU),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onToggleValue>(
+        UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onMoveItem>(
+        UI_Action::getTable(), UI_Action::MOVE_ITEM),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::ADD_KEY, COPUI_Action::FACTORY_DEFAULT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::EXPORT, COPUI_Action::UNEXPORT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
+        COPUI_Action::getTable(), COPUI_Action::EXPREDIT),
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
                                                                   OP_ACTION_CREATE_ITEM),
 };
@@ -39,14 +49,28 @@ NP_Hierarchy::handleMessage(MSG_Message *msg)
 }
 
 bool
-NP_Hierarchy::onUIAction(const UI_Action &action)
+NP_Hierarchy::onSelectMenu(const UI_ActionSelectMenu &action)
 {
     NP_Expandable *widget = getWidget();
-    return widget && widget->handleUIAction(action);
+    return widget && widget->handleSelectMenu(action);
 }
 
 bool
-NP_Hierarchy::onCOPUIAction(const COPUI_Action &action)
+NP_Hierarchy::onToggleValue(const UI_ActionToggleValue &action)
+{
+    NP_Expandable *widget = getWidget();
+    return widget && widget->handleToggleAction(action);
+}
+
+bool
+NP_Hierarchy::onMoveItem(const UI_Action &action)
+{
+    NP_Expandable *widget = getWidget();
+    return widget && widget->handleMoveItem(action);
+}
+
+bool
+NP_Hierarchy::onParmRequest(const COPUI_Action &action)
 {
     NP_Expandable *widget = getWidget();
     return widget && widget->handleCOPUIAction(action);

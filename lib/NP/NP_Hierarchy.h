@@ -4,6 +4,8 @@
 #include "SI_Hierarchy.h"
 
 class COPUI_Action;
+class UI_ActionSelectMenu;
+class UI_ActionToggleValue;
 class NP_Expandable;
 class OP_ActionString;
 
@@ -28,8 +30,11 @@ public:
     NP_Expandable *getWidget() const;
 
 protected:
-    bool onUIAction(const UI_Action &action);
-    bool onCOPUIAction(const COPUI_Action &action);
+    bool onSelectMenu(const UI_ActionSelectMenu &action);
+    bool onToggleValue(const UI_ActionToggleValue &action);
+    bool onMoveItem(const UI_Action &action);
+    // The key, default, export and expression requests of the row.
+    bool onParmRequest(const COPUI_Action &action);
     bool onStringAction(const OP_ActionString &action);
 
 private:

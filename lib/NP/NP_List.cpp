@@ -169,6 +169,15 @@ NP_List::update(const OP_Notify *note)
 }
 
 void
+NP_List::showFlags(const OP_NotifyParmFlag &note)
+{
+    NP_Expandable::showFlags(note);
+    for (NP_Base *child : myChildren)
+        if (child)
+            child->showFlags(note);
+}
+
+void
 NP_List::outOfDate()
 {
     NP_Expandable::outOfDate();
@@ -193,15 +202,14 @@ NP_List::postFlag(const PRM_Id &parm, unsigned flag, bool on) const
 }
 
 bool
-NP_List::handleToggleAction(const UI_Action &action)
+NP_List::handleToggleAction(const UI_ActionToggleValue &action)
 {
-    auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
     unsigned flag = 0;
-    if (toggle && strcasecmp(toggle->getName(), "active") == 0)
+    if (strcasecmp(action.getName(), "active") == 0)
         flag = PRM_Base::FLAG_ACTIVE;
-    else if (toggle && strcasecmp(toggle->getName(), "visible") == 0)
+    else if (strcasecmp(action.getName(), "visible") == 0)
         flag = PRM_Base::FLAG_VISIBLE;
-    else if (toggle && strcasecmp(toggle->getName(), "locked") == 0)
+    else if (strcasecmp(action.getName(), "locked") == 0)
         flag = PRM_Base::FLAG_LOCKED;
     if (!flag)
         return NP_Expandable::handleToggleAction(action);
@@ -209,7 +217,7 @@ NP_List::handleToggleAction(const UI_Action &action)
         return true;
     const bool was = getParm()->hasFlag(flag);
     bool now = was;
-    if (toggle->applyToggle(now) && now != was)
+    if (action.applyToggle(now) && now != was)
         postFlag(getParmId(), flag, now);
     return true;
 }

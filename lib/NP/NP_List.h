@@ -22,10 +22,12 @@ public:
     NP_Base *findWidget(const PRM_Id &parm) override;
     void setParm(OP_Node *node, PRM_Base *parm) override;
     void update(const OP_Notify *note) override;
+    // The list's own, then its entries' widgets'.
+    void showFlags(const OP_NotifyParmFlag &note) override;
     void outOfDate() override;
     void refresh() override;
     // "active", "visible" and "locked" (any case) toggle the entry's flag.
-    bool handleToggleAction(const UI_Action &action) override;
+    bool handleToggleAction(const UI_ActionToggleValue &action) override;
     // A dropped colour: component i to entry i (i + 1 with flag 0x10000),
     // inside one "color change" block; components past the entries and
     // entries that hold no single value are passed over.

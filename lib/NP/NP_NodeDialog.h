@@ -12,6 +12,9 @@ class NP_Base;
 class NP_State;
 class OP_NotifyBloc;
 class OP_NotifyParm;
+class OP_NotifyParmFlag;
+class OP_NotifyParmOneItem;
+class OP_NotifyParmTwoIndices;
 class OP_NotifyReplace;
 class PRM_Base;
 class PJ_Notify;
@@ -98,7 +101,16 @@ private:
     void onNameChanged(const OP_Notify &note);
     void onAutoKeyChanged(const OP_Notify &note);
     void onParmChanged(const OP_NotifyParm &note);
-    void onListChanged(const OP_NotifyParm &note);
+    void onFlagChanged(const OP_NotifyParmFlag &note);
+    void onListItemAdded(const OP_NotifyParmOneItem &note);
+    void onListItemRemoved(const OP_NotifyParmOneItem &note);
+    void onListItemMoved(const OP_NotifyParmTwoIndices &note);
+    void onListItemRenamed(const OP_NotifyParm &note);
+    // The widget of the notice's parameter; none without a state, or when
+    // the change waits for the end of the node's bloc.
+    NP_Base *changedWidget(const OP_NotifyParm &note);
+    // The widget of the list the notice is about; none without a state.
+    NP_Base *listWidget(const OP_NotifyParm &note);
     void onStructure(const OP_Notify &note);
     void onSelectionChanged(const PJ_Notify &note);
     void onSampleChanged(const PJ_Notify &note);

@@ -7,6 +7,9 @@
 #include "OP_Node.h"
 #include "OP_NotifyBloc.h"
 #include "OP_NotifyParm.h"
+#include "OP_NotifyParmFlag.h"
+#include "OP_NotifyParmOneItem.h"
+#include "OP_NotifyParmTwoIndices.h"
 #include "OP_NotifyReplace.h"
 #include "OS_Printf.h"
 #include "PJ_Notify.h"
@@ -54,10 +57,15 @@ const Handlers NP_NodeDialog::theHandlers = {
     Handlers::on<&NP_NodeDialog::onAutoKeyChanged>(OP_Notify::getTable(),
                                                    OP_NOTIFY_AUTOKEY_CHANGED),
     Handlers::on<&NP_NodeDialog::onParmChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
-    Handlers::on<&NP_NodeDialog::onParmChanged>(OP_Notify::getTable(), OP_NOTIFY_FLAG_CHANGED),
-    Handlers::on<&NP_NodeDialog::onListChanged>(OP_Notify::getTable(),
-                                                OP_NOTIFY_LIST_ITEM_ADDED,
-                                                OP_NOTIFY_LIST_ITEM_RENAMED),
+    Handlers::on<&NP_NodeDialog::onFlagChanged>(OP_Notify::getTable(), OP_NOTIFY_FLAG_CHANGED),
+    Handlers::on<&NP_NodeDialog::onListItemAdded>(OP_Notify::getTable(),
+                                                  OP_NOTIFY_LIST_ITEM_ADDED),
+    Handlers::on<&NP_NodeDialog::onListItemRemoved>(OP_Notify::getTable(),
+                                                    OP_NOTIFY_LIST_ITEM_REMOVED),
+    Handlers::on<&NP_NodeDialog::onListItemMoved>(OP_Notify::getTable(),
+                                                  OP_NOTIFY_LIST_ITEM_MOVED),
+    Handlers::on<&NP_NodeDialog::onListItemRenamed>(OP_Notify::getTable(),
+                                                    OP_NOTIFY_LIST_ITEM_RENAMED),
     Handlers::on<&NP_NodeDialog::onStructure>(OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED,
                                               OP_NOTIFY_EXTRA_MOVED),
     Handlers::on<&NP_NodeDialog::onSelectionChanged>(PJ_Notify::getTable(),
@@ -185,28 +193,66 @@ NP_NodeDialog::onAutoKeyChanged(const OP_Notify &)
     stateChanged();
 }
 
-void
-NP_NodeDialog::onParmChanged(const OP_NotifyParm &note)
+NP_Base *
+NP_NodeDialog::changedWidget(const OP_NotifyParm &note)
 {
     // Without its state the panel keeps what it shows: the widgets read
     // the time and the key mode from the state.
     if (!myState)
-        return;
+        return nullptr;
     if (isInBloc())
     {
         myRefreshPending = true;
-        return;
+        return nullptr;
     }
-    if (NP_Base *widget = findWidget(note.getParmId()))
+    return findWidget(note.getParmId());
+}
+
+void
+NP_NodeDialog::onParmChanged(const OP_NotifyParm &note)
+{
+    if (NP_Base *widget = changedWidget(note))
         widget->update(&note);
 }
 
 void
-NP_NodeDialog::onListChanged(const OP_NotifyParm &note)
+NP_NodeDialog::onFlagChanged(const OP_NotifyParmFlag &note)
 {
-    if (!myState)
-        return;
-    if (NP_Base *widget = findWidget(note.getParmId()))
+    if (NP_Base *widget = changedWidget(note))
+        widget->flagChanged(note);
+}
+
+NP_Base *
+NP_NodeDialog::listWidget(const OP_NotifyParm &note)
+{
+    return myState ? findWidget(note.getParmId()) : nullptr;
+}
+
+void
+NP_NodeDialog::onListItemAdded(const OP_NotifyParmOneItem &note)
+{
+    if (NP_Base *widget = listWidget(note))
+        widget->itemAdded(note);
+}
+
+void
+NP_NodeDialog::onListItemRemoved(const OP_NotifyParmOneItem &note)
+{
+    if (NP_Base *widget = listWidget(note))
+        widget->itemRemoved(note);
+}
+
+void
+NP_NodeDialog::onListItemMoved(const OP_NotifyParmTwoIndices &note)
+{
+    if (NP_Base *widget = listWidget(note))
+        widget->itemMoved(note);
+}
+
+void
+NP_NodeDialog::onListItemRenamed(const OP_NotifyParm &note)
+{
+    if (NP_Base *widget = listWidget(note))
         widget->update(&note);
 }
 

@@ -36,6 +36,15 @@ NP_ParmNumVector::update(const OP_Notify *note)
         NP_ParmMulti::update(note);
 }
 
+void
+NP_ParmNumVector::showFlags(const OP_NotifyParmFlag &note)
+{
+    if (myFields)
+        myFields->showFlags(note);
+    else
+        NP_ParmMulti::showFlags(note);
+}
+
 bool
 NP_ParmNumVector::isInError() const
 {

@@ -16,6 +16,7 @@ public:
 
     UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
     void update(const OP_Notify *note) override;
+    void showFlags(const OP_NotifyParmFlag &note) override;
     bool isInError() const override;
     const char *getClassName() const override { return "NP_ParmNumVector"; }
 

@@ -148,12 +148,11 @@ NP_ParmNumber::setUIValue(UI_Value *value)
 }
 
 void
-NP_ParmNumber::update(const OP_Notify *note)
+NP_ParmNumber::showFlags(const OP_NotifyParmFlag &note)
 {
-    auto *flag = dynamic_cast<const OP_NotifyParmFlag *>(note);
-    if (flag && flag->getFlags() == int(PRM_Base::FLAG_SCALED_AS_FLOAT))
+    NP_ParmUnary::showFlags(note);
+    if (note.getFlags() == int(PRM_Base::FLAG_SCALED_AS_FLOAT))
         applyRange();
-    NP_ParmUnary::update(note);
 }
 
 void

@@ -15,7 +15,8 @@ public:
     ~NP_ParmNumber() override;
 
     UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
-    void update(const OP_Notify *note) override;
+    // The slider's range follows a change of "scaled as float".
+    void showFlags(const OP_NotifyParmFlag &note) override;
     void outOfDate() override;
     void refresh() override;
     void setEnabled(bool on) override;

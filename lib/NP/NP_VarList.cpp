@@ -8,7 +8,6 @@
 #include "NP_VarListButtonStrip.h"
 #include "OP_ActionString.h"
 #include "OP_Node.h"
-#include "OP_Notify.h"
 #include "OP_NotifyParmOneItem.h"
 #include "OP_NotifyParmTwoIndices.h"
 #include "OP_Operator.h"
@@ -152,38 +151,30 @@ NP_VarList::moveEntry(unsigned from, unsigned to)
 }
 
 void
-NP_VarList::update(const OP_Notify *note)
+NP_VarList::itemAdded(const OP_NotifyParmOneItem &note)
 {
-    if (note && note->getSubType() == OP_NOTIFY_LIST_ITEM_ADDED)
-    {
-        if (auto *item = dynamic_cast<const OP_NotifyParmOneItem *>(note))
-            insertEntry(item->getItem());
-        NP_Expandable::update(nullptr);
-        return;
-    }
-    if (note && note->getSubType() == OP_NOTIFY_LIST_ITEM_REMOVED)
-    {
-        if (auto *item = dynamic_cast<const OP_NotifyParmOneItem *>(note))
-            removeEntry(item->getItem());
-        NP_Expandable::update(nullptr);
-        return;
-    }
-    if (note && note->getSubType() == OP_NOTIFY_LIST_ITEM_MOVED)
-    {
-        if (auto *two = dynamic_cast<const OP_NotifyParmTwoIndices *>(note))
-            moveEntry(two->getIndexOne(), two->getIndexTwo());
-        NP_Expandable::update(nullptr);
-        return;
-    }
-    NP_List::update(note);
+    insertEntry(note.getItem());
+    NP_Expandable::update(nullptr);
+}
+
+void
+NP_VarList::itemRemoved(const OP_NotifyParmOneItem &note)
+{
+    removeEntry(note.getItem());
+    NP_Expandable::update(nullptr);
+}
+
+void
+NP_VarList::itemMoved(const OP_NotifyParmTwoIndices &note)
+{
+    moveEntry(note.getIndexOne(), note.getIndexTwo());
+    NP_Expandable::update(nullptr);
 }
 
 bool
-NP_VarList::handleUIAction(const UI_Action &action)
+NP_VarList::handleMoveItem(const UI_Action &)
 {
-    if (action.getSubType() == UI_Action::MOVE_ITEM)
-        return true;
-    return NP_List::handleUIAction(action);
+    return true;
 }
 
 bool

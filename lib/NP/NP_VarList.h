@@ -16,9 +16,13 @@ public:
 
     UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
     void setParm(OP_Node *node, PRM_Base *parm) override;
-    void update(const OP_Notify *note) override;
+    // An entry's row is added, removed or moved, then the level shows the
+    // list's "expanded" flag.
+    void itemAdded(const OP_NotifyParmOneItem &note) override;
+    void itemRemoved(const OP_NotifyParmOneItem &note) override;
+    void itemMoved(const OP_NotifyParmTwoIndices &note) override;
     // The move_item action does nothing here.
-    bool handleUIAction(const UI_Action &action) override;
+    bool handleMoveItem(const UI_Action &action) override;
     // "createitem" for this list asks the node for a new layer.
     bool handleStringAction(const OP_ActionString &action) override;
     const char *getClassName() const override { return "NP_VarList"; }

@@ -83,11 +83,10 @@ const char *const theInterpNames[] = {"linear", "constant", "ease", "easein", "e
 } // namespace
 
 const MSG_Handlers<TL_Strip> TL_Strip::theHandlers = {
-    Handlers::onThenBase<&TL_Strip::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    Handlers::onThenBase<&TL_Strip::onNodeChanged>(OP_Notify::getTable(),
+    Handlers::onThenBase<&TL_Strip::onDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    Handlers::onThenBase<&TL_Strip::onNameChanged>(OP_Notify::getTable(),
                                                    OP_NOTIFY_NAME_CHANGED),
-    Handlers::onThenBase<&TL_Strip::onNodeChanged>(OP_Notify::getTable(),
-                                                   OP_NOTIFY_OUT_OF_DATE),
+    Handlers::onThenBase<&TL_Strip::onOutOfDate>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
     Handlers::onThenBase<&TL_Strip::onParmChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
     Handlers::on<&TL_Strip::onSelectMenu>(UI_Action::getTable(), UI_Action::SELECT_MENU),
     Handlers::on<&TL_Strip::onToggle>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
@@ -129,12 +128,25 @@ TL_Strip::handleMessage(MSG_Message *msg)
 }
 
 void
-TL_Strip::onNodeChanged(const OP_Notify &note)
+TL_Strip::onDeleted(const OP_Notify &note)
+{
+    if (note.getSender() == myNode)
+        refresh(UI_REFRESH_POSTED);
+}
+
+void
+TL_Strip::onNameChanged(const OP_Notify &note)
+{
+    if (note.getSender() == myNode)
+        refresh(UI_REFRESH_POSTED);
+}
+
+void
+TL_Strip::onOutOfDate(const OP_Notify &note)
 {
     if (note.getSender() != myNode)
         return;
-    if (note.getSubType() == OP_NOTIFY_OUT_OF_DATE)
-        rebuildThumbnails();
+    rebuildThumbnails();
     refresh(UI_REFRESH_POSTED);
 }
 

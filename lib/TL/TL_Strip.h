@@ -99,7 +99,11 @@ public:
 
 private:
     static const MSG_Handlers<TL_Strip> theHandlers;
-    void onNodeChanged(const OP_Notify &note);
+    // The node's notices redraw the strip; out of date, with new
+    // thumbnails.
+    void onDeleted(const OP_Notify &note);
+    void onNameChanged(const OP_Notify &note);
+    void onOutOfDate(const OP_Notify &note);
     void onParmChanged(const OP_NotifyParm &note);
     void onSelectMenu(const UI_ActionSelectMenu &action);
     bool onToggle(const UI_ActionToggleValue &action);

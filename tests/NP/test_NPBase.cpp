@@ -130,11 +130,11 @@ TEST_F(NPBase, SegmentTypeChangesOnlyTheCurrentSegment)
     myRecorder.clear();
     UI_ActionSelectMenu quintic(UI_Action::SELECT_MENU);
     quintic.setName("quintic");
-    EXPECT_TRUE(widget->handleUIAction(quintic));
+    EXPECT_TRUE(widget->handleSelectMenu(quintic));
     EXPECT_EQ(requests("setparmcurve").size(), 1u);
     UI_ActionSelectMenu other(UI_Action::SELECT_MENU);
     other.setName("wobble");
-    EXPECT_FALSE(widget->handleUIAction(other));
+    EXPECT_FALSE(widget->handleSelectMenu(other));
     EXPECT_EQ(requests().size(), 1u);
 }
 
@@ -255,10 +255,10 @@ TEST_F(NPBase, ScaledAsFloatToggles)
     startRecording();
     UI_ActionToggleValue toggle(UI_Action::TOGGLE_VALUE);
     toggle.setName("Scaled_As_Float_Mode");
-    EXPECT_TRUE(widget->handleUIAction(toggle));
+    EXPECT_TRUE(widget->handleToggleAction(toggle));
     ASSERT_EQ(requests("set_flag").size(), 1u);
     toggle.setName("something_else");
-    EXPECT_FALSE(widget->handleUIAction(toggle));
+    EXPECT_FALSE(widget->handleToggleAction(toggle));
     EXPECT_EQ(requests().size(), 1u);
 }
 

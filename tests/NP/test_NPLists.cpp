@@ -373,24 +373,24 @@ TEST_F(NPLists, VariableListsFollowTheirNotices)
         // An entry already shown gets no second row.
         OP_NotifyParmOneItem added(node->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED,
                                    layers->getId(), layers->getParm(1)->getId());
-        widget.update(&added);
+        widget.itemAdded(added);
         EXPECT_EQ(widget.getNumChildren(), 3);
         EXPECT_EQ(rows->getNumChildren(), first + 3);
 
         OP_NotifyParmTwoIndices down(node->getAddress(), OP_NOTIFY_LIST_ITEM_MOVED,
                                      layers->getId(), 0, 2);
-        widget.update(&down);
+        widget.itemMoved(down);
         EXPECT_EQ(order(), (std::vector<int>{1, 0, 2})) << name;
         EXPECT_TRUE(rowsInOrder()) << name;
         OP_NotifyParmTwoIndices up(node->getAddress(), OP_NOTIFY_LIST_ITEM_MOVED,
                                    layers->getId(), 2, 0);
-        widget.update(&up);
+        widget.itemMoved(up);
         EXPECT_EQ(order(), (std::vector<int>{2, 1, 0})) << name;
         EXPECT_TRUE(rowsInOrder()) << name;
         // Past the end nothing moves.
         OP_NotifyParmTwoIndices beyond(node->getAddress(), OP_NOTIFY_LIST_ITEM_MOVED,
                                        layers->getId(), 3, 0);
-        widget.update(&beyond);
+        widget.itemMoved(beyond);
         EXPECT_EQ(order(), (std::vector<int>{2, 1, 0}));
 
         // The add buttons name their layer kind; move_item does nothing.
@@ -402,7 +402,7 @@ TEST_F(NPLists, VariableListsFollowTheirNotices)
             EXPECT_STREQ(add->getTag(), "Add Layer layer");
         }
         startRecording();
-        EXPECT_TRUE(widget.handleUIAction(UI_Action(UI_Action::MOVE_ITEM)));
+        EXPECT_TRUE(widget.handleMoveItem(UI_Action(UI_Action::MOVE_ITEM)));
         EXPECT_TRUE(requests().empty());
 
         // "createitem" for this list asks the node for a layer of a
