@@ -40,7 +40,7 @@ DOCK_ActionReplace::loadFromString(const MSG_WordList &words)
     return true;
 }
 
-DOCK_Action *
+DOCK_ActionReplace *
 DOCK_ActionReplace::clone() const
 {
     return new DOCK_ActionReplace(*this);

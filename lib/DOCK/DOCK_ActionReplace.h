@@ -19,7 +19,7 @@ public:
 
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
-    DOCK_Action *clone() const override;
+    DOCK_ActionReplace *clone() const override;
 
     const DOCK_ChildId &getChild() const { return myChild; }
     void setChild(const DOCK_ChildId &child) { myChild = child; }

@@ -18,6 +18,8 @@
 #include "UI_WindowActionTarget.h"
 #include "UT_CharString.h"
 
+#include <memory>
+
 namespace {
 
 // Switches the view's forwarding off for its own child-list work.
@@ -62,15 +64,28 @@ makeLayout(bool vertical, const UI_Layout *old)
 
 } // namespace
 
+typedef MSG_Handlers<DOCK_Child> H;
 const MSG_Handlers<DOCK_Child> DOCK_Child::theHandlers = {
-    MSG_Handlers<DOCK_Child>::on<&DOCK_Child::onReplace>(DOCK_Action::getTable(),
-                                                        DOCK_Action::CHILD_REPLACE),
-    MSG_Handlers<DOCK_Child>::on<&DOCK_Child::onDockAction>(DOCK_Action::getTable(), 0,
-                                                           DOCK_Action::NO_TYPE),
-    MSG_Handlers<DOCK_Child>::on<&DOCK_Child::onInternalAction>(
-        DOCK_InternalAction::getTable(), 0, DOCK_InternalAction::NO_TYPE),
-    MSG_Handlers<DOCK_Child>::on<&DOCK_Child::onWindowAction>(UI_WindowAction::getTable(), 0,
-                                                             UI_WindowAction::NO_TYPE),
+    H::on<&DOCK_Child::onReplace>(DOCK_Action::getTable(), DOCK_Action::CHILD_REPLACE),
+    H::on<&DOCK_Child::onDockAction>(DOCK_Action::getTable(), 0, DOCK_Action::NO_TYPE),
+    // A split or a resize begun on the view's bar or border goes up to the
+    // container or the dock that runs it; so does the deletion of closed
+    // views.
+    H::on<&DOCK_Child::onBeginDrag>(DOCK_InternalAction::getTable(),
+                                    DOCK_InternalAction::BEGIN_SPLIT,
+                                    DOCK_InternalAction::BEGIN_RESIZE),
+    H::on<&DOCK_Child::onOtherInternalAction>(DOCK_InternalAction::getTable(),
+                                              DOCK_InternalAction::DELETE_CLOSED_CHILDREN,
+                                              DOCK_InternalAction::NO_TYPE),
+    H::on<&DOCK_Child::onWindowMaximize>(UI_WindowAction::getTable(),
+                                         UI_WindowAction::WINDOW_MAXIMIZE),
+    // Every other window request goes up as it came.
+    H::on<&DOCK_Child::onOtherWindowAction>(UI_WindowAction::getTable(),
+                                            UI_WindowAction::WINDOW_OPEN,
+                                            UI_WindowAction::WINDOW_MINIMIZE),
+    H::on<&DOCK_Child::onOtherWindowAction>(UI_WindowAction::getTable(),
+                                            UI_WindowAction::WINDOW_RESTORE,
+                                            UI_WindowAction::NO_TYPE),
 };
 
 DOCK_Child::DOCK_Child(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
@@ -603,36 +618,25 @@ DOCK_Child::onReplace(DOCK_ActionReplace *action)
 {
     // The view fills in who is to be replaced on a copy; the request it got
     // stays as it came.
-    DOCK_ActionReplace *clone = nullptr;
-    auto makeClone = [&]() -> bool {
-        if (clone)
-            return true;
-        DOCK_Action *copy = action->clone();
-        clone = dynamic_cast<DOCK_ActionReplace *>(copy);
+    std::unique_ptr<DOCK_ActionReplace> clone;
+    auto nameSource = [&](const MSG_Address &address) {
         if (!clone)
-        {
-            delete copy;
-            DOCK_Action::reportNotReached(
-                __FILE__, __LINE__,
-                "DOCK_ActionReplace::clone() didn't create a DOCK_ActionReplace message.\n");
-            return false;
-        }
-        return true;
+            clone.reset(action->clone());
+        clone->setSource(address);
     };
-    if (action->getSource().isNull() && makeClone())
-        clone->setSource(getAddress());
+    if (action->getSource().isNull())
+        nameSource(getAddress());
     if (myCreator && action->getChild().getDockType() == myCreator->getId().getDockType())
     {
-        const DOCK_ActionReplace *current = clone ? clone : action;
-        DOCK_Child *source = findFromAddress(current->getSource());
-        bool sameType = source && source->getCreator()
-                        && source->getCreator()->getId().getDockType()
+        const DOCK_ActionReplace *current = clone ? clone.get() : action;
+        DOCK_Child *from = findFromAddress(current->getSource());
+        bool sameType = from && from->getCreator()
+                        && from->getCreator()->getId().getDockType()
                                == myCreator->getId().getDockType();
-        if (!sameType && makeClone())
-            clone->setSource(getAddress());
+        if (!sameType)
+            nameSource(getAddress());
     }
-    passUp(clone ? static_cast<MSG_Message *>(clone) : action);
-    delete clone;
+    passUp(clone ? static_cast<MSG_Message *>(clone.get()) : action);
     return nullptr;
 }
 
@@ -644,22 +648,34 @@ DOCK_Child::onDockAction(DOCK_Action *action)
 }
 
 MSG_Message *
-DOCK_Child::onInternalAction(DOCK_InternalAction *action)
+DOCK_Child::onBeginDrag(DOCK_InternalAction *action)
 {
     passUp(action);
     return nullptr;
 }
 
 MSG_Message *
-DOCK_Child::onWindowAction(UI_WindowAction *action)
+DOCK_Child::onOtherInternalAction(DOCK_InternalAction *action)
 {
-    if (action->getType() == UI_WindowAction::WINDOW_MAXIMIZE && isMaximizable())
-    {
-        UI_WindowActionTarget named(action->getSender(), UI_WindowAction::WINDOW_MAXIMIZE,
-                                    getAddress());
-        passUp(&named);
-        return nullptr;
-    }
+    passUp(action);
+    return nullptr;
+}
+
+MSG_Message *
+DOCK_Child::onWindowMaximize(UI_WindowAction *action)
+{
+    // A view that can fill its dock names itself as the one to maximise.
+    if (!isMaximizable())
+        return onOtherWindowAction(action);
+    UI_WindowActionTarget named(action->getSender(), UI_WindowAction::WINDOW_MAXIMIZE,
+                                getAddress());
+    passUp(&named);
+    return nullptr;
+}
+
+MSG_Message *
+DOCK_Child::onOtherWindowAction(UI_WindowAction *action)
+{
     passUp(action);
     return nullptr;
 }

@@ -144,8 +144,10 @@ private:
 
     MSG_Message *onReplace(DOCK_ActionReplace *action);
     MSG_Message *onDockAction(DOCK_Action *action);
-    MSG_Message *onInternalAction(DOCK_InternalAction *action);
-    MSG_Message *onWindowAction(UI_WindowAction *action);
+    MSG_Message *onBeginDrag(DOCK_InternalAction *action);
+    MSG_Message *onOtherInternalAction(DOCK_InternalAction *action);
+    MSG_Message *onWindowMaximize(UI_WindowAction *action);
+    MSG_Message *onOtherWindowAction(UI_WindowAction *action);
     static const MSG_Handlers<DOCK_Child> theHandlers;
 
     DOCK_Dock *myDock;

@@ -42,10 +42,14 @@ const int theDefaultButtonSize = 10;
 } // namespace
 
 const MSG_Handlers<DOCK_ChildBar> DOCK_ChildBar::theHandlers = {
-    MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onWindowAction>(
+    MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onWindowClose>(
         UI_WindowAction::getTable(), UI_WindowAction::WINDOW_CLOSE),
-    MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onInternalAction>(
-        DOCK_InternalAction::getTable(), 0, DOCK_InternalAction::NO_TYPE),
+    MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onBeginSplit>(
+        DOCK_InternalAction::getTable(), DOCK_InternalAction::BEGIN_SPLIT),
+    // The other internal requests go up the same way.
+    MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onOtherInternalAction>(
+        DOCK_InternalAction::getTable(), DOCK_InternalAction::BEGIN_RESIZE,
+        DOCK_InternalAction::NO_TYPE),
 };
 
 DOCK_ChildBar::DOCK_ChildBar(UI_Value *pinned) : SI_Container(true, 0, nullptr), myPinned(pinned)
@@ -332,7 +336,7 @@ DOCK_ChildBar::handleMessage(MSG_Message *msg)
 }
 
 MSG_Message *
-DOCK_ChildBar::onWindowAction(UI_WindowAction *action)
+DOCK_ChildBar::onWindowClose(UI_WindowAction *action)
 {
     // The close button's command names no window: the bar's target is the
     // one to close, and the request goes up through the view.
@@ -345,10 +349,23 @@ DOCK_ChildBar::onWindowAction(UI_WindowAction *action)
 }
 
 MSG_Message *
-DOCK_ChildBar::onInternalAction(DOCK_InternalAction *action)
+DOCK_ChildBar::onBeginSplit(DOCK_InternalAction *action)
 {
     // The split button's request goes on up through the view to the dock.
-    if (UI_Feel *parent = getParent())
-        getInterface().sendMessage(action, parent->getAddress());
+    passUp(action);
     return nullptr;
+}
+
+MSG_Message *
+DOCK_ChildBar::onOtherInternalAction(DOCK_InternalAction *action)
+{
+    passUp(action);
+    return nullptr;
+}
+
+void
+DOCK_ChildBar::passUp(MSG_Message *msg)
+{
+    if (UI_Feel *parent = getParent())
+        getInterface().sendMessage(msg, parent->getAddress());
 }

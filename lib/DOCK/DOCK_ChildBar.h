@@ -77,8 +77,11 @@ private:
     // Puts the present button at (x, y), b by b, or takes it out of the bar.
     void placeButton(UI_Feel *button, bool present, int x, int y, int b);
 
-    MSG_Message *onWindowAction(UI_WindowAction *action);
-    MSG_Message *onInternalAction(DOCK_InternalAction *action);
+    MSG_Message *onWindowClose(UI_WindowAction *action);
+    MSG_Message *onBeginSplit(DOCK_InternalAction *action);
+    MSG_Message *onOtherInternalAction(DOCK_InternalAction *action);
+    // Sends the request on to the view the bar sits in.
+    void passUp(MSG_Message *msg);
     static const MSG_Handlers<DOCK_ChildBar> theHandlers;
 
     MSG_Address myTarget;

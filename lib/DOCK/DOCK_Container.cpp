@@ -32,7 +32,14 @@ DOCK_Container::endUpdate()
 }
 
 bool
-DOCK_Container::handleWindowRequest(UI_WindowAction &, MSG_Message *&reply)
+DOCK_Container::handleWindowRequest(UI_WindowActionOpen &, MSG_Message *&reply)
+{
+    reply = nullptr;
+    return false;
+}
+
+bool
+DOCK_Container::handleWindowRequest(UI_WindowActionMove &, MSG_Message *&reply)
 {
     reply = nullptr;
     return false;

@@ -4,7 +4,8 @@
 #include "SI_Container.h"
 
 class DOCK_Dock;
-class UI_WindowAction;
+class UI_WindowActionMove;
+class UI_WindowActionOpen;
 
 // A container of a dock's work area: it knows its dock, holds the dock's
 // layout while an update bracket is open, and writes the views it holds
@@ -21,9 +22,11 @@ public:
 
     // Whether the dock deletes this container when its last child leaves.
     virtual bool removeWhenEmpty() const { return false; }
-    // Offers a window request; whether it was taken, with the reply (null
-    // when there is none).
-    virtual bool handleWindowRequest(UI_WindowAction &request, MSG_Message *&reply);
+    // Offers a request to open a view, or to move one; whether it was
+    // taken, with the reply (null when there is none). The base takes
+    // neither.
+    virtual bool handleWindowRequest(UI_WindowActionOpen &request, MSG_Message *&reply);
+    virtual bool handleWindowRequest(UI_WindowActionMove &request, MSG_Message *&reply);
 
     DOCK_Dock *getDock() const { return myDock; }
     void setDock(DOCK_Dock *dock) { myDock = dock; }

@@ -127,7 +127,8 @@ public:
     virtual void closeAllChildren();
     // Offers the request to a work area that takes window requests; whether
     // it did, with its reply.
-    virtual bool passToWorkArea(UI_WindowAction &request, MSG_Message *&reply);
+    virtual bool passToWorkArea(UI_WindowActionOpen &request, MSG_Message *&reply);
+    virtual bool passToWorkArea(UI_WindowActionMove &request, MSG_Message *&reply);
     // Writes the dock's layout to the file; the base writes nothing.
     virtual bool saveLayout(const char *fileName);
     // The state first, then each view until one takes the action.
@@ -329,9 +330,15 @@ private:
     MSG_Message *onToggle(DOCK_ActionToggle *action);
     MSG_Message *onSwap(const DOCK_ActionSwap &action);
     MSG_Message *onReplace(DOCK_ActionReplace *action);
-    bool onInternalAction(const DOCK_InternalAction &action);
+    void onBeginResize(const DOCK_InternalActionXYEdge &request);
+    void onDeleteClosedChildren(const DOCK_InternalAction &action);
     bool onStateNotify(const SI_Notify &notice);
-    MSG_Message *onWindowAction(UI_WindowAction *action);
+    MSG_Message *onWindowOpen(UI_WindowActionOpen *request);
+    MSG_Message *onWindowOpenInternal(UI_WindowActionOpen *request);
+    MSG_Message *onWindowClose(const UI_WindowActionTarget &request);
+    MSG_Message *onWindowCloseAllChildren(const UI_WindowAction &action);
+    MSG_Message *onWindowMove(UI_WindowActionMove *request);
+    MSG_Message *onWindowRestoreDefaultLayout(UI_WindowAction *action);
     MSG_Message *onWindowQuery(const UI_WindowQuery &query);
     bool onToggleValue(const UI_ActionToggleValue &action);
     bool onSetValue(const UI_ActionSetValue &action);
@@ -341,7 +348,9 @@ private:
     static const MSG_Handlers<DOCK_Dock> theHandlers;
 
     void swapViews(DOCK_Child *one, DOCK_Child *two);
-    MSG_Message *openRequest(UI_WindowAction *action);
+    // Opens the view the request asks for; with answer, the reply lists
+    // it.
+    MSG_Message *openRequest(UI_WindowActionOpen &request, bool answer);
     void closeRequest(const UI_WindowActionTarget &request);
 
     std::multimap<Key, DOCK_Child *> myViews;

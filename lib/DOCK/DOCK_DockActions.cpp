@@ -11,7 +11,6 @@
 #include "DOCK_ChildCreator.h"
 #include "DOCK_InternalActionXYEdge.h"
 #include "MSG_TimerNotify.h"
-#include "OS_Printf.h"
 #include "SI_Notify.h"
 #include "SI_State.h"
 #include "UI_Action.h"
@@ -26,6 +25,7 @@
 #include "UI_WindowReturn.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -43,11 +43,20 @@ const MSG_Handlers<DOCK_Dock> DOCK_Dock::theHandlers = {
     H::on<&DOCK_Dock::onToggle>(DOCK_Action::getTable(), DOCK_Action::CHILD_TOGGLE),
     H::on<&DOCK_Dock::onSwap>(DOCK_Action::getTable(), DOCK_Action::CHILD_SWAP),
     H::on<&DOCK_Dock::onReplace>(DOCK_Action::getTable(), DOCK_Action::CHILD_REPLACE),
-    H::on<&DOCK_Dock::onInternalAction>(DOCK_InternalAction::getTable(), 0,
-                                        DOCK_InternalAction::NO_TYPE),
+    H::on<&DOCK_Dock::onBeginResize>(DOCK_InternalAction::getTable(),
+                                     DOCK_InternalAction::BEGIN_RESIZE),
+    H::on<&DOCK_Dock::onDeleteClosedChildren>(DOCK_InternalAction::getTable(),
+                                              DOCK_InternalAction::DELETE_CLOSED_CHILDREN),
     H::on<&DOCK_Dock::onStateNotify>(SI_Notify::getTable(), SI_Notify::STATE_DELETED),
-    H::on<&DOCK_Dock::onWindowAction>(UI_WindowAction::getTable(), 0,
-                                      UI_WindowAction::NO_TYPE),
+    H::on<&DOCK_Dock::onWindowOpen>(UI_WindowAction::getTable(), UI_WindowAction::WINDOW_OPEN),
+    H::on<&DOCK_Dock::onWindowOpenInternal>(UI_WindowAction::getTable(),
+                                            UI_WindowAction::WINDOW_OPEN_INTERNAL),
+    H::on<&DOCK_Dock::onWindowClose>(UI_WindowAction::getTable(), UI_WindowAction::WINDOW_CLOSE),
+    H::on<&DOCK_Dock::onWindowCloseAllChildren>(UI_WindowAction::getTable(),
+                                                UI_WindowAction::WINDOW_CLOSE_ALL_CHILDREN),
+    H::on<&DOCK_Dock::onWindowMove>(UI_WindowAction::getTable(), UI_WindowAction::WINDOW_MOVE),
+    H::on<&DOCK_Dock::onWindowRestoreDefaultLayout>(
+        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_RESTORE_DEFAULT_LAYOUT),
     H::on<&DOCK_Dock::onWindowQuery>(UI_WindowQuery::getTable(), UI_WindowQuery::WINDOW_LIST),
     H::on<&DOCK_Dock::onToggleValue>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
     // Set, increment and decrement.
@@ -196,19 +205,10 @@ DOCK_Dock::onReplace(DOCK_ActionReplace *action)
     {
         // The dock names itself as the view to replace, for the dock that
         // holds it.
-        DOCK_Action *copy = action->clone();
-        auto *clone = dynamic_cast<DOCK_ActionReplace *>(copy);
-        if (!clone)
-        {
-            delete copy;
-            OSassertFailed(__FILE__, __LINE__, "ISNULL( cloneAct )",
-                           "DOCK_ActionReplace::clone() didn't create a DOCK_ActionReplace "
-                           "message.\n");
-        }
+        std::unique_ptr<DOCK_ActionReplace> clone(action->clone());
         clone->setSource(getAddress());
         if (UI_Feel *parent = getParent())
-            delete parent->handleMessage(clone);
-        delete clone;
+            delete parent->handleMessage(clone.get());
         return nullptr;
     }
     const DOCK_ChildId id = action->getChild();
@@ -264,22 +264,17 @@ DOCK_Dock::onReplace(DOCK_ActionReplace *action)
 // ---------------------------------------------------------------------------
 // Internal actions, the state
 
-bool
-DOCK_Dock::onInternalAction(const DOCK_InternalAction &action)
+void
+DOCK_Dock::onBeginResize(const DOCK_InternalActionXYEdge &request)
 {
-    switch (action.getSubType())
-    {
-    case DOCK_InternalAction::BEGIN_RESIZE:
-        if (auto *edge = dynamic_cast<const DOCK_InternalActionXYEdge *>(&action))
-            if (DOCK_Child *view = DOCK_Child::findFromAddress(action.getSender()))
-                beginResize(*edge, view);
-        return true;
-    case DOCK_InternalAction::DELETE_CLOSED_CHILDREN:
-        deletePending();
-        return true;
-    default:
-        return false;
-    }
+    if (DOCK_Child *view = DOCK_Child::findFromAddress(request.getSender()))
+        beginResize(request, view);
+}
+
+void
+DOCK_Dock::onDeleteClosedChildren(const DOCK_InternalAction &)
+{
+    deletePending();
 }
 
 bool
@@ -296,69 +291,79 @@ DOCK_Dock::onStateNotify(const SI_Notify &notice)
 // Window requests
 
 MSG_Message *
-DOCK_Dock::onWindowAction(UI_WindowAction *action)
+DOCK_Dock::onWindowOpen(UI_WindowActionOpen *request)
 {
-    MSG_Message *reply = nullptr;
-    if (passToWorkArea(*action, reply))
-        return reply;
-    switch (action->getType())
-    {
-    case UI_WindowAction::WINDOW_OPEN:
-    case UI_WindowAction::WINDOW_OPEN_INTERNAL: return openRequest(action);
-    case UI_WindowAction::WINDOW_CLOSE:
-        if (auto *target = dynamic_cast<UI_WindowActionTarget *>(action))
-        {
-            closeRequest(*target);
-            return nullptr;
-        }
-        break;
-    case UI_WindowAction::WINDOW_CLOSE_ALL_CHILDREN: closeAllChildren(); return nullptr;
-    case UI_WindowAction::WINDOW_MOVE:
-        if (auto *move = dynamic_cast<UI_WindowActionMove *>(action))
-        {
-            // An embedded dock moves only its own views.
-            if (isEmbedded() && !ownsView(DOCK_Child::findFromAddress(move->getTarget())))
-                break;
-            moveChild(*move);
-            return nullptr;
-        }
-        break;
-    case UI_WindowAction::WINDOW_RESTORE_DEFAULT_LAYOUT:
-        if (isEmbedded())
-            break;
-        restoreDefaultLayout();
-        return nullptr;
-    default: break;
-    }
-    return UI_Container::handleMessage(action);
+    return openRequest(*request, true);
 }
 
 MSG_Message *
-DOCK_Dock::openRequest(UI_WindowAction *action)
+DOCK_Dock::onWindowOpenInternal(UI_WindowActionOpen *request)
 {
-    auto *request = dynamic_cast<UI_WindowActionOpen *>(action);
-    if (!request)
+    return openRequest(*request, false);
+}
+
+MSG_Message *
+DOCK_Dock::onWindowClose(const UI_WindowActionTarget &request)
+{
+    closeRequest(request);
+    return nullptr;
+}
+
+MSG_Message *
+DOCK_Dock::onWindowCloseAllChildren(const UI_WindowAction &)
+{
+    closeAllChildren();
+    return nullptr;
+}
+
+MSG_Message *
+DOCK_Dock::onWindowMove(UI_WindowActionMove *request)
+{
+    MSG_Message *reply = nullptr;
+    if (passToWorkArea(*request, reply))
+        return reply;
+    // An embedded dock moves only its own views.
+    if (isEmbedded() && !ownsView(DOCK_Child::findFromAddress(request->getTarget())))
+        return UI_Container::handleMessage(request);
+    moveChild(*request);
+    return nullptr;
+}
+
+MSG_Message *
+DOCK_Dock::onWindowRestoreDefaultLayout(UI_WindowAction *action)
+{
+    if (isEmbedded())
         return UI_Container::handleMessage(action);
-    if (DOCK_Child *view = openChild(*request))
+    restoreDefaultLayout();
+    return nullptr;
+}
+
+MSG_Message *
+DOCK_Dock::openRequest(UI_WindowActionOpen &request, bool answer)
+{
+    MSG_Message *reply = nullptr;
+    if (passToWorkArea(request, reply))
+        return reply;
+    if (DOCK_Child *view = openChild(request))
     {
-        if (action->getType() != UI_WindowAction::WINDOW_OPEN)
+        if (!answer)
             return nullptr;
-        auto *answer = new UI_WindowReturn(getAddress(), UI_WindowReturn::WINDOW_LIST);
+        auto *list = new UI_WindowReturn(getAddress(), UI_WindowReturn::WINDOW_LIST);
         UI_Feel *contents = view->getChild();
-        answer->addWindow(contents ? contents->getAddress() : view->getAddress());
-        return answer;
+        list->addWindow(contents ? contents->getAddress() : view->getAddress());
+        return list;
     }
     // A kind this dock does not hold opens as a window of its own. A
     // request that failed here with an error is not tried again there.
-    if (request->hasWindow() || !request->hasWindowType())
+    if (request.hasWindow() || !request.hasWindowType())
         return nullptr;
-    DOCK_ChildCreator *creator = DOCK_ChildCreator::findByTag(request->getWindowType());
+    DOCK_ChildCreator *creator = DOCK_ChildCreator::findByTag(request.getWindowType());
     if (creator && creator->getId().getDockType() == myDockType)
         return nullptr;
     const MSG_Address manager = windowManager();
     if (manager.isNull())
         return nullptr;
-    auto *clone = static_cast<UI_WindowActionOpen *>(request->clone());
+    auto *clone = static_cast<UI_WindowActionOpen *>(request.clone());
     clone->setWindow(MSG_Address());
     getInterface().postMessage(clone, manager);
     return nullptr;

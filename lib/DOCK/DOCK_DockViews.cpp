@@ -458,7 +458,15 @@ DOCK_Dock::moveChild(UI_WindowActionMove &request)
 }
 
 bool
-DOCK_Dock::passToWorkArea(UI_WindowAction &request, MSG_Message *&reply)
+DOCK_Dock::passToWorkArea(UI_WindowActionOpen &request, MSG_Message *&reply)
+{
+    reply = nullptr;
+    auto *area = dynamic_cast<DOCK_Container *>(myWorkArea);
+    return area && area->handleWindowRequest(request, reply);
+}
+
+bool
+DOCK_Dock::passToWorkArea(UI_WindowActionMove &request, MSG_Message *&reply)
 {
     reply = nullptr;
     auto *area = dynamic_cast<DOCK_Container *>(myWorkArea);

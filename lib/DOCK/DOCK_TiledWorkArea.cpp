@@ -30,11 +30,13 @@ DOCK_TiledWorkArea::DOCK_TiledWorkArea(DOCK_Dock *dock, bool vertical)
 
 DOCK_TiledWorkArea::~DOCK_TiledWorkArea() = default;
 
+// The requests the tiled containers send up to the work area; one it does
+// not take goes to the tiled container's handling.
 const MSG_Handlers<DOCK_TiledWorkArea> DOCK_TiledWorkArea::theHandlers = {
-    MSG_Handlers<DOCK_TiledWorkArea>::on<&DOCK_TiledWorkArea::onRequest>(
+    MSG_Handlers<DOCK_TiledWorkArea>::on<&DOCK_TiledWorkArea::onWindowOpen>(
         UI_WindowAction::getTable(), UI_WindowAction::WINDOW_OPEN,
         UI_WindowAction::WINDOW_OPEN_INTERNAL),
-    MSG_Handlers<DOCK_TiledWorkArea>::on<&DOCK_TiledWorkArea::onRequest>(
+    MSG_Handlers<DOCK_TiledWorkArea>::on<&DOCK_TiledWorkArea::onWindowMove>(
         UI_WindowAction::getTable(), UI_WindowAction::WINDOW_MOVE),
 };
 
@@ -45,10 +47,17 @@ DOCK_TiledWorkArea::handleMessage(MSG_Message *msg)
 }
 
 MSG_Message *
-DOCK_TiledWorkArea::onRequest(UI_WindowAction *request)
+DOCK_TiledWorkArea::onWindowOpen(UI_WindowActionOpen *request)
 {
-    // The requests the tiled containers send up to the work area; one it
-    // does not take goes to the tiled container's handling.
+    MSG_Message *reply = nullptr;
+    if (handleWindowRequest(*request, reply))
+        return reply;
+    return DOCK_TiledContainer::handleMessage(request);
+}
+
+MSG_Message *
+DOCK_TiledWorkArea::onWindowMove(UI_WindowActionMove *request)
+{
     MSG_Message *reply = nullptr;
     if (handleWindowRequest(*request, reply))
         return reply;
@@ -150,27 +159,26 @@ DOCK_TiledWorkArea::moveBeside(UI_WindowActionMove &request)
 }
 
 bool
-DOCK_TiledWorkArea::handleWindowRequest(UI_WindowAction &request, MSG_Message *&reply)
+DOCK_TiledWorkArea::handleWindowRequest(UI_WindowActionOpen &request, MSG_Message *&reply)
 {
     reply = nullptr;
-    const int type = request.getType();
-    if (type == UI_WindowAction::WINDOW_OPEN || type == UI_WindowAction::WINDOW_OPEN_INTERNAL)
+    DOCK_Child *view = openBeside(request);
+    if (!view)
+        return false;
+    // Only an open (not an internal one) is answered with the view.
+    if (request.getType() == UI_WindowAction::WINDOW_OPEN)
     {
-        auto *open = dynamic_cast<UI_WindowActionOpen *>(&request);
-        DOCK_Child *view = open ? openBeside(*open) : nullptr;
-        if (!view)
-            return false;
-        if (type == UI_WindowAction::WINDOW_OPEN)
-        {
-            auto *answer = new UI_WindowReturn(getAddress(), type);
-            UI_Feel *contents = view->getChild();
-            answer->addWindow(contents ? contents->getAddress() : view->getAddress());
-            reply = answer;
-        }
-        return true;
+        auto *answer = new UI_WindowReturn(getAddress(), UI_WindowReturn::WINDOW_LIST);
+        UI_Feel *contents = view->getChild();
+        answer->addWindow(contents ? contents->getAddress() : view->getAddress());
+        reply = answer;
     }
-    if (type == UI_WindowAction::WINDOW_MOVE)
-        if (auto *move = dynamic_cast<UI_WindowActionMove *>(&request))
-            return moveBeside(*move);
-    return false;
+    return true;
+}
+
+bool
+DOCK_TiledWorkArea::handleWindowRequest(UI_WindowActionMove &request, MSG_Message *&reply)
+{
+    reply = nullptr;
+    return moveBeside(request);
 }

@@ -18,10 +18,12 @@ public:
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     bool removeWhenEmpty() const override { return false; }
-    bool handleWindowRequest(UI_WindowAction &request, MSG_Message *&reply) override;
+    bool handleWindowRequest(UI_WindowActionOpen &request, MSG_Message *&reply) override;
+    bool handleWindowRequest(UI_WindowActionMove &request, MSG_Message *&reply) override;
 
 private:
-    MSG_Message *onRequest(UI_WindowAction *request);
+    MSG_Message *onWindowOpen(UI_WindowActionOpen *request);
+    MSG_Message *onWindowMove(UI_WindowActionMove *request);
     static const MSG_Handlers<DOCK_TiledWorkArea> theHandlers;
 
     // The tiled container of the reference view, wrapped into a nested one

@@ -455,7 +455,14 @@ private:
     MSG_Message *onHelp(UI_Action *action);
     void onLayoutContents(const UI_Action &action);
     MSG_Message *onOtherAction(UI_Action *action);
-    bool onUIEvent(UI_Event *event);
+    // The toolkit's events: false for one that carries a member, which the
+    // object runs.
+    bool onOpenEvent(const UI_Event &event);
+    bool onCloseEvent(const UI_Event &event);
+    bool onEnableEvent(const UI_Event &event);
+    bool onDisableEvent(const UI_Event &event);
+    bool onValueChangeEvent(const UI_Event &event);
+    bool onEndKeyboardLock(const UI_Event &event);
     bool onTimer(const MSG_TimerNotify &notice);
     MSG_Message *onOtherMessage(MSG_Message *msg);
     static const MSG_Handlers<UI_Feel> theHandlers;

@@ -46,11 +46,18 @@ const MSG_Handlers<UI_Feel> UI_Feel::theHandlers = {
         MSG_Handlers<UI_Feel>::on<&UI_Feel::onOtherAction>(UI_Action::getTable(),
                                                            UI_Action::NEW,
                                                            UI_Action::NO_TYPE),
-        MSG_Handlers<UI_Feel>::on<&UI_Feel::onUIEvent>(UI_Event::getTable(), UI_Event::OPEN,
-                                                       UI_Event::DISABLE),
-        MSG_Handlers<UI_Feel>::on<&UI_Feel::onUIEvent>(UI_Event::getTable(),
-                                                       UI_Event::VALUE_CHANGE,
-                                                       UI_Event::END_KEYBOARD_LOCK),
+        // The toolkit's events; one that carries a member is the object's
+        // part.
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onOpenEvent>(UI_Event::getTable(), UI_Event::OPEN),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onCloseEvent>(UI_Event::getTable(), UI_Event::CLOSE),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onEnableEvent>(UI_Event::getTable(),
+                                                           UI_Event::ENABLE),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onDisableEvent>(UI_Event::getTable(),
+                                                            UI_Event::DISABLE),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onValueChangeEvent>(UI_Event::getTable(),
+                                                                UI_Event::VALUE_CHANGE),
+        MSG_Handlers<UI_Feel>::on<&UI_Feel::onEndKeyboardLock>(UI_Event::getTable(),
+                                                               UI_Event::END_KEYBOARD_LOCK),
         MSG_Handlers<UI_Feel>::on<&UI_Feel::onTimer>(MSG_TimerNotify::getTable(), 0),
         // The input events of the feel's own window, one row per kind. The
         // window's own events (close, geometry, map) are the windows' part.
@@ -131,39 +138,66 @@ UI_Feel::onOtherAction(UI_Action *action)
 }
 
 bool
-UI_Feel::onUIEvent(UI_Event *event)
+UI_Feel::onOpenEvent(const UI_Event &event)
 {
-    // Callbacks are the object's part.
-    if (event->getCallback())
+    if (event.getCallback())
         return false;
-    switch (event->getType())
+    open();
+    return true;
+}
+
+bool
+UI_Feel::onCloseEvent(const UI_Event &event)
+{
+    if (event.getCallback())
+        return false;
+    close();
+    return true;
+}
+
+bool
+UI_Feel::onEnableEvent(const UI_Event &event)
+{
+    if (event.getCallback())
+        return false;
+    setEnabled(true);
+    return true;
+}
+
+bool
+UI_Feel::onDisableEvent(const UI_Event &event)
+{
+    if (event.getCallback())
+        return false;
+    setEnabled(false);
+    return true;
+}
+
+bool
+UI_Feel::onValueChangeEvent(const UI_Event &event)
+{
+    if (event.getCallback())
+        return false;
+    UI_Value *from = event.getValue();
+    if (event.getReason() == UI_VALUE_NEW && myValue && from && from != myValue)
     {
-    case UI_Event::OPEN: open(); break;
-    case UI_Event::CLOSE: close(); break;
-    case UI_Event::ENABLE: setEnabled(true); break;
-    case UI_Event::DISABLE: setEnabled(false); break;
-    case UI_Event::VALUE_CHANGE:
-    {
-        UI_Value *from = event->getValue();
-        if (event->getReason() == UI_VALUE_NEW && myValue && from && from != myValue)
-        {
-            myValue->setValue(*from);
-            myValue->changed(from, event->getReason());
-        }
-        else if (myValue)
-            valueChanged(event->getReason());
-        else
-            refresh(UI_REFRESH_POSTED);
-        break;
+        myValue->setValue(*from);
+        myValue->changed(from, event.getReason());
     }
-    case UI_Event::END_KEYBOARD_LOCK:
-    {
-        UI_FeelState::get().removeModal(this);
-        UI_FeelState::get().setModalEndPending(false);
-        break;
-    }
-    default: return false;
-    }
+    else if (myValue)
+        valueChanged(event.getReason());
+    else
+        refresh(UI_REFRESH_POSTED);
+    return true;
+}
+
+bool
+UI_Feel::onEndKeyboardLock(const UI_Event &event)
+{
+    if (event.getCallback())
+        return false;
+    UI_FeelState::get().removeModal(this);
+    UI_FeelState::get().setModalEndPending(false);
     return true;
 }
 

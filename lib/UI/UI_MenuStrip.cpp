@@ -129,7 +129,9 @@ UI_MenuStrip::onAction(UI_Action *action)
 MSG_Message *
 UI_MenuStrip::onOtherMessage(MSG_Message *msg)
 {
-    if (msg->isRequest() && !dynamic_cast<UI_Action *>(msg) && myTarget)
+    // The items' other requests go to the target; an action no row takes
+    // goes on to the base.
+    if (msg->isRequest() && msg->getSubTypeTable() != &UI_Action::getTable() && myTarget)
         return myTarget->handleMessage(msg);
     return nullptr;
 }

@@ -22,9 +22,15 @@ UI_Object::~UI_Object()
     }
 }
 
+// An event that carries a member runs it; a deletion without one drops the
+// deleted object from the listeners.
 const MSG_Handlers<UI_Object> UI_Object::theHandlers = {
-    MSG_Handlers<UI_Object>::on<&UI_Object::onEvent>(UI_Event::getTable(), UI_Event::OPEN,
-                                                     UI_Event::END_KEYBOARD_LOCK),
+    MSG_Handlers<UI_Object>::on<&UI_Object::onCallback>(UI_Event::getTable(), UI_Event::OPEN,
+                                                        UI_Event::DISABLE),
+    MSG_Handlers<UI_Object>::on<&UI_Object::onDeleted>(UI_Event::getTable(), UI_Event::DELETED),
+    MSG_Handlers<UI_Object>::on<&UI_Object::onCallback>(UI_Event::getTable(),
+                                                        UI_Event::VALUE_CHANGE,
+                                                        UI_Event::END_KEYBOARD_LOCK),
 };
 
 MSG_Message *
@@ -34,11 +40,18 @@ UI_Object::handleMessage(MSG_Message *msg)
 }
 
 void
-UI_Object::onEvent(UI_Event *event)
+UI_Object::onCallback(UI_Event *event)
 {
     if (UI_EventMethod callback = event->getCallback())
         (this->*callback)(event);
-    else if (event->getType() == UI_Event::DELETED)
+}
+
+void
+UI_Object::onDeleted(UI_Event *event)
+{
+    if (UI_EventMethod callback = event->getCallback())
+        (this->*callback)(event);
+    else
         interestDeleted(event->getSource());
 }
 

@@ -59,7 +59,8 @@ public:
 
 private:
     // Every event: its callback, else a deletion notice's interestDeleted.
-    void onEvent(UI_Event *event);
+    void onCallback(UI_Event *event);
+    void onDeleted(UI_Event *event);
     static const MSG_Handlers<UI_Object> theHandlers;
 
     // What the interface asks of its owner.

@@ -23,10 +23,19 @@ const int theCursorHandClosed = 6;
 } // namespace
 
 const MSG_Handlers<UI_ScrollInfinite> UI_ScrollInfinite::theHandlers = {
-    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onAction>(
-        UI_Action::getTable(), UI_Action::INCREMENT_VALUE, UI_Action::DECREMENT_VALUE),
-    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onAction>(
-        UI_Action::getTable(), UI_Action::GO_HOME, UI_Action::FIT),
+    // Incrementing and decrementing zoom in and out.
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onIncrementValue>(
+        UI_Action::getTable(), UI_Action::INCREMENT_VALUE),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onDecrementValue>(
+        UI_Action::getTable(), UI_Action::DECREMENT_VALUE),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onGoHome>(UI_Action::getTable(),
+                                                                      UI_Action::GO_HOME),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onGoCenter>(UI_Action::getTable(),
+                                                                        UI_Action::GO_CENTER),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onGoCentroid>(
+        UI_Action::getTable(), UI_Action::GO_CENTROID),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onFit>(UI_Action::getTable(),
+                                                                   UI_Action::FIT),
     MSG_Handlers<UI_ScrollInfinite>::onThenBase<&UI_ScrollInfinite::onValueChange>(
         UI_Event::getTable(), UI_Event::VALUE_CHANGE),
     MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onTimer>(MSG_TimerNotify::getTable(),
@@ -58,20 +67,40 @@ UI_ScrollInfinite::wheel(RE_Event &event)
     scrollBy(0, event.getType() == RE_Event::WHEEL_DOWN ? 20 : -20);
 }
 
-MSG_Message *
-UI_ScrollInfinite::onAction(UI_Action *action)
+void
+UI_ScrollInfinite::onIncrementValue(const UI_Action &)
 {
-    switch (action->getType())
-    {
-    case UI_Action::INCREMENT_VALUE: zoomIn(); break;
-    case UI_Action::DECREMENT_VALUE: zoomOut(); break;
-    case UI_Action::GO_HOME: goHome(true); break;
-    case UI_Action::GO_CENTER: goCenter(); break;
-    case UI_Action::GO_CENTROID: goCentroid(); break;
-    case UI_Action::FIT: fit(); break;
-    default: break;
-    }
-    return nullptr;
+    zoomIn();
+}
+
+void
+UI_ScrollInfinite::onDecrementValue(const UI_Action &)
+{
+    zoomOut();
+}
+
+void
+UI_ScrollInfinite::onGoHome(const UI_Action &)
+{
+    goHome(true);
+}
+
+void
+UI_ScrollInfinite::onGoCenter(const UI_Action &)
+{
+    goCenter();
+}
+
+void
+UI_ScrollInfinite::onGoCentroid(const UI_Action &)
+{
+    goCentroid();
+}
+
+void
+UI_ScrollInfinite::onFit(const UI_Action &)
+{
+    fit();
 }
 
 void

@@ -99,7 +99,12 @@ public:
     void dragScroll(RE_Event &event);
 
 private:
-    MSG_Message *onAction(UI_Action *action);
+    void onIncrementValue(const UI_Action &action);
+    void onDecrementValue(const UI_Action &action);
+    void onGoHome(const UI_Action &action);
+    void onGoCenter(const UI_Action &action);
+    void onGoCentroid(const UI_Action &action);
+    void onFit(const UI_Action &action);
     void onValueChange(const UI_Event &event);
     bool onTimer(const MSG_TimerNotify &notice);
     static const MSG_Handlers<UI_ScrollInfinite> theHandlers;

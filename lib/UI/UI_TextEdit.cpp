@@ -41,10 +41,10 @@ const MSG_Handlers<UI_TextEdit> UI_TextEdit::theHandlers = {
     MSG_Handlers<UI_TextEdit>::on<&UI_TextEdit::onCut>(UI_Action::getTable(), UI_Action::CUT),
     MSG_Handlers<UI_TextEdit>::on<&UI_TextEdit::onPaste>(UI_Action::getTable(),
                                                          UI_Action::PASTE),
-    MSG_Handlers<UI_TextEdit>::on<&UI_TextEdit::onConfirm>(UI_Action::getTable(),
-                                                           UI_Action::CONFIRM_YES),
-    MSG_Handlers<UI_TextEdit>::on<&UI_TextEdit::onConfirm>(UI_Action::getTable(),
-                                                           UI_Action::CONFIRM_CANCEL),
+    MSG_Handlers<UI_TextEdit>::on<&UI_TextEdit::onConfirmYes>(UI_Action::getTable(),
+                                                              UI_Action::CONFIRM_YES),
+    MSG_Handlers<UI_TextEdit>::on<&UI_TextEdit::onConfirmCancel>(UI_Action::getTable(),
+                                                                 UI_Action::CONFIRM_CANCEL),
 };
 
 UI_TextEdit::UI_TextEdit(int inputType, bool multiLine, int visibleLines, LO_Look *look,
@@ -96,16 +96,30 @@ UI_TextEdit::onPaste(const UI_Action &)
 }
 
 MSG_Message *
-UI_TextEdit::onConfirm(UI_Action *action)
+UI_TextEdit::onConfirmYes(UI_Action *action)
 {
     if (!isEnabled())
         return UI_TextFeel::handleMessage(action);
-    if (action->getType() == UI_Action::CONFIRM_CANCEL)
-    {
-        valueChanged(UI_VALUE_CHANGED);
-        if (showsSelection())
-            UI_TextSelection::get().start(this, myCursorLine, myCursorColumn);
-    }
+    return endEdit(action);
+}
+
+MSG_Message *
+UI_TextEdit::onConfirmCancel(UI_Action *action)
+{
+    if (!isEnabled())
+        return UI_TextFeel::handleMessage(action);
+    // The text goes back to the value's.
+    valueChanged(UI_VALUE_CHANGED);
+    if (showsSelection())
+        UI_TextSelection::get().start(this, myCursorLine, myCursorColumn);
+    return endEdit(action);
+}
+
+MSG_Message *
+UI_TextEdit::endEdit(UI_Action *action)
+{
+    // The focus leaves the field; the confirmation stops here unless the
+    // field passes it on.
     if (getFocusFeel() == this)
     {
         setFocus(false);

@@ -51,7 +51,10 @@ public:
 private:
     MSG_Message *onCut(const UI_Action &action);
     MSG_Message *onPaste(const UI_Action &action);
-    MSG_Message *onConfirm(UI_Action *action);
+    MSG_Message *onConfirmYes(UI_Action *action);
+    MSG_Message *onConfirmCancel(UI_Action *action);
+    // The end of an edit by a confirmation: the field gives up the focus.
+    MSG_Message *endEdit(UI_Action *action);
     static const MSG_Handlers<UI_TextEdit> theHandlers;
 
     void typeCharacter(char c);

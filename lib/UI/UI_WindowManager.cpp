@@ -85,21 +85,24 @@ addCantFindWindow(const MSG_Address &address)
 
 UI_WindowManager *UI_WindowManager::theInstance = nullptr;
 
+typedef MSG_Handlers<UI_WindowManager> H;
 const MSG_Handlers<UI_WindowManager> UI_WindowManager::theHandlers = {
-    MSG_Handlers<UI_WindowManager>::on<&UI_WindowManager::onOpen>(
-        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_OPEN,
-        UI_WindowAction::WINDOW_OPEN_INTERNAL),
-    MSG_Handlers<UI_WindowManager>::on<&UI_WindowManager::onTarget>(
-        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_CLOSE),
-    MSG_Handlers<UI_WindowManager>::on<&UI_WindowManager::onTarget>(
-        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_MINIMIZE,
-        UI_WindowAction::WINDOW_RESTORE),
-    MSG_Handlers<UI_WindowManager>::on<&UI_WindowManager::onMove>(UI_WindowAction::getTable(),
-                                                                 UI_WindowAction::WINDOW_MOVE),
-    MSG_Handlers<UI_WindowManager>::on<&UI_WindowManager::onSaveLayout>(
-        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_SAVE_LAYOUT),
-    MSG_Handlers<UI_WindowManager>::on<&UI_WindowManager::onQuery>(UI_WindowQuery::getTable(),
-                                                                  UI_WindowQuery::WINDOW_LIST),
+    H::on<&UI_WindowManager::onWindowOpen>(UI_WindowAction::getTable(),
+                                           UI_WindowAction::WINDOW_OPEN),
+    H::on<&UI_WindowManager::onWindowOpenInternal>(UI_WindowAction::getTable(),
+                                                   UI_WindowAction::WINDOW_OPEN_INTERNAL),
+    H::on<&UI_WindowManager::onWindowClose>(UI_WindowAction::getTable(),
+                                            UI_WindowAction::WINDOW_CLOSE),
+    H::on<&UI_WindowManager::onWindowMinimize>(UI_WindowAction::getTable(),
+                                               UI_WindowAction::WINDOW_MINIMIZE),
+    H::on<&UI_WindowManager::onWindowMaximize>(UI_WindowAction::getTable(),
+                                               UI_WindowAction::WINDOW_MAXIMIZE),
+    H::on<&UI_WindowManager::onWindowRestore>(UI_WindowAction::getTable(),
+                                              UI_WindowAction::WINDOW_RESTORE),
+    H::on<&UI_WindowManager::onMove>(UI_WindowAction::getTable(), UI_WindowAction::WINDOW_MOVE),
+    H::on<&UI_WindowManager::onSaveLayout>(UI_WindowAction::getTable(),
+                                           UI_WindowAction::WINDOW_SAVE_LAYOUT),
+    H::on<&UI_WindowManager::onQuery>(UI_WindowQuery::getTable(), UI_WindowQuery::WINDOW_LIST),
 };
 
 UI_WindowManager::UI_WindowManager() = default;
@@ -145,43 +148,45 @@ UI_WindowManager::findInterfaceChild(const MSG_WordList &path, MSG_Address &out)
 }
 
 MSG_Message *
-UI_WindowManager::onOpen(UI_WindowAction *action)
+UI_WindowManager::onWindowOpen(const UI_WindowActionOpen &request)
 {
-    auto *open = dynamic_cast<UI_WindowActionOpen *>(action);
-    if (!open)
-        return nullptr;
-    UI_TopLevelWindow *window = openWindow(*open);
-    if (!window || open->getType() != UI_WindowAction::WINDOW_OPEN)
+    // The opener is told the window it got.
+    UI_TopLevelWindow *window = openWindow(request);
+    if (!window)
         return nullptr;
     auto *reply = new UI_WindowReturn(getAddress(), UI_WindowReturn::WINDOW_LIST);
     reply->addWindow(listAddress(window));
     return reply;
 }
 
-bool
-UI_WindowManager::onTarget(const UI_WindowAction &action)
+void
+UI_WindowManager::onWindowOpenInternal(const UI_WindowActionOpen &request)
 {
-    auto *target = dynamic_cast<const UI_WindowActionTarget *>(&action);
-    if (!target)
-        return true;
-    switch (action.getType())
-    {
-    case UI_WindowAction::WINDOW_CLOSE:
-        closeWindow(target->getTarget());
-        break;
-    case UI_WindowAction::WINDOW_MINIMIZE:
-        minimizeWindow(target->getTarget());
-        break;
-    case UI_WindowAction::WINDOW_MAXIMIZE:
-        maximizeWindow(target->getTarget());
-        break;
-    case UI_WindowAction::WINDOW_RESTORE:
-        restoreWindow(target->getTarget());
-        break;
-    default:
-        break;
-    }
-    return true;
+    openWindow(request);
+}
+
+void
+UI_WindowManager::onWindowClose(const UI_WindowActionTarget &request)
+{
+    closeWindow(request.getTarget());
+}
+
+void
+UI_WindowManager::onWindowMinimize(const UI_WindowActionTarget &request)
+{
+    minimizeWindow(request.getTarget());
+}
+
+void
+UI_WindowManager::onWindowMaximize(const UI_WindowActionTarget &request)
+{
+    maximizeWindow(request.getTarget());
+}
+
+void
+UI_WindowManager::onWindowRestore(const UI_WindowActionTarget &request)
+{
+    restoreWindow(request.getTarget());
 }
 
 bool
@@ -191,12 +196,10 @@ UI_WindowManager::onMove(const UI_WindowActionMove &action)
     return true;
 }
 
-bool
-UI_WindowManager::onSaveLayout(const UI_WindowAction &action)
+void
+UI_WindowManager::onSaveLayout(const UI_WindowActionTargetFileName &request)
 {
-    if (auto *save = dynamic_cast<const UI_WindowActionTargetFileName *>(&action))
-        saveLayoutFile(save->getTarget(), save->getFileName(), save->getSaveSelf());
-    return true;
+    saveLayoutFile(request.getTarget(), request.getFileName(), request.getSaveSelf());
 }
 
 MSG_Message *

@@ -12,6 +12,8 @@ class RE_BaseWindow;
 class UI_TopLevelWindow;
 class UI_WindowActionMove;
 class UI_WindowActionOpen;
+class UI_WindowActionTarget;
+class UI_WindowActionTargetFileName;
 class UI_WindowCreator;
 class UI_WindowQuery;
 class UI_WindowAction;
@@ -72,10 +74,14 @@ public:
 private:
     UI_WindowManager();
 
-    MSG_Message *onOpen(UI_WindowAction *action);
-    bool onTarget(const UI_WindowAction &action);
+    MSG_Message *onWindowOpen(const UI_WindowActionOpen &request);
+    void onWindowOpenInternal(const UI_WindowActionOpen &request);
+    void onWindowClose(const UI_WindowActionTarget &request);
+    void onWindowMinimize(const UI_WindowActionTarget &request);
+    void onWindowMaximize(const UI_WindowActionTarget &request);
+    void onWindowRestore(const UI_WindowActionTarget &request);
     bool onMove(const UI_WindowActionMove &action);
-    bool onSaveLayout(const UI_WindowAction &action);
+    void onSaveLayout(const UI_WindowActionTargetFileName &request);
     MSG_Message *onQuery(const UI_WindowQuery &query);
     static const MSG_Handlers<UI_WindowManager> theHandlers;
     static UI_WindowManager *theInstance;

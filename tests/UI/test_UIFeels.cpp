@@ -59,9 +59,13 @@ public:
         return true;
     }
 
+    // A member an event can carry.
+    void heard(UI_Event *event) { myHeard.push_back(event->getType()); }
+
     std::vector<MSG_Address> myLayoutRequests;
     std::vector<int> myRefreshes;
     std::vector<UI_Object *> myDeleted;
+    std::vector<int> myHeard;
     float myZoom = 1.0f;
 
 private:
@@ -302,6 +306,42 @@ TEST_F(UIFeels, WindowVariables)
     EXPECT_EQ(map.size(), 2u);
     ASSERT_TRUE(UI_Feel::findWindowVariable(&leaf, map, name));
     EXPECT_STREQ(name.buffer(), "winvar3");
+}
+
+// The toolkit's events open, close, enable and disable the feel; one that
+// carries a member runs the member instead and leaves the feel as it was.
+TEST_F(UIFeels, ToolkitEventsSetTheFeelUnlessTheyCarryAMember)
+{
+    struct Case
+    {
+        int type;
+        bool openBefore, enabledBefore;
+        bool openAfter, enabledAfter;
+    };
+    const Case cases[] = {
+        {UI_Event::OPEN, false, true, true, true},
+        {UI_Event::CLOSE, true, true, false, true},
+        {UI_Event::ENABLE, true, false, true, true},
+        {UI_Event::DISABLE, true, true, true, false},
+    };
+    const UI_EventMethod heard = static_cast<UI_EventMethod>(&RecordingFeel::heard);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        for (bool withMember : {false, true})
+        {
+            SCOPED_TRACE(withMember ? "with a member" : "without a member");
+            RecordingFeel feel(10, 10);
+            feel.setOpen(c.openBefore);
+            feel.setEnabled(c.enabledBefore);
+            UI_Event event(nullptr, &feel, withMember ? heard : nullptr, nullptr, c.type,
+                           UI_NO_REASON);
+            EXPECT_EQ(feel.handleMessage(&event), nullptr);
+            EXPECT_EQ(feel.isOpen(), withMember ? c.openBefore : c.openAfter);
+            EXPECT_EQ(feel.isEnabled(), withMember ? c.enabledBefore : c.enabledAfter);
+            EXPECT_EQ(feel.myHeard, withMember ? std::vector<int>{c.type} : std::vector<int>{});
+        }
+    }
 }
 
 namespace {

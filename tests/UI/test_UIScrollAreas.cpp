@@ -14,6 +14,7 @@
 #include "UI_ClockTestSupport.h"
 #include "UT_Matrix3.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,6 +180,48 @@ TEST_F(UIScrollAreas, ZoomFitWheelAndHome)
     EXPECT_FLOAT_EQ(scale.getFloat(), 1);
     EXPECT_EQ(heardX.myReasons, std::vector<int>{1});
     EXPECT_EQ(heardScale.myReasons, std::vector<int>{1});
+}
+
+namespace {
+
+// Records the view operations it is asked for, and does none.
+class ViewOperations : public UI_ScrollInfinite
+{
+public:
+    ViewOperations() : UI_ScrollInfinite(new FixedLayout, nullptr, 300, 200) {}
+    void goHome(bool) override { myCalls.push_back("goHome"); }
+    void goCenter() override { myCalls.push_back("goCenter"); }
+    void goCentroid() override { myCalls.push_back("goCentroid"); }
+    void fit() override { myCalls.push_back("fit"); }
+    void zoomIn() override { myCalls.push_back("zoomIn"); }
+    void zoomOut() override { myCalls.push_back("zoomOut"); }
+
+    std::vector<std::string> myCalls;
+};
+
+} // namespace
+
+// Each view action runs its own operation, once, and is answered with
+// nothing.
+TEST_F(UIScrollAreas, ViewActionsRunTheirOperation)
+{
+    const struct
+    {
+        int type;
+        const char *operation;
+    } cases[] = {
+        {UI_Action::INCREMENT_VALUE, "zoomIn"}, {UI_Action::DECREMENT_VALUE, "zoomOut"},
+        {UI_Action::GO_HOME, "goHome"},         {UI_Action::GO_CENTER, "goCenter"},
+        {UI_Action::GO_CENTROID, "goCentroid"}, {UI_Action::FIT, "fit"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.operation);
+        ViewOperations area;
+        UI_Action action(area.getAddress(), c.type);
+        EXPECT_EQ(area.handleMessage(&action), nullptr);
+        EXPECT_EQ(area.myCalls, std::vector<std::string>{c.operation});
+    }
 }
 
 TEST_F(UIScrollAreas, FiniteRangesFollowTheContents)
