@@ -90,21 +90,66 @@ if [ "$whole_family" = 1 ]; then
         }
       }
     }
-    # The lowest and highest code of each family, from its table entries
-    # {"name", F::CODE, ...}.
+    # Enumerators by name alone, for codes a family takes from another
+    # header; a name given two values is left out.
+    my (%anywhere, %twice);
+    for my $class (keys %value) {
+      for my $name (keys %{$value{$class}}) {
+        my $v = $value{$class}{$name};
+        $twice{$name} = 1 if exists $anywhere{$name} && $anywhere{$name} != $v;
+        $anywhere{$name} = $v;
+      }
+    }
+    delete @anywhere{keys %twice};
+    # The lowest and highest code of each family, from the entries
+    # {"name", [F::]CODE, ...} of its sub-type table. Where the source says
+    # which array the family table is made of (F::theTable(..., array), or
+    # F::getTable() returning a table made of it), only that array counts:
+    # the same source may hold other tables of values of the family.
+    # Otherwise every entry array of the source does, each entry naming its
+    # family (F::CODE) or, unqualified, the own class of the source.
     my (%low, %high);
     for my $f (grep { /\.cpp$/ } @files) {
-      while ($text{$f} =~ /MSG_SubTypeTable::Entry\s+\w+\s*\[\s*\]\s*=\s*\{(.*?)\n\};/sg) {
-        my $entries = $1;
-        while ($entries =~ /\{\s*"[^"]*"\s*,\s*(\w+)::(\w+)\s*,/g) {
-          my ($class, $code) = ($1, $2);
-          my $v = $value{$class}{$code};
+      my $t = $text{$f};
+      my ($own) = $f =~ m{/(\w+)\.cpp$};
+      my (%arrays, @order);
+      while ($t =~ /MSG_SubTypeTable::Entry\s+(\w+)\s*\[\s*\]\s*=\s*\{(.*?)\n\};/sg) {
+        $arrays{$1} = $2;
+        push @order, $1;
+      }
+      next unless @order;
+      my %owner;
+      my $lastArg = sub { my ($args) = @_; my ($a) = $args =~ /(\w+)\s*$/; return $a; };
+      while ($t =~ /MSG_SubTypeTable\s+(\w+)::theTable\s*\(([^;]*?)\)\s*;/sg) {
+        my ($class, $array) = ($1, $lastArg->($2));
+        $owner{$array} = $class if defined $array && exists $arrays{$array};
+      }
+      while ($t =~ /\b(\w+)::getTable\(\)\s*\{\s*return\s+(\w+)\s*;/g) {
+        my ($class, $var) = ($1, $2);
+        next unless $t =~ /MSG_SubTypeTable\s+\Q$var\E\s*\(([^;]*?)\)\s*;/s;
+        my $array = $lastArg->($1);
+        $owner{$array} = $class if defined $array && exists $arrays{$array};
+      }
+      for my $array (@order) {
+        next if %owner && !exists $owner{$array};
+        while ($arrays{$array} =~ /\{\s*"[^"]*"\s*,\s*(?:(\w+)::)?(\w+)\s*,/g) {
+          my ($named, $code) = ($1, $2);
+          my $class = $owner{$array} // $named // $own;
+          my $v = $value{$class}{$code} // $value{$own}{$code} // $anywhere{$code};
           next unless defined $v;
           $low{$class} = $v if !defined $low{$class} || $v < $low{$class};
           $high{$class} = $v if !defined $high{$class} || $v > $high{$class};
         }
       }
     }
+    # The bound of a row: a code, a number, or either plus or minus a number.
+    my $bound = sub {
+      my ($class, $name, $sign, $by) = @_;
+      my $v = $value{$class}{$name} // ($name =~ /^-?\d+$/ ? $name : $anywhere{$name});
+      return undef unless defined $v;
+      $v += ($sign eq "-" ? -$by : $by) if defined $sign;
+      return $v;
+    };
     my $bad = 0;
     for my $f (grep { /\.cpp$/ } @files) {
       my $t = $text{$f};
@@ -118,13 +163,12 @@ if [ "$whole_family" = 1 ]; then
         my $table = (grep { $_ < $at } @starts)[-1] // -1;
         push @{$seen{"$table $class"}}, $at;
       }
-      while ($t =~ /\bon(?:ThenBase)?<[^;()<>]*>\s*\(\s*(\w+)::getTable\(\)\s*,\s*(?:\1::)?(\w+)\s*,\s*(?:\1::)?(\w+)\s*\)/g) {
-        my ($class, $first, $last) = ($1, $2, $3);
+      while ($t =~ /\bon(?:ThenBase)?<[^;()<>]*>\s*\(\s*(\w+)::getTable\(\)\s*,\s*(?:\1::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?,\s*(?:\1::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?\)/g) {
+        my ($class, $first, $fs, $fb, $last, $ls, $lb) = ($1, $2, $3, $4, $5, $6, $7);
         my $at = $-[0];
         next unless defined $low{$class};
-        my ($a, $b) = ($value{$class}{$first}, $value{$class}{$last});
-        $a = $first if !defined $a && $first =~ /^-?\d+$/;
-        $b = $last if !defined $b && $last =~ /^-?\d+$/;
+        my $a = $bound->($class, $first, $fs, $fb);
+        my $b = $bound->($class, $last, $ls, $lb);
         next unless defined $a && defined $b;
         next unless $a <= $low{$class} && $b >= $high{$class};
         my $table = (grep { $_ < $at } @starts)[-1] // -1;

@@ -102,7 +102,7 @@ run_tests() {
 }
 
 stage_plain() {
-  "$top/scripts/check-handlers.sh"
+  "$top/scripts/check-handlers.sh" --whole-family
   "$top/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVONK_DEBUG_INFO=lines "$@"
   run_tests "$build"
 }

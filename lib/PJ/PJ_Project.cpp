@@ -504,8 +504,20 @@ const PJ_ProjectHandlers PJ_Project::theHandlers = {
     PJ_ProjectHandlers::on<&PJ_Project::onRemoved>(OP_Notify::getTable(), OP_NOTIFY_REMOVED),
     PJ_ProjectHandlers::on<&PJ_Project::onOtherNodeNotify>(OP_Notify::getTable(),
                                                            OP_NOTIFY_BLOC_BEGIN, OP_NOTIFY_UNKNOWN),
-    PJ_ProjectHandlers::on<&PJ_Project::onNodeAction>(OP_Action::getTable(), OP_ACTION_BEGIN_BLOC,
-                                                      OP_ACTION_UNKNOWN),
+    // The node requests no node took end here: the project acts on none of
+    // them, the blocs around them, undo and redo, render start and stop,
+    // nor the edits.
+    PJ_ProjectHandlers::on<&PJ_Project::onNodeRequestBloc>(
+        OP_Action::getTable(), OP_ACTION_BEGIN_BLOC, OP_ACTION_END_BLOC),
+    PJ_ProjectHandlers::on<&PJ_Project::onUndoRequest>(OP_Action::getTable(),
+                                                       OP_ACTION_DELETE_UNDO, OP_ACTION_REDO),
+    PJ_ProjectHandlers::on<&PJ_Project::onRenderRequest>(
+        OP_Action::getTable(), OP_ACTION_RENDER_START, OP_ACTION_RENDER_STOP),
+    PJ_ProjectHandlers::on<&PJ_Project::onEditRequest>(OP_Action::getTable(), OP_ACTION_DELETE,
+                                                       OP_ACTION_DELETE_UNDO - 1),
+    PJ_ProjectHandlers::on<&PJ_Project::onEditRequest>(
+        OP_Action::getTable(), OP_ACTION_REDO + 1, OP_ACTION_RENDER_START - 1),
+    PJ_ProjectHandlers::on<&PJ_Project::onEditRequest>(OP_Action::getTable(), OP_ACTION_UNKNOWN),
     // The preferences' notices end here: the project reads its globals
     // when it needs them.
     PJ_ProjectHandlers::on<&PJ_Project::onPrefBloc>(PREF_Notify::getTable(),

@@ -184,7 +184,10 @@ private:
     // A selected node that leaves hands the selection to its first input.
     void onRemoved(const OP_NotifyTarget &note);
     void onOtherNodeNotify(const OP_Notify &) {}
-    void onNodeAction(const OP_Action &) {}
+    void onNodeRequestBloc(const OP_Action &) {}
+    void onUndoRequest(const OP_Action &) {}
+    void onRenderRequest(const OP_Action &) {}
+    void onEditRequest(const OP_Action &) {}
     void onPrefBloc(const PREF_Notify &) {}
     void onPrefGroupChange(const PREF_Notify &) {}
     void onPrefItemRemoved(const PREF_Notify &) {}

@@ -46,7 +46,8 @@ expect() {
   fi
 }
 
-"$checker" "$source_tree" || fail "the source tree has a handler that dispatches by hand"
+"$checker" --whole-family "$source_tree" ||
+  fail "the source tree has a handler that dispatches by hand or a row that claims a whole family"
 
 # A family of four codes whose table has three entries (the last code is
 # the one of a message never given a kind).
@@ -147,5 +148,61 @@ C
 expect rows 0 ""
 expect rows 1 "lib/BB/BB_All.cpp:2:     MSG_Handlers<BB_All>::onThenBase<&BB_All::onNotify>(" --whole-family
 expect rows 1 "lib/BB/BB_All.cpp:2:     MSG_Handlers<BB_All>::onThenBase<&BB_All::onNotify>(" VONK_CHECK_WHOLE_FAMILY=1
+
+# A family whose codes are not qualified and whose source also holds a
+# table of other values (sides up to 16): only the array the family table is
+# made of counts, and a row may end at a code less one.
+d=$(tree bare)
+mkdir -p "$d/lib/CC" "$d/lib/DD"
+cat >"$d/lib/CC/CC_Action.h" <<'H'
+enum
+{
+    CC_OPEN = 0,
+    CC_CLOSE,
+    CC_MOVE,
+    CC_UNKNOWN
+};
+class CC_Action
+{
+public:
+    enum Side
+    {
+        TOP = 8,
+        AS_IS = 16
+    };
+};
+H
+cat >"$d/lib/CC/CC_Action.cpp" <<'C'
+typedef CC_Action W;
+const MSG_SubTypeTable::Entry theTypes[] = {
+    {"open", CC_OPEN, make},
+    {"close", CC_CLOSE, make},
+    {"move", CC_MOVE, make},
+};
+const MSG_SubTypeTable theTable("cc_action", "CC Action", CC_UNKNOWN, theTypes);
+const MSG_SubTypeTable::Entry theSides[] = {
+    {"top", W::TOP, nullptr},
+    {"as_is", W::AS_IS, nullptr},
+};
+const MSG_SubTypeTable theSideTable("cc_action", "CC side", 0, theSides);
+const MSG_SubTypeTable &
+CC_Action::getTable()
+{
+    return theTable;
+}
+C
+cat >"$d/lib/DD/DD_Some.cpp" <<'C'
+const MSG_Handlers<DD_Some> DD_Some::theHandlers = {
+    MSG_Handlers<DD_Some>::on<&DD_Some::onOpenOrClose>(CC_Action::getTable(), CC_OPEN, CC_CLOSE),
+    MSG_Handlers<DD_Some>::on<&DD_Some::onMoveUp>(CC_Action::getTable(), CC_MOVE, CC_UNKNOWN - 1),
+};
+C
+expect bare 0 "" --whole-family
+cat >"$d/lib/DD/DD_All.cpp" <<'C'
+const MSG_Handlers<DD_All> DD_All::theHandlers = {
+    MSG_Handlers<DD_All>::on<&DD_All::onAction>(CC_Action::getTable(), 0, CC_UNKNOWN - 1),
+};
+C
+expect bare 1 "lib/DD/DD_All.cpp:2:     MSG_Handlers<DD_All>::on<&DD_All::onAction>(CC_Action::getTable(), 0, CC_UNKNOWN - 1)," --whole-family
 
 exit "$failed"
