@@ -66,7 +66,7 @@ protected:
     void newSource(IV_Tool &tool)
     {
         IV_Notify note(state->getAddress(), IV_Notify::NEW_SOURCE);
-        tool.update(note);
+        delete tool.handleMessage(&note);
     }
 
     OP_Node *a = nullptr;
@@ -233,7 +233,7 @@ TEST_F(CIVTools, BufferDropsAndClear)
     EXPECT_TRUE(state->getMagniZoom());
     state->setMagniZoom(false);
     IV_Notify magni(state->getAddress(), IV_Notify::MAGNI_ZOOM_ON);
-    tool->update(magni);
+    delete tool->handleMessage(&magni);
     EXPECT_EQ(buffers->getMagniZoomValue()->getInt(), 0);
 }
 

@@ -296,18 +296,17 @@ TEST_F(IVToolConverter, TheOneBufferPanelWritesItsKeysAndReadsOnlyThem)
                               "conversion_alut_level: 4;\n");
     EXPECT_FLOAT_EQ(read(state->getConverterPlugin(1)->getLutContext(), "level"), 5);
 
-    // The owner hands the panels the viewer's notices: in automatic mode a
-    // source change rates the image again, whichever buffer it names.
+    // The owner tells the panels of a source change: in automatic mode the
+    // image is rated again, whichever buffer changed; a zoom notice does
+    // nothing to a panel.
     load(front, "ui_action toggle_value conversion_automatic on");
     pump();
     const int rates = IVlutProbes[0].rates;
-    IV_Notify notice(IV_Notify::SOURCE_CHANGED);
-    notice.setValue(1);
-    front.update(notice);
-    reference.update(notice);
+    front.chooseAgain();
+    reference.chooseAgain();
     EXPECT_EQ(IVlutProbes[0].rates, rates + 1) << "the manual reference panel does not rate";
     IV_Notify other(IV_Notify::ZOOM_FACTOR);
-    front.update(other);
+    delete front.handleMessage(&other);
     EXPECT_EQ(IVlutProbes[0].rates, rates + 1);
 }
 
