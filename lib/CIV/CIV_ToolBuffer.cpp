@@ -1,6 +1,7 @@
 #include "CIV_ToolBuffer.h"
 
 #include "IV_DisplayConverter.h"
+#include "IV_Notify.h"
 #include "SI_Expandable.h"
 #include "SI_Hierarchy.h"
 #include "SI_Label.h"
@@ -50,12 +51,25 @@ CIV_ToolBuffer::setPanelExpanded(bool on)
         myPanel->setExpanded(on);
 }
 
-// The state's notices reach the display converter too, then the tool.
-const MSG_Handlers<CIV_ToolBuffer> CIV_ToolBuffer::theHandlers = {
-    MSG_Handlers<CIV_ToolBuffer>::onThenBase<&CIV_ToolBuffer::onStateNotice>(
+using CIV_ToolBufferHandlers = MSG_Handlers<CIV_ToolBuffer>;
+
+// The state's notices reach the display converter too, then the tool; the
+// viewer's changes of source, converter and time have it choose again.
+const CIV_ToolBufferHandlers CIV_ToolBuffer::theHandlers = {
+    CIV_ToolBufferHandlers::onThenBase<&CIV_ToolBuffer::onStateNotice>(
         SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
-    MSG_Handlers<CIV_ToolBuffer>::onThenBase<&CIV_ToolBuffer::onStateNotice>(
+    CIV_ToolBufferHandlers::onThenBase<&CIV_ToolBuffer::onStateNotice>(
         SI_Notify::getTable(), SI_Notify::STATE_DELETED),
+    CIV_ToolBufferHandlers::on<&CIV_ToolBuffer::onSourceChanged>(IV_Notify::getTable(),
+                                                                 IV_Notify::SOURCE_CHANGED),
+    CIV_ToolBufferHandlers::on<&CIV_ToolBuffer::onConverterChanged>(
+        IV_Notify::getTable(), IV_Notify::CONVERTER_CHANGED),
+    CIV_ToolBufferHandlers::on<&CIV_ToolBuffer::onNewSource>(IV_Notify::getTable(),
+                                                             IV_Notify::NEW_SOURCE),
+    CIV_ToolBufferHandlers::on<&CIV_ToolBuffer::onNewConverter>(IV_Notify::getTable(),
+                                                                IV_Notify::NEW_CONVERTER),
+    CIV_ToolBufferHandlers::on<&CIV_ToolBuffer::onCurrentTime>(IV_Notify::getTable(),
+                                                               IV_Notify::CURRENT_TIME),
 };
 
 MSG_Message *
@@ -112,8 +126,38 @@ CIV_ToolBuffer::handleSetValue(const UI_ActionSetValue &action)
 }
 
 void
-CIV_ToolBuffer::update(const IV_Notify &notice)
+CIV_ToolBuffer::chooseConverterAgain()
 {
     if (myConverter)
-        myConverter->update(notice);
+        myConverter->chooseAgain();
+}
+
+void
+CIV_ToolBuffer::onSourceChanged(const IV_Notify &)
+{
+    chooseConverterAgain();
+}
+
+void
+CIV_ToolBuffer::onConverterChanged(const IV_Notify &)
+{
+    chooseConverterAgain();
+}
+
+void
+CIV_ToolBuffer::onNewSource(const IV_Notify &)
+{
+    chooseConverterAgain();
+}
+
+void
+CIV_ToolBuffer::onNewConverter(const IV_Notify &)
+{
+    chooseConverterAgain();
+}
+
+void
+CIV_ToolBuffer::onCurrentTime(const IV_Notify &)
+{
+    chooseConverterAgain();
 }

@@ -25,7 +25,6 @@ public:
     bool save(int indent, OS_Stream &os) override;
     bool handleToggle(const UI_ActionToggleValue &action) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
-    void update(const IV_Notify &notice) override;
 
     int getBuffer() const { return myBuffer; }
     IV_DisplayConverter *getConverter() const { return myConverter; }
@@ -39,6 +38,14 @@ protected:
 
 private:
     void onStateNotice(SI_Notify *notice);
+    // A change of the source, the converter or the time has the display
+    // converter choose again.
+    void onSourceChanged(const IV_Notify &notice);
+    void onConverterChanged(const IV_Notify &notice);
+    void onNewSource(const IV_Notify &notice);
+    void onNewConverter(const IV_Notify &notice);
+    void onCurrentTime(const IV_Notify &notice);
+    void chooseConverterAgain();
     static const MSG_Handlers<CIV_ToolBuffer> theHandlers;
 
     int myBuffer;

@@ -59,22 +59,41 @@ CIV_ToolBufferControl::onMagniZoom(UI_Event *event)
         getState()->setMagniZoom(myMagniZoom->getInt() != 0);
 }
 
+using CIV_ToolBufferControlHandlers = MSG_Handlers<CIV_ToolBufferControl>;
+
+const CIV_ToolBufferControlHandlers CIV_ToolBufferControl::theHandlers = {
+    CIV_ToolBufferControlHandlers::on<&CIV_ToolBufferControl::onNewSource>(
+        IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
+    CIV_ToolBufferControlHandlers::on<&CIV_ToolBufferControl::onMagniZoomOn>(
+        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON),
+};
+
+MSG_Message *
+CIV_ToolBufferControl::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_Tool::handleMessage(msg); });
+}
+
 void
-CIV_ToolBufferControl::update(const IV_Notify &notice)
+CIV_ToolBufferControl::onNewSource(const IV_Notify &)
 {
     if (myFront)
-        myFront->update(notice);
+        myFront->rebuildLook();
     if (myReference)
-        myReference->update(notice);
+        myReference->rebuildLook();
     if (myControls)
-        myControls->update(notice);
-    if (notice.getType() == IV_Notify::MAGNI_ZOOM_ON && getState())
+        myControls->showNewSource();
+}
+
+void
+CIV_ToolBufferControl::onMagniZoomOn(const IV_Notify &)
+{
+    if (!getState())
+        return;
+    const int on = getState()->getMagniZoom() ? 1 : 0;
+    if (myMagniZoom->getInt() != on)
     {
-        const int on = getState()->getMagniZoom() ? 1 : 0;
-        if (myMagniZoom->getInt() != on)
-        {
-            myMagniZoom->setInt(on);
-            myMagniZoom->changed(this, UI_VALUE_ACTIVE);
-        }
+        myMagniZoom->setInt(on);
+        myMagniZoom->changed(this, UI_VALUE_ACTIVE);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "IV_Tool.h"
 
+class IV_Notify;
 class civ_NodeDropBuffer;
 class civ_NodeDropControls;
 class SI_Button;
@@ -19,7 +20,7 @@ public:
 
     static IV_Tool *create(IV_ToolCreator *creator, IV_State *state);
 
-    void update(const IV_Notify &notice) override;
+    MSG_Message *handleMessage(MSG_Message *msg) override;
     virtual void buildContents();
 
     civ_NodeDropBuffer *getFrontDrop() const { return myFront; }
@@ -29,6 +30,11 @@ public:
 
 private:
     void onMagniZoom(UI_Event *event);
+    // A new source rebuilds the drop targets; the state's MagniZoom shows
+    // on the toggle.
+    void onNewSource(const IV_Notify &notice);
+    void onMagniZoomOn(const IV_Notify &notice);
+    static const MSG_Handlers<CIV_ToolBufferControl> theHandlers;
 
     civ_NodeDropBuffer *myFront = nullptr;
     civ_NodeDropBuffer *myReference = nullptr;

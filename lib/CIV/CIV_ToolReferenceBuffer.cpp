@@ -60,15 +60,26 @@ CIV_ToolReferenceBuffer::refreshIndicator()
     }
 }
 
+using CIV_ToolReferenceBufferHandlers = MSG_Handlers<CIV_ToolReferenceBuffer>;
+
 // The viewer's notices end here; a change of the update mode redraws the
-// indicator.
-const MSG_Handlers<CIV_ToolReferenceBuffer> CIV_ToolReferenceBuffer::theHandlers = {
-    MSG_Handlers<CIV_ToolReferenceBuffer>::on<&CIV_ToolReferenceBuffer::onAutoUpdateMode>(
+// indicator, and so do the state's changes of source, image and time
+// before the buffer tool hears them.
+const CIV_ToolReferenceBufferHandlers CIV_ToolReferenceBuffer::theHandlers = {
+    CIV_ToolReferenceBufferHandlers::on<&CIV_ToolReferenceBuffer::onAutoUpdateMode>(
         CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED),
-    MSG_Handlers<CIV_ToolReferenceBuffer>::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
+    CIV_ToolReferenceBufferHandlers::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
         CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
-    MSG_Handlers<CIV_ToolReferenceBuffer>::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
+    CIV_ToolReferenceBufferHandlers::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
         CIV_Notify::getTable(), CIV_Notify::AUTO_KEY_CHANGED, CIV_Notify::NO_TYPE),
+    CIV_ToolReferenceBufferHandlers::onThenBase<&CIV_ToolReferenceBuffer::onSourceChanged>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED),
+    CIV_ToolReferenceBufferHandlers::onThenBase<&CIV_ToolReferenceBuffer::onNewSource>(
+        IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
+    CIV_ToolReferenceBufferHandlers::onThenBase<&CIV_ToolReferenceBuffer::onSourceImage>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_IMAGE),
+    CIV_ToolReferenceBufferHandlers::onThenBase<&CIV_ToolReferenceBuffer::onCurrentTime>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
 };
 
 MSG_Message *
@@ -89,18 +100,25 @@ CIV_ToolReferenceBuffer::onViewerNotice(const CIV_Notify &)
 }
 
 void
-CIV_ToolReferenceBuffer::update(const IV_Notify &notice)
+CIV_ToolReferenceBuffer::onSourceChanged(const IV_Notify &)
 {
-    switch (notice.getType())
-    {
-    case IV_Notify::SOURCE_CHANGED:
-    case IV_Notify::NEW_SOURCE:
-    case IV_Notify::SOURCE_IMAGE:
-    case IV_Notify::CURRENT_TIME:
-        refreshIndicator();
-        break;
-    default:
-        break;
-    }
-    CIV_ToolBuffer::update(notice);
+    refreshIndicator();
+}
+
+void
+CIV_ToolReferenceBuffer::onNewSource(const IV_Notify &)
+{
+    refreshIndicator();
+}
+
+void
+CIV_ToolReferenceBuffer::onSourceImage(const IV_Notify &)
+{
+    refreshIndicator();
+}
+
+void
+CIV_ToolReferenceBuffer::onCurrentTime(const IV_Notify &)
+{
+    refreshIndicator();
 }

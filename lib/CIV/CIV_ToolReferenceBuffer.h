@@ -5,6 +5,7 @@
 
 class CIV_AutoUpdateSelect;
 class CIV_Notify;
+class IV_Notify;
 class CIV_ViewerOutputSelect;
 class IV_ChannelSelect;
 class SI_InsetButton;
@@ -21,7 +22,6 @@ public:
     static IV_Tool *create(IV_ToolCreator *creator, IV_State *state);
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
-    void update(const IV_Notify &notice) override;
     virtual void buildContents();
 
     SI_InsetButton *getUpdateButton() const { return myUpdate; }
@@ -31,6 +31,13 @@ private:
     void onAutoUpdateMode(const CIV_Notify &notice);
     // The viewer's other notices: nothing to do.
     void onViewerNotice(const CIV_Notify &notice);
+    // A change of the source, of its image or of the time may leave the
+    // buffer out of date: the indicator shows it, then the buffer tool
+    // hears the notice.
+    void onSourceChanged(const IV_Notify &notice);
+    void onNewSource(const IV_Notify &notice);
+    void onSourceImage(const IV_Notify &notice);
+    void onCurrentTime(const IV_Notify &notice);
     static const MSG_Handlers<CIV_ToolReferenceBuffer> theHandlers;
 
     IV_ChannelSelect *myChannel = nullptr;

@@ -2,7 +2,6 @@
 
 #include "CIV_State.h"
 #include "IS_ImgGenerator.h"
-#include "IV_Notify.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
 #include "SI_Icons.h"
@@ -54,13 +53,6 @@ civ_NodeDropBuffer::rebuildLook()
         requestLayout();
         refresh(UI_REFRESH_POSTED);
     }
-}
-
-void
-civ_NodeDropBuffer::update(const IV_Notify &note)
-{
-    if (note.getType() == IV_Notify::NEW_SOURCE)
-        rebuildLook();
 }
 
 void

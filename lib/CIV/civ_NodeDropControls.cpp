@@ -3,7 +3,6 @@
 #include "CIV_State.h"
 #include "IS_ImgGenerator.h"
 #include "IS_ImgSource.h"
-#include "IV_Notify.h"
 #include "IV_OverlayCreator.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -99,9 +98,9 @@ civ_NodeDropControls::assign(OP_Node *node)
 }
 
 void
-civ_NodeDropControls::update(const IV_Notify &note)
+civ_NodeDropControls::showNewSource()
 {
-    if (!myState || note.getType() != IV_Notify::NEW_SOURCE)
+    if (!myState)
         return;
     IS_ImgGenerator *generator = myState->getImageGenerator(2);
     IS_ImgSource *source = generator ? generator->getSource() : nullptr;

@@ -1,6 +1,5 @@
 #include "IV_DisplayConverter.h"
 
-#include "IV_Notify.h"
 #include "SI_Notify.h"
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
@@ -88,17 +87,9 @@ IV_DisplayConverter::onAutomaticChange(UI_Event *)
 }
 
 void
-IV_DisplayConverter::update(const IV_Notify &notice)
+IV_DisplayConverter::chooseAgain()
 {
-    switch (notice.getType())
-    {
-    case IV_Notify::SOURCE_CHANGED:
-    case IV_Notify::CONVERTER_CHANGED:
-    case IV_Notify::NEW_SOURCE:
-    case IV_Notify::NEW_CONVERTER:
-    case IV_Notify::CURRENT_TIME: myPages.applyAutomatic(myBuffer); break;
-    default: break;
-    }
+    myPages.applyAutomatic(myBuffer);
 }
 
 bool

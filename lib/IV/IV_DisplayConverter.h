@@ -5,7 +5,6 @@
 #include "MSG_Handlers.h"
 #include "SI_Container.h"
 
-class IV_Notify;
 class IV_State;
 class OS_Stream;
 class SI_Notify;
@@ -19,7 +18,7 @@ class UI_Event;
 // "conversion_automatic" and "conversion_plugin" for the front buffer,
 // "reference_conversion_automatic" and "reference_conversion_plugin" for
 // the reference buffer, and the pages' lines. It does not listen to the
-// state: its owner hands it the viewer's notices through update.
+// state: its owner tells it when to choose again.
 class IV_DisplayConverter : public SI_Container
 {
 public:
@@ -27,8 +26,9 @@ public:
     ~IV_DisplayConverter() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
-    // Source and converter changes and time changes choose again.
-    virtual void update(const IV_Notify &notice);
+    // After a change of the source, the converter or the time: in
+    // automatic mode, chooses the buffer's converter again.
+    virtual void chooseAgain();
     virtual bool hasChanges();
     virtual bool save(int indent, OS_Stream &os);
     virtual bool handleToggle(const UI_ActionToggleValue &action);

@@ -21,20 +21,20 @@ IV_Tool::~IV_Tool()
         myState->removeListener(getAddress());
 }
 
-// Every notice of the viewer state reaches the tool's update, by group.
-const MSG_Handlers<IV_Tool> IV_Tool::theHandlers = {
-    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::ERROR_CHANGED),
-    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
-        IV_Notify::getTable(), IV_Notify::VIEW_CHANNEL, IV_Notify::WIPE_REGION),
-    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
-        IV_Notify::getTable(), IV_Notify::CURRENT_TIME, IV_Notify::OVERLAY_HANDLE_SIZE),
-    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
-        IV_Notify::getTable(), IV_Notify::PLAY_MODE, IV_Notify::TIME_MODE),
-    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(
-        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON, IV_Notify::EXTRA_VALUE),
-    MSG_Handlers<IV_Tool>::on<&IV_Tool::onStateNotice>(IV_Notify::getTable(),
-                                                      IV_Notify::CACHE_CHANGED),
+using IV_ToolHandlers = MSG_Handlers<IV_Tool>;
+
+// The state's notices the tool's own kind leaves end here: what a buffer
+// shows, how the viewer shows it, the time and playback, and the viewer's
+// modes and caches.
+const IV_ToolHandlers IV_Tool::theHandlers = {
+    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::BUFFER_NAME),
+    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::IMAGE_PAN, IV_Notify::WIPE_REGION),
+    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_TIME, IV_Notify::TIME_MODE),
+    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
+        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON, IV_Notify::CACHE_CHANGED),
 };
 
 MSG_Message *
@@ -44,9 +44,8 @@ IV_Tool::handleMessage(MSG_Message *msg)
 }
 
 void
-IV_Tool::onStateNotice(const IV_Notify &notice)
+IV_Tool::onOtherViewerNotice(const IV_Notify &)
 {
-    update(notice);
 }
 
 std::string
@@ -99,9 +98,4 @@ bool
 IV_Tool::handleSetValue(const UI_ActionSetValue &)
 {
     return false;
-}
-
-void
-IV_Tool::update(const IV_Notify &)
-{
 }

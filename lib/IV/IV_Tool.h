@@ -13,11 +13,14 @@ class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Value;
 
-// A panel of the viewer's tool area: a flat vertical container that hears
-// every notice of its viewer state through update, and keeps whether its
+// A panel of the viewer's tool area: a flat vertical container that listens
+// to its viewer state, and keeps whether its
 // title is expanded in the viewer's saved state under "<name>_expanded"
 // (written only when it differs from the creator's default). A derived
-// tool that saves or reads keys of its own calls these first.
+// tool that saves or reads keys of its own calls these first. Each kind of
+// tool takes the viewer notices it acts on in its own table; whatever they
+// leave of the state's notices ends at the tool rather than going up to the
+// tool area.
 class IV_Tool : public SI_Container
 {
 public:
@@ -33,7 +36,6 @@ public:
     // Takes a toggle of the expanded key, opening or closing the tool.
     virtual bool handleToggle(const UI_ActionToggleValue &action);
     virtual bool handleSetValue(const UI_ActionSetValue &action);
-    virtual void update(const IV_Notify &notice);
 
     // The value of the title that holds the tool; not owned.
     void setExpandValue(UI_Value *value) { myExpandValue = value; }
@@ -45,9 +47,8 @@ public:
 
 private:
     bool isExpanded() const;
-    // The rows of the state's notices, by group: source and conversion,
-    // view, time and pointer, playback, modes, cache.
-    void onStateNotice(const IV_Notify &notice);
+    // The viewer notices no kind of tool took: nothing to do.
+    void onOtherViewerNotice(const IV_Notify &notice);
     static const MSG_Handlers<IV_Tool> theHandlers;
 
     IV_State *myState;

@@ -147,12 +147,31 @@ IV_ToolColorDisplay::onColorTypeChange(UI_Event *)
     sample();
 }
 
-void
-IV_ToolColorDisplay::update(const IV_Notify &notice)
+using IV_ToolColorDisplayHandlers = MSG_Handlers<IV_ToolColorDisplay>;
+
+const IV_ToolColorDisplayHandlers IV_ToolColorDisplay::theHandlers = {
+    IV_ToolColorDisplayHandlers::on<&IV_ToolColorDisplay::onCurrentBuffer>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
+    IV_ToolColorDisplayHandlers::on<&IV_ToolColorDisplay::onSourceImage>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_IMAGE),
+};
+
+MSG_Message *
+IV_ToolColorDisplay::handleMessage(MSG_Message *msg)
 {
-    if (notice.getType() == IV_Notify::CURRENT_BUFFER ||
-        notice.getType() == IV_Notify::SOURCE_IMAGE)
-        sample();
+    return theHandlers.handle(*this, msg, [&] { return IV_Tool::handleMessage(msg); });
+}
+
+void
+IV_ToolColorDisplay::onCurrentBuffer(const IV_Notify &)
+{
+    sample();
+}
+
+void
+IV_ToolColorDisplay::onSourceImage(const IV_Notify &)
+{
+    sample();
 }
 
 bool

@@ -28,9 +28,8 @@ public:
 
     bool hasChanges() override;
     bool save(int indent, OS_Stream &os) override;
+    MSG_Message *handleMessage(MSG_Message *msg) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
-    // A change of the current buffer or of its source image samples again.
-    void update(const IV_Notify &notice) override;
 
     // Fetches the values to show and shows them.
     virtual void sample() = 0;
@@ -56,6 +55,10 @@ protected:
 
 private:
     void onColorTypeChange(UI_Event *event);
+    // A change of the current buffer or of its source image samples again.
+    void onCurrentBuffer(const IV_Notify &notice);
+    void onSourceImage(const IV_Notify &notice);
+    static const MSG_Handlers<IV_ToolColorDisplay> theHandlers;
     static void showSwatch(UI_Feel *swatch, bool show, const UT_Color &color);
 
     IV_ColorTypeMenu *myColorType;

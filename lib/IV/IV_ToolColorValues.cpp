@@ -51,18 +51,39 @@ IV_ToolColorValues::IV_ToolColorValues(IV_ToolCreator *creator, IV_State *state)
 
 IV_ToolColorValues::~IV_ToolColorValues() = default;
 
-void
-IV_ToolColorValues::update(const IV_Notify &notice)
+using IV_ToolColorValuesHandlers = MSG_Handlers<IV_ToolColorValues>;
+
+const IV_ToolColorValuesHandlers IV_ToolColorValues::theHandlers = {
+    IV_ToolColorValuesHandlers::on<&IV_ToolColorValues::onImagePan>(IV_Notify::getTable(),
+                                                                    IV_Notify::IMAGE_PAN),
+    IV_ToolColorValuesHandlers::on<&IV_ToolColorValues::onZoomFactor>(IV_Notify::getTable(),
+                                                                      IV_Notify::ZOOM_FACTOR),
+    IV_ToolColorValuesHandlers::on<&IV_ToolColorValues::onMousePosition>(
+        IV_Notify::getTable(), IV_Notify::MOUSE_POSITION),
+};
+
+MSG_Message *
+IV_ToolColorValues::handleMessage(MSG_Message *msg)
 {
-    switch (notice.getType())
-    {
-    case IV_Notify::CURRENT_BUFFER:
-    case IV_Notify::SOURCE_IMAGE:
-    case IV_Notify::IMAGE_PAN:
-    case IV_Notify::ZOOM_FACTOR:
-    case IV_Notify::MOUSE_POSITION: sample(); break;
-    default: break;
-    }
+    return theHandlers.handle(*this, msg, [&] { return IV_ToolColorDisplay::handleMessage(msg); });
+}
+
+void
+IV_ToolColorValues::onImagePan(const IV_Notify &)
+{
+    sample();
+}
+
+void
+IV_ToolColorValues::onZoomFactor(const IV_Notify &)
+{
+    sample();
+}
+
+void
+IV_ToolColorValues::onMousePosition(const IV_Notify &)
+{
+    sample();
 }
 
 void

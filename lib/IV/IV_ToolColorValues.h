@@ -17,12 +17,18 @@ public:
     IV_ToolColorValues(IV_ToolCreator *creator, IV_State *state);
     ~IV_ToolColorValues() override;
 
-    // Besides the display's notices, a move of the pointer, the pan and
-    // the zoom sample again.
-    void update(const IV_Notify &notice) override;
+    MSG_Message *handleMessage(MSG_Message *msg) override;
     // The pixel under the pointer; outside the image every line shows
     // ": ------" and the position line still the position.
     void sample() override;
+
+private:
+    // Besides the display's notices, a pan, a zoom and a move of the
+    // pointer sample again.
+    void onImagePan(const IV_Notify &notice);
+    void onZoomFactor(const IV_Notify &notice);
+    void onMousePosition(const IV_Notify &notice);
+    static const MSG_Handlers<IV_ToolColorValues> theHandlers;
 };
 
 #endif

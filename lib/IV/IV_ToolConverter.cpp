@@ -21,11 +21,25 @@ IV_ToolCreator *theCreator = nullptr;
 
 } // namespace
 
-const MSG_Handlers<IV_ToolConverter> IV_ToolConverter::theHandlers = {
-    MSG_Handlers<IV_ToolConverter>::on<&IV_ToolConverter::onPageChange>(UI_Event::getTable(),
-                                                                        UI_Event::VALUE_CHANGE),
-    MSG_Handlers<IV_ToolConverter>::onThenBase<&IV_ToolConverter::onStateChanged>(
+using IV_ToolConverterHandlers = MSG_Handlers<IV_ToolConverter>;
+
+const IV_ToolConverterHandlers IV_ToolConverter::theHandlers = {
+    IV_ToolConverterHandlers::on<&IV_ToolConverter::onPageChange>(UI_Event::getTable(),
+                                                                  UI_Event::VALUE_CHANGE),
+    IV_ToolConverterHandlers::onThenBase<&IV_ToolConverter::onStateChanged>(
         SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+    IV_ToolConverterHandlers::on<&IV_ToolConverter::onSourceChanged>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED),
+    IV_ToolConverterHandlers::on<&IV_ToolConverter::onConverterChanged>(
+        IV_Notify::getTable(), IV_Notify::CONVERTER_CHANGED),
+    IV_ToolConverterHandlers::on<&IV_ToolConverter::onNewSource>(IV_Notify::getTable(),
+                                                                 IV_Notify::NEW_SOURCE),
+    IV_ToolConverterHandlers::on<&IV_ToolConverter::onNewConverter>(IV_Notify::getTable(),
+                                                                    IV_Notify::NEW_CONVERTER),
+    IV_ToolConverterHandlers::on<&IV_ToolConverter::onCurrentBuffer>(
+        IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
+    IV_ToolConverterHandlers::on<&IV_ToolConverter::onCurrentTime>(IV_Notify::getTable(),
+                                                                   IV_Notify::CURRENT_TIME),
 };
 
 bool
@@ -136,25 +150,49 @@ IV_ToolConverter::onAutomaticChange(UI_Event *)
     myPages.automaticChanged(currentBuffer());
 }
 
-void
-IV_ToolConverter::update(const IV_Notify &notice)
+int
+IV_ToolConverter::bufferOf(const IV_Notify &notice) const
 {
-    // A notice of no buffer (a time change) is about the current one.
-    const int buffer = notice.getValue() < 0 ? currentBuffer() : notice.getValue();
-    switch (notice.getType())
-    {
-    case IV_Notify::SOURCE_CHANGED:
-    case IV_Notify::NEW_SOURCE:
-    case IV_Notify::CURRENT_TIME: myPages.applyAutomatic(buffer); break;
-    case IV_Notify::CONVERTER_CHANGED:
-    case IV_Notify::NEW_CONVERTER: myPages.syncPage(buffer); break;
-    case IV_Notify::CURRENT_BUFFER:
-        if (myPages.hasFlags())
-            myPages.showFlag(buffer);
-        myPages.syncPage(buffer);
-        break;
-    default: break;
-    }
+    return notice.getValue() < 0 ? currentBuffer() : notice.getValue();
+}
+
+void
+IV_ToolConverter::onSourceChanged(const IV_Notify &notice)
+{
+    myPages.applyAutomatic(bufferOf(notice));
+}
+
+void
+IV_ToolConverter::onConverterChanged(const IV_Notify &notice)
+{
+    myPages.syncPage(bufferOf(notice));
+}
+
+void
+IV_ToolConverter::onNewSource(const IV_Notify &notice)
+{
+    myPages.applyAutomatic(bufferOf(notice));
+}
+
+void
+IV_ToolConverter::onNewConverter(const IV_Notify &notice)
+{
+    myPages.syncPage(bufferOf(notice));
+}
+
+void
+IV_ToolConverter::onCurrentBuffer(const IV_Notify &notice)
+{
+    const int buffer = bufferOf(notice);
+    if (myPages.hasFlags())
+        myPages.showFlag(buffer);
+    myPages.syncPage(buffer);
+}
+
+void
+IV_ToolConverter::onCurrentTime(const IV_Notify &notice)
+{
+    myPages.applyAutomatic(bufferOf(notice));
 }
 
 bool

@@ -36,7 +36,6 @@ public:
     bool save(int indent, OS_Stream &os) override;
     bool handleToggle(const UI_ActionToggleValue &action) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
-    void update(const IV_Notify &notice) override;
     // Made by the constructor; run again it shows every buffer's state.
     virtual void buildContents();
 
@@ -44,6 +43,18 @@ public:
 
 private:
     int currentBuffer() const;
+    // The buffer a notice names; one of no buffer (a time change) is about
+    // the current one.
+    int bufferOf(const IV_Notify &notice) const;
+    // A new or changed source, and a time change, choose the converter
+    // again; a new or changed converter shows its page; a change of the
+    // current buffer shows that buffer's flag and page.
+    void onSourceChanged(const IV_Notify &notice);
+    void onConverterChanged(const IV_Notify &notice);
+    void onNewSource(const IV_Notify &notice);
+    void onNewConverter(const IV_Notify &notice);
+    void onCurrentBuffer(const IV_Notify &notice);
+    void onCurrentTime(const IV_Notify &notice);
     void onMenuChange(UI_Event *event);
     void onAutomaticChange(UI_Event *event);
     bool onPageChange(const UI_Event &event);

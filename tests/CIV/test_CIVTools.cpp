@@ -22,6 +22,7 @@
 #include "SI_DynMenuList.h"
 #include "SI_InsetButton.h"
 #include "SI_Label.h"
+#include "UI_Container.h"
 #include "MSG_MessageFactory.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
@@ -33,7 +34,23 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
+
+// A tool area that records the viewer notices reaching it from its tools.
+class NoticeArea : public UI_Container
+{
+public:
+    NoticeArea() : UI_Container(nullptr, nullptr, 400, 400) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
+            myCodes.push_back(msg->getSubType());
+        return UI_Container::handleMessage(msg);
+    }
+    std::vector<int> myCodes;
+};
 
 class CIVTools : public CIV_DockFixture
 {
@@ -66,7 +83,7 @@ protected:
     void newSource(IV_Tool &tool)
     {
         IV_Notify note(state->getAddress(), IV_Notify::NEW_SOURCE);
-        tool.update(note);
+        delete tool.handleMessage(&note);
     }
 
     OP_Node *a = nullptr;
@@ -233,7 +250,7 @@ TEST_F(CIVTools, BufferDropsAndClear)
     EXPECT_TRUE(state->getMagniZoom());
     state->setMagniZoom(false);
     IV_Notify magni(state->getAddress(), IV_Notify::MAGNI_ZOOM_ON);
-    tool->update(magni);
+    delete tool->handleMessage(&magni);
     EXPECT_EQ(buffers->getMagniZoomValue()->getInt(), 0);
 }
 
@@ -264,3 +281,36 @@ TEST_F(CIVTools, ReferencePanelSavedOnlyExpanded)
 }
 
 } // namespace
+
+TEST_F(CIVTools, EveryViewerNoticeEndsAtTheBufferTools)
+{
+    NoticeArea area;
+    IV_Tool *front = CIV_Tools::getFrontCreator()->create(state);
+    IV_Tool *reference = CIV_Tools::getReferenceCreator()->create(state);
+    IV_Tool *tool = CIV_Tools::getBufferCreator()->create(state);
+    auto *buffers = dynamic_cast<CIV_ToolBufferControl *>(tool);
+    ASSERT_NE(buffers, nullptr);
+    for (IV_Tool *each : {front, reference, tool})
+        ASSERT_TRUE(area.addChild(each));
+
+    // The toggle shows MagniZoom on while the state has it off, and the
+    // controls' label shows something else: only the notices about them
+    // bring the tool back in step, in the order of the codes.
+    ASSERT_FALSE(state->getMagniZoom());
+    buffers->getMagniZoomValue()->setInt(1);
+    SI_Label *label = buffers->getControlsDrop()->getLabel();
+    label->setText("stale");
+    for (int code = IV_Notify::SOURCE_CHANGED; code <= IV_Notify::CACHE_CHANGED; ++code)
+    {
+        for (IV_Tool *each : {front, reference, tool})
+        {
+            IV_Notify notice(state->getAddress(), code);
+            delete each->handleMessage(&notice);
+        }
+        EXPECT_STREQ(label->getText(), code >= IV_Notify::NEW_SOURCE ? "<Follow>" : "stale")
+            << "after code " << code;
+        EXPECT_EQ(buffers->getMagniZoomValue()->getInt(), code >= IV_Notify::MAGNI_ZOOM_ON ? 0 : 1)
+            << "after code " << code;
+    }
+    EXPECT_TRUE(area.myCodes.empty()) << area.myCodes.size() << " notices reached the area";
+}

@@ -27,6 +27,7 @@
 #include "SI_Looks.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
+#include "UI_Container.h"
 #include "UI_Color.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
@@ -37,11 +38,49 @@
 
 #include "IV_TestSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A tool area that records the viewer notices reaching it from its tools.
+class NoticeArea : public UI_Container
+{
+public:
+    NoticeArea() : UI_Container(nullptr, nullptr, 400, 400) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
+            myCodes.push_back(msg->getSubType());
+        return UI_Container::handleMessage(msg);
+    }
+    std::vector<int> myCodes;
+};
+
+// The colour tools with their sampling counted.
+class CountedDisplay : public IV_ToolColorDisplay
+{
+public:
+    explicit CountedDisplay(IV_State *state)
+        : IV_ToolColorDisplay(IV_ToolColorPicker::getCreator(), state, false, false)
+    {
+    }
+    void sample() override { ++mySamples; }
+    int mySamples = 0;
+};
+
+class CountedValues : public IV_ToolColorValues
+{
+public:
+    explicit CountedValues(IV_State *state)
+        : IV_ToolColorValues(IV_ToolColorValues::getCreator(), state)
+    {
+    }
+    void sample() override { ++mySamples; }
+    int mySamples = 0;
+};
 
 class IVColorTools : public IV_StateFixture
 {
@@ -358,4 +397,33 @@ TEST_F(IVColorTools, ThePaletteFollowsTheCurrentProject)
     EXPECT_STREQ(palette->getGroupPath(), "Film/Current Colors/Image Sample Color Palette");
     EXPECT_EQ(palette->getNumColors(), 8u);
     EXPECT_EQ(lines(*picker), (std::vector<std::string>{"R: 1.0000", "G: 1.0000", "B: 0.0000"}));
+}
+
+TEST_F(IVColorTools, EachToolSamplesOnItsNoticesAndEveryNoticeEndsThere)
+{
+    NoticeArea area;
+    auto *display = new CountedDisplay(state.get());
+    auto *live = new CountedValues(state.get());
+    ASSERT_TRUE(area.addChild(display));
+    ASSERT_TRUE(area.addChild(live));
+    const std::vector<int> displayCodes = {IV_Notify::CURRENT_BUFFER, IV_Notify::SOURCE_IMAGE};
+    const std::vector<int> liveCodes = {IV_Notify::CURRENT_BUFFER, IV_Notify::SOURCE_IMAGE,
+                                        IV_Notify::IMAGE_PAN, IV_Notify::ZOOM_FACTOR,
+                                        IV_Notify::MOUSE_POSITION};
+    auto has = [](const std::vector<int> &codes, int code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    for (int code = IV_Notify::SOURCE_CHANGED; code <= IV_Notify::CACHE_CHANGED; ++code)
+    {
+        const int before[2] = {display->mySamples, live->mySamples};
+        for (IV_Tool *tool : {static_cast<IV_Tool *>(display), static_cast<IV_Tool *>(live)})
+        {
+            IV_Notify notice(state->getAddress(), code);
+            delete tool->handleMessage(&notice);
+        }
+        EXPECT_EQ(display->mySamples - before[0], has(displayCodes, code) ? 1 : 0)
+            << "code " << code;
+        EXPECT_EQ(live->mySamples - before[1], has(liveCodes, code) ? 1 : 0) << "code " << code;
+    }
+    EXPECT_TRUE(area.myCodes.empty()) << area.myCodes.size() << " notices reached the area";
 }

@@ -17,6 +17,7 @@
 #include "IV_State.h"
 #include "IV_ToolConverter.h"
 #include "IV_ToolCreator.h"
+#include "UI_Container.h"
 #include "UI_Switcher.h"
 #include "UI_Value.h"
 #include "SI_Icons.h"
@@ -27,8 +28,23 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// A tool area that records the viewer notices reaching it from its tools.
+class NoticeArea : public UI_Container
+{
+public:
+    NoticeArea() : UI_Container(nullptr, nullptr, 400, 400) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
+            myCodes.push_back(msg->getSubType());
+        return UI_Container::handleMessage(msg);
+    }
+    std::vector<int> myCodes;
+};
 
 class IVToolConverter : public IV_ConverterFixture
 {
@@ -296,18 +312,17 @@ TEST_F(IVToolConverter, TheOneBufferPanelWritesItsKeysAndReadsOnlyThem)
                               "conversion_alut_level: 4;\n");
     EXPECT_FLOAT_EQ(read(state->getConverterPlugin(1)->getLutContext(), "level"), 5);
 
-    // The owner hands the panels the viewer's notices: in automatic mode a
-    // source change rates the image again, whichever buffer it names.
+    // The owner tells the panels of a source change: in automatic mode the
+    // image is rated again, whichever buffer changed; a zoom notice does
+    // nothing to a panel.
     load(front, "ui_action toggle_value conversion_automatic on");
     pump();
     const int rates = IVlutProbes[0].rates;
-    IV_Notify notice(IV_Notify::SOURCE_CHANGED);
-    notice.setValue(1);
-    front.update(notice);
-    reference.update(notice);
+    front.chooseAgain();
+    reference.chooseAgain();
     EXPECT_EQ(IVlutProbes[0].rates, rates + 1) << "the manual reference panel does not rate";
     IV_Notify other(IV_Notify::ZOOM_FACTOR);
-    front.update(other);
+    delete front.handleMessage(&other);
     EXPECT_EQ(IVlutProbes[0].rates, rates + 1);
 }
 
@@ -396,4 +411,26 @@ TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
     IV_Notify::registerType();
     if (ownHelp)
         UT_PopupHelpMgr::stop();
+}
+
+TEST_F(IVToolConverter, OnlySourceAndTimeNoticesRateAgainAndEveryNoticeEndsAtTheTool)
+{
+    addSource(0, 0.5f);
+    NoticeArea area;
+    auto *tool = new IV_ToolConverter(IV_ToolConverter::getCreator(), state.get());
+    ASSERT_TRUE(area.addChild(tool));
+    pump();
+    for (int code = IV_Notify::SOURCE_CHANGED; code <= IV_Notify::CACHE_CHANGED; ++code)
+    {
+        const int rates = IVlutProbes[0].rates;
+        IV_Notify notice(state->getAddress(), code);
+        notice.setValue(0);
+        delete tool->handleMessage(&notice);
+        const bool rates_again = code == IV_Notify::SOURCE_CHANGED ||
+                                 code == IV_Notify::NEW_SOURCE ||
+                                 code == IV_Notify::CURRENT_TIME;
+        EXPECT_EQ(IVlutProbes[0].rates - rates, rates_again ? 1 : 0) << "code " << code;
+        EXPECT_STREQ(lutOf(0), "alut") << "code " << code;
+    }
+    EXPECT_TRUE(area.myCodes.empty()) << area.myCodes.size() << " notices reached the area";
 }

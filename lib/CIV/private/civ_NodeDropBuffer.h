@@ -6,7 +6,6 @@
 #include <string>
 
 class CIV_State;
-class IV_Notify;
 class civ_BufferOpts;
 
 // The drop target of the front (0) or reference (1) buffer: shows the
@@ -27,11 +26,9 @@ public:
     const char *getIconSet() const { return myIconSet.c_str(); }
     // Assigns the node (null clears), as a drop does.
     void assign(class OP_Node *node);
-    // Rebuilds the look from the buffer's node.
+    // Rebuilds the look from the buffer's node; its tool calls it when the
+    // viewer has a new source.
     void rebuildLook();
-
-    // A new source in the viewer rebuilds the look.
-    void update(const IV_Notify &note);
 
 private:
 

@@ -4,7 +4,6 @@
 #include "SI_Container.h"
 
 class CIV_State;
-class IV_Notify;
 class OP_Node;
 class SI_Button;
 class SI_Label;
@@ -28,7 +27,7 @@ public:
 
     // A new source: buffer 2 becomes current while it has a source, and the
     // label shows it.
-    void update(const IV_Notify &note);
+    void showNewSource();
     // As a drop or "Clear" does.
     void assign(OP_Node *node);
     static bool accepts(const OP_Node *node);
