@@ -3,6 +3,7 @@
 // state, on a dock of a project.
 
 #include "CIV_TestSupport.h"
+#include "IV_NoticeArea.h"
 
 #include "CIV_AutoUpdateSelect.h"
 #include "CIV_Dock.h"
@@ -38,19 +39,6 @@
 
 namespace {
 
-// A tool area that records the viewer notices reaching it from its tools.
-class NoticeArea : public UI_Container
-{
-public:
-    NoticeArea() : UI_Container(nullptr, nullptr, 400, 400) {}
-    MSG_Message *handleMessage(MSG_Message *msg) override
-    {
-        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
-            myCodes.push_back(msg->getSubType());
-        return UI_Container::handleMessage(msg);
-    }
-    std::vector<int> myCodes;
-};
 
 class CIVTools : public CIV_DockFixture
 {
@@ -284,7 +272,7 @@ TEST_F(CIVTools, ReferencePanelSavedOnlyExpanded)
 
 TEST_F(CIVTools, EveryViewerNoticeEndsAtTheBufferTools)
 {
-    NoticeArea area;
+    IV_NoticeArea area(400, 400);
     IV_Tool *front = CIV_Tools::getFrontCreator()->create(state);
     IV_Tool *reference = CIV_Tools::getReferenceCreator()->create(state);
     IV_Tool *tool = CIV_Tools::getBufferCreator()->create(state);

@@ -9,6 +9,7 @@
 #include "IV_ColorPaletteImage.h"
 #include "IV_Dock.h"
 #include "IV_ImgGenerator.h"
+#include "IV_NoticeArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_ToolColorPicker.h"
@@ -45,19 +46,6 @@
 
 namespace {
 
-// A tool area that records the viewer notices reaching it from its tools.
-class NoticeArea : public UI_Container
-{
-public:
-    NoticeArea() : UI_Container(nullptr, nullptr, 400, 400) {}
-    MSG_Message *handleMessage(MSG_Message *msg) override
-    {
-        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
-            myCodes.push_back(msg->getSubType());
-        return UI_Container::handleMessage(msg);
-    }
-    std::vector<int> myCodes;
-};
 
 // The colour tools with their sampling counted.
 class CountedDisplay : public IV_ToolColorDisplay
@@ -401,7 +389,7 @@ TEST_F(IVColorTools, ThePaletteFollowsTheCurrentProject)
 
 TEST_F(IVColorTools, EachToolSamplesOnItsNoticesAndEveryNoticeEndsThere)
 {
-    NoticeArea area;
+    IV_NoticeArea area(400, 400);
     auto *display = new CountedDisplay(state.get());
     auto *live = new CountedValues(state.get());
     ASSERT_TRUE(area.addChild(display));

@@ -6,6 +6,7 @@
 #include "IM_ImgDesc.h"
 #include "IS_ImgGenerator.h"
 #include "IV_ChannelSelect.h"
+#include "IV_NoticeArea.h"
 #include "IV_Notify.h"
 #include "IV_PixelRatioSelect.h"
 #include "IV_ROISelect.h"
@@ -24,19 +25,6 @@
 
 namespace {
 
-// A strip holding selectors: records the viewer notices that reach it.
-class NoticeStrip : public UI_Container
-{
-public:
-    NoticeStrip() : UI_Container(nullptr, nullptr, 400, 40) {}
-    MSG_Message *handleMessage(MSG_Message *msg) override
-    {
-        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
-            myCodes.push_back(msg->getSubType());
-        return UI_Container::handleMessage(msg);
-    }
-    std::vector<int> myCodes;
-};
 
 class IVSelectors : public IV_StateFixture
 {
@@ -179,7 +167,7 @@ TEST_F(IVSelectors, SizeFitFollowsTheViewerAndTheImage)
 TEST_F(IVSelectors, EveryViewerNoticeEndsAtTheSelector)
 {
     giveImage(0, 3, 8, 8);
-    NoticeStrip strip;
+    IV_NoticeArea strip(400, 40);
     std::vector<IV_StateSelect *> selects = {
         new IV_ChannelSelect(state.get(), 0), new IV_ZoomSelect(state.get()),
         new IV_PixelRatioSelect(state.get()), new IV_ROISelect(state.get()),

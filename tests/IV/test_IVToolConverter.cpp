@@ -13,6 +13,7 @@
 #include "IV_Dock.h"
 #include "IV_DockAreaTools.h"
 #include "IV_DockWorkArea.h"
+#include "IV_NoticeArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_ToolConverter.h"
@@ -32,19 +33,6 @@
 
 namespace {
 
-// A tool area that records the viewer notices reaching it from its tools.
-class NoticeArea : public UI_Container
-{
-public:
-    NoticeArea() : UI_Container(nullptr, nullptr, 400, 400) {}
-    MSG_Message *handleMessage(MSG_Message *msg) override
-    {
-        if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
-            myCodes.push_back(msg->getSubType());
-        return UI_Container::handleMessage(msg);
-    }
-    std::vector<int> myCodes;
-};
 
 class IVToolConverter : public IV_ConverterFixture
 {
@@ -416,7 +404,7 @@ TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
 TEST_F(IVToolConverter, OnlySourceAndTimeNoticesRateAgainAndEveryNoticeEndsAtTheTool)
 {
     addSource(0, 0.5f);
-    NoticeArea area;
+    IV_NoticeArea area(400, 400);
     auto *tool = new IV_ToolConverter(IV_ToolConverter::getCreator(), state.get());
     ASSERT_TRUE(area.addChild(tool));
     pump();
