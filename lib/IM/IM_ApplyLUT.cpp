@@ -273,6 +273,12 @@ IM_ApplyLUT::threadedExecute(int threadIndex)
 }
 
 bool
+IM_ApplyLUT::cutsPieces() const
+{
+    return myPass == LINE_PASS;
+}
+
+bool
 IM_ApplyLUT::calcEntries(int first, int last)
 {
     float *calc = static_cast<float *>(myCalcImage->getData());

@@ -111,6 +111,8 @@ public:
     // allocated (IM error 1).
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
+    // The line pass, each line on its own, in pieces.
+    bool cutsPieces() const override;
 
 private:
     // One filter of the chain and the link before it; the link owns both

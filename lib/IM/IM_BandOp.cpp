@@ -15,3 +15,26 @@ IM_BandOp::threadedExecute(int threadIndex)
         return true;
     return processLines(last, first);
 }
+
+bool
+IM_BandOp::getPieceRange(int &first, int &last, int &unit) const
+{
+    if (!myResult || !cutsPieces())
+        return false;
+    first = myResult->getY();
+    last = first + myResult->getHeight() - 1;
+    unit = 4;
+    return true;
+}
+
+bool
+IM_BandOp::processPiece(int first, int last)
+{
+    return processLines(last, first);
+}
+
+bool
+IM_BandOp::cutsPieces() const
+{
+    return false;
+}

@@ -21,8 +21,16 @@ public:
     // Computes result lines lastLine down to firstLine (inclusive); false
     // when a line fails.
     virtual bool processLines(int lastLine, int firstLine) = 0;
+    // The result's lines in pieces, for an operation that cuts them so.
+    bool getPieceRange(int &first, int &last, int &unit) const override;
+    bool processPiece(int first, int last) override;
 
 protected:
+    // True while the current run's lines may be computed in pieces (see
+    // IM_Op): each line on its own, with no cost per band worth saving.
+    // False by default.
+    virtual bool cutsPieces() const;
+
     IM_Img *myResult = nullptr;
 };
 

@@ -63,32 +63,63 @@ const bool theOpPoolMade = (theOpPool(), true);
 
 std::atomic<UT_ThreadPool *> theThreadPool{nullptr};
 
-// The job handed to the pool for one run: each band runs with its own error
-// list on whatever thread serves it, so that its errors can be handed to
-// the caller's list afterwards.
+// The first item of every piece of first to last, and last + 1 at the end:
+// each piece a sixteenth of the items left, rounded up to a whole number of
+// units (the last piece takes what is left). The cut depends on the range
+// only, so the pieces are the same whatever the number of threads that
+// take them.
+std::vector<int>
+cutPieces(int first, int last, int unit)
+{
+    std::vector<int> starts;
+    const long long end = (long long)last + 1;
+    const long long step = unit > 1 ? unit : 1;
+    for (long long at = first; at < end;)
+    {
+        starts.push_back(int(at));
+        const long long left = end - at;
+        const long long size = ((left + 15) / 16 + step - 1) / step * step;
+        at += std::min(size, left);
+    }
+    starts.push_back(int(end));
+    return starts;
+}
+
+// The job handed to the pool for one run: each band (or piece) runs with
+// its own error list on whatever thread serves it, so that its errors can
+// be handed to the caller's list afterwards.
 class IM_BandRun : public UT_MultiThreaded
 {
 public:
-    IM_BandRun(IM_Op *op, int bands) : myOp(op), myErrors(size_t(bands)) {}
+    // Runs of several windows at once (together) are always cut by thread.
+    IM_BandRun(IM_Op *op, int bands, bool together = false) : myOp(op)
+    {
+        int first = 0, last = -1, unit = 1;
+        // One thread has nothing to balance: it keeps the operation's own
+        // bands, the widest it can take.
+        if (!together && bands > 1 && op->getPieceRange(first, last, unit) &&
+            last >= first)
+            myPieceStarts = cutPieces(first, last, unit);
+        myErrors.resize(myPieceStarts.empty() ? size_t(bands) : myPieceStarts.size() - 1);
+    }
 
     bool doWork(int threadIndex) override
     {
+        if (!myPieceStarts.empty())
+        {
+            bool ok = true;
+            const int pieces = int(myPieceStarts.size()) - 1;
+            for (int p = myNextPiece.fetch_add(1, std::memory_order_relaxed); p < pieces && ok;
+                 p = myNextPiece.fetch_add(1, std::memory_order_relaxed))
+                ok = withErrorList(p, [this, p] {
+                    return myOp->processPiece(myPieceStarts[size_t(p)],
+                                              myPieceStarts[size_t(p) + 1] - 1);
+                });
+            return ok;
+        }
         if (threadIndex < 0 || size_t(threadIndex) >= myErrors.size())
             return share(threadIndex);
-        UT_ErrorMgr *errors = UT_ErrorMgr::get();
-        errors->pushErrorList(&myErrors[size_t(threadIndex)]);
-        bool ok;
-        try
-        {
-            ok = share(threadIndex);
-        }
-        catch (const std::bad_alloc &)
-        {
-            myOp->error(IM_Op::ERR_OUT_OF_MEMORY);
-            ok = false;
-        }
-        errors->popErrorList();
-        return ok;
+        return withErrorList(threadIndex, [this, threadIndex] { return share(threadIndex); });
     }
 
     // Appends every band's errors to the calling thread's list, in band
@@ -116,7 +147,31 @@ protected:
     IM_Op *myOp;
 
 private:
+    // Runs work with the error list of that band or piece.
+    template <class Work>
+    bool withErrorList(int index, Work work)
+    {
+        UT_ErrorMgr *errors = UT_ErrorMgr::get();
+        errors->pushErrorList(&myErrors[size_t(index)]);
+        bool ok;
+        try
+        {
+            ok = work();
+        }
+        catch (const std::bad_alloc &)
+        {
+            myOp->error(IM_Op::ERR_OUT_OF_MEMORY);
+            ok = false;
+        }
+        errors->popErrorList();
+        return ok;
+    }
+
     std::vector<UT_ErrorList> myErrors;
+    // The pieces' first items and the end, empty for one band per thread;
+    // the next piece to take.
+    std::vector<int> myPieceStarts;
+    std::atomic<int> myNextPiece{0};
 };
 
 // The job of runs computed together: the lines of the runs' results, run
@@ -125,7 +180,7 @@ class IM_TogetherRun : public IM_BandRun
 {
 public:
     IM_TogetherRun(IM_Op *op, int bands, const std::vector<IM_OpRun> &runs)
-        : IM_BandRun(op, bands), myRuns(runs)
+        : IM_BandRun(op, bands, true), myRuns(runs)
     {
         myStarts.reserve(runs.size() + 1);
         long long total = 0;
@@ -344,6 +399,18 @@ IM_Op::runThreaded(IM_Op *op)
     IM_BandRun run(op, bands > 0 ? bands : 1);
     bool ok = pool->run(&run);
     return run.mergeErrors() && ok;
+}
+
+bool
+IM_Op::getPieceRange(int &, int &, int &) const
+{
+    return false;
+}
+
+bool
+IM_Op::processPiece(int, int)
+{
+    return false;
 }
 
 bool

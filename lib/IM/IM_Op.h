@@ -17,8 +17,11 @@
 // - Bands. execute stores its images in fields and calls runThreaded; every
 //   worker of the pool runs threadedExecute once and gets one contiguous
 //   band of result rows (getThreadLines), which it processes from its
-//   highest row down to its lowest, the order of rows in memory. Nothing
-//   locks inside a band; inputs are only read. An operation that runs
+//   highest row down to its lowest, the order of rows in memory. An
+//   operation whose lines (or columns) are each computed on their own may
+//   instead have them cut into pieces that the workers take in turn
+//   (getPieceRange). Nothing locks inside a band or a piece; inputs are
+//   only read. An operation that runs
 //   together (canRunTogether) keeps the images of a call in an IM_OpRun
 //   instead, so that the calls for several windows share one job.
 // - The result image is made by the caller (the executioner) and handed to
@@ -136,6 +139,20 @@ public:
     virtual bool startRun(IM_OpRun &run);
     virtual bool processRun(const IM_OpRun &run, int lastLine, int firstLine);
 
+    // Pieces. An operation whose lines (or columns) are each computed on
+    // their own may answer the range of its current run, first to last,
+    // and the unit its pieces are a whole number of. runThreaded then cuts
+    // the range into pieces whose edges do not depend on the number of
+    // threads (a sixteenth of what is left at a time, in whole units), and
+    // each thread takes the next piece left and computes it with
+    // processPiece, so that a thread held up (by another thread on its
+    // processor, or by lines costlier than the others) holds up the run by
+    // one piece at most. A pool of one thread keeps one band. By default an
+    // operation answers false and gets one band per thread through
+    // threadedExecute.
+    virtual bool getPieceRange(int &first, int &last, int &unit) const;
+    virtual bool processPiece(int first, int last);
+
     bool doWork(int threadIndex) final { return threadedExecute(threadIndex); }
 
     // From the operation pool; a failure throws std::bad_alloc like the
@@ -159,8 +176,9 @@ public:
     // Stops and deletes the worker pool.
     static void stop();
 
-    // Runs threadedExecute of the operation once on every worker and waits
-    // for all; true only when every band succeeded. False without a pool.
+    // Runs threadedExecute of the operation once on every worker (or its
+    // pieces, see getPieceRange) and waits for all; true only when every
+    // band succeeded. False without a pool.
     static bool runThreaded(IM_Op *op);
     // Computes every run as execute(result, inputs) would, one after the
     // other. For an operation that runs together the runs are started in

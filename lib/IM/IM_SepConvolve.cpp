@@ -18,7 +18,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <type_traits>
+
+namespace {
+// The bytes the processor moves between caches at a time.
+const int theCacheLine = 64;
+} // namespace
 
 IM_SepConvolvePels::~IM_SepConvolvePels() = default;
 IM_SepConvolveEdge::~IM_SepConvolveEdge() = default;
@@ -337,6 +343,43 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     myMask = nullptr;
     myPassedResult = nullptr;
     return ok;
+}
+
+bool
+IM_SepConvolve::getPieceRange(int &first, int &last, int &unit) const
+{
+    if (!myResult)
+        return false;
+    if (myHorizontalPass)
+    {
+        const int hy = myKernelLength[1] >> 1;
+        first = myResult->getY() - hy;
+        last = myResult->getTopY() + hy;
+        unit = 4;
+        return true;
+    }
+    // Threads writing the same cache line of a row side by side would take
+    // it from each other at every row: the column pass's pieces are whole
+    // cache lines of pixels (when the rows start on a line), and never
+    // less than 16 columns, as narrow strips read more rows per pixel.
+    first = myResult->getX();
+    last = myResult->getLastX();
+    const int pixel = myResult->getChannels() *
+                      IM_BitDepth::getBytesPerChannel(myResult->getBitDepth());
+    unit = pixel > 0 ? theCacheLine / std::gcd(theCacheLine, pixel) : 1;
+    while (unit < 16)
+        unit *= 2;
+    return true;
+}
+
+bool
+IM_SepConvolve::processPiece(int first, int last)
+{
+    if (!myResult)
+        return false;
+    if (myHorizontalPass)
+        return processLines(last, first) && !isAborted();
+    return processColumns(first, last) && !isAborted();
 }
 
 bool

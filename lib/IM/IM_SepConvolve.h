@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class IM_ImgMem;
 class IM_SepConvolveEdge;
 class IM_SepConvolveFixed;
 class IM_SepConvolveFixed16;
@@ -83,6 +84,10 @@ public:
     // inputs[0] the image to filter, inputs[1] the mask or null.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool threadedExecute(int threadIndex) override;
+    // Each pass in pieces: the row pass's intermediate rows, the column
+    // pass's result columns (in pieces of whole strips' worth at first).
+    bool getPieceRange(int &first, int &last, int &unit) const override;
+    bool processPiece(int first, int last) override;
     // The row pass over intermediate rows rowTop down to rowBottom.
     bool processLines(int rowTop, int rowBottom) override;
     // The column pass over result columns colFirst to colLast.
@@ -160,6 +165,10 @@ private:
     bool myBuilt;
     IM_SepConvolveEdge *myEdgeHandler;
     std::vector<char *> myLineBuffers;
+    // The line buffers' memory, one block of image memory (at least a
+    // reusable block's size), so that the frames of a render take the same
+    // block again instead of faulting in fresh pages every time.
+    IM_ImgMem *myLineStore = nullptr;
     bool myHorizontalPass;
     // Per execution: the mask sub-image to release, the result passed in.
     IM_Img *myMaskSub;

@@ -1,13 +1,17 @@
 #include "IM_SepConvolve.h"
 
 #include "IM_BitDepth.h"
+#include "IM_BlockReuse.h"
 #include "IM_Img.h"
+#include "IM_ImgMem.h"
 #include "IM_SepConvolveEdge.h"
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 #include "IM_SepConvolvePrivate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -228,18 +232,29 @@ IM_SepConvolve::createEdgeHandler()
     }
     if (!myEdgeHandler)
         return false;
-    size_t count = size_t(myKernelLength[1] - 1);
-    size_t bytes = size_t(myResult->getBytesPerPixel()) * size_t(myResult->getWidth());
+    const size_t count = size_t(myKernelLength[1] - 1);
+    const size_t bytes = size_t(myResult->getBytesPerPixel()) * size_t(myResult->getWidth());
+    // Each line on a cache line of its own.
+    const size_t stride = ((bytes ? bytes : 1) + 63) & ~size_t(63);
+    if (count > 0 && stride > SIZE_MAX / count)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    const size_t need = std::max<size_t>(count * stride, IM_BlockReuse::SMALLEST);
+    delete myLineStore;
+    myLineStore = new IM_ImgMem(need, false);
+    if (!myLineStore || !myLineStore->getData())
+    {
+        delete myLineStore;
+        myLineStore = nullptr;
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    char *store = static_cast<char *>(myLineStore->getData());
     myLineBuffers.assign(count, nullptr);
     for (size_t i = 0; i < count; ++i)
-    {
-        myLineBuffers[i] = new (std::nothrow) char[bytes ? bytes : 1];
-        if (!myLineBuffers[i])
-        {
-            error(ERR_OUT_OF_MEMORY);
-            return false;
-        }
-    }
+        myLineBuffers[i] = store + i * stride;
     return true;
 }
 
@@ -248,7 +263,8 @@ IM_SepConvolve::releasePassState()
 {
     delete myEdgeHandler;
     myEdgeHandler = nullptr;
-    for (char *line : myLineBuffers)
-        delete[] line;
     myLineBuffers.clear();
+    // The block goes back to the reuse list.
+    delete myLineStore;
+    myLineStore = nullptr;
 }

@@ -15,6 +15,10 @@ namespace {
 
 // Rows ahead of the column pass's reading whose strip part is fetched.
 const int theRowsAhead = 4;
+// Rows further ahead whose strip part is fetched into the second-level
+// cache: with every processor reading its strip at once, a row takes long
+// to arrive, and the first-level cache can wait for only a few rows.
+const int theRowsFarAhead = 12;
 // Columns gathered at a time by the column pass.
 const int theGroup = 10;
 // Samples (pixels times channels) of a strip of columns filtered side by
@@ -86,6 +90,7 @@ public:
         for (; myLast < j; ++myLast)
         {
             prefetch(myLast + 1 + theRowsAhead);
+            prefetchFar(myLast + 1 + theRowsFarAhead);
             const T *from = intermediateRow<T>(myPass, myX0, myLast + 1);
             float *to = myRing + size_t((myLast + 1) % myRingRows) * myLanes;
             if constexpr (std::is_same<T, float>::value)
@@ -100,14 +105,18 @@ public:
 private:
     // The strip's part of a row soon to be read: each row lies in pages
     // of its own, where the processor would not fetch ahead by itself.
-    void prefetch(int j) const
+    void prefetch(int j) const { prefetchRow<3>(j); }
+    // The same into the second-level cache, for a row read later.
+    void prefetchFar(int j) const { prefetchRow<2>(j); }
+    template <int LOCALITY>
+    void prefetchRow(int j) const
     {
         if (j >= myRows)
             return;
         const uintptr_t from = reinterpret_cast<uintptr_t>(intermediateRow<T>(myPass, myX0, j));
         const uintptr_t end = from + myLanes * sizeof(T);
         for (uintptr_t c = from & ~uintptr_t(63); c < end; c += 64)
-            __builtin_prefetch(reinterpret_cast<const void *>(c));
+            __builtin_prefetch(reinterpret_cast<const void *>(c), 0, LOCALITY);
     }
 
     const ColumnPass &myPass;

@@ -259,6 +259,74 @@ TEST_F(IMOpThreads, SameBytesOnEveryPoolSize)
     EXPECT_EQ(messages(), "");
 }
 
+// Records the pieces its lines are computed in, and reports from each.
+class PieceProbe : public BandProbe
+{
+public:
+    bool cutsPieces() const override { return true; }
+    bool processLines(int lastLine, int firstLine) override
+    {
+        UT_ErrorMgr::get()->addWarning("IM", ERR_TEXT, std::to_string(firstLine).c_str());
+        BandProbe::processLines(lastLine, firstLine);
+        return firstLine != myFailAt;
+    }
+    int myFailAt = -1000;
+};
+
+TEST_F(IMOpThreads, PiecesAreCutAlikeOnEveryPoolSize)
+{
+    IM_Img *result = makeImage(3, 500, 0, -20, IM_BitDepth::UINT8, 1);
+    std::vector<std::pair<int, int>> cut;
+    for (int workers : {2, 3, 8, 15})
+    {
+        IM_Op::stop();
+        ASSERT_TRUE(IM_Op::start(workers));
+        PieceProbe probe;
+        EXPECT_TRUE(probe.execute(result, {}));
+        const std::vector<std::pair<int, int>> pieces = probe.sortedBands();
+        if (cut.empty())
+            cut = pieces;
+        EXPECT_EQ(pieces, cut) << workers << " workers";
+        // The reports come in piece order, whichever thread took a piece.
+        std::string order;
+        for (const auto &piece : pieces)
+            order += (order.empty() ? "" : "\n") + std::to_string(piece.first);
+        EXPECT_EQ(messages(), order) << workers << " workers";
+    }
+    // Every line once, the largest piece first, each but the last a whole
+    // number of 4 lines, and far more pieces than threads.
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut.front().first, -20);
+    EXPECT_EQ(cut.back().second, 479);
+    for (size_t i = 0; i < cut.size(); ++i)
+    {
+        const int lines = cut[i].second - cut[i].first + 1;
+        if (i + 1 < cut.size())
+        {
+            EXPECT_EQ(cut[i + 1].first, cut[i].second + 1);
+            EXPECT_EQ(lines % 4, 0) << "piece " << i;
+            EXPECT_GE(lines, cut[i + 1].second - cut[i + 1].first + 1) << "piece " << i;
+        }
+    }
+    EXPECT_EQ(cut.front().second - cut.front().first + 1, 32);
+    EXPECT_GT(cut.size(), size_t(2 * 15));
+
+    // A piece that fails fails the run.
+    PieceProbe failing;
+    failing.myFailAt = cut[3].first;
+    EXPECT_FALSE(failing.execute(result, {}));
+    messages();
+
+    // One thread keeps its one band.
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(1));
+    PieceProbe single;
+    EXPECT_TRUE(single.execute(result, {}));
+    EXPECT_EQ(single.sortedBands(), (std::vector<std::pair<int, int>>{{-20, 479}}));
+    messages();
+    delete result;
+}
+
 class TwoInputs : public IM_Binary
 {
 public:

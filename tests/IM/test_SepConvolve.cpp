@@ -1064,11 +1064,16 @@ TEST_F(IMSepConvolve, SameBytesOnAnyNumberOfWorkers)
     {
         int depth, shape, fl, edge;
         float sx, sy;
-    } cases[] = {{0, 4, 0, 0, 9, 9}, {1, 1, 1, 1, 17, 3}, {2, 4, 1, 2, 16, 16}, {0, 2, 1, 1, 20, 20},
-                 {2, 5, 1, 2, 6, 4}};
+        int width;
+    } cases[] = {{0, 4, 0, 0, 9, 9, 53}, {1, 1, 1, 1, 17, 3, 53}, {2, 4, 1, 2, 16, 16, 53},
+                 {0, 2, 1, 1, 20, 20, 53}, {2, 5, 1, 2, 6, 4, 53},
+                 // Wide enough for the column pass to be cut into many
+                 // pieces of whole cache lines, and a box in float
+                 // arithmetic over 8-bit pixels (passes in series).
+                 {0, 0, 1, 0, 40, 9, 1100}};
     for (const Case &c : cases)
     {
-        ImgPtr input = makeImage(53, 37, 2, -1, c.depth, 3);
+        ImgPtr input = makeImage(c.width, 37, 2, -1, c.depth, 3);
         fillPattern(input.get(), 31);
         std::vector<std::vector<unsigned char>> outputs;
         for (int workers : {1, 3, 8})
@@ -1080,8 +1085,8 @@ TEST_F(IMSepConvolve, SameBytesOnAnyNumberOfWorkers)
             op->setMaskMode(IM_UnaryMask::MASK_MIX);
             outputs.push_back(bytesOf(run(*op, input.get(), mask.get()).get()));
         }
-        EXPECT_EQ(outputs[0], outputs[1]);
-        EXPECT_EQ(outputs[0], outputs[2]);
+        EXPECT_EQ(outputs[0], outputs[1]) << "width " << c.width << ", shape " << c.shape;
+        EXPECT_EQ(outputs[0], outputs[2]) << "width " << c.width << ", shape " << c.shape;
     }
 }
 
