@@ -107,11 +107,9 @@ WS_Connection::update()
     if (!myInput)
         return false;
     const WS_Preferences::Sizes s;
-    WS_Network *network = myInput->getNetwork();
-    WS_State *state = network ? network->getState() : nullptr;
     WS_Node *tile = myInput->getTile();
     int output = 0;
-    OP_Node *source = getSource(output);
+    getSource(output);
     WS_Node *sourceTile = getSourceTile();
     WS_WireRoute::Wire w;
     w.stub = s.inputW;
@@ -131,11 +129,7 @@ WS_Connection::update()
         w.bottom = std::max(a.y + a.height, b.y + b.height);
         w.backward = WS_WireRoute::isBackward(w.from, w.to, w.stub, w.overlapping);
     }
-    PJ_Project *project = network ? network->getProject() : nullptr;
-    const int level =
-        WS_WireRoute::level(project != nullptr, source != nullptr,
-                            state && state->getShowChannels(),
-                            source ? outputChannels(project, source, output) : 0);
+    const int level = computeLevel();
     const bool selected = (tile && tile->isSelected()) || (sourceTile && sourceTile->isSelected());
     const bool changed = !(w.from == myWire.from) || !(w.to == myWire.to) ||
                          w.bottom != myWire.bottom || w.exported != myWire.exported ||
@@ -144,11 +138,60 @@ WS_Connection::update()
                          selected != mySelected;
     myWire = w;
     myLevel = level;
+    myLevelStale = false;
     mySelected = selected;
     const bool moved = WS_FeelHelp::setRect(*this, WS_WireRoute::bounds(w, s.inputW, s.inputH));
     if (changed && !moved && isOpen())
         refresh(UI_REFRESH_POSTED);
     return changed || moved;
+}
+
+int
+WS_Connection::computeLevel() const
+{
+    WS_Network *network = myInput ? myInput->getNetwork() : nullptr;
+    WS_State *state = network ? network->getState() : nullptr;
+    PJ_Project *project = network ? network->getProject() : nullptr;
+    int output = 0;
+    OP_Node *source = getSource(output);
+    return WS_WireRoute::level(project != nullptr, source != nullptr,
+                               state && state->getShowChannels(),
+                               source ? outputChannels(project, source, output) : 0);
+}
+
+void
+WS_Connection::levelOutOfDate()
+{
+    if (myLevelStale)
+        return;
+    myLevelStale = true;
+    if (WS_Network *network = myInput ? myInput->getNetwork() : nullptr)
+        network->wireLevelsOutOfDate();
+}
+
+void
+WS_Connection::updateLevel()
+{
+    if (!myLevelStale)
+        return;
+    const int level = computeLevel();
+    myLevelStale = false;
+    if (level == myLevel)
+        return;
+    myLevel = level;
+    if (isOpen())
+        refresh(UI_REFRESH_POSTED);
+}
+
+int
+WS_Connection::getLevel() const
+{
+    if (myLevelStale)
+    {
+        myLevel = computeLevel();
+        myLevelStale = false;
+    }
+    return myLevel;
 }
 
 bool
@@ -288,9 +331,9 @@ WS_Connection::draw(RE_Render &r)
     WS_Network *network = myInput->getNetwork();
     WS_WireRoute::Wire w = myWire;
     w.stub = network ? network->getInputWidth() : w.stub;
+    WS_State *state = network ? network->getState() : nullptr;
     drawWire(r, w, myLevel, mySelected);
     // While nodes are moved, the moving ends follow the drag offset.
-    WS_State *state = network ? network->getState() : nullptr;
     if (!state || !state->isDragging() || r.isPicking())
         return;
     WS_Node *tile = myInput->getTile();

@@ -49,8 +49,16 @@ public:
     // Only whether the wire shows selected (a tile at either end is); a
     // change redraws it. True when it changed.
     bool updateSelection();
+    // The node graph changed upstream of the wire, nothing else: the level
+    // (the channels its source gives) is looked up again when it is next
+    // asked for, or when the network brings the stale levels up to date a
+    // moment later; until then the wire is drawn as it was.
+    void levelOutOfDate();
+    bool isLevelStale() const { return myLevelStale; }
+    // Looks a stale level up again; a changed one redraws the wire.
+    void updateLevel();
     const WS_WireRoute::Wire &getWire() const { return myWire; }
-    int getLevel() const { return myLevel; }
+    int getLevel() const;
     bool isSelected() const { return mySelected; }
     int getCursor() const { return myCursor; }
 
@@ -65,9 +73,13 @@ private:
     void exportInput(bool on);
     void setCursorFor(bool ctrl);
 
+    // The level from the source's channels and the worksheet's switches.
+    int computeLevel() const;
+
     WS_Input *myInput;
     WS_WireRoute::Wire myWire;
-    int myLevel = 1;
+    mutable int myLevel = 1;
+    mutable bool myLevelStale = false;
     bool mySelected = false;
     int myCursor = -1;
     int myPressX = 0, myPressY = 0;

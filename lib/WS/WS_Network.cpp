@@ -4,6 +4,8 @@
 #include "COPUI_Notify.h"
 #include "COP_Network.h"
 #include "MSG_Handlers.h"
+#include "MSG_TimerNotify.h"
+#include "MSG_Timer.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_Action.h"
@@ -96,7 +98,13 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
         OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_CHANGED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onUnderlayListChanged>(
         OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_LOWERED, OP_NOTIFY_UNDERLAY_RAISED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onLevelTimer>(MSG_TimerNotify::getTable(), 0),
 };
+
+namespace {
+// How long stale wire levels wait before they are looked up.
+const float theLevelDelay = 0.1f;
+} // namespace
 
 bool
 WS_Network::start()
@@ -146,6 +154,9 @@ WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
 
 WS_Network::~WS_Network()
 {
+    if (myLevelTimer)
+        if (MSG_Timer *timer = MSG_Timer::get())
+            timer->removeTimer(myLevelTimer);
     if (myCanvas && myCanvas->getScaleX())
         myCanvas->getScaleX()->removeInterest(this);
     if (myCanvas)
@@ -696,4 +707,32 @@ WS_Network::loadState(const UI_ActionSetValue &action)
         return true;
     }
     return false;
+}
+
+void
+WS_Network::wireLevelsOutOfDate()
+{
+    if (myLevelTimer)
+        return;
+    MSG_Timer *timer = MSG_Timer::get();
+    if (!timer)
+    {
+        // Without timers (some tests) the levels are looked up at once.
+        for (WS_Node *tile : myTiles)
+            tile->updateStaleWireLevels();
+        return;
+    }
+    OS_Time when = timer->getTime();
+    when.addSeconds(theLevelDelay);
+    myLevelTimer = timer->addTimer(getAddress(), when);
+}
+
+void
+WS_Network::onLevelTimer(const MSG_TimerNotify &notice)
+{
+    if (notice.getId() == 0 || notice.getId() != myLevelTimer)
+        return;
+    myLevelTimer = 0;
+    for (WS_Node *tile : myTiles)
+        tile->updateStaleWireLevels();
 }

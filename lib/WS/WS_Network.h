@@ -41,6 +41,8 @@ class WS_Underlay;
 //
 // Nodes and underlays are named by their message addresses throughout; an
 // address whose node has gone is skipped.
+class MSG_TimerNotify;
+
 class WS_Network : public COPUI_Network
 {
 public:
@@ -182,7 +184,14 @@ public:
     // False when the action names none of the keys.
     bool loadState(const UI_ActionSetValue &action);
 
+    // A wire's level went out of date with the node graph upstream of it:
+    // the stale levels are looked up a moment later (each wire whose level
+    // changed redraws), once whatever the change set off first (a viewer
+    // showing the edited node) has had its turn.
+    void wireLevelsOutOfDate();
+
 private:
+    void onLevelTimer(const MSG_TimerNotify &notice);
     void zoomChanged(UI_Event *event);
     void viewMoved(UI_Event *event);
     void frameShownNetwork(float visibleW, float visibleH);
@@ -248,6 +257,8 @@ private:
     // The project whose selection changes the tiles hear of; it is
     // forgotten when the environment's project is another one.
     PJ_Project *myListenedProject = nullptr;
+    // The timer of the stale wires' redraw, 0 when none is pending.
+    int myLevelTimer = 0;
 };
 
 #endif

@@ -197,12 +197,26 @@ WS_Node::onShown(const OP_Notify &)
         refresh(UI_REFRESH_POSTED);
 }
 
-// Inside a parameter bloc the links wait for its end.
+// Inside a parameter bloc the links wait for its end. A change that came
+// only from upstream (the node's own parameters changed no more since the
+// links were last brought up to date) leaves the tile, its links and its
+// wires' ends as they were: only the channels its wires show may differ,
+// and the network looks them up a moment later, so that an edit at the top
+// of a long chain does not have every tile below describe its input before
+// the viewer shows the edit.
 void
 WS_Node::onOutOfDate(const OP_Notify &)
 {
-    if (myNode && !myParmBloc)
-        redrawUnlessMoved(updateLinks());
+    if (!myNode || myParmBloc)
+        return;
+    if (myNode->getChangeCount() == myLinksChangeCount)
+    {
+        for (WS_Input *input : myInputs)
+            if (WS_Connection *wire = input->getConnection())
+                wire->levelOutOfDate();
+        return;
+    }
+    redrawUnlessMoved(updateLinks());
 }
 
 void

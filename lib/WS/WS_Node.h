@@ -138,6 +138,8 @@ public:
     // parameter expressions refer to (paths resolved from the topmost
     // network), none to itself; true when the set changed.
     bool updateExprLinks();
+    // Looks up the levels of the wires into the tile that went out of date.
+    void updateStaleWireLevels();
     const std::vector<std::pair<std::string, WS_ExprLink *>> &getExprLinks() const
     {
         return myExprLinks;
@@ -268,6 +270,9 @@ private:
     bool myExecuting = false;
     bool myCaching = false;
     bool myParmBloc = false;
+    // The node's change count when the links were last brought up to date
+    // (-1: never).
+    int myLinksChangeCount = -1;
 };
 
 #endif

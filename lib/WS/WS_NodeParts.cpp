@@ -269,6 +269,8 @@ WS_Node::getStubPoint(int input) const
 bool
 WS_Node::updateLinks()
 {
+    if (myNode)
+        myLinksChangeCount = myNode->getChangeCount();
     bool changed = updateGeometry();
     for (WS_Input *input : myInputs)
         changed = input->updateGeometry() || changed;
@@ -282,6 +284,14 @@ WS_Node::updateLinks()
         myNetwork->getCanvas()->isOpen())
         myNetwork->getCanvas()->refresh(UI_REFRESH_POSTED);
     return changed;
+}
+
+void
+WS_Node::updateStaleWireLevels()
+{
+    for (WS_Input *input : myInputs)
+        if (WS_Connection *wire = input->getConnection())
+            wire->updateLevel();
 }
 
 bool

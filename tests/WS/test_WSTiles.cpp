@@ -34,6 +34,9 @@
 #include "UI_Value.h"
 #include "WS_Action.h"
 #include "WS_CloneLink.h"
+#include "MSG_Timer.h"
+#include "OS_Time.h"
+#include "UT_FrameRange.h"
 #include "WS_Connection.h"
 #include "WS_ExportOutput.h"
 #include "WS_ExprLink.h"
@@ -789,6 +792,48 @@ TEST_F(WSTiles, HelpFollowsThePointerOntoTheOutputs)
 } // namespace
 
 namespace {
+
+// A change upstream reaches the wires further down a moment later, so that
+// an edit at the top of a long chain does not describe every node below at
+// once; until then they are drawn as they were. The wire into the tile of
+// a node whose own parameters changed takes its level at once.
+TEST_F(WSTiles, WiresBelowAnUpstreamChangeTakeTheirLevelsAMomentLater)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *b = node("filter", "b", 4, 0);
+    OP_Node *c = node("filter", "c", 8, 0);
+    ASSERT_TRUE(b->setInput(0, a, 0) && c->setInput(0, b, 0));
+    WS_Node *tb = tile(b), *tc = tile(c);
+    ASSERT_TRUE(tb && tc);
+    dispatch();
+    WS_Connection *ab = tb->getInputs()[0]->getConnection();
+    WS_Connection *bc = tc->getInputs()[0]->getConnection();
+    ASSERT_TRUE(ab && bc);
+    EXPECT_EQ(ab->getLevel(), 4);
+    MSG_Timer *timer = MSG_Timer::get();
+    ASSERT_NE(timer, nullptr);
+    OS_Time now = timer->getTime();
+    timer->setTestTime(now);
+    const int pending = timer->getNumPending();
+
+    // The plate now gives two channels; the filters below hear of it.
+    dynamic_cast<COP_TestSource *>(a)->setDesc(IM_ImgDesc(IM_Region(64, 32), 0, 2));
+    a->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_TRUE(ab->isLevelStale());
+    EXPECT_TRUE(bc->isLevelStale());
+    EXPECT_EQ(timer->getNumPending(), pending + 1) << "one look-up for all the wires";
+
+    now.addSeconds(0.5f);
+    timer->setTestTime(now);
+    timer->processEvents();
+    dispatch();
+    EXPECT_FALSE(ab->isLevelStale());
+    EXPECT_FALSE(bc->isLevelStale());
+    EXPECT_EQ(ab->getLevel(), 2);
+    EXPECT_EQ(timer->getNumPending(), pending);
+    timer->clearTestTime();
+}
 
 // Wires take their channel counts again when the current sample moves.
 TEST_F(WSTiles, WireLevelsFollowTheCurrentSample)
