@@ -85,7 +85,7 @@ public:
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool threadedExecute(int threadIndex) override;
     // Each pass in pieces: the row pass's intermediate rows, the column
-    // pass's result columns (in pieces of whole strips' worth at first).
+    // pass's result columns (whole cache lines of pixels, 16 at least).
     bool getPieceRange(int &first, int &last, int &unit) const override;
     bool processPiece(int first, int last) override;
     // The row pass over intermediate rows rowTop down to rowBottom.

@@ -241,8 +241,12 @@ IM_SepConvolve::createEdgeHandler()
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    const size_t need = std::max<size_t>(count * stride, IM_BlockReuse::SMALLEST);
     delete myLineStore;
+    myLineStore = nullptr;
+    myLineBuffers.clear();
+    if (count == 0)
+        return true;
+    const size_t need = std::max<size_t>(count * stride, IM_BlockReuse::SMALLEST);
     myLineStore = new IM_ImgMem(need, false);
     if (!myLineStore || !myLineStore->getData())
     {
