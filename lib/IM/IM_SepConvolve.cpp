@@ -377,6 +377,7 @@ IM_SepConvolve::processPiece(int first, int last)
 {
     if (!myResult)
         return false;
+    // The passes stop at the abort flag; what they leave is unfinished.
     if (myHorizontalPass)
         return processLines(last, first) && !isAborted();
     return processColumns(first, last) && !isAborted();
@@ -385,21 +386,11 @@ IM_SepConvolve::processPiece(int first, int last)
 bool
 IM_SepConvolve::threadedExecute(int threadIndex)
 {
-    if (!myResult)
+    // One band of the pass's range per thread, computed as a piece is.
+    int first = 0, last = -1, unit = 1;
+    if (!getPieceRange(first, last, unit))
         return false;
-    if (myHorizontalPass)
-    {
-        int hy = myKernelLength[1] >> 1;
-        int first = myResult->getY() - hy;
-        int last = myResult->getTopY() + hy;
-        if (!getThreadLines(threadIndex, last, first))
-            return true;
-        // The passes stop at the abort flag; what they leave is unfinished.
-        return processLines(last, first) && !isAborted();
-    }
-    int first = myResult->getX();
-    int last = myResult->getLastX();
     if (!getThreadLines(threadIndex, last, first))
         return true;
-    return processColumns(first, last) && !isAborted();
+    return processPiece(first, last);
 }
