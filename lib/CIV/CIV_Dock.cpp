@@ -493,7 +493,8 @@ CIV_Dock::stopAtPlayRangeEnd(bool last)
         return false;
     state->setPlayMode(IV_State::PLAY_STOPPED);
     const UT_FrameRange &range = state->getPlayRange();
-    state->setCurrentTime(last ? range.getEnd() : range.getStart());
+    // The range's last frame, not the first one after it.
+    state->setCurrentTime(last ? range.getLast() : range.getStart());
     return true;
 }
 

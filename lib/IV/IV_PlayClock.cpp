@@ -6,6 +6,7 @@
 #include "MSG_Timer.h"
 #include "UT_FrameRange.h"
 
+#include <algorithm>
 #include <cmath>
 
 IV_PlayClock::IV_PlayClock(Host &host) : myHost(host)
@@ -127,6 +128,10 @@ IV_PlayClock::start()
     case IV_State::PLAY_FORWARD_ONE:
         if (rc + by <= last && rc + by >= s)
             next = c + float(by);
+        else if (myState->getPlayMode() == IV_State::PLAY_FORWARD_ONE &&
+                 myState->getPlayBehavior() != IV_State::PLAY_LOOP)
+            // A single step stops at the end unless the viewer loops.
+            next = float(std::clamp(rc, s, last));
         else
             next = float(wrapForward(c, float(s), by));
         break;
@@ -143,6 +148,9 @@ IV_PlayClock::start()
     case IV_State::PLAY_BACKWARD_ONE:
         if (rc - by >= s && last >= rc - by)
             next = c - float(by);
+        else if (myState->getPlayMode() == IV_State::PLAY_BACKWARD_ONE &&
+                 myState->getPlayBehavior() != IV_State::PLAY_LOOP)
+            next = float(std::clamp(rc, s, last));
         else
             next = float(wrapBackward(c, float(last), by));
         break;

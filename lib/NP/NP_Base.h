@@ -1,6 +1,8 @@
 #ifndef NP_Base_h
 #define NP_Base_h
 
+#include <string>
+
 #include "MSG_Address.h"
 #include "PRM_Id.h"
 #include "UI_Object.h"
@@ -94,6 +96,12 @@ public:
     // Makes the parameter's curve one expression segment over the
     // project's frame range; true when the request went.
     virtual bool convertToExpression();
+    // An expression typed into the value's field, set as the expression
+    // editor would: a parameter without keys becomes one expression
+    // segment over the project's frame range, and on an expression segment
+    // the segment's text changes. False, with the reason, when the
+    // parameter takes no expression there or the text does not parse.
+    bool setTypedExpression(const std::string &text, std::string &why);
     virtual void editExpression();
     virtual void expressionEditorClosed(UI_Event *event);
     // "select_menu": the interpolation of the menu entry's name; false for

@@ -9,10 +9,13 @@
 #include "SI_ValueSlider.h"
 #include "SI_ValueSliderButton.h"
 #include "UI_Container.h"
+#include "UI_Event.h"
+#include "UI_TextEdit.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -32,7 +35,27 @@ NP_ParmNumber::NP_ParmNumber(OP_Node *node, PRM_Base *parm, NP_State *state, boo
 {
 }
 
-NP_ParmNumber::~NP_ParmNumber() = default;
+NP_ParmNumber::~NP_ParmNumber()
+{
+    if (mySlider && mySlider->getTextField())
+        mySlider->getTextField()->setExpressionValue(nullptr);
+    if (myTypedText)
+    {
+        myTypedText->removeInterest(this);
+        delete myTypedText;
+    }
+}
+
+void
+NP_ParmNumber::expressionTyped(UI_Event *event)
+{
+    if (!event || event->getReason() != UI_VALUE_CHANGED || !myTypedText)
+        return;
+    const std::string text = myTypedText->getString() ? myTypedText->getString() : "";
+    std::string why;
+    if (!setTypedExpression(text, why) && mySlider && mySlider->getTextField())
+        mySlider->getTextField()->tellUser(why);
+}
 
 void
 NP_ParmNumber::getSliderRange(float &low, float &high) const
@@ -112,6 +135,24 @@ NP_ParmNumber::createFeels(int column, NP_Base *owner, bool flat, bool noAligned
         return nullptr;
     }
     setHelp(mySlider);
+    if (UI_TextEdit *field = mySlider->getTextField())
+    {
+        UT_CharString name;
+        getParmLabel(name);
+        field->setFieldName(name.buffer());
+        // An animatable value can also be an expression: the field takes
+        // one typed in its place.
+        if (getDecl() && (getDecl()->getFlags() & PRM_FLAG_ANIMATE))
+        {
+            if (!myTypedText)
+            {
+                myTypedText = new UI_Value("");
+                myTypedText->addInterest(
+                    this, static_cast<UI_EventMethod>(&NP_ParmNumber::expressionTyped));
+            }
+            field->setExpressionValue(myTypedText);
+        }
+    }
     row->addChild(mySlider);
     if (aligned)
     {
@@ -176,7 +217,16 @@ NP_ParmNumber::setEnabled(bool on)
 {
     NP_ParmUnary::setEnabled(on);
     // An animated value without a key here is not edited while auto-key
-    // is off: its slider shows it disabled.
+    // is off: its slider shows it disabled, and its field says why when
+    // it is clicked.
     if (on && mySlider)
-        mySlider->setEnabled(shouldWriteKey());
+    {
+        const bool writes = shouldWriteKey();
+        mySlider->setEnabled(writes);
+        if (UI_TextEdit *field = mySlider->getTextField())
+            field->setDisabledReason(
+                writes ? std::string()
+                       : std::string("animated, with no key at this frame: turn on Auto Key, "
+                                     "or add a key, to change it here"));
+    }
 }

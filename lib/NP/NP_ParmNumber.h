@@ -4,6 +4,8 @@
 #include "NP_ParmUnary.h"
 
 class SI_SliderText;
+class UI_Event;
+class UI_Value;
 
 // A number of a parameter: a value slider (slider and text field), or in
 // its compact form a slider button under the label's first character.
@@ -32,8 +34,13 @@ public:
 
 private:
     void applyRange();
+    // A text that is no number committed in the field: set as the
+    // parameter's expression, or refused with a word on the status line.
+    void expressionTyped(UI_Event *event);
 
     SI_SliderText *mySlider = nullptr;
+    // The field's committed texts that are not numbers; owned.
+    UI_Value *myTypedText = nullptr;
     bool myCompact;
 };
 

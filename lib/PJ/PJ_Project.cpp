@@ -554,13 +554,28 @@ PJ_Project::onSetCurrentSample(const PJ_ActionSample &sample)
 void
 PJ_Project::onSetCurrentSampleReverse(const PJ_ActionSample &sample)
 {
-    moveCurrentSample(myCurrentSample - sample.getSample());
+    stepCurrentSample(myCurrentSample - sample.getSample());
 }
 
 void
 PJ_Project::onSetCurrentSampleForward(const PJ_ActionSample &sample)
 {
-    moveCurrentSample(myCurrentSample + sample.getSample());
+    stepCurrentSample(myCurrentSample + sample.getSample());
+}
+
+void
+PJ_Project::stepCurrentSample(const UT_Frame &sample)
+{
+    // A step stops at the ends of the frame range instead of leaving it.
+    UT_Frame to = sample;
+    if (mySampleRange.getLength() > 0.0f)
+    {
+        if (to.compare(mySampleRange.getStart()) < 0)
+            to = mySampleRange.getStart();
+        else if (to.compare(mySampleRange.getLast()) > 0)
+            to = mySampleRange.getLast();
+    }
+    moveCurrentSample(to);
 }
 
 void

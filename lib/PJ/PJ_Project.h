@@ -136,6 +136,8 @@ public:
 
 private:
     void moveCurrentSample(const UT_Frame &sample);
+    // Moves to the frame, kept within the frame range.
+    void stepCurrentSample(const UT_Frame &sample);
     void postNotify(int code);
     void setupGlobals();
 

@@ -55,8 +55,15 @@ UI_Container::findChildAt(RE_Event &event, int &detail)
 UI_Feel *
 UI_Container::findFeel(RE_Event &event, int &detail)
 {
-    if (!isOpen() || !isEnabled())
+    if (!isOpen())
         return nullptr;
+    if (!isEnabled())
+    {
+        // Only a disabled feel that can say why it takes no input is found
+        // within a disabled container.
+        UI_Feel *hit = findChildAt(event, detail);
+        return hit && !hit->isEnabled() && hit->explainsWhenDisabled() ? hit : nullptr;
+    }
     int rectDetail = 0;
     UI_Feel *rectHit = findChildAt(event, rectDetail);
     UI_Feel *pickHit = nullptr;

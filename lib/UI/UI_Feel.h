@@ -123,6 +123,12 @@ public:
     virtual void rightPress(RE_Event &event);
     virtual void rightDrag(RE_Event &event);
     virtual void rightRelease(RE_Event &event);
+    // A left press on the feel while it is disabled: nothing here; a feel
+    // that can tell why it takes no input says so.
+    virtual void disabledPress(RE_Event &) {}
+    // Whether the feel, while disabled, is still found under the pointer
+    // so that a press can tell why it takes no input; false here.
+    virtual bool explainsWhenDisabled() const { return false; }
     // A wheel step (WHEEL_DOWN or WHEEL_UP) over the feel: the base passes
     // it on to the parent, in the parent's window.
     virtual void wheel(RE_Event &event);

@@ -345,6 +345,9 @@ UI_Feel::pressRoad(RE_Event &event)
         forwardToLock(event);
         return;
     }
+    if (!isEnabled() && s.getButton() == RE_Event::NONE &&
+        event.getType() == RE_Event::LEFT_PRESS)
+        disabledPress(event);
     if (!isEnabled() || s.getButton() != RE_Event::NONE)
         return;
     s.setButton(event.getType());
@@ -440,7 +443,10 @@ UI_Feel::keyRoad(RE_Event &event)
         target = s.getLock();
     if (!target)
         target = this;
-    if (target->isEnabled() && target->handleKey(&event))
+    // A disabled feel that holds the focus (a field clicked to learn why
+    // it takes no input) still hears the keys: they are its to refuse, not
+    // the hot keys' to run.
+    if ((target->isEnabled() || target == s.getFocus()) && target->handleKey(&event))
         return;
     if (UI_HotKeyMgr *keys = UI_HotKeyMgr::get())
         keys->handleKey(event, target);

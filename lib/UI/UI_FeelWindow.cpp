@@ -292,7 +292,7 @@ UI_Feel::drawIfWindowless(RE_Render &r, UI_Feel *feel)
 UI_Feel *
 UI_Feel::findFeel(RE_Event &event, int &detail)
 {
-    if (!isOpen() || !isEnabled())
+    if (!isOpen() || (!isEnabled() && !explainsWhenDisabled()))
         return nullptr;
     RE_Render *r = RE_Render::get();
     if (isPickRendered() && r && r->isPicking())

@@ -137,6 +137,7 @@ UI_TextEdit::valueChanged(int reason)
     UI_Value *value = getValue();
     if (value)
     {
+        myRefusing = false;
         bool selected = showsSelection();
         std::string text;
         switch (myInputType)
@@ -210,8 +211,19 @@ UI_TextEdit::leftPress(RE_Event &event)
 }
 
 void
+UI_TextEdit::disabledPress(RE_Event &)
+{
+    if (myDisabledReason.empty())
+        return;
+    tellUser(myDisabledReason);
+    if (getFocusFeel() != this)
+        setFocus(true);
+}
+
+void
 UI_TextEdit::focusIn()
 {
+    myRefusing = false;
     myRedrawState = 2;
     updateDisplay();
 }
@@ -219,15 +231,38 @@ UI_TextEdit::focusIn()
 void
 UI_TextEdit::focusOut()
 {
+    myRefusing = false;
     if (UI_Value *value = getValue())
     {
         UT_CharString text;
         getText(text);
+        const char *typed = text.buffer() ? text.buffer() : "";
         const char *now = value->getString();
-        if (std::strcmp(text.buffer() ? text.buffer() : "", now ? now : "") != 0)
+        if (std::strcmp(typed, now ? now : "") != 0)
         {
-            value->setString(text.buffer() ? text.buffer() : "");
-            value->changed(this, UI_VALUE_CHANGED);
+            if (readsAsNumber(myInputType, typed) && value->setString(typed))
+                value->changed(this, UI_VALUE_CHANGED);
+            else if (myShowInfinityAsDashes && std::strcmp(typed, "---") == 0)
+                valueChanged(UI_VALUE_CHANGED);
+            else if (myExpressionValue && *typed)
+            {
+                // The field shows the value again; what the text becomes is
+                // for the expression's listener to say.
+                std::string expression(typed);
+                valueChanged(UI_VALUE_CHANGED);
+                myExpressionValue->setString(expression.c_str());
+                myExpressionValue->changed(this, UI_VALUE_CHANGED);
+            }
+            else
+            {
+                // Nothing that is not a number reaches the value: the old
+                // text comes back, and the user is told why.
+                std::string refused(typed);
+                valueChanged(UI_VALUE_CHANGED);
+                tellUser("\"" + refused + "\" is not " +
+                         (myInputType == 3 ? "a whole number" : "a number") +
+                         ": the value is unchanged");
+            }
         }
     }
     moveCursor(0, 0);
@@ -282,7 +317,70 @@ UI_TextEdit::ringBell()
         server->bell();
 }
 
+bool
+UI_TextEdit::refuseKey(RE_Event &event)
+{
+    const int key = event.getKey();
+    if (key == RE_KEY_TAB)
+    {
+        setFocus(false);
+        return true;
+    }
+    // Return and Escape end the visit; the hot keys' own use of them
+    // (confirming or cancelling a dialog) goes on.
+    if (key == RE_KEY_ENTER || key == RE_KEY_ESC)
+    {
+        setFocus(false);
+        return false;
+    }
+    if (event.getChar() != 0 && !event.isCtrlDown() && !event.isAltDown())
+    {
+        ringBell();
+        if (!myDisabledReason.empty())
+            tellUser(myDisabledReason);
+        return true;
+    }
+    return false;
+}
+
 // ---- the character filter ----
+
+bool
+UI_TextEdit::readsAsNumber(int inputType, const char *text)
+{
+    if (inputType != 2 && inputType != 3)
+        return true;
+    std::string s(text ? text : "");
+    const size_t first = s.find_first_not_of(" \t");
+    const size_t last = s.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    s = s.substr(first, last - first + 1);
+    if (inputType == 3)
+    {
+        int64_t value = 0;
+        return UTparseInt64(s.c_str(), &value) && value >= INT_MIN && value <= INT_MAX;
+    }
+    // The exponent letter "d" of the field's form reads as "e".
+    for (char &c : s)
+        if (c == 'd' || c == 'D')
+            c = 'e';
+    char *end = nullptr;
+    const double value = std::strtod(s.c_str(), &end);
+    return end && *end == 0 && std::isfinite(value) && value >= -double(FLT_MAX) &&
+           value <= double(FLT_MAX);
+}
+
+void
+UI_TextEdit::tellUser(const std::string &message)
+{
+    UI_Value *status = getHelpTextValue();
+    if (!status)
+        return;
+    const std::string text = myFieldName.empty() ? message : myFieldName + ": " + message;
+    status->setString(text.c_str());
+    status->changed(this, UI_VALUE_CHANGED);
+}
 
 bool
 UI_TextEdit::acceptsCharacter(int inputType, const char *text, int caret, char c)
@@ -392,10 +490,39 @@ void
 UI_TextEdit::typeCharacter(char c)
 {
     linesChanged();
+    if (myInputType == 2 || myInputType == 3)
+    {
+        // Tested against the text as it would be with the selection
+        // replaced, so that a refused character keeps the old text whole.
+        std::string probe(getLine(0) ? getLine(0) : "");
+        int caret = myCursorLine <= 0 ? std::clamp(myCursorColumn, 0, int(probe.size()))
+                                      : int(probe.size());
+        if (showsSelection())
+        {
+            int sl, sc, el, ec;
+            UI_TextSelection::get().getRange(sl, sc, el, ec);
+            if (sl == 0 && el == 0)
+            {
+                sc = std::clamp(sc, 0, int(probe.size()));
+                probe.erase(size_t(sc), size_t(std::max(std::min(ec, int(probe.size())) - sc, 0)));
+                caret = sc;
+            }
+        }
+        if (!myExpressionValue && (myRefusing || !acceptsCharacter(myInputType, probe.c_str(), caret, c)))
+        {
+            if (!myRefusing)
+                tellUser(std::string("takes ") +
+                         (myInputType == 3 ? "a whole number" : "a number") + ": '" +
+                         std::string(1, c) + "' and what follows it are not typed");
+            myRefusing = true;
+            ringBell();
+            return;
+        }
+    }
     deleteSelection();
     const char *line = getLine(0);
     int caret = myCursorLine == 0 ? myCursorColumn : int(line ? std::strlen(line) : 0);
-    if (!acceptsCharacter(myInputType, line, caret, c))
+    if (!myExpressionValue && !acceptsCharacter(myInputType, line, caret, c))
     {
         ringBell();
         return;
@@ -456,6 +583,7 @@ UI_TextEdit::joinWithNext(int n)
 void
 UI_TextEdit::backspace()
 {
+    myRefusing = false;
     if (deleteBeforeKey())
         return;
     int n = std::clamp(myCursorLine, 0, getNumLines() - 1);
@@ -474,6 +602,7 @@ UI_TextEdit::backspace()
 void
 UI_TextEdit::deleteForward()
 {
+    myRefusing = false;
     if (deleteBeforeKey())
         return;
     int n = std::clamp(myCursorLine, 0, getNumLines() - 1);
@@ -512,7 +641,7 @@ UI_TextEdit::insertPasted(const char *pasted)
     if (!myMultiLine)
         std::replace(text.begin(), text.end(), '\n', ' ');
     // A number field takes only what it would take typed at the caret.
-    if (myInputType == 2 || myInputType == 3)
+    if ((myInputType == 2 || myInputType == 3) && !myExpressionValue)
     {
         std::string probe(getLine(0) ? getLine(0) : "");
         int caret = myCursorLine <= 0 ? std::clamp(myCursorColumn, 0, int(probe.size()))
@@ -599,6 +728,9 @@ UI_TextEdit::paste()
 bool
 UI_TextEdit::handleKey(RE_Event *event)
 {
+    if (event && event->getType() == RE_Event::KEY_PRESS && !isEnabled() &&
+        getFocusFeel() == this)
+        return refuseKey(*event);
     if (!event || event->getType() != RE_Event::KEY_PRESS || !isEnabled()
         || getFocusFeel() != this)
         return UI_TextFeel::handleKey(event);

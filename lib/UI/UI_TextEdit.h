@@ -3,6 +3,8 @@
 
 #include "UI_TextFeel.h"
 
+#include <string>
+
 // The editable text feel: shows its value's text by input type (0 and 1
 // any text, 2 float, 3 integer), filters typed and pasted characters by
 // that type, and writes the text back into the value when it loses the
@@ -19,6 +21,11 @@ public:
     void valueChanged(int reason) override;
     void getNaturalSize(int &width, int &height) override;
     void leftPress(RE_Event &event) override;
+    // With a reason set, the field says it on the status line and takes
+    // the focus, so that what is typed next is refused here instead of
+    // reaching the hot keys.
+    void disabledPress(RE_Event &event) override;
+    bool explainsWhenDisabled() const override { return !myDisabledReason.empty(); }
     void focusIn() override;
     void focusOut() override;
     bool handleKey(RE_Event *event) override;
@@ -33,6 +40,26 @@ public:
     bool getShowInfinityAsDashes() const { return myShowInfinityAsDashes; }
     void setPassConfirmActions(bool on) { myPassConfirmActions = on; }
     bool getPassConfirmActions() const { return myPassConfirmActions; }
+    // A number field whose value can also be given as an expression takes
+    // every character; a committed text that does not read as a number
+    // goes to this string value (announced with reason 1, this field the
+    // source) instead of the field's own value. Not owned; null for a
+    // field of numbers only.
+    void setExpressionValue(UI_Value *value) { myExpressionValue = value; }
+    UI_Value *getExpressionValue() const { return myExpressionValue; }
+    // The name the field's messages give it (its row's label).
+    void setFieldName(const char *name) { myFieldName = name ? name : ""; }
+    // Why the field takes no input while it is disabled; empty: it does
+    // not say.
+    void setDisabledReason(const std::string &why) { myDisabledReason = why; }
+    const std::string &getDisabledReason() const { return myDisabledReason; }
+    const std::string &getFieldName() const { return myFieldName; }
+    // Whether the whole text reads as a number of the input type (always
+    // true for the text types).
+    static bool readsAsNumber(int inputType, const char *text);
+    // Puts a message on the status line, naming the field when it has a
+    // name.
+    void tellUser(const std::string &message);
 
     // Removes the text of a selection this feel shows; whether it did.
     bool deleteSelection();
@@ -58,6 +85,9 @@ private:
     static const MSG_Handlers<UI_TextEdit> theHandlers;
 
     void typeCharacter(char c);
+    // A key pressed while the field is disabled and holds the focus:
+    // printable keys are refused here; whether the key was used.
+    bool refuseKey(RE_Event &event);
     // Deletes a shown selection before an erasing key; whether the key
     // has nothing more to do.
     bool deleteBeforeKey();
@@ -79,6 +109,13 @@ private:
     bool myShowInfinityAsDashes = false;
     bool myPassConfirmActions = false;
     int myRedrawState = 3;
+    UI_Value *myExpressionValue = nullptr;
+    std::string myFieldName;
+    std::string myDisabledReason;
+    // A character of the entry was refused: the rest of the entry is
+    // refused too (until an erase, a new focus or a reload), so that a
+    // word is never kept in part.
+    bool myRefusing = false;
 };
 
 #endif

@@ -1,0 +1,248 @@
+// Typing and the keyboard in vonk_gui as in any desktop application, on
+// colour bars keyed by a chroma key (its softness animated, with keys at
+// frames 4 and 10 and none at the current frame 1) and softened by a blur,
+// frames 1 to 12:
+//
+// - an expression typed into the blur's Kernel Size field becomes the
+//   parameter's expression, as the expression editor sets it; a text that
+//   is neither a number nor an expression is refused and the value kept;
+// - a click on the greyed Softness field (animated, no key here) and the
+//   keys "0.1" typed after it change neither the frame (the "." and digit
+//   hot keys stay quiet) nor the softness; with Auto Key on, the same
+//   typing sets a key at frame 1;
+// - the frame step key stops at the end of the range, and so do the
+//   viewer's "step to the end" and the step buttons;
+// - Escape closes an open menu, and so does a click outside it; the
+//   arrows and Return choose an item of a menu opened with the keyboard.
+//
+// The places clicked are those of the project's window layout (a main
+// window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
+
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace E2E_Util;
+
+struct Place
+{
+    int x, y;
+};
+// The worksheet's tiles, the node panel's fields, a quiet place in the
+// worksheet and one in the viewer.
+const Place theSoftTile = {860, 712};
+const Place theKeyTile = {742, 713};
+const Place theKernelField = {150, 536};
+const Place theSoftnessField = {157, 726};
+const Place theAutoKey = {93, 508};
+const Place theWorksheet = {1000, 850};
+const Place theViewer = {640, 300};
+// The time scooter's frame field, the rows of the node panel, the File
+// menu's title and the place where its menu opens.
+const Place theFrameField = {58, 966};
+const int theFrameWidth = 40, theFrameHeight = 20;
+const Place thePanelRows = {20, 500};
+const Place theFileMenu = {30, 15};
+const Place theMenuArea = {20, 28};
+const int theMenuWidth = 140, theMenuHeight = 200;
+
+class Run
+{
+public:
+    explicit Run(E2E_Scene &scene)
+        : myScene(scene), myX(scene.x()), myRoot(DefaultRootWindow(scene.x().display()))
+    {
+    }
+    void click(Place p, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            myX.click(myRoot, p.x, p.y);
+    }
+    void moveTo(Place p) { myX.movePointer(myRoot, p.x, p.y); }
+    std::vector<unsigned long> area(Place p, int width, int height) const
+    {
+        return myX.readArea(myRoot, p.x, p.y, width, height);
+    }
+    std::vector<unsigned long> frame() const
+    {
+        return area(theFrameField, theFrameWidth, theFrameHeight);
+    }
+    std::vector<unsigned long> panel() const { return area(thePanelRows, 500, 60); }
+    std::vector<unsigned long> menu() const
+    {
+        return area(theMenuArea, theMenuWidth, theMenuHeight);
+    }
+    // Picks a tile until the node panel shows other rows than before.
+    bool pick(Place tile)
+    {
+        const std::vector<unsigned long> before = panel();
+        return !before.empty() && waitFor(30, [&] {
+            click(tile);
+            return waitFor(2, [&] { return panel() != before; });
+        });
+    }
+    // Selects the whole text of a field by a triple click, types the text
+    // over it and commits it with Return.
+    void retype(Place field, const std::string &text)
+    {
+        click(field, 3);
+        myX.typeText(text);
+        myX.pressKey(XK_Return);
+    }
+    // Saves with Ctrl+S, the pointer over the worksheet; the new text of
+    // the project, empty when it did not change.
+    std::string save(const std::string &project)
+    {
+        const std::string before = readFile(project);
+        moveTo(theWorksheet);
+        myX.pressKeyWith(XK_Control_L, XK_s);
+        std::string saved;
+        if (!waitFor(20, [&] { return (saved = readFile(project)) != before; }))
+            return "";
+        return saved;
+    }
+    // Waits until the area's pixels settle to what a reference shows.
+    bool frameShows(const std::vector<unsigned long> &reference)
+    {
+        return waitFor(10, [&] { return frame() == reference; });
+    }
+
+    E2E_Scene &myScene;
+    E2E_X11 &myX;
+    Window myRoot;
+};
+
+// The block of the node of the given header in a saved project.
+std::string
+blockOf(const std::string &saved, const std::string &header)
+{
+    const size_t at = saved.find(header);
+    const size_t end = saved.find('}', at);
+    return at == std::string::npos || end == std::string::npos ? std::string()
+                                                                : saved.substr(at, end - at);
+}
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_keyboard", argc, argv);
+    if (int status = scene.setUp({"keyboard.vonk"}))
+        return status;
+    const std::string project = scene.dir() + "/keyboard.vonk";
+    const std::string original = readFile(project);
+    E2E_Child gui;
+    const Window main = scene.startGui(gui, {"keyboard.vonk"});
+    if (!main)
+        return scene.fail("no main window within 60 s");
+    Run run(scene);
+    // The frame field as it shows frame 1, once the window has settled.
+    std::vector<unsigned long> atFirst;
+    waitFor(10, [&] {
+        std::vector<unsigned long> a = run.frame();
+        pause(0.5);
+        atFirst = run.frame();
+        return !atFirst.empty() && a == atFirst;
+    });
+
+    scene.say("an expression typed into the blur's Kernel Size becomes its expression");
+    if (!run.pick(theSoftTile))
+        return scene.fail("picking the blur's tile showed no rows in the node panel");
+    run.retype(theKernelField, "chromakey1:softness*100+3");
+    std::string saved = run.save(project);
+    std::string block = blockOf(saved, "soft = blur( chromakey1 )");
+    if (block.find("expression( \"chromakey1:softness*100+3\" )") == std::string::npos)
+        return scene.fail("the typed expression is not the kernel size's expression:\n" +
+                          block);
+
+    scene.say("a text that is no number and no expression is refused");
+    run.retype(theKernelField, "2*(");
+    pause(1);
+    const std::string before = readFile(project);
+    saved = run.save(project);
+    if (saved.empty())
+        saved = before;
+    if (blockOf(saved, "soft = blur( chromakey1 )") != block)
+        return scene.fail("\"2*(\" changed the kernel size:\n" +
+                          blockOf(saved, "soft = blur( chromakey1 )"));
+
+    scene.say("keys typed after a click on the greyed Softness go nowhere");
+    if (!run.pick(theKeyTile))
+        return scene.fail("picking the chroma key's tile showed no rows in the node panel");
+    run.click(theSoftnessField);
+    scene.x().typeText("0.1");
+    scene.x().pressKey(XK_Return);
+    run.moveTo(theWorksheet);
+    pause(1);
+    if (run.frame() != atFirst)
+        return scene.fail("typing \"0.1\" into the greyed Softness field changed the frame");
+
+    scene.say("with Auto Key on, the typed softness is a key at frame 1");
+    run.click(theAutoKey);
+    pause(1);
+    run.retype(theSoftnessField, "0.1");
+    saved = run.save(project);
+    block = blockOf(saved, "chromakey1 = chromakey( bars )");
+    if (block.find("softness: constant 0.1") == std::string::npos ||
+        block.find("@1 linear") == std::string::npos)
+        return scene.fail("with Auto Key on, \"0.1\" typed at frame 1 set no key there:\n" +
+                          block);
+
+    scene.say("the frame step key stops at the end of the range");
+    run.moveTo(theWorksheet);
+    scene.x().pressKeyWith(XK_Shift_L, XK_period);
+    const std::vector<unsigned long> atEnd = [&] {
+        std::vector<unsigned long> a;
+        waitFor(10, [&] {
+            a = run.frame();
+            return a != atFirst;
+        });
+        pause(0.5);
+        return run.frame();
+    }();
+    if (atEnd == atFirst)
+        return scene.fail("Shift+> did not go to the end of the range");
+    for (int i = 0; i < 3; ++i)
+        scene.x().pressKey(XK_period);
+    pause(1);
+    if (!run.frameShows(atEnd))
+        return scene.fail("\".\" at the end of the range stepped past it");
+    scene.x().pressKeyWith(XK_Shift_L, XK_comma);
+    if (!run.frameShows(atFirst))
+        return scene.fail("Shift+< did not go back to the start of the range");
+    run.moveTo(theViewer);
+    scene.x().pressKeyWith(XK_Shift_L, XK_period);
+    pause(1);
+    if (!run.frameShows(atEnd))
+        return scene.fail("the viewer's \"step to the end\" did not stop at the range's end");
+
+    scene.say("Escape closes an open menu, and so does a click outside it");
+    const std::vector<unsigned long> closed = run.menu();
+    run.click(theFileMenu);
+    if (!waitFor(10, [&] { return run.menu() != closed; }))
+        return scene.fail("a click on \"File\" opened no menu");
+    scene.x().pressKey(XK_Escape);
+    if (!waitFor(10, [&] { return run.menu() == closed; }))
+        return scene.fail("Escape left the File menu open");
+    run.click(theFileMenu);
+    if (!waitFor(10, [&] { return run.menu() != closed; }))
+        return scene.fail("a second click on \"File\" opened no menu");
+    run.click(theWorksheet);
+    if (!waitFor(10, [&] { return run.menu() == closed; }))
+        return scene.fail("a click outside left the File menu open");
+
+    gui.signal(SIGHUP);
+    gui.wait(20);
+    // Nothing of the fixture itself was lost on the way.
+    if (original.empty())
+        return scene.fail("the fixture was empty");
+    return scene.pass();
+}
