@@ -1,10 +1,13 @@
 #include "UI_MenuBar.h"
 
 #include "RE_Event.h"
+#include "RE_Keys.h"
 #include "RE_Window.h"
 #include "UI_MenuButton.h"
 #include "UI_MenuPopper.h"
 #include "UI_MenuStrip.h"
+
+#include <vector>
 
 UI_MenuBar::UI_MenuBar(bool switchOnHover, UI_Layout *layout, LO_Look *look, int width,
                        int height)
@@ -54,10 +57,81 @@ UI_MenuBar::leftRelease(RE_Event &)
 }
 
 bool
-UI_MenuBar::handleKey(RE_Event *)
+UI_MenuBar::handleKey(RE_Event *event)
 {
     cancelHelpTag();
-    return getModalFeel() == this;
+    if (getModalFeel() != this)
+        return false;
+    UI_MenuStrip *strip = activeStrip();
+    if (!event || event->getType() != RE_Event::KEY_PRESS || !strip || !strip->isOpen())
+        return true;
+    const int key = event->getKey();
+    const bool choosing = key == RE_KEY_ENTER || key == RE_KEY_SPACE;
+    UI_Feel *active = myActive;
+    // A choice runs with the grab given up, as a release over the item
+    // does: its command may open a dialog of its own.
+    if (choosing)
+        dropGrab();
+    MSG_Address self = getAddress();
+    RE_Event at = eventFor(strip, *event, event->getType());
+    const UI_MenuStrip::MenuKey done = strip->menuKey(at);
+    if (castFromAddress(self) != this)
+        return true;
+    switch (done)
+    {
+    case UI_MenuStrip::MENU_KEY_CLOSE:
+        releaseActive(*event);
+        endTracking();
+        setCurrentButton(RE_Event::NONE);
+        break;
+    case UI_MenuStrip::MENU_KEY_CHOSEN: endTracking(); break;
+    case UI_MenuStrip::MENU_KEY_NEXT: switchMenu(1, *event); break;
+    case UI_MenuStrip::MENU_KEY_PREVIOUS: switchMenu(-1, *event); break;
+    default:
+        if (choosing && active && myActive == active)
+            beginTracking(active);
+        break;
+    }
+    return true;
+}
+
+void
+UI_MenuBar::switchMenu(int step, RE_Event &event)
+{
+    std::vector<UI_Feel *> buttons;
+    int at = -1;
+    for (int i = 0; i < getNumChildren(); ++i)
+        if (auto *button = dynamic_cast<UI_MenuButton *>(getChild(i));
+            button && button->isOpen() && button->isEnabled())
+        {
+            if (button == myActive)
+                at = int(buttons.size());
+            buttons.push_back(button);
+        }
+    if (buttons.empty() || at < 0)
+        return;
+    const int n = int(buttons.size());
+    UI_Feel *next = buttons[size_t(((at + step) % n + n) % n)];
+    if (next == myActive)
+        return;
+    releaseActive(event);
+    openMenuOf(next, event);
+}
+
+void
+UI_MenuBar::openMenuOf(UI_Feel *button, RE_Event &event)
+{
+    RE_Event at = eventFor(button, event, RE_Event::LEFT_PRESS);
+    if (getCurrentButton() == RE_Event::NONE)
+        setCurrentButton(RE_Event::LEFT_PRESS);
+    button->leftPress(at);
+    myClickOpened = true;
+    if (UI_MenuStrip *strip = activeStrip())
+    {
+        strip->keepOpenAfterClick();
+        RE_Event first = eventFor(strip, event, event.getType());
+        strip->moveCurrent(1, first);
+    }
 }
 
 void

@@ -39,6 +39,9 @@ public:
     void setSwitchOnHover(bool on) { mySwitchOnHover = on; }
     bool getSwitchOnHover() const { return mySwitchOnHover; }
     UI_Feel *getActiveButton() const { return myActive; }
+    // Opens the menu of a button of the bar as a click on it does, with
+    // its first item current: the menu then answers the keyboard.
+    void openMenuOf(UI_Feel *button, RE_Event &event);
 
 private:
     // The grab filter's row: tracks the event while the bar holds the grab,
@@ -55,6 +58,9 @@ private:
     // menu).
     void releaseActive(const RE_Event &event);
     void setActive(UI_Feel *button);
+    // Left and Right past the open menu's items: the menu of the previous
+    // (-1) or next (1) button opens instead.
+    void switchMenu(int step, RE_Event &event);
 
     bool mySwitchOnHover;
     UI_Feel *myActive = nullptr;

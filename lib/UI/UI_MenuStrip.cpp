@@ -169,10 +169,14 @@ UI_MenuStrip::leftRelease(RE_Event &)
 }
 
 bool
-UI_MenuStrip::handleKey(RE_Event *)
+UI_MenuStrip::handleKey(RE_Event *event)
 {
     cancelHelpTag();
-    return getModalFeel() == this;
+    if (getModalFeel() != this)
+        return false;
+    if (event && menuKey(*event) == MENU_KEY_CLOSE)
+        closeFromOutside(*event);
+    return true;
 }
 
 void

@@ -90,6 +90,27 @@ public:
     void keepOpenAfterClick();
     UI_MenuStrip *getOpenSubMenu() const { return mySubMenu; }
 
+    // What a key did in an open menu.
+    enum MenuKey
+    {
+        MENU_KEY_USED,     // handled within the menu (or ignored there)
+        MENU_KEY_CLOSE,    // Escape in the top strip: the menu is to close
+        MENU_KEY_CHOSEN,   // an item was chosen and the strips taken down
+        MENU_KEY_NEXT,     // Right on an item without a sub-menu
+        MENU_KEY_PREVIOUS, // Left in the top strip
+    };
+    // A key in the open menu whose top strip this is, acting on its
+    // innermost open strip: Escape closes that strip, Up and Down move
+    // between its items, Right (or Return) on a sub-menu's item opens it
+    // and goes into it, Left goes back out, Return and Space choose the
+    // current item. Every other key does nothing in a menu.
+    MenuKey menuKey(RE_Event &event);
+    // The last open strip of the chain of sub-menus that starts here.
+    UI_MenuStrip *innermostStrip();
+    // Makes the next (step 1) or previous (-1) item that can be chosen the
+    // current one, wrapping around; the first or last when none is.
+    void moveCurrent(int step, RE_Event &event);
+
 private:
     MSG_Message *onAction(UI_Action *action);
     MSG_Message *onOtherMessage(MSG_Message *msg);
@@ -133,6 +154,13 @@ private:
     // A press away from every strip of a click-opened menu: all are taken
     // down.
     void closeFromOutside(const RE_Event &event);
+    // Opens the current item's sub-menu and makes its first item current;
+    // false when the current item has no sub-menu.
+    bool enterSubMenu(RE_Event &event);
+    // Closes the current item's sub-menu; the item stays current.
+    void closeSubMenu(RE_Event &event);
+    // Chooses the current item as a click on it would; false without one.
+    bool chooseCurrent(RE_Event &event);
 
     int myColumnLength = 0;
     UI_Feel *myOwner = nullptr;

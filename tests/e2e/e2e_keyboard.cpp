@@ -24,6 +24,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,21 @@ main(int argc, char **argv)
     run.click(theWorksheet);
     if (!waitFor(10, [&] { return run.menu() == closed; }))
         return scene.fail("a click outside left the File menu open");
+
+    scene.say("the arrows and Return choose \"Save\" in the File menu");
+    run.click(theFileMenu);
+    if (!waitFor(10, [&] { return run.menu() != closed; }))
+        return scene.fail("a third click on \"File\" opened no menu");
+    ::unlink(project.c_str());
+    // New, Open..., Import File..., Import Footage..., Retime Footage...,
+    // Save.
+    for (int i = 0; i < 6; ++i)
+        scene.x().pressKey(XK_Down);
+    scene.x().pressKey(XK_Return);
+    if (!waitFor(20, [&] { return readFile(project).find("%% Node GUI") != std::string::npos; }))
+        return scene.fail("Down six times and Return in the File menu did not save the project");
+    if (!waitFor(10, [&] { return run.menu() == closed; }))
+        return scene.fail("the File menu stayed open after its item was chosen");
 
     gui.signal(SIGHUP);
     gui.wait(20);
