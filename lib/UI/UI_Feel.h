@@ -276,6 +276,10 @@ public:
     // location of the online manual.
     static void setManualLocation(const char *location);
     static const char *getManualLocation();
+    // Shows the manual in the preferences' help browser (or the first of
+    // the usual browsers and the desktop's opener that is installed); when
+    // none can be started the status line says which were tried.
+    static void openManual();
 
     int getRequestedX() const { return myX; }
     int getRequestedY() const { return myY; }
@@ -481,6 +485,9 @@ private:
     void showHelpText();
     void setHelpTextShown(const char *text);
     void openHelpFile();
+    // Shows a location in the help browser, or says on the status line
+    // that no browser could be started; whether one was.
+    static bool showHelpLocation(const char *location);
     // The part of the destructor that clears the shared input state.
     void releaseInputState();
     // The root of the drag and the feel under the pointer (null when none);

@@ -16,6 +16,7 @@
 #include "UT_PopupHelpMgr.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -221,7 +222,50 @@ UI_Feel::openHelpFile()
         OSprintf("Help file '%s' could not be found\n", name);
         return;
     }
+    showHelpLocation(location.buffer());
+}
+
+void
+UI_Feel::openManual()
+{
+    UT_CharString found;
+    if (PI_PathCache *paths = PI_PathCache::get())
+        paths->findFile(found, PI_PathCache::HELP_PATH, "index.html");
+    UT_CharString location;
+    if (found.length() > 0)
+    {
+        location = UT_CharString("file://");
+        location.append(found.buffer());
+    }
+    else
+        location = UT_CharString(getManualLocation());
+    showHelpLocation(location.buffer());
+}
+
+bool
+UI_Feel::showHelpLocation(const char *location)
+{
     UI_Settings *settings = UI_Settings::get();
     const char *browser = settings ? settings->getHelpBrowser() : nullptr;
-    OSlaunchBrowser(location.buffer(), browser);
+    if (browser && *browser)
+    {
+        OSlaunchBrowser(location, browser);
+        return true;
+    }
+    // Nothing to run: the user hears which programs were looked for.
+    std::string tried;
+    if (settings)
+        for (const std::string &name : settings->getHelpBrowserCandidates())
+            tried += (tried.empty() ? "'" : ", '") + name + "'";
+    std::string message = "No help browser could be started";
+    if (!tried.empty())
+        message += " (tried " + tried + ")";
+    message += std::string(" to show ") + (location ? location : "");
+    OSprintf("%s\n", message.c_str());
+    if (UI_Value *status = getHelpTextValue())
+    {
+        status->setString(message.c_str());
+        status->changed(nullptr, UI_VALUE_CHANGED);
+    }
+    return false;
 }

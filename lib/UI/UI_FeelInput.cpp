@@ -114,6 +114,13 @@ UI_Feel::passToParent(MSG_Message *msg)
 MSG_Message *
 UI_Feel::onHelp(UI_Action *action)
 {
+    // Help that no feel on the way up answers with a file of its own is the
+    // manual.
+    if (!getHelpFile() && !myParent)
+    {
+        openManual();
+        return nullptr;
+    }
     if (!getHelpFile())
         return passToParent(action);
     openHelpFile();

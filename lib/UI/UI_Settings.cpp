@@ -1,5 +1,7 @@
 #include "UI_Settings.h"
 
+#include <algorithm>
+
 #include "OS_Printf.h"
 #include "OS_Process.h"
 #include "PI_PathCache.h"
@@ -205,6 +207,21 @@ UI_Settings::getHelpBrowser()
         findHelpBrowser();
     }
     return orNull(myHelpBrowser);
+}
+
+std::vector<std::string>
+UI_Settings::getHelpBrowserCandidates() const
+{
+    std::vector<std::string> names;
+    auto add = [&](const char *name) {
+        if (name && *name && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    add(myHelpBrowserName.buffer());
+    add(OSgetDefaultBrowser());
+    add(OSgetFallbackBrowser());
+    add(theDesktopOpener);
+    return names;
 }
 
 void

@@ -1,6 +1,9 @@
 #ifndef UI_Settings_h
 #define UI_Settings_h
 
+#include <string>
+#include <vector>
+
 #include "PREF_Singleton.h"
 #include "UT_CharString.h"
 
@@ -39,6 +42,9 @@ public:
     // The full path of the help browser, searched for at the first call
     // after a read; null when none was found.
     const char *getHelpBrowser();
+    // The programs looked for, in order: the chosen browser, the default
+    // and alternate browsers and the desktop's opener.
+    std::vector<std::string> getHelpBrowserCandidates() const;
     bool getHelpTagEnable() const { return myHelpTagEnable; }
     float getHelpTagStartTimeout() const { return myHelpTagStartTimeout; }
     float getButtonRepeatDelay() const { return myButtonRepeatDelay; }

@@ -24,6 +24,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -52,7 +53,15 @@ const int theFrameWidth = 40, theFrameHeight = 20;
 const Place thePanelRows = {20, 500};
 const Place theFileMenu = {30, 15};
 const Place theMenuArea = {20, 28};
+// The viewer's zoom menu, the Softness row's key menu, the Help menu's
+// title and the place where its menu opens.
+const Place theZoomMenu = {230, 61};
+const Place theKeyMenu = {600, 726};
+const Place theHelpMenu = {254, 16};
+const Place theHelpArea = {250, 30};
 const int theMenuWidth = 140, theMenuHeight = 200;
+
+std::vector<unsigned long> theHelpClosed;
 
 class Run
 {
@@ -140,11 +149,21 @@ main(int argc, char **argv)
         return status;
     const std::string project = scene.dir() + "/keyboard.vonk";
     const std::string original = readFile(project);
+    // The help browser of the preferences: a script that notes what it was
+    // asked to show.
+    const std::string browser = scene.root() + "/browser.sh";
+    const std::string browsed = scene.root() + "/browsed.txt";
+    if (!writeFile(browser, "#!/bin/sh\necho \"$@\" > '" + browsed + "'\n") ||
+        ::chmod(browser.c_str(), 0700) != 0 ||
+        !writeFile(scene.home() + "/.vonk/2.2/Preferences/keyboard.pref",
+                   "\"User Interface/Settings/Help Browser\": \"" + browser + "\";\n"))
+        return scene.fail("cannot write the help browser's script and preference");
     E2E_Child gui;
     const Window main = scene.startGui(gui, {"keyboard.vonk"});
     if (!main)
         return scene.fail("no main window within 60 s");
     Run run(scene);
+    theHelpClosed = run.area(theHelpArea, 100, 60);
     // The frame field as it shows frame 1, once the window has settled.
     std::vector<unsigned long> atFirst;
     waitFor(10, [&] {
@@ -239,6 +258,34 @@ main(int argc, char **argv)
     run.click(theWorksheet);
     if (!waitFor(10, [&] { return run.menu() == closed; }))
         return scene.fail("a click outside left the File menu open");
+
+    scene.say("Escape closes the viewer's zoom menu and a parameter's key menu");
+    for (const Place &opener : {theZoomMenu, theKeyMenu})
+    {
+        const Place under = {opener.x - 40, opener.y + 20};
+        const std::vector<unsigned long> shut = run.area(under, 120, 120);
+        run.click(opener);
+        if (!waitFor(10, [&] { return run.area(under, 120, 120) != shut; }))
+            return scene.fail("a click on a menu button at (" + std::to_string(opener.x) + ", " +
+                              std::to_string(opener.y) + ") opened no menu");
+        scene.x().pressKey(XK_Escape);
+        if (!waitFor(10, [&] { return run.area(under, 120, 120) == shut; }))
+            return scene.fail("Escape left the menu of the button at (" +
+                              std::to_string(opener.x) + ", " + std::to_string(opener.y) +
+                              ") open");
+    }
+
+    scene.say("Help > \"VONK Manual...\" opens the manual in the help browser");
+    run.click(theHelpMenu);
+    if (!waitFor(10, [&] { return run.area(theHelpArea, 100, 60) != theHelpClosed; }))
+        return scene.fail("a click on \"Help\" opened no menu");
+    // Help Tags, About VONK..., VONK Manual...
+    for (int i = 0; i < 3; ++i)
+        scene.x().pressKey(XK_Down);
+    scene.x().pressKey(XK_Return);
+    if (!waitFor(20, [&] { return readFile(browsed).find("manual") != std::string::npos; }))
+        return scene.fail("\"VONK Manual...\" ran no help browser (" + browsed + ": \"" +
+                          readFile(browsed) + "\")");
 
     scene.say("the arrows and Return choose \"Save\" in the File menu");
     run.click(theFileMenu);
