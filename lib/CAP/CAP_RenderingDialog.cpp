@@ -1,5 +1,7 @@
 #include "CAP_RenderingDialog.h"
 
+#include <cstring>
+
 #include "CAP_Manager.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Notify.h"
@@ -67,6 +69,8 @@ const MSG_Handlers<CAP_RenderingDialog> CAP_RenderingDialog::theHandlers = {
         MSG_TimerNotify::getTable(), 0),
     MSG_Handlers<CAP_RenderingDialog>::on<&CAP_RenderingDialog::onButton>(
         UI_Action::getTable(), UI_Action::CONFIRM_CANCEL),
+    MSG_Handlers<CAP_RenderingDialog>::on<&CAP_RenderingDialog::onReturn>(
+        UI_Action::getTable(), UI_Action::CONFIRM_YES),
     MSG_Handlers<CAP_RenderingDialog>::onThenBase<&CAP_RenderingDialog::onEnvironmentClose>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CLOSE),
 };
@@ -240,6 +244,8 @@ CAP_RenderingDialog::setButtonText(const char *text)
     if (button)
     {
         button->setText(text);
+        // "Close" at the end of a render is what Return answers.
+        button->setDefaultMarked(text && std::strcmp(text, "Close") == 0);
         button->refresh(UI_REFRESH_POSTED);
     }
 }
@@ -369,6 +375,15 @@ CAP_RenderingDialog::onFinished(const PJ_NotifyRender &note)
                                      "\n\n" + note.getMessage().buffer();
             dialogs->showError(getScreen(), text.c_str());
         }
+}
+
+void
+CAP_RenderingDialog::onReturn(const UI_Action &action)
+{
+    // Return closes the window of a finished render; it never stops one
+    // under way.
+    if (myDone)
+        onButton(action);
 }
 
 void

@@ -60,6 +60,8 @@ private:
     void onFinished(const PJ_NotifyRender &note);
     void onTick(const MSG_TimerNotify &note);
     void onButton(const UI_Action &action);
+    // Return: as the button once the render is done, nothing before.
+    void onReturn(const UI_Action &action);
     void onEnvironmentClose(const COPUI_Notify &note);
     void update(const PJ_NotifyRender &note);
     void setRow(int row, const std::string &text);

@@ -88,6 +88,8 @@ SI_DialogWindow::buildButtonRow()
         if (CMD_Command *command = commands ? commands->findCommand(nullptr, entry.command)
                                             : nullptr)
             button->setCommand(command);
+        // Return answers OK or Yes: that button is drawn as the default.
+        button->setDefaultMarked(entry.bit == OK || entry.bit == YES);
         if (row->addChild(button))
             ++buttons;
         else

@@ -353,6 +353,10 @@ public:
     void setPressed(bool on) { setFlag(Flag::PRESSED, on); }
     bool isTransparent() const { return flag(Flag::TRANSPARENT); }
     void setTransparent(bool on) { setFlag(Flag::TRANSPARENT, on); }
+    // The default button of a dialog (the one Return answers) is drawn
+    // with a frame around its look.
+    bool isDefaultMarked() const { return flag(Flag::DEFAULT_MARK); }
+    void setDefaultMarked(bool on) { setFlag(Flag::DEFAULT_MARK, on); }
     bool isDrawOverChildren() const { return flag(Flag::DRAW_OVER_CHILDREN); }
     void setDrawOverChildren(bool on) { setFlag(Flag::DRAW_OVER_CHILDREN, on); }
     bool isClipsChildren() const { return flag(Flag::CLIPS_CHILDREN); }
@@ -423,7 +427,8 @@ private:
         NATURAL_WIDTH = 1u << 19,
         NATURAL_HEIGHT = 1u << 20,
         LOCATE_SENSITIVE = 1u << 21,
-        PRESS_SENSITIVE = 1u << 22
+        PRESS_SENSITIVE = 1u << 22,
+        DEFAULT_MARK = 1u << 23
     };
     bool flag(Flag f) const { return (myFlags & uint32_t(f)) != 0; }
     void setFlag(Flag f, bool on)

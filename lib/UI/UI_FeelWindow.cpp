@@ -4,6 +4,8 @@
 
 #include "UI_Feel.h"
 
+#include "LO_RenderStyle.h"
+
 #include "LO_Look.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
@@ -277,6 +279,13 @@ UI_Feel::draw(RE_Render &r)
     myLook->setState(isEnabled(), isLocated(), isSelected(), isPressed(), isLocateSensitive(),
                      isPressSensitive());
     myLook->draw(&r, x, y, myPlacedWidth, myPlacedHeight, nullptr);
+    if (isDefaultMarked() && myPlacedWidth > 4 && myPlacedHeight > 4)
+    {
+        // Two lines of the focus colour, inside the look's own edge.
+        const UT_Color mark(UT_Color::RGB, 1.0f, 0.8f, 0.2f);
+        LO_RenderStyle::drawRect(&r, x, y, myPlacedWidth, myPlacedHeight, mark);
+        LO_RenderStyle::drawRect(&r, x + 1, y + 1, myPlacedWidth - 2, myPlacedHeight - 2, mark);
+    }
 }
 
 void

@@ -224,7 +224,8 @@ void
 UI_TextEdit::focusIn()
 {
     myRefusing = false;
-    myRedrawState = 2;
+    // The whole field: its focus frame comes with the caret.
+    myRedrawState = 0;
     updateDisplay();
 }
 

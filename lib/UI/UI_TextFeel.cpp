@@ -1,5 +1,7 @@
 #include "UI_TextFeel.h"
 
+#include "LO_RenderStyle.h"
+
 #include "LO_Attributes.h"
 #include "LO_Text.h"
 #include "RE_Cursor.h"
@@ -595,6 +597,13 @@ UI_TextFeel::draw(RE_Render &r)
             break;
     }
     r.popClip();
+    if (getFocusFeel() == this && isEnabled() && width > 2 && height > 2)
+    {
+        // The field that has the keyboard is framed, so that Tab shows
+        // where it went.
+        LO_RenderStyle::drawRect(&r, ox, oy, width, height,
+                                 UT_Color(UT_Color::RGB, 1.0f, 0.8f, 0.2f));
+    }
     if (getFocusFeel() == this && lineHeight > 0)
     {
         int x = startLeft + columnToX(myCursorLine, myCursorColumn);
