@@ -232,6 +232,9 @@ UI_TextEdit::focusIn()
 void
 UI_TextEdit::focusOut()
 {
+    // An entry that had characters refused is refused whole: what is left
+    // of it is not what was typed.
+    const bool refused = myRefusing;
     myRefusing = false;
     if (UI_Value *value = getValue())
     {
@@ -239,7 +242,12 @@ UI_TextEdit::focusOut()
         getText(text);
         const char *typed = text.buffer() ? text.buffer() : "";
         const char *now = value->getString();
-        if (std::strcmp(typed, now ? now : "") != 0)
+        if (refused)
+        {
+            valueChanged(UI_VALUE_CHANGED);
+            tellUser("what was typed is not a number: the value is unchanged");
+        }
+        else if (std::strcmp(typed, now ? now : "") != 0)
         {
             if (readsAsNumber(myInputType, typed) && value->setString(typed))
                 value->changed(this, UI_VALUE_CHANGED);
@@ -514,7 +522,7 @@ UI_TextEdit::typeCharacter(char c)
             if (!myRefusing)
                 tellUser(std::string("takes ") +
                          (myInputType == 3 ? "a whole number" : "a number") + ": '" +
-                         std::string(1, c) + "' and what follows it are not typed");
+                         std::string(1, c) + "' is refused, and the entry with it");
             myRefusing = true;
             ringBell();
             return;

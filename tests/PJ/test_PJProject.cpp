@@ -127,8 +127,12 @@ TEST_F(PJProject, SampleActions)
         float expected;
         int notes;
     } cases[] = {
-        {PJ_Action::SET_CURRENT_SAMPLE_FORWARD, 1.0f, 100.0f, 101.0f, 1},  // no clamping
-        {PJ_Action::SET_CURRENT_SAMPLE_REVERSE, 2.0f, 1.0f, -1.0f, 1},
+        // A step stops at the ends of the range 1..100.
+        {PJ_Action::SET_CURRENT_SAMPLE_FORWARD, 1.0f, 100.0f, 100.0f, 0},
+        {PJ_Action::SET_CURRENT_SAMPLE_FORWARD, 5.0f, 98.0f, 100.0f, 1},
+        {PJ_Action::SET_CURRENT_SAMPLE_FORWARD, 1.0f, 50.0f, 51.0f, 1},
+        {PJ_Action::SET_CURRENT_SAMPLE_REVERSE, 2.0f, 1.0f, 1.0f, 0},
+        {PJ_Action::SET_CURRENT_SAMPLE_REVERSE, 2.0f, 2.0f, 1.0f, 1},
         {PJ_Action::SET_CURRENT_SAMPLE, 42.0f, 1.0f, 42.0f, 1},
         {PJ_Action::SET_CURRENT_SAMPLE_BEGIN, 0.0f, 1.0f, 1.0f, 0},       // unchanged
         {PJ_Action::SET_CURRENT_SAMPLE_END, 0.0f, 1.0f, 100.0f, 1},

@@ -537,7 +537,20 @@ TEST_F(UITextFont, NumberFields)
     EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5"}));
     edit->setFocus(true);
     edit->moveCursor(0, 1);
+    // A refused letter refuses the rest of the entry with it, and the
+    // commit keeps the old value.
     for (char c : std::string("12a3"))
+    {
+        RE_Event key = keyEvent(REgetKeyByChar(c), c);
+        EXPECT_TRUE(edit->handleKey(&key));
+    }
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"512"}));
+    edit->setFocus(false);
+    EXPECT_EQ(number.getInt(), 5);
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5"}));
+    edit->setFocus(true);
+    edit->moveCursor(0, 1);
+    for (char c : std::string("123"))
     {
         RE_Event key = keyEvent(REgetKeyByChar(c), c);
         EXPECT_TRUE(edit->handleKey(&key));
@@ -787,4 +800,83 @@ TEST_F(UITextFont, TabToTheNextField)
     second->getSelectedText(text);
     EXPECT_STREQ(text.buffer(), "next");
     second->setFocus(false);
+}
+
+// What a whole typed entry becomes, by field kind: a number field of
+// numbers only takes a number and refuses anything else whole (the old
+// value stays and the status line says why); a number field that also
+// takes expressions hands every text that is no number to its expression
+// value. Nothing is ever kept in part.
+TEST_F(UITextFont, TypedEntriesByFieldKind)
+{
+    enum Kind
+    {
+        FLOAT,
+        INT,
+        FLOAT_OR_EXPRESSION
+    };
+    struct Case
+    {
+        Kind kind;
+        const char *typed;
+        float value;            // the value after Return
+        const char *text;       // the field's text after Return
+        const char *expression; // what the expression value got ("" none)
+        bool told;              // whether the status line has a message
+    } cases[] = {
+        {FLOAT, "12.5", 12.5f, "12.5", "", false},
+        {FLOAT, "chromakey1:softness*100+3", 7.0f, "7", "", true},
+        {FLOAT, "abc", 7.0f, "7", "", true},
+        {FLOAT, "1e", 7.0f, "7", "", true},
+        {FLOAT, "-", 7.0f, "7", "", true},
+        {FLOAT, "2.5e1", 25.0f, "2.5e1", "", false},
+        {INT, "42", 42.0f, "42", "", false},
+        {INT, "4.2", 7.0f, "7", "", true},
+        {INT, "-", 7.0f, "7", "", true},
+        {FLOAT_OR_EXPRESSION, "12.5", 12.5f, "12.5", "", false},
+        {FLOAT_OR_EXPRESSION, "chromakey1:softness*100+3", 7.0f, "7",
+         "chromakey1:softness*100+3", false},
+        {FLOAT_OR_EXPRESSION, "abc", 7.0f, "7", "abc", false},
+        {FLOAT_OR_EXPRESSION, "1e", 7.0f, "7", "1e", false},
+    };
+    UI_Value status("");
+    UI_Value *oldStatus = UI_Feel::getHelpTextValue();
+    UI_Feel::setHelpTextValue(&status);
+    for (const Case &c : cases)
+    {
+        UI_Value value(c.kind == INT ? UT_Value::INT : UT_Value::FLOAT);
+        if (c.kind == INT)
+            value.setInt(7);
+        else
+            value.setFloat(7.0f);
+        UI_Value expression("");
+        auto *edit = windowed(new UI_TextEdit(c.kind == INT ? 3 : 2, false, 1, look(), W, 20));
+        edit->setFieldName("Size");
+        if (c.kind == FLOAT_OR_EXPRESSION)
+            edit->setExpressionValue(&expression);
+        edit->setValue(&value);
+        edit->valueChanged(UI_VALUE_NEW);
+        status.setString("");
+        edit->setFocus(true);
+        edit->selectAll();
+        for (const char *p = c.typed; *p; ++p)
+        {
+            RE_Event key = keyEvent(REgetKeyByChar(*p), *p);
+            edit->handleKey(&key);
+        }
+        UI_Action yes(UI_Action::CONFIRM_YES);
+        edit->handleMessage(&yes);
+        const float got = c.kind == INT ? float(value.getInt()) : value.getFloat();
+        EXPECT_FLOAT_EQ(got, c.value) << c.typed;
+        EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{c.text})) << c.typed;
+        EXPECT_STREQ(expression.getString(), c.expression) << c.typed;
+        const std::string said = status.getString() ? status.getString() : "";
+        EXPECT_EQ(!said.empty(), c.told) << c.typed << ": " << said;
+        if (c.told)
+        {
+            EXPECT_EQ(said.rfind("Size: ", 0), 0u) << said;
+        }
+        edit->setValue(nullptr);
+    }
+    UI_Feel::setHelpTextValue(oldStatus);
 }

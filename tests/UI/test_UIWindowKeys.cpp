@@ -147,7 +147,7 @@ TEST_F(UIWindowKeys, ReturnCommitsTheNumberTypedIntoAField)
         })) << "no caret after the click";
         bells();
 
-        for (KeySym sym : {XK_BackSpace, XK_1, XK_2, XK_a, XK_3})
+        for (KeySym sym : {XK_BackSpace, XK_1, XK_2, XK_a, XK_BackSpace, XK_2, XK_3})
             typeKey(d, sym);
         std::vector<int> after;
         EXPECT_TRUE(TESTwaitFor(d, [&] {
