@@ -462,6 +462,9 @@ private:
     void releaseRoad(RE_Event &event);
     void motionRoad(RE_Event &event);
     void keyRoad(RE_Event &event);
+    // Opens the first menu of the menu bar of the feel's window for the
+    // keyboard; false when the window has none.
+    bool openMenuBarByKey(RE_Event &event);
     void forwardToLock(RE_Event &event);
     MSG_Message *passToParent(MSG_Message *msg);
     // Whether a message no row took goes up to the parent: all but device

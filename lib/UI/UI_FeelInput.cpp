@@ -4,6 +4,11 @@
 // state.
 
 #include "UI_Feel.h"
+#include "RE_Keys.h"
+#include "UI_Container.h"
+#include "UI_MenuPopper.h"
+#include "UI_MenuButton.h"
+#include "UI_MenuBar.h"
 
 #include "MSG_TimerNotify.h"
 #include "OS_Printf.h"
@@ -20,6 +25,14 @@
 
 #include <algorithm>
 #include <typeinfo>
+
+namespace {
+
+// Alt pressed and let go with nothing else in between takes the keyboard
+// to the menu bar of the window, as desktop applications do.
+bool theAltAlone = false;
+
+} // namespace
 
 namespace {
 
@@ -342,6 +355,7 @@ UI_Feel::forwardToLock(RE_Event &event)
 void
 UI_Feel::pressRoad(RE_Event &event)
 {
+    theAltAlone = false;
     UI_FeelState &s = UI_FeelState::get();
     if (s.getPickSource() && pickPress(event))
         return;
@@ -439,10 +453,64 @@ UI_Feel::motionRoad(RE_Event &event)
         mouseMove(event);
 }
 
+namespace {
+
+bool
+isAltKey(int key)
+{
+    return key == RE_KEY_LALT || key == RE_KEY_RALT;
+}
+
+UI_MenuBar *
+findMenuBar(UI_Feel *feel)
+{
+    if (!feel || !feel->isOpen())
+        return nullptr;
+    if (auto *bar = dynamic_cast<UI_MenuBar *>(feel))
+        return bar;
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (int i = 0; i < container->getNumChildren(); ++i)
+            if (UI_MenuBar *bar = findMenuBar(container->getChild(i)))
+                return bar;
+    return nullptr;
+}
+
+} // namespace
+
+bool
+UI_Feel::openMenuBarByKey(RE_Event &event)
+{
+    UI_Feel *top = this;
+    while (top->getParent())
+        top = top->getParent();
+    UI_MenuBar *bar = findMenuBar(top);
+    if (!bar || bar->getActiveButton())
+        return false;
+    for (int i = 0; i < bar->getNumChildren(); ++i)
+    {
+        auto *button = dynamic_cast<UI_MenuButton *>(bar->getChild(i));
+        if (!button || !button->isOpen() || !button->isEnabled())
+            continue;
+        RE_Event at = UI_MenuPopper::convertEvent(event, this, bar, RE_Event::LEFT_PRESS);
+        bar->openMenuOf(button, at);
+        return true;
+    }
+    return false;
+}
+
 void
 UI_Feel::keyRoad(RE_Event &event)
 {
     UI_FeelState &s = UI_FeelState::get();
+    if (event.getType() == RE_Event::KEY_PRESS)
+        theAltAlone = isAltKey(event.getKey()) && !getModalFeel() && !s.getGrab();
+    else if (event.getType() == RE_Event::KEY_RELEASE && isAltKey(event.getKey()) &&
+             theAltAlone)
+    {
+        theAltAlone = false;
+        if (!getModalFeel() && !s.getGrab() && openMenuBarByKey(event))
+            return;
+    }
     UI_Feel *target = getModalFeel();
     if (!target)
         target = s.getFocus();

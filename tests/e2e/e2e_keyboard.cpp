@@ -44,6 +44,8 @@ const Place theKeyTile = {742, 713};
 const Place theKernelField = {150, 536};
 const Place theSoftnessField = {157, 726};
 const Place theAutoKey = {93, 508};
+const Place theHueFirst = {140, 575};
+const Place theHueSecond = {140, 595};
 const Place theWorksheet = {1000, 850};
 const Place theViewer = {640, 300};
 // The time scooter's frame field, the rows of the node panel, the File
@@ -216,6 +218,22 @@ main(int argc, char **argv)
         return scene.fail("with Auto Key on, \"0.1\" typed at frame 1 set no key there:\n" +
                           block);
 
+    scene.say("Tab moves the keyboard from field to field, the field framed");
+    auto framed = [&](Place field) {
+        for (unsigned long pixel : run.area({field.x - 40, field.y - 12}, 90, 24))
+            if (pixel == 0xffcc33)
+                return true;
+        return false;
+    };
+    run.click(theHueFirst);
+    if (!waitFor(10, [&] { return framed(theHueFirst); }))
+        return scene.fail("the clicked Hue field is not framed as the one with the keyboard");
+    scene.x().pressKey(XK_Tab);
+    if (!waitFor(10, [&] { return framed(theHueSecond) && !framed(theHueFirst); }))
+        return scene.fail("Tab did not move the framed field to the second Hue field");
+    scene.x().pressKey(XK_Escape);
+    run.moveTo(theWorksheet);
+
     scene.say("the frame step key stops at the end of the range");
     run.moveTo(theWorksheet);
     scene.x().pressKeyWith(XK_Shift_L, XK_period);
@@ -258,6 +276,15 @@ main(int argc, char **argv)
     run.click(theWorksheet);
     if (!waitFor(10, [&] { return run.menu() == closed; }))
         return scene.fail("a click outside left the File menu open");
+
+    scene.say("Alt alone opens the first menu of the menu bar for the keyboard");
+    run.moveTo(theWorksheet);
+    scene.x().pressKey(XK_Alt_L);
+    if (!waitFor(10, [&] { return run.menu() != closed; }))
+        return scene.fail("Alt pressed and let go alone opened no menu of the menu bar");
+    scene.x().pressKey(XK_Escape);
+    if (!waitFor(10, [&] { return run.menu() == closed; }))
+        return scene.fail("Escape left the menu that Alt opened open");
 
     scene.say("Escape closes the viewer's zoom menu and a parameter's key menu");
     for (const Place &opener : {theZoomMenu, theKeyMenu})
