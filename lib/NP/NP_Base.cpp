@@ -459,7 +459,7 @@ NP_Base::setTypedExpression(const std::string &text, std::string &why)
     if (!project || !myNode || !parm || !curve || !myDecl ||
         !(myDecl->getFlags() & PRM_FLAG_ANIMATE))
     {
-        why = "\"" + text + "\" is not a number: the value is unchanged";
+        why = "\"" + text + "\" is not a number: unchanged";
         return false;
     }
     // A text that does not parse would leave the node in error and the
@@ -468,11 +468,13 @@ NP_Base::setTypedExpression(const std::string &text, std::string &why)
     XPR_ExprNode *tree = XPRparse();
     const std::string parseError = XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
     XPRreleaseTokens();
-    if (!tree)
+    // A text read only in part (an error past a complete start) is refused
+    // as much as one that does not begin with an expression.
+    if (!tree || !parseError.empty())
     {
-        why = "\"" + text + "\" is neither a number nor an expression (" +
-              (parseError.empty() ? std::string("parse error") : parseError) +
-              "): the value is unchanged";
+        delete tree;
+        why = "\"" + text + "\" is no number or expression (" +
+              (parseError.empty() ? std::string("parse error") : parseError) + "): unchanged";
         return false;
     }
     delete tree;
@@ -495,8 +497,7 @@ NP_Base::setTypedExpression(const std::string &text, std::string &why)
             s >= 0 ? dynamic_cast<FC_Expression *>(copy.getSegment(unsigned(s))) : nullptr;
         if (!expression)
         {
-            why = "the parameter is animated and the current segment is not an expression: "
-                  "the value is unchanged";
+            why = "animated, and the current segment is no expression: unchanged";
             return false;
         }
         expression->setText(text.c_str());

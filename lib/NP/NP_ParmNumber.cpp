@@ -226,7 +226,7 @@ NP_ParmNumber::setEnabled(bool on)
         if (UI_TextEdit *field = mySlider->getTextField())
             field->setDisabledReason(
                 writes ? std::string()
-                       : std::string("animated, with no key at this frame: turn on Auto Key, "
-                                     "or add a key, to change it here"));
+                       : std::string("animated, no key at this frame: turn on Auto Key or add a "
+                                     "key to change it"));
     }
 }

@@ -10,6 +10,8 @@ SI_SliderText::SI_SliderText(const char *label, UI_Value *labelGroup, UI_Value *
       myField(new UI_TextEdit(2, false, 1, SI_Looks::lookOf(SI_Looks::VALUE_FIELD), 0, 0))
 {
     myField->setStretchVertical(true);
+    // Its messages name it by the slider's label.
+    myField->setFieldName(label);
     myField->setValue(value);
     addPiece(myField);
 }

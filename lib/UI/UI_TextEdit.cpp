@@ -245,7 +245,8 @@ UI_TextEdit::focusOut()
         if (refused)
         {
             valueChanged(UI_VALUE_CHANGED);
-            tellUser("what was typed is not a number: the value is unchanged");
+            tellUser(std::string("what was typed is not ") +
+                     (myInputType == 3 ? "a whole number" : "a number") + ": unchanged");
         }
         else if (std::strcmp(typed, now ? now : "") != 0)
         {
@@ -269,8 +270,7 @@ UI_TextEdit::focusOut()
                 std::string refused(typed);
                 valueChanged(UI_VALUE_CHANGED);
                 tellUser("\"" + refused + "\" is not " +
-                         (myInputType == 3 ? "a whole number" : "a number") +
-                         ": the value is unchanged");
+                         (myInputType == 3 ? "a whole number" : "a number") + ": unchanged");
             }
         }
     }
