@@ -3,7 +3,10 @@
 // tile is picked in the worksheet, its "Points" level opened in the node
 // panel and its "Add Point layer" button pressed. The viewer then shows
 // the new point's handles (its cross and boxes over the green bar, where
-// there were none), and the project saved with Ctrl+S holds the point.
+// there were none), the point's entry shows its name, "Track forward one
+// frame" for the point, which has no reference frame yet, says so in the
+// status line and leaves the frame as it was, and the project saved with
+// Ctrl+S holds the point and no tracked key.
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -16,6 +19,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -48,6 +52,16 @@ const int theMiddleSize = 70;
 // The node panel's rows below its header.
 const Place thePanelRows = {10, 525};
 const int thePanelWidth = 580, thePanelHeight = 60;
+// The new point's entry title, right of its expander.
+const Place thePointTitle = {44, 579};
+const int theTitleWidth = 50, theTitleHeight = 14;
+// The tracker strip's "Track forward one frame" button, the status line
+// and the current frame's field.
+const Place theStepForward = {322, 61};
+const Place theStatus = {750, 968};
+const int theStatusWidth = 480, theStatusHeight = 16;
+const Place theFrame = {52, 970};
+const int theFrameWidth = 40, theFrameHeight = 12;
 
 class Desk
 {
@@ -137,6 +151,31 @@ main(int argc, char **argv)
                           "image's middle (" + std::to_string(changed) + " pixels changed)");
     scene.say("the point's handles drawn: " + std::to_string(changed) + " pixels changed");
 
+    // The entry's title shows the point's name: more than the panel's
+    // background colour.
+    const std::vector<unsigned long> title =
+        screen.area(thePointTitle, theTitleWidth, theTitleHeight);
+    if (title.empty() || std::all_of(title.begin(), title.end(), [&](unsigned long p) {
+            return (p & 0xffffff) == (title[0] & 0xffffff);
+        }))
+        return scene.fail("the new point's entry in the node panel shows no name");
+
+    scene.say("\"Track forward one frame\" pressed for the point, which has no reference frame");
+    // The pointer rests on the button first, so that the status line shows
+    // the button's help before the press.
+    screen.point(theStepForward);
+    pause(1500);
+    const std::vector<unsigned long> help = screen.area(theStatus, theStatusWidth, theStatusHeight);
+    const std::vector<unsigned long> frame = screen.area(theFrame, theFrameWidth, theFrameHeight);
+    screen.click(theStepForward);
+    if (!waitFor(10, [&] {
+            return differing(screen.area(theStatus, theStatusWidth, theStatusHeight), help) > 20;
+        }))
+        return scene.fail("tracking a point without a reference frame says nothing in the "
+                          "status line");
+    if (differing(screen.area(theFrame, theFrameWidth, theFrameHeight), frame) != 0)
+        return scene.fail("tracking a point without a reference frame changed the frame");
+
     screen.point(theViewer);
     scene.x().pressKeyWith(XK_Control_L, XK_s);
     std::string saved;
@@ -155,6 +194,9 @@ main(int argc, char **argv)
     const std::string block = saved.substr(node, end - node);
     if (block.find("points ( expanded ): Point1") == std::string::npos)
         return scene.fail("the saved track node holds no point:\n" + block);
+    if (block.find("@2 ") != std::string::npos)
+        return scene.fail("tracking a point without a reference frame wrote a key at frame 2:\n" +
+                          block);
     scene.say("saved: " + block.substr(block.find('{')));
     return scene.pass();
 }
