@@ -29,6 +29,12 @@ E2E_Panel::click(Place p, int times)
 }
 
 void
+E2E_Panel::point(Place p)
+{
+    myScene.x().movePointer(myMain, p.x - myLeft, p.y - myTop);
+}
+
+void
 E2E_Panel::retype(Place field, const std::string &text, bool byKeys)
 {
     if (byKeys)
@@ -62,8 +68,21 @@ E2E_Panel::area(Place from, int width, int height) const
 void
 E2E_Panel::save(Place over)
 {
-    myScene.x().movePointer(myMain, over.x - myLeft, over.y - myTop);
+    point(over);
     myScene.x().pressKeyWith(XK_Control_L, XK_s);
+}
+
+std::string
+E2E_Panel::saveAndRead(Place over, const std::string &path, const std::string &before,
+                       double seconds)
+{
+    save(over);
+    std::string saved;
+    const bool done = E2E_Util::waitFor(seconds, [&] {
+        saved = E2E_Util::readFile(path);
+        return saved != before && saved.find("%% Node GUI") != std::string::npos;
+    });
+    return done ? saved : std::string();
 }
 
 bool

@@ -24,6 +24,8 @@ public:
     E2E_Panel(E2E_Scene &scene, Window main);
 
     void click(Place p, int times = 1);
+    // Moves the pointer there.
+    void point(Place p);
     // Clicks into a field, selects its whole text (Ctrl+A when byKeys,
     // else a triple click), types the text over it and commits it with
     // Return.
@@ -35,6 +37,11 @@ public:
     std::vector<unsigned long> area(Place from, int width, int height) const;
     // Ctrl+S with the pointer over the place (the viewer, say).
     void save(Place over);
+    // Saves as save does and waits up to the seconds for the project file
+    // to differ from the text before and hold its "%% Node GUI" section:
+    // its text then, else "".
+    std::string saveAndRead(Place over, const std::string &path, const std::string &before,
+                            double seconds);
     // Clicks the tile until the rectangle of the node panel changes, for up
     // to the seconds: whether it did.
     bool pick(Place tile, Place panel, int width, int height, double seconds);

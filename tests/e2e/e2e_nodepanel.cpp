@@ -80,12 +80,8 @@ main(int argc, char **argv)
     panel.addKey(theScaleKey);
     panel.retype(theScaleW, "2", true);
 
-    panel.save(theViewer);
-    std::string saved;
-    if (!waitFor(20, [&] {
-            saved = readFile(project);
-            return saved != before && saved.find("%% Node GUI") != std::string::npos;
-        }))
+    const std::string saved = panel.saveAndRead(theViewer, project, before, 20);
+    if (saved.empty())
         return scene.fail("Ctrl+S did not save " + project);
     gui.signal(SIGHUP);
     gui.wait(20);

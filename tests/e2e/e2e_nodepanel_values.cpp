@@ -139,12 +139,8 @@ main(int argc, char **argv)
         faults += "- the mask channel of a blur without a mask does not show the alpha "
                   "channel, the last channel its menu offers\n";
 
-    panel.save(theViewer);
-    std::string saved;
-    if (!waitFor(20, [&] {
-            saved = readFile(project);
-            return saved != before && saved.find("%% Node GUI") != std::string::npos;
-        }))
+    const std::string saved = panel.saveAndRead(theViewer, project, before, 20);
+    if (saved.empty())
         return scene.fail("Ctrl+S did not save " + project);
     gui.signal(SIGHUP);
     gui.wait(20);

@@ -14,10 +14,9 @@
 //     e2e_tracker --gui <vonk_gui> --render <vonk_render> --plugin <file>...
 //                 --data <fixture directory> --keep <directory for failures>
 
+#include "E2E_Panel.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
-
-#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,10 +35,7 @@ pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-struct Place
-{
-    int x, y;
-};
+using Place = E2E_Panel::Place;
 // On the screen.
 const Place theTrackerTile = {680, 580};
 const Place thePointsExpander = {21, 533};
@@ -62,32 +58,6 @@ const Place theStatus = {750, 968};
 const int theStatusWidth = 480, theStatusHeight = 16;
 const Place theFrame = {52, 970};
 const int theFrameWidth = 40, theFrameHeight = 12;
-
-class Desk
-{
-public:
-    Desk(E2E_Scene &scene, Window main) : myScene(scene), myMain(main)
-    {
-        Window child = 0;
-        XTranslateCoordinates(scene.x().display(), main, DefaultRootWindow(scene.x().display()),
-                              0, 0, &myLeft, &myTop, &child);
-    }
-    void click(Place p)
-    {
-        myScene.x().click(myMain, p.x - myLeft, p.y - myTop);
-        pause(300);
-    }
-    void point(Place p) { myScene.x().movePointer(myMain, p.x - myLeft, p.y - myTop); }
-    std::vector<unsigned long> area(Place from, int width, int height) const
-    {
-        return myScene.x().readArea(myMain, from.x - myLeft, from.y - myTop, width, height);
-    }
-
-private:
-    E2E_Scene &myScene;
-    Window myMain;
-    int myLeft = 0, myTop = 0;
-};
 
 // The pixels of two reads of one area that differ.
 int
@@ -117,7 +87,7 @@ main(int argc, char **argv)
     if (!main)
         return scene.fail("no main window within 60 s");
     pause(2000);
-    Desk screen(scene, main);
+    E2E_Panel screen(scene, main);
 
     scene.say("the track node's tile picked: the node panel shows its Points level");
     auto rows = [&] { return screen.area(thePanelRows, thePanelWidth, thePanelHeight); };
@@ -176,13 +146,8 @@ main(int argc, char **argv)
     if (differing(screen.area(theFrame, theFrameWidth, theFrameHeight), frame) != 0)
         return scene.fail("tracking a point without a reference frame changed the frame");
 
-    screen.point(theViewer);
-    scene.x().pressKeyWith(XK_Control_L, XK_s);
-    std::string saved;
-    if (!waitFor(20, [&] {
-            saved = readFile(project);
-            return saved != before && saved.find("%% Node GUI") != std::string::npos;
-        }))
+    const std::string saved = screen.saveAndRead(theViewer, project, before, 20);
+    if (saved.empty())
         return scene.fail("Ctrl+S did not save " + project);
     gui.signal(SIGHUP);
     gui.wait(20);
