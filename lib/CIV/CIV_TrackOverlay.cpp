@@ -16,7 +16,12 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
+#include "UI_Feel.h"
+#include "UI_Value.h"
 #include "UT_Value.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -26,6 +31,31 @@ IV_OverlayCreator *theCreator = nullptr;
 
 const int theTrackingKey = 0;
 const int theStopped = 2;
+
+// Shows the text in the status line.
+void
+showStatus(const std::string &text)
+{
+    if (UI_Value *status = UI_Feel::getHelpTextValue())
+    {
+        status->setString(text.c_str());
+        status->changed(nullptr, UI_VALUE_CHANGED);
+    }
+}
+
+// Why the point's step to frame t cannot be built.
+std::string
+whyNotTracked(const COP_Track &track, const CIV_TrackObject &object, const UT_Frame &t,
+              bool forwards)
+{
+    const char *name = object.getTrackName().buffer();
+    const std::string text = std::string("Tracker \"") + (name ? name : "") + "\" ";
+    float reference = 0.0f;
+    if (object.getIndex() >= 0 &&
+        !track.getReferenceFrame(unsigned(object.getIndex()), float(t), forwards, reference))
+        return text + "needs a reference frame: drag its point in the viewer to set one";
+    return text + "cannot be tracked to frame " + std::to_string(int(std::lround(float(t))));
+}
 
 } // namespace
 
@@ -264,6 +294,7 @@ CIV_TrackOverlay::trackStep()
         EXEC_ProcessNode *step = object->buildTrackOp(context, *list, forwards);
         if (!step)
         {
+            showStatus(whyNotTracked(*track, *object, myTrackFrame, forwards));
             ok = false;
             break;
         }

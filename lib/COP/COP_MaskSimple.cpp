@@ -319,13 +319,14 @@ COP_MaskSimple::buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *
     {
         UT_QuietErrors quiet;
         channels = node->getMaskInfo(defaultContext());
-        if (PRM_Parm *parm = node->getParm("mask_channel"))
-            if (!parm->getInt(stored))
-                stored = -1;
+        PRM_Parm *parm = node->getParm("mask_channel");
+        if (!parm || !parm->isUserSet() || !parm->getInt(stored))
+            stored = -1;
     }
     COP_ParmStd::addChannelItems(&items, channels);
-    // A stored channel past the mask's channels (the default channel of a
-    // mask not yet connected) stays in the menu, so that the menu shows it.
+    // A channel the user chose past the mask's channels stays in the menu,
+    // so that the menu shows it. The default follows the mask once one is
+    // connected: until then the menu offers the channels alone.
     for (int n = int(items.size()) + 1; stored >= 0 && stored < 64 && n <= stored + 1; ++n)
         items.emplace_back(("channel" + std::to_string(n)).c_str(),
                            ("Channel " + std::to_string(n)).c_str());

@@ -33,6 +33,10 @@ const UT_PopupHelpEntry theHelp[] = {
     {nullptr, nullptr, nullptr},
 };
 
+// The size is a factor of input 0's size, so the panel shows it in the
+// input's pixels (0x1000: the scaling uses input 0's size), as the crop's.
+const unsigned theSizeFlags = PRM_FLAG_ANIMATE | 0x1000u;
+
 // Printed as the resize operation always did, and reported on the node
 // too so that a render that fails says why.
 void
@@ -198,7 +202,7 @@ OP_Operator *
 COP_Resize::define()
 {
     PRM_DeclList list;
-    list.addWidthHeight(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size", "Size"),
+    list.addWidthHeight(PRM_TYPE_FLOAT, theSizeFlags, PRM_Name("size", "Size"),
                         {PRM_DeclDefault(1.0f), PRM_DeclDefault(1.0f)},
                         PRM_DeclRange(UT_Value(0.0f), UT_Value(10.0f), true, false));
     list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("fit", "Fit"), *COP_ParmStd::getOffDefault(),

@@ -234,8 +234,12 @@ COP_Text::define()
                          PRM_DeclDefault(0.0f),
                          PRM_DeclRange(UT_Value(0.0f), UT_Value(360.0f), false, false),
                          PRM_UI_BY_TYPE));
-    list.addWidthHeight(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("scale", "Scale"),
-                        {PRM_DeclDefault(1.0f), PRM_DeclDefault(1.0f)}, PRM_DeclRange());
+    // A scale is a factor, not a size relative to the image.
+    list.addGroup(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_FLAG_SIDE_BY_SIDE,
+                  PRM_Name("scale", "Scale"),
+                  {PRM_Name("width", "Width"), PRM_Name("height", "Height")},
+                  std::vector<PRM_DeclDefault>{PRM_DeclDefault(1.0f), PRM_DeclDefault(1.0f)},
+                  PRM_DeclRange(), PRM_UI_SIZE_LIST, PRM_UI_NUMBER);
     list.addXY(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("offset", "Translate"),
                {PRM_DeclDefault(0.0f), PRM_DeclDefault(0.0f)}, PRM_DeclRange());
     list.addGroup(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_FLAG_SIDE_BY_SIDE,

@@ -264,6 +264,24 @@ COP_Track::buildMatchImage(const IM_Context &context, EXEC_ProcessList &list, in
     return addStep(list, lut, {single, nullptr});
 }
 
+bool
+COP_Track::getReferenceFrame(unsigned index, float t, bool forward, float &frame) const
+{
+    PRM_List *point = getPoint(index);
+    int reference = 0;
+    if (!point || !evalInt(point, "method_list.reference", reference, UT_Frame(t)))
+        return false;
+    std::vector<float> keys;
+    if (PRM_Base *refFrame = point->findChild("method_list.ref_frame"))
+    {
+        PRM_KeyTimeSet times;
+        refFrame->collectKeyTimes(times);
+        for (const UT_Frame &key : times)
+            keys.push_back(float(key));
+    }
+    return findReferenceFrame(reference, keys, t, forward, frame);
+}
+
 EXEC_ProcessNode *
 COP_Track::buildTrackStep(unsigned index, const IM_Context &context, EXEC_ProcessList &list,
                           bool forward)
@@ -275,20 +293,8 @@ COP_Track::buildTrackStep(unsigned index, const IM_Context &context, EXEC_Proces
     const UT_Frame now(t);
     const float d = forward ? -1.0f : 1.0f;
 
-    // The reference frame.
-    int reference = 0;
-    if (!evalInt(point, "method_list.reference", reference, now))
-        return nullptr;
-    std::vector<float> keys;
-    if (PRM_Base *refFrame = point->findChild("method_list.ref_frame"))
-    {
-        PRM_KeyTimeSet times;
-        refFrame->collectKeyTimes(times);
-        for (const UT_Frame &key : times)
-            keys.push_back(float(key));
-    }
     float r = 0.0f;
-    if (!findReferenceFrame(reference, keys, t, forward, r))
+    if (!getReferenceFrame(index, t, forward, r))
         return nullptr;
     const UT_Frame atRef(r);
 

@@ -56,6 +56,11 @@ public:
     EXEC_ProcessNode *buildTrackStep(unsigned point, const IM_Context &context,
                                      EXEC_ProcessList &list, bool forward);
 
+    // The reference frame of the point's step at frame t (see
+    // findReferenceFrame); false when the point has none there, as for a
+    // point of the key modes whose reference-frame curve has no key yet.
+    bool getReferenceFrame(unsigned point, float t, bool forward, float &frame) const;
+
     unsigned getNumPoints() const;
     // The point's item name; out unchanged for an index beyond the list.
     void getPointName(unsigned index, UT_CharString &out) const;

@@ -2,11 +2,9 @@
 
 #include "COPUI_GroupEditorRow.h"
 #include "RE_Event.h"
-#include "RE_Font.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -48,9 +46,5 @@ void
 COPUI_GroupEditorRowTitle::getNaturalSize(int &width, int &height)
 {
     SI_TextTitle::getNaturalSize(width, height);
-    RE_Font *font = getTextFont();
-    const UI_Value *value = getValue();
-    const char *text = value ? value->getString() : nullptr;
-    if (font && text && *text)
-        width = std::max(width, font->getStringWidth(text) + 2 * getMargin() + 4);
+    widenToText(width);
 }

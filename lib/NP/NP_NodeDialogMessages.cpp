@@ -1,6 +1,7 @@
 #include "NP_NodeDialog.h"
 
 #include "COPUI_Notify.h"
+#include "NP_AnimateControls.h"
 #include "NP_Base.h"
 #include "NP_State.h"
 #include "OP_BlocType.h"
@@ -12,6 +13,7 @@
 #include "OP_NotifyParmTwoIndices.h"
 #include "OP_NotifyReplace.h"
 #include "OS_Printf.h"
+#include "PRM_Base.h"
 #include "PJ_Notify.h"
 #include "SI_Notify.h"
 #include "UI_Value.h"
@@ -211,8 +213,17 @@ NP_NodeDialog::changedWidget(const OP_NotifyParm &note)
 void
 NP_NodeDialog::onParmChanged(const OP_NotifyParm &note)
 {
-    if (NP_Base *widget = changedWidget(note))
-        widget->update(&note);
+    NP_Base *widget = changedWidget(note);
+    if (!widget)
+        return;
+    widget->update(&note);
+    // A member of a paired row has no key button of its own: the row's
+    // list shows the members' keys, so its button follows them.
+    for (PRM_Base *parm = widget->getParm() ? widget->getParm()->getParent() : nullptr; parm;
+         parm = parm->getParent())
+        if (NP_Base *list = findWidget(parm->getId()))
+            if (NP_AnimateControls *keys = list->getAnimateControls())
+                keys->update();
 }
 
 void

@@ -185,7 +185,14 @@ NP_ParmMenu::showChoice()
 {
     if (!myChoices)
         return;
-    selectIndex(storedIndex(), false);
+    // A menu shows one of its own entries: a stored index past them (a
+    // default channel a menu of fewer channels does not offer) shows the
+    // last one.
+    int index = storedIndex();
+    const int count = myChoices->getNumItems();
+    if (count > 0 && index >= count)
+        index = count - 1;
+    selectIndex(index, false);
 }
 
 void

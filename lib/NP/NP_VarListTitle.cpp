@@ -2,6 +2,7 @@
 
 #include "NP_List.h"
 #include "RE_Event.h"
+#include "UI_Event.h"
 
 NP_VarListTitle::NP_VarListTitle(const char *text, UI_Value *selected, NP_List *layer)
     : SI_TextTitle(text, nullptr, selected, false),
@@ -14,6 +15,9 @@ NP_VarListTitle::NP_VarListTitle(UI_Value *name, UI_Value *selected, NP_List *la
       myLayer(layer ? layer->getAddress() : MSG_Address())
 {
     setValue(name);
+    // The text shown is taken from the value when it changes: once now, so
+    // that the title shows the name the layer has.
+    valueChanged(UI_VALUE_CHANGED);
 }
 
 NP_VarListTitle::~NP_VarListTitle()
@@ -27,4 +31,11 @@ NP_VarListTitle::titlePressed(RE_Event &event)
 {
     if (auto *layer = dynamic_cast<NP_List *>(NP_Base::lookup(myLayer)))
         layer->selectEntry(event.isShiftDown(), event.isCtrlDown());
+}
+
+void
+NP_VarListTitle::getNaturalSize(int &width, int &height)
+{
+    SI_TextTitle::getNaturalSize(width, height);
+    widenToText(width);
 }

@@ -20,6 +20,8 @@ public:
     ~NP_VarListTitle() override;
 
     void titlePressed(RE_Event &event) override;
+    // As wide as the layer's name.
+    void getNaturalSize(int &width, int &height) override;
 
 private:
     // The layer's widget by address: a press after it went does nothing.

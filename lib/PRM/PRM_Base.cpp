@@ -213,7 +213,10 @@ PRM_Base::isNonDefault(bool force) const
 unsigned
 PRM_Base::shouldSave(const PRM_Base *, bool force) const
 {
-    return isUserSet() || isNonDefault(force) ? 1 : 0;
+    // Keys are written whatever their values: a key at the default value
+    // is still the user's animation (a default that is itself a curve of
+    // keys is not).
+    return isUserSet() || (isAnimated() && !isAtDefault()) || isNonDefault(force) ? 1 : 0;
 }
 
 PRM_Base *

@@ -46,6 +46,10 @@ PRM_Parm::setKey(const UT_Value &value, const UT_Frame &time, bool userSet)
         }
         myCurve->insertKey(time, 0);
         ok = setValue(value, time, userSet, true);
+        // A key of the value the curve already has changes no value, but
+        // the user set it all the same.
+        if (ok && userSet)
+            setFlag(FLAG_USER_SET, true);
     }
     if (structureChanges)
     {

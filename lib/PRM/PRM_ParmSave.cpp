@@ -107,7 +107,8 @@ bool
 PRM_Parm::load(const FRD_Value &item, PRM_LoadFixups *fixups)
 {
     bool ok = false;
-    if (!hasMenu())
+    // A menu is written as its item's name, or as a curve once it has keys.
+    if (!hasMenu() || item.getNumChildren() > 1)
     {
         FC_Curve *curve = FCcurveFromTree(item, myValueType);
         // A NaN or an infinity in the text is refused, and so is a number

@@ -7,6 +7,7 @@
 #include "OS_Time.h"
 #include "RE_Cursor.h"
 #include "RE_Event.h"
+#include "RE_Font.h"
 #include "SI_Looks.h"
 #include "SI_MenuStrip.h"
 #include "SI_TextTitleDND.h"
@@ -15,6 +16,7 @@
 #include "UI_Settings.h"
 #include "UI_Value.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +123,16 @@ SI_TextTitle::watchedChanged(UI_Event *)
 {
     if (isOpen())
         refresh(UI_REFRESH_POSTED);
+}
+
+void
+SI_TextTitle::widenToText(int &width) const
+{
+    RE_Font *font = getTextFont();
+    const UI_Value *value = getValue();
+    const char *text = value ? value->getString() : nullptr;
+    if (font && text && *text)
+        width = std::max(width, font->getStringWidth(text) + 2 * getMargin() + 4);
 }
 
 // ---- editing ----

@@ -52,6 +52,10 @@ public:
     bool isEditing() const { return getFocusFeel() == this; }
     int getClickCount() const { return myClickCount; }
 
+    // The width at least as wide as the text of the title's value, with
+    // its margins.
+    void widenToText(int &width) const;
+
     const UI_MenuPopper &getMenuPopper() const { return myMenuPopper; }
     // The menu all titles share (Cut, Copy, Paste, Delete), made on first
     // use; null before.

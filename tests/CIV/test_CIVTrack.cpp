@@ -28,6 +28,8 @@
 #include "PRM_Parm.h"
 #include "PRM_VarList.h"
 #include "RE_Event.h"
+#include "UI_Feel.h"
+#include "UI_Value.h"
 #include "UT_FrameRange.h"
 #include "UT_Value.h"
 
@@ -382,6 +384,35 @@ TEST_F(CIVTrack, RealStepsKeyWhatTheTrackerFound)
         EXPECT_LT(found[i][2], 0.2f);
     }
     IM_Op::stop();
+}
+
+// A point without a reference frame (its position typed, never dragged)
+// cannot be tracked: the step asks for nothing, keys nothing, stays at its
+// frame and says why in the status line.
+TEST_F(CIVTrack, APointWithoutAReferenceFrameSaysSoInTheStatusLine)
+{
+    ASSERT_TRUE(pointParm(1, "method_list.ref_frame")->removeKey(UT_Frame(10.0f)));
+    UI_Value status("");
+    UI_Feel::setHelpTextValue(&status);
+    open();
+    exec.requests.clear();
+    COPUI_Request::setRecorder(&recorder);
+    recorder.clear();
+    for (int mode : {1, 0})
+    {
+        SCOPED_TRACE(mode);
+        status.setString("");
+        ask(mode);
+        EXPECT_TRUE(exec.requests.empty());
+        EXPECT_FALSE(overlay->isBusy());
+        EXPECT_EQ(value("track_tracking"), 2);
+        EXPECT_EQ(float(state->getCurrentTime()), 10.0f);
+        EXPECT_STREQ(status.getString(), "Tracker \"Point1\" needs a reference frame: drag its "
+                                         "point in the viewer to set one");
+    }
+    EXPECT_TRUE(recorder.getEntries().empty()) << recorder.texts();
+    COPUI_Request::setRecorder(nullptr);
+    UI_Feel::setHelpTextValue(nullptr);
 }
 
 TEST_F(CIVTrack, APointPlacedWithoutKeysIsTrackedFromWhereItWas)

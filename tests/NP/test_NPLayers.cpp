@@ -18,6 +18,7 @@
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "PRM_NamedVarList.h"
+#include "RE_Font.h"
 #include "SI_Range.h"
 #include "SI_TextEditField.h"
 #include "SI_ValueSlider.h"
@@ -309,6 +310,28 @@ TEST_F(NPLayers, TheJacksShowTheirValueInASlider)
         for (int i = 0; i < container->getNumChildren(); ++i)
             EXPECT_EQ(dynamic_cast<NP_Label *>(container->getChild(i)), nullptr) << row.parm;
     }
+}
+
+// A track node's point entry, a layer without toggles, shows its name: its
+// title is laid out as wide as the name.
+TEST_F(NP_PanelFixture, ATrackPointsTitleIsAsWideAsItsName)
+{
+    OP_Node *track = makeNode("track", "tracker");
+    ASSERT_NE(track, nullptr);
+    auto *points = dynamic_cast<PRM_NamedVarList *>(track->findParm("points"));
+    ASSERT_NE(points, nullptr);
+    PRM_Id id(0u);
+    points->setFlag(PRM_Base::FLAG_EXPANDED, true);
+    ASSERT_TRUE(points->addDefaultGroup(id));
+    openPanel(track);
+    auto *list = widget<NP_VarList>();
+    NP_Base *row = list ? list->getChild(0) : nullptr;
+    ASSERT_NE(row, nullptr);
+    auto *title = feelIn<NP_VarListTitle>(row->getTopFeel());
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->getLine(0), "Point1");
+    ASSERT_NE(title->getTextFont(), nullptr);
+    EXPECT_GE(title->getRawPlacedWidth(), title->getTextFont()->getStringWidth("Point1"));
 }
 
 } // namespace

@@ -345,7 +345,9 @@ TEST_F(NPMenus, TheEyeDroppersPickMode)
 
 // A masked node's channel rows: the channel selection is the row of
 // channel toggles, and the mask channel's menu, with no mask connected,
-// still offers and shows the stored default channel.
+// offers the four channels and shows one of them, the last, for a default
+// channel past them; a channel the user chose past them is offered and
+// shown.
 TEST_F(NPMenus, AMaskedNodeShowsItsChannelChoices)
 {
     std::unique_ptr<OP_Node> blur(COP_Table::get()->createNode("blur", nullptr, "soft"));
@@ -358,17 +360,26 @@ TEST_F(NPMenus, AMaskedNodeShowsItsChannelChoices)
     int stored = -1;
     ASSERT_TRUE(parm->getInt(stored));
     ASSERT_GE(stored, 4);  // past the four channels offered without a mask
+    const std::vector<std::string> channels{"red", "green", "blue", "alpha"};
+    {
+        std::unique_ptr<NP_Base> widget = widgetOf(blur.get(), "mask_channel");
+        auto *menu = dynamic_cast<NP_ParmMenu *>(widget.get());
+        ASSERT_NE(menu, nullptr);
+        menu->createFeels(0, nullptr, false, false);
+        EXPECT_EQ(tokens(menu), channels);
+        EXPECT_EQ(menu->getChoices()->getInt(), 3);
+        EXPECT_STREQ(menu->getChoices()->getItemLabel(3), "Alpha channel");
+    }
+    ASSERT_TRUE(parm->setInt(6, UT_Frame(1.0f), true, true));
     std::unique_ptr<NP_Base> widget = widgetOf(blur.get(), "mask_channel");
     auto *menu = dynamic_cast<NP_ParmMenu *>(widget.get());
     ASSERT_NE(menu, nullptr);
     menu->createFeels(0, nullptr, false, false);
     const std::vector<std::string> offered = tokens(menu);
-    ASSERT_GT(offered.size(), size_t(stored));
-    EXPECT_EQ(std::vector<std::string>(offered.begin(), offered.begin() + 4),
-              (std::vector<std::string>{"red", "green", "blue", "alpha"}));
-    EXPECT_EQ(menu->getChoices()->getInt(), stored);
-    EXPECT_EQ(menu->getChoices()->getEntries()[size_t(stored)].label,
-              "Channel " + std::to_string(stored + 1));
+    ASSERT_EQ(offered.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(offered.begin(), offered.begin() + 4), channels);
+    EXPECT_EQ(menu->getChoices()->getInt(), 6);
+    EXPECT_STREQ(menu->getChoices()->getItemLabel(6), "Channel 7");
     widget.reset();
     select.reset();
 }

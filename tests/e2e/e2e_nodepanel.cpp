@@ -11,10 +11,9 @@
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
 
+#include "E2E_Panel.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
-
-#include <X11/keysym.h>
 
 #include <chrono>
 #include <csignal>
@@ -33,76 +32,16 @@ pause(int milliseconds)
 }
 
 // The places of the layout, on the screen.
-struct Place
-{
-    int x, y;
-};
+using Place = E2E_Panel::Place;
 const Place theMoveTile = {735, 713};
 const Place thePivotX = {222, 631};
 const Place theScaleW = {222, 583};
 const Place theScaleKey = {607, 583};
-const Place theAddKey = {625, 606};
 const Place theFrame = {62, 976};
 const Place theViewer = {640, 300};
 // The rows of the node panel.
 const Place thePanelRows = {20, 500};
 const int thePanelWidth = 560, thePanelHeight = 200;
-
-class Panel
-{
-public:
-    Panel(E2E_Scene &scene, Window main) : myScene(scene), myMain(main)
-    {
-        Window child = 0;
-        XTranslateCoordinates(scene.x().display(), main, DefaultRootWindow(scene.x().display()),
-                              0, 0, &myLeft, &myTop, &child);
-    }
-    void click(Place p, int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-            myScene.x().click(myMain, p.x - myLeft, p.y - myTop);
-        pause(300);
-    }
-    // Clicks into a field, selects its whole text, types the text over it
-    // and commits it with Return.
-    void retype(Place field, const std::string &text, bool byKeys)
-    {
-        if (byKeys)
-        {
-            click(field);
-            myScene.x().pressKeyWith(XK_Control_L, XK_a);
-        }
-        else
-        {
-            click(field, 3);
-        }
-        myScene.x().typeText(text);
-        myScene.x().pressKey(XK_Return);
-        pause(500);
-    }
-    // Opens the Scale row's key menu and lets go on "Add key".
-    void addScaleKey()
-    {
-        myScene.x().drag(myMain, theScaleKey.x - myLeft, theScaleKey.y - myTop,
-                         theAddKey.x - myLeft, theAddKey.y - myTop);
-        pause(500);
-    }
-    // The pixels of a rectangle given on the screen.
-    std::vector<unsigned long> area(Place from, int width, int height) const
-    {
-        return myScene.x().readArea(myMain, from.x - myLeft, from.y - myTop, width, height);
-    }
-    void save()
-    {
-        myScene.x().movePointer(myMain, theViewer.x - myLeft, theViewer.y - myTop);
-        myScene.x().pressKeyWith(XK_Control_L, XK_s);
-    }
-
-private:
-    E2E_Scene &myScene;
-    Window myMain;
-    int myLeft = 0, myTop = 0;
-};
 
 } // namespace
 
@@ -120,7 +59,7 @@ main(int argc, char **argv)
     if (!main)
         return scene.fail("no main window within 60 s");
     pause(2000);
-    Panel panel(scene, main);
+    E2E_Panel panel(scene, main);
 
     scene.say("the transform's tile picked; a pivot of 180 px typed");
     // The panel fills with the transform's rows once the tile is picked
@@ -136,17 +75,13 @@ main(int argc, char **argv)
     panel.retype(thePivotX, "180", false);
 
     scene.say("keys on Scale at frames 1 and 10; the width typed at frame 10");
-    panel.addScaleKey();
+    panel.addKey(theScaleKey);
     panel.retype(theFrame, "10", false);
-    panel.addScaleKey();
+    panel.addKey(theScaleKey);
     panel.retype(theScaleW, "2", true);
 
-    panel.save();
-    std::string saved;
-    if (!waitFor(20, [&] {
-            saved = readFile(project);
-            return saved != before && saved.find("%% Node GUI") != std::string::npos;
-        }))
+    const std::string saved = panel.saveAndRead(theViewer, project, before, 20);
+    if (saved.empty())
         return scene.fail("Ctrl+S did not save " + project);
     gui.signal(SIGHUP);
     gui.wait(20);

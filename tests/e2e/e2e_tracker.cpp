@@ -3,7 +3,10 @@
 // tile is picked in the worksheet, its "Points" level opened in the node
 // panel and its "Add Point layer" button pressed. The viewer then shows
 // the new point's handles (its cross and boxes over the green bar, where
-// there were none), and the project saved with Ctrl+S holds the point.
+// there were none), the point's entry shows its name, "Track forward one
+// frame" for the point, which has no reference frame yet, says so in the
+// status line and leaves the frame as it was, and the project saved with
+// Ctrl+S holds the point and no tracked key.
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -11,11 +14,11 @@
 //     e2e_tracker --gui <vonk_gui> --render <vonk_render> --plugin <file>...
 //                 --data <fixture directory> --keep <directory for failures>
 
+#include "E2E_Panel.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 
-#include <X11/keysym.h>
-
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -32,10 +35,7 @@ pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-struct Place
-{
-    int x, y;
-};
+using Place = E2E_Panel::Place;
 // On the screen.
 const Place theTrackerTile = {680, 580};
 const Place thePointsExpander = {21, 533};
@@ -48,32 +48,16 @@ const int theMiddleSize = 70;
 // The node panel's rows below its header.
 const Place thePanelRows = {10, 525};
 const int thePanelWidth = 580, thePanelHeight = 60;
-
-class Desk
-{
-public:
-    Desk(E2E_Scene &scene, Window main) : myScene(scene), myMain(main)
-    {
-        Window child = 0;
-        XTranslateCoordinates(scene.x().display(), main, DefaultRootWindow(scene.x().display()),
-                              0, 0, &myLeft, &myTop, &child);
-    }
-    void click(Place p)
-    {
-        myScene.x().click(myMain, p.x - myLeft, p.y - myTop);
-        pause(300);
-    }
-    void point(Place p) { myScene.x().movePointer(myMain, p.x - myLeft, p.y - myTop); }
-    std::vector<unsigned long> area(Place from, int width, int height) const
-    {
-        return myScene.x().readArea(myMain, from.x - myLeft, from.y - myTop, width, height);
-    }
-
-private:
-    E2E_Scene &myScene;
-    Window myMain;
-    int myLeft = 0, myTop = 0;
-};
+// The new point's entry title, right of its expander.
+const Place thePointTitle = {44, 579};
+const int theTitleWidth = 50, theTitleHeight = 14;
+// The tracker strip's "Track forward one frame" button, the status line
+// and the current frame's field.
+const Place theStepForward = {322, 61};
+const Place theStatus = {750, 968};
+const int theStatusWidth = 480, theStatusHeight = 16;
+const Place theFrame = {52, 970};
+const int theFrameWidth = 40, theFrameHeight = 12;
 
 // The pixels of two reads of one area that differ.
 int
@@ -103,7 +87,7 @@ main(int argc, char **argv)
     if (!main)
         return scene.fail("no main window within 60 s");
     pause(2000);
-    Desk screen(scene, main);
+    E2E_Panel screen(scene, main);
 
     scene.say("the track node's tile picked: the node panel shows its Points level");
     auto rows = [&] { return screen.area(thePanelRows, thePanelWidth, thePanelHeight); };
@@ -137,13 +121,33 @@ main(int argc, char **argv)
                           "image's middle (" + std::to_string(changed) + " pixels changed)");
     scene.say("the point's handles drawn: " + std::to_string(changed) + " pixels changed");
 
-    screen.point(theViewer);
-    scene.x().pressKeyWith(XK_Control_L, XK_s);
-    std::string saved;
-    if (!waitFor(20, [&] {
-            saved = readFile(project);
-            return saved != before && saved.find("%% Node GUI") != std::string::npos;
+    // The entry's title shows the point's name: more than the panel's
+    // background colour.
+    const std::vector<unsigned long> title =
+        screen.area(thePointTitle, theTitleWidth, theTitleHeight);
+    if (title.empty() || std::all_of(title.begin(), title.end(), [&](unsigned long p) {
+            return (p & 0xffffff) == (title[0] & 0xffffff);
         }))
+        return scene.fail("the new point's entry in the node panel shows no name");
+
+    scene.say("\"Track forward one frame\" pressed for the point, which has no reference frame");
+    // The pointer rests on the button first, so that the status line shows
+    // the button's help before the press.
+    screen.point(theStepForward);
+    pause(1500);
+    const std::vector<unsigned long> help = screen.area(theStatus, theStatusWidth, theStatusHeight);
+    const std::vector<unsigned long> frame = screen.area(theFrame, theFrameWidth, theFrameHeight);
+    screen.click(theStepForward);
+    if (!waitFor(10, [&] {
+            return differing(screen.area(theStatus, theStatusWidth, theStatusHeight), help) > 20;
+        }))
+        return scene.fail("tracking a point without a reference frame says nothing in the "
+                          "status line");
+    if (differing(screen.area(theFrame, theFrameWidth, theFrameHeight), frame) != 0)
+        return scene.fail("tracking a point without a reference frame changed the frame");
+
+    const std::string saved = screen.saveAndRead(theViewer, project, before, 20);
+    if (saved.empty())
         return scene.fail("Ctrl+S did not save " + project);
     gui.signal(SIGHUP);
     gui.wait(20);
@@ -155,6 +159,9 @@ main(int argc, char **argv)
     const std::string block = saved.substr(node, end - node);
     if (block.find("points ( expanded ): Point1") == std::string::npos)
         return scene.fail("the saved track node holds no point:\n" + block);
+    if (block.find("@2 ") != std::string::npos)
+        return scene.fail("tracking a point without a reference frame wrote a key at frame 2:\n" +
+                          block);
     scene.say("saved: " + block.substr(block.find('{')));
     return scene.pass();
 }
