@@ -107,8 +107,9 @@ IV_DockScrollArea::switchFullscreen()
     else
         return;
 
-    // Each display mode keeps its own pan and zoom: full screen starts at
-    // pan (0, 0) and 1:1. The zoom goes first, as it keeps the centre.
+    // Each display mode keeps its own zoom (full screen starts at 1:1)
+    // and the window its pan; full screen centres the image on the
+    // screen. The zoom goes first, as it keeps the centre.
     int pan[2], zoom[2];
     myState->getImagePan(pan[0], pan[1]);
     myState->getZoomFactor(false, zoom[0], zoom[1]);
@@ -124,6 +125,8 @@ IV_DockScrollArea::switchFullscreen()
     int width, height;
     canvasSize(width, height);
     myState->setViewerSize(width, height);
+    if (myFullscreen)
+        myState->centerImage();
     fullUpdate();
     setDoubleBuffer(myState->getPlayMode() == IV_State::PLAY_STOPPED);
     IV_Overlay::coverAll(getChildren(), width, height);

@@ -49,7 +49,7 @@ IV_DockScrollArea::onConvertedImage(const IV_Notify &msg)
     if (!stateWindow(msg))
         return;
     myLensStale = true;
-    placeFirstImage();
+    placeImage(true);
     myClock.handleNotify(msg);
 }
 
@@ -101,7 +101,7 @@ IV_DockScrollArea::onViewerSize(const IV_Notify &msg)
     if (!window)
         return;
     myLensStale = true;
-    placeFirstImage();
+    placeImage(false);
     updateWipeRegion();
     if (window->getWipeType() == 7)
         refresh(UI_REFRESH_POSTED);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -190,6 +191,60 @@ RE_ImageBlit::sourceRow(const IM_Region &data, const IM_Region &src, int y, long
     return sy >= src.getY() && sy <= src.getTopY();
 }
 
+const uint8_t *
+RE_ImageBlit::sourcePixels(const IM_Img *img, const Geometry &g, long long sy) const
+{
+    const uint8_t *first = static_cast<const uint8_t *>(img->getLineAddr(int(sy))) + g.colOffset;
+    const int nx = myZoomX < -1 ? -myZoomX : 1;
+    const int ny = myZoomY < -1 ? -myZoomY : 1;
+    if (nx == 1 && ny == 1)
+        return first;
+    const int nch = img->getChannels();
+    const int width = g.src.getWidth();
+    const long long top = std::min<long long>(sy + ny - 1, g.src.getTopY());
+    const int rows = int(std::max<long long>(1, top - sy + 1));
+    const size_t bytes = size_t(std::max(0, width)) * size_t(nch);
+    // One buffer of sums and one of averages per thread, grown once: the
+    // rows of a band and the spans of a wipe reuse them.
+    thread_local std::vector<uint32_t> sums;
+    thread_local std::vector<uint8_t> averages;
+    if (sums.size() < bytes)
+    {
+        sums.resize(bytes);
+        averages.resize(bytes);
+    }
+    uint32_t *sum = sums.data();
+    // The rows of the box added column by column, a straight run of bytes
+    // the compiler widens to vectors.
+    for (size_t i = 0; i < bytes; ++i)
+        sum[i] = first[i];
+    for (int r = 1; r < rows; ++r)
+    {
+        const uint8_t *line = static_cast<const uint8_t *>(img->getLineAddr(int(sy) + r)) + g.colOffset;
+        for (size_t i = 0; i < bytes; ++i)
+            sum[i] += line[i];
+    }
+    uint8_t *out = averages.data();
+    for (int x = 0; x < width; x += nx)
+    {
+        const int cols = std::min(nx, width - x);
+        const uint32_t area = uint32_t(cols) * uint32_t(rows);
+        for (int c = 0; c < nch; ++c)
+        {
+            uint32_t total = 0;
+            for (int k = 0; k < cols; ++k)
+                total += sum[size_t(x + k) * size_t(nch) + size_t(c)];
+            const uint8_t mean = uint8_t((total + area / 2) / area);
+            out[size_t(x) * size_t(nch) + size_t(c)] = mean;
+            // The converter shows the last pixel where the display runs
+            // past the last sample: that pixel stands for its box too.
+            if (x + cols == width)
+                out[size_t(width - 1) * size_t(nch) + size_t(c)] = mean;
+        }
+    }
+    return out;
+}
+
 void
 RE_ImageBlit::drawAlone(const Shown &s, int hi, int lo) const
 {
@@ -233,8 +288,7 @@ RE_ImageBlit::drawAlone(const Shown &s, int hi, int lo) const
             }
             if (frameCounts && frame.getX() < data.getX())
                 (this->*myFillSpan)(column(row, frame.getX()), bpp, data.getX() - frame.getX(), s.backing);
-            const uint8_t *srcRow =
-                static_cast<const uint8_t *>(s.img->getLineAddr(int(sy))) + g.colOffset;
+            const uint8_t *srcRow = sourcePixels(s.img, g, sy);
             (this->*s.convert)(column(row, data.getX()), srcRow, bpp, nch, g.count, s.view, s.lum, g.lead,
                                g.trail);
             if (frameCounts && frame.getLastX() > data.getLastX())
@@ -326,7 +380,7 @@ RE_ImageBlit::drawSpan(const Shown &s, int y, int x0, int x1) const
         }
         // The one-row span maps to exactly the source row of y.
         const int sy = g.src.getY();
-        const uint8_t *srcRow = static_cast<const uint8_t *>(s.img->getLineAddr(sy)) + g.colOffset;
+        const uint8_t *srcRow = sourcePixels(s.img, g, sy);
         const int bpp = myDisplayImage->getBytesPerPixel();
         (this->*s.convert)(row + size_t(d.getX() - myOriginX) * size_t(bpp), srcRow, bpp,
                            s.img->getChannels(), g.count, s.view, s.lum, g.lead, g.trail);
@@ -588,8 +642,7 @@ RE_ImageBlit::drawBlend(int hi, int lo) const
                 bufFrom[i] = &pattern;
             }
             unsigned char *b = buf[i].data() + myStartByte;
-            const uint8_t *srcRow =
-                static_cast<const uint8_t *>(s.img->getLineAddr(int(key[i]))) + g[i].colOffset;
+            const uint8_t *srcRow = sourcePixels(s.img, g[i], key[i]);
             (this->*s.convert)(b + size_t(s.data.getX() - myOriginX) * size_t(bpp), srcRow, bpp,
                                s.img->getChannels(), g[i].count, s.view, s.lum, g[i].lead, g[i].trail);
             mixed[i] = buf[i].data();
