@@ -232,6 +232,11 @@ private:
     MSG_Message *onFullscreenInput(RE_Event *event);
     MSG_Message *onFullscreenMotion(RE_Event *event);
     MSG_Message *onFullscreenDropped(RE_Event *event);
+    // A key while full screen: Escape leaves; the input overlay, then the
+    // hot keys of the view (those of its contexts and the global ones
+    // that move, zoom or re-centre it) take the others, and the rest do
+    // nothing.
+    void fullscreenKey(RE_Event &event);
     // The full-screen window's event through the canvas's own routing, as
     // if it came from the canvas's window.
     MSG_Message *routeFullscreenEvent(const RE_Event &event);
