@@ -250,9 +250,9 @@ private:
     void updateChannels();
     void updateWipeRegion();
     // Centres the first image a new view shows, once the canvas has a
-    // size; a pan the state already holds (from a layout) stays. Later,
-    // when an image arrives (arrived) whose frame size or drawn scale
-    // differs from the one placed, it is centred at the zoom in use.
+    // size; a pan the state already holds (from a layout) stays. After a
+    // change of the frame size or drawn scale, the images that arrive
+    // (arrived) are centred at the zoom in use.
     void placeImage(bool arrived);
     // The view's size changed since it was placed: the pan moves by half
     // the change, so that the point at the view's centre stays there.
@@ -281,6 +281,10 @@ private:
     int myPlacedSize[2] = {0, 0};
     double myPlacedScale = 1.0;
     int myPlacedViewer[2] = {0, 0};
+    // After a change of frame size or scale, until an image of the size
+    // last centred comes again: the size of the box last centred.
+    bool myFraming = false;
+    int myFramedBox[2] = {-1, -1};
     RE_BaseDisplayImg *myLensImage = nullptr;
     RE_ImageBlit *myLensBlit = nullptr;
     bool myLensStale = true;

@@ -49,7 +49,9 @@ IV_DockScrollArea::onConvertedImage(const IV_Notify &msg)
     if (!stateWindow(msg))
         return;
     myLensStale = true;
-    placeImage(true);
+    // Only the image that is centred (the front one, else the reference)
+    // frames the view.
+    placeImage(msg.getValue() == 0 || !myState->getConvertedImage(0));
     myClock.handleNotify(msg);
 }
 

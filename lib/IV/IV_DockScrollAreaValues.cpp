@@ -3,6 +3,7 @@
 
 #include "IV_DockScrollArea.h"
 
+#include "IM_Region.h"
 #include "IS_ImgGenerator.h"
 #include "IV_State.h"
 #include "RE_ImageWindow.h"
@@ -195,26 +196,42 @@ IV_DockScrollArea::placeImage(bool arrived)
         // not follow.
         if (!myFullscreen)
             followViewerSize(width, height);
-        if (size[0] == myPlacedSize[0] && size[1] == myPlacedSize[1] &&
-            std::fabs(scale - myPlacedScale) < 0.00001)
+        if (size[0] != myPlacedSize[0] || size[1] != myPlacedSize[1] ||
+            std::fabs(scale - myPlacedScale) >= 0.00001)
+        {
+            // Another frame size, or the image framed at another scale:
+            // the images that show it are centred at the zoom in use as
+            // they come. One made before the change may come first, so
+            // the framing lasts until an image of the size already centred
+            // comes again.
+            myFraming = true;
+            myFramedBox[0] = myFramedBox[1] = -1;
+            myPlacedSize[0] = size[0];
+            myPlacedSize[1] = size[1];
+            myPlacedScale = scale;
+        }
+        IM_Region box;
+        if (!myFraming || !arrived || !myState->getCentringBox(box))
             return;
-        // Another frame size, or the image framed at another scale: the
-        // image that shows it is centred at the zoom in use. A size seen
-        // before that image came waits for it.
-        if (!arrived)
+        if (box.getWidth() == myFramedBox[0] && box.getHeight() == myFramedBox[1])
+        {
+            myFraming = false;
             return;
+        }
+        myFramedBox[0] = box.getWidth();
+        myFramedBox[1] = box.getHeight();
         myState->centerImage();
+        return;
     }
-    else if (!myFullscreen)
-    {
-        int x, y;
-        myState->getImagePan(x, y);
-        // A pan the state already holds (from a layout) stays.
-        if (x == 0 && y == 0)
-            myState->centerImage();
-        myPlacedViewer[0] = width;
-        myPlacedViewer[1] = height;
-    }
+    if (myFullscreen)
+        return;
+    int x, y;
+    myState->getImagePan(x, y);
+    // A pan the state already holds (from a layout) stays.
+    if (x == 0 && y == 0)
+        myState->centerImage();
+    myPlacedViewer[0] = width;
+    myPlacedViewer[1] = height;
     myPlaced = true;
     myPlacedSize[0] = size[0];
     myPlacedSize[1] = size[1];
