@@ -276,14 +276,18 @@ TEST_F(REImageBlit, MinifiedPixelsAverageTheirSource)
          {128, 128, 128, 128, 128, 128, 128, 128}},
         {"checker at 1/2", -2, [](int x, int y) { return uint8_t((x + y) % 2 ? 255 : 0); }, 8, 4,
          std::vector<int>(32, 128)},
+        // Boxes of nine, the last column and row of them cut by the edge.
+        {"lines at 1/3", -3, [](int x, int y) { return uint8_t(x == 5 || y == 2 ? 255 : 0); }, 6, 3,
+         {85, 142, 85, 85, 85, 85, 0, 85, 0, 0, 0, 0, 0, 85, 0, 0, 0, 0}},
     };
     for (const Case &c : cases)
+        for (int channels : {3, 4})
     {
-        SCOPED_TRACE(c.name);
-        auto img = makeImage(16, 8, 0, 0, 3);
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(channels) + " channels");
+        auto img = makeImage(16, 8, 0, 0, channels);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x)
-                memset(img->getPixelAddr(x, y), c.source(x, y), 3);
+                memset(img->getPixelAddr(x, y), c.source(x, y), size_t(channels));
         RE_ImageBlit blit;
         TEST_Display disp(c.dispW, c.dispH, RGB4);
         blit.setZoom(c.zoom, c.zoom);
