@@ -281,25 +281,27 @@ TEST_F(REImageBlit, MinifiedPixelsAverageTheirSource)
          {85, 142, 85, 85, 85, 85, 0, 85, 0, 0, 0, 0, 0, 85, 0, 0, 0, 0}},
     };
     for (const Case &c : cases)
-        for (int channels : {3, 4})
     {
-        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(channels) + " channels");
-        auto img = makeImage(16, 8, 0, 0, channels);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 16; ++x)
-                memset(img->getPixelAddr(x, y), c.source(x, y), size_t(channels));
-        RE_ImageBlit blit;
-        TEST_Display disp(c.dispW, c.dispH, RGB4);
-        blit.setZoom(c.zoom, c.zoom);
-        ASSERT_TRUE(blit.blit(&disp, img.get(), IM_Region(16, 8, 0, 0), nullptr, IM_Region(), nullptr));
-        for (int y = 0; y < c.dispH; ++y)
-            for (int x = 0; x < c.dispW; ++x)
-            {
-                const uint8_t *px = disp.getData() + (size_t(c.dispH - 1 - y) * size_t(c.dispW) + size_t(x)) * 4;
-                const int want = c.expected[size_t(y * c.dispW + x)];
-                EXPECT_EQ(int(px[0]), want) << x << ", " << y;
-                EXPECT_EQ(int(px[2]), want) << x << ", " << y;
-            }
+        for (int channels : {3, 4})
+        {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(channels) + " channels");
+            auto img = makeImage(16, 8, 0, 0, channels);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 16; ++x)
+                    memset(img->getPixelAddr(x, y), c.source(x, y), size_t(channels));
+            RE_ImageBlit blit;
+            TEST_Display disp(c.dispW, c.dispH, RGB4);
+            blit.setZoom(c.zoom, c.zoom);
+            ASSERT_TRUE(blit.blit(&disp, img.get(), IM_Region(16, 8, 0, 0), nullptr, IM_Region(), nullptr));
+            for (int y = 0; y < c.dispH; ++y)
+                for (int x = 0; x < c.dispW; ++x)
+                {
+                    const uint8_t *px = disp.getData() + (size_t(c.dispH - 1 - y) * size_t(c.dispW) + size_t(x)) * 4;
+                    const int want = c.expected[size_t(y * c.dispW + x)];
+                    EXPECT_EQ(int(px[0]), want) << x << ", " << y;
+                    EXPECT_EQ(int(px[2]), want) << x << ", " << y;
+                }
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 // How the image viewer frames and zooms its image, as a user works it
-// through vonk_gui and the X server (viewer_frame.vonk: a red 320 x 240
-// tile in the front buffer, the 720 x 486 colour bars in the reference
-// buffer, a green 1920 x 1080 frame on the worksheet; the main window
-// where the project puts it). The zoom and the place of the image are read
+// through vonk_gui and the X server (viewer_frame.vonk: an empty front
+// buffer, the 720 x 486 colour bars in the reference buffer, a red
+// 320 x 240 tile and a green 1920 x 1080 frame on the worksheet; the main
+// window where the project puts it). The zoom and the place of the image are read
 // back from the screen: the box of the tile's red (or the frame's green)
 // pixels.
 //
+//  - the channel button names the front image's channels ("RGB"), not
+//    "<No Image>", once the tile is dropped on the empty front buffer,
+//    which shows it centred (not in the place of the larger reference);
 //  - the zoom keys over the viewer: "=" doubles the tile, "-" twice shows
 //    it at 1/2, Home brings 1:1 back centred; BackSpace centres it again
 //    after the view was dragged aside;
@@ -14,8 +17,6 @@
 //    way); "Full" brings 1:1 back;
 //  - a front image of another size dropped on the front buffer of a view
 //    dragged aside is centred at the zoom in use;
-//  - the channel button names the front image's channels ("RGB"), not
-//    "<No Image>";
 //  - full screen ("n") shows the tile centred on the screen; the keys that
 //    work on the windows (F2, F3, F4, F6) do nothing there, "-" zooms out,
 //    Escape leaves full screen and "n" goes in and out again;
@@ -29,6 +30,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -167,7 +169,7 @@ zoomKeys(E2E_Scene &scene, Viewer &v)
 {
     scene.say("zoom keys");
     Box seen;
-    if (!v.waitBox([&] { return v.tile(); }, 320, 240, theCentreX, theCentreY, seen, 60))
+    if (!v.waitBox([&] { return v.tile(); }, 320, 240, theCentreX, theCentreY, seen, 30))
         return scene.fail("the tile is not shown at 1:1 in the middle of the view: " + seen.text());
     v.move(theInside);
     v.key(XK_equal);
@@ -192,19 +194,30 @@ zoomKeys(E2E_Scene &scene, Viewer &v)
 }
 
 int
-channelButton(E2E_Scene &scene, Viewer &)
+channelButton(E2E_Scene &scene, Viewer &v)
 {
     scene.say("channel button");
-    // "RGB" ends well left of where "<No Image>" does.
+    // The tile dropped on the empty front buffer.
     const int width = theChannelTextRight - theChannelTextLeft;
-    int end = -1;
-    waitFor(10, [&] {
+    auto textEnd = [&] {
         const std::vector<unsigned long> text = scene.x().readArea(
             DefaultRootWindow(scene.x().display()), theChannelTextLeft, theChannelTextTop, width, 12);
-        end = -1;
+        int end = -1;
         for (size_t i = 0; i < text.size(); ++i)
             if (channel(text[i], 16) > 150 && channel(text[i], 8) > 150 && channel(text[i], 0) > 150)
                 end = std::max(end, theChannelTextLeft + int(i % size_t(width)));
+        return end;
+    };
+    if (!waitFor(60, [&] { return textEnd() >= theChannelTextLeft + 40; }))
+        return scene.fail("the empty viewer's channel button does not read \"<No Image>\" (its text ends at " +
+                          std::to_string(textEnd()) + ")");
+    v.pressAndRelease(theTileTile, theFrontThumb);
+    if (!waitFor(30, [&] { return !v.tile().empty(); }))
+        return scene.fail("the tile dropped on the front buffer is not shown");
+    // "RGB" ends well left of where "<No Image>" does.
+    int end = -1;
+    waitFor(10, [&] {
+        end = textEnd();
         return end > 0 && end < theChannelTextLeft + 40;
     });
     if (end < 0 || end >= theChannelTextLeft + 40)
@@ -306,13 +319,16 @@ swapDocks(E2E_Scene &scene, Viewer &v)
     v.pressAndRelease({640, 38}, {200, 760});
     int width = 0, height = 0;
     scene.x().getSize(DefaultRootWindow(scene.x().display()), width, height);
-    // The viewer is now below, small: its canvas shows the tile's middle.
+    // The viewer is now below at the left, where the node panel was,
+    // small: its canvas shows the tile's middle (the worksheet's red
+    // thumbnail lies right of it).
+    const int left = 0, top = 560, right = std::min(370, width);
     if (!waitFor(20, [&] {
-            const Box box = v.find(red, 0, 560, width, height - 560);
+            const Box box = v.find(red, left, top, right - left, height - top);
             return !box.empty() && box.width() > 60 && box.height() > 60;
         }))
         return scene.fail("the viewer swapped with the node panel does not show its image (red " +
-                          v.find(red, 0, 560, width, height - 560).text() + ")");
+                          v.find(red, left, top, right - left, height - top).text() + ")");
     return 0;
 }
 
@@ -330,7 +346,7 @@ main(int argc, char **argv)
     Viewer v(scene);
     int status = 0;
     for (int (*phase)(E2E_Scene &, Viewer &) :
-         {zoomKeys, channelButton, fit, newFrameSize, fullScreen, swapDocks})
+         {channelButton, zoomKeys, fit, newFrameSize, fullScreen, swapDocks})
         if (status == 0)
             status = phase(scene, v);
     gui.signal(SIGHUP);
