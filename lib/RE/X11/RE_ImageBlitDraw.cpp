@@ -233,7 +233,20 @@ void
 sumRows(const IM_Img *img, size_t offset, int first, int rows, size_t bytes, Sum *sum)
 {
     const uint8_t *line = static_cast<const uint8_t *>(img->getLineAddr(first)) + offset;
-    for (size_t i = 0; i < bytes; ++i)
+    size_t start = 0;
+#ifdef __SSE2__
+    if (sizeof(Sum) == 2)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        for (; start + 16 <= bytes; start += 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + start));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + start), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + start + 8), _mm_unpackhi_epi8(v, zero));
+        }
+    }
+#endif
+    for (size_t i = start; i < bytes; ++i)
         sum[i] = line[i];
     for (int r = 1; r < rows; ++r)
     {
