@@ -4,8 +4,9 @@
 // window, the two alternating frame by frame. Printed: the canvas's and the
 // raw time per frame and their ratio (canvas_to_raw, summed times; within
 // 1.5 is the aim), the medians of the per-frame times and ratios, and the
-// canvas's blit alone, at zoom 1 and at zoom -2 (not slower than at zoom
-// 1). Needs an X server whose screen holds the window ($DISPLAY); without
+// canvas's blit alone, at zoom 1 and zoomed out at -2 and -4, where every
+// screen pixel averages the source pixels it covers (not slower than at
+// zoom 1). Needs an X server whose screen holds the window ($DISPLAY); without
 // one the benchmark reports an error.
 //
 // The windows have the visual the X layer chooses: on a 24-bit screen that
@@ -263,4 +264,4 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
 
 } // namespace
 
-BENCHMARK(BM_CanvasAgainstRawPut)->Arg(1)->Arg(-2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_CanvasAgainstRawPut)->Arg(1)->Arg(-2)->Arg(-4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

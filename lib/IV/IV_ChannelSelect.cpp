@@ -8,8 +8,10 @@
 using IV_ChannelSelectHandlers = MSG_Handlers<IV_ChannelSelect>;
 
 const IV_ChannelSelectHandlers IV_ChannelSelect::theHandlers = {
+    // The buffer's image as it arrives too: its description, and with it
+    // the channels, is known only once it is made.
     IV_ChannelSelectHandlers::on<&IV_ChannelSelect::onBufferSource>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::IMAGE_GENERATOR),
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CONVERTED_IMAGE),
     IV_ChannelSelectHandlers::on<&IV_ChannelSelect::onViewChannel>(IV_Notify::getTable(),
                                                                    IV_Notify::VIEW_CHANNEL),
 };
@@ -48,8 +50,14 @@ IV_ChannelSelect::update()
         if (generator->getImageDesc(desc, state->getCurrentTime()))
             count = desc.getChannels();
     }
+    // Item 0 reads "<No Image>" without channels and "RGB" with them: a
+    // new count is drawn even when the item stays.
+    const bool relabel = count != menu().getNumChannels();
     menu().setNumChannels(count);
-    showItem(IV_ChannelMenu::itemForChannel(state->getViewChannel(myBuffer), count));
+    const int item = IV_ChannelMenu::itemForChannel(state->getViewChannel(myBuffer), count);
+    if (relabel && item == menu().getInt())
+        redraw();
+    showItem(item);
 }
 
 void

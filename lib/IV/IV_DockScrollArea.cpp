@@ -15,6 +15,7 @@
 #include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
 #include "UI_Action.h"
+#include "UI_ActionSetValue.h"
 #include "UI_Event.h"
 #include "MSG_TimerNotify.h"
 #include "PREF_Notify.h"
@@ -103,6 +104,8 @@ const Handlers IV_DockScrollArea::theHandlers = {
     Handlers::onThenBase<&IV_DockScrollArea::onDeleted>(UI_Event::getTable(), UI_Event::DELETED),
     Handlers::on<&IV_DockScrollArea::onValueEvent>(UI_Event::getTable(), UI_Event::VALUE_CHANGE),
     Handlers::on<&IV_DockScrollArea::onNudge>(UI_Action::getTable(), UI_Action::NUDGE),
+    Handlers::on<&IV_DockScrollArea::onZoomAction>(UI_Action::getTable(), UI_Action::SET_VALUE,
+                                                   UI_Action::DECREMENT_VALUE),
     Handlers::on<&IV_DockScrollArea::onSettings>(PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN,
                                                  PREF_Notify::ITEM_REMOVED),
     // While full screen, the full-screen window's redraws, pointer and key

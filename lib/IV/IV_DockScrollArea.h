@@ -25,6 +25,7 @@ class RE_FullscreenWindow;
 class RE_ImageBlit;
 class RE_ImageWindow;
 class UI_Action;
+class UI_ActionSetValue;
 class UI_Event;
 
 // The viewer's canvas: the area of a viewer dock in which the images of
@@ -40,6 +41,9 @@ class UI_Event;
 class IV_DockScrollArea : public UI_ScrollInfinite, public IV_PlayClock::Host
 {
 public:
+    // The zoom keys step through 1/16 to 16.
+    static constexpr int ZOOM_STEPS = 15;
+
     IV_DockScrollArea(int width = 0, int height = 0);
     // Leaves the state; the image window goes with the feel.
     ~IV_DockScrollArea() override;
@@ -126,6 +130,9 @@ public:
     // The zoom the zoom control's value asks for: rounded into -16..16, 0
     // as 1, -1 as -2.
     static int zoomFromControl(float value);
+    // The zoom the steps away from the zoom (in when positive), through
+    // ... 1/3, 1/2, 1, 2, 3 ..., kept within 1/16 and 16.
+    static int zoomStep(int zoom, int steps);
     // The state's view channel (-2 colour, -1 luminance, n channel n) as
     // the blitter's (-1 colour, -2 luminance), and back.
     static int toBlitChannel(int channel);
@@ -197,6 +204,9 @@ private:
     // difference between the axes; a set is rounded back into the value.
     void onScrollChange(UI_Event *event);
     void onZoomChange(UI_Event *event);
+    // "zoom_factor" set, or stepped in (increment) and out (decrement), as
+    // the zoom keys ask; other names are not taken.
+    bool onZoomAction(const UI_ActionSetValue &action);
     // The values brought to the state's pan and zoom, with change notices.
     void showPan(int x, int y);
     void showZoom(int y);
@@ -222,6 +232,11 @@ private:
     MSG_Message *onFullscreenInput(RE_Event *event);
     MSG_Message *onFullscreenMotion(RE_Event *event);
     MSG_Message *onFullscreenDropped(RE_Event *event);
+    // A key while full screen: Escape leaves; the input overlay, then the
+    // hot keys of the view (those of its contexts and the global ones
+    // that move, zoom or re-centre it) take the others, and the rest do
+    // nothing.
+    void fullscreenKey(RE_Event &event);
     // The full-screen window's event through the canvas's own routing, as
     // if it came from the canvas's window.
     MSG_Message *routeFullscreenEvent(const RE_Event &event);
@@ -235,10 +250,13 @@ private:
     void updateChannels();
     void updateWipeRegion();
     // Centres the first image a new view shows, once the canvas has a
-    // size; a pan the state already holds (from a layout) stays. Later a
-    // front image of another frame size is centred again, unless the user
-    // panned the view since it was last placed.
-    void placeFirstImage();
+    // size; a pan the state already holds (from a layout) stays. After a
+    // change of the frame size or drawn scale, the images that arrive
+    // (arrived) are centred at the zoom in use.
+    void placeImage(bool arrived);
+    // The view's size changed since it was placed: the pan moves by half
+    // the change, so that the point at the view's centre stays there.
+    void followViewerSize(int width, int height);
     // The frame size of the front buffer (else the reference buffer) at
     // the current time; false when neither has one.
     bool shownFrameSize(int &width, int &height) const;
@@ -258,9 +276,15 @@ private:
     bool myInKey = false;
     bool myScrollDrag = false;
     bool myPlaced = false;
-    // The frame size and the pan the view had when it was last placed.
+    // The frame size, drawn scale and view size the image was last
+    // placed at.
     int myPlacedSize[2] = {0, 0};
-    int myPlacedPan[2] = {0, 0};
+    double myPlacedScale = 1.0;
+    int myPlacedViewer[2] = {0, 0};
+    // After a change of frame size or scale, until an image of the size
+    // last centred comes again: the size of the box last centred.
+    bool myFraming = false;
+    int myFramedBox[2] = {-1, -1};
     RE_BaseDisplayImg *myLensImage = nullptr;
     RE_ImageBlit *myLensBlit = nullptr;
     bool myLensStale = true;

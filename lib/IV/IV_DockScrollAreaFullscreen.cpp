@@ -3,17 +3,37 @@
 
 #include "IV_DockScrollArea.h"
 
+#include "CMD_Command.h"
+#include "CMD_Manager.h"
 #include "IV_Overlay.h"
 #include "IV_State.h"
 #include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
+#include "RE_Keys.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "UI_Action.h"
 #include "UI_Event.h"
+#include "UI_HotKey.h"
+#include "UI_HotKeyMgr.h"
 #include "UI_Object.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The global commands that work on the view itself: moving, zooming and
+// re-centring it, and the overlays' handle size.
+bool
+isViewCommand(const CMD_Command &command)
+{
+    const char *context = command.getContext();
+    return context && (std::strcmp(context, "Movement") == 0 || std::strcmp(context, "Display") == 0);
+}
+
+} // namespace
 
 RE_Window *
 IV_DockScrollArea::getWindow() const
@@ -107,8 +127,9 @@ IV_DockScrollArea::switchFullscreen()
     else
         return;
 
-    // Each display mode keeps its own pan and zoom: full screen starts at
-    // pan (0, 0) and 1:1. The zoom goes first, as it keeps the centre.
+    // Each display mode keeps its own zoom (full screen starts at 1:1)
+    // and the window its pan; full screen centres the image on the
+    // screen. The zoom goes first, as it keeps the centre.
     int pan[2], zoom[2];
     myState->getImagePan(pan[0], pan[1]);
     myState->getZoomFactor(false, zoom[0], zoom[1]);
@@ -124,6 +145,8 @@ IV_DockScrollArea::switchFullscreen()
     int width, height;
     canvasSize(width, height);
     myState->setViewerSize(width, height);
+    if (myFullscreen)
+        myState->centerImage();
     fullUpdate();
     setDoubleBuffer(myState->getPlayMode() == IV_State::PLAY_STOPPED);
     IV_Overlay::coverAll(getChildren(), width, height);
@@ -148,7 +171,60 @@ IV_DockScrollArea::onFullscreenInput(RE_Event *event)
         return UI_ScrollInfinite::handleMessage(event);
     if (event->getWindow() != myFullscreen)
         return nullptr;
+    if (event->getType() == RE_Event::KEY_PRESS || event->getType() == RE_Event::KEY_RELEASE)
+    {
+        fullscreenKey(*event);
+        return nullptr;
+    }
     return routeFullscreenEvent(*event);
+}
+
+void
+IV_DockScrollArea::fullscreenKey(RE_Event &event)
+{
+    // The full-screen window holds the keyboard: every key is the view's,
+    // whichever feel had the focus before, and none may reach what the
+    // window covers (a key that replaced or closed the viewer's dock would
+    // leave the screen covered for good). Escape always leaves.
+    if (event.getType() == RE_Event::KEY_PRESS && event.getKey() == RE_KEY_ESC)
+    {
+        leaveFullscreen();
+        return;
+    }
+    IV_Overlay *overlay = getInputOverlay();
+    if (overlay && overlay->handleKey(&event))
+        return;
+    UI_HotKeyMgr *keys = UI_HotKeyMgr::get();
+    CMD_Manager *commands = CMD_Manager::get();
+    if (event.getType() != RE_Event::KEY_PRESS || !keys || !commands)
+        return;
+    // As the hot-key manager finds it: the global bindings, then the
+    // view's contexts innermost first; a global command runs only when it
+    // works on the view.
+    const UI_HotKey key(event.getKey(), event.isShiftDown(), event.isAltDown(), event.isCtrlDown());
+    UI_Feel *context = overlay ? static_cast<UI_Feel *>(overlay) : this;
+    const CMD_Command *command = nullptr;
+    auto global = keys->getGlobalTable().find(key);
+    if (global != keys->getGlobalTable().end())
+    {
+        if (!isViewCommand(*global->second))
+            return;
+        command = global->second;
+    }
+    else
+    {
+        std::vector<UT_CharString> contexts;
+        context->getHotKeyContexts(contexts);
+        for (auto it = contexts.rbegin(); it != contexts.rend() && !command; ++it)
+            if (const UI_HotKeyMgr::Table *table = keys->getContextTable(it->buffer() ? it->buffer() : ""))
+            {
+                auto found = table->find(key);
+                if (found != table->end())
+                    command = found->second;
+            }
+    }
+    if (command)
+        commands->runCommand(command, context->getAddress(), 0);
 }
 
 MSG_Message *

@@ -49,7 +49,9 @@ IV_DockScrollArea::onConvertedImage(const IV_Notify &msg)
     if (!stateWindow(msg))
         return;
     myLensStale = true;
-    placeFirstImage();
+    // Only the image that is centred (the front one, else the reference)
+    // frames the view.
+    placeImage(msg.getValue() == 0 || !myState->getConvertedImage(0));
     myClock.handleNotify(msg);
 }
 
@@ -101,7 +103,7 @@ IV_DockScrollArea::onViewerSize(const IV_Notify &msg)
     if (!window)
         return;
     myLensStale = true;
-    placeFirstImage();
+    placeImage(false);
     updateWipeRegion();
     if (window->getWipeType() == 7)
         refresh(UI_REFRESH_POSTED);

@@ -3,12 +3,16 @@
 
 #include "IV_DockScrollArea.h"
 
+#include "IM_Region.h"
 #include "IS_ImgGenerator.h"
 #include "IV_State.h"
 #include "RE_ImageWindow.h"
+#include "UI_ActionSetValue.h"
 #include "UI_Event.h"
 
 #include <cmath>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -54,6 +58,40 @@ IV_DockScrollArea::onZoomChange(UI_Event *event)
         myState->setZoomFactor(x + d - y, d);
     if (reason == 1)
         showZoom(d);
+}
+
+int
+IV_DockScrollArea::zoomStep(int zoom, int steps)
+{
+    // The zooms in a row without the gap between 1:1 and 1:2: ... 1/3,
+    // 1/2, 1, 2, 3 ...
+    const int level = zoom >= 1 ? zoom - 1 : (zoom <= -2 ? zoom + 1 : 0);
+    const int next = std::max(-ZOOM_STEPS, std::min(ZOOM_STEPS, level + steps));
+    return next >= 0 ? next + 1 : next - 1;
+}
+
+bool
+IV_DockScrollArea::onZoomAction(const UI_ActionSetValue &action)
+{
+    if (!myState || strcasecmp(action.getName(), "zoom_factor") != 0)
+        return false;
+    int x, y;
+    myState->getZoomFactor(false, x, y);
+    if (action.getType() == UI_Action::SET_VALUE)
+    {
+        int zoom = 1;
+        if (action.applyValue(zoom, 0))
+            myState->setZoomFactor(zoom, zoom);
+        return true;
+    }
+    // The step is added by an increment and taken off by a decrement; the
+    // difference between the axes stays.
+    int steps = 0;
+    if (!action.applyValue(steps, 0))
+        return true;
+    const int d = zoomStep(y, steps);
+    myState->setZoomFactor(x + d - y, d);
+    return true;
 }
 
 void
@@ -139,10 +177,9 @@ IV_DockScrollArea::buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOw
 }
 
 void
-IV_DockScrollArea::placeFirstImage()
+IV_DockScrollArea::placeImage(bool arrived)
 {
-    // Full screen starts at its own pan of (0, 0), kept as it is.
-    if (!myState || myFullscreen)
+    if (!myState)
         return;
     if (!myState->getConvertedImage(0) && !myState->getConvertedImage(1))
         return;
@@ -152,23 +189,69 @@ IV_DockScrollArea::placeFirstImage()
         return;
     int size[2] = {0, 0};
     shownFrameSize(size[0], size[1]);
-    int x, y;
-    myState->getImagePan(x, y);
+    const double scale = myState->getDrawnScale(0);
     if (myPlaced)
     {
-        if (size[0] == myPlacedSize[0] && size[1] == myPlacedSize[1])
+        // Full screen has a size of its own, which the window's view does
+        // not follow.
+        if (!myFullscreen)
+            followViewerSize(width, height);
+        if (size[0] != myPlacedSize[0] || size[1] != myPlacedSize[1] ||
+            std::fabs(scale - myPlacedScale) >= 0.00001)
+        {
+            // Another frame size, or the image framed at another scale:
+            // the images that show it are centred at the zoom in use as
+            // they come. One made before the change may come first, so
+            // the framing lasts until an image of the size already centred
+            // comes again.
+            myFraming = true;
+            myFramedBox[0] = myFramedBox[1] = -1;
+            myPlacedSize[0] = size[0];
+            myPlacedSize[1] = size[1];
+            myPlacedScale = scale;
+        }
+        IM_Region box;
+        if (!myFraming || !arrived || !myState->getCentringBox(box))
             return;
-        // Another frame size: framed anew while the view is where it was
-        // placed; a pan of the user's own stays.
-        if (x == myPlacedPan[0] && y == myPlacedPan[1])
-            myState->centerImage();
-    }
-    else if (x == 0 && y == 0)
+        if (box.getWidth() == myFramedBox[0] && box.getHeight() == myFramedBox[1])
+        {
+            myFraming = false;
+            return;
+        }
+        myFramedBox[0] = box.getWidth();
+        myFramedBox[1] = box.getHeight();
         myState->centerImage();
+        return;
+    }
+    if (myFullscreen)
+        return;
+    int x, y;
+    myState->getImagePan(x, y);
+    // A pan the state already holds (from a layout) stays.
+    if (x == 0 && y == 0)
+        myState->centerImage();
+    myPlacedViewer[0] = width;
+    myPlacedViewer[1] = height;
     myPlaced = true;
     myPlacedSize[0] = size[0];
     myPlacedSize[1] = size[1];
-    myState->getImagePan(myPlacedPan[0], myPlacedPan[1]);
+    myPlacedScale = scale;
+}
+
+void
+IV_DockScrollArea::followViewerSize(int width, int height)
+{
+    if (width == myPlacedViewer[0] && height == myPlacedViewer[1])
+        return;
+    // A view resized, or moved to another dock, keeps the image point at
+    // its centre where it was: the image stays in view.
+    int x, y;
+    myState->getImagePan(x, y);
+    x += (width - myPlacedViewer[0]) / 2;
+    y += (height - myPlacedViewer[1]) / 2;
+    myPlacedViewer[0] = width;
+    myPlacedViewer[1] = height;
+    myState->setImagePan(x, y);
 }
 
 bool

@@ -78,8 +78,15 @@ IV_SizeSelect::takeImageSize()
 void
 IV_SizeSelect::applyChosenScale()
 {
-    const float scale = menu().getItemScale(menu().getInt());
-    getState()->setScaleFactor(scale, scale);
+    const int item = menu().getInt();
+    const float scale = menu().getItemScale(item);
+    getState()->setScaleFactor(scale, scale, isFit(item));
+}
+
+bool
+IV_SizeSelect::isFit(int item)
+{
+    return item > 0 && item == menu().getNumItems() - 1;
 }
 
 void
@@ -113,5 +120,9 @@ void
 IV_SizeSelect::itemChosen(int item)
 {
     const float scale = menu().getItemScale(item);
-    getState()->setScaleFactor(scale, scale);
+    // "Fit" shows the whole image as large as the view allows: at 1:1 of
+    // the fitted image, centred once it arrives.
+    if (isFit(item))
+        getState()->setZoomFactor(1, 1);
+    getState()->setScaleFactor(scale, scale, isFit(item));
 }

@@ -33,6 +33,8 @@ private:
     // Takes the current image's full size; true when it changed.
     bool takeImageSize();
     void applyChosenScale();
+    // Whether the item is "Fit", whose factor frames the image.
+    bool isFit(int item);
 };
 
 #endif

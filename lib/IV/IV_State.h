@@ -149,17 +149,32 @@ public:
     // viewer's centre in place.
     void setZoomFactor(int x, int y);
     void fitImage();
+    // Centres the front buffer's image (the reference buffer's without
+    // one) in the viewer at the zoom in use.
     void centerImage();
+    // The box centerImage centres, in the viewer's units before the zoom:
+    // the data window of the front buffer's converted image (else the
+    // reference buffer's) as it is drawn; false without either image.
+    bool getCentringBox(IM_Region &box) const;
     void getScaleFactor(float &x, float &y) const
     {
         x = myScaleFactor[0];
         y = myScaleFactor[1];
     }
-    void setScaleFactor(float x, float y);
+    // With frames set the factor frames the image (the size menu's
+    // "Fit"): the reduced image is drawn pixel for pixel, as large as the
+    // factor makes it. Otherwise a reduced image stands for the full-size
+    // one and is drawn in its place.
+    void setScaleFactor(float x, float y, bool frames = false);
+    bool getScaleFrames() const { return myScaleFrames; }
+    // How much larger than the zoom alone a full-size pixel is drawn on an
+    // axis: the scale factor while it frames the image, else 1.
+    double getDrawnScale(int axis) const;
     // The zoom the canvas draws the converted image with: the zoom in use
     // with the image of a reduced scale factor scaled back up, so that it
     // covers the place of the full-size image (to the nearest zoom the
-    // canvas can draw when the factor's inverse is no whole number).
+    // canvas can draw when the factor's inverse is no whole number); while
+    // the factor frames the image, the zoom in use.
     void getDisplayZoom(int &x, int &y) const;
     int getPixelRatioMode() const { return myPixelRatioMode; }
     void setPixelRatioMode(int mode);
@@ -308,6 +323,7 @@ private:
     int myZoom[2] = {1, 1};
     int myEffectiveZoom[2] = {1, 1};
     float myScaleFactor[2] = {1.0f, 1.0f};
+    bool myScaleFrames = false;
     int myPixelRatioMode = RATIO_OFF;
     float myWipeValue = 0.0f;
     int myWipeType = 0;

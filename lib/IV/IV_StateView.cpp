@@ -167,34 +167,41 @@ IV_State::fitImage()
     setZoomFactor(1, 1);
 }
 
+bool
+IV_State::getCentringBox(IM_Region &box) const
+{
+    const IM_Img *image = nullptr;
+    for (int i = 0; i < 2 && i < myNumBuffers && !image; ++i)
+        image = myConvertedImages[size_t(i)];
+    if (!image)
+        return false;
+    box = image->getWindow();
+    const double cx = getDrawnScale(0), cy = getDrawnScale(1);
+    if (myScaleFactor[0] > 0.0f && myScaleFactor[1] > 0.0f &&
+        (std::fabs(cx - double(myScaleFactor[0])) > 0.00001 ||
+         std::fabs(cy - double(myScaleFactor[1])) > 0.00001))
+    {
+        // The images of a reduced scale factor stand for their full size,
+        // unless the factor frames them.
+        UT_Matrix3 drawn;
+        drawn.identity();
+        drawn.scale(float(cx / double(myScaleFactor[0])), float(cy / double(myScaleFactor[1])));
+        box.transform(drawn);
+    }
+    return true;
+}
+
 void
 IV_State::centerImage()
 {
+    // The front image alone: a reference of another size in the other
+    // buffer would leave the front one off centre, or partly out of view.
     IM_Region box;
-    bool any = false;
-    for (int i = 0; i < 2 && i < myNumBuffers; ++i)
-        if (const IM_Img *image = myConvertedImages[size_t(i)])
-        {
-            if (any)
-                box.unionWith(image->getWindow());
-            else
-                box = image->getWindow();
-            any = true;
-        }
-    if (!any)
+    if (!getCentringBox(box))
     {
         int w, h;
         getDefaultImageSize(w, h);
         box = IM_Region(w, h, 0, 0);
-    }
-    else if (myScaleFactor[0] > 0.0f && myScaleFactor[1] > 0.0f &&
-             (myScaleFactor[0] != 1.0f || myScaleFactor[1] != 1.0f))
-    {
-        // The images of a reduced scale factor stand for their full size.
-        UT_Matrix3 full;
-        full.identity();
-        full.scale(1.0f / myScaleFactor[0], 1.0f / myScaleFactor[1]);
-        box.transform(full);
     }
     const int w = box.getWidth(), h = box.getHeight();
     int zx, zy;
@@ -206,13 +213,14 @@ IV_State::centerImage()
 }
 
 void
-IV_State::setScaleFactor(float x, float y)
+IV_State::setScaleFactor(float x, float y, bool frames)
 {
     if (std::fabs(x - myScaleFactor[0]) < 0.00001f &&
-        std::fabs(y - myScaleFactor[1]) < 0.00001f)
+        std::fabs(y - myScaleFactor[1]) < 0.00001f && frames == myScaleFrames)
         return;
     myScaleFactor[0] = x;
     myScaleFactor[1] = y;
+    myScaleFrames = frames;
     updateMatrices();
     notify(IV_Notify::SCALE_FACTOR, -1);
 }
@@ -245,11 +253,18 @@ IV_State::getUnitsPerPixel(float &ux, float &uy) const
     int zx = 1, zy = 1;
     getZoomFactor(true, zx, zy);
     ux = myViewInfo.myDisplayWidthF > 0
-             ? float(zoomScale(zx) / myViewInfo.myDisplayWidthF)
+             ? float(zoomScale(zx) * getDrawnScale(0) / myViewInfo.myDisplayWidthF)
              : 0.0f;
     uy = myViewInfo.myDisplayHeightF > 0
-             ? float(zoomScale(zy) / myViewInfo.myDisplayHeightF)
+             ? float(zoomScale(zy) * getDrawnScale(1) / myViewInfo.myDisplayHeightF)
              : 0.0f;
+}
+
+double
+IV_State::getDrawnScale(int axis) const
+{
+    const float s = myScaleFactor[axis != 0 ? 1 : 0];
+    return myScaleFrames && s > 0.0f ? double(s) : 1.0;
 }
 
 void
@@ -264,8 +279,8 @@ IV_State::getDisplayZoom(int &x, int &y) const
         const int z = m >= 1.0 ? roundHalfUp(m) : -roundHalfUp(1.0 / m);
         return std::clamp(z == -1 ? 1 : z, -int(ZOOM_LIMIT), int(ZOOM_LIMIT));
     };
-    x = compose(zx, myScaleFactor[0]);
-    y = compose(zy, myScaleFactor[1]);
+    x = compose(zx, float(double(myScaleFactor[0]) / getDrawnScale(0)));
+    y = compose(zy, float(double(myScaleFactor[1]) / getDrawnScale(1)));
 }
 
 void
@@ -287,15 +302,17 @@ IV_State::updateMatrices()
     int zx, zy;
     getZoomFactor(true, zx, zy);
     const float sx = float(zoomScale(zx)), sy = float(zoomScale(zy));
+    const float cx = float(getDrawnScale(0)), cy = float(getDrawnScale(1));
     myImageToViewer.identity();
+    myImageToViewer.scale(cx, cy);
     myImageToViewer.scale(sx, 1.0f);
     myImageToViewer.scale(1.0f, sy);
     myImageToViewer.translate(float(myImagePan[0]), float(myImagePan[1]));
     // The pixels of an image of a reduced scale factor are drawn that much
     // larger: the image keeps the place and size of the full-size one.
     myScaledImageToViewer.identity();
-    myScaledImageToViewer.scale(myScaleFactor[0] > 0.0f ? 1.0f / myScaleFactor[0] : 1.0f,
-                                myScaleFactor[1] > 0.0f ? 1.0f / myScaleFactor[1] : 1.0f);
+    myScaledImageToViewer.scale(myScaleFactor[0] > 0.0f ? cx / myScaleFactor[0] : 1.0f,
+                                myScaleFactor[1] > 0.0f ? cy / myScaleFactor[1] : 1.0f);
     myScaledImageToViewer.scale(sx, 1.0f);
     myScaledImageToViewer.scale(1.0f, sy);
     myScaledImageToViewer.translate(float(myImagePan[0]), float(myImagePan[1]));
@@ -418,8 +435,8 @@ IV_State::computeViewInfo(IV_ViewInfo &info, int width, int height)
     getZoomFactor(true, zx, zy);
     // The size is that of the full-size image, which a reduced one is
     // drawn as.
-    double fw = double(width) * zoomScale(zx);
-    double fh = double(height) * zoomScale(zy);
+    double fw = double(width) * zoomScale(zx) * getDrawnScale(0);
+    double fh = double(height) * zoomScale(zy) * getDrawnScale(1);
     if (myMagnifying)
     {
         const double f = double(IV_Settings::magniZoomFactor());

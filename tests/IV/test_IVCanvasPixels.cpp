@@ -286,7 +286,7 @@ TEST_P(IVCanvasPixels, SmallBoxHasNoText)
     EXPECT_EQ(colours.size(), 2u);
 }
 
-TEST_P(IVCanvasPixels, FullScreenKeepsEachModesPanAndZoom)
+TEST_P(IVCanvasPixels, FullScreenCentresAndKeepsEachModesZoom)
 {
     source(0, 400, 300, {1, 0, 0, 1});
     show(80, 60);
@@ -320,15 +320,23 @@ TEST_P(IVCanvasPixels, FullScreenKeepsEachModesPanAndZoom)
         state->getViewerSize(vw, vh);
         EXPECT_EQ(vw, screenW);
         EXPECT_EQ(vh, screenH);
+        // Full screen keeps its own zoom (1:1 at first) and centres the
+        // image on the screen at it; its pan of last time is not kept.
+        IM_Region shown;
+        ASSERT_TRUE(state->getImageScreenBox(shown, 0));
+        EXPECT_NEAR(shown.getX() + shown.getWidth() / 2.0, screenW / 2.0, 1.0);
+        EXPECT_NEAR(shown.getY() + shown.getHeight() / 2.0, screenH / 2.0, 1.0);
+        int zx, zy;
+        state->getZoomFactor(false, zx, zy);
         if (round == 0)
         {
-            EXPECT_EQ(view(), (std::vector<int>{0, 0, 1, 1}));
+            EXPECT_EQ(std::vector<int>({zx, zy}), (std::vector<int>{1, 1}));
             state->setZoomFactor(-2, -2);
             state->setImagePan(3, -4);
             full = view();
         }
         else
-            EXPECT_EQ(view(), full);
+            EXPECT_EQ(std::vector<int>({zx, zy}), std::vector<int>(full.begin() + 2, full.end()));
         // The full-screen window shows the front image where the state
         // puts it (rows counted upwards).
         canvas->refresh(UI_REFRESH_NOW);

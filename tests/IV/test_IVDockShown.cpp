@@ -281,7 +281,7 @@ TEST_F(IVDockShown, TheWipeSliderAndTheScooterTakeTheFreeWidth)
 
 // A new viewer shows its first image in the middle of the canvas, at 1:1,
 // "go home" brings it back there after a pan, and an image of another
-// frame size is centred again unless the user moved the view.
+// frame size is centred again, whether or not the user moved the view.
 TEST_F(IVDockShown, ANewViewerShowsItsImageCentred)
 {
     open();
@@ -342,8 +342,8 @@ TEST_F(IVDockShown, ANewViewerShowsItsImageCentred)
     EXPECT_NEAR(box.x, (cw - 64) / 2, 1);
     EXPECT_NEAR(box.y, (ch - 48) / 2, 1);
 
-    // An image of another frame size is framed anew; after a pan of the
-    // user's own the next one stays where the user put the view.
+    // An image of another frame size is centred at the zoom in use, also
+    // after a pan of the user's own.
     auto show = [&](int w, int h) {
         g->setSource(new IS_FakeSource(IM_ImgDesc(IM_Region(w, h), IM_BitDepth::UINT8, 4),
                                        {1, 0, 0, 1}));
@@ -364,7 +364,8 @@ TEST_F(IVDockShown, ANewViewerShowsItsImageCentred)
     ASSERT_TRUE(show(64, 48));
     redBox(box);
     EXPECT_EQ(box.width, 64);
-    EXPECT_EQ(box.x, 5);
+    EXPECT_NEAR(box.x, (cw - 64) / 2, 1);
+    EXPECT_NEAR(box.y, (ch - 48) / 2, 1);
 }
 
 // The main strip's inset selectors draw the chosen item of their menu, as

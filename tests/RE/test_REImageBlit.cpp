@@ -129,7 +129,21 @@ reference(const BlitCase &s, const IM_Img &img, const uint8_t backing[3], const 
             if (inData)
             {
                 long long ix = toImage(x, s.zoomX, s.panX), iy = toImage(y, s.zoomY, s.panY);
-                const uint8_t *p = static_cast<const uint8_t *>(img.getPixelAddr(int(ix), int(iy)));
+                // Zoomed out, the rounded mean of the source pixels the
+                // display pixel covers.
+                const int nx = s.zoomX < -1 ? -s.zoomX : 1, ny = s.zoomY < -1 ? -s.zoomY : 1;
+                uint8_t mean[4] = {0, 0, 0, 0};
+                const long long x1 = std::min<long long>(ix + nx, win.getX() + win.getWidth());
+                const long long y1 = std::min<long long>(iy + ny, win.getY() + win.getHeight());
+                for (int c = 0; c < s.channels; ++c)
+                {
+                    int sum = 0, area = 0;
+                    for (long long py = iy; py < y1; ++py)
+                        for (long long px = ix; px < x1; ++px, ++area)
+                            sum += static_cast<const uint8_t *>(img.getPixelAddr(int(px), int(py)))[c];
+                    mean[c] = uint8_t((sum + area / 2) / area);
+                }
+                const uint8_t *p = mean;
                 int r, g, b;
                 if (s.view >= 0)
                     r = g = b = p[s.view];
@@ -237,6 +251,57 @@ TEST_F(REImageBlit, OneImageMatchesReference)
         got = run(s, clipped, *img, &clip, ok);
         ASSERT_TRUE(ok);
         EXPECT_EQ(got, reference(s, *img, clipped.getBackingBytesA(), clip));
+    }
+}
+
+TEST_F(REImageBlit, MinifiedPixelsAverageTheirSource)
+{
+    // Expected bytes from a numpy box filter of the same sources
+    // (a.reshape(rows, n, cols, n).mean(axis=(1, 3)), rounded half up):
+    // at 1/4 a one-pixel line keeps its share (a quarter of white) instead
+    // of vanishing or showing whole, and a one-pixel checker is an even
+    // grey instead of one of its colours.
+    struct Case
+    {
+        const char *name;
+        int zoom;
+        uint8_t (*source)(int x, int y);
+        int dispW, dispH;
+        std::vector<int> expected; // display rows from the bottom
+    };
+    const Case cases[] = {
+        {"lines at 1/4", -4, [](int x, int y) { return uint8_t(x == 5 || y == 2 ? 255 : 0); }, 4, 2,
+         {64, 112, 64, 64, 0, 64, 0, 0}},
+        {"checker at 1/4", -4, [](int x, int y) { return uint8_t((x + y) % 2 ? 255 : 0); }, 4, 2,
+         {128, 128, 128, 128, 128, 128, 128, 128}},
+        {"checker at 1/2", -2, [](int x, int y) { return uint8_t((x + y) % 2 ? 255 : 0); }, 8, 4,
+         std::vector<int>(32, 128)},
+        // Boxes of nine, the last column and row of them cut by the edge.
+        {"lines at 1/3", -3, [](int x, int y) { return uint8_t(x == 5 || y == 2 ? 255 : 0); }, 6, 3,
+         {85, 142, 85, 85, 85, 85, 0, 85, 0, 0, 0, 0, 0, 85, 0, 0, 0, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        for (int channels : {3, 4})
+        {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(channels) + " channels");
+            auto img = makeImage(16, 8, 0, 0, channels);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 16; ++x)
+                    memset(img->getPixelAddr(x, y), c.source(x, y), size_t(channels));
+            RE_ImageBlit blit;
+            TEST_Display disp(c.dispW, c.dispH, RGB4);
+            blit.setZoom(c.zoom, c.zoom);
+            ASSERT_TRUE(blit.blit(&disp, img.get(), IM_Region(16, 8, 0, 0), nullptr, IM_Region(), nullptr));
+            for (int y = 0; y < c.dispH; ++y)
+                for (int x = 0; x < c.dispW; ++x)
+                {
+                    const uint8_t *px = disp.getData() + (size_t(c.dispH - 1 - y) * size_t(c.dispW) + size_t(x)) * 4;
+                    const int want = c.expected[size_t(y * c.dispW + x)];
+                    EXPECT_EQ(int(px[0]), want) << x << ", " << y;
+                    EXPECT_EQ(int(px[2]), want) << x << ", " << y;
+                }
+        }
     }
 }
 

@@ -274,10 +274,11 @@ TEST_F(REImageWindow, RenderPaintsBackgroundBackingAndImage)
     check(redBytes, &topRows);
 }
 
-// Shrinking paints every displayed column of the data window, also when
-// the data window does not start on a multiple of the factor: the samples
-// then fall one column short and the last column repeats the last source
-// pixel instead of keeping what the previous pass left there.
+// Shrinking paints every displayed column of the data window, each the
+// average of its box of source pixels, also when the data window does not
+// start on a multiple of the factor: the boxes then fall one column short
+// and the last column repeats the last box instead of keeping what the
+// previous pass left there.
 TEST_F(REImageWindow, ShrinkPaintsEveryDataColumn)
 {
     constexpr int W = 40, H = 30;
@@ -314,29 +315,37 @@ TEST_F(REImageWindow, ShrinkPaintsEveryDataColumn)
         XImage *got = XGetImage(dpy(), win.getBackPixmap(), 0, 0, W, H, AllPlanes, ZPixmap);
         ASSERT_NE(got, nullptr);
 
-        // The display columns of the data window and the source column
-        // each shows: every n-th from the first, the last one at most.
+        // The display columns of the data window and the source box each
+        // shows: n columns from every n-th from the first (the last box at
+        // most) over n rows, averaged (rounded half up).
         const int n = -c.zoom;
         const int first = c.x / n, end = (c.x + W + n - 1) / n;
         const int rows = (H + n - 1) / n;
+        const int lastBox = c.x + (W - 1) / n * n;
         int wrong = 0;
         for (int dy = 0; dy < rows; ++dy)
         {
             const int wy = H - 1 - dy;
-            int rowOf = -1;
             for (int dx = first; dx < end; ++dx)
             {
                 int have[3];
                 bytesOf(XGetPixel(got, dx, wy), have);
-                const int wantX = std::min(c.x + (dx - first) * n, c.x + W - 1);
-                if (rowOf < 0)
-                    rowOf = have[1];
-                if ((have[0] != wantX * 5 || have[1] != rowOf || have[2] != 77 ||
-                     rowOf % 8 != 0) &&
-                    ++wrong <= 5)
+                const int x0 = std::min(c.x + (dx - first) * n, lastBox);
+                const int x1 = std::min(x0 + n, c.x + W), y0 = dy * n, y1 = std::min(y0 + n, H);
+                const int area = (x1 - x0) * (y1 - y0);
+                int red = 0, green = 0;
+                for (int py = y0; py < y1; ++py)
+                    for (int px = x0; px < x1; ++px)
+                    {
+                        red += px * 5;
+                        green += py * 8;
+                    }
+                red = (red + area / 2) / area;
+                green = (green + area / 2) / area;
+                if ((have[0] != red || have[1] != green || have[2] != 77) && ++wrong <= 5)
                     ADD_FAILURE() << "display column " << dx << " row " << dy << ": " << have[0]
-                                  << " " << have[1] << " " << have[2] << " instead of column "
-                                  << wantX << " (red " << wantX * 5 << ")";
+                                  << " " << have[1] << " " << have[2] << " instead of the box from "
+                                  << x0 << ", " << y0 << " (" << red << " " << green << " 77)";
             }
         }
         EXPECT_EQ(wrong, 0);

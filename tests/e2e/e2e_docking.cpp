@@ -10,9 +10,10 @@
 //     worksheet);
 //   - the viewer's title dragged onto the middle of the node panel swaps
 //     the two.
-// After each drop the viewer's black canvas is read back where the view
-// now is and not where it was, and the layout saved with the project
-// (Ctrl+S) names one viewer, placed as dropped. Last, "Render > Open New
+// After each drop the viewer's canvas (its black, or the red image it
+// keeps in view) is read back where the view now is and not where it was,
+// and the layout saved with the project (Ctrl+S) names one viewer, placed
+// as dropped. Last, "Render > Open New
 // Render Panel" opens a window wide enough for the output's rows: the
 // folder button at the end of its "Output Path" row shows inside it.
 
@@ -45,16 +46,18 @@ public:
     int renderPanel();
 
 private:
-    bool isBlack(int x, int y)
+    // The viewer's canvas: its black, or the red of the image it keeps in
+    // view.
+    bool isCanvas(int x, int y)
     {
         std::vector<unsigned long> p = myX.readArea(myRoot, x, y, 1, 1);
-        return !p.empty() && p[0] == 0;
+        return !p.empty() && (p[0] == 0 || p[0] == 0xff0000);
     }
     // Waits until the viewer's canvas shows at the first point and not at
     // the second.
     bool waitViewerAt(int x, int y, int notX, int notY)
     {
-        return waitFor(10, [&] { return isBlack(x, y) && !isBlack(notX, notY); });
+        return waitFor(10, [&] { return isCanvas(x, y) && !isCanvas(notX, notY); });
     }
     // Saves the project with Ctrl+S; the entries of its window layout, one
     // line each ("name = type( ... )"), empty when the save failed.

@@ -255,6 +255,14 @@ private:
     void drawAlone(const Shown &s, int hi, int lo) const;
     void spanGeometry(const IM_Img *img, const IM_Region &d, Geometry &g) const;
     bool sourceRow(const IM_Region &data, const IM_Region &src, int y, long long &sy) const;
+    // The pixels of source row sy of a span as its converter reads them.
+    // Zoomed out, every sample the converter takes (each n-th pixel from
+    // the first, and the last) holds the average of the box of source
+    // pixels its display pixel covers (n columns, and the rows from sy up
+    // to the zoom's count within the span's source), so that thin lines
+    // and fine patterns keep their share of the picture rather than
+    // vanishing or aliasing. At 1:1 and above, the row itself.
+    const uint8_t *sourcePixels(const IM_Img *img, const Geometry &g, long long sy) const;
     Shown shownA() const;
     Shown shownB() const;
     bool drawRows(int hi, int lo) const;

@@ -8,6 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -190,6 +195,180 @@ RE_ImageBlit::sourceRow(const IM_Region &data, const IM_Region &src, int y, long
     return sy >= src.getY() && sy <= src.getTopY();
 }
 
+namespace {
+
+// The averages of a row of box sums: every nx-th pixel (and the last) of
+// out gets the rounded mean of its box, nx columns of sums over the rows.
+// The mean is a multiply by the area's reciprocal (2^32 / area rounded up,
+// exact while 256 area^2 < 2^32), a division beyond.
+template <typename Sum>
+void
+averageBoxes(const Sum *sum, uint8_t *out, int width, int nch, int nx, int rows)
+{
+    for (int x = 0; x < width; x += nx)
+    {
+        const int cols = std::min(nx, width - x);
+        const uint32_t area = uint32_t(cols) * uint32_t(rows);
+        const uint64_t reciprocal = area <= 4096 ? ((uint64_t(1) << 32) + area - 1) / area : 0;
+        const Sum *box = sum + size_t(x) * size_t(nch);
+        uint8_t *to = out + size_t(x) * size_t(nch);
+        for (int c = 0; c < nch; ++c)
+        {
+            uint32_t total = area / 2;
+            for (int k = 0; k < cols; ++k)
+                total += box[size_t(k) * size_t(nch) + size_t(c)];
+            to[c] = uint8_t(reciprocal ? uint32_t((uint64_t(total) * reciprocal) >> 32) : total / area);
+        }
+        // The converter shows the last pixel where the display runs past
+        // the last sample: that pixel stands for its box too.
+        if (x + cols == width && cols > 1)
+            memcpy(out + size_t(width - 1) * size_t(nch), to, size_t(nch));
+    }
+}
+
+// The rows of a box added byte by byte into sums: a straight run (sixteen
+// bytes a step for sixteen-bit sums where SSE2 is there).
+template <typename Sum>
+void
+sumRows(const IM_Img *img, size_t offset, int first, int rows, size_t bytes, Sum *sum)
+{
+    const uint8_t *line = static_cast<const uint8_t *>(img->getLineAddr(first)) + offset;
+    size_t start = 0;
+#ifdef __SSE2__
+    if (sizeof(Sum) == 2)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        for (; start + 16 <= bytes; start += 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + start));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + start), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + start + 8), _mm_unpackhi_epi8(v, zero));
+        }
+    }
+#endif
+    for (size_t i = start; i < bytes; ++i)
+        sum[i] = line[i];
+    for (int r = 1; r < rows; ++r)
+    {
+        line = static_cast<const uint8_t *>(img->getLineAddr(first + r)) + offset;
+        size_t i = 0;
+#ifdef __SSE2__
+        if (sizeof(Sum) == 2)
+        {
+            const __m128i zero = _mm_setzero_si128();
+            for (; i + 16 <= bytes; i += 16)
+            {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + i));
+                __m128i *lo = reinterpret_cast<__m128i *>(sum + i);
+                __m128i *hi = reinterpret_cast<__m128i *>(sum + i + 8);
+                _mm_storeu_si128(lo, _mm_add_epi16(_mm_loadu_si128(lo), _mm_unpacklo_epi8(v, zero)));
+                _mm_storeu_si128(hi, _mm_add_epi16(_mm_loadu_si128(hi), _mm_unpackhi_epi8(v, zero)));
+            }
+        }
+#endif
+        for (; i < bytes; ++i)
+            sum[i] = Sum(sum[i] + line[i]);
+    }
+}
+
+// Four-channel pixels of sixteen-bit sums: a box's four channels at once,
+// its mean by a shift (an area that is a power of two) or by the high half
+// of a multiply by 65536 / area rounded up (exact for an area up to 16).
+// Answers the pixels done; the rest are left to averageBoxes.
+#ifdef __SSE2__
+int
+averageBoxes4(const uint16_t *sum, uint8_t *out, int width, int nx, int rows)
+{
+    const uint32_t area = uint32_t(nx) * uint32_t(rows);
+    int shift = -1;
+    for (int k = 0; k < 16; ++k)
+        if (area == (1u << k))
+            shift = k;
+    if (shift < 0 && area > 16)
+        return 0;
+    const __m128i half = _mm_set1_epi16(short(area / 2));
+    const __m128i reciprocal = _mm_set1_epi16(short((65536u + area - 1) / area));
+    const __m128i count = _mm_cvtsi32_si128(shift < 0 ? 0 : shift);
+    int x = 0;
+    if (nx == 2)
+    {
+        // Two boxes a step: the pixel pairs of two registers added across.
+        for (; x + 4 <= width; x += 4)
+        {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + size_t(x) * 4));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + size_t(x) * 4 + 8));
+            const __m128i total =
+                _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), half);
+            const __m128i mean = shift >= 0 ? _mm_srl_epi16(total, count) : _mm_mulhi_epu16(total, reciprocal);
+            const __m128i packed = _mm_packus_epi16(mean, mean);
+            const int first = _mm_cvtsi128_si32(packed), second = _mm_cvtsi128_si32(_mm_srli_si128(packed, 4));
+            memcpy(out + size_t(x) * 4, &first, 4);
+            memcpy(out + size_t(x + 2) * 4, &second, 4);
+            if (x + 4 == width)
+                memcpy(out + size_t(width - 1) * 4, &second, 4);
+        }
+    }
+    // Whole boxes only; the last, partial one has another area.
+    for (; x + nx <= width; x += nx)
+    {
+        __m128i total = half;
+        for (int k = 0; k < nx; ++k)
+            total = _mm_add_epi16(total, _mm_loadl_epi64(reinterpret_cast<const __m128i *>(sum + size_t(x + k) * 4)));
+        const __m128i mean = shift >= 0 ? _mm_srl_epi16(total, count) : _mm_mulhi_epu16(total, reciprocal);
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(mean, mean));
+        memcpy(out + size_t(x) * 4, &packed, 4);
+        if (x + nx == width && nx > 1)
+            memcpy(out + size_t(width - 1) * 4, &packed, 4);
+    }
+    return x;
+}
+#endif
+
+} // namespace
+
+const uint8_t *
+RE_ImageBlit::sourcePixels(const IM_Img *img, const Geometry &g, long long sy) const
+{
+    const int nx = myZoomX < -1 ? -myZoomX : 1;
+    const int ny = myZoomY < -1 ? -myZoomY : 1;
+    if (nx == 1 && ny == 1)
+        return static_cast<const uint8_t *>(img->getLineAddr(int(sy))) + g.colOffset;
+    const int nch = img->getChannels();
+    const int width = std::max(0, g.src.getWidth());
+    const long long top = std::min<long long>(sy + ny - 1, g.src.getTopY());
+    const int rows = int(std::max<long long>(1, top - sy + 1));
+    const size_t bytes = size_t(width) * size_t(nch);
+    // The sums and the averages per thread, grown once: the rows of a band
+    // and the spans of a wipe reuse them. Sixteen-bit sums while a box
+    // cannot overflow them (up to 1/16 on both axes).
+    thread_local std::vector<uint32_t> wide;
+    thread_local std::vector<uint16_t> narrow;
+    thread_local std::vector<uint8_t> averages;
+    if (averages.size() < bytes)
+        averages.resize(bytes);
+    if (uint32_t(nx) * uint32_t(rows) <= 256u)
+    {
+        if (narrow.size() < bytes)
+            narrow.resize(bytes);
+        sumRows(img, g.colOffset, int(sy), rows, bytes, narrow.data());
+        int done = 0;
+#ifdef __SSE2__
+        if (nch == 4)
+            done = averageBoxes4(narrow.data(), averages.data(), width, nx, rows);
+#endif
+        averageBoxes(narrow.data() + size_t(done) * size_t(nch), averages.data() + size_t(done) * size_t(nch),
+                     width - done, nch, nx, rows);
+    }
+    else
+    {
+        if (wide.size() < bytes)
+            wide.resize(bytes);
+        sumRows(img, g.colOffset, int(sy), rows, bytes, wide.data());
+        averageBoxes(wide.data(), averages.data(), width, nch, nx, rows);
+    }
+    return averages.data();
+}
+
 void
 RE_ImageBlit::drawAlone(const Shown &s, int hi, int lo) const
 {
@@ -233,8 +412,7 @@ RE_ImageBlit::drawAlone(const Shown &s, int hi, int lo) const
             }
             if (frameCounts && frame.getX() < data.getX())
                 (this->*myFillSpan)(column(row, frame.getX()), bpp, data.getX() - frame.getX(), s.backing);
-            const uint8_t *srcRow =
-                static_cast<const uint8_t *>(s.img->getLineAddr(int(sy))) + g.colOffset;
+            const uint8_t *srcRow = sourcePixels(s.img, g, sy);
             (this->*s.convert)(column(row, data.getX()), srcRow, bpp, nch, g.count, s.view, s.lum, g.lead,
                                g.trail);
             if (frameCounts && frame.getLastX() > data.getLastX())
@@ -326,7 +504,7 @@ RE_ImageBlit::drawSpan(const Shown &s, int y, int x0, int x1) const
         }
         // The one-row span maps to exactly the source row of y.
         const int sy = g.src.getY();
-        const uint8_t *srcRow = static_cast<const uint8_t *>(s.img->getLineAddr(sy)) + g.colOffset;
+        const uint8_t *srcRow = sourcePixels(s.img, g, sy);
         const int bpp = myDisplayImage->getBytesPerPixel();
         (this->*s.convert)(row + size_t(d.getX() - myOriginX) * size_t(bpp), srcRow, bpp,
                            s.img->getChannels(), g.count, s.view, s.lum, g.lead, g.trail);
@@ -588,8 +766,7 @@ RE_ImageBlit::drawBlend(int hi, int lo) const
                 bufFrom[i] = &pattern;
             }
             unsigned char *b = buf[i].data() + myStartByte;
-            const uint8_t *srcRow =
-                static_cast<const uint8_t *>(s.img->getLineAddr(int(key[i]))) + g[i].colOffset;
+            const uint8_t *srcRow = sourcePixels(s.img, g[i], key[i]);
             (this->*s.convert)(b + size_t(s.data.getX() - myOriginX) * size_t(bpp), srcRow, bpp,
                                s.img->getChannels(), g[i].count, s.view, s.lum, g[i].lead, g[i].trail);
             mixed[i] = buf[i].data();
