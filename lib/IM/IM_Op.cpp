@@ -402,6 +402,18 @@ IM_Op::runThreaded(IM_Op *op)
 }
 
 bool
+IM_Op::runThreaded(IM_Op *op, int threads)
+{
+    UT_ThreadPool *pool = theThreadPool.load(std::memory_order_acquire);
+    if (!pool || !op)
+        return false;
+    const int bands = std::max(1, std::min(threads, pool->getNumThreads()));
+    IM_BandRun run(op, bands);
+    bool ok = pool->run(&run, bands);
+    return run.mergeErrors() && ok;
+}
+
+bool
 IM_Op::getPieceRange(int &, int &, int &) const
 {
     return false;

@@ -180,6 +180,10 @@ public:
     // pieces, see getPieceRange) and waits for all; true only when every
     // band succeeded. False without a pool.
     static bool runThreaded(IM_Op *op);
+    // The same on at most that many threads (at least one, at most the
+    // pool's): threadedExecute runs once for each index 0 to the count
+    // less one, and the pool wakes no more workers than that.
+    static bool runThreaded(IM_Op *op, int threads);
     // Computes every run as execute(result, inputs) would, one after the
     // other. For an operation that runs together the runs are started in
     // turn on the calling thread and then computed in one job of the pool:

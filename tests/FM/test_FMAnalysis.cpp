@@ -837,12 +837,20 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
     ASSERT_TRUE(execute(*again, printed)) << errors() << printed;
     EXPECT_EQ(again->getFramesRead(), 0);
 
-    // Too few pairs for the lanes: one pair an execute, over the shares.
+    // Fewer pairs than lanes: a lane each, all in one execute, with the
+    // vectors of one analysis; a single pair goes over the shares.
     AnalysisPtr few = makeAnalysis("src.$F4.rlog", 1, 3, "few.$F4.cimf");
     few->setLaneCount(4);
     ASSERT_TRUE(execute(*few, printed)) << errors() << printed;
-    EXPECT_FALSE(few->runsLanes());
-    EXPECT_EQ(few->getLastPairs().size(), 1u);
+    EXPECT_TRUE(few->runsLanes());
+    EXPECT_EQ(few->getLastPairs().size(), 2u);
+    expectSameVectors("few", "one", 2);
+    AnalysisPtr one = makeAnalysis("src.$F4.rlog", 1, 2, "single.$F4.cimf");
+    one->setLaneCount(4);
+    ASSERT_TRUE(execute(*one, printed)) << errors() << printed;
+    EXPECT_FALSE(one->runsLanes());
+    EXPECT_EQ(one->getLastPairs().size(), 1u);
+    expectSameVectors("single", "one", 1);
 
     // What stops the set-up is told once, as by one analysis, not by every
     // lane.
