@@ -173,7 +173,8 @@ VONK_RetimeManager::warnOfFormat(const UT_CharString &outFile, const UT_CharStri
     PI_PluginImageReader *written = plugins->findImageReader(outFormat.buffer());
     if (!named || !written || written->matchesExtension(extension.buffer()))
         return;
-    OSprintf("Warning: the output frames %s are written in the %s format, not in the format "
-             "their extension %s names\n",
-             outFile.buffer(), outFormat.buffer(), extension.buffer());
+    OSprintf("Warning: the output frames %s are written in the %s format, not in the %s "
+             "format their extension names\n",
+             outFile.buffer(), outFormat.buffer(),
+             named->getName() && *named->getName() ? named->getName() : extension.buffer());
 }

@@ -401,6 +401,34 @@ TEST_F(RetimeProgram, RoundingCopiesTheSourceFrames)
         EXPECT_EQ(readFile(frameName("still", f)), source(7)) << f;
 }
 
+// The output format is a setting of its own (tiff here): output names
+// whose extension is another format's are warned of, naming the frames and
+// the format written; the frames are still written in it. Names of the
+// format written, or with an extension of no format, are not.
+TEST_F(RetimeProgram, OutputNamesOfAnotherFormatAreWarnedOf)
+{
+    writeSources(3);
+    const char *warning = "Warning: the output frames out.$F4.cdi are written in the tiff "
+                          "format, not in the cdi format their extension names\n";
+    VRResult r = run(theRetime, {"--start", "1", "--end", "3", "--frameround", "--inputframes",
+                                 "in.$F4.tif", "--outputframes", "out.$F4.cdi"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find(warning), 0u) << r.output;
+    for (int f = 1; f <= 3; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "out.%04d.cdi", f);
+        EXPECT_EQ(readFile(name), source(f)) << f;
+    }
+    for (const char *quiet : {"t.$F4.tiff", "u.$F4.xyz", "v"})
+    {
+        r = run(theRetime, {"--start", "1", "--end", "3", "--frameround", "--inputframes",
+                            "in.$F4.tif", "--outputframes", quiet});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("Warning"), std::string::npos) << quiet << r.output;
+    }
+}
+
 // Averaging mixes floor(s) towards ceil(s) by s - floor(s), rounding takes
 // floor(s + 0.5), for the curve's source frame s of each output frame.
 TEST_F(RetimeProgram, AveragingAndRoundingFollowTheCurve)
@@ -1208,8 +1236,8 @@ withoutTimes(const std::string &output)
 // Four processors analyse the four pairs at once, and each lane done with
 // its pair interpolates its interval while the others still analyse: the
 // frames are those the interpolation pass alone makes from the same vector
-// files at four processors (two runs of two pairs each, too few for lanes,
-// reading the vectors back), and the progress lines are as ever.
+// files at four processors (two runs of two pairs each, reading the vectors
+// back), and the progress lines are as ever.
 TEST_F(RetimeLanes, FramesInterpolatedDuringTheAnalysisEqualThePass)
 {
     writeNoise();
@@ -1289,9 +1317,10 @@ TEST_F(RetimeLanes, SignalsDuringTheAnalysisLeaveNoPartialFiles)
 }
 
 // A render farm runs one shot on machines of different sizes: the vector
-// files and the frames, taller than a band, are the same bytes on 1, 2, 4
-// and 15 processors (one pair analysed at a time over the workers, or the
-// pairs at once in lanes). A bright square moves over a ramp with sharp
+// files and the frames, taller than a band, are the same bytes on 1, 2, 3,
+// 4 and 15 processors (one pair analysed at a time over the shares, or the
+// pairs in lanes: two rounds of two, of three and one, or one of four on
+// four processors and on fifteen). A bright square moves over a ramp with sharp
 // stripes.
 TEST_F(RetimeLanes, FramesAndVectorsAreTheSameOnAnyNumberOfProcessors)
 {
@@ -1303,7 +1332,7 @@ TEST_F(RetimeLanes, FramesAndVectorsAreTheSameOnAnyNumberOfProcessors)
         return uint8_t((x + 2 * y) / 3 + stripe + 20 * c);
     });
     std::map<std::string, std::string> first;
-    for (int processors : {1, 2, 4, 15})
+    for (int processors : {1, 2, 3, 4, 15})
     {
         SCOPED_TRACE(processors);
         const std::string out = "p" + std::to_string(processors) + ".";
