@@ -40,7 +40,8 @@
 #      --processors 1 to one per core (LANES_COUNTS), runs interleaved;
 #      per count the median wall and processor time and the ratio to the
 #      best time of any count up to it; the goal is every ratio within
-#      1.1. Also whether every count wrote the same bytes.
+#      1.1. Also whether every count wrote the same bytes. MV_BASELINE is
+#      timed in the same rounds, and its figures printed after.
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
 # sections 3 and 6 the median of RUNS interleaved runs, so that a change
 # in the machine's load touches all alike; the load average is printed
@@ -81,7 +82,7 @@ best() {
   echo "$b"
 }
 
-if [ "${MV_ONLY:-0}" != 1 ]; then
+if [ "${MV_ONLY:-0}" != 1 ] && [ -z "${ONLY:-}" ]; then
 # The source frames, written by vonk_render: a colour ramp per frame.
 cat > inputs.vonk <<PROJECT
 version 2.2 "01-May-2002";
@@ -278,9 +279,10 @@ dropped() {
 
 # 6. More processors never slower.
 lanes() {
-  local size=${LANES_SIZE:-720x486} pairs p r best ratio worst same
-  local -a counts
+  local size=${LANES_SIZE:-720x486} pairs p r best ratio worst same t name label
+  local -a counts names=(mine)
   read -r -a counts <<<"${LANES_COUNTS:-$(seq -s ' ' 1 "$cores")}"
+  [ -z "${MV_BASELINE:-}" ] || names+=(base)
   for pairs in ${LANES_PAIRS:-3 7 11 23}; do
     rm -f ls.*.tif lo.*.tif lv.*.dat t.* c.* sum.*
     ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v $((pairs + 1)) \
@@ -291,25 +293,32 @@ lanes() {
     load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
     for ((r = 0; r < runs; ++r)); do
       for p in "${counts[@]}"; do
-        timed "p$p" "$retime" --processors "$p" "${largs[@]}"
-        [ -f "sum.$p" ] || cat lo.*.tif | md5sum >"sum.$p"
+        for name in "${names[@]}"; do
+          if [ "$name" = mine ]; then program=$retime; else program=$MV_BASELINE; fi
+          timed "$name$p" "$program" --processors "$p" "${largs[@]}"
+          [ -f "sum.$name$p" ] || cat lo.*.tif | md5sum >"sum.$name$p"
+        done
       done
     done
     load="$load to $(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")"
     printf 'processors against time, testsrc2 %s doubled from %d pairs (median of %d runs, load %s):\n' \
       "$size" "$pairs" "$runs" "$load"
-    best="" worst=0 same=yes
-    for p in "${counts[@]}"; do
-      t=$(middle "p$p" t)
-      if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
-      ratio=$(awk "BEGIN { printf \"%.2f\", $t / $best }")
-      awk "BEGIN { exit !($ratio > $worst) }" && worst=$ratio
-      cmp -s "sum.$p" "sum.${counts[0]}" || same=no
-      printf '  --processors %2d: %7.3f s  (%s s processor time; %sx the best up to it)\n' \
-        "$p" "$t" "$(middle "p$p" c)" "$ratio"
+    for name in "${names[@]}"; do
+      label=vonk_retime
+      [ "$name" = mine ] || label=baseline
+      best="" worst=0 same=yes
+      for p in "${counts[@]}"; do
+        t=$(middle "$name$p" t)
+        if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
+        ratio=$(awk "BEGIN { printf \"%.2f\", $t / $best }")
+        if awk "BEGIN { exit !($ratio > $worst) }"; then worst=$ratio; fi
+        cmp -s "sum.$name$p" "sum.$name${counts[0]}" || same=no
+        printf '  %s --processors %2d: %7.3f s  (%s s processor time; %sx the best up to it)\n' \
+          "$label" "$p" "$t" "$(middle "$name$p" c)" "$ratio"
+      done
+      printf '  %s goal, every count within 1.1x the best up to it: %s (worst %sx); same bytes on every count: %s\n' \
+        "$label" "$(awk "BEGIN { print ($worst <= 1.1) ? \"met\" : \"not met\" }")" "$worst" "$same"
     done
-    printf '  goal, every count within 1.1x the best up to it: %s (worst %sx); same bytes on every count: %s\n' \
-      "$(awk "BEGIN { print ($worst <= 1.1) ? \"met\" : \"not met\" }")" "$worst" "$same"
   done
 }
 
