@@ -45,8 +45,8 @@
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
 # sections 3 and 6 the median of RUNS interleaved runs, so that a change
 # in the machine's load touches all alike; the load average is printed
-# with them. MV_ONLY=1 runs sections 3 to 6 alone; ONLY=drop runs section
-# 5 alone, ONLY=lanes section 6 alone.
+# with them. MV_ONLY=1 runs sections 3 to 6 alone; ONLY=mv runs section 3
+# alone, ONLY=drop section 5, ONLY=lanes section 6.
 #   bench/retime.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -394,5 +394,4 @@ if [ -x "$copies" ]; then
          END { if (line != "") print "memory: 4 threads copying their own" line " as fast as 1" }'
 fi
 
-dropped
-lanes
+[ "${ONLY:-}" = mv ] || { dropped; lanes; }
