@@ -839,18 +839,16 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
 
     // Fewer pairs than lanes: a lane each, all in one execute, with the
     // vectors of one analysis; a single pair goes over the shares.
-    AnalysisPtr few = makeAnalysis("src.$F4.rlog", 1, 3, "few.$F4.cimf");
-    few->setLaneCount(4);
-    ASSERT_TRUE(execute(*few, printed)) << errors() << printed;
-    EXPECT_TRUE(few->runsLanes());
-    EXPECT_EQ(few->getLastPairs().size(), 2u);
-    expectSameVectors("few", "one", 2);
-    AnalysisPtr one = makeAnalysis("src.$F4.rlog", 1, 2, "single.$F4.cimf");
-    one->setLaneCount(4);
-    ASSERT_TRUE(execute(*one, printed)) << errors() << printed;
-    EXPECT_FALSE(one->runsLanes());
-    EXPECT_EQ(one->getLastPairs().size(), 1u);
-    expectSameVectors("single", "one", 1);
+    for (int pairs : {2, 1})
+    {
+        const std::string name = "few" + std::to_string(pairs);
+        AnalysisPtr few = makeAnalysis("src.$F4.rlog", 1, 1 + pairs, name + ".$F4.cimf");
+        few->setLaneCount(4);
+        ASSERT_TRUE(execute(*few, printed)) << errors() << printed;
+        EXPECT_EQ(few->runsLanes(), pairs > 1);
+        EXPECT_EQ(few->getLastPairs().size(), size_t(pairs));
+        expectSameVectors(name.c_str(), "one", pairs);
+    }
 
     // What stops the set-up is told once, as by one analysis, not by every
     // lane.
