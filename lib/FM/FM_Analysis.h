@@ -122,13 +122,13 @@ public:
 
     // Lanes: with a count above 1 and a range of more than one pair (and
     // memory for two lanes at least), every execute analyses the next
-    // pairs at once, one a lane (no more lanes than pairs or pool threads),
-    // each by an analysis of its own whose shares all run on one worker of
-    // the pool, instead of one pair split over the workers: a lane wastes
-    // no time at the stages' barriers. Every pair's vectors
-    // are those of an analysis of the same share count taking the pairs one
-    // after the other, whatever the number of lanes. Takes effect at the
-    // first execute.
+    // pairs at once, one a lane (no more lanes than pairs or pool threads,
+    // and no more than take the pairs in as few rounds), each by an
+    // analysis of its own whose shares all run on one worker of the pool,
+    // instead of one pair split over the workers: a lane wastes no time at
+    // the stages' barriers. Every pair's vectors are those of an analysis
+    // of the same share count taking the pairs one after the other,
+    // whatever the number of lanes. Takes effect at the first execute.
     void setLaneCount(int lanes);
     int getLaneCount() const { return myLaneCount; }
     // The file the memory available is read from, for the number of lanes
