@@ -14,6 +14,14 @@
 #   4. Peak resident size of the compute chain at one per core, 2 frames
 #      against FRAMES frames (goal: within 1.1), and 6 frames (more than
 #      the frames a render keeps in flight) against FRAMES frames.
+#   5. Small frames, where a frame's work is too little to be worth many
+#      threads: SMALL_FRAMES (default "100 500") frames of 320x240 RGBA,
+#      each read from a file of its own, lit by brightness, put over a
+#      background frame read from a file of its own and written, with
+#      --processors 1 to one per core (SMALL_COUNTS); per count the median
+#      time and processor time and the ratio to the best time of any count
+#      up to it (goal: every ratio within 1.1, more processors never
+#      slower). Runs first; SMALL_ONLY=1 stops after it.
 #
 # Runs are interleaved (every configuration once per round, RUNS rounds,
 # default 5) and each figure is the median of its runs; the load average
@@ -42,20 +50,126 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# run NAME COMMAND...: one timed run, its seconds appended to NAME.t and
-# its peak resident kilobytes to NAME.m.
+# run NAME COMMAND...: one timed run, its seconds appended to NAME.t, its
+# peak resident kilobytes to NAME.m and its processor seconds (user and
+# system) to NAME.c.
 run() {
   local name=$1 start end
   shift
   start=$(date +%s.%N)
-  /usr/bin/time -o time.log -f '%M' "$@" >run.log 2>&1 || { cat run.log >&2; exit 1; }
+  /usr/bin/time -o time.log -f '%M %U %S' "$@" >run.log 2>&1 || { cat run.log >&2; exit 1; }
   end=$(date +%s.%N)
   awk "BEGIN { print $end - $start }" >>"$name.t"
-  tail -1 time.log >>"$name.m"
+  tail -1 time.log | awk '{ print $1 }' >>"$name.m"
+  tail -1 time.log | awk '{ print $2 + $3 }' >>"$name.c"
 }
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2);
   print (NR % 2) ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
 ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
+
+# 5. Small frames.
+read -r -a small_counts <<<"${SMALL_COUNTS:-$(seq -s ' ' 1 "$cores")}"
+read -r -a lengths <<<"${SMALL_FRAMES:-100 500}"
+most=0
+for n in "${lengths[@]}"; do [ "$n" -le "$most" ] || most=$n; done
+cat >small-inputs.vonk <<PROJECT
+version 2.2 "01-May-2002";
+src = color(  )
+{
+  color.red: 0.9;
+  color.green: 0.5;
+  color.blue: 0.1;
+  color.alpha: 0.7;
+  size.width: 320;
+  size.height: 240;
+}
+a = imageout( src )
+{
+  path.format: tiff;
+  path.file_id: "in.\$F4.tif";
+  range.begin: 1;
+  range.end: 1;
+}
+bgsrc = color(  )
+{
+  color.red: 0.1;
+  color.green: 0.3;
+  color.blue: 0.7;
+  size.width: 320;
+  size.height: 240;
+}
+b = imageout( bgsrc )
+{
+  path.format: tiff;
+  path.file_id: "bg.\$F4.tif";
+  range.begin: 1;
+  range.end: 1;
+}
+PROJECT
+"${programs[0]}" --terse small-inputs.vonk >inputs.log || { cat inputs.log; exit 1; }
+for ((f = 2; f <= most; ++f)); do
+  cp in.0001.tif "in.$(printf '%04d' "$f").tif"
+  cp bg.0001.tif "bg.$(printf '%04d' "$f").tif"
+done
+
+for n in "${lengths[@]}"; do
+  cat >"small$n.vonk" <<PROJECT
+version 2.2 "01-May-2002";
+a = imagein(  )
+{
+  full.file_info.file_id: "in.\$F4.tif";
+}
+lit = brightness( a )
+{
+  brightness: 1.2;
+}
+bg = imagein(  )
+{
+  full.file_info.file_id: "bg.\$F4.tif";
+}
+comp = over( lit, bg )
+{
+}
+out = imageout( comp )
+{
+  path.format: tiff;
+  path.file_id: "out.\$F4.tif";
+  range.begin: 1;
+  range.end: $n;
+}
+PROJECT
+done
+
+small_load=$(cut -d' ' -f1 /proc/loadavg)
+for ((r = 0; r < runs; ++r)); do
+  for n in "${lengths[@]}"; do
+    for p in "${small_counts[@]}"; do
+      for ((i = 0; i < ${#programs[@]}; ++i)); do
+        run "$i.small$n.$p" "${programs[$i]}" --processors "$p" --terse "small$n.vonk"
+      done
+    done
+  done
+done
+
+echo "small frames, load average: $small_load to $(cut -d' ' -f1 /proc/loadavg) on $cores cores; medians of $runs interleaved runs"
+for ((i = 0; i < ${#programs[@]}; ++i)); do
+  if [ "${#programs[@]}" -gt 1 ]; then echo "==== ${programs[$i]}"; fi
+  for n in "${lengths[@]}"; do
+    echo "== $n frames of 320x240 RGBA: read, brightness, over a background read, write"
+    best="" worst=0
+    for p in "${small_counts[@]}"; do
+      t=$(median "$i.small$n.$p.t")
+      if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
+      ratio=$(awk "BEGIN { printf \"%.2f\", $t / $best }")
+      if awk "BEGIN { exit !($ratio > $worst) }"; then worst=$ratio; fi
+      printf -- '--processors %2d: %.3f s (%s s processor time; %sx the best up to it)\n' \
+        "$p" "$t" "$(median "$i.small$n.$p.c")" "$ratio"
+    done
+    printf '   (goal: every count within 1.1x the best up to it: %s, worst %sx)\n' \
+      "$(awk "BEGIN { print ($worst <= 1.1) ? \"met\" : \"not met\" }")" "$worst"
+  done
+done
+[ "${SMALL_ONLY:-0}" != 1 ] || exit 0
 
 # The inputs, made by vonk_render itself: 8-bit and float colour frames,
 # each frame a file of its own (copies, so that no read is a cached link).

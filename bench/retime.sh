@@ -26,10 +26,27 @@
 #   4. the PSNR of motion-vector in-betweens of ffmpeg's testsrc2 pattern
 #      against minterpolate's and frame averaging's (see quality below;
 #      it runs before section 3, QUALITY_ONLY=1 stops after it).
+#   5. dropped frames rebuilt, as frame-interpolation benchmarks measure:
+#      ffmpeg's testsrc2 at 720x486 (DROP_SIZE), 24 frames; the even frames
+#      are dropped, the 12 odd ones retimed back to 23 by vonk_retime (as
+#      it stands and with --highquality), by ffmpeg's minterpolate
+#      (mi_mode=mci, mc_mode=aobmc, me_mode=bidir, vsbmc=1, fed yuv444p,
+#      tpad so that the last in-between is made) and by the mean of the two
+#      neighbours; printed is the PSNR of every rebuilt frame against the
+#      dropped one (8-bit RGB) and the mean of each, and whether
+#      vonk_retime's mean is at least minterpolate's.
+#   6. more processors never slower: vonk_retime on testsrc2 at 720x486
+#      (LANES_SIZE) doubled from 3, 7, 11 and 23 pairs (LANES_PAIRS) with
+#      --processors 1 to one per core (LANES_COUNTS), runs interleaved;
+#      per count the median wall and processor time and the ratio to the
+#      best time of any count up to it; the goal is every ratio within
+#      1.1. Also whether every count wrote the same bytes. MV_BASELINE is
+#      timed in the same rounds, and its figures printed after.
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
-# section 3 the median of RUNS interleaved runs, so that a change in the
-# machine's load touches all alike; the load average is printed with them.
-# MV_ONLY=1 runs sections 3 and 4 alone.
+# sections 3 and 6 the median of RUNS interleaved runs, so that a change
+# in the machine's load touches all alike; the load average is printed
+# with them. MV_ONLY=1 runs sections 3 to 6 alone; ONLY=mv runs section 3
+# alone, ONLY=drop section 5, ONLY=lanes section 6.
 #   bench/retime.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,7 +82,7 @@ best() {
   echo "$b"
 }
 
-if [ "${MV_ONLY:-0}" != 1 ]; then
+if [ "${MV_ONLY:-0}" != 1 ] && [ -z "${ONLY:-}" ]; then
 # The source frames, written by vonk_render: a colour ramp per frame.
 cat > inputs.vonk <<PROJECT
 version 2.2 "01-May-2002";
@@ -169,7 +186,7 @@ quality() {
   printf '  goal, at least minterpolate'"'"'s PSNR on every in-between: %s\n' \
     "$([ -z "$worst" ] && echo met || echo "not met (frames $worst)")"
 }
-quality
+[ -n "${ONLY:-}" ] || quality
 [ "${QUALITY_ONLY:-0}" != 1 ] || exit 0
 sources=${MV_SOURCES:-5}
 outputs=$((2 * sources - 1))
@@ -209,6 +226,107 @@ timed() {
 middle() {
   if [ -s "$2.$1" ]; then median $(cat "$2.$1"); else echo "?"; fi
 }
+# psnr_of A B: the PSNR of image A against B in dB, over 8-bit RGB.
+psnr_of() {
+  ffmpeg -v info -i "$1" -i "$2" -lavfi "[0]format=rgb24[a];[1]format=rgb24[b];[a][b]psnr" \
+    -f null - 2>&1 | sed -n 's/.* average:\([0-9.inf]*\).*/\1/p' | tail -1
+}
+
+# 5. Dropped frames rebuilt.
+dropped() {
+  local size=${DROP_SIZE:-720x486} i k t line
+  local -a sums=(0 0 0 0)
+  rm -f d24.*.tif dk.*.tif dv.*.tif dh.*.tif df.*.tif da.tif dv.*.dat dh.*.dat
+  ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=24" -frames:v 24 -start_number 1 \
+    -pix_fmt rgb24 d24.%04d.tif
+  # The odd frames 1, 3, ... 23 are the source frames 1 to 12; vonk_retime's
+  # and ffmpeg's output frame k is the original frame k.
+  for ((i = 1; i <= 12; ++i)); do
+    cp "$(printf 'd24.%04d.tif' $((2 * i - 1)))" "$(printf 'dk.%04d.tif' "$i")"
+  done
+  local -a dargs=(--processors "$cores" --start 1 --end 23 --inputframes 'dk.$F4.tif'
+                  --curve "constant 1@1 linear 12@23 constant" --vector-overwrite)
+  "$retime" "${dargs[@]}" --outputframes 'dv.$F4.tif' --flowmotic 2 0 'dv.$F4.dat' \
+    >run.log 2>&1 || { cat run.log >&2; return 1; }
+  "$retime" "${dargs[@]}" --outputframes 'dh.$F4.tif' --flowmotic 2 0 'dh.$F4.dat' \
+    --highquality >run.log 2>&1 || { cat run.log >&2; return 1; }
+  ffmpeg -v error -y -framerate 12 -start_number 1 -i dk.%04d.tif \
+    -vf "format=yuv444p,tpad=stop_mode=clone:stop=1,minterpolate=fps=24:mi_mode=mci:mc_mode=aobmc:me_mode=bidir:vsbmc=1" \
+    -pix_fmt rgb24 -start_number 1 df.%04d.tif
+  printf 'dropped frames of testsrc2 %s rebuilt from 12 of 24, PSNR in dB\n' "$size"
+  printf '  (vonk_retime / vonk_retime --highquality / ffmpeg minterpolate aobmc / mean of neighbours):\n'
+  for ((k = 2; k <= 22; k += 2)); do
+    t=$(printf 'd24.%04d.tif' "$k")
+    ffmpeg -v error -y -i "$(printf 'd24.%04d.tif' $((k - 1)))" -i "$(printf 'd24.%04d.tif' $((k + 1)))" \
+      -lavfi "[0][1]blend=all_mode=average" -pix_fmt rgb24 da.tif
+    local -a v=("$(psnr_of "$(printf 'dv.%04d.tif' "$k")" "$t")"
+                "$(psnr_of "$(printf 'dh.%04d.tif' "$k")" "$t")"
+                "$(psnr_of "$(printf 'df.%04d.tif' "$k")" "$t")"
+                "$(psnr_of da.tif "$t")")
+    line=$(printf '  frame %2d:' "$k")
+    for i in 0 1 2 3; do
+      line+=$(printf ' %6.2f' "${v[$i]:-0}")
+      sums[$i]=$(awk "BEGIN { print ${sums[$i]} + ${v[$i]:-0} }")
+    done
+    echo "$line"
+  done
+  local -a means
+  for i in 0 1 2 3; do means[$i]=$(awk "BEGIN { printf \"%.2f\", ${sums[$i]} / 11 }"); done
+  printf '  mean:     %6.2f %6.2f %6.2f %6.2f\n' "${means[@]}"
+  printf '  goal, vonk_retime'"'"'s mean at least minterpolate'"'"'s: %s\n' \
+    "$(awk "BEGIN { print (${means[0]} >= ${means[2]}) ? \"met\" : \"not met\" }")"
+}
+
+# 6. More processors never slower.
+lanes() {
+  local size=${LANES_SIZE:-720x486} pairs p r best ratio worst same t name label
+  local -a counts names=(mine)
+  read -r -a counts <<<"${LANES_COUNTS:-$(seq -s ' ' 1 "$cores")}"
+  [ -z "${MV_BASELINE:-}" ] || names+=(base)
+  for pairs in ${LANES_PAIRS:-3 7 11 23}; do
+    rm -f ls.*.tif lo.*.tif lv.*.dat t.* c.* sum.*
+    ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v $((pairs + 1)) \
+      -start_number 1 -pix_fmt rgb24 ls.%04d.tif
+    local -a largs=(--start 1 --end $((2 * pairs + 1)) --inputframes 'ls.$F4.tif'
+                    --outputframes 'lo.$F4.tif' --flowmotic 2 0 'lv.$F4.dat' --vector-overwrite
+                    --curve "constant 1@1 linear $((pairs + 1))@$((2 * pairs + 1)) constant")
+    load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
+    for ((r = 0; r < runs; ++r)); do
+      for p in "${counts[@]}"; do
+        for name in "${names[@]}"; do
+          if [ "$name" = mine ]; then program=$retime; else program=$MV_BASELINE; fi
+          timed "$name$p" "$program" --processors "$p" "${largs[@]}"
+          [ -f "sum.$name$p" ] || cat lo.*.tif | md5sum >"sum.$name$p"
+        done
+      done
+    done
+    load="$load to $(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")"
+    printf 'processors against time, testsrc2 %s doubled from %d pairs (median of %d runs, load %s):\n' \
+      "$size" "$pairs" "$runs" "$load"
+    for name in "${names[@]}"; do
+      label=vonk_retime
+      [ "$name" = mine ] || label=baseline
+      best="" worst=0 same=yes
+      for p in "${counts[@]}"; do
+        t=$(middle "$name$p" t)
+        if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
+        ratio=$(awk "BEGIN { printf \"%.2f\", $t / $best }")
+        if awk "BEGIN { exit !($ratio > $worst) }"; then worst=$ratio; fi
+        cmp -s "sum.$name$p" "sum.$name${counts[0]}" || same=no
+        printf '  %s --processors %2d: %7.3f s  (%s s processor time; %sx the best up to it)\n' \
+          "$label" "$p" "$t" "$(middle "$name$p" c)" "$ratio"
+      done
+      printf '  %s goal, every count within 1.1x the best up to it: %s (worst %sx); same bytes on every count: %s\n' \
+        "$label" "$(awk "BEGIN { print ($worst <= 1.1) ? \"met\" : \"not met\" }")" "$worst" "$same"
+    done
+  done
+}
+
+case "${ONLY:-}" in
+  drop) dropped; exit 0 ;;
+  lanes) lanes; exit 0 ;;
+esac
+
 for size in ${SIZES:-2048x1556 720x486}; do
   rm -f mv.*.tif mvo.*.tif ff.*.tif mvv.*.dat t.* c.*
   ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$sources" \
@@ -275,3 +393,5 @@ if [ -x "$copies" ]; then
          }
          END { if (line != "") print "memory: 4 threads copying their own" line " as fast as 1" }'
 fi
+
+[ "${ONLY:-}" = mv ] || { dropped; lanes; }

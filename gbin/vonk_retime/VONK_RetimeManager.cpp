@@ -207,7 +207,10 @@ VONK_RetimeManager::start()
             }
         }
         if (!failed)
+        {
             removeLeftovers(outFile, outMgr);
+            warnOfFormat(outFile, outMgr, outFormat);
+        }
         if (!failed && !(myStart < myEnd))
         {
             OSprintf("failed because : 'Requested frame range is invalid'");

@@ -102,6 +102,10 @@ private:
     // vector file's name holds a file of another kind.
     bool pathsApart(const UT_CharString &inFile, const UT_CharString &inMgr,
                     const UT_CharString &outFile, const UT_CharString &outMgr);
+    // Prints a warning naming the output frames and the format written when
+    // their extension is that of another image format.
+    void warnOfFormat(const UT_CharString &outFile, const UT_CharString &outMgr,
+                      const UT_CharString &outFormat);
     // Removes what an interrupted run of the same output frames left in
     // their folder: motion-blur partial sums, reserved temporaries and
     // device temporaries of the frames and of their partial sums, all

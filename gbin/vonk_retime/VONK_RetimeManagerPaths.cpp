@@ -10,6 +10,8 @@
 #include "PI_FileStream.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
+#include "PI_PluginImageReader.h"
+#include "PI_PluginMgr.h"
 #include "UT_ErrorList.h"
 #include "VONK_RetimeManagerPrivate.h"
 
@@ -150,4 +152,29 @@ VONK_RetimeManager::pathsApart(const UT_CharString &inFile, const UT_CharString 
         }
     }
     return true;
+}
+
+void
+VONK_RetimeManager::warnOfFormat(const UT_CharString &outFile, const UT_CharString &outMgr,
+                                 const UT_CharString &outFormat)
+{
+    // The output format is a setting of its own: a name whose extension
+    // is another format's gets that format's data under it, which is said.
+    PI_PluginMgr *plugins = PI_PluginMgr::get();
+    if (!plugins || outFile.isEmpty())
+        return;
+    PI_FileMgr targets(outMgr.buffer());
+    const FileKey key = keyOf(targets, outFile, myStart);
+    UT_CharString extension;
+    if (key.name.empty() || !targets.getExtension(extension, key.name.c_str()) ||
+        extension.isEmpty())
+        return;
+    PI_PluginImageReader *named = plugins->findImageReaderByExtension(extension.buffer(), nullptr);
+    PI_PluginImageReader *written = plugins->findImageReader(outFormat.buffer());
+    if (!named || !written || written->matchesExtension(extension.buffer()))
+        return;
+    OSprintf("Warning: the output frames %s are written in the %s format, not in the %s "
+             "format their extension names\n",
+             outFile.buffer(), outFormat.buffer(),
+             named->getName() && *named->getName() ? named->getName() : extension.buffer());
 }

@@ -7,6 +7,7 @@
 #include "UT_ErrorMgr.h"
 
 #include <algorithm>
+#include <memory>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -276,6 +277,9 @@ computesFromInputs(const EXEC_Instr *instr)
 EXEC_ProcessNode *
 EXEC_ProcessList::execute()
 {
+    std::unique_ptr<IM_Op::SerialScope> serial;
+    if (mySerial)
+        serial.reset(new IM_Op::SerialScope);
     // The stretch run in turn with the other lists.
     size_t first = myInstrs.size(), last = 0;
     if (myTakesTurns && myPlannedBytes >= TURN_BYTES)

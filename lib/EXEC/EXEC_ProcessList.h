@@ -108,6 +108,12 @@ public:
     static constexpr uint64_t TURN_BYTES = uint64_t(1) << 20;
     void setTakesTurns(bool on) { myTakesTurns = on; }
     bool takesTurns() const { return myTakesTurns; }
+    // A serial list computes every operation on the thread that runs it,
+    // band after band, rather than over the worker pool (IM_Op::
+    // SerialScope): for lists of small images run side by side, each on a
+    // thread of its own, whose images are too small to be worth the pool.
+    void setSerial(bool on) { mySerial = on; }
+    bool isSerial() const { return mySerial; }
     // The simulated peak of the last plan made, in bytes.
     uint64_t getPlannedBytes() const { return myPlannedBytes; }
     // The instruction tree below a step, appended inputs first; depth is
@@ -160,6 +166,7 @@ private:
     UT_Frame myUncachedFrame{1.0f};
     bool myHasUncachedFrame = false;
     bool myTakesTurns = false;
+    bool mySerial = false;
     uint64_t myPlannedBytes = 0;
     StepMap myStepMap;
     std::vector<EXEC_Instr *> myInstrs;

@@ -374,9 +374,10 @@ EXEC_ProcessList::plan(uint64_t &bytes)
     // run, are woken now, so that their wake-up overlaps the planning
     // instead of holding up the first operation (or band) of the run. A
     // result of fewer rows than workers leaves some idle in every
-    // operation, and is too small for their wake-up to matter.
+    // operation, and is too small for their wake-up to matter. A serial
+    // list uses no worker.
     UT_ThreadPool *pool = IM_Op::getThreadPool();
-    if (pool && myResultRegion.getHeight() >= pool->getNumThreads())
+    if (pool && !mySerial && myResultRegion.getHeight() >= pool->getNumThreads())
         pool->warmUp();
     bytes = 0;
     EXEC_ProcessNode *final = mySteps.back();

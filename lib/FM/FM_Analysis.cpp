@@ -11,11 +11,15 @@
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <new>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace
@@ -60,8 +64,8 @@ FM_Analysis::threadedExecute(int threadIndex)
     if (myLanesBusy > 0 || myLanesReleasing)
         return runLanes(threadIndex);
     if (myPhased)
-        return runPhaseTasks(threadIndex, poolThreadCount());
-    const int workers = poolThreadCount();
+        return runPhaseTasks(threadIndex, myJobThreads);
+    const int workers = myJobThreads;
     for (size_t s = size_t(threadIndex); s < myJobs.size(); s += size_t(workers))
         if (myJobs[s].stage && myJobs[s].stage->func)
             myJobs[s].stage->func(myJobs[s]);
@@ -75,9 +79,19 @@ FM_Analysis::execute(IM_Img *, const std::vector<IM_Img *> &)
     {
         myLanesDecided = true;
         const int64_t pairs = int64_t(myLastFrame) - int64_t(myFirstFrame);
-        const int64_t lanes = std::min<int64_t>({myLaneCount, pairs, poolThreadCount()});
-        myLanesOn = myFirstFrame != -1 && myLastFrame != -1 && lanes >= 2 &&
-                    4 * lanes >= 3 * int64_t(myLaneCount);
+        int64_t lanes = std::min<int64_t>({myLaneCount, pairs, poolThreadCount()});
+        // As few lanes as take the pairs in as many rounds: a round lasts
+        // as long as its slowest pair, and fewer analyses at once share the
+        // memory's bandwidth.
+        if (lanes >= 2)
+        {
+            const int64_t rounds = (pairs + lanes - 1) / lanes;
+            lanes = (pairs + rounds - 1) / rounds;
+        }
+        // However few the pairs, each gets a lane of its own: a pair over
+        // the shares of the pool keeps no more threads busy than there are
+        // shares, and waits at every stage's barriers.
+        myLanesOn = myFirstFrame != -1 && myLastFrame != -1 && lanes >= 2;
         if (myLanesOn)
             myLaneCount = int(lanes);
     }
@@ -419,7 +433,14 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
             func(job);
         return true;
     }
-    return runThreaded(this);
+    return runOnThreads(stage.shares);
+}
+
+bool
+FM_Analysis::runOnThreads(int threads)
+{
+    myJobThreads = std::max(1, std::min(threads, poolThreadCount()));
+    return runThreaded(this, myJobThreads);
 }
 
 bool
@@ -448,7 +469,7 @@ FM_Analysis::runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, boo
     myPhased = &stage;
     bool ok;
     if (pooled && !mySolo && poolThreadCount() > 1)
-        ok = runThreaded(this);
+        ok = runOnThreads(shares);
     else
         ok = runPhaseTasks(0, 1);
     myPhased = nullptr;
@@ -460,9 +481,10 @@ namespace
 {
 // The layer size from which a stage is spread over the pool.
 const size_t thePooledNodes = 3000;
-// How long a thread spins on the count of the phase before its own before
-// it yields the processor between looks.
-const std::chrono::microseconds theSpin(50);
+// How many times a thread looks at the count of the phase before its own
+// before it sleeps: a few, over about a microsecond, as the last task of
+// a phase most often ends as the others do.
+const int theLooks = 32;
 
 bool
 runStep(FM_StageJob &job)
@@ -473,31 +495,43 @@ runStep(FM_StageJob &job)
     return step.func(job);
 }
 
-// Waits until the counter reaches n: spinning for a while, since the task
-// awaited is most often running on another processor and about to end,
-// then yielding the processor, since it may be on a thread that is not
-// running.
-void
-waitForCount(const std::atomic<int> &counter, int n)
+int *
+futexWord(std::atomic<int> &word)
 {
-    typedef std::chrono::steady_clock Clock;
-    Clock::time_point until;
-    for (int spin = 0; counter.load(std::memory_order_acquire) < n; ++spin)
+    static_assert(sizeof(std::atomic<int>) == sizeof(int), "a futex word is a plain int");
+    return reinterpret_cast<int *>(&word);
+}
+
+// Waits until the counter reaches n, asleep on it after a few looks. The
+// sleeper counts itself in before its last look at the counter, and the
+// task that ends the phase counts up before it looks at the sleepers:
+// either the sleeper sees the count or the task sees the sleeper.
+void
+waitForCount(std::atomic<int> &counter, std::atomic<int> &sleepers, int n)
+{
+    for (int look = 0; look < theLooks; ++look)
     {
-        if (spin % 64 == 0 && spin > 0)
-        {
-            if (spin == 64)
-                until = Clock::now() + theSpin;
-            else if (Clock::now() > until)
-            {
-                std::this_thread::yield();
-                continue;
-            }
-        }
+        if (counter.load(std::memory_order_acquire) >= n)
+            return;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
     }
+    sleepers.fetch_add(1, std::memory_order_seq_cst);
+    int value;
+    while ((value = counter.load(std::memory_order_seq_cst)) < n)
+        syscall(SYS_futex, futexWord(counter), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+    sleepers.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// Counts a task of the phase done, waking the threads asleep on the
+// phase's counter when it was the last.
+void
+countDone(std::atomic<int> &counter, std::atomic<int> &sleepers, int n)
+{
+    if (counter.fetch_add(1, std::memory_order_seq_cst) + 1 >= n &&
+        sleepers.load(std::memory_order_seq_cst) > 0)
+        syscall(SYS_futex, futexWord(counter), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 } // namespace
 
@@ -520,7 +554,7 @@ FM_Analysis::runPhaseTasks(int w, int W)
             ok = false;
             myPhaseOk.store(false, std::memory_order_relaxed);
         }
-        myPhaseDone[size_t(phase)].fetch_add(1, std::memory_order_release);
+        countDone(myPhaseDone[size_t(phase)], myPhaseSleepers, shares);
     };
     for (int phase = 0; phase < myPhaseCount; ++phase)
     {
@@ -529,7 +563,7 @@ FM_Analysis::runPhaseTasks(int w, int W)
         // wait always ends; a thread that is held up meanwhile loses its
         // shares of the next phase to the others.
         if (phase > 0)
-            waitForCount(myPhaseDone[size_t(phase - 1)], shares);
+            waitForCount(myPhaseDone[size_t(phase - 1)], myPhaseSleepers, shares);
         for (int share = w; share < shares; share += W)
             run(phase, share);
         for (int share = 0; share < shares; ++share)

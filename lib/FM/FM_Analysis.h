@@ -120,14 +120,15 @@ public:
     // Values below 1 count as 1. Takes effect at the next set-up.
     void setShareCount(int shares);
 
-    // Lanes: with a count above 1 and a range of enough pairs (at least
-    // three quarters of the count), every execute analyses the next lanes
-    // pairs at once, each by an analysis of its own whose shares all run on
-    // one worker of the pool, instead of one pair split over the workers:
-    // a lane wastes no time at the stages' barriers. Every pair's vectors
-    // are those of an analysis of the same share count taking the pairs one
-    // after the other, whatever the number of lanes. Takes effect at the
-    // first execute.
+    // Lanes: with a count above 1 and a range of more than one pair (and
+    // memory for two lanes at least), every execute analyses the next
+    // pairs at once, one a lane (no more lanes than pairs or pool threads,
+    // and no more than take the pairs in as few rounds), each by an
+    // analysis of its own whose shares all run on one worker of the pool,
+    // instead of one pair split over the workers: a lane wastes no time at
+    // the stages' barriers. Every pair's vectors are those of an analysis
+    // of the same share count taking the pairs one after the other,
+    // whatever the number of lanes. Takes effect at the first execute.
     void setLaneCount(int lanes);
     int getLaneCount() const { return myLaneCount; }
     // The file the memory available is read from, for the number of lanes
@@ -240,6 +241,9 @@ private:
     void prepareStage(FM_StageRecord &stage, FM_StageFunc func);
     // Runs the tasks of the phased stage as thread w of W.
     bool runPhaseTasks(int w, int W);
+    // Runs threadedExecute on that many of the pool's threads (at most the
+    // pool's), each knowing their number from myJobThreads.
+    bool runOnThreads(int threads);
 
     int myBreaking = 2;
     float mySmoothness = 0.0f;
@@ -265,6 +269,10 @@ private:
     std::unique_ptr<std::atomic<bool>[]> myTaskTaken;
     int myPhaseCapacity = 0, myTaskCapacity = 0;
     std::atomic<bool> myPhaseOk{true};
+    // The threads asleep on a phase's count.
+    std::atomic<int> myPhaseSleepers{0};
+    // The threads the pool's job in flight runs on.
+    int myJobThreads = 1;
     FM_State myState;
     bool myInitialised = false;
     int myNflSaved = 1;

@@ -114,7 +114,7 @@ FM_Analysis::runLane(size_t i, const FM_CorrParms *start)
 bool
 FM_Analysis::runLanes(int w)
 {
-    const size_t step = size_t(std::max(poolThreadCount(), 1));
+    const size_t step = size_t(std::max(myJobThreads, 1));
     bool ok = true;
     if (myLanesReleasing)
     {
@@ -150,7 +150,7 @@ void
 FM_Analysis::releaseLanes()
 {
     myLanesReleasing = true;
-    if (!runThreaded(this))
+    if (!runOnThreads(int(myLanes.size())))
         for (FM_Analysis *&lane : myLanes)
         {
             IM_Op::decRef(lane);
@@ -208,7 +208,7 @@ FM_Analysis::executeLanes()
     myLaneResults.resize(myLanes.size());
     myLanesBusy = size_t(std::min(int(myLanes.size()), pairs - myNextPair + 1));
     const size_t busy = myLanesBusy;
-    const bool ran = runThreaded(this);
+    const bool ran = runOnThreads(int(busy));
     myLanesBusy = 0;
     if (!ran)
         return false;

@@ -12,6 +12,7 @@
 #include "UT_ThreadPool.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <new>
 
@@ -62,6 +63,24 @@ theOpPool()
 const bool theOpPoolMade = (theOpPool(), true);
 
 std::atomic<UT_ThreadPool *> theThreadPool{nullptr};
+
+// The serial scopes open on the calling thread.
+thread_local int theSerialScopes = 0;
+
+// Runs the job over the pool, or, inside a serial scope, its shares one
+// after the other on the calling thread: as many as the pool would run.
+bool
+runJob(UT_ThreadPool &pool, UT_MultiThreaded &job, int numItems)
+{
+    if (theSerialScopes == 0)
+        return pool.run(&job, numItems);
+    const int threads = std::max(pool.getNumThreads(), 1);
+    const int shares = std::max(1, std::min(threads, numItems));
+    bool ok = true;
+    for (int share = 0; share < shares; ++share)
+        ok = job.doWork(share) && ok;
+    return ok;
+}
 
 // The first item of every piece of first to last, and last + 1 at the end:
 // each piece a sixteenth of the items left, rounded up to a whole number of
@@ -397,7 +416,29 @@ IM_Op::runThreaded(IM_Op *op)
         return false;
     int bands = pool->getNumThreads();
     IM_BandRun run(op, bands > 0 ? bands : 1);
-    bool ok = pool->run(&run);
+    bool ok = runJob(*pool, run, INT_MAX);
+    return run.mergeErrors() && ok;
+}
+
+IM_Op::SerialScope::SerialScope()
+{
+    ++theSerialScopes;
+}
+
+IM_Op::SerialScope::~SerialScope()
+{
+    --theSerialScopes;
+}
+
+bool
+IM_Op::runThreaded(IM_Op *op, int threads)
+{
+    UT_ThreadPool *pool = theThreadPool.load(std::memory_order_acquire);
+    if (!pool || !op)
+        return false;
+    const int bands = std::max(1, std::min(threads, pool->getNumThreads()));
+    IM_BandRun run(op, bands);
+    bool ok = runJob(*pool, run, bands);
     return run.mergeErrors() && ok;
 }
 
@@ -469,7 +510,7 @@ IM_Op::runStarted(IM_Op *op, std::vector<IM_OpRun> &runs)
     }
     if (job.getNumLines() == 0)
         return true;
-    bool ok = pool->run(&job, job.getNumLines());
+    bool ok = runJob(*pool, job, job.getNumLines());
     return job.mergeErrors() && ok;
 }
 

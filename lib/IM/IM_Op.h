@@ -180,6 +180,27 @@ public:
     // pieces, see getPieceRange) and waits for all; true only when every
     // band succeeded. False without a pool.
     static bool runThreaded(IM_Op *op);
+    // The same on at most that many threads (at least one, at most the
+    // pool's): threadedExecute runs once for each index 0 to the count
+    // less one, and the pool wakes no more workers than that. Only for an
+    // operation that divides its work by that count itself, not through
+    // getThreadLines (which divides by the pool's).
+    static bool runThreaded(IM_Op *op, int threads);
+    // While one is open on a thread, the jobs of runThreaded, runTogether
+    // and runStarted called there run every band on that thread, one after
+    // the other, rather than over the pool: the bands (and so the results)
+    // are those of the pool, but the thread waits for no other. A thread
+    // that computes one of many small frames at once so keeps to its own
+    // frame instead of splitting tiny images over every worker. Scopes
+    // nest.
+    class SerialScope
+    {
+    public:
+        SerialScope();
+        ~SerialScope();
+        SerialScope(const SerialScope &) = delete;
+        SerialScope &operator=(const SerialScope &) = delete;
+    };
     // Computes every run as execute(result, inputs) would, one after the
     // other. For an operation that runs together the runs are started in
     // turn on the calling thread and then computed in one job of the pool:

@@ -238,8 +238,10 @@ private:
     int myFlightLimit = 1;
     // A frame could not be built: nothing more is.
     bool myBuildFailed = false;
-    // The estimated bytes of the last frame built.
+    // The estimated bytes of the last frame built, and whether its images
+    // were small enough to compute it on one thread.
     uint64_t myFrameBytes = 0;
+    bool mySmallFrames = false;
     // The number of the marker request while an aborted or ended render
     // drains, 0 otherwise; the request that came in meanwhile waits.
     int myRequest = 0;

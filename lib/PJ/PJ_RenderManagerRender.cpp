@@ -34,6 +34,9 @@
 namespace {
 
 const int theRenderPriority = 5;
+// The largest image of a frame below which the frame is computed on one
+// thread, beside as many other frames as the pool has threads.
+const uint64_t theSmallImageBytes = uint64_t(1) << 20;
 
 // The value of the project's scale factor of that exact name; false when
 // the settings have none of the name.
@@ -216,6 +219,7 @@ PJ_RenderManager::startRender(const Request &request)
     dropFlights();
     myBuildFailed = false;
     myFrameBytes = 0;
+    mySmallFrames = false;
     const UT_ThreadPool *pool = IM_Op::getThreadPool();
     myFlightLimit = flightsFor(pool ? pool->getNumThreads() : 1);
     if (request.hasNode)
@@ -403,7 +407,9 @@ PJ_RenderManager::renderNext()
                 endRender(nullptr);
             return;
         }
-        if (int(myFlights.size()) >= myFlightLimit)
+        const UT_ThreadPool *pool = IM_Op::getThreadPool();
+        if (int(myFlights.size()) >=
+            (mySmallFrames && pool ? std::max(pool->getNumThreads(), 1) : myFlightLimit))
             return;
         if (!myFlights.empty())
         {
@@ -553,9 +559,20 @@ PJ_RenderManager::buildNext()
     bool described = true;
     for (EXEC_ProcessNode *write : writes)
         described = write->computeDescs() && described;
+    uint64_t largest = 0;
     if (described)
         for (int i = 0; i < list->getNumSteps(); ++i)
+        {
             bytes = addBytes(bytes, list->getStep(i)->getResultSize());
+            largest = std::max<uint64_t>(largest, list->getStep(i)->getResultSize());
+        }
+    // Frames of small images are computed each on a thread of its own, as
+    // many at once as the pool has threads: split over every worker, an
+    // image that small keeps them waiting on each other more than working.
+    const UT_ThreadPool *pool = IM_Op::getThreadPool();
+    const int threads = pool ? pool->getNumThreads() : 1;
+    mySmallFrames = described && threads > 1 && largest < theSmallImageBytes;
+    list->setSerial(mySmallFrames);
     flight->list = list;
     flight->bytes = bytes;
     myFrameBytes = bytes;

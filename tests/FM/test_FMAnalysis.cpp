@@ -837,12 +837,18 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
     ASSERT_TRUE(execute(*again, printed)) << errors() << printed;
     EXPECT_EQ(again->getFramesRead(), 0);
 
-    // Too few pairs for the lanes: one pair an execute, over the shares.
-    AnalysisPtr few = makeAnalysis("src.$F4.rlog", 1, 3, "few.$F4.cimf");
-    few->setLaneCount(4);
-    ASSERT_TRUE(execute(*few, printed)) << errors() << printed;
-    EXPECT_FALSE(few->runsLanes());
-    EXPECT_EQ(few->getLastPairs().size(), 1u);
+    // Fewer pairs than lanes: a lane each, all in one execute, with the
+    // vectors of one analysis; a single pair goes over the shares.
+    for (int pairs : {2, 1})
+    {
+        const std::string name = "few" + std::to_string(pairs);
+        AnalysisPtr few = makeAnalysis("src.$F4.rlog", 1, 1 + pairs, name + ".$F4.cimf");
+        few->setLaneCount(4);
+        ASSERT_TRUE(execute(*few, printed)) << errors() << printed;
+        EXPECT_EQ(few->runsLanes(), pairs > 1);
+        EXPECT_EQ(few->getLastPairs().size(), size_t(pairs));
+        expectSameVectors(name.c_str(), "one", pairs);
+    }
 
     // What stops the set-up is told once, as by one analysis, not by every
     // lane.

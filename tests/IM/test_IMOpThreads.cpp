@@ -327,6 +327,75 @@ TEST_F(IMOpThreads, PiecesAreCutAlikeOnEveryPoolSize)
     delete result;
 }
 
+// Records the threads its bands ran on.
+class ThreadProbe : public BandProbe
+{
+public:
+    bool processLines(int lastLine, int firstLine) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(myLock);
+            myThreads.push_back(std::this_thread::get_id());
+        }
+        return BandProbe::processLines(lastLine, firstLine);
+    }
+    std::vector<std::thread::id> myThreads;
+};
+
+// Inside a serial scope an operation computes the bands of the pool, and
+// so the same lines, pieces and errors, all on the calling thread, on
+// several threads at once each in a scope of its own.
+TEST_F(IMOpThreads, SerialScopesComputeThePoolsBandsOnTheCallingThread)
+{
+    ASSERT_TRUE(IM_Op::start(4));
+    IM_Img *result = makeImage(3, 300, 0, 0, IM_BitDepth::UINT8, 1);
+    ThreadProbe pooled;
+    EXPECT_TRUE(pooled.execute(result, {}));
+    std::vector<std::pair<int, int>> pieces;
+    {
+        PieceProbe probe;
+        EXPECT_TRUE(probe.execute(result, {}));
+        pieces = probe.sortedBands();
+        messages();
+    }
+    // Several threads at once, each in a scope of its own.
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&] {
+            IM_Op::SerialScope serial;
+            for (int i = 0; i < 20; ++i)
+            {
+                ThreadProbe probe;
+                const bool ok = probe.execute(result, {});
+                const bool here = std::all_of(probe.myThreads.begin(), probe.myThreads.end(),
+                                              [](std::thread::id id) {
+                                                  return id == std::this_thread::get_id();
+                                              });
+                if (!ok || !here || probe.sortedBands() != pooled.sortedBands())
+                    ++wrong;
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    {
+        IM_Op::SerialScope serial;
+        PieceProbe probe;
+        EXPECT_TRUE(probe.execute(result, {}));
+        EXPECT_EQ(probe.sortedBands(), pieces);
+        std::string order;
+        for (const auto &piece : pieces)
+            order += (order.empty() ? "" : "\n") + std::to_string(piece.first);
+        EXPECT_EQ(messages(), order);
+        PieceProbe failing;
+        failing.myFailAt = pieces[2].first;
+        EXPECT_FALSE(failing.execute(result, {}));
+        messages();
+    }
+    delete result;
+}
+
 class TwoInputs : public IM_Binary
 {
 public:

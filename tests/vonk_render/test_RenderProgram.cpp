@@ -705,6 +705,51 @@ TEST_F(RenderProjects, UnpremultiplyUndoesPremultiply)
                 << "pixel " << x << " channel " << c;
 }
 
+// Frames of small images are computed each on one thread, as many at once
+// as there are processors: every frame is the bytes one processor writes,
+// each frame its own (the red follows the frame), and the progress comes
+// in frame order.
+TEST_F(RenderProjects, SmallFramesAreTheSameOnAnyNumberOfProcessors)
+{
+    std::ofstream(myDir + "/small.vonk")
+        << "version 2.2 \"01-May-2002\";\n"
+           "c = color(  )\n{\n"
+           "  color.red: constant 0@-10000 expression( \"$F / 40\" ) 0@10000 constant;\n"
+           "  color.green: 0.5;\n  color.alpha: 0.6;\n"
+           "  size.width: 96;\n  size.height: 64;\n}\n"
+           "lit = brightness( c )\n{\n  brightness: 1.2;\n}\n"
+           "bg = color(  )\n{\n  color.blue: 0.7;\n  size.width: 96;\n  size.height: 64;\n}\n"
+           "comp = over( lit, bg )\n{\n}\n"
+           "o = imageout( comp )\n{\n  path.format: tiff;\n"
+           "  path.file_id: \"small.$F4.tif\";\n  range.begin: 1;\n  range.end: 30;\n}\n";
+    auto bytesOf = [this](int f) {
+        char name[32];
+        snprintf(name, sizeof name, "/small.%04d.tif", f);
+        std::ifstream in(myDir + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::vector<std::string> first;
+    for (const char *processors : {"1", "3", "8"})
+    {
+        SCOPED_TRACE(processors);
+        Result r = run(theRender, {"--processors", processors, "--terse", "small.vonk"});
+        ASSERT_EQ(r.status, 0) << r.output;
+        size_t at = 0;
+        for (int f = 1; f <= 30; ++f)
+        {
+            at = r.output.find("Rendering frame " + std::to_string(f) + " of 1 to 30", at);
+            ASSERT_NE(at, std::string::npos) << f << r.output;
+            const std::string bytes = bytesOf(f);
+            ASSERT_FALSE(bytes.empty()) << f;
+            if (first.size() < 30)
+                first.push_back(bytes);
+            else
+                EXPECT_TRUE(bytes == first[size_t(f - 1)]) << "frame " << f;
+        }
+    }
+    EXPECT_FALSE(first[0] == first[29]);
+}
+
 // A hang-up, interrupt or terminate signal in the middle of a render ends
 // it after the frames in flight (with four processors, three frames are in
 // flight when frame 2 is reported): status 128 + the signal, no temporary

@@ -2,7 +2,7 @@
 // manager's checks, the .retime file, and frame rounding and averaging
 // checked in the files they write against a plain model of the curve.
 
-#include "VRProgramTest.h"
+#include "RetimeProgramTest.h"
 
 #include <tiffio.h>
 
@@ -29,12 +29,6 @@
 namespace
 {
 
-const std::string theBin = std::string(VONK_BINARY_DIR) + "/gbin/bin/";
-const std::string theRetime = theBin + "vonk_retime";
-
-const int theWidth = 5;
-const int theHeight = 3;
-
 const std::string theSynopsis =
     "Usage: " + theRetime +
     "  [--help] [--processors <number>] [  --start <number> ] [  --end <number> ] [  "
@@ -57,191 +51,6 @@ const std::string theDetails =
     "  --frameavg                    - Turn on frame averaging mode\n"
     "  --frameround                  - Turn on frame rounding mode\n"
     "  --motionblur                  - Turn on Flowmotic motion blur\n";
-
-std::string
-frameName(const std::string &prefix, int frame)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof(digits), "%04d", frame);
-    return prefix + "." + digits + ".tif";
-}
-
-// The sample of source frame f at (x, y, c): distinct per frame, pixel and
-// channel, spanning most of the 16-bit range.
-uint16_t
-sourceSample(int f, int x, int y, int c)
-{
-    return uint16_t((f * 4099 + x * 977 + y * 331 + c * 7919) % 65536);
-}
-
-class RetimeProgram : public VRProgramTest
-{
-protected:
-    // The size of the frames written and read; the motion analysis needs
-    // frames larger than the default.
-    int myWidth = theWidth;
-    int myHeight = theHeight;
-
-    // Source frames in.0001.tif .. in.<last>.tif, 16-bit RGB.
-    void writeSources(int last)
-    {
-        const int theWidth = myWidth, theHeight = myHeight;
-        for (int f = 1; f <= last; ++f)
-        {
-            TIFF *tif = TIFFOpen((myDir + "/" + frameName("in", f)).c_str(), "w");
-            ASSERT_NE(tif, nullptr);
-            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(theWidth));
-            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(theHeight));
-            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
-            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(theHeight));
-            std::vector<uint16_t> row(size_t(theWidth) * 3);
-            for (int y = 0; y < theHeight; ++y)
-            {
-                for (int x = 0; x < theWidth; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        row[size_t(x) * 3 + size_t(c)] = sourceSample(f, x, y, c);
-                ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
-            }
-            TIFFClose(tif);
-        }
-    }
-    // The samples of a 16-bit RGB file, top row first; empty when it cannot
-    // be read.
-    std::vector<uint16_t> readFile(const std::string &file)
-    {
-        const int theWidth = myWidth, theHeight = myHeight;
-        std::vector<uint16_t> out;
-        if (access((myDir + "/" + file).c_str(), F_OK) != 0)
-            return out;
-        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
-        if (!tif)
-            return out;
-        uint32_t w = 0, h = 0;
-        uint16_t channels = 0, bits = 0;
-        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
-        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-        if (int(w) == theWidth && int(h) == theHeight && channels == 3 && bits == 16)
-        {
-            std::vector<uint16_t> row(size_t(w) * 3);
-            for (uint32_t y = 0; y < h; ++y)
-            {
-                if (TIFFReadScanline(tif, row.data(), y, 0) != 1)
-                {
-                    out.clear();
-                    break;
-                }
-                out.insert(out.end(), row.begin(), row.end());
-            }
-        }
-        TIFFClose(tif);
-        return out;
-    }
-    // Source frame f as the file holds it.
-    std::vector<uint16_t> source(int f) const
-    {
-        const int theWidth = myWidth, theHeight = myHeight;
-        std::vector<uint16_t> out;
-        for (int y = 0; y < theHeight; ++y)
-            for (int x = 0; x < theWidth; ++x)
-                for (int c = 0; c < 3; ++c)
-                    out.push_back(sourceSample(f, x, y, c));
-        return out;
-    }
-    VRResult retime(std::vector<std::string> args)
-    {
-        const std::vector<std::string> paths = {"--inputframes", "in.$F4.tif", "--outputframes",
-                                                "out.$F4.tif"};
-        args.insert(args.begin(), paths.begin(), paths.end());
-        return run(theRetime, args);
-    }
-    void writeFile(const std::string &name, const std::string &text)
-    {
-        std::ofstream(myDir + "/" + name) << text;
-    }
-};
-
-// True when the output is the lines of a retime of the output frames first
-// to last, each closed with its time in seconds.
-bool
-isProgressOf(const std::string &output, int first, int last)
-{
-    size_t at = 0;
-    for (int f = first; f <= last; ++f)
-    {
-        const std::string head = "Interpolating output frame " + std::to_string(f) + " of " +
-                                 std::to_string(first) + " to " + std::to_string(last) +
-                                 "\ncompleted in ";
-        if (output.compare(at, head.size(), head) != 0)
-            return false;
-        at += head.size();
-        const size_t end = output.find(" seconds\n", at);
-        if (end == std::string::npos || end == at ||
-            output.find_first_not_of("0123456789.e+-", at) != end)
-            return false;
-        at = end + std::string(" seconds\n").size();
-    }
-    return at == output.size();
-}
-
-std::string
-withExtension(std::string name, const char *extension)
-{
-    return name.replace(name.size() - 3, 3, extension);
-}
-
-// True when the output is the lines of a motion-vector retime of the
-// source frames first to last: one analysis line per pair, then one
-// interpolation line per pair, each closed with its time in seconds.
-bool
-isFlowmoticProgressOf(const std::string &output, int first, int last)
-{
-    size_t at = 0;
-    for (const char *kind : {"Analyzing input frame ", "Interpolating from source frame "})
-        for (int f = first; f < last; ++f)
-        {
-            const std::string head = kind + std::to_string(f) + " of " + std::to_string(first) +
-                                     " to " + std::to_string(last - 1) + "\ncompleted in ";
-            if (output.compare(at, head.size(), head) != 0)
-                return false;
-            at += head.size();
-            const size_t end = output.find(" seconds\n", at);
-            if (end == std::string::npos || end == at ||
-                output.find_first_not_of("0123456789.e+-", at) != end)
-                return false;
-            at = end + std::string(" seconds\n").size();
-        }
-    return at == output.size();
-}
-
-// The samples of a "cdi" file (16-bit), read plainly; empty when it is no
-// such file.
-std::vector<uint16_t>
-readCdi(const std::string &path, int &width, int &height, int &channels)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<uint16_t> out;
-    if (bytes.size() < 24 || bytes.compare(0, 4, "VCDI") != 0 || bytes[7] != 16)
-        return out;
-    auto word = [&](size_t at) {
-        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
-               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
-    };
-    channels = uint8_t(bytes[6]);
-    width = int(word(8));
-    height = int(word(12));
-    const size_t n = size_t(width) * size_t(height) * size_t(channels);
-    if (bytes.size() != 24 + 2 * n)
-        return out;
-    out.resize(n);
-    memcpy(out.data(), bytes.data() + 24, 2 * n);
-    return out;
-}
 
 } // namespace
 
@@ -399,6 +208,34 @@ TEST_F(RetimeProgram, RoundingCopiesTheSourceFrames)
     EXPECT_EQ(r.status, 0) << r.output;
     for (int f = 1; f <= 3; ++f)
         EXPECT_EQ(readFile(frameName("still", f)), source(7)) << f;
+}
+
+// The output format is a setting of its own (tiff here): output names
+// whose extension is another format's are warned of, naming the frames and
+// the format written; the frames are still written in it. Names of the
+// format written, or with an extension of no format, are not.
+TEST_F(RetimeProgram, OutputNamesOfAnotherFormatAreWarnedOf)
+{
+    writeSources(3);
+    const char *warning = "Warning: the output frames out.$F4.cdi are written in the tiff "
+                          "format, not in the cdi format their extension names\n";
+    VRResult r = run(theRetime, {"--start", "1", "--end", "3", "--frameround", "--inputframes",
+                                 "in.$F4.tif", "--outputframes", "out.$F4.cdi"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find(warning), 0u) << r.output;
+    for (int f = 1; f <= 3; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "out.%04d.cdi", f);
+        EXPECT_EQ(readFile(name), source(f)) << f;
+    }
+    for (const char *quiet : {"t.$F4.tiff", "u.$F4.xyz", "v"})
+    {
+        r = run(theRetime, {"--start", "1", "--end", "3", "--frameround", "--inputframes",
+                            "in.$F4.tif", "--outputframes", quiet});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("Warning"), std::string::npos) << quiet << r.output;
+    }
 }
 
 // Averaging mixes floor(s) towards ceil(s) by s - floor(s), rounding takes
@@ -649,24 +486,6 @@ TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
 
 namespace
 {
-// The names in the folder that hold the part (but the test's own "tmp"
-// folder).
-std::vector<std::string>
-namesWith(const std::string &dir, const std::string &part)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str()))
-    {
-        while (dirent *e = readdir(d))
-            if (std::string(e->d_name).find(part) != std::string::npos &&
-                std::string(e->d_name) != "tmp")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Sets the file's modification time that many seconds from now.
 void
 dateFile(const std::string &path, int seconds)
@@ -1116,212 +935,3 @@ TEST_F(RetimeProgram, WritesNeverReplaceTheSources)
     EXPECT_EQ(std::string(magic, 4), "CIMF");
 }
 
-namespace
-{
-// Half speed over source frames 1..5 (output frames 1..9) of 8-bit noise
-// frames whose brightness changes make the order check analyse pairs
-// again.
-class RetimeLanes : public RetimeProgram
-{
-protected:
-    void writeNoise()
-    {
-        std::mt19937 generator(7);
-        std::vector<uint8_t> noise(size_t(96) * 72 * 3);
-        for (uint8_t &v : noise)
-            v = uint8_t(generator() >> 24);
-        const int gains[] = {1, 2, 0, 1, 2};
-        writeFrames(96, 72, [&](int f, int x, int y, int c) {
-            return uint8_t((noise[(size_t(y) * 96 + size_t(x)) * 3 + size_t(c)] * gains[f - 1]) &
-                           255);
-        });
-    }
-    // 8-bit RGB frames n.0001.tif .. n.0005.tif of that size, sample
-    // (frame, x, y from the top, channel).
-    void writeFrames(int width, int height,
-                     const std::function<uint8_t(int, int, int, int)> &sample)
-    {
-        myWidth = width;
-        myHeight = height;
-        for (int f = 1; f <= 5; ++f)
-        {
-            TIFF *tif = TIFFOpen((myDir + "/" + frameName("n", f)).c_str(), "w");
-            ASSERT_NE(tif, nullptr);
-            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(myWidth));
-            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(myHeight));
-            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(myHeight));
-            std::vector<uint8_t> row(size_t(myWidth) * 3);
-            for (int y = 0; y < myHeight; ++y)
-            {
-                for (int x = 0; x < myWidth; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        row[size_t(x) * 3 + size_t(c)] = sample(f, x, y, c);
-                ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
-            }
-            TIFFClose(tif);
-        }
-    }
-    VRResult halfSpeed(const std::string &out, int start, int end, bool overwrite,
-                       int processors = 4, const std::string &vectors = "v.$F4.dat")
-    {
-        std::vector<std::string> args = {"--processors", std::to_string(processors), "--start",
-                                         std::to_string(start),
-                                         "--end", std::to_string(end), "--inputframes",
-                                         "n.$F4.tif", "--outputframes", out, "--curve",
-                                         "constant 1@1 linear 5@9 constant", "--flowmotic",
-                                         "2", "0", vectors};
-        if (overwrite)
-            args.push_back("--vector-overwrite");
-        return run(theRetime, args);
-    }
-    std::string bytesOf(const std::string &name)
-    {
-        std::ifstream in(myDir + "/" + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-};
-
-// Without the seconds of its lines.
-std::string
-withoutTimes(const std::string &output)
-{
-    std::string out;
-    size_t at = 0;
-    for (size_t in = output.find(" in ", at); in != std::string::npos;
-         in = output.find(" in ", at))
-    {
-        const size_t end = output.find(" seconds", in);
-        if (end == std::string::npos)
-            break;
-        out += output.substr(at, in - at) + " in T";
-        at = end;
-    }
-    return out + output.substr(at);
-}
-
-} // namespace
-
-// Four processors analyse the four pairs at once, and each lane done with
-// its pair interpolates its interval while the others still analyse: the
-// frames are those the interpolation pass alone makes from the same vector
-// files at four processors (two runs of two pairs each, too few for lanes,
-// reading the vectors back), and the progress lines are as ever.
-TEST_F(RetimeLanes, FramesInterpolatedDuringTheAnalysisEqualThePass)
-{
-    writeNoise();
-    VRResult r = halfSpeed("out.$F4.tif", 1, 9, true);
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 5)) << r.output;
-    r = halfSpeed("pass.$F4.tif", 1, 5, false);
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 3)) << r.output;
-    r = halfSpeed("pass.$F4.tif", 6, 9, false);
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(isFlowmoticProgressOf(r.output, 3, 5)) << r.output;
-    for (int n = 1; n <= 9; ++n)
-    {
-        const std::string pass = bytesOf(frameName("pass", n));
-        ASSERT_FALSE(pass.empty()) << n;
-        EXPECT_TRUE(bytesOf(frameName("out", n)) == pass) << "frame " << n;
-    }
-    EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{});
-}
-
-// Output frames that cannot be written (a frame of every interval has its
-// name taken by a folder): the interpolations tried during the analysis
-// fail without a word, and the run says and ends as one processor's does;
-// nothing is left but the folders.
-TEST_F(RetimeLanes, UnwritableFramesFailAsWithOneProcessor)
-{
-    writeNoise();
-    mkdir((myDir + "/ro").c_str(), 0755);
-    std::vector<std::string> folders;
-    for (int n : {2, 4, 6, 8})
-    {
-        folders.push_back(frameName("o", n));
-        mkdir((myDir + "/ro/" + folders.back()).c_str(), 0755);
-    }
-    std::string said[2];
-    int status[2] = {0, 0};
-    for (int i = 0; i < 2; ++i)
-    {
-        VRResult r = run(theRetime, {"--processors", i == 0 ? "1" : "4", "--start", "1", "--end",
-                                     "9", "--inputframes", "n.$F4.tif", "--outputframes",
-                                     "ro/o.$F4.tif", "--curve",
-                                     "constant 1@1 linear 5@9 constant", "--flowmotic", "2", "0",
-                                     "v.$F4.dat", "--vector-overwrite"});
-        said[i] = withoutTimes(r.output);
-        status[i] = r.status;
-    }
-    EXPECT_EQ(status[0], 1) << said[0];
-    EXPECT_EQ(status[1], status[0]);
-    EXPECT_EQ(said[1], said[0]);
-    EXPECT_NE(said[1].find("Can't open output file"), std::string::npos) << said[1];
-    EXPECT_EQ(namesWith(myDir + "/ro", "o."), folders);
-}
-
-// A signal while the lanes analyse, and maybe interpolate their intervals:
-// the program exits with 128 + the signal and leaves no temporary; the
-// frames it wrote are whole.
-TEST_F(RetimeLanes, SignalsDuringTheAnalysisLeaveNoPartialFiles)
-{
-    writeNoise();
-    for (int sig : {SIGINT, SIGTERM})
-    {
-        SCOPED_TRACE(sig);
-        for (const std::string &name : namesWith(myDir, "out."))
-            std::remove((myDir + "/" + name).c_str());
-        VRResult r = run(theRetime,
-                         {"--processors", "4", "--start", "1", "--end", "9", "--inputframes",
-                          "n.$F4.tif", "--outputframes", "out.$F4.tif", "--curve",
-                          "constant 1@1 linear 5@9 constant", "--flowmotic", "2", "0",
-                          "v.$F4.dat", "--vector-overwrite"},
-                         {}, sig, "Analyzing input frame 1 of");
-        EXPECT_EQ(r.status, 128 + sig) << r.output;
-        EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{}) << r.output;
-        for (const std::string &name : namesWith(myDir, "out."))
-            EXPECT_GT(bytesOf(name).size(), size_t(myWidth) * size_t(myHeight) * 3) << name;
-    }
-}
-
-// A render farm runs one shot on machines of different sizes: the vector
-// files and the frames, taller than a band, are the same bytes on 1, 2, 4
-// and 15 processors (one pair analysed at a time over the workers, or the
-// pairs at once in lanes). A bright square moves over a ramp with sharp
-// stripes.
-TEST_F(RetimeLanes, FramesAndVectorsAreTheSameOnAnyNumberOfProcessors)
-{
-    writeFrames(120, 150, [](int f, int x, int y, int c) {
-        const int sx = 20 + 7 * f, sy = 30 + 5 * f;
-        if (x >= sx && x < sx + 24 && y >= sy && y < sy + 24)
-            return uint8_t(230 - 40 * c);
-        const int stripe = (x / 6 + y / 9) % 2 ? 60 : 0;
-        return uint8_t((x + 2 * y) / 3 + stripe + 20 * c);
-    });
-    std::map<std::string, std::string> first;
-    for (int processors : {1, 2, 4, 15})
-    {
-        SCOPED_TRACE(processors);
-        const std::string out = "p" + std::to_string(processors) + ".";
-        VRResult r = halfSpeed(out + "$F4.tif", 1, 9, true, processors, out + "$F4.dat");
-        ASSERT_EQ(r.status, 0) << r.output;
-        for (int n = 1; n <= 9; ++n)
-            for (const char *ext : {"tif", "dat"})
-            {
-                if (n > 4 && std::string(ext) == "dat")
-                    continue;
-                char name[32];
-                snprintf(name, sizeof name, "%04d.%s", n, ext);
-                const std::string bytes = bytesOf(out + name);
-                ASSERT_FALSE(bytes.empty()) << out + name;
-                if (processors == 1)
-                    first[name] = bytes;
-                else
-                    EXPECT_TRUE(bytes == first[name]) << out + name;
-            }
-    }
-}
