@@ -310,6 +310,14 @@ EE_ExprEditor::confirm()
 void
 EE_ExprEditor::onConfirm(const UI_Action &)
 {
+    // A text that does not parse would leave the node in error and lose
+    // the expression it had: the dialog stays open and says why.
+    std::string message;
+    if (!parses(message))
+    {
+        showMessage(message.c_str());
+        return;
+    }
     // Closing on a text that went nowhere would lose the user's work.
     if (confirm())
     {
@@ -400,6 +408,28 @@ EE_ExprEditor::evaluate()
     for (size_t at = message.find('\n'); at != std::string::npos; at = message.find('\n', at))
         message.replace(at, 1, ", ");
     showMessage(message.c_str());
+}
+
+bool
+EE_ExprEditor::parses(std::string &message) const
+{
+    OP_ExprContext nodeContext(myNode);
+    FC_EvalContext segmentContext(myFrame);
+    XPR_EvalContext::push(&nodeContext);
+    XPR_EvalContext::push(&segmentContext);
+    const std::string text = getText();
+    XPRsetInput(text.c_str());
+    XPR_ExprNode *tree = XPRparse();
+    message = theErrorStart;
+    message += XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
+    XPRreleaseTokens();
+    XPR_EvalContext::pop();
+    XPR_EvalContext::pop();
+    for (size_t at = message.find('\n'); at != std::string::npos; at = message.find('\n', at))
+        message.replace(at, 1, ", ");
+    const bool ok = tree != nullptr;
+    delete tree;
+    return ok;
 }
 
 UI_TextEdit *

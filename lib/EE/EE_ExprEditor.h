@@ -47,6 +47,8 @@ public:
     bool wasConfirmed() const { return myConfirmed; }
     // What "Evaluate" does; the message label shows the result.
     void evaluate();
+    // Whether the text parses; else its message (as Evaluate shows it).
+    bool parses(std::string &message) const;
 
     UI_TextEdit *getTextEdit() const;
     std::string getText() const;
