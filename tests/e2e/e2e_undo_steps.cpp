@@ -1,7 +1,8 @@
 // One edit, one undo step, through the real vonk_gui on colour bars
 // softened by a blur (the expression editor's project): the blur's Kernel
 // Size is typed three times (1, 2, 3 pixels), the expression editor is
-// opened on it and cancelled, and then each Ctrl+Z must give back the
+// opened on it, its text made one that does not parse (OK must keep the
+// dialog open) and cancelled, and then each Ctrl+Z must give back the
 // saved blur of the edit before, and each Ctrl+R the one after, with
 // nothing left over by Cancel (Ctrl+R at the end changes nothing: the
 // cancelled expression is never applied).
@@ -33,6 +34,9 @@ const Place theKeyButton = {607, 536};
 const Place theEditItem = {640, 655};
 const Place theViewer = {640, 300};
 const Place thePanelRows = {20, 520};
+// In the dialog: the text area, OK and Cancel.
+const Place theTextArea = {600, 60};
+const Place theOk = {583, 483};
 const Place theCancel = {660, 483};
 
 class Steps
@@ -131,10 +135,18 @@ main(int argc, char **argv)
             return scene.fail(std::string("typing ") + value + " into Kernel Size saved:\n" +
                               states.back());
     }
-    scene.say("three typed values saved; the expression editor opened and cancelled");
+    scene.say("three typed values saved; OK refuses an expression that does not parse");
     const Window editor = run.openEditor();
     if (!editor)
         return scene.fail("\"Edit Expression...\" opened no expression editor");
+    scene.x().click(editor, theTextArea.x, theTextArea.y);
+    scene.x().pressKey(XK_End);
+    scene.x().typeText(" +");
+    scene.x().click(editor, theOk.x, theOk.y);
+    pause(2);
+    if (!scene.x().isMapped(editor))
+        return scene.fail("OK closed the expression editor on the text \"... +\", which does "
+                          "not parse");
     scene.x().click(editor, theCancel.x, theCancel.y);
     if (!waitFor(5, [&] { return !scene.x().isMapped(editor); }))
         return scene.fail("Cancel did not close the expression editor");
