@@ -125,6 +125,7 @@ main(int argc, char **argv)
         return scene.fail("picking the blur's tile showed no rows in the node panel");
     pause(1);
 
+
     // The saved blur before any edit and after each typed value.
     std::vector<std::string> states{run.saveSoft()};
     for (const char *value : {"1", "2", "3"})

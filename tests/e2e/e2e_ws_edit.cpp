@@ -2,9 +2,12 @@
 // vonk_gui in its default layout, checked on the saved project text:
 //  1. a drag from an output that already feeds an input makes a second
 //     wire from it (dropped on a free input) and leaves the first one;
-//  2. a tile at the top of the canvas, pressed 10 pixels below the canvas's
+//  2. then, in the same program, a node copied without the node that
+//     feeds it and pasted into a new project (Ctrl+N) comes unconnected,
+//     without an error dialog;
+//  3. a tile at the top of the canvas, pressed 10 pixels below the canvas's
 //     top edge and dragged down, moves, and one Ctrl+Z puts it back;
-//  3. a double click on a group tile opens the group (its three nodes).
+//  4. a double click on a group tile opens the group (its three nodes).
 
 #include "E2E_Scene.h"
 #include "E2E_Tiles.h"
@@ -32,6 +35,7 @@ public:
 
 private:
     int wireFromOutput();
+    int pasteIntoNew(const Box &tile);
     int moveAtTop();
     int doubleClickGroup();
 
@@ -138,6 +142,43 @@ WorksheetEdit::wireFromOutput()
         return myScene.fail("a drag from color1's output onto blur1's input did not leave "
                             "color1 feeding both gamma1 and blur1:\n" + saved);
     myScene.say("a second wire starts from an output that already has one");
+    return pasteIntoNew(gamma);
+}
+
+int
+WorksheetEdit::pasteIntoNew(const Box &tile)
+{
+    // gamma1 copied without color1, which feeds it, and pasted into a new
+    // project: it comes unconnected, with no dialog.
+    myX.click(myCanvas, tile.midX() - 10, tile.midY());
+    myX.focus(myMain);
+    myX.movePointer(myCanvas, myW - 40, myH - 40);
+    pause(0.3);
+    myX.pressKeyWith(XK_Control_L, XK_c);
+    pause(0.3);
+    myX.pressKeyWith(XK_Control_L, XK_n);
+    if (!waitTiles(0, 15))
+        return myScene.fail("Ctrl+N left " + std::to_string(myBoxes.size()) + " tiles");
+    myX.movePointer(myCanvas, myW / 2, myH / 2);
+    pause(0.3);
+    myX.pressKeyWith(XK_Control_L, XK_v);
+    auto dialog = [&] {
+        for (Window w : E2E_Tiles::otherTopLevels(myX, myMain))
+        {
+            int dw = 0, dh = 0;
+            if (myX.getSize(w, dw, dh) && dw > 200 && dh > 80)
+                return true;
+        }
+        return false;
+    };
+    if (waitFor(5, dialog))
+        return myScene.fail("pasting a node without its input's source into a new project "
+                            "showed a dialog");
+    myX.movePointer(myCanvas, myW - 40, myH - 40);
+    if (!waitTiles(1, 15))
+        return myScene.fail("the paste into a new project shows " + std::to_string(myBoxes.size()) +
+                            " tiles (want 1)");
+    myScene.say("a node pasted into another project without its input's source, no dialog");
     return quit();
 }
 
