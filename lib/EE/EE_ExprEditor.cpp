@@ -475,6 +475,9 @@ EE_ExprEditor::insertAtCursor(const char *text)
     if (!myTextEdit || !text || std::string(text).find('\n') != std::string::npos)
         return;
     static_cast<ee_TextEdit *>(myTextEdit)->insertAtCursor(text);
+    // What the user types next goes on after the insertion, not into the
+    // browser's list.
+    myTextEdit->setFocus(true);
     myTextEdit->redraw(false, false);
 }
 

@@ -3,7 +3,9 @@
 // of the blur "ref". The viewer shows soft. Deleting ref makes soft fail
 // at once: the viewer shows its error instead of the blurred bars. Ctrl+Z
 // brings ref back: the viewer shows the bars again and the worksheet draws
-// the expression link from soft to ref again.
+// the expression link from soft to ref again. Then, in the expression
+// editor on soft's size, a double click on a parameter of bars in the
+// browser inserts its reference, and what is typed next follows it.
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -28,6 +30,17 @@ struct Place
 };
 const Place theRefTile = {775, 668};
 const Place theCanvasCorner = {1000, 850};
+const Place theSoftTile = {1090, 670};
+// The Kernel Size row's key button and its menu's "Edit Expression...".
+const Place theKeyButton = {607, 536};
+const Place theEditItem = {640, 655};
+// In the dialog: the text area, "Node Parameters" in the browser's first column, "bars"
+// in the second, the first parameter in the third, and OK.
+const Place theTextArea = {600, 60};
+const Place theNodeParameters = {65, 293};
+const Place theBarsRow = {265, 277};
+const Place theFirstParm = {540, 277};
+const Place theOk = {583, 483};
 // The viewer's middle, where the bars are, and the worksheet's stretch
 // between the tiles of ref and soft, under which the link runs.
 const Place theViewerArea = {300, 150};
@@ -106,6 +119,42 @@ main(int argc, char **argv)
     if (!waitFor(10, [&] { return (back = link()) * 10 >= linked * 8; }))
         return scene.fail("the undo of ref's delete did not draw the expression link again (" +
                           std::to_string(back) + " of " + std::to_string(linked) + " pixels)");
+
+    scene.say("a parameter of bars double-clicked in the browser, then typing");
+    x.click(root, theSoftTile.x, theSoftTile.y);
+    pause(1);
+    x.drag(root, theKeyButton.x, theKeyButton.y, theEditItem.x, theEditItem.y);
+    Window editor = 0;
+    if (!waitFor(10, [&] { return (editor = scene.findWindowPrefix("Edit Expression")) != 0; }))
+        return scene.fail("\"Edit Expression...\" opened no expression editor");
+    pause(1);
+    // The cursor at the end of the text: the reference goes there.
+    x.click(editor, theTextArea.x, theTextArea.y);
+    x.pressKey(XK_End);
+    x.click(editor, theNodeParameters.x, theNodeParameters.y);
+    pause(0.5);
+    x.click(editor, theBarsRow.x, theBarsRow.y);
+    pause(0.5);
+    x.click(editor, theFirstParm.x, theFirstParm.y);
+    pause(0.1);
+    x.click(editor, theFirstParm.x, theFirstParm.y);
+    pause(0.5);
+    x.typeText(" + 0");
+    x.click(editor, theOk.x, theOk.y);
+    if (!waitFor(5, [&] { return !x.isMapped(editor); }))
+        return scene.fail("OK did not close the expression editor");
+    const std::string project = scene.dir() + "/expr_refs.vonk";
+    const std::string before = readFile(project);
+    x.movePointer(root, theCanvasCorner.x, theCanvasCorner.y);
+    x.pressKeyWith(XK_Control_L, XK_s);
+    std::string saved;
+    waitFor(10, [&] { return (saved = readFile(project)) != before; });
+    const size_t soft = saved.find("soft = blur( bars )");
+    const size_t ref = soft == std::string::npos ? soft : saved.find("/bars:", soft);
+    const size_t typed = ref == std::string::npos ? ref : saved.find(" + 0", ref);
+    if (typed == std::string::npos || saved.find('}', soft) < typed)
+        return scene.fail("after a double click on a parameter of bars, \" + 0\" typed did not "
+                          "follow the reference in soft's expression:\n" + saved);
     gui.signal(SIGHUP);
     const int status = gui.wait(60);
     if (status != 0)

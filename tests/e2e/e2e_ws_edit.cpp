@@ -7,7 +7,9 @@
 //     without an error dialog;
 //  3. a tile at the top of the canvas, pressed 10 pixels below the canvas's
 //     top edge and dragged down, moves, and one Ctrl+Z puts it back;
-//  4. a double click on a group tile opens the group (its three nodes).
+//  4. a double click on a group tile opens the group (its three nodes);
+//  5. Ctrl+G on the last node of a chain makes a group in its place, fed
+//     by the chain, that gives the node's output.
 
 #include "E2E_Scene.h"
 #include "E2E_Tiles.h"
@@ -38,6 +40,7 @@ private:
     int pasteIntoNew(const Box &tile);
     int moveAtTop();
     int doubleClickGroup();
+    int groupChainEnd();
 
     // Starts vonk_gui on the project and waits for its canvas and the
     // number of tiles; 0 or the failing status.
@@ -239,11 +242,47 @@ WorksheetEdit::doubleClickGroup()
 }
 
 int
+WorksheetEdit::groupChainEnd()
+{
+    if (int failed = open("ws_chain.vonk", 5))
+        return failed;
+    float x0 = 0, y0 = 0;
+    const std::string first = save();
+    if (!E2E_Tiles::positionOf(first, "bright4", x0, y0))
+        return myScene.fail("the saved chain gives no position of bright4:\n" + first);
+    const Box end = byX(4);
+    myX.click(myCanvas, end.midX() - 10, end.midY());
+    myX.focus(myMain);
+    myX.movePointer(myCanvas, myW - 40, myH - 40);
+    pause(0.3);
+    myX.pressKeyWith(XK_Control_L, XK_g);
+    std::string grouped;
+    float x1 = 0, y1 = 0;
+    waitFor(20, [&] {
+        grouped = save();
+        return E2E_Tiles::positionOf(grouped, "group1", x1, y1);
+    });
+    if (grouped.find("group1 = group( bright3 )") == std::string::npos ||
+        grouped.find("output bright4 0;") == std::string::npos)
+        return myScene.fail("Ctrl+G on bright4 did not make a group of it fed by bright3 that "
+                            "gives bright4's output:\n" + grouped);
+    if (x1 != x0 || y1 != y0)
+    {
+        std::ostringstream why;
+        why << "the group of bright4 stands at (" << x1 << ", " << y1 << "), not in bright4's "
+            << "place (" << x0 << ", " << y0 << ")";
+        return myScene.fail(why.str());
+    }
+    myScene.say("Ctrl+G on the end of a chain: a group in its place that gives its output");
+    return quit();
+}
+
+int
 WorksheetEdit::run()
 {
     for (int (WorksheetEdit::*step)() :
          {&WorksheetEdit::wireFromOutput, &WorksheetEdit::moveAtTop,
-          &WorksheetEdit::doubleClickGroup})
+          &WorksheetEdit::doubleClickGroup, &WorksheetEdit::groupChainEnd})
         if (int failed = (this->*step)())
             return failed;
     return myScene.pass();
@@ -254,7 +293,8 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_ws_edit", argc, argv);
-    if (int status = scene.setUp({"ws_wires.vonk", "undo.vonk", "ws_group.vonk"}))
+    if (int status =
+            scene.setUp({"ws_wires.vonk", "undo.vonk", "ws_group.vonk", "ws_chain.vonk"}))
         return status;
     WorksheetEdit test(scene);
     return test.run();
