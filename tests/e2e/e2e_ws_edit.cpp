@@ -9,7 +9,9 @@
 //     top edge and dragged down, moves, and one Ctrl+Z puts it back;
 //  4. a double click on a group tile opens the group (its three nodes);
 //  5. Ctrl+G on the last node of a chain makes a group in its place, fed
-//     by the chain, that gives the node's output.
+//     by the chain, that gives the node's output;
+//  6. the worksheet narrowed by its splitter keeps its view's zoom (saved
+//     with the layout), so the tiles keep their thumbnails.
 
 #include "E2E_Scene.h"
 #include "E2E_Tiles.h"
@@ -41,6 +43,7 @@ private:
     int moveAtTop();
     int doubleClickGroup();
     int groupChainEnd();
+    int narrowPane();
 
     // Starts vonk_gui on the project and waits for its canvas and the
     // number of tiles; 0 or the failing status.
@@ -278,11 +281,54 @@ WorksheetEdit::groupChainEnd()
 }
 
 int
+WorksheetEdit::narrowPane()
+{
+    if (int failed = open("ws_chain.vonk", 5))
+        return failed;
+    // The splitter between the node panel and the worksheet lies left of
+    // the worksheet's toolbar column: dragged far right, the worksheet
+    // gets narrow.
+    int cx = 0, cy = 0;
+    E2E_Tiles::rootOrigin(myX.display(), myCanvas, cx, cy);
+    const Window root = DefaultRootWindow(myX.display());
+    myX.movePointer(root, cx - 34, cy + myH / 2);
+    pause(0.3);
+    myX.pressButton(1);
+    for (int i = 1; i <= 10; ++i)
+    {
+        myX.movePointer(root, cx - 34 + i * (myW / 2 + 130) / 10, cy + myH / 2);
+        pause(0.05);
+    }
+    myX.releaseButton(1);
+    int w = 0, h = 0;
+    if (!waitFor(10, [&] { return myX.getSize(myCanvas, w, h) && w < myW - 300; }))
+        return myScene.fail("dragging the splitter left of the worksheet (at " +
+                            std::to_string(cx - 34) + ", " + std::to_string(cy + myH / 2) +
+                            ") did not narrow its canvas of " + std::to_string(myW) + " (now " +
+                            std::to_string(w) + ")");
+    myW = w;
+    myH = h;
+    const std::string saved = save();
+    const size_t sheet = saved.find("worksheet1 = worksheet(");
+    const size_t scale = saved.find("view_scale:", sheet);
+    const size_t end = saved.find('}', sheet);
+    if (sheet == std::string::npos)
+        return myScene.fail("the narrowed worksheet was not saved with the layout:\n" + saved);
+    if (scale < end && saved.compare(scale, 15, "view_scale: 1;\n") != 0)
+        return myScene.fail("after the worksheet was narrowed its view was saved zoomed (its "
+                            "thumbnails grey):\n" +
+                            saved.substr(sheet, end - sheet));
+    myScene.say("a narrowed worksheet keeps its zoom (and its thumbnails)");
+    return quit();
+}
+
+int
 WorksheetEdit::run()
 {
     for (int (WorksheetEdit::*step)() :
          {&WorksheetEdit::wireFromOutput, &WorksheetEdit::moveAtTop,
-          &WorksheetEdit::doubleClickGroup, &WorksheetEdit::groupChainEnd})
+          &WorksheetEdit::doubleClickGroup, &WorksheetEdit::groupChainEnd,
+          &WorksheetEdit::narrowPane})
         if (int failed = (this->*step)())
             return failed;
     return myScene.pass();
