@@ -361,11 +361,8 @@ EE_ExprEditor::evaluate()
     FC_EvalContext segmentContext(myFrame);
     XPR_EvalContext::push(&nodeContext);
     XPR_EvalContext::push(&segmentContext);
-    const std::string text = getText();
-    XPRsetInput(text.c_str());
-    XPR_ExprNode *tree = XPRparse();
-    const std::string parseError = XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
-    XPRreleaseTokens();
+    std::string parseError;
+    XPR_ExprNode *tree = parseText(parseError);
     if (tree)
     {
         tree->evaluate();
@@ -410,6 +407,17 @@ EE_ExprEditor::evaluate()
     showMessage(message.c_str());
 }
 
+XPR_ExprNode *
+EE_ExprEditor::parseText(std::string &error) const
+{
+    const std::string text = getText();
+    XPRsetInput(text.c_str());
+    XPR_ExprNode *tree = XPRparse();
+    error = XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
+    XPRreleaseTokens();
+    return tree;
+}
+
 bool
 EE_ExprEditor::parses(std::string &message) const
 {
@@ -417,12 +425,9 @@ EE_ExprEditor::parses(std::string &message) const
     FC_EvalContext segmentContext(myFrame);
     XPR_EvalContext::push(&nodeContext);
     XPR_EvalContext::push(&segmentContext);
-    const std::string text = getText();
-    XPRsetInput(text.c_str());
-    XPR_ExprNode *tree = XPRparse();
-    message = theErrorStart;
-    message += XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
-    XPRreleaseTokens();
+    std::string error;
+    XPR_ExprNode *tree = parseText(error);
+    message = theErrorStart + error;
     XPR_EvalContext::pop();
     XPR_EvalContext::pop();
     for (size_t at = message.find('\n'); at != std::string::npos; at = message.find('\n', at))

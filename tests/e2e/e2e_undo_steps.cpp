@@ -1,11 +1,11 @@
 // One edit, one undo step, through the real vonk_gui on colour bars
 // softened by a blur (the expression editor's project): the blur's Kernel
-// Size is typed three times (1, 2, 3 pixels), the expression editor is
-// opened on it, its text made one that does not parse (OK must keep the
-// dialog open) and cancelled, and then each Ctrl+Z must give back the
-// saved blur of the edit before, and each Ctrl+R the one after, with
-// nothing left over by Cancel (Ctrl+R at the end changes nothing: the
-// cancelled expression is never applied).
+// Size is typed six times (1 to 6 pixels), its tile moved down after each,
+// the expression editor is opened on it, its text made one that does not
+// parse (OK must keep the dialog open) and cancelled, and then each Ctrl+Z
+// must give back the saved nodes of the edit before, and each Ctrl+R the
+// one after, with nothing left over by Cancel (Ctrl+R at the end changes
+// nothing: the cancelled expression is never applied).
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -71,20 +71,17 @@ public:
         myX.pressKeyWith(XK_Control_L, key);
         pause(0.5);
     }
-    // Saves with Ctrl+S into a removed file; the blur's block of the
-    // saved text, empty when nothing was saved.
-    std::string saveSoft()
+    // Saves with Ctrl+S into a removed file; the nodes and their places
+    // from the saved text (from its "version" line to its window layout),
+    // empty when nothing was saved.
+    std::string saveNodes()
     {
         std::remove(myProject.c_str());
         keyWithCtrl(XK_s);
         std::string saved;
-        waitFor(10, [&] {
-            saved = readFile(myProject);
-            return saved.find("%% Node GUI") != std::string::npos ||
-                   saved.find("%% Windows") != std::string::npos;
-        });
-        const size_t at = saved.find("soft = blur( bars )");
-        const size_t end = saved.find('}', at);
+        waitFor(10, [&] { return (saved = readFile(myProject)).find("%% Windows") != std::string::npos; });
+        const size_t at = saved.find("version ");
+        const size_t end = saved.find("%% Windows");
         return at == std::string::npos || end == std::string::npos ? std::string()
                                                                     : saved.substr(at, end - at);
     }
@@ -126,17 +123,24 @@ main(int argc, char **argv)
     pause(1);
 
 
-    // The saved blur before any edit and after each typed value.
-    std::vector<std::string> states{run.saveSoft()};
-    for (const char *value : {"1", "2", "3"})
+    // The saved nodes before any edit and after each: values typed, and
+    // the blur's tile moved down, in turn.
+    std::vector<std::string> states{run.saveNodes()};
+    Place tile = theSoftTile;
+    for (const char *value : {"1", "2", "3", "4", "5", "6"})
     {
         run.retype(theKernelField, value);
-        states.push_back(run.saveSoft());
+        states.push_back(run.saveNodes());
         if (states.back().empty() || states.back() == states[states.size() - 2])
             return scene.fail(std::string("typing ") + value + " into Kernel Size saved:\n" +
                               states.back());
+        scene.x().drag(run.myRoot, tile.x, tile.y, tile.x, tile.y + 40, 1, 10);
+        tile.y += 40;
+        states.push_back(run.saveNodes());
+        if (states.back().empty() || states.back() == states[states.size() - 2])
+            return scene.fail("moving the blur's tile saved no change:\n" + states.back());
     }
-    scene.say("three typed values saved; OK refuses an expression that does not parse");
+    scene.say("twelve edits saved; OK refuses an expression that does not parse");
     const Window editor = run.openEditor();
     if (!editor)
         return scene.fail("\"Edit Expression...\" opened no expression editor");
@@ -151,13 +155,13 @@ main(int argc, char **argv)
     scene.x().click(editor, theCancel.x, theCancel.y);
     if (!waitFor(5, [&] { return !scene.x().isMapped(editor); }))
         return scene.fail("Cancel did not close the expression editor");
-    if (run.saveSoft() != states.back())
-        return scene.fail("Cancel in the expression editor changed the blur");
+    if (run.saveNodes() != states.back())
+        return scene.fail("Cancel in the expression editor changed the project");
 
     for (size_t i = states.size() - 1; i > 0; --i)
     {
         run.keyWithCtrl(XK_z);
-        const std::string now = run.saveSoft();
+        const std::string now = run.saveNodes();
         if (now != states[i - 1])
             return scene.fail("Ctrl+Z number " + std::to_string(states.size() - i) +
                               " saved\n" + now + "\nnot the state before that edit:\n" +
@@ -167,13 +171,13 @@ main(int argc, char **argv)
     for (size_t i = 1; i < states.size(); ++i)
     {
         run.keyWithCtrl(XK_r);
-        const std::string now = run.saveSoft();
+        const std::string now = run.saveNodes();
         if (now != states[i])
             return scene.fail("Ctrl+R number " + std::to_string(i) + " saved\n" + now +
                               "\nnot the state after that edit:\n" + states[i]);
     }
     run.keyWithCtrl(XK_r);
-    if (run.saveSoft() != states.back())
+    if (run.saveNodes() != states.back())
         return scene.fail("a Ctrl+R after the last edit was redone changed the blur (the "
                           "cancelled expression?)");
     scene.say("each Ctrl+R gives back the next edit; Cancel left no step");
