@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Times a parameter edit in the interactive application on chains of 20 and
-# 2,000 brightness nodes after a colour source (SIZES, default "20 2000"):
-# the viewer shows the first brightness node, whose tile is picked in the
-# worksheet; a value is typed into its "Brightness" field, and the time is
+# Times a parameter edit in the interactive application on chains of 20,
+# 2,000 and 10,000 brightness nodes after a colour source (SIZES, default
+# "20 2000 10000"), with the viewer on the chain's output as a user watches
+# it while editing upstream. Two cases per size: the edited node is the
+# chain's first brightness node, or its last; its tile is picked in the
+# worksheet, a value is typed into its "Brightness" field, and the time is
 # from the Return key to the viewer's pixels changing. Each start of
 # vonk_gui makes EDITS edits (default 6): the first one after the load, and
-# the later ones. Prints the medians of both per size and the ratio of the
-# sizes' later edits (the goal is within 2). Nothing is asserted.
+# the later ones. Prints the medians of both per case and the ratio of the
+# later edits to those of the same case at the first size (the goal: within
+# 2 at 2,000 nodes, within 4 at 10,000). Nothing is asserted.
 #
 # Runs on an Xvfb of its own (1280 x 1024). The starts for the sizes are
 # interleaved, RUNS rounds (default 5); the load average is printed with the
@@ -119,11 +122,14 @@ EOF
 cc -O2 -o "$work/hand" "$work/hand.c" -lXtst -lX11
 
 
-# A colour source and N brightness nodes; the viewer pinned to the first
-# one, a node panel and a worksheet whose first tiles lie where the hand
-# clicks.
-make_project() { # nodes file
-  local nodes=$1 i x y last
+# A colour source and N brightness nodes; the viewer pinned to the last
+# one, a node panel and a worksheet whose tile of the edited node (the
+# first brightness node, or with "last" the last one: the two swap places)
+# lies where the hand clicks.
+make_project() { # nodes file [last]
+  local nodes=$1 i x y last edited=1 other
+  [ "${3:-}" = last ] && edited=$nodes
+  other=$((edited == 1 ? nodes : 1))
   {
     echo 'version 2.2 "01-May-2002";'
     echo 'c0 = color(  )'
@@ -145,7 +151,7 @@ make_project() { # nodes file
     done
     echo '%% Node GUI'
     echo 'c0( 0.5,0 );'
-    echo 'b1( 0.5,6 );'
+    echo "b$edited( 0.5,6 );"
     # The others in rows of 19 from the first one's right. The worksheet
     # centres the box around the tiles: with more than one row, two tiles
     # at opposite corners give the box the centre of one row's, so that the
@@ -158,9 +164,11 @@ make_project() { # nodes file
       elif ((nodes > 20 && i == nodes)); then
         x=290 y=$last
       fi
-      awk -v i="$i" -v x="$x" -v y="$y" 'BEGIN { printf "b%d( %.1f,%.1f );\n", i, x / 10, y / 10 }'
+      # The edited node's own place is taken by the first one's.
+      awk -v i="$((i == edited ? other : i))" -v x="$x" -v y="$y" \
+        'BEGIN { printf "b%d( %.1f,%.1f );\n", i, x / 10, y / 10 }'
     done
-    cat <<'EOF'
+    cat <<EOF
 
 %% Windows
 
@@ -172,7 +180,7 @@ mainwindow1 = mainwindow( 6, 5, 1254, 983 )
   statusbar1 = statusbar( bottom, 0 );
   imageviewer1 = imageviewer
   {
-    buffer_a: b1;
+    buffer_a: b$nodes;
     follow_selection_mode: false;
     main1 = main( top, 0 );
     tools1 = tools( right, 140, 0, open );
@@ -211,24 +219,32 @@ once() { # project times
 median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2);
   print (NR % 2) ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
 
-sizes=${SIZES:-20 2000}
+sizes=${SIZES:-20 2000 10000}
+cases="first last"
 for nodes in $sizes; do
-  make_project "$nodes" "$work/p$nodes.vonk"
-  : >"$work/t$nodes.first"
-  : >"$work/t$nodes.later"
+  for c in $cases; do
+    make_project "$nodes" "$work/p$nodes$c.vonk" "$c"
+    : >"$work/t$nodes$c.first"
+    : >"$work/t$nodes$c.later"
+  done
 done
 for ((r = 0; r < runs; ++r)); do
   for nodes in $sizes; do
-    once "$work/p$nodes.vonk" "$work/t$nodes"
+    for c in $cases; do
+      once "$work/p$nodes$c.vonk" "$work/t$nodes$c"
+    done
   done
 done
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; medians of $runs interleaved starts, $edits edits each"
-base=
-for nodes in $sizes; do
-  f=$(median <"$work/t$nodes.first")
-  l=$(median <"$work/t$nodes.later")
-  [ -z "$base" ] && base=$l
-  printf '%5d nodes: first edit %.3f s, later edits %.3f s, ratio of later edits %.2f (goal: within 2)\n' \
-    "$nodes" "$f" "$l" "$(echo "$l / $base" | bc -l)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; medians of $runs interleaved starts, $edits edits each; the viewer on the chain's output"
+for c in $cases; do
+  base=
+  for nodes in $sizes; do
+    f=$(median <"$work/t$nodes$c.first")
+    l=$(median <"$work/t$nodes$c.later")
+    [ -z "$base" ] && base=$l
+    printf '%5d nodes, %-5s node edited: first edit %.3f s, later edits %.3f s, ratio of later edits %.2f\n' \
+      "$nodes" "$c" "$f" "$l" "$(echo "$l / $base" | bc -l)"
+  done
 done
+echo "goal: ratios within 2 at 2,000 nodes and within 4 at 10,000"

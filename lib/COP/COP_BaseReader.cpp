@@ -383,6 +383,8 @@ COP_BaseReader::endNode()
             OP_Node *from = parent->findChild(mapName(source.c_str()));
             if (!from)
             {
+                if (myPasting)
+                    continue;
                 error(("Input " + std::to_string(i + 1) + " of node " + nodeName + " (" +
                        source + ") doesn't exist")
                           .c_str());

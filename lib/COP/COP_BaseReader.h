@@ -70,6 +70,10 @@ public:
     // True when the text stated another major or minor version.
     bool versionDiffers() const { return myVersionDiffers; }
     const FRD_Version &getVersion() const { return myVersion; }
+    // A paste: an input whose source is neither in the text nor in the
+    // network is left unconnected without a report (the source was not
+    // copied with it).
+    void setPasting(bool on) { myPasting = on; }
     // Adds every node this reader made to the selection.
     void selectCreatedNodes(OP_Selection &selection) const;
 
@@ -178,6 +182,7 @@ private:
     bool myHasNetwork = false;
     FRD_Version myVersion;
     bool myVersionDiffers = false;
+    bool myPasting = false;
     // Holds the placing of new children back for the reader's whole life,
     // its destructor's work included.
     struct ReadingScope

@@ -58,15 +58,34 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- grouping
 
 OP_Node *
 COP_Network::groupSelection(const OP_Selection &selection)
 {
+    // The group takes the place of the nodes it holds: the middle of
+    // their positions (a node's own place when it is the only one).
+    float x = 0, y = 0;
+    int count = 0;
+    for (const MSG_Address &address : selection.getAddresses())
+        if (OP_Node *node = OP_Node::lookup(address); node && isChild(node))
+        {
+            x += node->getX();
+            y += node->getY();
+            ++count;
+        }
     auto *group = dynamic_cast<COP_Network *>(createChild("group", nullptr, 0u));
-    if (group)
-        group->groupNodes(selection);
+    if (!group)
+        return nullptr;
+    group->groupNodes(selection);
+    if (count > 0)
+    {
+        // Undoing the grouping removes the group: its place needs no record.
+        MSG_UndoDisabled off;
+        group->setXY(x / float(count), y / float(count));
+    }
     return group;
 }
 
@@ -133,6 +152,7 @@ COP_Network::groupNodes(const OP_Selection &selection)
                                              getAddress()));
     }
     MSG_UndoDisabled off;
+    std::vector<OP_Node *> moved;
     for (const MSG_Address &address : selection.getAddresses())
     {
         OP_Node *r = OP_Node::lookup(address);
@@ -192,6 +212,20 @@ COP_Network::groupNodes(const OP_Selection &selection)
             }
         }
         parent->removeChild(r);
+        moved.push_back(r);
+    }
+    // A group whose nodes feed nothing outside it still gives their
+    // result: the output of the last node that feeds nothing at all (the
+    // end of the chain it was made of) becomes the group's output.
+    if (getNumOutputs() == 0)
+    {
+        OP_Node *end = nullptr;
+        for (OP_Node *r : moved)
+            if (r->getNumOutputs() > 0 && !r->isOutputExported(0) &&
+                (!r->getOutputList(0) || r->getOutputList(0)->empty()))
+                end = r;
+        if (end)
+            end->exportOutput(0, true);
     }
     return true;
 }

@@ -164,6 +164,7 @@ COPUI_CopyPaste::pasteNodes(OP_Node *network, OP_Selection *selection)
     network->beginBloc(OP_BlocType::LOCATION, nullptr);
     {
         COP_Reader reader(network);
+        reader.setPasting(true);
         UT_StrStream stream;
         stream.setString(text.buffer());
         UT_ErrorMgr::get()->pushErrorList(&errors);

@@ -310,6 +310,14 @@ EE_ExprEditor::confirm()
 void
 EE_ExprEditor::onConfirm(const UI_Action &)
 {
+    // A text that does not parse would leave the node in error and lose
+    // the expression it had: the dialog stays open and says why.
+    std::string message;
+    if (!parses(message))
+    {
+        showMessage(message.c_str());
+        return;
+    }
     // Closing on a text that went nowhere would lose the user's work.
     if (confirm())
     {
@@ -353,11 +361,8 @@ EE_ExprEditor::evaluate()
     FC_EvalContext segmentContext(myFrame);
     XPR_EvalContext::push(&nodeContext);
     XPR_EvalContext::push(&segmentContext);
-    const std::string text = getText();
-    XPRsetInput(text.c_str());
-    XPR_ExprNode *tree = XPRparse();
-    const std::string parseError = XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
-    XPRreleaseTokens();
+    std::string parseError;
+    XPR_ExprNode *tree = parseText(parseError);
     if (tree)
     {
         tree->evaluate();
@@ -400,6 +405,36 @@ EE_ExprEditor::evaluate()
     for (size_t at = message.find('\n'); at != std::string::npos; at = message.find('\n', at))
         message.replace(at, 1, ", ");
     showMessage(message.c_str());
+}
+
+XPR_ExprNode *
+EE_ExprEditor::parseText(std::string &error) const
+{
+    const std::string text = getText();
+    XPRsetInput(text.c_str());
+    XPR_ExprNode *tree = XPRparse();
+    error = XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
+    XPRreleaseTokens();
+    return tree;
+}
+
+bool
+EE_ExprEditor::parses(std::string &message) const
+{
+    OP_ExprContext nodeContext(myNode);
+    FC_EvalContext segmentContext(myFrame);
+    XPR_EvalContext::push(&nodeContext);
+    XPR_EvalContext::push(&segmentContext);
+    std::string error;
+    XPR_ExprNode *tree = parseText(error);
+    message = theErrorStart + error;
+    XPR_EvalContext::pop();
+    XPR_EvalContext::pop();
+    for (size_t at = message.find('\n'); at != std::string::npos; at = message.find('\n', at))
+        message.replace(at, 1, ", ");
+    const bool ok = tree != nullptr;
+    delete tree;
+    return ok;
 }
 
 UI_TextEdit *
@@ -445,6 +480,9 @@ EE_ExprEditor::insertAtCursor(const char *text)
     if (!myTextEdit || !text || std::string(text).find('\n') != std::string::npos)
         return;
     static_cast<ee_TextEdit *>(myTextEdit)->insertAtCursor(text);
+    // What the user types next goes on after the insertion, not into the
+    // browser's list.
+    myTextEdit->setFocus(true);
     myTextEdit->redraw(false, false);
 }
 

@@ -18,6 +18,7 @@ class SI_TextEditScrolled;
 class UI_Action;
 class UI_Event;
 class UI_TextEdit;
+class XPR_ExprNode;
 
 // "Edit Expression": the expression of the segment of a parameter's
 // animation or shape curve that holds the current frame, in a text area,
@@ -47,6 +48,11 @@ public:
     bool wasConfirmed() const { return myConfirmed; }
     // What "Evaluate" does; the message label shows the result.
     void evaluate();
+    // Whether the text parses; else its message (as Evaluate shows it).
+    bool parses(std::string &message) const;
+    // The text's tree (the caller's), parsed in the contexts pushed by the
+    // caller; null with the parser's message.
+    XPR_ExprNode *parseText(std::string &error) const;
 
     UI_TextEdit *getTextEdit() const;
     std::string getText() const;

@@ -171,6 +171,18 @@ MSG_Undo::redo()
     myRedoing = false;
 }
 
+void
+MSG_Undo::undoAndForget()
+{
+    if (myUndoList.empty() || myDepth > 0)
+        return;
+    const size_t redo = myRedoList.size();
+    undo();
+    if (myRedoList.size() > redo)
+        myRedoList.pop_back();
+    postToListeners(new UNDO_Notify(getAddress(), UNDO_Notify::CHANGED));
+}
+
 bool
 MSG_Undo::getUndoName(UT_CharString &out) const
 {

@@ -54,6 +54,9 @@ public:
     // replay must not record into, or remove, a block that is being built.
     void undo();
     void redo();
+    // Undoes the last block and forgets it: a change the user called off
+    // leaves nothing to redo. Refused while a block is open.
+    void undoAndForget();
 
     void disable() { ++myDisableCount; }
     void enable()

@@ -554,7 +554,7 @@ NP_Base::expressionEditorClosed(UI_Event *event)
     if (editor && !editor->wasConfirmed() && myConversion && undo &&
         undo->getLastUndoBlock() == myConversion && undo->getNumRedoBlocks() == 0 &&
         undo->getDepth() == 0)
-        undo->undo();
+        undo->undoAndForget();
     myConversion = nullptr;
     delete myExprEditor;
     myExprEditor = nullptr;

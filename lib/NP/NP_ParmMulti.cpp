@@ -264,10 +264,11 @@ NP_ParmMulti::valueChanged(UI_Event *event)
     }
     else
     {
-        // The whole vector was replaced: only the members that differ go.
+        // The whole vector was replaced: only the members that differ go,
+        // in one step; none differing makes no step at all.
         std::vector<UT_Value> current;
         getValue(current);
-        beginChange("parameter change");
+        std::vector<std::pair<int, UT_Value>> changes;
         const int n = std::min(myVector->getSize(), int(current.size()));
         for (int i = 0; i < n; ++i)
         {
@@ -279,7 +280,7 @@ NP_ParmMulti::valueChanged(UI_Event *event)
                                   ? myVector->getIntElement(i)
                                   : int(std::floor(myVector->getFloatElement(i) + 0.5f));
                 if (v != asInt(current[size_t(i)]))
-                    setComponent(UT_Value(v), i);
+                    changes.emplace_back(i, UT_Value(v));
                 break;
             }
             case PRM_TYPE_FLOAT:
@@ -287,14 +288,20 @@ NP_ParmMulti::valueChanged(UI_Event *event)
                 const float v = myVector->isIntVector() ? float(myVector->getIntElement(i))
                                                         : myVector->getFloatElement(i);
                 if (v != asFloat(current[size_t(i)]))
-                    setComponent(UT_Value(v), i);
+                    changes.emplace_back(i, UT_Value(v));
                 break;
             }
             default:
                 break;
             }
         }
-        endChange();
+        if (!changes.empty())
+        {
+            beginChange("parameter change");
+            for (const auto &change : changes)
+                setComponent(change.second, change.first);
+            endChange();
+        }
     }
     if (reason == UI_VALUE_CHANGED && myDragCount > 0)
     {

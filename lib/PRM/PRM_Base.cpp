@@ -152,8 +152,16 @@ PRM_Base::removeDependencyName(PRM_Owner *owner)
 {
     UT_DependencyMgr *mgr = UT_DependencyMgr::get();
     UT_CharString name;
-    if (mgr && getDependencyName(owner, name))
-        mgr->unbindKey(getDependencyKey(), name.buffer());
+    if (!mgr || !getDependencyName(owner, name))
+        return;
+    // The parameters that read this one now read a name with nothing
+    // behind it: they are told, so that their nodes show the broken
+    // reference at once instead of the last image made with it.
+    UT_DependencyMgr::SlaveSet readers;
+    mgr->getSlaves(getDependencyKey(), readers);
+    mgr->unbindKey(getDependencyKey(), name.buffer());
+    for (UT_DependencyMgr::Slave *reader : readers)
+        reader->dependencyChanged();
 }
 
 void

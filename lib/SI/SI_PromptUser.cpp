@@ -135,16 +135,19 @@ SI_PromptUser::setMessage(const char *text)
 void
 SI_PromptUser::setValue(UI_Value *value)
 {
-    if (value == myValue)
-        return;
-    if (myValue)
-        myValue->removeInterest(this);
-    myValue = value;
-    if (!myValue)
-        return;
-    // Only its deletion is of interest here; its changes are the caller's.
-    myValue->addInterest(this, static_cast<UI_EventMethod>(&SI_PromptUser::onValueEvent));
-    if (myHasField && myField)
+    if (value != myValue)
+    {
+        if (myValue)
+            myValue->removeInterest(this);
+        myValue = value;
+        if (!myValue)
+            return;
+        // Only its deletion is of interest here; its changes are the caller's.
+        myValue->addInterest(this, static_cast<UI_EventMethod>(&SI_PromptUser::onValueEvent));
+    }
+    // The field shows the value's text, also when the same value comes
+    // again for the next question (the last answer is not kept).
+    if (myValue && myHasField && myField)
     {
         const char *text = myValue->getString();
         myField->setText(text ? text : "");

@@ -278,6 +278,8 @@ WS_Connection::leftDrag(RE_Event &event)
     if (!network || network->getDragMode() != WS_Network::IDLE)
         return;
     WS_FeelHelp::release(*this, myGrabbed);
+    if (beginWireFromSource())
+        return;
     // The stub follows the pointer from where the wire was taken: the drag
     // offset starts at the distance from the stub's centre to the press.
     const Pixel centre = toPlaced(Pixel{myInput->getRequestedX() + myInput->getRequestedWidth() / 2,
@@ -285,6 +287,27 @@ WS_Connection::leftDrag(RE_Event &event)
     network->beginInputDrag(myPressX, myPressY, myInput);
     if (WS_State *state = network->getState())
         state->addDragOffset(myPressX - centre.x, myPressY - centre.y);
+}
+
+// A drag that starts where the wire leaves its source (within a stub's
+// width of the source tile's right edge) makes a new wire from the source's
+// output, as a drag from the stub there does; elsewhere it takes the wire
+// by its input end.
+bool
+WS_Connection::beginWireFromSource()
+{
+    WS_Node *source = getSourceTile();
+    WS_Network *network = myInput->getNetwork();
+    if (!source || !network)
+        return false;
+    int x = myPressX, y = myPressY;
+    toWindow(x, y);
+    int lx = x, ly = y;
+    source->toLocal(lx, ly);
+    const int width = source->getRawPlacedWidth(), stub = std::max(1, network->getInputWidth());
+    if (lx < width - stub || lx >= width + stub || ly < 0 || ly >= source->getRawPlacedHeight())
+        return false;
+    return myInput->beginWireFromSource(x, y);
 }
 
 void

@@ -71,6 +71,7 @@ private:
     void onExport(const COPUI_Action &action);
     void onUnexport(const COPUI_Action &action);
     void exportInput(bool on);
+    bool beginWireFromSource();
     void setCursorFor(bool ctrl);
 
     // The level from the source's channels and the worksheet's switches.

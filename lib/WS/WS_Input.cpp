@@ -171,7 +171,26 @@ WS_Input::leftDrag(RE_Event &event)
         !WS_FeelHelp::beyondSensitivity(myPressX, myPressY, event))
         return;
     WS_FeelHelp::release(*this, myGrabbed);
-    network->beginInputDrag(myPressX, myPressY, this);
+    int x = myPressX, y = myPressY;
+    toWindow(x, y);
+    if (!beginWireFromSource(x, y))
+        network->beginInputDrag(myPressX, myPressY, this);
+}
+
+bool
+WS_Input::beginWireFromSource(int x, int y)
+{
+    OP_Node *node = getNode();
+    WS_Network *network = getNetwork();
+    if (!node || !network || !isConnected() || isExported())
+        return false;
+    unsigned output = 0;
+    OP_Node *source = node->getInputNode(unsigned(myIndex), output);
+    WS_Node *tile = source ? network->findTile(source) : nullptr;
+    if (!tile)
+        return false;
+    network->toLocal(x, y);
+    return tile->beginWire(int(output), x, y);
 }
 
 void

@@ -52,6 +52,11 @@ public:
     // The letter the stub shows: the first of the input's label, "I" for
     // none.
     char getLetter() const;
+    // A connected stub sits over its source's output: a drag from it, or
+    // from the start of its wire, makes a new wire from that output (an
+    // output feeds many inputs) pressed at the point of the window's
+    // coordinates. False for a stub without a source tile in the network.
+    bool beginWireFromSource(int x, int y);
 
     // The stub registered at the address, or null.
     static WS_Input *lookup(const MSG_Address &address);

@@ -272,6 +272,8 @@ WS_Network::fitIfPending()
     myFitPending = false;
     frameShownNetwork(visibleW, visibleH);
     myKeepFramed = true;
+    myFramedW = visibleW;
+    myFramedH = visibleH;
 }
 
 WS_Geometry::Rect
@@ -381,9 +383,18 @@ void
 WS_Network::viewResized()
 {
     // Until the user moves the view, a network just shown stays framed as
-    // the canvas takes its final size.
-    if (myKeepFramed)
+    // the canvas grows to its final size. A canvas made smaller (a pane
+    // narrowed) keeps the view as it is: framing the tiles again would
+    // zoom out, and the tiles would lose their pictures, which show at
+    // zoom 1 only.
+    if (!myKeepFramed || !myState)
+        return;
+    float visibleW = 0, visibleH = 0;
+    myState->getVisibleSize(visibleW, visibleH);
+    if (visibleW >= myFramedW && visibleH >= myFramedH)
         myFitPending = true;
+    else
+        myKeepFramed = false;
 }
 
 void

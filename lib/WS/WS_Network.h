@@ -243,6 +243,8 @@ private:
     int myRedrawCount = 0;
     bool myFitPending = false;
     bool myKeepFramed = false;
+    // The canvas's visible size when the shown network was last framed.
+    float myFramedW = 0, myFramedH = 0;
     bool myGrabbed = false;
     // The tiles of the displayed network's children, in child order; the
     // canvas's tile layer owns them.

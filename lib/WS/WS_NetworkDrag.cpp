@@ -64,11 +64,11 @@ WS_Network::dragOutside(RE_Event &event)
         return false;
     const UI_Settings *settings = UI_Settings::get();
     const int margin = 10 * (settings ? settings->getMouseSensitivity() : 3);
+    // The pointer is in the network's own coordinates: its area starts at
+    // 0, 0 wherever the network stands in its window.
     const int x = event.getX(), y = event.getY();
-    const int left = getRawPlacedX() - margin, top = getRawPlacedY() - margin;
-    const int right = getRawPlacedX() + getRawPlacedWidth() + margin;
-    const int bottom = getRawPlacedY() + getRawPlacedHeight() + margin;
-    if (x >= left && x < right && y >= top && y < bottom)
+    if (x >= -margin && x < getRawPlacedWidth() + margin && y >= -margin &&
+        y < getRawPlacedHeight() + margin)
         return false;
     const MSG_Address first = myState->firstDragged();
     WS_Node *tile = findTile(first);

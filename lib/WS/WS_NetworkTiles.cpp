@@ -8,6 +8,7 @@
 #include "OP_Selection.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
+#include "WS_ExprLink.h"
 #include "WS_Input.h"
 #include "WS_NewConnection.h"
 #include "WS_Node.h"
@@ -116,6 +117,15 @@ WS_Network::onChildAdded(const OP_NotifyTarget &note)
         if (*it && (*it)->getAddress() == note.getTarget())
         {
             addTile(*it);
+            // A node that comes back (the undo of its delete) is what the
+            // expression links left without another end wait for.
+            for (WS_Node *tile : myTiles)
+                for (const auto &link : tile->getExprLinks())
+                    if (!link.second->getReferenced())
+                    {
+                        tile->updateLinks();
+                        break;
+                    }
             syncSelection();
             redrawCanvas();
             return;

@@ -82,6 +82,9 @@ public:
     WS_TileGeometry::Pixel getInputPoint(int input) const;
     // The output under a point relative to the tile's corner, -1 for none.
     int hitOutput(int x, int y) const;
+    // Starts a new wire from the output, pressed at the point of the
+    // network's coordinates; false for an output the node lacks.
+    bool beginWire(int output, int x, int y);
     // The tile rectangle from the node, without setting it.
     WS_TileGeometry::Rect computeRect() const;
 
@@ -233,6 +236,8 @@ private:
     // the view as a drop.
     void openViewWindow(const char *request);
     void onNetworkPushIn(const COPUI_Action &action);
+    // Enters the group the tile stands for (nothing for other nodes).
+    void pushIn();
     void onExport(const COPUI_Action &action);
     void onUnexport(const COPUI_Action &action);
     void exportOutput(bool on);

@@ -18,6 +18,7 @@
 #include "OP_Node.h"
 #include "OP_Operator.h"
 #include "OP_Selection.h"
+#include "OS_Time.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "WS_NodeMenuContext.h"
@@ -28,6 +29,7 @@
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_MenuPopper.h"
+#include "UI_Settings.h"
 #include "UI_Value.h"
 #include "WS_Action.h"
 #include "WS_FeelHelp.h"
@@ -44,6 +46,30 @@ namespace {
 
 // The press point, shared by all tiles.
 int thePressX = 0, thePressY = 0;
+
+// The tile of the last click and when it ended: a second click on the same
+// tile within the double-click time is a double click.
+MSG_Address theClickedTile;
+OS_Time theClickTime = OS_Time::never();
+
+bool
+isSecondClick(const MSG_Address &tile)
+{
+    OS_Time now;
+    now.setToNow();
+    bool second = false;
+    if (!theClickTime.isNever() && theClickedTile == tile)
+    {
+        OS_Time limit = theClickTime;
+        const UI_Settings *settings = UI_Settings::get();
+        limit.addSeconds(settings ? settings->getDoubleClickTimeout() : 0.5f);
+        second = now.isBefore(limit);
+    }
+    // A double click ends the pair: a third click starts a new one.
+    theClickedTile = second ? MSG_Address() : tile;
+    theClickTime = second ? OS_Time::never() : now;
+    return second;
+}
 
 // The one tile menu, with the values of its toggle items.
 SI_MenuStrip *theMenu = nullptr;
@@ -221,17 +247,22 @@ WS_Node::leftDrag(RE_Event &event)
         !WS_FeelHelp::beyondSensitivity(thePressX, thePressY, event))
         return;
     WS_FeelHelp::release(*this, myGrabbed);
-    const int output = hitOutput(thePressX, thePressY);
     int x = thePressX, y = thePressY;
     toNetwork(x, y);
-    if (output >= 0)
-    {
-        myPressedOutput = output;
-        myNetwork->beginNewConnection(x, y, this, output);
+    if (beginWire(hitOutput(thePressX, thePressY), x, y))
         return;
-    }
     RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, event.getState(), x, y);
     myNetwork->beginMoveDrag(press, myNode->getAddress());
+}
+
+bool
+WS_Node::beginWire(int output, int x, int y)
+{
+    if (!myNode || !myNetwork || output < 0 || unsigned(output) >= myNode->getNumOutputs())
+        return false;
+    myPressedOutput = output;
+    myNetwork->beginNewConnection(x, y, this, output);
+    return true;
 }
 
 void
@@ -259,6 +290,9 @@ WS_Node::leftRelease(RE_Event &event)
     }
     if (changed)
         project->notifySelectionChanged();
+    // A double click on a group tile opens the group, as "Push In" does.
+    if (isSecondClick(getAddress()) && !event.isCtrlDown() && !event.isShiftDown())
+        pushIn();
 }
 
 void
@@ -523,6 +557,12 @@ WS_Node::onSelectMenu(const UI_ActionSelectMenu &select)
 
 void
 WS_Node::onNetworkPushIn(const COPUI_Action &)
+{
+    pushIn();
+}
+
+void
+WS_Node::pushIn()
 {
     if (myNode && myNode->isNetwork() && myNetwork)
         COPUI_Request(getAddress())

@@ -130,8 +130,10 @@ WS_Node::updateExprLinks()
         }
     }
     bool changed = false;
+    // A link whose path now names another node (or a node again, after
+    // the undo of its delete) is made anew below.
     for (auto it = myExprLinks.begin(); it != myExprLinks.end();)
-        if (!paths.count(it->first))
+        if (!paths.count(it->first) || resolved[it->first] != it->second->getReferenced())
         {
             removeExprLink(it->second);
             it = myExprLinks.erase(it);

@@ -482,6 +482,29 @@ TEST_F(COPNetworkGroup, OneNodeOutOfAChain)
     EXPECT_EQ(errors(), "");
 }
 
+// The last node of a chain grouped alone: the group stands where it stood
+// and gives its output, though nothing reads it yet; the undo takes both
+// back.
+TEST_F(COPNetworkGroup, TheEndOfAChainKeepsItsPlaceAndOutput)
+{
+    OP_Node *a = make(project.get(), "source", "A");
+    OP_Node *b = make(project.get(), "filter", "B", a);
+    ASSERT_TRUE(b->setXY(5, 2));
+    COP_Network *g = group(project.get(), {b});
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->getX(), 5);
+    EXPECT_FLOAT_EQ(g->getY(), 2);
+    ASSERT_EQ(g->getNumOutputs(), 1u);
+    EXPECT_TRUE(b->isOutputExported(0));
+    EXPECT_EQ(in0(g), "A");
+
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(b->getParent(), project.get());
+    EXPECT_FALSE(b->isOutputExported(0));
+    EXPECT_FLOAT_EQ(b->getX(), 5);
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(COPNetworkGroup, SharedSourcesAndConsumers)
 {
     // A feeds both inputs of M; M is read by C and D; X feeds Y inside the

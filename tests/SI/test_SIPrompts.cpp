@@ -96,6 +96,30 @@ TEST_F(SIPrompts, TextFormHandsTheFirstLine)
     prompt.setValue(nullptr);
 }
 
+// The same value handed again for the next question shows its text anew:
+// a caller that empties it asks with an empty field, not with the last
+// answer to be added to.
+TEST_F(SIPrompts, SameValueAgainShowsItsText)
+{
+    SI_PromptUser prompt(true, "Name for Preset?", nullptr, -1);
+    UI_Value value("");
+    prompt.setValue(&value);
+    prompt.setOpen(true);
+    settle();
+    prompt.getField()->setText("first");
+    ASSERT_TRUE(press(findButton(prompt, "OK")));
+    settle();
+    ASSERT_STREQ(value.getString(), "first");
+
+    value.setString("");
+    prompt.setValue(&value);
+    EXPECT_STREQ(prompt.getField()->getLine(0), "");
+    value.setString("second");
+    prompt.setValue(&value);
+    EXPECT_STREQ(prompt.getField()->getLine(0), "second");
+    prompt.setValue(nullptr);
+}
+
 // Cancel, Escape and the close box leave the value as it was, untold.
 TEST_F(SIPrompts, TextFormCancelSendsNothing)
 {

@@ -6,6 +6,7 @@
 // from the X server (the tile body's grey in blobs of a tile's size).
 
 #include "E2E_Scene.h"
+#include "E2E_Tiles.h"
 #include "E2E_Util.h"
 
 #include <X11/Xlib.h>
@@ -21,82 +22,17 @@ using namespace E2E_Util;
 
 namespace
 {
-// The tile body's grey, plain and selected, and the canvas's grey.
-bool
-isTile(unsigned long p)
-{
-    return p == 0x999999 || p == 0xd9d9d9;
-}
-const unsigned long theCanvas = 0x4d4d4d;
+using E2E_Tiles::Box;
 
-struct Box
-{
-    int x0, y0, x1, y1;
-};
-
-// The top-left corners of the blobs of tile grey (4-connected) of at least
-// a tile label's size, in reading order.
+// The tiles in reading order of their top-left corners.
 std::vector<Box>
 tilesIn(const std::vector<unsigned long> &px, int w, int h)
 {
-    std::vector<Box> boxes;
-    std::vector<char> seen(px.size(), 0);
-    std::vector<int> stack;
-    for (int start = 0; start < w * h; ++start)
-    {
-        if (seen[size_t(start)] || !isTile(px[size_t(start)]))
-            continue;
-        Box b{w, h, -1, -1};
-        int pixels = 0;
-        stack.assign(1, start);
-        seen[size_t(start)] = 1;
-        while (!stack.empty())
-        {
-            const int i = stack.back();
-            stack.pop_back();
-            const int x = i % w, y = i / w;
-            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
-            b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
-            ++pixels;
-            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-            for (const auto &n : next)
-            {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h)
-                    continue;
-                const int j = n[1] * w + n[0];
-                if (!seen[size_t(j)] && isTile(px[size_t(j)]))
-                {
-                    seen[size_t(j)] = 1;
-                    stack.push_back(j);
-                }
-            }
-        }
-        if (pixels >= 150)
-            boxes.push_back(b);
-    }
+    std::vector<Box> boxes = E2E_Tiles::tilesIn(px, w, h);
     std::sort(boxes.begin(), boxes.end(), [](const Box &a, const Box &b) {
         return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
     });
     return boxes;
-}
-
-// The deepest mapped window under the point of the top window.
-Window
-windowAt(Display *d, Window top, int x, int y)
-{
-    Window root = DefaultRootWindow(d), child = 0;
-    int rx = 0, ry = 0;
-    if (!XTranslateCoordinates(d, top, root, x, y, &rx, &ry, &child))
-        return 0;
-    Window at = top;
-    for (;;)
-    {
-        Window inner = 0;
-        int ix = 0, iy = 0;
-        if (!XTranslateCoordinates(d, root, at, rx, ry, &ix, &iy, &inner) || !inner)
-            return at;
-        at = inner;
-    }
 }
 
 void
@@ -114,16 +50,8 @@ public:
 private:
     bool findCanvas()
     {
-        int w = 0, h = 0;
-        if (!myX.getSize(myMain, w, h))
-            return false;
-        // In the default layout the worksheet fills the lower right.
-        myCanvas = windowAt(myX.display(), myMain, w * 55 / 100, h * 80 / 100);
-        if (!myCanvas || myCanvas == myMain || !myX.getSize(myCanvas, myW, myH))
-            return false;
-        const std::vector<unsigned long> px = myX.readArea(myCanvas, 0, 0, myW, myH);
-        const long grey = std::count(px.begin(), px.end(), theCanvas);
-        return myW >= 300 && myH >= 150 && grey > long(myW) * myH / 2;
+        myCanvas = E2E_Tiles::findCanvas(myX, myMain, myW, myH);
+        return myCanvas != 0;
     }
     std::vector<Box> tiles()
     {

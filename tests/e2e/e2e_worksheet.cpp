@@ -16,6 +16,7 @@
 // tile body's grey in blobs of at least a tile's label size.
 
 #include "E2E_Scene.h"
+#include "E2E_Tiles.h"
 #include "E2E_Util.h"
 
 #include <X11/Xlib.h>
@@ -36,108 +37,13 @@ using namespace E2E_Util;
 
 namespace
 {
-// The tile body's grey, and its lighter grey while the node is selected.
-const unsigned long theTileBody = 0x999999, theSelectedBody = 0xd9d9d9;
-bool
-isTile(unsigned long p)
-{
-    return p == theTileBody || p == theSelectedBody;
-}
-const unsigned long theCanvas = 0x4d4d4d;
-// The worksheet's default node size in pixels.
-const int theNodeW = 80, theNodeH = 22;
-
-struct Box
-{
-    int x0, y0, x1, y1, pixels;
-};
-
-// The blobs of the tile body's colour (4-connected) of at least the given
-// number of pixels.
-std::vector<Box>
-tilesIn(const std::vector<unsigned long> &px, int w, int h, int minPixels = 150)
-{
-    std::vector<Box> boxes;
-    std::vector<char> seen(px.size(), 0);
-    std::vector<int> stack;
-    for (int start = 0; start < w * h; ++start)
-    {
-        if (seen[size_t(start)] || !isTile(px[size_t(start)]))
-            continue;
-        Box b{w, h, -1, -1, 0};
-        stack.assign(1, start);
-        seen[size_t(start)] = 1;
-        while (!stack.empty())
-        {
-            const int i = stack.back();
-            stack.pop_back();
-            const int x = i % w, y = i / w;
-            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
-            b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
-            ++b.pixels;
-            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-            for (const auto &n : next)
-            {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h)
-                    continue;
-                const int j = n[1] * w + n[0];
-                if (!seen[size_t(j)] && isTile(px[size_t(j)]))
-                {
-                    seen[size_t(j)] = 1;
-                    stack.push_back(j);
-                }
-            }
-        }
-        if (b.pixels >= minPixels)
-            boxes.push_back(b);
-    }
-    return boxes;
-}
-
-// The deepest mapped window under the point of the top window.
-Window
-windowAt(Display *d, Window top, int x, int y)
-{
-    Window root = DefaultRootWindow(d), child = 0;
-    int rx = 0, ry = 0;
-    if (!XTranslateCoordinates(d, top, root, x, y, &rx, &ry, &child))
-        return 0;
-    Window at = top;
-    for (;;)
-    {
-        Window inner = 0;
-        int ix = 0, iy = 0;
-        if (!XTranslateCoordinates(d, root, at, rx, ry, &ix, &iy, &inner) || !inner)
-            return at;
-        at = inner;
-    }
-}
-
-// The window's position on the root window.
-void
-rootOrigin(Display *d, Window w, int &x, int &y)
-{
-    Window child = 0;
-    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-}
-
-// The mapped top-level windows other than the one given.
-std::vector<Window>
-otherTopLevels(E2E_X11 &x, Window except)
-{
-    std::vector<Window> found;
-    Display *d = x.display();
-    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count))
-        return found;
-    for (unsigned i = 0; i < count; ++i)
-        if (children[i] != except && x.isMapped(children[i]))
-            found.push_back(children[i]);
-    if (children)
-        XFree(children);
-    return found;
-}
+using E2E_Tiles::Box;
+using E2E_Tiles::otherTopLevels;
+using E2E_Tiles::positionOf;
+using E2E_Tiles::rootOrigin;
+using E2E_Tiles::tilesIn;
+using E2E_Tiles::windowAt;
+const int theNodeW = E2E_Tiles::NODE_W, theNodeH = E2E_Tiles::NODE_H;
 
 void
 key(Display *d, KeySym sym, bool down)
@@ -150,19 +56,6 @@ void
 pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// The positions of the "%% Node GUI" section's entries "name( x,y ...".
-bool
-positionOf(const std::string &text, const std::string &name, float &x, float &y)
-{
-    const size_t gui = text.find("%% Node GUI");
-    if (gui == std::string::npos)
-        return false;
-    const size_t at = text.find("\n" + name + "( ", gui);
-    if (at == std::string::npos)
-        return false;
-    return std::sscanf(text.c_str() + at + name.size() + 3, "%f,%f", &x, &y) == 2;
 }
 
 class Worksheet
@@ -213,8 +106,7 @@ private:
         myX.releaseButton(3);
         return menu != 0;
     }
-    // Finds the canvas (and its size) in the default layout: the deepest
-    // window at a point of the worksheet's area.
+    // Finds the canvas (and its size) in the default layout.
     bool findCanvas();
     std::vector<Box> tiles(int minPixels = 150)
     {
@@ -264,18 +156,8 @@ private:
 bool
 Worksheet::findCanvas()
 {
-    int w = 0, h = 0;
-    if (!myX.getSize(myMain, w, h))
-        return false;
-    // In the default layout the worksheet fills the lower right: its canvas
-    // is under a point half-way along it, clear of the navigator's corner.
-    myCanvas = windowAt(myX.display(), myMain, w * 55 / 100, h * 80 / 100);
-    if (!myCanvas || myCanvas == myMain || !myX.getSize(myCanvas, myW, myH))
-        return false;
-    // Mostly the canvas's own grey.
-    const std::vector<unsigned long> px = myX.readArea(myCanvas, 0, 0, myW, myH);
-    const long grey = std::count(px.begin(), px.end(), theCanvas);
-    return myW >= 300 && myH >= 150 && grey > long(myW) * myH / 2;
+    myCanvas = E2E_Tiles::findCanvas(myX, myMain, myW, myH);
+    return myCanvas != 0;
 }
 
 int
