@@ -5,7 +5,8 @@
 //
 // - an expression typed into the blur's Kernel Size field becomes the
 //   parameter's expression, as the expression editor sets it; a text that
-//   is neither a number nor an expression is refused and the value kept;
+//   is neither a number nor a whole expression is refused and the value
+//   kept;
 // - a click on the greyed Softness field (animated, no key here) and the
 //   keys "0.1" typed after it change neither the frame (the "." and digit
 //   hot keys stay quiet) nor the softness; with Auto Key on, the same
@@ -100,13 +101,28 @@ public:
             return waitFor(2, [&] { return panel() != before; });
         });
     }
-    // Selects the whole text of a field by a triple click, types the text
-    // over it and commits it with Return.
-    void retype(Place field, const std::string &text)
+    // Whether the field at the place is framed as the one with the keyboard.
+    bool framed(Place field) const
     {
-        click(field, 3);
+        for (unsigned long pixel : area({field.x - 40, field.y - 12}, 90, 24))
+            if (pixel == 0xffcc33)
+                return true;
+        return false;
+    }
+    // Clicks into a field, waits until it has the keyboard, selects its
+    // whole text (Ctrl+A), types the text over it and commits it with
+    // Return.
+    bool retype(Place field, const std::string &text)
+    {
+        if (!waitFor(20, [&] {
+                click(field);
+                return waitFor(2, [&] { return framed(field); });
+            }))
+            return false;
+        myX.pressKeyWith(XK_Control_L, XK_a);
         myX.typeText(text);
         myX.pressKey(XK_Return);
+        return true;
     }
     // Saves with Ctrl+S, the pointer over the worksheet; the new text of
     // the project, empty when it did not change.
@@ -178,22 +194,26 @@ main(int argc, char **argv)
     scene.say("an expression typed into the blur's Kernel Size becomes its expression");
     if (!run.pick(theSoftTile))
         return scene.fail("picking the blur's tile showed no rows in the node panel");
-    run.retype(theKernelField, "chromakey1:softness*100+3");
+    if (!run.retype(theKernelField, "/chromakey1:softness*100+3"))
+        return scene.fail("a click on Kernel Size gave it no keyboard");
     std::string saved = run.save(project);
     std::string block = blockOf(saved, "soft = blur( chromakey1 )");
-    if (block.find("expression( \"chromakey1:softness*100+3\" )") == std::string::npos)
+    if (block.find("expression( \"/chromakey1:softness*100+3\" )") == std::string::npos)
         return scene.fail("the typed expression is not the kernel size's expression:\n" +
                           block);
 
     scene.say("a text that is no number and no expression is refused");
-    run.retype(theKernelField, "2*(");
-    pause(1);
-    const std::string before = readFile(project);
-    saved = run.save(project);
-    if (saved.empty())
-        saved = before;
+    // Without the leading "/" the reference is no expression: only its
+    // first name would be read.
+    if (!run.retype(theKernelField, "chromakey1:softness*100+3"))
+        return scene.fail("a second click on Kernel Size gave it no keyboard");
+    ::unlink(project.c_str());
+    scene.x().pressKeyWith(XK_Control_L, XK_s);
+    if (!waitFor(20, [&] { return readFile(project).find("%% Node GUI") != std::string::npos; }))
+        return scene.fail("Ctrl+S after a text read only in part saved nothing");
+    saved = readFile(project);
     if (blockOf(saved, "soft = blur( chromakey1 )") != block)
-        return scene.fail("\"2*(\" changed the kernel size:\n" +
+        return scene.fail("a text read only in part changed the kernel size:\n" +
                           blockOf(saved, "soft = blur( chromakey1 )"));
 
     scene.say("keys typed after a click on the greyed Softness go nowhere");
@@ -201,16 +221,26 @@ main(int argc, char **argv)
         return scene.fail("picking the chroma key's tile showed no rows in the node panel");
     run.click(theSoftnessField);
     scene.x().typeText("0.1");
-    scene.x().pressKey(XK_Return);
-    run.moveTo(theWorksheet);
-    pause(1);
-    if (run.frame() != atFirst)
-        return scene.fail("typing \"0.1\" into the greyed Softness field changed the frame");
+    // The save comes after the typed keys: the file it writes shows what
+    // they did.
+    ::unlink(project.c_str());
+    scene.x().pressKeyWith(XK_Control_L, XK_s);
+    if (!waitFor(20, [&] { return readFile(project).find("%% Node GUI") != std::string::npos; }))
+        return scene.fail("Ctrl+S after typing into the greyed Softness saved nothing");
+    saved = readFile(project);
+    if (saved.find("currenttime 1;") == std::string::npos)
+        return scene.fail("typing \"0.1\" into the greyed Softness field changed the frame:\n" +
+                          saved.substr(saved.find("currenttime")));
+    if (blockOf(saved, "chromakey1 = chromakey( bars )").find(
+            "softness: constant 0.200000003@4 linear 0.400000006@10 constant;") ==
+        std::string::npos)
+        return scene.fail("typing into the greyed Softness field changed its curve:\n" +
+                          blockOf(saved, "chromakey1 = chromakey( bars )"));
 
     scene.say("with Auto Key on, the typed softness is a key at frame 1");
     run.click(theAutoKey);
-    pause(1);
-    run.retype(theSoftnessField, "0.1");
+    if (!run.retype(theSoftnessField, "0.1"))
+        return scene.fail("with Auto Key on, a click on Softness gave it no keyboard");
     saved = run.save(project);
     block = blockOf(saved, "chromakey1 = chromakey( bars )");
     if (block.find("softness: constant 0.1") == std::string::npos ||
@@ -219,12 +249,7 @@ main(int argc, char **argv)
                           block);
 
     scene.say("Tab moves the keyboard from field to field, the field framed");
-    auto framed = [&](Place field) {
-        for (unsigned long pixel : run.area({field.x - 40, field.y - 12}, 90, 24))
-            if (pixel == 0xffcc33)
-                return true;
-        return false;
-    };
+    auto framed = [&](Place field) { return run.framed(field); };
     run.click(theHueFirst);
     if (!waitFor(10, [&] { return framed(theHueFirst); }))
         return scene.fail("the clicked Hue field is not framed as the one with the keyboard");
@@ -248,17 +273,22 @@ main(int argc, char **argv)
     }();
     if (atEnd == atFirst)
         return scene.fail("Shift+> did not go to the end of the range");
+    // One step back, three forward and one back again: past the end the
+    // last step would not come back to the frame before the end.
+    scene.x().pressKey(XK_comma);
+    std::vector<unsigned long> beforeEnd;
+    if (!waitFor(10, [&] { return (beforeEnd = run.frame()) != atEnd; }))
+        return scene.fail("\",\" did not step back from the end of the range");
     for (int i = 0; i < 3; ++i)
         scene.x().pressKey(XK_period);
-    pause(1);
-    if (!run.frameShows(atEnd))
+    scene.x().pressKey(XK_comma);
+    if (!run.frameShows(beforeEnd))
         return scene.fail("\".\" at the end of the range stepped past it");
     scene.x().pressKeyWith(XK_Shift_L, XK_comma);
     if (!run.frameShows(atFirst))
         return scene.fail("Shift+< did not go back to the start of the range");
     run.moveTo(theViewer);
     scene.x().pressKeyWith(XK_Shift_L, XK_period);
-    pause(1);
     if (!run.frameShows(atEnd))
         return scene.fail("the viewer's \"step to the end\" did not stop at the range's end");
 
