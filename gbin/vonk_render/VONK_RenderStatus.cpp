@@ -108,6 +108,9 @@ VONK_RenderStatus::printFinished(const PJ_NotifyRender &notify)
         OSprintfLine("Rendering failed: %s\n", error);
         myFailed = true;
     }
+    else if (notify.getStopped())
+        // An abort ended the render: it did not complete.
+        OSendLine();
     else
         OSprintfLine("Rendering complete\n");
 }
@@ -117,6 +120,12 @@ VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
 {
     const char *error = notify.getMessage().buffer();
     const bool failed = error && *error;
+    // A frame an abort ended wrote nothing to report: its open line ends.
+    if (!notify.getStarted() && !failed && notify.getStopped())
+    {
+        OSendLine();
+        return;
+    }
 
     const std::string current = frameText(notify.getCurrentFrame());
     const std::string first = frameText(notify.getFirstFrame());
