@@ -180,12 +180,12 @@ CAP_Manager::signalHandler(int kind)
     {
         theManager->mySignalled = true;
         // Unsaved changes are kept in an autosave before the windows go.
-        if (theManager->myEnvironment)
-            theManager->myEnvironment->autosave();
+        if (theManager->myEnvironment && !theManager->myEnvironment->autosaveBeforeStop())
+            theManager->myLostChanges = true;
         theManager->closeWindows();
     }
     if (MSG_Queue *queue = MSG_Queue::get())
-        queue->quit(0);
+        queue->quit(theManager && theManager->myLostChanges ? 1 : 0);
 }
 
 std::string
