@@ -279,6 +279,7 @@ VONK_Render::run()
         if (ok && errors.getSeverity() >= UT_Error::WARNING)
         {
             printLoadErrors(myProjectFile.buffer(), errors);
+            myStatus->setLoadReports(errors.getNumErrors());
             ok = !COP_BaseReader::refusedValue(errors);
             errors.clear();
         }

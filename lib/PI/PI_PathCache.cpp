@@ -3,6 +3,7 @@
 #include "OS_Directory.h"
 #include "OS_Env.h"
 #include "OS_File.h"
+#include "OS_Printf.h"
 #include "PI_FileID.h"
 #include "PI_FileIDList.h"
 #include "PI_FileMgr.h"
@@ -233,7 +234,23 @@ PI_PathCache::prefChanged()
 
     UT_CharString path, manager;
     if (group->getPathWithManager(theTempItem, path, manager))
+    {
         myTempDirectory = path;
+        // A folder that is not there does not stop the program: the
+        // system's temporary folder stands in, with a warning naming both.
+        UT_CharString expanded;
+        PIexpandGlobalVars(text(path), expanded);
+        struct stat st;
+        const char *system = OS_Directory::getTempDirectory();
+        if (!path.isEmpty() && system && *system &&
+            (stat(text(expanded), &st) != 0 || !S_ISDIR(st.st_mode)))
+        {
+            OSwarningPrintf("The preference \"%s/%s\" names the folder '%s', which does not "
+                            "exist: '%s' is used instead\n",
+                            theGroupPath, theTempItem, text(expanded), system);
+            myTempDirectory = system;
+        }
+    }
     else
     {
         const char *dir = OS_Directory::getTempDirectory();
