@@ -21,6 +21,7 @@
 #include "FRD_Version.h"
 #include "FRD_WindowReader.h"
 #include "OS_Printf.h"
+#include "OS_Signal.h"
 
 #include <cmath>
 #include <cstring>
@@ -77,6 +78,13 @@ static int
 frdlex(FRD_Value **value, FRD_Scanner &S)
 {
     *value = nullptr;
+    // A signal that came during a long read ends it here (as the end of
+    // the text would), so that the program answers it soon.
+    if (OS_Signal::isPending())
+    {
+        S.error("Reading stopped by a signal");
+        return 0;
+    }
     return FRDscanToken(*value, S);
 }
 

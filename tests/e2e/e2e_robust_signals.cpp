@@ -5,7 +5,9 @@
 // an unsaved change, with the preference-error dialog open, and during a
 // render (F9) for each of the two signals. Before them, an autosave
 // directory that cannot be made (the project's folder takes the autosave)
-// and no room anywhere (the folders are named, the status is not 0).
+// and no room anywhere (the folders are named, the status is not 0), a FIFO
+// given as the project (refused) and a signal during a long load
+// (answered at once, no window opened).
 
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -205,6 +208,71 @@ autosaveNowhere(E2E_Scene &scene)
     return 0;
 }
 
+// A FIFO given as the project is refused with an error dialog before it
+// is opened; the program stays up and a SIGTERM ends it in order.
+int
+fifoProject(E2E_Scene &scene)
+{
+    const std::string fifo = scene.dir() + "/robust_fifo.vonk";
+    std::remove(fifo.c_str());
+    if (mkfifo(fifo.c_str(), 0600) != 0)
+        return scene.fail("cannot make the FIFO " + fifo);
+    E2E_Child gui;
+    const bool started = scene.startGui(gui, {"robust_fifo.vonk"}) != 0;
+    const bool refused = started && scene.waitWindow("Error", 20) != 0;
+    const std::string problem = started ? endWith(scene, gui, SIGTERM) : "";
+    std::remove(fifo.c_str());
+    if (!started)
+        return scene.fail("no main window within 60 s with a FIFO as the project");
+    if (!refused)
+        return scene.fail("the FIFO given as the project was not refused");
+    if (!problem.empty())
+        return scene.fail(problem + " (with a FIFO as the project)");
+    scene.say("a FIFO as the project is refused; SIGTERM: status 0");
+    return 0;
+}
+
+// A project that takes many seconds to load: the signal comes once the
+// program's temporary directory is there, during the load. It ends the
+// program in order (status 0, its temporary directory removed), and no main
+// window opens, as the load is cut short.
+int
+signalsDuringLoad(E2E_Scene &scene)
+{
+    std::string text = "version 2.2 \"01-May-2002\";\n\n";
+    for (int i = 0; i < 300000; ++i)
+        text += "c" + std::to_string(i) + " = color(  )\n{\n  size.width: 4;\n  size.height: 3;\n}\n";
+    if (!writeFile(scene.dir() + "/robust_slow.vonk", text))
+        return scene.fail("cannot write robust_slow.vonk");
+    {
+        E2E_Child gui;
+        if (!gui.start({scene.gui(), "robust_slow.vonk"}, scene.dir(),
+                       scene.settings(scene.home()), scene.log()))
+            return scene.fail("cannot start vonk_gui");
+        if (!waitFor(60, [&] { return !namesIn(scene.root() + "/tmp", "VONK.").empty(); }))
+            return scene.fail("vonk_gui made no temporary directory within 60 s");
+        gui.signal(SIGTERM);
+        bool window = false;
+        int status = -2;
+        waitFor(120, [&] {
+            window = window || scene.findWindowPrefix("VONK : ") != 0;
+            return (status = gui.wait(0)) != -2;
+        });
+        const std::string what = "SIGTERM during the load";
+        if (status == -2)
+            return scene.fail("vonk_gui still runs 120 s after " + what);
+        if (window)
+            return scene.fail("the main window opened after " + what + ": the load went on");
+        if (status != 0)
+            return scene.fail("after " + what + " vonk_gui " + endOf(status) + " (want 0)");
+        if (!namesIn(scene.root() + "/tmp", "VONK.").empty())
+            return scene.fail("the temporary directory was left after " + what);
+        scene.say(what + ": the load stops, no window, " + endOf(status));
+    }
+    std::remove((scene.dir() + "/robust_slow.vonk").c_str());
+    return 0;
+}
+
 // F9 renders 400 large frames; the signal comes once the first is there.
 int
 rendering(E2E_Scene &scene, int sig)
@@ -242,6 +310,10 @@ main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_robust_signals", argc, argv);
     if (int status = scene.setUp({"robust_render.vonk"}, {"robust.pref"}))
+        return status;
+    if (int status = fifoProject(scene))
+        return status;
+    if (int status = signalsDuringLoad(scene))
         return status;
     if (int status = autosaveElsewhere(scene))
         return status;

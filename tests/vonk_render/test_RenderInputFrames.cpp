@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <string>
 
 namespace
@@ -109,4 +110,22 @@ TEST_F(RenderInputFrames, LoadErrorsAreRecalledAtTheEnd)
     r = readFrames();
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("The project loaded with"), std::string::npos) << r.output;
+}
+
+// A FIFO or a folder given as the project is refused before it is opened
+// (a FIFO would block the read for good), with the name in the message.
+TEST_F(RenderInputFrames, ProjectThatIsNoRegularFileIsRefused)
+{
+    ASSERT_EQ(mkfifo((myDir + "/fifo.vonk").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((myDir + "/folder.vonk").c_str(), 0700), 0);
+    myCaptureErrors = true;
+    for (const char *project : {"fifo.vonk", "folder.vonk"})
+    {
+        const VRResult r = run(theRender, {project});
+        EXPECT_EQ(r.status, 255) << r.output;
+        EXPECT_NE(r.errors.find(std::string("Error loading Vonk project file '") + project +
+                                "':\nIt is not a regular file"),
+                  std::string::npos)
+            << r.errors;
+    }
 }
