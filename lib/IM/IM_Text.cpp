@@ -426,7 +426,8 @@ IM_Text::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc
         // page of text), of which a viewer shows the frame.
         IM_Region window = result.getWindow();
         IM_Region reach = window;
-        reach.expand(window.getWidth() / 4, window.getHeight() / 4);
+        reach.unionWith(myFrame);
+        reach.expand(reach.getWidth() / 4, reach.getHeight() / 4);
         IM_Region box = myBoundingBox;
         if (window.isEmpty() || box.intersect(reach))
             window.unionWith(box);

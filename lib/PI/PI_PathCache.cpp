@@ -234,23 +234,7 @@ PI_PathCache::prefChanged()
 
     UT_CharString path, manager;
     if (group->getPathWithManager(theTempItem, path, manager))
-    {
         myTempDirectory = path;
-        // A folder that is not there does not stop the program: the
-        // system's temporary folder stands in, with a warning naming both.
-        UT_CharString expanded;
-        PIexpandGlobalVars(text(path), expanded);
-        struct stat st;
-        const char *system = OS_Directory::getTempDirectory();
-        if (!path.isEmpty() && system && *system &&
-            (stat(text(expanded), &st) != 0 || !S_ISDIR(st.st_mode)))
-        {
-            OSwarningPrintf("The preference \"%s/%s\" names the folder '%s', which does not "
-                            "exist: '%s' is used instead\n",
-                            theGroupPath, theTempItem, text(expanded), system);
-            myTempDirectory = system;
-        }
-    }
     else
     {
         const char *dir = OS_Directory::getTempDirectory();
@@ -271,6 +255,28 @@ const char *
 PI_PathCache::getDirectory(int kind) const
 {
     return kind == TEMP_DIR ? text(myTempDirectory) : nullptr;
+}
+
+void
+PI_PathCache::checkTempDirectory()
+{
+    const char *dir = theCache ? theCache->getDirectory(TEMP_DIR) : nullptr;
+    const char *system = OS_Directory::getTempDirectory();
+    if (!dir || !*dir)
+        return;
+    UT_CharString expanded;
+    PIexpandGlobalVars(dir, expanded);
+    struct stat st;
+    const bool isDir = stat(text(expanded), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool systemIsDir = system && *system && stat(system, &st) == 0 && S_ISDIR(st.st_mode);
+    if (isDir || !systemIsDir || std::strcmp(text(expanded), system) == 0)
+        return;
+    // A folder that is not there does not stop the program: the system's
+    // temporary folder stands in, with a warning naming both.
+    OSwarningPrintf("The preference \"%s/%s\" names the folder '%s', which does not exist: '%s' "
+                    "is used instead\n",
+                    theGroupPath, theTempItem, text(expanded), system);
+    theCache->myTempDirectory = system;
 }
 
 const std::vector<UT_CharString> *

@@ -208,6 +208,19 @@ autosaveNowhere(E2E_Scene &scene)
     return 0;
 }
 
+// Whether the process of the id catches SIGTERM: the "SigCgt" mask of its
+// status in /proc.
+bool
+catchesTerminate(const std::string &pid)
+{
+    const std::string status = readFile("/proc/" + pid + "/status");
+    const size_t at = status.find("SigCgt:");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long long mask = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+    return (mask >> (SIGTERM - 1)) & 1u;
+}
+
 // A FIFO given as the project is refused with an error dialog before it
 // is opened; the program stays up and a SIGTERM ends it in order.
 int
@@ -249,8 +262,14 @@ signalsDuringLoad(E2E_Scene &scene)
         if (!gui.start({scene.gui(), "robust_slow.vonk"}, scene.dir(),
                        scene.settings(scene.home()), scene.log()))
             return scene.fail("cannot start vonk_gui");
-        if (!waitFor(60, [&] { return !namesIn(scene.root() + "/tmp", "VONK.").empty(); }))
-            return scene.fail("vonk_gui made no temporary directory within 60 s");
+        // The temporary directory is named after the process; once the
+        // process catches SIGTERM (its handlers are in place before the
+        // project is read) the signal comes.
+        if (!waitFor(60, [&] {
+                const std::vector<std::string> dirs = namesIn(scene.root() + "/tmp", "VONK.");
+                return !dirs.empty() && catchesTerminate(dirs[0].substr(5));
+            }))
+            return scene.fail("vonk_gui did not get ready for SIGTERM within 60 s");
         gui.signal(SIGTERM);
         bool window = false;
         int status = -2;
