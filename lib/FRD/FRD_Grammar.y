@@ -23,6 +23,7 @@
 #include "OS_Printf.h"
 #include "OS_Signal.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -1039,7 +1040,24 @@ pref_entry
     | NAME ':' INT
         {
             if (PR)
-                PR->setInt($1->getCText(), intOf($3));
+            {
+                // A decimal whole number too large for an int keeps its
+                // size and sign (the preference is then clamped to the bound
+                // on its side), instead of reading as 0.
+                int n = 0;
+                float x = 0.0f;
+                const char *digits = $3->getCText() ? $3->getCText() : "";
+                digits += *digits == '-' || *digits == '+';
+                const bool decimal = *digits && std::strspn(digits, "0123456789") == std::strlen(digits);
+                if ($3->toInt(n) || !decimal)
+                    PR->setInt($1->getCText(), intOf($3));
+                else
+                {
+                    if (!$3->toFloat(x))
+                        x = $3->getCText() && $3->getCText()[0] == '-' ? -FLT_MAX : FLT_MAX;
+                    PR->setFloat($1->getCText(), x);
+                }
+            }
             RELEASE($1, $3);
             $$ = nullptr;
         }

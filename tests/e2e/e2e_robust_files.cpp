@@ -48,7 +48,10 @@ hostilePreferences(E2E_Scene &scene)
         {"Settings/Autosave Interval", "abc", "is \"abc\", not a number: 60 is kept"},
         {"Settings/Autosave Enable", "maybe", "is \"maybe\", not on or off: on is kept"},
         {"Settings/Autosaves To Keep", "nan", "is \"nan\", not a number: 20 is kept"},
-        {"Settings/Autosave Days To Keep", "1e23", "is 1e+23, outside its range 1 to 30: 30 is used"},
+        // A whole number too large for an int once read as 0 (the minimum).
+        {"Settings/Autosave Days To Keep", "100000000000000000000000",
+         "is 1e+23, outside its range 1 to 30: 30 is used"},
+        {"Settings/Button Repeat Speed", "1e23", "is 1e+23, outside its range 0.01 to 1: 1 is used"},
         {"Settings/Button Repeat Delay", "-1e23",
          "is -1e+23, outside its range 0.01 to 1: 0.01 is used"},
     };
