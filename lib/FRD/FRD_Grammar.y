@@ -21,9 +21,7 @@
 #include "FRD_Version.h"
 #include "FRD_WindowReader.h"
 #include "OS_Printf.h"
-#include "OS_Signal.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -79,13 +77,6 @@ static int
 frdlex(FRD_Value **value, FRD_Scanner &S)
 {
     *value = nullptr;
-    // A signal that came during a long read ends it here (as the end of
-    // the text would), so that the program answers it soon.
-    if (OS_Signal::isPending())
-    {
-        S.error("Reading stopped by a signal");
-        return 0;
-    }
     return FRDscanToken(*value, S);
 }
 
@@ -1040,24 +1031,7 @@ pref_entry
     | NAME ':' INT
         {
             if (PR)
-            {
-                // A decimal whole number too large for an int keeps its
-                // size and sign (the preference is then clamped to the bound
-                // on its side), instead of reading as 0.
-                int n = 0;
-                float x = 0.0f;
-                const char *digits = $3->getCText() ? $3->getCText() : "";
-                digits += *digits == '-' || *digits == '+';
-                const bool decimal = *digits && std::strspn(digits, "0123456789") == std::strlen(digits);
-                if ($3->toInt(n) || !decimal)
-                    PR->setInt($1->getCText(), intOf($3));
-                else
-                {
-                    if (!$3->toFloat(x))
-                        x = $3->getCText() && $3->getCText()[0] == '-' ? -FLT_MAX : FLT_MAX;
-                    PR->setFloat($1->getCText(), x);
-                }
-            }
+                PR->setWholeNumber($1->getCText(), *$3);
             RELEASE($1, $3);
             $$ = nullptr;
         }
