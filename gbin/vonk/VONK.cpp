@@ -128,6 +128,7 @@ VONK::start(int argc, char *argv[])
 
     if (!scanTag(argc, argv))
         return false;
+    PI_PathCache::checkTempDirectory();
     VONK_STEP(OS_Tag::start(PI_PathCache::get()->getDirectory(PI_PathCache::TEMP_DIR), myTag,
                             "VONK"),
               "OS_Tag::start( tmpDir, myTag, \"VONK\" )");

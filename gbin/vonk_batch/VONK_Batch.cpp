@@ -148,6 +148,7 @@ VONK_Batch::start(int argc, char *argv[])
     UT_ErrorList prefErrors;
     UT_ErrorList *prefErrList = &prefErrors;
     MCP_START(loadPreferences( prefErrList ));
+    PI_PathCache::checkTempDirectory();
     MCP_START(OS_Tag::start( PI_PathCache::get()->getDirectory( PI_PathCache::TEMP_DIR ), myTag, "VONK" ));
     // A plug-in that fails leaves its reports in the list; only a failure
     // of the loading itself ends the start, without a line of its own.

@@ -15,6 +15,10 @@ VONK_BatchSignals *theSignals = nullptr;
 int theSignal = 0;
 // Ahead of any job's request.
 const int thePriority = 1000;
+// A quit from the keyboard stops the work as a terminate does, instead of
+// leaving a core and a half-written frame.
+const int theKinds[] = {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE,
+                        OS_Signal::QUIT};
 
 void
 quitLoop()
@@ -30,6 +34,7 @@ signalName(int sig)
     {
     case SIGHUP: return "SIGHUP";
     case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
     default: return "SIGTERM";
     }
 }
@@ -51,7 +56,7 @@ VONK_BatchSignals::start()
         return false;
     theSignals = new VONK_BatchSignals;
     theSignal = 0;
-    for (int kind : {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE})
+    for (int kind : theKinds)
         OS_Signal::addHandler(kind, &VONK_BatchSignals::caught);
     return true;
 }
@@ -61,7 +66,7 @@ VONK_BatchSignals::stop()
 {
     if (!theSignals)
         return;
-    for (int kind : {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE})
+    for (int kind : theKinds)
         OS_Signal::removeHandler(kind, &VONK_BatchSignals::caught);
     delete theSignals;
     theSignals = nullptr;
@@ -90,6 +95,7 @@ VONK_BatchSignals::caught(int kind)
 {
     const int sig = kind == OS_Signal::HANGUP      ? SIGHUP
                     : kind == OS_Signal::INTERRUPT ? SIGINT
+                    : kind == OS_Signal::QUIT      ? SIGQUIT
                                                    : SIGTERM;
     if (theSignal || !theSignals)
     {

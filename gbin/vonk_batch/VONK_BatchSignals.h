@@ -7,7 +7,7 @@
 class EXEC_Notify;
 class MSG_Message;
 
-// How a batch program stops on a hang-up, an interrupt or a terminate
+// How a batch program stops on a hang-up, an interrupt, a quit or a terminate
 // signal. The signal layer turns the signal into a call on the main
 // thread; the executioner's queued work is dropped and the request in
 // flight aborted; once the executioner has answered an empty request

@@ -3,6 +3,7 @@
 #include "CAP_Manager.h"
 #include "COPUI_NodeMenuGroup.h"
 #include "OS_Printf.h"
+#include "OS_Signal.h"
 #include "PI_FileMgr.h"
 #include "PI_Metadata.h"
 #include "RE_Rect.h"
@@ -204,6 +205,10 @@ VONK_GUI::openWindows()
     RE_Server *server = RE_Server::get();
     if (!manager || !server)
         return false;
+    // A signal that stopped the load ends the program as soon as the loop
+    // runs: no window opens only to close again.
+    if (OS_Signal::isPending())
+        return true;
     // The project's own window section has opened its windows.
     if (manager->getNumWindows() > 0)
         return true;

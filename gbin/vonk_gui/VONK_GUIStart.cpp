@@ -155,6 +155,7 @@ VONK_GUI::startServices()
     MCP_START(COP_ParmStd::start());
     UT_ErrorList *prefErrList = myPrefErrors;
     MCP_START(loadPreferences( prefErrList ));
+    PI_PathCache::checkTempDirectory();
     MCP_START(OS_Tag::start( PI_PathCache::get()->getDirectory( PI_PathCache::TEMP_DIR ), myTag, "VONK" ));
     // Plug-ins that fail to load leave their reports with the preference
     // errors and never end the start: none at all is a start too.

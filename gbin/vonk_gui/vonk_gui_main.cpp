@@ -5,7 +5,8 @@
 // The interactive application. Exit status: 255 when the start failed
 // (a line beginning "Couldn't start " names the step) or only the usage
 // was printed; else the main loop's code, 0 when the last main window
-// closed or a hang-up, interrupt, terminate or quit signal ended it.
+// closed or a hang-up, interrupt, terminate or quit signal ended it; 1
+// when a signal ended it and its unsaved changes could not be autosaved.
 int
 main(int argc, char *argv[])
 {
@@ -23,6 +24,8 @@ main(int argc, char *argv[])
             OSprintf("Couldn't start CAP_Manager::start()\n");
         if (shell && program->postStart() && program->openWindows())
             result = program->isStarted() ? program->MCP::run() : 0;
+        if (shell && CAP_Manager::get() && CAP_Manager::get()->lostChanges())
+            result = 1;
         CAP_Manager::stop();
     }
     program->stop();

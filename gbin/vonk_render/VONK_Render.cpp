@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -269,7 +270,18 @@ VONK_Render::run()
     {
         if (PI_PluginMgr *plugins = PI_PluginMgr::get())
             plugins->setProjectName(project.buffer());
-        ok = myProjects->loadProject(project.buffer(), myProjectFile.buffer(), "filemanager");
+        // A FIFO, a device or a folder would block the read or never end
+        // it: only a regular file is opened.
+        struct stat st;
+        if (stat(myProjectFile.buffer(), &st) == 0 && !S_ISREG(st.st_mode))
+        {
+            std::fflush(stdout);
+            std::fprintf(stderr, "Error loading Vonk project file '%s':\nIt is not a regular file\n",
+                         myProjectFile.buffer());
+            ok = false;
+        }
+        else
+            ok = myProjects->loadProject(project.buffer(), myProjectFile.buffer(), "filemanager");
         // What the load reported is shown before anything renders when the
         // project loaded all the same: a node it dropped would otherwise be
         // missing from the render without a word. A failed load reports at
@@ -279,6 +291,7 @@ VONK_Render::run()
         if (ok && errors.getSeverity() >= UT_Error::WARNING)
         {
             printLoadErrors(myProjectFile.buffer(), errors);
+            myStatus->setLoadReports(errors.getNumErrors());
             ok = !COP_BaseReader::refusedValue(errors);
             errors.clear();
         }

@@ -108,8 +108,19 @@ VONK_RenderStatus::printFinished(const PJ_NotifyRender &notify)
         OSprintfLine("Rendering failed: %s\n", error);
         myFailed = true;
     }
+    else if (notify.getStopped())
+        // An abort ended the render: it did not complete.
+        OSendLine();
     else
         OSprintfLine("Rendering complete\n");
+}
+
+void
+VONK_RenderStatus::printLoadReports() const
+{
+    if (myLoadReports > 0)
+        OSprintfLine("The project loaded with %d error%s, printed before the render\n",
+                     myLoadReports, myLoadReports == 1 ? "" : "s");
 }
 
 void
@@ -117,6 +128,12 @@ VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
 {
     const char *error = notify.getMessage().buffer();
     const bool failed = error && *error;
+    // A frame an abort ended wrote nothing to report: its open line ends.
+    if (!notify.getStarted() && !failed && notify.getStopped())
+    {
+        OSendLine();
+        return;
+    }
 
     const std::string current = frameText(notify.getCurrentFrame());
     const std::string first = frameText(notify.getFirstFrame());

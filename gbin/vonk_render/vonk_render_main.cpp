@@ -1,4 +1,5 @@
 #include "OS_Printf.h"
+#include "OS_Signal.h"
 #include "VONK_BatchSignals.h"
 #include "VONK_Render.h"
 #include "VONK_RenderStatus.h"
@@ -24,7 +25,13 @@ main(int argc, char *argv[])
             result = program->isStarted() ? program->MCP::run() : 0;
             if (result == 0 && program->getStatus() && program->getStatus()->hasFailed())
                 result = 1;
+            if (program->getStatus() && !VONK_BatchSignals::getSignal())
+                program->getStatus()->printLoadReports();
         }
+        else
+            // A signal that stopped the load is taken now: the status says
+            // which one.
+            OS_Signal::dispatchPending();
         VONK_Render::deleteStatus();
     }
     program->stop();

@@ -14,6 +14,7 @@
 #include "OS_Printf.h"
 #include "OS_Signal.h"
 #include "PJ_Manager.h"
+#include "PI_FileID.h"
 #include "PJ_Project.h"
 #include "PREFUI_Editor.h"
 #include "PREF_Manager.h"
@@ -25,6 +26,7 @@
 #include "UT_StrStream.h"
 
 #include <set>
+#include <sys/stat.h>
 #include <string>
 
 namespace
@@ -180,12 +182,12 @@ CAP_Manager::signalHandler(int kind)
     {
         theManager->mySignalled = true;
         // Unsaved changes are kept in an autosave before the windows go.
-        if (theManager->myEnvironment)
-            theManager->myEnvironment->autosave();
+        if (theManager->myEnvironment && !theManager->myEnvironment->autosaveBeforeStop())
+            theManager->myLostChanges = true;
         theManager->closeWindows();
     }
     if (MSG_Queue *queue = MSG_Queue::get())
-        queue->quit(0);
+        queue->quit(theManager && theManager->myLostChanges ? 1 : 0);
 }
 
 std::string
@@ -215,6 +217,18 @@ CAP_Manager::loadReport(const UT_ErrorList &errors)
 void
 CAP_Manager::loadProject(const char *path, bool untitled)
 {
+    // A FIFO, a device or a folder would block the read or never end it:
+    // only a regular file is opened.
+    UT_CharString expanded;
+    PIexpandGlobalVars(path ? path : "", expanded);
+    struct stat st;
+    if (path && *path && expanded.buffer() &&
+        (stat(expanded.buffer(), &st) != 0 || !S_ISREG(st.st_mode)))
+    {
+        showError(std::string("Error loading Vonk project file '") + path +
+                  "':\nIt is not a regular file");
+        return;
+    }
     UT_ErrorList errors;
     UT_ErrorMgr::get()->pushErrorList(&errors);
     PJ_Manager *projects = PJ_Manager::get();

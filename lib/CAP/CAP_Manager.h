@@ -55,10 +55,13 @@ public:
 
     // What a shutdown signal does, on the main thread (the signal layer's
     // callback): an autosave of unsaved changes, every window closes, the
-    // loop ends with 0; the kind's route is dropped.
+    // loop ends with 0, or with 1 when the changes could be autosaved
+    // nowhere; the kind's route is dropped.
     static void signalHandler(int kind);
     // Whether a signal ended the application.
     bool wasSignalled() const { return mySignalled; }
+    // Whether a signal ended it with unsaved changes that no autosave kept.
+    bool lostChanges() const { return myLostChanges; }
 
 private:
     CAP_Manager();
@@ -73,6 +76,7 @@ private:
     // nothing.
     bool mySignalled = false;
     bool myStopping = false;
+    bool myLostChanges = false;
 };
 
 #endif

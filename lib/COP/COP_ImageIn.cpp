@@ -198,6 +198,26 @@ COP_ImageIn::chooseProxyLevel(const IM_Context &context) const
     return low ? LEVEL_LOW : medium ? LEVEL_MEDIUM : LEVEL_FULL;
 }
 
+bool
+COP_ImageIn::fitsSequence(IM_Read &op, const char *name, const UT_Frame &frame)
+{
+    // The sequence's size is its first frame's (the full size taken from the
+    // file); a frame of another size would come out cut or padded with
+    // black, so it is refused with both sizes.
+    int w = 0, h = 0, full[2] = {0, 0}, x = 0, y = 0, width = 0, height = 0;
+    if (myTakingSize || !op.getFileMetadata() ||
+        !fpiGetImageSize(op.getFileMetadata(), &full[0], &full[1], &w, &h, &x, &y) ||
+        !evalInt("user_size.width", width, frame) || !evalInt("user_size.height", height, frame) ||
+        (full[0] == width && full[1] == height))
+        return true;
+    addError(COP_Error::TEXT, (std::string("The image ") + name + " is " + std::to_string(full[0]) +
+                               "x" + std::to_string(full[1]) + ", not the " +
+                               std::to_string(width) + "x" + std::to_string(height) +
+                               " of its sequence")
+                                  .c_str());
+    return false;
+}
+
 IM_Read *
 COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
 {
@@ -252,7 +272,13 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
                 op->setScaleKind(quality == IM_Context::LOW ? 0
                                  : quality == IM_Context::MEDIUM ? 1
                                                                  : 4);
-                if (op->prepare())
+                char name[1024] = {0};
+                if (!fpiGetFilename(record.get(), name, int(sizeof(name))) || !name[0])
+                    std::snprintf(name, sizeof(name), "%s", fileId.buffer());
+                const bool prepared = op->prepare();
+                if (prepared && level == LEVEL_FULL && !fitsSequence(*op, name, frame))
+                    IM_Op::decRef(op);
+                else if (prepared)
                 {
                     desc = op->getImgDesc();
                     detected = op->getFormatName();
@@ -284,10 +310,16 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
                 }
                 else
                 {
-                    char name[1024] = {0};
-                    if (!fpiGetFilename(record.get(), name, int(sizeof(name))) || !name[0])
-                        std::snprintf(name, sizeof(name), "%s", fileId.buffer());
-                    addError(COP_Error::OPEN_FOR_READ, name);
+                    // A file that is there but does not read is damaged (cut
+                    // short, overwritten): not the same as one that is missing.
+                    MetadataPtr info(manager.getFileInfo(name));
+                    if (info)
+                        addError(COP_Error::TEXT,
+                                 (std::string("The file '") + name +
+                                  "' is damaged: it cannot be read as an image")
+                                     .c_str());
+                    else
+                        addError(COP_Error::OPEN_FOR_READ, name);
                     IM_Op::decRef(op);
                 }
             }

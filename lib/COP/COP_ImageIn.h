@@ -62,6 +62,9 @@ public:
     // The reading operation for the context (the node keeps the reference)
     // and the image's descriptor; null with the errors in the current list.
     IM_Read *prepareRead(const IM_Context &context, IM_ImgDesc &desc);
+    // Whether the full-level file read by the prepared operation has the
+    // sequence's full size; an error naming the file and both sizes if not.
+    bool fitsSequence(IM_Read &op, const char *name, const UT_Frame &frame);
     // A reading operation of the record's file at the frame through the
     // file manager, not yet prepared (one reference for the caller).
     static IM_Read *newReadOp(const PI_FileMgr &manager, PI_Metadata *record, float frame);
@@ -93,6 +96,9 @@ private:
     bool myRefreshPending = false;
     bool mySequenceRangeSet = false;
     UT_CharString myAutoName;
+    // Set while the full size is taken from the sequence's first frame:
+    // that read is not held to the size it is to give.
+    bool myTakingSize = false;
 
 private:
     // The handled messages (tests/OP/data/handlers.txt).

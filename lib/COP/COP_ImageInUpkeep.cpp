@@ -95,7 +95,9 @@ COP_ImageIn::updateFormatUsage(bool refreshAll)
         {
             IM_Context context(range.getStart());
             IM_ImgDesc desc;
+            myTakingSize = true;
             IM_Read *op = prepareRead(context, desc);
+            myTakingSize = false;
             int w = 0, h = 0, full[2] = {0, 0}, x = 0, y = 0;
             if (op && op->getFileMetadata() &&
                 fpiGetImageSize(op->getFileMetadata(), &full[0], &full[1], &w, &h, &x, &y))

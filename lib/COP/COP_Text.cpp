@@ -170,6 +170,7 @@ COP_Text::getImOp(const IM_Context &context)
                  float(blockHeight) * COP_ParmStd::getFloatValue(pivot[1]));
     op->setScale(COP_ParmStd::getFloatValue(scale[0]), COP_ParmStd::getFloatValue(scale[1]));
     op->setRotation(float(double(rotate) * thePi / 180.0));
+    op->setFrame(IM_Region(width, height, 0, 0));
     std::vector<float> colour;
     for (size_t i = 0; i < 5; ++i)
         colour.push_back(COP_ParmStd::getFloatValue(color[i]));

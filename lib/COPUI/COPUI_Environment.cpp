@@ -10,6 +10,7 @@
 #include "OP_ReturnTarget.h"
 #include "OP_Selection.h"
 #include "OS_Date.h"
+#include "OS_Directory.h"
 #include "OS_Printf.h"
 #include "OS_Tag.h"
 #include "OS_Time.h"
@@ -18,6 +19,7 @@
 #include "PI_FileMgr.h"
 #include "PI_FileStream.h"
 #include "PI_Metadata.h"
+#include "PI_PathCache.h"
 #include "PI_PluginMgr.h"
 #include "PJ_Manager.h"
 #include "PJ_Notify.h"
@@ -30,10 +32,13 @@
 #include "UI_Settings.h"
 #include "UT_StrStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <unistd.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -370,35 +375,45 @@ COPUI_Environment::autosaveFailed(const char *format, const char *name)
         dialogs->showWarning(-1, text.c_str());
 }
 
-bool
-COPUI_Environment::autosave()
+COPUI_Environment::AutosaveOutcome
+COPUI_Environment::writeAutosave(const char *folder, std::string &written)
 {
     if (!myProject || !myProject->isNetworkChanged())
-        return false;
+        return AutosaveOutcome::NOTHING;
     UT_StrStream os;
     if (!myProject->write(0, &os) || os.getError() || !os.getString())
-        return false;
+        return AutosaveOutcome::FAILED;
     std::string text = withoutSaveLine(os.getString());
     // Nothing new since the last autosave.
     if (text == myAutosavedText)
-        return false;
+        return AutosaveOutcome::NOTHING;
 
+    // Another folder (the stop's fallbacks) reports nothing here: the
+    // caller names every folder it tried.
+    const bool own = folder == nullptr;
     UT_CharString directory, managerName;
     getAutosaveDirectory(directory, managerName);
+    if (!own)
+    {
+        directory = folder;
+        managerName = theFileManager;
+    }
     PI_FileMgr manager(managerName.buffer());
     bool isDirectory = false;
     if (fileExists(manager, directory.buffer(), &isDirectory))
     {
         if (!isDirectory)
         {
-            autosaveFailed("Autosave dir isn't a directory ( %s )\n", directory.buffer());
-            return false;
+            if (own)
+                autosaveFailed("Autosave dir isn't a directory ( %s )\n", directory.buffer());
+            return AutosaveOutcome::FAILED;
         }
     }
-    else if (!manager.makeDirectory(directory.buffer(), true, true))
+    else if (!own || !manager.makeDirectory(directory.buffer(), true, true))
     {
-        autosaveFailed("Couldn't create autosave dir ( %s )\n", directory.buffer());
-        return false;
+        if (own)
+            autosaveFailed("Couldn't create autosave dir ( %s )\n", directory.buffer());
+        return AutosaveOutcome::FAILED;
     }
 
     // A file of that name that this run did not write (a crashed run with
@@ -408,28 +423,93 @@ COPUI_Environment::autosave()
     {
         ++myAutosaveCounter;
         getAutosaveName(name, myAutosaveCounter);
+        if (!own)
+        {
+            UT_CharString dir, file;
+            manager.splitPath(dir, file, name.buffer());
+            manager.makePath(name, directory.buffer(), file.buffer());
+        }
     } while (fileExists(manager, name.buffer()) && myAutosaveCounter < 0xFFFFFFFFu);
 
     PI_FileStream file;
-    bool written = file.openWrite(name.buffer(), managerName.buffer());
-    if (written)
-        written = file.write(os.getString(), int64_t(strlen(os.getString()))) ==
-                  int64_t(strlen(os.getString()));
-    written = file.close() && written;
-    if (!written)
+    bool done = file.openWrite(name.buffer(), managerName.buffer());
+    if (done)
+        done = file.write(os.getString(), int64_t(strlen(os.getString()))) ==
+               int64_t(strlen(os.getString()));
+    done = file.close() && done;
+    if (!done)
     {
-        autosaveFailed("Couldn't create autosave file '%s'\n", name.buffer());
-        return false;
+        if (own)
+            autosaveFailed("Couldn't create autosave file '%s'\n", name.buffer());
+        return AutosaveOutcome::FAILED;
     }
     myAutosavedText = text;
-    myAutosaveFiles.push_back(str(name));
+    written = str(name);
+    if (!own)
+        return AutosaveOutcome::WRITTEN;
+    myAutosaveFiles.push_back(written);
     const AutosaveSettings s = settings();
     while (s.toKeep > 0 && myAutosaveFiles.size() > size_t(s.toKeep))
     {
         manager.removeFile(myAutosaveFiles.front().c_str());
         myAutosaveFiles.pop_front();
     }
-    return true;
+    return AutosaveOutcome::WRITTEN;
+}
+
+bool
+COPUI_Environment::autosave()
+{
+    std::string written;
+    return writeAutosave(nullptr, written) == AutosaveOutcome::WRITTEN;
+}
+
+bool
+COPUI_Environment::autosaveBeforeStop()
+{
+    std::string written;
+    if (writeAutosave(nullptr, written) != AutosaveOutcome::FAILED)
+        return true;
+    UT_CharString directory, managerName;
+    getAutosaveDirectory(directory, managerName);
+    std::vector<std::string> tried = {str(directory)};
+    std::vector<std::string> folders;
+    if (myProject && !myProject->getFilePath().isEmpty())
+    {
+        UT_CharString dir, file;
+        char cwd[4096];
+        if (PI_FileMgr(theFileManager).splitPath(dir, file, myProject->getFilePath().buffer()))
+            folders.push_back(!dir.isEmpty()                       ? str(dir)
+                              : getcwd(cwd, sizeof(cwd)) != nullptr ? std::string(cwd)
+                                                                    : std::string("."));
+    }
+    // The temporary folder of the preferences (not the per-process one,
+    // which goes with the program).
+    const PI_PathCache *paths = PI_PathCache::get();
+    const char *temp = paths ? paths->getDirectory(PI_PathCache::TEMP_DIR) : nullptr;
+    if (!temp || !*temp)
+        temp = OS_Directory::getTempDirectory();
+    if (temp && *temp)
+        folders.emplace_back(temp);
+    for (const std::string &folder : folders)
+    {
+        if (std::find(tried.begin(), tried.end(), folder) != tried.end())
+            continue;
+        tried.push_back(folder);
+        if (writeAutosave(folder.c_str(), written) == AutosaveOutcome::WRITTEN)
+        {
+            OSwarningPrintf("The autosave directory ( %s ) could not take the unsaved changes: "
+                          "they are in '%s'\n",
+                          tried.front().c_str(), written.c_str());
+            return true;
+        }
+    }
+    std::string list;
+    for (size_t i = 0; i < tried.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == tried.size() ? " or " : ", ") + tried[i];
+    OSwarningPrintf("The unsaved changes are lost: no autosave could be written in %s\n",
+                  list.c_str());
+    return false;
 }
 
 void

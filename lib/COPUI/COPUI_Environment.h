@@ -80,6 +80,13 @@ public:
     // writes the next autosave file when the project changed since the last
     // one. True when a file was written.
     bool autosave();
+    // The autosave before the program stops on a signal: where the autosave
+    // directory cannot take it (a full disk, a folder that cannot be made),
+    // the project's own folder and then the temporary folder are tried, and
+    // the file written is named on standard error. False, with a line on
+    // standard error naming every folder tried, when the changes could not
+    // be written anywhere; true when they were or nothing was new.
+    bool autosaveBeforeStop();
     // The name of autosave number n of the current project.
     void getAutosaveName(UT_CharString &name, unsigned n) const;
     // The expanded autosave directory and its file manager.
@@ -100,6 +107,11 @@ private:
     // Prints the line; the first failure of the environment also goes to
     // the error dialog.
     void autosaveFailed(const char *format, const char *name);
+    enum class AutosaveOutcome { NOTHING, WRITTEN, FAILED };
+    // Writes the next autosave file, into the autosave directory (null) or
+    // into an existing folder given, which reports nothing and keeps the
+    // file out of the rotation; the file written comes back.
+    AutosaveOutcome writeAutosave(const char *folder, std::string &written);
 
     static const MSG_Handlers<COPUI_Environment> theHandlers;
     void onSetProject(const COPUI_ActionProject &action);

@@ -1031,7 +1031,7 @@ pref_entry
     | NAME ':' INT
         {
             if (PR)
-                PR->setInt($1->getCText(), intOf($3));
+                PR->setWholeNumber($1->getCText(), *$3);
             RELEASE($1, $3);
             $$ = nullptr;
         }

@@ -1,5 +1,7 @@
 #include "FRD_Scanner.h"
 
+#include "OS_Signal.h"
+
 #include "FRD_Value.h"
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
@@ -451,6 +453,13 @@ scanMarker(Cursor &in)
 int
 FRDscanToken(FRD_Value *&value, FRD_Scanner &scanner)
 {
+    // A signal that came during a long read ends it here (as the end of the
+    // text would), so that the program answers it soon.
+    if (OS_Signal::isPending())
+    {
+        scanner.error("Reading stopped by a signal");
+        return FRD_TOKEN_END;
+    }
     Cursor in(scanner);
     for (;;)
     {

@@ -420,8 +420,17 @@ IM_Text::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc
     std::lock_guard<std::recursive_mutex> guard(myLock);
     if (ok && prepareLocked() && !myBoundingBox.isEmpty())
     {
+        // Text that reaches past the image widens the window, but only by a
+        // quarter of the image on each side: a long line of text would
+        // otherwise make an image as wide as all its glyphs (gigabytes for a
+        // page of text), of which a viewer shows the frame.
         IM_Region window = result.getWindow();
-        window.unionWith(myBoundingBox);
+        IM_Region reach = window;
+        reach.unionWith(myFrame);
+        reach.expand(reach.getWidth() / 4, reach.getHeight() / 4);
+        IM_Region box = myBoundingBox;
+        if (window.isEmpty() || box.intersect(reach))
+            window.unionWith(box);
         result.setWindow(window);
     }
     return ok;

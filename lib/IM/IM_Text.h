@@ -47,6 +47,10 @@ public:
     void setScale(float x, float y);
     // Radians, counter-clockwise with y up.
     void setRotation(float radians);
+    // The image's frame (its full size at the origin): the text widens the
+    // result's window only to the source's window and this frame, grown by
+    // a quarter on each side. Empty (the default): the source's window.
+    void setFrame(const IM_Region &frame) { myFrame = frame; }
     void setOpacity(float opacity);
     void setColor(const std::vector<float> &color);
 
@@ -147,6 +151,7 @@ private:
     float myScaleX = 1.0f, myScaleY = 1.0f;
     float myPivotX = 0.0f, myPivotY = 0.0f;
     float myRotation = 0.0f;
+    IM_Region myFrame;
     std::vector<float> myColor;
     float myOpacity = 1.0f;
 };

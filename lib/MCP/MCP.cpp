@@ -25,6 +25,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpMgr.h"
+#include "UT_StrStream.h"
 #include "UT_String.h"
 
 #include <algorithm>
@@ -344,7 +345,18 @@ MCP::loadPreferences(UT_ErrorList *errors)
             opened = &plain;
         if (!opened)
             continue;
-        OS_Stream &stream = *opened;
+        // The whole text first: a file of NUL bytes (a disk that lost its
+        // blocks) is no preference text, and is refused with its name
+        // rather than read as nothing.
+        UT_StrStream stream;
+        char buffer[65536];
+        bool binary = false;
+        for (int64_t n; (n = opened->read(buffer, sizeof(buffer))) > 0;)
+        {
+            binary = binary || std::memchr(buffer, '\0', size_t(n)) != nullptr;
+            stream.write(buffer, n);
+        }
+        stream.rewind();
 
         // Each file's reports are kept apart first, so that a failing file
         // is shown with its own reports only; all of them reach errors.
@@ -354,7 +366,10 @@ MCP::loadPreferences(UT_ErrorList *errors)
             PREF_Reader reader;
             reader.setFileName(file.buffer());
             UT_ErrorMgr::get()->pushErrorList(&fileErrors);
-            ok = FRD_Reader::readSection(stream, nullptr, &reader, nullptr);
+            if (binary)
+                UT_ErrorMgr::get()->addCommonAbort(
+                    5, "The file holds NUL bytes: it is not a preference text and is not read");
+            ok = !binary && FRD_Reader::readSection(stream, nullptr, &reader, nullptr);
             if (!ok)
             {
                 OSprintf("Error loading file '%s':\n", file.buffer());

@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 
 namespace {
 std::atomic<OS_BigAllocHook> theHook{nullptr};
@@ -14,6 +15,21 @@ std::atomic<OS_BigAllocHook> theHook{nullptr};
 // The size of a huge page on x86-64. A mapping smaller than this cannot
 // hold one, so it is not worth the advice call.
 constexpr uint64_t HUGE_PAGE = uint64_t(2) << 20;
+
+// The bytes of memory and swap of the machine, read once; the largest
+// value when the system does not say.
+uint64_t
+machineMemory()
+{
+    static const uint64_t bytes = [] {
+        struct sysinfo info = {};
+        if (sysinfo(&info) != 0 || info.totalram == 0)
+            return UINT64_MAX;
+        const uint64_t unit = info.mem_unit ? info.mem_unit : 1;
+        return (uint64_t(info.totalram) + uint64_t(info.totalswap)) * unit;
+    }();
+    return bytes;
+}
 }
 
 void
@@ -34,6 +50,16 @@ OS_BigAlloc(uint64_t size)
         return nullptr;
     }
     uint64_t total = size + OS_BIG_ALLOC_HEADER;
+    // A block larger than the machine's memory and swap together could be
+    // mapped (the kernel promises pages it does not have) but never filled:
+    // the kernel would kill the program, with its user's work, as the pages
+    // are touched. It is refused here, as a failed mapping is.
+    if (total > machineMemory())
+    {
+        OSprintf("OS_BigAlloc: mmap failed to map size %" PRIu64 ": %s\n", total,
+                 strerror(ENOMEM));
+        return nullptr;
+    }
     if (OS_BigAllocHook hook = theHook.load())
         hook(total);
 

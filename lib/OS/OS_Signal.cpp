@@ -44,7 +44,17 @@ osSignalHandler(int sig)
         abort();
     }
     int saved = errno;
-    thePending[kind].store(1);
+    // A second signal of a kind whose first the main loop has not taken yet
+    // (the program is busy, a load runs): it ends the program at once, with
+    // the signal's own default action, as it does once the first was taken.
+    if (thePending[kind].exchange(1) != 0)
+    {
+        struct sigaction sa = {};
+        sigemptyset(&sa.sa_mask);
+        sa.sa_handler = SIG_DFL;
+        sigaction(sig, &sa, nullptr);
+        raise(sig);
+    }
     int fd = theWakeWrite.load();
     if (fd >= 0)
     {
@@ -180,6 +190,15 @@ OS_Signal::refresh()
             if (sig)
                 setDisposition(sig, caught);
     }
+}
+
+bool
+OS_Signal::isPending()
+{
+    for (int kind : {HANGUP, INTERRUPT, TERMINATE, QUIT})
+        if (thePending[kind].load() != 0)
+            return true;
+    return false;
 }
 
 int

@@ -13,7 +13,9 @@
 // action. SIGPIPE is ignored once any list has been changed.
 //
 // The signal handler itself only records the kind in a flag and writes one
-// byte to a pipe. The main loop waits on that pipe (getWakeDescriptor) and
+// byte to a pipe; a second signal of a kind whose flag is still set (the
+// main loop has not taken the first) gets its default action at once. The
+// main loop waits on that pipe (getWakeDescriptor) and
 // calls dispatchPending, which runs the callbacks on the main thread, where
 // they may do anything. A program that registers callbacks must call
 // dispatchPending for them to run; programs with a main loop have the
@@ -46,6 +48,10 @@ public:
 
     // Readable when a caught signal arrived; -1 when not started.
     static int getWakeDescriptor();
+    // True while a caught hang-up, interrupt, terminate or quit signal waits
+    // for dispatchPending: long work on the main thread (a load) polls it
+    // and ends early, so that the signal is answered soon. Any thread.
+    static bool isPending();
     // Runs the callbacks of every kind whose signal arrived since the last
     // call: each list from its newest entry to its oldest, a once-entry only
     // the first time. Callbacks may add or remove entries. True when any

@@ -3,6 +3,7 @@
 #include "OS_Directory.h"
 #include "OS_Env.h"
 #include "OS_File.h"
+#include "OS_Printf.h"
 #include "PI_FileID.h"
 #include "PI_FileIDList.h"
 #include "PI_FileMgr.h"
@@ -254,6 +255,28 @@ const char *
 PI_PathCache::getDirectory(int kind) const
 {
     return kind == TEMP_DIR ? text(myTempDirectory) : nullptr;
+}
+
+void
+PI_PathCache::checkTempDirectory()
+{
+    const char *dir = theCache ? theCache->getDirectory(TEMP_DIR) : nullptr;
+    const char *system = OS_Directory::getTempDirectory();
+    if (!dir || !*dir)
+        return;
+    UT_CharString expanded;
+    PIexpandGlobalVars(dir, expanded);
+    struct stat st;
+    const bool isDir = stat(text(expanded), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool systemIsDir = system && *system && stat(system, &st) == 0 && S_ISDIR(st.st_mode);
+    if (isDir || !systemIsDir || std::strcmp(text(expanded), system) == 0)
+        return;
+    // A folder that is not there does not stop the program: the system's
+    // temporary folder stands in, with a warning naming both.
+    OSwarningPrintf("The preference \"%s/%s\" names the folder '%s', which does not exist: '%s' "
+                    "is used instead\n",
+                    theGroupPath, theTempItem, text(expanded), system);
+    theCache->myTempDirectory = system;
 }
 
 const std::vector<UT_CharString> *

@@ -55,6 +55,11 @@ public:
 
     // The temporary directory for TEMP_DIR, else null.
     const char *getDirectory(int kind) const;
+    // Before a program makes its temporary directory in TEMP_DIR: when the
+    // folder is not there, the system's temporary folder takes its place
+    // (until the preference changes again), with a warning on standard
+    // error naming both.
+    static void checkTempDirectory();
     // True when the kind's path has at least one entry.
     bool hasSearchPath(int kind) const;
     // The first file that answers the name, searching the kind's entries

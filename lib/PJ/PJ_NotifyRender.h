@@ -9,7 +9,9 @@
 
 // Progress and end of a render: the frames of the whole render and the
 // current one, the time taken, whether a frame started or finished, the
-// failure text (empty when none) and the output nodes of the frame.
+// failure text (empty when none) and the output nodes of the frame. A
+// frame or a render that an abort ended carries no failure text and is
+// marked stopped: it wrote nothing that can be counted on.
 class PJ_NotifyRender : public PJ_Notify
 {
 public:
@@ -38,10 +40,13 @@ public:
     void setMessage(const char *text) { myMessage = text ? text : ""; }
     const std::vector<MSG_Address> &getNodes() const { return myNodes; }
     void setNodes(const std::vector<MSG_Address> &nodes) { myNodes = nodes; }
+    bool getStopped() const { return myStopped; }
+    void setStopped(bool stopped) { myStopped = stopped; }
 
 private:
     float mySeconds = 0.0f;
     bool myStarted = false;
+    bool myStopped = false;
     UT_Frame myFirst;
     UT_Frame myLast;
     UT_Frame myCurrent;

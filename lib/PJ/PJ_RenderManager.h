@@ -180,8 +180,10 @@ private:
     // before any submission.
     float takeElapsed();
     // The progress of a frame: its start (with the frame as the current
-    // one) or its end after the seconds given.
-    void postFlight(Flight &flight, bool started, const char *message);
+    // one) or its end after the seconds given; a frame an abort ended is
+    // marked stopped.
+    void postFlight(Flight &flight, bool started, const char *message, bool stopped = false);
+    // Posts the render's end, marked stopped when an abort ended it.
     void finishRender(const char *message);
     // Ends the render with the message (null: none) once the executioner
     // holds none of its lists; endDrained is that end.
@@ -250,6 +252,8 @@ private:
     Request myWaiting;
     std::string myEndMessage;
     bool myEndHasMessage = false;
+    // An abort ends the render: its end says so.
+    bool myStopped = false;
 };
 
 #endif

@@ -83,7 +83,10 @@ PJ_RenderManager::abortRender()
     // The frames that were still queued are dropped without an answer: the
     // marker that ends the render is answered after the running ones.
     if (!myFlights.empty())
+    {
+        myStopped = true;
         endRender(nullptr);
+    }
 }
 
 void
@@ -352,7 +355,8 @@ PJ_RenderManager::renderNext()
                 // the frames queued behind it were dropped unanswered.
                 if (!aborted)
                     break;
-                postFlight(head, false, nullptr);
+                myStopped = true;
+                postFlight(head, false, nullptr, true);
                 endRender(nullptr);
                 return;
             }
@@ -364,7 +368,8 @@ PJ_RenderManager::renderNext()
             }
             if (head.state == FlightState::ABORTED)
             {
-                postFlight(head, false, nullptr);
+                myStopped = true;
+                postFlight(head, false, nullptr, true);
                 endRender(nullptr);
                 return;
             }
@@ -647,7 +652,7 @@ PJ_RenderManager::takeElapsed()
 }
 
 void
-PJ_RenderManager::postFlight(Flight &flight, bool started, const char *message)
+PJ_RenderManager::postFlight(Flight &flight, bool started, const char *message, bool stopped)
 {
     myCurrentFrame = flight.frame;
     myStepEntries = flight.entries;
@@ -657,9 +662,10 @@ PJ_RenderManager::postFlight(Flight &flight, bool started, const char *message)
     // The end of a frame is timed from its submission to its outcome.
     myTimeStamp = flight.submitted;
     const float seconds = started ? 0.0f : flight.seconds;
-    myInterface.postToListeners(new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_PROGRESS,
-                                                    seconds, started, myFirstFrame, myLastFrame,
-                                                    myCurrentFrame, message, nodes));
+    auto *notify = new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_PROGRESS, seconds, started,
+                                       myFirstFrame, myLastFrame, myCurrentFrame, message, nodes);
+    notify->setStopped(stopped);
+    myInterface.postToListeners(notify);
 }
 
 void
@@ -679,7 +685,9 @@ PJ_RenderManager::finishRender(const char *message)
     std::vector<MSG_Address> nodes;
     for (const Entry &entry : myStepEntries)
         nodes.push_back(entry.node);
-    myInterface.postToListeners(new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_FINISHED,
-                                                    seconds, false, myFirstFrame, myLastFrame,
-                                                    myCurrentFrame, message, nodes));
+    auto *notify = new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_FINISHED, seconds, false,
+                                       myFirstFrame, myLastFrame, myCurrentFrame, message, nodes);
+    notify->setStopped(myStopped && !(message && *message));
+    myStopped = false;
+    myInterface.postToListeners(notify);
 }

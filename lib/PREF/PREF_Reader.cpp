@@ -6,8 +6,10 @@
 #include "PREF_Template.h"
 #include "PREF_Value.h"
 #include "UT_CharString.h"
+#include "UT_String.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -223,12 +225,56 @@ PREF_Reader::setString(const char *name, const char *text)
     if (!checkValue(value, skipped, name))
         return;
     value->setSourceFile(myFileName);
+    if (!takesText(*value, name, text))
+        return;
     if (!value->setString(text))
     {
         UT_CharString current;
         if (!value->getString(current) || current.compare(text ? text : "") != 0)
             reportNotSet(name);
     }
+}
+
+bool
+PREF_Reader::takesText(PREF_Value &value, const char *name, const char *text)
+{
+    const int type = value.getTemplate().getType();
+    if (type != PREF_Template::INT && type != PREF_Template::FLOAT &&
+        type != PREF_Template::TOGGLE)
+        return true;
+    const char *given = text ? text : "";
+    const char *kind = "a number";
+    bool readable = false;
+    if (type == PREF_Template::TOGGLE)
+    {
+        bool on;
+        kind = "on or off";
+        readable = UTparseBool(given, &on);
+    }
+    else
+    {
+        char *end = nullptr;
+        const double number = std::strtod(given, &end);
+        readable = *given && end && end != given && *end == '\0' && !std::isnan(number);
+        // A number past the range (an infinity included) takes the bound
+        // on its own side.
+        if (readable && setClamped(value, name, number))
+            return false;
+    }
+    if (readable)
+        return true;
+    UT_CharString path, current;
+    value.getPath(path);
+    value.getString(current);
+    const char *item = path.buffer() ? path.buffer() : name;
+    const char *kept = current.buffer() ? current.buffer() : "";
+    if (myFileName.isEmpty())
+        OSwarningPrintf("Preference '%s' is \"%s\", not %s: %s is kept\n", item, given, kind,
+                        kept);
+    else
+        OSwarningPrintf("Preference '%s' in '%s' is \"%s\", not %s: %s is kept\n", item,
+                        myFileName.buffer(), given, kind, kept);
+    return false;
 }
 
 double

@@ -71,6 +71,11 @@ private:
     // Sets the value to the bound when the number is past its range; false
     // (nothing done) when the number is inside it.
     bool setClamped(PREF_Value &value, const char *name, double given);
+    // Whether the text goes into the value as it stands. A number or toggle
+    // item given a text that does not read as one ("abc", "maybe", "nan")
+    // keeps its value, with one line on standard error naming the item, the
+    // file and the text; a number past the range is set to its bound here.
+    bool takesText(PREF_Value &value, const char *name, const char *text);
 
     std::vector<PREF_Group *> myGroups;
     bool myProjectRoot = false;

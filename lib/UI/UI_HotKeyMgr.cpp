@@ -202,8 +202,15 @@ UI_HotKeyMgr::readBindings(PREF_Group *group, PREF_Group *root, Table &table)
             UI_HotKey key;
             if (!parseKeyStroke(key, text))
             {
+                // The reason names the item and the file it came from.
+                UT_CharString item;
+                value->getPath(item);
+                std::string reason = std::string("it contains an unknown keystroke (") +
+                                     textOf(item) + ")";
+                if (*value->getSourceFile())
+                    reason += std::string(" in '") + value->getSourceFile() + "'";
                 UI_addAbort(UI_Error::CANT_PARSE_VALUE, "Hot Key Stroke", textOf(text),
-                            "it contains an unknown keystroke");
+                            reason.c_str());
                 continue;
             }
             CMD_Command *command =

@@ -96,7 +96,7 @@ TEST_F(COPImageIn, ReadsThroughTheFormatPlugin)
     EXPECT_EQ(errors(), "");
 }
 
-// Missing, truncated or foreign files, empty names and frames outside the
+// Missing files, truncated or foreign ones (damaged), empty names and frames outside the
 // sequence give their error and no image; the errors come back every time
 // the same preparation is asked for.
 TEST_F(COPImageIn, BadInputGivesAnErrorAndNoImage)
@@ -112,8 +112,8 @@ TEST_F(COPImageIn, BadInputGivesAnErrorAndNoImage)
         std::string message;
     } cases[] = {
         {path("missing.rvid"), 1.0f, "Unable to open file '" + path("missing.rvid") + "' for read"},
-        {truncated, 1.0f, "Unable to open file '" + truncated + "' for read"},
-        {foreign, 1.0f, "Unable to open file '" + foreign + "' for read"},
+        {truncated, 1.0f, "The file '" + truncated + "' is damaged: it cannot be read as an image"},
+        {foreign, 1.0f, "The file '" + foreign + "' is damaged: it cannot be read as an image"},
         {"", 1.0f, "Unable to open image file 'UNKNOWN'"},
         {smallFile("ok.rvid"), 150.0f, "Frame 150 is out of range"},
     };

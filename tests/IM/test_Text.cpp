@@ -294,11 +294,18 @@ TEST_F(IMText, ResultWindowAndLateBitmaps)
     }
     EXPECT_EQ(all, box);
 
+    // The text widens the window by at most a quarter of the image on each
+    // side (2 pixels of 8): a long line of text costs what the image around
+    // it costs, not what all its glyphs would cover.
     IM_ImgDesc src(IM_Region(8, 8, 0, 0), IM_BitDepth::FLOAT32, 4), out;
     ASSERT_TRUE(op->computeResultDesc({src, IM_ImgDesc()}, out));
+    IM_Region reach(12, 12, -2, -2), clipped = box;
+    ASSERT_TRUE(clipped.intersect(reach));
     IM_Region want(8, 8, 0, 0);
-    want.unionWith(box);
+    want.unionWith(clipped);
     EXPECT_EQ(out.getWindow(), want);
+    EXPECT_TRUE(reach.contains(want));
+    EXPECT_FALSE(want.contains(box));
 
     // A small window renders only the glyphs it touches.
     ImgPtr source = makeImage(IM_Region(8, 8, 0, 0), IM_BitDepth::FLOAT32, 4);
@@ -313,7 +320,10 @@ TEST_F(IMText, ResultWindowAndLateBitmaps)
         rendered += g.myBitmap != nullptr;
     }
     EXPECT_GT(outside, 0u);
-    ImgPtr large = makeImage(want, IM_BitDepth::FLOAT32, 4);
+    // A window over the whole box renders every glyph.
+    IM_Region whole(8, 8, 0, 0);
+    whole.unionWith(box);
+    ImgPtr large = makeImage(whole, IM_BitDepth::FLOAT32, 4);
     ASSERT_TRUE(op->execute(large.get(), {source.get()}));
     for (const IM_TextGlyph &g : op->getGlyphs())
     {

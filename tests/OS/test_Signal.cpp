@@ -140,3 +140,26 @@ TEST_F(SignalTest, FaultAborts)
 }
 
 } // namespace
+
+// A signal is pending from its arrival to its dispatch; a second one of the
+// same kind in that time (the main thread busy, a load running) ends the
+// process at once with the signal's default action.
+TEST_F(SignalTest, SecondSignalBeforeDispatchEndsAtOnce)
+{
+    OS_Signal::addHandler(OS_Signal::TERMINATE, cbA);
+    EXPECT_FALSE(OS_Signal::isPending());
+    raise(SIGTERM);
+    EXPECT_TRUE(OS_Signal::isPending());
+    EXPECT_TRUE(OS_Signal::dispatchPending());
+    EXPECT_FALSE(OS_Signal::isPending());
+
+    std::string out;
+    int st = runInChild([] {
+        OS_Signal::addHandler(OS_Signal::TERMINATE, cbA);
+        raise(SIGTERM);
+        raise(SIGTERM);
+        _exit(3);
+    }, out);
+    ASSERT_TRUE(WIFSIGNALED(st));
+    EXPECT_EQ(WTERMSIG(st), SIGTERM);
+}

@@ -6,6 +6,8 @@
 #include "OSTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/sysinfo.h>
 #include <cmath>
 #include <cstdint>
 #include <cerrno>
@@ -161,6 +163,17 @@ TEST(BigAlloc, HeaderHookAndZeroedMemory)
     // A size whose total would wrap around fails before anything is mapped.
     theHookCalls = 0;
     std::string out = captureStdout([] { EXPECT_EQ(OS_BigAlloc(UINT64_MAX - 10), nullptr); });
+    EXPECT_EQ(out.rfind("OS_BigAlloc: mmap failed to map size ", 0), 0u) << out;
+    EXPECT_EQ(theHookCalls, 0);
+
+    // A block larger than the machine's memory and swap is refused before
+    // it is mapped, instead of being promised and killing the program when
+    // its pages are touched.
+    struct sysinfo info = {};
+    ASSERT_EQ(sysinfo(&info), 0);
+    const uint64_t machine =
+        (uint64_t(info.totalram) + uint64_t(info.totalswap)) * (info.mem_unit ? info.mem_unit : 1);
+    out = captureStdout([&] { EXPECT_EQ(OS_BigAlloc(machine + 4096), nullptr); });
     EXPECT_EQ(out.rfind("OS_BigAlloc: mmap failed to map size ", 0), 0u) << out;
     EXPECT_EQ(theHookCalls, 0);
 

@@ -143,7 +143,12 @@ TEST_F(PIFileManager, TemporaryNamesAreReservedNewFiles)
     {
         ASSERT_EQ(t.rfind(dir() + "/tmp.", 0), 0u) << t;
         EXPECT_EQ(t.substr(t.size() - 6), ".b.tif") << t;
-        EXPECT_EQ(t.size(), dir().size() + std::string("/tmp.XXXXXX.b.tif").size()) << t;
+        // The owner: this process and four letters for the machine.
+        const std::string owner = "." + std::to_string(getpid()) + "@";
+        EXPECT_EQ(t.find(owner), dir().size() + 11) << t;
+        EXPECT_EQ(t.size(), dir().size() + std::string("/tmp.XXXXXX.@hhhh.b.tif").size() +
+                                owner.size() - 2)
+            << t;
         struct stat st;
         ASSERT_EQ(lstat(t.c_str(), &st), 0) << t;
         EXPECT_TRUE(S_ISREG(st.st_mode));

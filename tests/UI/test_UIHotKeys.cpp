@@ -264,7 +264,7 @@ TEST_F(UIHotKeys, KeyPrecedence)
     EXPECT_EQ(mgr->getHotKeyText(nullptr, command("", "Export Connection")), nullptr);
 }
 
-// A stroke that does not parse is reported and dropped, the rest loads; a
+// A stroke that does not parse is reported with its item and file and dropped, the rest loads; a
 // binding of an unknown command is ignored; a hidden command's stroke
 // stored by hand still binds.
 TEST_F(UIHotKeys, BadBindings)
@@ -281,12 +281,17 @@ TEST_F(UIHotKeys, BadBindings)
     testing::internal::CaptureStdout();
     global->setString("Copy", "x-g");
     testing::internal::GetCapturedStdout();
+    global->findValue("Copy")->setSourceFile("/prefs/keys.pref");
     testing::internal::CaptureStdout();
     std::string errors = enable();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Unexpected character 'x' in keystroke 'x-g'\n");
-    EXPECT_NE(errors.find("Cannot parse Hot Key Stroke value x-g as it contains an unknown "
-                          "keystroke"),
+    // The report names the item and the file it came from.
+    UT_CharString item;
+    global->findValue("Copy")->getPath(item);
+    EXPECT_NE(errors.find(std::string("Cannot parse Hot Key Stroke value x-g as it contains an "
+                                      "unknown keystroke (") +
+                          item.buffer() + ") in '/prefs/keys.pref'"),
               std::string::npos)
         << errors;
 

@@ -2,7 +2,9 @@
 // F9 to two commands and sets "Autosave Interval" to 0 is answered with one
 // line each, naming the file; an empty file and a file of 100,000 zero
 // bytes given as the project are refused with an error dialog, the program
-// staying up.
+// staying up. Before them, hostile preference values, a preference file of
+// NUL bytes and a missing Temporary Directory are each told, the program
+// starting all the same.
 
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
@@ -10,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -24,6 +27,63 @@ ends(E2E_Scene &scene, E2E_Child &gui)
         return scene.fail("after SIGHUP vonk_gui " + endOf(status));
     return 0;
 }
+// A table of wrongly typed and out-of-range preference values, a file of
+// NUL bytes and a Temporary Directory that is not there: the program
+// starts all the same, and each is told with the file, the item and the
+// value (the folder for the temporary directory, which the system's
+// temporary folder replaces).
+int
+hostilePreferences(E2E_Scene &scene)
+{
+    const std::string folder = scene.home() + "/.vonk/2.2/Preferences/";
+    const std::string file = folder + "robust_hostile.pref";
+    const std::string zeros = folder + "robust_zeros.pref";
+    const std::string missing = scene.root() + "/no-such-folder";
+    const struct
+    {
+        const char *item;
+        const char *value;
+        std::string told;
+    } cases[] = {
+        {"Settings/Autosave Interval", "abc", "is \"abc\", not a number: 60 is kept"},
+        {"Settings/Autosave Enable", "maybe", "is \"maybe\", not on or off: on is kept"},
+        {"Settings/Autosaves To Keep", "nan", "is \"nan\", not a number: 20 is kept"},
+        // A whole number too large for an int once read as 0 (the minimum).
+        {"Settings/Autosave Days To Keep", "100000000000000000000000",
+         "is 1e+23, outside its range 1 to 30: 30 is used"},
+        {"Settings/Button Repeat Speed", "1e23", "is 1e+23, outside its range 0.01 to 1: 1 is used"},
+        {"Settings/Button Repeat Delay", "-1e23",
+         "is -1e+23, outside its range 0.01 to 1: 0.01 is used"},
+    };
+    std::string text;
+    for (const auto &c : cases)
+        text += std::string("\"User Interface/") + c.item + "\": " + c.value + ";\n";
+    text += "\"User Interface/File Paths/Temporary Directory\": \"filemanager|" + missing +
+            "\";\n";
+    if (!writeFile(file, text) || !writeFile(zeros, std::string(4096, '\0')))
+        return scene.fail("cannot write the hostile preference files");
+    E2E_Child gui;
+    const bool started = scene.startGui(gui, {}) != 0;
+    std::remove(file.c_str());
+    std::remove(zeros.c_str());
+    if (!started)
+        return scene.fail("no main window with the hostile preferences");
+    std::vector<std::string> lines;
+    for (const auto &c : cases)
+        lines.push_back(std::string("Preference 'User Interface/") + c.item + "' in '" + file +
+                        "' " + c.told + "\n");
+    lines.push_back("names the folder '" + missing + "', which does not exist: '" + scene.root() +
+                    "/tmp' is used instead\n");
+    lines.push_back("Error loading file '" + zeros + "':\nThe file holds NUL bytes");
+    for (const std::string &line : lines)
+        if (!waitFor(10, [&] { return readFile(scene.log()).find(line) != std::string::npos; }))
+            return scene.fail("not told: " + line);
+    if (int status = ends(scene, gui))
+        return status;
+    scene.say("hostile preference values, a file of NUL bytes and a missing temporary folder "
+              "are each told, and the program starts");
+    return 0;
+}
 } // namespace
 
 int
@@ -31,6 +91,8 @@ main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_robust_files", argc, argv);
     if (int status = scene.setUp({}, {"robust_keys.pref"}))
+        return status;
+    if (int status = hostilePreferences(scene))
         return status;
     const std::string prefs = scene.home() + "/.vonk/2.2/Preferences/robust_keys.pref";
 

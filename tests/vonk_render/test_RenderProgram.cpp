@@ -750,37 +750,25 @@ TEST_F(RenderProjects, SmallFramesAreTheSameOnAnyNumberOfProcessors)
     EXPECT_FALSE(first[0] == first[29]);
 }
 
-// A hang-up, interrupt or terminate signal in the middle of a render ends
-// it after the frames in flight (with four processors, three frames are in
-// flight when frame 2 is reported): status 128 + the signal, no temporary
-// file left, every frame written whole.
+// A hang-up, interrupt, quit or terminate signal in the middle of a render
+// ends it after the frames in flight (with four processors, three frames are
+// in flight when frame 2 is reported): status 128 + the signal, no temporary
+// file left, every frame written whole, a completion line only for a frame
+// on disk and no "Rendering complete".
 TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
 {
     std::ofstream(myDir + "/long.vonk")
         << "version 2.2 \"01-May-2002\";\n"
-           "c = color(  )\n{\n  color.red: 0.5;\n  size.width: 640;\n  size.height: 480;\n}\n"
+           "c = color(  )\n{\n  color.red: 0.5;\n  size.width: 2048;\n  size.height: 1024;\n}\n"
            "o = imageout( c )\n{\n  path.format: tiff;\n"
-           "  path.file_id: \"long.$F4.tif\";\n  range.begin: 1;\n  range.end: 5000;\n}\n";
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-    {
-        SCOPED_TRACE(sig);
-        Result r = run(theRender, {"--processors", "4", "long.vonk"}, {}, sig,
-                       "Rendering 'o' frame 2 ");
-        EXPECT_EQ(r.status, 128 + sig) << r.output;
-        int frames = 0;
-        for (int f = 1; f <= 5000; ++f)
-        {
-            char name[32];
-            snprintf(name, sizeof name, "long.%04d.tif", f);
-            if (!exists(name))
-                continue;
-            ++frames;
-            EXPECT_EQ(firstSample(name), 128) << name;
-            std::remove((myDir + "/" + name).c_str());
-        }
-        EXPECT_GE(frames, 1);
-        EXPECT_LT(frames, 5000);
-        // Reserved and device temporaries hold "tmp." in their names.
+           "  path.file_id: \"long.$F4.tif\";\n  range.begin: 1;\n  range.end: 100;\n}\n";
+    auto frameName = [](int f) {
+        char name[32];
+        snprintf(name, sizeof name, "long.%04d.tif", f);
+        return std::string(name);
+    };
+    // Reserved and device temporaries hold "tmp." in their names.
+    auto countTemporaries = [this]() {
         int temporaries = 0;
         if (DIR *dir = opendir(myDir.c_str()))
         {
@@ -788,6 +776,45 @@ TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
                 temporaries += std::string(e->d_name).find("tmp.") != std::string::npos;
             closedir(dir);
         }
-        EXPECT_EQ(temporaries, 0);
+        return temporaries;
+    };
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    {
+        SCOPED_TRACE(sig);
+        Result r = run(theRender, {"--processors", "4", "long.vonk"}, {}, sig,
+                       "Rendering 'o' frame 2 ");
+        EXPECT_EQ(r.status, 128 + sig) << r.output;
+        EXPECT_NE(r.output.find("Stopped by SIG"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Rendering complete"), std::string::npos) << r.output;
+        for (size_t at = r.output.find("Completed o frame "); at != std::string::npos;
+             at = r.output.find("Completed o frame ", at + 1))
+        {
+            const int frame = atoi(r.output.c_str() + at + 18);
+            EXPECT_TRUE(exists(frameName(frame))) << "reported frame " << frame << "\n"
+                                                  << r.output;
+        }
+        int frames = 0;
+        for (int f = 1; f <= 100; ++f)
+        {
+            const std::string name = frameName(f);
+            if (!exists(name))
+                continue;
+            ++frames;
+            EXPECT_EQ(firstSample(name), 128) << name;
+            std::remove((myDir + "/" + name).c_str());
+        }
+        EXPECT_GE(frames, 1);
+        EXPECT_LT(frames, 100);
+        EXPECT_EQ(countTemporaries(), 0);
     }
+
+    // A run killed outright leaves the temporaries of its frames in flight;
+    // the next run into the folder removes them, as their process is gone.
+    Result killed = run(theRender, {"--processors", "4", "long.vonk"}, {}, SIGKILL,
+                        "Rendering 'o' frame 2 ");
+    EXPECT_EQ(killed.status, -1) << killed.output;
+    EXPECT_GE(countTemporaries(), 1);
+    Result next = run(theRender, {"--start", "1", "--end", "1", "long.vonk"});
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(countTemporaries(), 0);
 }

@@ -1,6 +1,7 @@
 #include "Unix_FileManager.h"
 
 #include "Linux_DeviceFS.h"
+#include "Unix_TempNames.h"
 #include "OS_Date.h"
 #include "OS_File.h"
 
@@ -571,10 +572,11 @@ renameFile(void *, const char *oldPath, const char *newPath)
     return 1;
 }
 
-// A new name "tmp.XXXXXX.<file>" beside the file, reserved by creating an
-// empty file under it exclusively (never an existing file, never through a
-// symbolic link), so that no file of the user's is overwritten or renamed
-// away and no two writers share a name. The reserved file takes the
+// A new name beside the file (Unix_TempNames: "tmp.XXXXXX.<owner>.<file>"),
+// reserved by creating an empty file under it exclusively (never an existing
+// file, never through a symbolic link), so that no file of the user's is
+// overwritten or renamed away and no two writers share a name. What killed
+// processes of this machine left in the folder goes first. The reserved file takes the
 // permission bits of the file when it exists: it will replace it. The
 // caller renames the reserved file over the target or removes it.
 char *
@@ -589,11 +591,13 @@ makeTempName(void *, const char *path)
     bool exists = stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        std::string name = "tmp." + Linux_DeviceFS::uniqueNamePart() + "." + file;
+        std::string name = Unix_TempNames::reservedName(file);
         std::string temp = hasDir && !dir.empty() ? join(dir, name.c_str()) : name;
         std::string full = expandIfNeeded(temp.c_str());
         if (!fits(full))
             return nullptr;
+        if (attempt == 0)
+            Unix_TempNames::removeDeadLeftovers(full.substr(0, full.size() - name.size()));
         // Made the owner's alone and given the target's mode while still
         // empty: the file is never more open than the one it replaces.
         int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
