@@ -322,17 +322,52 @@ SI_FileBrowser::directoryChanged(UI_Event *)
     rescan(false);
 }
 
+bool
+SI_FileBrowser::isDirectoryDoubleClick(const char *picked)
+{
+    // One click on a folder's row selects it; a second on the same row
+    // within the double-click time goes into it.
+    MSG_Timer *timer = MSG_Timer::get();
+    OS_Time now;
+    if (timer)
+        now = timer->getTime();
+    else
+        now.setToNow();
+    const bool second = !myDirClickDeadline.isNever() && !myDirClickDeadline.isBefore(now) &&
+                        same(myLastDirectoryClick, picked);
+    if (second)
+    {
+        myDirClickDeadline = OS_Time::never();
+        myLastDirectoryClick = "";
+        return true;
+    }
+    float seconds = 0.5f;
+    if (UI_Settings *settings = UI_Settings::get())
+        seconds = settings->getDoubleClickTimeout();
+    myDirClickDeadline = now;
+    myDirClickDeadline.addSeconds(seconds);
+    myLastDirectoryClick = picked;
+    return false;
+}
+
 void
 SI_FileBrowser::directoryPicked(UI_Event *)
 {
-    // A pick from a list that has since been replaced (the second click of
-    // a double click, when the first one already went into the folder)
-    // names a row that is no longer shown.
-    if (myDirQuery && !myDirQuery->takePick())
+    // A pick from a list that has since been replaced names a row that is
+    // no longer shown.
+    const si_FB_ChooserQuery::Pick pick =
+        myDirQuery ? myDirQuery->takePick() : si_FB_ChooserQuery::PICK_SET;
+    if (pick == si_FB_ChooserQuery::PICK_STALE)
         return;
     if (!myFileManager)
         return;
     UT_CharString picked(textOf(myDirectoryPick));
+    if (pick == si_FB_ChooserQuery::PICK_CLICK && !isDirectoryDoubleClick(textOf(picked)))
+    {
+        if (myDirList)
+            myDirList->refresh(UI_REFRESH_POSTED);
+        return;
+    }
     const char *dir = textOf(myDirectoryValue);
     if (!*dir || !*textOf(picked))
         return;
