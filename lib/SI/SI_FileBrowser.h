@@ -137,6 +137,8 @@ private:
     void newFolderNamed(UI_Event *event);
     void hiddenToggled(UI_Event *event);
     void compressToggled(UI_Event *event);
+    // Lays the list out again and redraws its rows.
+    void relayoutList(SI_Chooser *list);
     void resultEvent(UI_Event *event);
     void resultChanged();
     void updateSelection(const char *name, const char *fullPath);

@@ -168,15 +168,7 @@ SI_FileBrowser::rescan(bool force)
     myFileQuery->setList(&myFiles.getNames());
     myFileQuery->setSequences(&mySequences.getElements());
     for (SI_Chooser *list : {myDirList, myFileList})
-        if (list)
-        {
-            list->setLayoutValidUp(false);
-            list->layout();
-            // The rows are drawn in the list's own window, which the
-            // browser's redraw does not reach.
-            if (UI_Chooser *rows = list->getChooser())
-                rows->refresh(UI_REFRESH_POSTED);
-        }
+        relayoutList(list);
     if (server)
         server->setCursorOverride(-1);
     if (isOpen())
@@ -364,8 +356,9 @@ SI_FileBrowser::directoryPicked(UI_Event *)
     UT_CharString picked(textOf(myDirectoryPick));
     if (pick == si_FB_ChooserQuery::PICK_CLICK && !isDirectoryDoubleClick(textOf(picked)))
     {
-        if (myDirList)
-            myDirList->refresh(UI_REFRESH_POSTED);
+        // Only the row shows as selected.
+        if (UI_Chooser *rows = myDirList ? myDirList->getChooser() : nullptr)
+            rows->refresh(UI_REFRESH_POSTED);
         return;
     }
     const char *dir = textOf(myDirectoryValue);
@@ -517,11 +510,20 @@ SI_FileBrowser::compressToggled(UI_Event *)
         return;
     myFileQuery->setCompressed(mySequencesFound && myCompress.getInt() != 0);
     myFileQuery->setSequences(&mySequences.getElements());
-    if (myFileList)
-    {
-        myFileList->setLayoutValidUp(false);
-        myFileList->layout();
-    }
+    relayoutList(myFileList);
+}
+
+void
+SI_FileBrowser::relayoutList(SI_Chooser *list)
+{
+    if (!list)
+        return;
+    list->setLayoutValidUp(false);
+    list->layout();
+    // The rows are drawn in the list's own window, which the browser's
+    // redraw does not reach.
+    if (UI_Chooser *rows = list->getChooser())
+        rows->refresh(UI_REFRESH_POSTED);
 }
 
 void

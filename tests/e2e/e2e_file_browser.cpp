@@ -7,7 +7,9 @@
 //   - one click on "sub1" selects it: the browser stays in "top";
 //   - a double click on "sub1" enters it once: its file is listed (not
 //     the empty list of sub1/newdir);
-//   - a double click on ".." goes up one level, to "top" again.
+//   - a double click on ".." goes up one level, to "top" again;
+//   - "top" also holds the sequence s.0001.tif to s.0003.tif: the toolbar's
+//     sequence toggle groups them into one row at once, without Refresh.
 // The file list's first row is read back after each step. Every wait is
 // bounded; a failed run keeps a screenshot and the program's output.
 
@@ -32,6 +34,10 @@ constexpr int theDirFieldX = 171, theDirFieldY = 16;
 constexpr int theUpRowX = 19, theUpRowY = 53;
 constexpr int theSubRowX = 19, theSubRowY = 69;
 constexpr int theFileRowX = 239, theFileRowY = 53;
+// The sequence toggle at the right end of the toolbar; rows 16 pixels
+// apart.
+constexpr int theSequenceX = 578, theSequenceY = 16;
+constexpr int theRowStep = 16;
 
 } // namespace
 
@@ -43,7 +49,8 @@ main(int argc, char **argv)
         return status;
     const std::string top = scene.dir() + "/top";
     if (!makeDirs(top + "/sub1/newdir") || !writeFile(top + "/a_top.tif", "x") ||
-        !writeFile(top + "/sub1/in_sub1.tif", "x"))
+        !writeFile(top + "/sub1/in_sub1.tif", "x") || !writeFile(top + "/s.0001.tif", "x") ||
+        !writeFile(top + "/s.0002.tif", "x") || !writeFile(top + "/s.0003.tif", "x"))
         return scene.fail("cannot make the folders");
     E2E_Child gui;
     Window main = scene.startGui(gui, {"editors.vonk"});
@@ -116,6 +123,30 @@ main(int argc, char **argv)
     if (up != inTop)
         return scene.fail("a double click on \"..\" in \"sub1\" did not go up to \"top\" (went "
                           "up two levels, or nowhere)");
+
+    // Grouped, the sequence is the second file row and the third is empty;
+    // not grouped, the third row shows s.0002.tif.
+    auto thirdFile = [&] {
+        return x.readArea(browser, theFileRowX - 30, theFileRowY + 2 * theRowStep - 7, 160, 14);
+    };
+    // No pixel of the row in the light colour of the rows' text.
+    auto isBlank = [](const std::vector<unsigned long> &row) {
+        for (unsigned long c : row)
+            if (((c >> 16) & 0xff) > 170 && ((c >> 8) & 0xff) > 170 && (c & 0xff) > 170)
+                return false;
+        return true;
+    };
+    if (!isBlank(thirdFile()))
+        return scene.fail("the footage importer lists the frames of s.0001.tif to s.0003.tif, "
+                          "not the sequence as one row");
+    x.click(browser, theSequenceX, theSequenceY);
+    if (!waitFor(10, [&] { return !isBlank(thirdFile()); }))
+        return scene.fail("the sequence toggle did not list the sequence's frames (the list "
+                          "was not shown anew)");
+    x.click(browser, theSequenceX, theSequenceY);
+    if (!waitFor(10, [&] { return isBlank(thirdFile()); }))
+        return scene.fail("the sequence toggle did not group s.0001.tif to s.0003.tif into one "
+                          "row again");
     x.sendDelete(browser);
     return scene.pass();
 }

@@ -1354,7 +1354,8 @@ importerInfo(const char *name, const char *label, const char *extensions)
 } // namespace
 
 // The import browser's file types come from the file-importer plug-ins:
-// two fixed entries, then one per importer that names extensions.
+// two fixed entries, then one per importer that names extensions. "All
+// Project Files" lists the program's own project files too.
 TEST_F(GuiShell, ImportingExtensionList)
 {
     startProgram();
@@ -1368,6 +1369,7 @@ TEST_F(GuiShell, ImportingExtensionList)
         EXPECT_STREQ(none.getLabel(1), "All Files");
         EXPECT_EQ(none.getLabel(2), nullptr);
         EXPECT_FALSE(none.accepts(0, "a.shk", "shk"));
+        EXPECT_TRUE(none.accepts(0, "a.vonk", "vonk"));
         EXPECT_TRUE(none.accepts(1, "a.shk", "shk"));
     }
 
@@ -1398,7 +1400,7 @@ TEST_F(GuiShell, ImportingExtensionList)
         const char *extension;
         bool accepted;
     } cases[] = {
-        {0, "shk", true},  {0, "ABC", true},  {0, "vonk", false}, {0, nullptr, false},
+        {0, "shk", true},  {0, "ABC", true},  {0, "vonk", true}, {0, "CVONK", true}, {0, nullptr, false},
         {1, "vonk", true}, {1, nullptr, true}, {2, "SHK", true},  {2, "shx", true},
         {2, "abc", false}, {3, "abc", true},  {4, "abc", false},
     };
