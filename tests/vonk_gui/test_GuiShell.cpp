@@ -430,6 +430,11 @@ TEST_F(GuiShell, MissingProjectFile)
         << dialogText();
     ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
     EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), "VONK : Untitled");
+    // Nor is it a recent file.
+    SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get();
+    ASSERT_NE(prefs, nullptr);
+    for (int i = 0; i < prefs->getNumRecentFiles(); ++i)
+        EXPECT_EQ(std::string(prefs->getRecentFile(i)).find("nothere"), std::string::npos);
 }
 
 // Closing the last main window of an unmodified project lets the
@@ -1643,6 +1648,19 @@ TEST_F(GuiShell, RecentFileItems)
     ASSERT_EQ(items.size(), 17u);
     EXPECT_EQ(items[11], p);
     EXPECT_EQ(items[12], q);
+}
+
+// A project opened from the command line is the first recent file, by its
+// whole path.
+TEST_F(GuiShell, ProjectOpenedByNameIsARecentFile)
+{
+    const std::string p = myDir + "/p.vonk";
+    writeFile(p, theProject);
+    startProgram({p});
+    SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get();
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_GE(prefs->getNumRecentFiles(), 1);
+    EXPECT_STREQ(prefs->getRecentFile(0), p.c_str());
 }
 
 // The Edit menu names the step an undo would take back; undoing it
