@@ -3,6 +3,8 @@
 //   - the "Tools" menu's toggles show a check mark beside each open strip
 //     ("Process Strip", "Status Bar", "Time Scooter"); "Status Bar" chosen
 //     closes the bar and its mark goes, chosen again both come back;
+//   - a right click on the viewer's title opens its replace menu and leaves
+//     it up, choosing nothing; a click away closes it;
 //   - "Render > Open New Render Panel" opens a second window; closing its
 //     only pane with the pane's close button closes the window;
 //   - "Views > Add New Window..." opens a second window with a viewer;
@@ -39,6 +41,7 @@ public:
     }
 
     int toolsChecks();
+    int replaceMenuOnClick();
     int renderPanelCloses();
     int newWindowCloses();
 
@@ -184,6 +187,48 @@ Windows::toolsChecks()
 }
 
 int
+Windows::replaceMenuOnClick()
+{
+    myScene.say("replace menu");
+    // The viewer's title, right of its buttons: a click of a user's
+    // length.
+    myX.movePointer(myRoot, 640, 37);
+    myX.pressButton(3);
+    waitFor(0.1, [] { return false; });
+    myX.releaseButton(3);
+    XSync(myX.display(), False);
+    Rect menu;
+    if (!waitFor(5, [&] {
+            std::vector<Rect> open = menus();
+            if (open.empty())
+                return false;
+            menu = open[0];
+            return true;
+        }))
+        return myScene.fail("a right click on the viewer's title opened no replace menu");
+    // The title's help tag may come up beside it: the menu is looked for
+    // by its rectangle.
+    auto menuUp = [&] {
+        for (const Rect &r : menus())
+            if (r.x == menu.x && r.y == menu.y && r.width == menu.width)
+                return true;
+        return false;
+    };
+    waitFor(1, [] { return false; });
+    if (!menuUp())
+        return myScene.fail("the replace menu of the viewer's title closed by itself after "
+                            "the click");
+    myX.click(myRoot, 640, 300);
+    if (!waitFor(5, [&] { return !menuUp(); }))
+        return myScene.fail("a click away did not close the replace menu");
+    // The viewer is still there: its black canvas left of the image.
+    std::vector<unsigned long> canvas = myX.readArea(myRoot, 100, 300, 1, 1);
+    if (canvas.empty() || canvas[0] != 0)
+        return myScene.fail("the click that opened the replace menu replaced the viewer");
+    return 0;
+}
+
+int
 Windows::renderPanelCloses()
 {
     myScene.say("render panel");
@@ -248,6 +293,8 @@ main(int argc, char **argv)
         return scene.fail("vonk_gui showed no main window");
     Windows run(scene);
     if (int status = run.toolsChecks())
+        return status;
+    if (int status = run.replaceMenuOnClick())
         return status;
     if (int status = run.renderPanelCloses())
         return status;
