@@ -20,6 +20,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     int replaceMenuOnClick();
     int renderPanelCloses();
     int newWindowCloses();
+    // Opens a second window with the steps, closes its top pane with the
+    // pane's close button and checks that the window went with it.
+    int closesWithItsPane(const std::string &opened, const std::string &pane,
+                          const std::function<void()> &open);
 
 private:
     // The open menu strips: mapped override-redirect windows that save
@@ -229,55 +234,52 @@ Windows::replaceMenuOnClick()
 }
 
 int
+Windows::closesWithItsPane(const std::string &opened, const std::string &pane,
+                           const std::function<void()> &open)
+{
+    const Window main = myScene.findWindowPrefix("VONK : ");
+    open();
+    const Window second = waitSecond(main);
+    if (!second)
+        return myScene.fail("\"" + opened + "\" opened no window");
+    waitFor(2, [] { return false; });
+    closeTopPane(second);
+    if (!waitFor(10, [&] { return !myX.isMapped(second); }))
+        return myScene.fail("closing " + pane + " left its window up, empty");
+    if (!myX.isMapped(main))
+        return myScene.fail("closing " + pane + " closed the main window");
+    return 0;
+}
+
+int
 Windows::renderPanelCloses()
 {
     myScene.say("render panel");
-    const Window main = myScene.findWindowPrefix("VONK : ");
-    myX.click(myRoot, 216, 16);
-    waitFor(1, [] { return false; });
-    // "Open New Render Panel" is the second item of the "Render" menu.
-    myX.click(myRoot, 250, 51);
-    const Window panel = waitSecond(main);
-    if (!panel)
-        return myScene.fail("\"Open New Render Panel\" opened no window");
-    waitFor(1.5, [] { return false; });
-    closeTopPane(panel);
-    if (!waitFor(10, [&] { return !myX.isMapped(panel); }))
-        return myScene.fail("closing the render control's pane left its window up, empty");
-    if (!myX.isMapped(main))
-        return myScene.fail("closing the render panel's pane closed the main window");
-    return 0;
+    return closesWithItsPane("Open New Render Panel", "the render control's pane", [&] {
+        myX.click(myRoot, 216, 16);
+        waitFor(1, [] { return false; });
+        // "Open New Render Panel" is the second item of the "Render" menu.
+        myX.click(myRoot, 250, 51);
+    });
 }
 
 int
 Windows::newWindowCloses()
 {
     myScene.say("new window");
-    const Window main = myScene.findWindowPrefix("VONK : ");
-    myX.click(myRoot, 89, 16);
-    Rect views;
-    waitFor(5, [&] {
-        std::vector<Rect> open = menus();
-        if (open.size() != 1)
-            return false;
-        views = open[0];
-        return true;
+    return closesWithItsPane("Add New Window...", "the only view of the new window", [&] {
+        myX.click(myRoot, 89, 16);
+        Rect views;
+        waitFor(5, [&] {
+            std::vector<Rect> open = menus();
+            if (open.size() != 1)
+                return false;
+            views = open[0];
+            return true;
+        });
+        // "Add New Window..." is the first item.
+        myX.click(myRoot, views.x + 40, views.y + 3 + 8);
     });
-    if (views.width == 0)
-        return myScene.fail("a click on \"Views\" left no menu up");
-    // "Add New Window..." is the first item.
-    myX.click(myRoot, views.x + 40, views.y + 3 + 8);
-    const Window second = waitSecond(main);
-    if (!second)
-        return myScene.fail("\"Add New Window...\" opened no window");
-    waitFor(2, [] { return false; });
-    closeTopPane(second);
-    if (!waitFor(10, [&] { return !myX.isMapped(second); }))
-        return myScene.fail("closing the only view of the new window left the window up, "
-                            "empty");
-    if (!myX.isMapped(main))
-        return myScene.fail("closing the new window's view closed the main window");
-    return 0;
 }
 
 } // namespace
