@@ -4,6 +4,8 @@
 #include "COPUI_Environment.h"
 #include "COPUI_Manager.h"
 #include "COPUI_VonkExtensionList.h"
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
 #include "DOCK_TiledWorkArea.h"
 #include "MSG_Name.h"
@@ -450,6 +452,24 @@ CAP_Dock::requestClose()
         closeThisWindow();
     else
         startFileAction(SI_FileAction::START_CLOSE);
+}
+
+void
+CAP_Dock::closeChild(const UI_WindowActionTarget &request)
+{
+    DOCK_Dock::closeChild(request);
+    if (request.getTarget().isNull() || !(getFlags() & FLAG_SECONDARY_MAIN))
+        return;
+    for (DOCK_Child *view : getViews())
+    {
+        const DOCK_ChildCreator *creator = view ? view->getCreator() : nullptr;
+        if (view && view->isOpen() &&
+            (!creator || creator->getId().getKind() != DOCK_ChildId::KIND_STRIP))
+            return;
+    }
+    // The last main window keeps its menu bar, from which the user goes on.
+    if (!myEnvironment || myEnvironment->getRefCount() >= 2)
+        closeThisWindow();
 }
 
 void

@@ -56,6 +56,10 @@ public:
     void open() override;
     // Every view and strip goes; the main menu then comes back.
     void closeAllChildren() override;
+    // Closes the view; a further main window whose last view that was
+    // (only strips such as its menu bar are left) closes with it, while
+    // another main window holds the project.
+    void closeChild(const UI_WindowActionTarget &request) override;
 
     // "VONK : " and the path, or "Untitled" for an empty or null path, on
     // the top-level window above the dock.

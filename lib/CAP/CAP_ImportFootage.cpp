@@ -64,6 +64,10 @@ CAP_ImportFootage::CAP_ImportFootage(COPUI_Environment *environment, UI_Feel *pa
     setMetadataModifier(myModifier);
     setNaturalSize();
     buildContents();
+    // Footage comes in sequences: they are listed as one entry each from
+    // the first listing on; the toggle shows their frames.
+    getCompressValue().setInt(1);
+    getCompressValue().changed(this, UI_VALUE_CHANGED);
     // The status line goes just above the button row.
     myStatus.setString("");
     myStatusLabel = new SI_Label(&myStatus, SI_Looks::LABEL);

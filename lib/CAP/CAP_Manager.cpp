@@ -19,11 +19,14 @@
 #include "PREFUI_Editor.h"
 #include "PREF_Manager.h"
 #include "SI_ErrorDialogMgr.h"
+#include "SI_FileBrowserPrefs.h"
 #include "UI_WindowManager.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FileHeader.h"
 #include "UT_StrStream.h"
+
+#include <unistd.h>
 
 #include <set>
 #include <sys/stat.h>
@@ -259,6 +262,17 @@ CAP_Manager::loadProject(const char *path, bool untitled)
     }
     else if (converted)
         showInfo("Project file '" + file + "':\nconverted from an older version of Vonk\n");
+    // A project opened by name (from the command line) is a recent file
+    // as one opened through the browser is: by its whole path.
+    if (loaded && !untitled && !file.empty())
+        if (SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get())
+        {
+            std::string whole = file;
+            char here[4096];
+            if (whole[0] != '/' && getcwd(here, sizeof here))
+                whole = std::string(here) + "/" + whole;
+            prefs->addRecentFile(whole.c_str());
+        }
 }
 
 bool

@@ -1,5 +1,6 @@
 #include "cap_ImportingExtensionList.h"
 
+#include "COPUI_VonkExtensionList.h"
 #include "PI_PluginFileImporter.h"
 #include "PI_PluginMgr.h"
 
@@ -87,12 +88,16 @@ cap_ImportingExtensionList::getFormatName(int entry)
 }
 
 bool
-cap_ImportingExtensionList::accepts(int entry, const char *, const char *extension)
+cap_ImportingExtensionList::accepts(int entry, const char *name, const char *extension)
 {
     if (entry == 1)
         return true;
     if (entry == 0)
     {
+        // The project files of the program itself, then those an importer
+        // reads.
+        if (COPUI_VonkExtensionList().accepts(0, name, extension))
+            return true;
         for (const Entry &e : myEntries)
             if (holds(e, extension))
                 return true;

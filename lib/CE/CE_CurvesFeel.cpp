@@ -7,6 +7,7 @@
 #include "CE_TimeScooter.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Notify.h"
+#include "LO_AttrCache.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
 #include "PRM_Id.h"
@@ -58,6 +59,8 @@ CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
         myState->addListener(getAddress());
     if (SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get())
         palette->addListener(getAddress());
+    if (LO_AttrCache *theme = LO_AttrCache::get())
+        theme->addListener(getAddress());
 }
 
 CE_CurvesFeel::~CE_CurvesFeel()
@@ -68,6 +71,8 @@ CE_CurvesFeel::~CE_CurvesFeel()
         myState->removeListener(getAddress());
     if (SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get())
         palette->removeListener(getAddress());
+    if (LO_AttrCache *theme = LO_AttrCache::get())
+        theme->removeListener(getAddress());
     delete myPopper;
     myPopper = nullptr;
     delete myMenu;
@@ -117,14 +122,18 @@ CE_CurvesFeel::onEnvironmentClose(const COPUI_Notify &)
     refresh(UI_REFRESH_POSTED);
 }
 
-// Only the curve palette's changes redraw; a group change from elsewhere
-// is taken and ignored.
+// The curve palette's changes and the theme's (the canvas, grid, axis and
+// scooter colours) redraw; a group change from elsewhere is taken and
+// ignored. The theme's attribute sets are read again before the posted
+// redraw draws with them.
 void
 CE_CurvesFeel::onPaletteChange(const PREF_Notify &notify)
 {
     SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
-    if (palette && notify.getSender() == palette->getAddress())
-        refresh(UI_REFRESH_POSTED);
+    LO_AttrCache *theme = LO_AttrCache::get();
+    if ((palette && notify.getSender() == palette->getAddress()) ||
+        (theme && notify.getSender() == theme->getAddress()))
+        refreshContainer();
 }
 
 void

@@ -128,10 +128,11 @@ CE_CurvesFeel::middleRelease(RE_Event &)
 void
 CE_CurvesFeel::refreshContainer()
 {
+    // The canvas draws the curves, the grid and the time line in the new
+    // window of curve space; the axes beside it label it.
+    refresh(UI_REFRESH_POSTED);
     if (UI_Feel *parent = getParent())
         parent->refresh(UI_REFRESH_POSTED);
-    else
-        refresh(UI_REFRESH_POSTED);
 }
 
 void

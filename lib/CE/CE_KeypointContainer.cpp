@@ -83,6 +83,15 @@ CE_KeypointContainer::rebuild()
             if (entry.second)
                 addCurve(entry.second);
     setLayoutValid(false);
+    // The new rows are placed now: an open list shows them at once, not
+    // the places of the rows they replace.
+    if (isOpen())
+    {
+        layout();
+        myContents->setLayoutValid(false);
+        myContents->layout();
+        myContents->refresh(UI_REFRESH_POSTED);
+    }
     refresh(UI_REFRESH_POSTED);
 }
 

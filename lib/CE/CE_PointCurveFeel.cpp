@@ -76,6 +76,9 @@ CE_PointCurveFeel::leftDrag(RE_Event &event)
             myMoved = true;
         }
         CEmoveKeys(canvas, *this, df, dv);
+        // The key rows (the keypoint viewer's, the retiming dialog's)
+        // follow the keys as they move.
+        notifyState();
         break;
     case DRAG_HANDLE1:
     case DRAG_HANDLE2:

@@ -1,7 +1,9 @@
 #include "CE_ScrollAxis.h"
 
+#include "CE_CurvesFeel.h"
 #include "CE_ScrollLook.h"
 #include "CE_Viewport.h"
+#include "CE_WorkArea.h"
 #include "RE_Event.h"
 
 #include <cstdlib>
@@ -33,6 +35,11 @@ void CE_ScrollAxis::middleRelease(RE_Event &event) { release(event); }
 void
 CE_ScrollAxis::redrawWorkArea()
 {
+    // The canvas beside the axis draws into a window of its own: it is
+    // redrawn in the new window of curve space as well.
+    if (auto *area = dynamic_cast<CE_WorkArea *>(getParent()))
+        if (CE_CurvesFeel *canvas = area->getCanvas())
+            canvas->refresh(UI_REFRESH_POSTED);
     if (UI_Feel *parent = getParent())
         parent->refresh(UI_REFRESH_POSTED);
     else

@@ -33,8 +33,8 @@ DOCK_Dock::buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAre
             DOCK_ChildCreator *creator = DOCK_ChildCreator::getCreator(i);
             if (!takesPart(creator) || !creator->isToggle() || creator->isNotInMenu())
                 continue;
-            menu->addItem(creator->getLabel(), findToggleCommand(creator), 0, 0,
-                          getToggleValue(creator));
+            menu->addItem(creator->getLabel(), findToggleCommand(creator), UI_Button::TOGGLE,
+                          0, getToggleValue(creator));
             toggles = true;
         }
     // Then the views added (or, with a target, put in its place).

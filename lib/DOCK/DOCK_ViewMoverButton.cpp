@@ -5,7 +5,7 @@
 #include "SI_MenuStrip.h"
 
 DOCK_ViewMoverButton::DOCK_ViewMoverButton(DOCK_Child *view, LO_Look *look, int cursor)
-    : DOCK_MoverButton(view, look, cursor), myPopper(this, UI_MenuPopper::CENTER_ON_POINTER)
+    : DOCK_MoverButton(view, look, cursor), myPopper(this, UI_MenuPopper::AT_POINTER)
 {
 }
 

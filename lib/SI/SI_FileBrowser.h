@@ -3,6 +3,7 @@
 
 #include "MSG_Address.h"
 #include "MSG_Handlers.h"
+#include "OS_Time.h"
 #include "PI_FileIDList.h"
 #include "PI_FileIDSeqList.h"
 #include "SI_DialogWindow.h"
@@ -125,6 +126,9 @@ private:
     void fileNameChanged(UI_Event *event);
     void directoryChanged(UI_Event *event);
     void directoryPicked(UI_Event *event);
+    // Whether this click on the folder's row is the second of a double
+    // click; else it starts one.
+    bool isDirectoryDoubleClick(const char *picked);
     void extensionChosen(UI_Event *event);
     void fileManagerPicked(UI_Event *event);
     void folderUp(UI_Event *event);
@@ -133,6 +137,8 @@ private:
     void newFolderNamed(UI_Event *event);
     void hiddenToggled(UI_Event *event);
     void compressToggled(UI_Event *event);
+    // Lays the list out again and redraws its rows.
+    void relayoutList(SI_Chooser *list);
     void resultEvent(UI_Event *event);
     void resultChanged();
     void updateSelection(const char *name, const char *fullPath);
@@ -195,6 +201,8 @@ private:
     int myKind;
     int myClickCount = 0;
     int myClickTimer = 0;
+    UT_CharString myLastDirectoryClick;
+    OS_Time myDirClickDeadline;
     int myListings = 0;
     UI_Container *myContents = nullptr;
 

@@ -168,15 +168,7 @@ SI_FileBrowser::rescan(bool force)
     myFileQuery->setList(&myFiles.getNames());
     myFileQuery->setSequences(&mySequences.getElements());
     for (SI_Chooser *list : {myDirList, myFileList})
-        if (list)
-        {
-            list->setLayoutValidUp(false);
-            list->layout();
-            // The rows are drawn in the list's own window, which the
-            // browser's redraw does not reach.
-            if (UI_Chooser *rows = list->getChooser())
-                rows->refresh(UI_REFRESH_POSTED);
-        }
+        relayoutList(list);
     if (server)
         server->setCursorOverride(-1);
     if (isOpen())
@@ -322,17 +314,53 @@ SI_FileBrowser::directoryChanged(UI_Event *)
     rescan(false);
 }
 
+bool
+SI_FileBrowser::isDirectoryDoubleClick(const char *picked)
+{
+    // One click on a folder's row selects it; a second on the same row
+    // within the double-click time goes into it.
+    MSG_Timer *timer = MSG_Timer::get();
+    OS_Time now;
+    if (timer)
+        now = timer->getTime();
+    else
+        now.setToNow();
+    const bool second = !myDirClickDeadline.isNever() && !myDirClickDeadline.isBefore(now) &&
+                        same(myLastDirectoryClick, picked);
+    if (second)
+    {
+        myDirClickDeadline = OS_Time::never();
+        myLastDirectoryClick = "";
+        return true;
+    }
+    float seconds = 0.5f;
+    if (UI_Settings *settings = UI_Settings::get())
+        seconds = settings->getDoubleClickTimeout();
+    myDirClickDeadline = now;
+    myDirClickDeadline.addSeconds(seconds);
+    myLastDirectoryClick = picked;
+    return false;
+}
+
 void
 SI_FileBrowser::directoryPicked(UI_Event *)
 {
-    // A pick from a list that has since been replaced (the second click of
-    // a double click, when the first one already went into the folder)
-    // names a row that is no longer shown.
-    if (myDirQuery && !myDirQuery->takePick())
+    // A pick from a list that has since been replaced names a row that is
+    // no longer shown.
+    const si_FB_ChooserQuery::Pick pick =
+        myDirQuery ? myDirQuery->takePick() : si_FB_ChooserQuery::PICK_SET;
+    if (pick == si_FB_ChooserQuery::PICK_STALE)
         return;
     if (!myFileManager)
         return;
     UT_CharString picked(textOf(myDirectoryPick));
+    if (pick == si_FB_ChooserQuery::PICK_CLICK && !isDirectoryDoubleClick(textOf(picked)))
+    {
+        // Only the row shows as selected.
+        if (UI_Chooser *rows = myDirList ? myDirList->getChooser() : nullptr)
+            rows->refresh(UI_REFRESH_POSTED);
+        return;
+    }
     const char *dir = textOf(myDirectoryValue);
     if (!*dir || !*textOf(picked))
         return;
@@ -482,11 +510,20 @@ SI_FileBrowser::compressToggled(UI_Event *)
         return;
     myFileQuery->setCompressed(mySequencesFound && myCompress.getInt() != 0);
     myFileQuery->setSequences(&mySequences.getElements());
-    if (myFileList)
-    {
-        myFileList->setLayoutValidUp(false);
-        myFileList->layout();
-    }
+    relayoutList(myFileList);
+}
+
+void
+SI_FileBrowser::relayoutList(SI_Chooser *list)
+{
+    if (!list)
+        return;
+    list->setLayoutValidUp(false);
+    list->layout();
+    // The rows are drawn in the list's own window, which the browser's
+    // redraw does not reach.
+    if (UI_Chooser *rows = list->getChooser())
+        rows->refresh(UI_REFRESH_POSTED);
 }
 
 void

@@ -156,14 +156,14 @@ si_FB_ChooserQuery::itemReleased(int, RE_Event &)
     return -1;
 }
 
-bool
+si_FB_ChooserQuery::Pick
 si_FB_ChooserQuery::takePick()
 {
     if (myPendingPicks.empty())
-        return true;
+        return PICK_SET;
     int listing = myPendingPicks.front();
     myPendingPicks.pop_front();
-    return listing == myListing;
+    return listing == myListing ? PICK_CLICK : PICK_STALE;
 }
 
 const char *

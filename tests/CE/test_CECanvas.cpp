@@ -14,6 +14,7 @@
 #include "SI_FileBrowserPrefs.h"
 #include "CMD_Manager.h"
 #include "FC_Interp.h"
+#include "LO_AttrCache.h"
 #include "UI_ActionSelectMenu.h"
 #include "UT_Color.h"
 #include "CE_CurveBrowserMM.h"
@@ -890,9 +891,10 @@ public:
 
 } // namespace
 
-// The curve colours come from the curve palette when drawn: a group change
-// of that palette redraws the canvas, one of another group does not.
-TEST_F(CECanvasX, CurvePaletteChangeRedrawsTheCanvas)
+// The curve colours come from the curve palette and the canvas colours
+// from the theme when drawn: a group change of either redraws the canvas,
+// one of another group does not.
+TEST_F(CECanvasX, CurvePaletteAndThemeChangesRedrawTheCanvas)
 {
     ASSERT_TRUE(SI_ColorPaletteCurve::start());
     SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
@@ -904,5 +906,10 @@ TEST_F(CECanvasX, CurvePaletteChangeRedrawsTheCanvas)
     PREF_Notify curves(palette->getAddress(), PREF_Notify::GROUP_CHANGE, "");
     counting.handleMessage(&curves);
     EXPECT_EQ(counting.myRedraws, 1);
+    LO_AttrCache *theme = LO_AttrCache::get();
+    ASSERT_NE(theme, nullptr);
+    PREF_Notify colours(theme->getAddress(), PREF_Notify::GROUP_CHANGE, "");
+    counting.handleMessage(&colours);
+    EXPECT_EQ(counting.myRedraws, 2);
     SI_ColorPaletteCurve::stop();
 }

@@ -182,34 +182,52 @@ TEST_F(SIFileBrowser, TypedDirectoriesAreCleanedAndListedOnce)
     EXPECT_EQ(text(b.getDirectoryValue()), dir().substr(0, dir().rfind('/')));
 }
 
-// Two releases over a folder's row before the first pick is taken (a quick
-// double click): the browser goes into the folder once, though the folder
-// holds one of the same name.
-TEST_F(SIFileBrowser, ADoubleClickedFolderIsEnteredOnce)
+// Clicks on a folder's row: one selects it and stays in the folder; a
+// second on the same row within the double-click time goes in, once, though
+// the folder holds one of the same name; a second after the time, or on
+// another row, only selects. Two releases that reach the list before the
+// first is taken count the same.
+TEST_F(SIFileBrowser, OneClickSelectsAFolderADoubleClickEntersIt)
 {
     makeDir("shots");
     makeDir("shots/shots");
+    makeDir("other");
     SI_FileBrowser &b = make();
     si_FB_ChooserQuery *rows = b.getDirectoryQuery();
     ASSERT_NE(rows, nullptr);
-    std::vector<std::string> names = strings(b.getDirectories());
-    auto at = std::find(names.begin(), names.end(), "shots");
-    ASSERT_NE(at, names.end());
     RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 0, 0, 0, 0);
-    for (int click = 0; click < 2; ++click)
-    {
-        rows->setCurrentItem(0, int(at - names.begin()));
+    auto rowOf = [&](const char *name) {
+        std::vector<std::string> names = strings(b.getDirectories());
+        auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : int(at - names.begin());
+    };
+    auto click = [&](const char *name, bool settled) {
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0) << name;
+        rows->setCurrentItem(0, row);
         rows->itemReleased(0, release);
-    }
+        if (settled)
+            settle();
+    };
+
+    click("shots", true);
+    EXPECT_EQ(text(b.getDirectoryValue()), dir());
+    EXPECT_EQ(rows->getCurrent(), rowOf("shots"));
+    // Too late for a double click, then another row: still here.
+    advance(1.0f);
+    click("shots", true);
+    click("other", true);
+    EXPECT_EQ(text(b.getDirectoryValue()), dir());
+    advance(1.0f);
+    // A quick double click, both releases taken together.
+    click("shots", false);
+    click("shots", false);
     settle();
     EXPECT_EQ(text(b.getDirectoryValue()), dir() + "/shots");
-    // A later click on the list now shown goes on in.
-    names = strings(b.getDirectories());
-    at = std::find(names.begin(), names.end(), "shots");
-    ASSERT_NE(at, names.end());
-    rows->setCurrentItem(0, int(at - names.begin()));
-    rows->itemReleased(0, release);
-    settle();
+    // The double click ended: one more click in the folder shown selects.
+    click("shots", true);
+    EXPECT_EQ(text(b.getDirectoryValue()), dir() + "/shots");
+    click("shots", true);
     EXPECT_EQ(text(b.getDirectoryValue()), dir() + "/shots/shots");
 }
 

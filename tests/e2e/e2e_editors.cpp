@@ -323,10 +323,8 @@ Editors::fileBrowser()
     std::vector<unsigned long> listed;
     waitFor(10, [&] { return (listed = firstFile()) != empty; });
     pause(1);
-    // Into "shots" with a double click, as a user goes into a folder: the
-    // first click already enters it, and the second, reaching the list
-    // before it was listed anew, must not go on into a folder of the old
-    // list. Its one file is then the first row.
+    // Into "shots" with a double click, as a user goes into a folder (one
+    // click only selects it). Its one file is then the first row.
     myX.click(browser, theSubRowX, theSubRowY);
     myX.click(browser, theSubRowX, theSubRowY);
     const bool entered = waitFor(10, [&] {

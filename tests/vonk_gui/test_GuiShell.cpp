@@ -430,6 +430,11 @@ TEST_F(GuiShell, MissingProjectFile)
         << dialogText();
     ASSERT_EQ(windowsOf("mainwindow").size(), 1u);
     EXPECT_STREQ(windowsOf("mainwindow")[0]->getTitle(), "VONK : Untitled");
+    // Nor is it a recent file.
+    SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get();
+    ASSERT_NE(prefs, nullptr);
+    for (int i = 0; i < prefs->getNumRecentFiles(); ++i)
+        EXPECT_EQ(std::string(prefs->getRecentFile(i)).find("nothere"), std::string::npos);
 }
 
 // Closing the last main window of an unmodified project lets the
@@ -1354,7 +1359,8 @@ importerInfo(const char *name, const char *label, const char *extensions)
 } // namespace
 
 // The import browser's file types come from the file-importer plug-ins:
-// two fixed entries, then one per importer that names extensions.
+// two fixed entries, then one per importer that names extensions. "All
+// Project Files" lists the program's own project files too.
 TEST_F(GuiShell, ImportingExtensionList)
 {
     startProgram();
@@ -1368,6 +1374,7 @@ TEST_F(GuiShell, ImportingExtensionList)
         EXPECT_STREQ(none.getLabel(1), "All Files");
         EXPECT_EQ(none.getLabel(2), nullptr);
         EXPECT_FALSE(none.accepts(0, "a.shk", "shk"));
+        EXPECT_TRUE(none.accepts(0, "a.vonk", "vonk"));
         EXPECT_TRUE(none.accepts(1, "a.shk", "shk"));
     }
 
@@ -1398,7 +1405,7 @@ TEST_F(GuiShell, ImportingExtensionList)
         const char *extension;
         bool accepted;
     } cases[] = {
-        {0, "shk", true},  {0, "ABC", true},  {0, "vonk", false}, {0, nullptr, false},
+        {0, "shk", true},  {0, "ABC", true},  {0, "vonk", true}, {0, "CVONK", true}, {0, nullptr, false},
         {1, "vonk", true}, {1, nullptr, true}, {2, "SHK", true},  {2, "shx", true},
         {2, "abc", false}, {3, "abc", true},  {4, "abc", false},
     };
@@ -1641,6 +1648,19 @@ TEST_F(GuiShell, RecentFileItems)
     ASSERT_EQ(items.size(), 17u);
     EXPECT_EQ(items[11], p);
     EXPECT_EQ(items[12], q);
+}
+
+// A project opened from the command line is the first recent file, by its
+// whole path.
+TEST_F(GuiShell, ProjectOpenedByNameIsARecentFile)
+{
+    const std::string p = myDir + "/p.vonk";
+    writeFile(p, theProject);
+    startProgram({p});
+    SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get();
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_GE(prefs->getNumRecentFiles(), 1);
+    EXPECT_STREQ(prefs->getRecentFile(0), p.c_str());
 }
 
 // The Edit menu names the step an undo would take back; undoing it

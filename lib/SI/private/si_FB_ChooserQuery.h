@@ -58,14 +58,22 @@ public:
 
     int getCurrent() const { return myCurrent; }
 
+    // What the oldest announcement not yet taken was.
+    enum Pick
+    {
+        // The value was set without a click (typed, or by a caller).
+        PICK_SET,
+        // A release over a row of the list shown now.
+        PICK_CLICK,
+        // A release over a row of a list since replaced.
+        PICK_STALE
+    };
     // The value's announcements are posted, so a second click can reach the
     // list before the first one's pick was taken and the list replaced:
     // both then name a row of the old list. Each released row remembers
     // which list it was picked from; the browser takes the picks in the
-    // order they were announced and is told whether the oldest one is of
-    // the list shown now. A value set without a click counts as current.
-    bool takePick();
-
+    // order they were announced.
+    Pick takePick();
 
 private:
     const char *rowText(int row) const;

@@ -1,0 +1,258 @@
+// The curve editor's view, moved as a user moves it in vonk_gui on the
+// project of tests/e2e/data/editors.vonk (a transform whose rotation is
+// keyed at frames 13 (0) and 50 (90)) on a 1280 x 1024 screen:
+//   - added from "Views", the transform's "Rotate" ticked and fitted, the
+//     curve is drawn with its key at frame 13 in the bottom left;
+//   - a middle-button pan moves the curve, the grid and the key with the
+//     pointer, and panned back the canvas shows what it showed before;
+//   - the key is picked where it is drawn after the pan and dragged up;
+//   - a Ctrl+middle zoom about the key redraws the canvas: the curve
+//     steepens while the key stays under the pointer.
+// Every wait is bounded; a failed run keeps a screenshot and the program's
+// output.
+
+#include "E2E_Child.h"
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+#include "E2E_X11.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace E2E_Util;
+
+// After Fit: the key at frame 13, value 0 and the point of frame 31.5,
+// value 45 on the curve; the part of the canvas compared before and after
+// the pan (between the axes, clear of the curve's label).
+constexpr int theKeyX = 844, theKeyY = 859;
+constexpr int theMidX = 975, theMidY = 491;
+constexpr int theAreaX = 800, theAreaY = 80, theAreaW = 300, theAreaH = 760;
+// The pan: the pointer's step right and down.
+constexpr int thePanX = 50, thePanY = 30;
+
+class CurveView
+{
+public:
+    explicit CurveView(E2E_Scene &scene)
+        : myScene(scene), myX(scene.x()), myRoot(DefaultRootWindow(myX.display()))
+    {
+    }
+
+    int open();
+    int pan();
+    int pickAfterPan();
+    int zoom();
+
+private:
+    // The open menu strips: mapped override-redirect windows that save
+    // what they cover.
+    bool firstMenu(int &x, int &y, int &width, int &height)
+    {
+        Display *d = myX.display();
+        Window root = RootWindow(d, 0), parent = 0, *children = nullptr;
+        unsigned n = 0;
+        bool found = false;
+        if (!XQueryTree(d, root, &root, &parent, &children, &n))
+            return false;
+        for (unsigned i = 0; i < n && !found; ++i)
+        {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
+                a.map_state == IsViewable && a.save_under)
+            {
+                x = a.x, y = a.y, width = a.width, height = a.height;
+                found = true;
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    void click(int x, int y)
+    {
+        myX.click(myRoot, x, y);
+        XSync(myX.display(), False);
+    }
+    void moveTo(int x, int y) { myX.movePointer(myRoot, x, y); }
+    std::vector<unsigned long> area()
+    {
+        return myX.readArea(myRoot, theAreaX, theAreaY, theAreaW, theAreaH);
+    }
+    // Whether a pixel of the square of the half size around the point is
+    // the curve's yellow.
+    bool yellowNear(int x, int y, int half)
+    {
+        std::vector<unsigned long> p =
+            myX.readArea(myRoot, x - half, y - half, 2 * half + 1, 2 * half + 1);
+        for (unsigned long c : p)
+            if (((c >> 16) & 0xff) > 180 && ((c >> 8) & 0xff) > 180 && (c & 0xff) < 100)
+                return true;
+        return false;
+    }
+    // The pixels of the two areas that differ.
+    static size_t differing(const std::vector<unsigned long> &a,
+                            const std::vector<unsigned long> &b)
+    {
+        if (a.size() != b.size())
+            return std::max(a.size(), b.size());
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    }
+    // A middle-button drag in steps, with Control held when asked.
+    void middleDrag(int x0, int y0, int x1, int y1, bool control)
+    {
+        Display *d = myX.display();
+        const KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L);
+        moveTo(x0, y0);
+        if (control)
+        {
+            XTestFakeKeyEvent(d, ctrl, True, CurrentTime);
+            XSync(d, False);
+            pause(0.1);
+        }
+        myX.pressButton(2);
+        pause(0.1);
+        const int steps = 10;
+        for (int i = 1; i <= steps; ++i)
+        {
+            moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+            pause(0.05);
+        }
+        myX.releaseButton(2);
+        if (control)
+        {
+            pause(0.1);
+            XTestFakeKeyEvent(d, ctrl, False, CurrentTime);
+        }
+        XSync(d, False);
+    }
+    void pause(double seconds)
+    {
+        waitFor(seconds, [] { return false; });
+    }
+
+    E2E_Scene &myScene;
+    E2E_X11 &myX;
+    Window myRoot;
+    std::vector<unsigned long> myFitted;
+};
+
+int
+CurveView::open()
+{
+    myScene.say("curve editor");
+    click(89, 16);
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!waitFor(5, [&] { return firstMenu(x, y, width, height); }))
+        return myScene.fail("a click on \"Views\" left no menu up");
+    // "Add Curve Editor" is the sixth item from the bottom, items 16
+    // pixels apart.
+    click(x + 40, y + height - 9 - 5 * 16);
+    pause(2);
+    // The transform's tile, then its "Rotate" toggle and "Fit".
+    click(255, 752);
+    pause(1.5);
+    click(661, 916);
+    pause(1);
+    click(786, 948);
+    if (!waitFor(10, [&] { return yellowNear(theMidX, theMidY, 4) && yellowNear(theKeyX, theKeyY, 3); }))
+        return myScene.fail("after ticking \"Rotate\" and Fit, the curve is not drawn through "
+                            "its key at frame 13 and frame 31.5, value 45");
+    pause(0.5);
+    myFitted = area();
+    return 0;
+}
+
+int
+CurveView::pan()
+{
+    myScene.say("pan");
+    // Pressed on the canvas away from the curve, moved right and down.
+    const int x0 = 1050, y0 = 700;
+    middleDrag(x0, y0, x0 + thePanX, y0 + thePanY, false);
+    if (!waitFor(5, [&] { return yellowNear(theKeyX + thePanX, theKeyY + thePanY, 3); }))
+        return myScene.fail("after a pan of (" + std::to_string(thePanX) + ", " +
+                            std::to_string(thePanY) +
+                            ") the key is not drawn where the pan moved it");
+    if (yellowNear(theMidX, theMidY, 2) && !yellowNear(theMidX + thePanX, theMidY + thePanY, 4))
+        return myScene.fail("after the pan the curve is still drawn where it was");
+    if (differing(area(), myFitted) < 100)
+        return myScene.fail("the canvas was not redrawn after the pan");
+    // Back by the same step: the canvas shows the fitted view again.
+    middleDrag(x0 + thePanX, y0 + thePanY, x0, y0, false);
+    size_t left = 0;
+    if (!waitFor(5, [&] { return (left = differing(area(), myFitted)) < 50; }))
+        return myScene.fail("panned back, the canvas differs from its fitted view in " +
+                            std::to_string(left) + " pixels");
+    // And on again, for the pick.
+    middleDrag(x0, y0, x0 + thePanX, y0 + thePanY, false);
+    if (!waitFor(5, [&] { return yellowNear(theKeyX + thePanX, theKeyY + thePanY, 3); }))
+        return myScene.fail("a second pan did not move the key with it");
+    return 0;
+}
+
+int
+CurveView::pickAfterPan()
+{
+    myScene.say("pick after the pan");
+    const int kx = theKeyX + thePanX, ky = theKeyY + thePanY;
+    myX.drag(myRoot, kx, ky, kx, ky - 120);
+    if (!waitFor(5, [&] { return yellowNear(kx, ky - 120, 3); }))
+        return myScene.fail("the key picked where it is drawn after the pan was not dragged "
+                            "up (the pick missed it)");
+    // Undone, so the zoom starts on the key where it was.
+    myX.drag(myRoot, kx, ky - 120, kx, ky);
+    if (!waitFor(5, [&] { return yellowNear(kx, ky, 3); }))
+        return myScene.fail("the key dragged back is not drawn where it was dropped");
+    return 0;
+}
+
+int
+CurveView::zoom()
+{
+    myScene.say("zoom");
+    const int kx = theKeyX + thePanX, ky = theKeyY + thePanY;
+    const std::vector<unsigned long> before = area();
+    // Pressed below the key, off the curve; right of the press zooms in
+    // along the time about the key's frame, so the key stays where it is.
+    middleDrag(kx, ky + 25, kx + 100, ky + 25, true);
+    pause(0.5);
+    if (!waitFor(5, [&] { return differing(area(), before) > 100; }))
+        return myScene.fail("the canvas was not redrawn after a Ctrl+middle zoom");
+    if (!yellowNear(kx, ky, 4))
+        return myScene.fail("after a zoom about the key the key is not drawn under the point "
+                            "the zoom was pressed at");
+    return 0;
+}
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_curve_view", argc, argv);
+    if (int status = scene.setUp({"editors.vonk"}))
+        return status;
+    E2E_Child gui;
+    if (!scene.startGui(gui, {"editors.vonk"}))
+        return scene.fail("vonk_gui showed no main window");
+    CurveView run(scene);
+    if (int status = run.open())
+        return status;
+    if (int status = run.pan())
+        return status;
+    if (int status = run.pickAfterPan())
+        return status;
+    if (int status = run.zoom())
+        return status;
+    return scene.pass();
+}
