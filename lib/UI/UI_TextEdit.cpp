@@ -496,6 +496,22 @@ UI_TextEdit::deleteSelection()
 }
 
 void
+UI_TextEdit::firstLineWithoutSelection(std::string &line, int &caret) const
+{
+    line = getLine(0) ? getLine(0) : "";
+    caret = myCursorLine <= 0 ? std::clamp(myCursorColumn, 0, int(line.size())) : int(line.size());
+    if (!showsSelection())
+        return;
+    int sl, sc, el, ec;
+    UI_TextSelection::get().getRange(sl, sc, el, ec);
+    if (sl != 0 || el != 0)
+        return;
+    sc = std::clamp(sc, 0, int(line.size()));
+    line.erase(size_t(sc), size_t(std::max(std::min(ec, int(line.size())) - sc, 0)));
+    caret = sc;
+}
+
+void
 UI_TextEdit::typeCharacter(char c)
 {
     linesChanged();
@@ -503,20 +519,9 @@ UI_TextEdit::typeCharacter(char c)
     {
         // Tested against the text as it would be with the selection
         // replaced, so that a refused character keeps the old text whole.
-        std::string probe(getLine(0) ? getLine(0) : "");
-        int caret = myCursorLine <= 0 ? std::clamp(myCursorColumn, 0, int(probe.size()))
-                                      : int(probe.size());
-        if (showsSelection())
-        {
-            int sl, sc, el, ec;
-            UI_TextSelection::get().getRange(sl, sc, el, ec);
-            if (sl == 0 && el == 0)
-            {
-                sc = std::clamp(sc, 0, int(probe.size()));
-                probe.erase(size_t(sc), size_t(std::max(std::min(ec, int(probe.size())) - sc, 0)));
-                caret = sc;
-            }
-        }
+        std::string probe;
+        int caret = 0;
+        firstLineWithoutSelection(probe, caret);
         if (!myExpressionValue && (myRefusing || !acceptsCharacter(myInputType, probe.c_str(), caret, c)))
         {
             if (!myRefusing)
@@ -652,19 +657,9 @@ UI_TextEdit::insertPasted(const char *pasted)
     // A number field takes only what it would take typed at the caret.
     if ((myInputType == 2 || myInputType == 3) && !myExpressionValue)
     {
-        std::string probe(getLine(0) ? getLine(0) : "");
-        int caret = myCursorLine <= 0 ? std::clamp(myCursorColumn, 0, int(probe.size()))
-                                      : int(probe.size());
-        if (showsSelection())
-        {
-            int sl, sc, el, ec;
-            UI_TextSelection::get().getRange(sl, sc, el, ec);
-            if (sl == 0 && el == 0)
-            {
-                probe.erase(size_t(sc), size_t(std::max(ec - sc, 0)));
-                caret = sc;
-            }
-        }
+        std::string probe;
+        int caret = 0;
+        firstLineWithoutSelection(probe, caret);
         for (char c : text)
         {
             if (!acceptsCharacter(myInputType, probe.c_str(), caret, c))

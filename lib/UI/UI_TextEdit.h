@@ -84,6 +84,9 @@ private:
     MSG_Message *endEdit(UI_Action *action);
     static const MSG_Handlers<UI_TextEdit> theHandlers;
 
+    // The field's first line as it would be with a selection shown on it
+    // removed, and the caret there.
+    void firstLineWithoutSelection(std::string &line, int &caret) const;
     void typeCharacter(char c);
     // A key pressed while the field is disabled and holds the focus:
     // printable keys are refused here; whether the key was used.

@@ -2,9 +2,10 @@
 // user does it in vonk_gui (a 1280 x 1024 screen): "Edit > Preferences...",
 // "Hot Keys" opened in the category tree, "Global" chosen, the row of
 // "Copy" (Ctrl+C) picked; a click on the hot-key editor's key button and
-// the K key make it Ctrl+K, which the list shows at once; OK closes the
-// window and Ctrl+Q quits, and the saved preference file binds "Copy" to
-// "C-k".
+// the K key make it Ctrl+K; a second click and Return make it Ctrl+Return
+// without closing the window (Return is the key taken, not "Confirm
+// Yes"); OK closes the window and Ctrl+Q quits, and the saved preference
+// file binds "Copy" to "C-enter".
 
 #include "E2E_Child.h"
 #include "E2E_Scene.h"
@@ -78,6 +79,20 @@ main(int argc, char **argv)
     pause(0.5);
     x.pressKey(XK_k);
     pause(0.7);
+    // Return, while the key button waits for a key, is that key: the
+    // window stays open and the button shows it.
+    const std::vector<unsigned long> taken = x.readArea(prefs, theKeyX - 30, theKeyY - 8, 60, 16);
+    x.click(prefs, theKeyX, theKeyY);
+    pause(0.5);
+    x.pressKey(XK_Return);
+    if (!waitFor(5, [&] {
+            return !x.isMapped(prefs) ||
+                   x.readArea(prefs, theKeyX - 30, theKeyY - 8, 60, 16) != taken;
+        }) ||
+        !x.isMapped(prefs))
+        return scene.fail(x.isMapped(prefs)
+                              ? "Return while the key button waited left the button unchanged"
+                              : "Return while the key button waited closed the preference window");
     x.click(prefs, theOkX, theOkY);
     if (!waitFor(5, [&] { return !x.isMapped(prefs); }))
         return scene.fail("OK did not close the preference window");
@@ -88,7 +103,7 @@ main(int argc, char **argv)
     if (gui.wait(20) != 0)
         return scene.fail("Ctrl+Q did not end vonk_gui with status 0");
     const std::string saved = readFile(scene.home() + "/.vonk/2.2/Preferences/Defaults.pref");
-    if (saved.find("\"User Interface/Hot Keys/Global/Copy\": \"C-k\";") == std::string::npos)
-        return scene.fail("the saved preferences do not bind \"Copy\" to Ctrl+K:\n" + saved);
+    if (saved.find("\"User Interface/Hot Keys/Global/Copy\": \"C-enter\";") == std::string::npos)
+        return scene.fail("the saved preferences do not bind \"Copy\" to Ctrl+Return:\n" + saved);
     return scene.pass();
 }
