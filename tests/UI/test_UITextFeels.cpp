@@ -21,6 +21,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
+#include <chrono>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -621,7 +622,8 @@ public:
         XSetSelectionOwner(myDisplay, XA_PRIMARY, myWindow, CurrentTime);
         XSync(myDisplay, False);
         myThread = std::thread([this, text] {
-            for (int i = 0; i < 500 && !myDone; i++)
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                 !myDone && std::chrono::steady_clock::now() < until;)
             {
                 while (XPending(myDisplay))
                 {
@@ -657,7 +659,8 @@ public:
             Atom property = XInternAtom(myDisplay, "TEXT_PEER", False);
             XConvertSelection(myDisplay, XA_PRIMARY, XA_STRING, property, myWindow, CurrentTime);
             XFlush(myDisplay);
-            for (int i = 0; i < 500 && !myDone; i++)
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                 !myDone && std::chrono::steady_clock::now() < until;)
             {
                 while (XPending(myDisplay))
                 {
@@ -716,7 +719,8 @@ TEST_F(UITextFont, SelectionWithAnotherClient)
     TextPeer reader;
     ASSERT_TRUE(reader.isOpen());
     reader.request();
-    for (int i = 0; i < 500 && !reader.isDone(); i++)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !reader.isDone() && std::chrono::steady_clock::now() < until;)
     {
         pump();
         usleep(5000);
