@@ -46,11 +46,7 @@ done
 
 hog_pids=()
 stop_hogs() {
-  local pid
-  for pid in "${hog_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_pids "${hog_pids[@]}"
   hog_pids=()
 }
 cleanup() {

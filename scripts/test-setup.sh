@@ -7,14 +7,20 @@
 # exactly these, so that the second builds only what the first did not.
 plain_options=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVONK_DEBUG_INFO=lines)
 
-xvfb_pids=()
-
-stop_xvfb() {
+# stop_pids PID...: ends the processes (this shell's children) and waits
+# for them.
+stop_pids() {
   local pid
-  for pid in "${xvfb_pids[@]}"; do
+  for pid in "$@"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+}
+
+xvfb_pids=()
+
+stop_xvfb() {
+  stop_pids "${xvfb_pids[@]}"
   xvfb_pids=()
 }
 
