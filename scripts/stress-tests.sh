@@ -140,26 +140,30 @@ run_whole() {
 }
 
 # run_programs RUN STAGE: every test program of the stage's tree whole,
-# $lanes at a time.
+# $lanes at a time, each next one on the lane of the one that ended.
 run_programs() {
-  local run=$1 stage=$2 tree program lane=0
+  local run=$1 stage=$2 tree program lane pid
   tree=$(tree_of "$stage")
-  local pids=() programs=()
+  local free=() programs=()
+  local -A lane_of=()
+  for ((lane = 0; lane < lanes; ++lane)); do
+    free+=("$lane")
+  done
   for program in "$tree"/tests/test_*; do
     [ -f "$program" ] && [ -x "$program" ] && programs+=("$program")
   done
   for program in "${programs[@]}"; do
-    if [ ${#pids[@]} -ge "$lanes" ]; then
-      # The lane of the oldest program is the next one free.
-      wait "${pids[0]}" || true
-      pids=("${pids[@]:1}")
+    if [ ${#free[@]} -eq 0 ]; then
+      wait -n -p pid "${!lane_of[@]}" || true
+      free+=("${lane_of[$pid]}")
+      unset "lane_of[$pid]"
     fi
+    lane=${free[0]}
+    free=("${free[@]:1}")
     run_whole "$run" "$stage" "$lane" "$program" &
-    pids+=("$!")
-    lane=$(((lane + 1) % lanes))
+    lane_of[$!]=$lane
   done
-  local pid
-  for pid in "${pids[@]}"; do
+  for pid in "${!lane_of[@]}"; do
     wait "$pid" || true
   done
 }
