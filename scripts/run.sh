@@ -5,9 +5,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
+. "$top/scripts/test-setup.sh"
 # Only the programs and plug-ins: the tests and benchmarks are built by
-# scripts/test.sh.
-"$top/scripts/build.sh" --programs
+# scripts/test.sh, in the same tree configured alike (compiler warnings as
+# errors), so that it builds only the rest.
+"$top/scripts/build.sh" --programs "${plain_options[@]}"
 build=${VONK_BUILD_DIR:-$top/build}
 out=$top/out
 mkdir -p "$out"

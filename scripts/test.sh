@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test, in four stages:
 #   plain  the check that message handlers dispatch through their tables
 #          (scripts/check-handlers.sh), the build in build/ (or
-#          $VONK_BUILD_DIR), compiler warnings as errors, and all its tests,
+#          $VONK_BUILD_DIR), configured as scripts/run.sh configures it
+#          (compiler warnings as errors, see scripts/test-setup.sh) so
+#          that it builds only what that did not, and all its tests,
 #          among them the render on a Slurm cluster of two nodes started on
 #          this machine (CTest label "slurm");
 #   asan   the same tests but the Slurm one built with AddressSanitizer and
@@ -39,61 +41,18 @@ build=${VONK_BUILD_DIR:-$top/build}
 stages=${VONK_TEST_STAGES:-plain asan tsan fuzz}
 jobs=$(nproc)
 
-xvfb_pids=()
-stop_xvfb() {
-  local pid
-  for pid in "${xvfb_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  xvfb_pids=()
-}
+. "$top/scripts/test-setup.sh"
 trap stop_xvfb EXIT
 # A stop by signal runs the exit trap too.
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
-
-# start_xvfb VAR ARGS...: starts Xvfb on a free display (the server picks
-# it and writes its number to a pipe) and stores ":N" in VAR.
-start_xvfb() {
-  local var=$1
-  shift
-  local fonts=() dir
-  for dir in /usr/share/fonts/X11/misc /usr/share/fonts/X11/75dpi /usr/share/fonts/X11/100dpi; do
-    [ -e "$dir/fonts.dir" ] && fonts+=("$dir")
-  done
-  # The server's own fonts last, so that "fixed" is there in any case.
-  fonts+=(built-ins)
-  local fp
-  fp=$(IFS=,; echo "${fonts[*]}")
-  local fifo
-  fifo=$(mktemp -u "${TMPDIR:-/tmp}/vonk-xvfb.XXXXXX")
-  mkfifo -m 600 "$fifo"
-  Xvfb -displayfd 3 -nolisten tcp -noreset -fp "$fp" "$@" 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pids+=("$!")
-  local number=""
-  # The read ends when the server writes its number or dies (the pipe
-  # closes); a hung server is given up after 30 seconds.
-  read -r -t 30 number <"$fifo" || true
-  rm -f "$fifo"
-  if [ -z "$number" ]; then
-    echo "test.sh: Xvfb did not start" >&2
-    exit 1
-  fi
-  printf -v "$var" ':%s' "$number"
-}
 
 need_x=no
 for stage in $stages; do
   case "$stage" in plain|asan|tsan) need_x=yes ;; esac
 done
 if [ "$need_x" = yes ]; then
-  start_xvfb test_display -screen 0 1280x1024x24 -screen 1 1024x768x24
-  start_xvfb test_display_noshm -screen 0 1280x1024x24 -extension MIT-SHM
-  start_xvfb test_display_input -screen 0 1280x1024x24 -screen 1 1024x768x24
-  start_xvfb test_display_input2 -screen 0 1280x1024x24 -screen 1 1024x768x24
-  export DISPLAY=$test_display VONK_TEST_DISPLAY_NOSHM=$test_display_noshm \
-    VONK_TEST_DISPLAY_INPUT=$test_display_input VONK_TEST_DISPLAY_INPUT2=$test_display_input2
+  start_test_servers
   echo "X servers: DISPLAY=$DISPLAY VONK_TEST_DISPLAY_NOSHM=$VONK_TEST_DISPLAY_NOSHM VONK_TEST_DISPLAY_INPUT=$VONK_TEST_DISPLAY_INPUT VONK_TEST_DISPLAY_INPUT2=$VONK_TEST_DISPLAY_INPUT2"
 fi
 
@@ -103,7 +62,7 @@ run_tests() {
 
 stage_plain() {
   "$top/scripts/check-handlers.sh" --whole-family
-  "$top/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVONK_DEBUG_INFO=lines "$@"
+  "$top/scripts/build.sh" "${plain_options[@]}" "$@"
   run_tests "$build"
 }
 
@@ -116,11 +75,8 @@ stage_asan() {
 }
 
 stage_tsan() {
-  cmake -S "$top" -B "$build-tsan" -G Ninja \
-    -DVONK_SANITIZE_THREAD=ON -DVONK_BUILD_BENCHMARKS=OFF -DVONK_DEBUG_INFO=lines >/dev/null
-  cmake --build "$build-tsan" --parallel "$jobs" --target vonk_thread_tests
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}" \
-    run_tests "$build-tsan" -L threads
+  build_tsan "$top" "$build-tsan" "$jobs"
+  TSAN_OPTIONS=$tsan_options run_tests "$build-tsan" -L threads
 }
 
 stage_fuzz() {

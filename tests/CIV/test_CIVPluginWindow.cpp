@@ -158,7 +158,8 @@ TEST_F(CIVPluginWindow, OverlayDrawnAndPressReachesThePlugin)
     settle();
     XTestFakeButtonEvent(d, 1, False, 0);
     XSync(d, False);
-    for (int i = 0; i < 20 && lines("release").empty(); ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         lines("release").empty() && std::chrono::steady_clock::now() < until;)
     {
         settle();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

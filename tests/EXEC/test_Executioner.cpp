@@ -95,7 +95,8 @@ protected:
     }
     template <class Pred> bool waitUntil(Pred pred)
     {
-        for (int i = 0; i < 5000; ++i)
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < until;)
         {
             deliver();
             if (pred())
@@ -316,11 +317,17 @@ TEST_F(EXECExecutioner, LargeOverlappingListsTakeTurns)
                 reading.leave();
                 return true;
             };
-            // Each waits a while for the others to compute beside it.
-            add->myHook = [this, &computing]() {
+            // Each waits for the others to compute beside it: where they
+            // must, for as long as a busy machine may take to get them
+            // there; where they must not, a while, in which a list that
+            // wrongly computes beside it would show.
+            const auto patience = c.mostComputing == 3 ? std::chrono::milliseconds(60000)
+                                                       : std::chrono::milliseconds(300);
+            add->myHook = [this, &computing, patience]() {
                 computing.enter();
-                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-                while ((computing.now < 3 && std::chrono::steady_clock::now() < until) || !myOpen)
+                const auto until = std::chrono::steady_clock::now() + patience;
+                // Once the three have met, none waits for the others again.
+                while ((computing.most < 3 && std::chrono::steady_clock::now() < until) || !myOpen)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 computing.leave();
                 return true;

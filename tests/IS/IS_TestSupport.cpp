@@ -14,6 +14,7 @@
 #include "UT_FrameRange.h"
 #include "UT_Matrix3.h"
 
+#include <chrono>
 #include <tiffio.h>
 
 #include <cmath>
@@ -187,7 +188,8 @@ IS_Fixture::TearDown()
 bool
 IS_Fixture::waitUntil(const std::function<bool()> &pred)
 {
-    for (int i = 0; i < 5000; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;)
     {
         deliver();
         if (pred())

@@ -33,7 +33,8 @@ protected:
     // Whether the look-up-table stand-in is loaded.
     virtual bool withLut() const { return true; }
 
-    // Delivers until the predicate holds; false after five seconds.
+    // Delivers until the predicate holds; false only after a minute, which
+    // only a hang reaches.
     bool waitUntil(const std::function<bool()> &pred);
     // A file of the test's own folder, removed with everything in it.
     std::string path(const std::string &name) const { return myFiles + "/" + name; }

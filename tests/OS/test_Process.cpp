@@ -1,6 +1,7 @@
 #include "OS_Process.h"
 #include "OSTestUtil.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <algorithm>
@@ -117,7 +118,8 @@ std::string makeBrowser(const std::string &dir, const char *name, const std::str
 std::string waitForLines(const std::string &path, int lines)
 {
     std::string text;
-    for (int i = 0; i < 2000; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;)
     {
         text = readFile(path);
         if (std::count(text.begin(), text.end(), '\n') >= lines)
@@ -172,7 +174,8 @@ TEST(Process, ChildEndsWithParent)
             _exit(0);
         }
         std::string text;
-        for (int i = 0; i < 2000 && text.empty(); ++i)
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             text.empty() && std::chrono::steady_clock::now() < until;)
         {
             text = readFile(pidFile);
             if (text.empty())

@@ -1,6 +1,7 @@
 #include "OS_TCPStream.h"
 #include "OS_Thread.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -86,7 +87,8 @@ TEST(TCPStream, LoopbackRoundTrip)
     ASSERT_EQ(server.write("pong", 4), 4);
     char buf[4];
     int64_t avail = -1;
-    for (int i = 0; i < 1000 && avail < 4; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         avail < 4 && std::chrono::steady_clock::now() < until;)
     {
         ASSERT_TRUE(client.getBytesAvailable(avail));
         if (avail < 4)

@@ -1009,7 +1009,7 @@ TEST_F(PJRenderManager, StopWithThreeFramesInFlightLeavesNoTemporary)
     OP_ActionRender all(OP_ACTION_RENDER_START);
     const int target = myRecorder->myFinished + 1;
     delete myManager->handleMessage(&all);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;)
     {
         deliver();

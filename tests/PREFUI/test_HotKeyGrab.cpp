@@ -20,6 +20,7 @@
 #include "UI_Event.h"
 #include "UI_Feel.h"
 
+#include <chrono>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -59,7 +60,8 @@ protected:
     {
         XTestFakeKeyEvent(dpy(), XKeysymToKeycode(dpy(), sym), down, 0);
         XSync(dpy(), False);
-        for (int i = 0; i < 400; ++i)
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < deadline;)
         {
             pump();
             if (until())

@@ -182,7 +182,8 @@ TEST_F(REDisplayImg, LayoutPutsAndSegments)
         like.reset();
         // The detach reaches the server with no later request of the
         // program's: the segment goes without a sync.
-        for (int i = 0; i < 200 && id >= 0 && contains(ownSegments(), id); ++i)
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             id >= 0 && contains(ownSegments(), id) && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (id >= 0)
         {

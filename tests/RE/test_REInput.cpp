@@ -11,6 +11,7 @@
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 
+#include <atomic>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -81,10 +82,10 @@ protected:
 };
 } // namespace
 
-// A key held for 0.64 s, repeating every 40 ms: one press, pairs of a
-// release and a press that all carry the repeat bit, one release. The
-// release comes from another client, at its time, whatever the program is
-// doing then.
+// A key held, repeating every 40 ms, until it has repeated a few times:
+// one press, pairs of a release and a press that all carry the repeat bit,
+// one release. The release comes from another client, at its time,
+// whatever the program is doing then.
 TEST_F(REInput, HeldKeyRepeatsInPairs)
 {
     Display *d = dpy();
@@ -99,8 +100,13 @@ TEST_F(REInput, HeldKeyRepeatsInPairs)
     ASSERT_NE(code, 0);
     XTestFakeKeyEvent(d, code, True, 0);
     XFlush(d);
-    std::thread releaser([code] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(640));
+    // The key is let go once the program has seen it repeat a few times,
+    // however long a busy server takes to repeat it (a minute at most).
+    std::atomic<int> repeats{0};
+    std::thread releaser([code, &repeats] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (repeats.load() < 3 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (Display *other = XOpenDisplay(nullptr))
         {
             XTestFakeKeyEvent(other, code, False, 0);
@@ -108,6 +114,8 @@ TEST_F(REInput, HeldKeyRepeatsInPairs)
         }
     });
     myOwner().myDone = [&](const TEST_Seen &s) {
+        if (s.type == RE_Event::KEY_PRESS && (s.state & RE_Event::KEY_REPEAT))
+            ++repeats;
         return s.type == RE_Event::KEY_RELEASE && !(s.state & RE_Event::KEY_REPEAT);
     };
     bool finished = runLoop();
@@ -124,7 +132,8 @@ TEST_F(REInput, HeldKeyRepeatsInPairs)
         seen += (k.type == RE_Event::KEY_PRESS ? "P" : "R") +
                 std::string(k.state & RE_Event::KEY_REPEAT ? "r " : " ");
     SCOPED_TRACE(seen);
-    // About 15 repeats; a loaded server makes fewer.
+    // The press, at least three repeats (a release and a press each) and
+    // the release.
     ASSERT_GE(keys.size(), 8u);
     ASSERT_EQ(keys.size() % 2, 0u);
     for (size_t i = 0; i < keys.size(); ++i)

@@ -10,6 +10,7 @@
 #include "SI_ErrorDialogMgr.h"
 #include "si_ErrorDialogWindow.h"
 
+#include <chrono>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -71,7 +72,8 @@ TEST_F(SIDialogInput, EscapeRemovesTheErrorDialog)
     XTestFakeKeyEvent(d, escape, True, 0);
     XTestFakeKeyEvent(d, escape, False, 0);
     XSync(d, False);
-    for (int i = 0; i < 400 && manager->getDialog(); ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         manager->getDialog() && std::chrono::steady_clock::now() < until;)
     {
         pump();
         usleep(5000);

@@ -125,11 +125,14 @@ protected:
         TEST_TopWindow *window = nullptr;
     };
 
-    // Runs the queues and the server until the predicate holds; false after
-    // five seconds.
-    bool settle(const std::function<bool()> &done, int turns = 5000)
+    // Runs the queues and the server until the predicate holds or the time
+    // (in milliseconds; by default long enough that only a hang runs out)
+    // has passed; whether it held.
+    bool settle(const std::function<bool()> &done, int milliseconds = 60000)
     {
-        for (int i = 0; i < turns; ++i)
+        for (const auto until = std::chrono::steady_clock::now() +
+                                std::chrono::milliseconds(milliseconds);
+             std::chrono::steady_clock::now() < until;)
         {
             MSG_LockedQueue::get()->processEvents();
             RE_Server::get()->processEvents();

@@ -94,7 +94,8 @@ TEST_Bed::finish()
         close(myIn);
         myIn = -1;
     }
-    for (int i = 0; i < 1000 && myPid > 0; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         myPid > 0 && std::chrono::steady_clock::now() < until;)
     {
         int status = 0;
         if (waitpid(myPid, &status, WNOHANG) == myPid)
@@ -110,7 +111,8 @@ TEST_Bed::finish()
 bool
 TESTwaitFor(Display *d, const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 1000; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;)
     {
         XSync(d, False);
         if (condition())

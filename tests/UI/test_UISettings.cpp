@@ -13,6 +13,7 @@
 #include "UI_Feel.h"
 #include "UI_Settings.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -406,7 +407,8 @@ TEST_F(UISettings, HelpRequestsOpenTheBrowser)
     delete child.handleMessage(&help);
     // The browser runs on its own; wait (bounded) for its record.
     std::string recorded;
-    for (int i = 0; i < 500 && recorded.empty(); ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         recorded.empty() && std::chrono::steady_clock::now() < until;)
     {
         if (exists(path("help-args")))
             recorded = readFile(path("help-args"));

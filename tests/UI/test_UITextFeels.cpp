@@ -21,6 +21,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
+#include <chrono>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -634,7 +635,8 @@ public:
         XSetSelectionOwner(myDisplay, XA_PRIMARY, myWindow, CurrentTime);
         XSync(myDisplay, False);
         myThread = std::thread([this, text] {
-            for (int i = 0; i < 500 && !myDone; i++)
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                 !myDone && std::chrono::steady_clock::now() < until;)
             {
                 while (XPending(myDisplay))
                 {
@@ -670,7 +672,8 @@ public:
             Atom property = XInternAtom(myDisplay, "TEXT_PEER", False);
             XConvertSelection(myDisplay, XA_PRIMARY, XA_STRING, property, myWindow, CurrentTime);
             XFlush(myDisplay);
-            for (int i = 0; i < 500 && !myDone; i++)
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                 !myDone && std::chrono::steady_clock::now() < until;)
             {
                 while (XPending(myDisplay))
                 {
@@ -729,7 +732,8 @@ TEST_F(UITextFont, SelectionWithAnotherClient)
     TextPeer reader;
     ASSERT_TRUE(reader.isOpen());
     reader.request();
-    for (int i = 0; i < 500 && !reader.isDone(); i++)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !reader.isDone() && std::chrono::steady_clock::now() < until;)
     {
         pump();
         usleep(5000);

@@ -16,6 +16,7 @@
 #include "UI_TextSelection.h"
 #include "UI_Value.h"
 
+#include <chrono>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -91,7 +92,8 @@ TEST_F(UITextInput, TypingIntoANumberField)
         XTestFakeKeyEvent(d, code, False, 0);
     }
     XSync(d, False);
-    for (int i = 0; i < 400; i++)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;)
     {
         pump();
         const char *line = field->getLine(0);

@@ -15,6 +15,33 @@
 
 namespace {
 
+// How long a test waits for the pool to get where it must: long enough
+// that only a pool that never gets there (a hang) runs out of it, however
+// busy the machine or slow the sanitizer.
+const auto theDeadline = std::chrono::seconds(60);
+
+// Polls until the condition holds; false when the deadline passed first.
+template <class Condition>
+bool
+eventually(Condition condition)
+{
+    const auto until = std::chrono::steady_clock::now() + theDeadline;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        usleep(100);
+    }
+    return true;
+}
+
+// Waits for the number of sleeping workers to become n.
+bool
+sleepersBecome(const UT_ThreadPool &pool, int n)
+{
+    return eventually([&] { return pool.getNumSleeping() == n; });
+}
+
 TEST(ThreadPool, BandSplitTables)
 {
     UT_ThreadPool pool;
@@ -279,9 +306,7 @@ struct MeetingJob : UT_MultiThreaded
         }
         // Bounded, so that a pool that never runs the workers fails
         // instead of hanging.
-        for (int spin = 0; spin < 10000 && arrived.load() < others; ++spin)
-            usleep(1000);
-        allMet = arrived.load() == others;
+        allMet = eventually([this] { return arrived.load() == others; });
         return true;
     }
 };
@@ -303,16 +328,16 @@ TEST(ThreadPool, WorkersRunTheirSharesWhileTheCallerRunsItsOwn)
     }
 }
 
-// After a pause long enough for every worker to fall asleep, a job still
-// gets each share onto a thread of its own while the caller is busy with
-// share 0: the caller wakes one worker and the woken ones wake the rest.
+// Once every worker has fallen asleep, a job still gets each share onto a
+// thread of its own while the caller is busy with share 0: the caller
+// wakes one worker and the woken ones wake the rest.
 TEST(ThreadPool, SleepingWorkersAreWokenForAJobThatNeedsThem)
 {
     UT_ThreadPool pool;
     ASSERT_TRUE(pool.start(8));
     for (int round = 0; round < 3; ++round)
     {
-        usleep(5000);
+        ASSERT_TRUE(sleepersBecome(pool, 7)) << round;
         MeetingJob job;
         job.others = 7;
         EXPECT_TRUE(pool.run(&job)) << round;
@@ -424,65 +449,91 @@ TEST(ThreadPool, ConcurrentCallersDoNotOverlap)
 
 namespace {
 
-long long
-microsecondsNow()
+// A job whose caller, once done with share 0, is held up in the first
+// share left over to it until every other share is done: the shares
+// still on offer then have to run on the workers. Records the calls of
+// every share and whether it ran on the caller.
+struct HeldCallerJob : UT_MultiThreaded
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Shares 1 to n - 1 keep their thread busy for 50 microseconds, about as
-// long as a worker takes to wake; share 0 returns at once. Records the
-// thread of every share.
-struct SlowSharesJob : UT_MultiThreaded
-{
+    explicit HeldCallerJob(int n) : shares(n) {}
+    const int shares;
+    OS_Thread caller;
+    // Shares other than 0 that are over.
+    std::atomic<int> over{0};
+    std::atomic<bool> held{false}, heldInVain{false};
     std::vector<std::atomic<int>> calls = std::vector<std::atomic<int>>(64);
-    std::vector<pthread_t> threads = std::vector<pthread_t>(64);
+    std::vector<char> onCaller = std::vector<char>(64);
     bool doWork(int threadIndex) override
     {
         ++calls[threadIndex];
-        OS_Thread::getCurrentId(threads[threadIndex]);
-        if (threadIndex != 0)
-            for (const long long until = microsecondsNow() + 50; microsecondsNow() < until;)
-            {
-            }
+        onCaller[threadIndex] = caller.isCurrent();
+        if (threadIndex == 0)
+            return true;
+        if (onCaller[threadIndex])
+        {
+            held = true;
+            if (!eventually([this] { return over.load() == shares - 2; }))
+                heldInVain = true;
+            held = false;
+        }
+        ++over;
         return true;
+    }
+};
+
+// Warms the pool up while the caller of the job is held, as the thread
+// planning the next render does: the workers done with their shares watch
+// for a while only and then sleep, and a warm-up wakes them to look again.
+struct Warmer
+{
+    UT_ThreadPool *pool = nullptr;
+    HeldCallerJob *job = nullptr;
+    std::atomic<bool> stop{false};
+    static void loop(void *data)
+    {
+        Warmer *w = static_cast<Warmer *>(data);
+        while (!w->stop.load())
+        {
+            if (w->job->held.load())
+                w->pool->warmUp();
+            usleep(200);
+        }
     }
 };
 
 } // namespace
 
-// Once the caller is done with its own share, a worker that is done with
-// its share runs shares still on offer too, instead of leaving them all to
-// the caller: with workers that wake one after the other, the first ones
-// awake often run two shares of one job. Every share still runs once.
+// Once the caller is done with its own share it runs the shares still on
+// offer, and so does every worker done with its share: a caller held up in
+// one of them (as by a long band) holds up none of the others, which the
+// workers run, and every share still runs once. Many rounds, so that the
+// caller is held with shares left on offer in some of them and finds none
+// left in others.
 TEST(ThreadPool, WorkersDoneAfterTheCallerHelpWithWhatIsLeft)
 {
     UT_ThreadPool pool;
     ASSERT_TRUE(pool.start(8));
-    // On a busy machine the workers wake late and help less often: the
-    // rounds go on (up to ten times as many) until four have been seen.
-    const int rounds = 400, wanted = 4;
-    int helped = 0;
-    for (int round = 0; round < rounds && helped < wanted; ++round)
+    for (int round = 0; round < 200; ++round)
     {
-        usleep(2000);
-        SlowSharesJob job;
+        HeldCallerJob job(8);
+        Warmer warmer;
+        warmer.pool = &pool;
+        warmer.job = &job;
+        OS_Thread thread(Warmer::loop, &warmer);
         EXPECT_TRUE(pool.run(&job));
+        warmer.stop = true;
+        thread.join();
+        EXPECT_FALSE(job.heldInVain) << round;
+        int onCaller = 0;
         for (int i = 0; i < 8; ++i)
+        {
             EXPECT_EQ(job.calls[i].load(), 1) << round << " share " << i;
-        bool twice = false;
-        for (int i = 1; i < 8 && !twice; ++i)
-            for (int j = 1; j < i && !twice; ++j)
-                // Share 0 runs on the caller.
-                twice = pthread_equal(job.threads[i], job.threads[j]) &&
-                        !pthread_equal(job.threads[i], job.threads[0]);
-        helped += twice;
+            onCaller += job.onCaller[i];
+        }
+        // Share 0 and at most the one share it was held up in.
+        EXPECT_TRUE(job.onCaller[0]) << round;
+        EXPECT_LE(onCaller, 2) << round;
     }
-    // The old pool, one share per worker and the rest on the caller, never
-    // did this but for a worker late from the job before.
-    EXPECT_GE(helped, wanted);
 }
 
 // A share whose memory runs out fails the run like a share that returns
@@ -521,25 +572,16 @@ TEST(ThreadPool, ShareOutOfMemoryFailsTheRun)
 
 namespace {
 
-// Waits up to a second for the number of sleeping workers to become n.
-bool
-sleepersBecome(const UT_ThreadPool &pool, int n)
-{
-    for (int i = 0; i < 1000 && pool.getNumSleeping() != n; ++i)
-        usleep(1000);
-    return pool.getNumSleeping() == n;
-}
-
 // Whether warming up wakes every worker. A warm-up keeps the woken workers
 // watching for a short while only; on a loaded machine (or under a
 // sanitizer, many times slower) the worker the caller wakes may look only
 // after that while, and wake no others. So the caller keeps warming up, as
-// a caller about to run a job does, for up to two seconds, and the workers
-// must all be awake at once within that time.
+// a caller about to run a job does, until the workers are all awake at
+// once (or the deadline passed).
 bool
 warmUpWakesEveryWorker(UT_ThreadPool &pool)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto until = std::chrono::steady_clock::now() + theDeadline;
     while (std::chrono::steady_clock::now() < until)
     {
         pool.warmUp();
@@ -629,9 +671,9 @@ TEST(ThreadPool, WarmUpAtAnyTime)
 namespace {
 
 // Shares that take a while, recording the thread each ran on.
-// With awaitHelper, share 0 waits (up to two seconds) until another thread
-// has begun one of the other shares, so that a helper is seen however
-// loaded the machine is.
+// With awaitHelper, share 0 waits until another thread has begun one of
+// the other shares, so that a helper is seen however loaded the machine
+// is: the threads with nothing else to do are woken to help.
 struct SlowSumJob : SumJob
 {
     std::vector<pthread_t> ranOn = std::vector<pthread_t>(64);
@@ -642,12 +684,8 @@ struct SlowSumJob : SumJob
     bool doWork(int threadIndex) override
     {
         ranOn[threadIndex] = pthread_self();
-        if (threadIndex == 0)
-        {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (awaitHelper && !helperBegun && std::chrono::steady_clock::now() < until)
-                usleep(100);
-        }
+        if (threadIndex == 0 && awaitHelper)
+            eventually([this] { return helperBegun.load(); });
         else if (awaitHelper && !pthread_equal(pthread_self(), *owner))
             helperBegun = true;
         usleep(2000);

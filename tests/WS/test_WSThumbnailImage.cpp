@@ -44,10 +44,12 @@ protected:
         testing::internal::GetCapturedStdout();
     }
     void stopServices() override { engine.stop(); }
-    // Runs the queues until the predicate holds; false after ten seconds.
+    // Runs the queues until the predicate holds; false only after a minute,
+    // which only a hang reaches.
     static bool settle(const std::function<bool()> &done)
     {
-        for (int i = 0; i < 10000; ++i)
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < until;)
         {
             MSG_LockedQueue::get()->processEvents();
             RE_Server::get()->processEvents();

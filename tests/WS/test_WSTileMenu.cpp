@@ -44,6 +44,14 @@ protected:
     }
     void TearDown() override
     {
+        // The canvas's menu is left up by the last right press, and the
+        // release away from it went to the menu: the press is still on
+        // record, and the next test's presses would go nowhere. Both go
+        // with the test.
+        if (SI_MenuStrip *menu = canvas ? canvas->updateContextMenu() : nullptr)
+            if (menu->isOpen())
+                menu->close();
+        UI_Feel::setCurrentButton(RE_Event::NONE);
         WS_Node::deleteMenu();
         WS_DockFixture::TearDown();
     }

@@ -131,6 +131,18 @@ E2E_Scene::waitWindow(const std::string &title, double seconds)
     return w;
 }
 
+bool
+E2E_Scene::waitDrawn(Window window)
+{
+    return waitFor(WAIT_SECONDS, [&] { return myX->isDrawn(window); });
+}
+
+bool
+E2E_Scene::waitMenus(size_t count)
+{
+    return waitFor(WAIT_SECONDS, [&] { return myX->openMenus().size() == count; });
+}
+
 void
 E2E_Scene::say(const std::string &what) const
 {

@@ -42,6 +42,10 @@ public:
     Window waitWindow(const std::string &title, double seconds);
     // The first mapped top-level window whose name begins with the text.
     Window findWindowPrefix(const std::string &prefix) const;
+    // Waits until the window has been drawn into; whether it was.
+    bool waitDrawn(Window window);
+    // Waits until that many menu strips are open; whether they were.
+    bool waitMenus(size_t count);
 
     // Prints the failure, keeps a screenshot and the program's output in
     // the keep directory, removes the root; the failing status.

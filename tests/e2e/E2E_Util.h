@@ -16,9 +16,15 @@ bool writeFile(const std::string &path, const std::string &text);
 bool exists(const std::string &path);
 // Makes the directory and those above it (mode 0700); false on failure.
 bool makeDirs(const std::string &path);
+// How long a scenario waits for what the program must do (a window mapped
+// or drawn, a pixel changed, a file written): long enough that only a
+// program that never does it runs out, however busy the machine or slow
+// the build (a sanitizer's).
+constexpr double WAIT_SECONDS = 120;
 // Waits until the condition holds or the seconds pass; whether it held.
 bool waitFor(double seconds, const std::function<bool()> &done);
-// Waits the seconds.
+// Waits the seconds. Only for a check that nothing happens (a menu that
+// must stay up): anything the program must do is waited for with waitFor.
 void pause(double seconds);
 double secondsSince(Clock::time_point start);
 // A program's end as a text: its exit status, or how it failed to end

@@ -228,6 +228,37 @@ E2E_X11::sendDelete(Window window)
     return sent;
 }
 
+bool
+E2E_X11::isDrawn(Window window) const
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned long> pixels = readPixels(window, width, height);
+    for (unsigned long c : pixels)
+        if (c != pixels[0])
+            return true;
+    return false;
+}
+
+std::vector<E2E_X11::Area>
+E2E_X11::openMenus() const
+{
+    std::vector<Area> menus;
+    Window root = RootWindow(myDisplay, 0), parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(myDisplay, root, &root, &parent, &children, &n))
+        return menus;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(myDisplay, children[i], &a) && a.override_redirect &&
+            a.map_state == IsViewable && a.save_under)
+            menus.push_back({a.x, a.y, a.width, a.height});
+    }
+    if (children)
+        XFree(children);
+    return menus;
+}
+
 std::vector<unsigned long>
 E2E_X11::readPixels(Window window, int &width, int &height) const
 {

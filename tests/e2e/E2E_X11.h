@@ -14,6 +14,12 @@
 class E2E_X11
 {
 public:
+    // A rectangle of the screen.
+    struct Area
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
     // Connects to the display; isOpen tells whether that worked and the
     // XTEST extension is there.
     explicit E2E_X11(const char *display);
@@ -31,6 +37,13 @@ public:
     // The first mapped top-level window whose name begins with the text.
     Window findWindowPrefix(const std::string &prefix) const;
     bool isMapped(Window window) const;
+    // Whether the window shows more than its background: a window just
+    // mapped is one colour until the program has drawn into it.
+    bool isDrawn(Window window) const;
+    // The open menu strips of the first screen: the mapped
+    // override-redirect windows that save what they cover, in stacking
+    // order.
+    std::vector<Area> openMenus() const;
     // The window's size; false when the server does not know it.
     bool getSize(Window window, int &width, int &height) const;
 

@@ -17,8 +17,10 @@
 //   - "Edit > Preferences...": the window opens at 600 x 475 with its
 //     category tree, value list and buttons inside it; a category shows
 //     its rows, and its OK button closes it.
-// Positions are screen positions of that layout. Every wait is bounded; a
-// failed run keeps a screenshot and the program's output.
+// Positions are screen positions of that layout. Every step waits for what
+// a user would see before going on (a menu up, a window drawn, pixels that
+// change), for as long as a busy machine may take; a failed run keeps a
+// screenshot and the program's output.
 
 #include "E2E_Child.h"
 #include "E2E_Scene.h"
@@ -36,32 +38,7 @@ namespace
 {
 using namespace E2E_Util;
 
-struct Rect
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// The open menu strips: the mapped override-redirect windows that save
-// what they cover, in stacking order.
-std::vector<Rect>
-openMenus(Display *d)
-{
-    std::vector<Rect> menus;
-    Window root = RootWindow(d, 0), parent = 0, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &n))
-        return menus;
-    for (unsigned i = 0; i < n; ++i)
-    {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
-            a.map_state == IsViewable && a.save_under)
-            menus.push_back({a.x, a.y, a.width, a.height});
-    }
-    if (children)
-        XFree(children);
-    return menus;
-}
+using Rect = E2E_X11::Area;
 
 class Editors
 {
@@ -74,10 +51,25 @@ public:
     int preferences();
 
 private:
-    size_t menuCount() { return openMenus(myX.display()).size(); }
-    bool waitMenus(size_t count, double seconds = 5)
+    size_t menuCount() { return myX.openMenus().size(); }
+    bool waitMenus(size_t count) { return myScene.waitMenus(count); }
+    // Waits until the pixels of the area of the window are other than the
+    // ones given (read before the step that changes them).
+    bool waitChange(Window window, const Rect &area, const std::vector<unsigned long> &before)
     {
-        return waitFor(seconds, [&] { return menuCount() == count; });
+        return waitFor(WAIT_SECONDS, [&] { return read(window, area) != before; });
+    }
+    std::vector<unsigned long> read(Window window, const Rect &area)
+    {
+        return myX.readArea(window, area.x, area.y, area.width, area.height);
+    }
+    // Whether a pixel of the area of the window is light text.
+    bool hasText(Window window, const Rect &area)
+    {
+        for (unsigned long c : read(window, area))
+            if (((c >> 16) & 0xff) > 170 && ((c >> 8) & 0xff) > 170 && (c & 0xff) > 170)
+                return true;
+        return false;
     }
     // The pixel at the screen position.
     unsigned long pixel(int x, int y)
@@ -97,12 +89,13 @@ private:
         Display *d = myX.display();
         moveTo(x, y);
         const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+        // The server takes the events in turn: the button's events carry
+        // the Control key as held.
         XTestFakeKeyEvent(d, control, True, CurrentTime);
         XSync(d, False);
-        pause(0.1);
         myX.pressButton(1);
         myX.releaseButton(1);
-        pause(0.1);
+        XSync(d, False);
         XTestFakeKeyEvent(d, control, False, CurrentTime);
         XSync(d, False);
     }
@@ -120,10 +113,6 @@ private:
     // Renders the project in a directory of its own; the bytes of its frame
     // 20, empty when the render failed.
     std::string renderFrame(const std::string &project, const std::string &name);
-    void pause(double seconds)
-    {
-        waitFor(seconds, [] { return false; });
-    }
 
     E2E_Scene &myScene;
     E2E_X11 &myX;
@@ -139,7 +128,7 @@ int
 Editors::menus()
 {
     myScene.say("menus");
-    if (!waitFor(10, [&] { return pixel(theThumbX, theThumbY) == 0xff0000; }))
+    if (!waitFor(WAIT_SECONDS, [&] { return pixel(theThumbX, theThumbY) == 0xff0000; }))
         return myScene.fail("the node imageout1 shows no red thumbnail at (440, 715)");
 
     // A click on the main bar's "Views" leaves its menu up; a click away
@@ -147,6 +136,7 @@ Editors::menus()
     click(89, 16);
     if (!waitMenus(1))
         return myScene.fail("a click on \"Views\" left no menu up");
+    // Nothing to wait for: the menu must stay up.
     pause(0.5);
     if (menuCount() != 1)
         return myScene.fail("the \"Views\" menu closed by itself after the click");
@@ -162,14 +152,14 @@ Editors::menus()
     pause(0.5);
     if (menuCount() != 1)
         return myScene.fail("the worksheet's view menu closed by itself after the click");
-    const Rect menu = openMenus(myX.display())[0];
+    const Rect menu = myX.openMenus()[0];
     // "All Node Display" is the fourth item.
     moveTo(menu.x + 30, menu.y + 20);
     moveTo(menu.x + 30, menu.y + 55);
     moveTo(menu.x + 30, menu.y + 58);
     if (!waitMenus(2))
         return myScene.fail("moving onto \"All Node Display\" opened no sub-menu");
-    std::vector<Rect> both = openMenus(myX.display());
+    std::vector<Rect> both = myX.openMenus();
     const Rect sub = both[0].x == menu.x && both[0].y == menu.y ? both[1] : both[0];
     if (sub.x < menu.x + menu.width - 8 || sub.x > menu.x + menu.width + 8 || sub.y < menu.y ||
         sub.y > menu.y + menu.height)
@@ -187,7 +177,7 @@ Editors::menus()
     click(sub.x + 30, sub.y + sub.height - 8);
     if (!waitMenus(0))
         return myScene.fail("a click on \"Node Only\" left menus up");
-    if (!waitFor(5, [&] { return pixel(theThumbX, theThumbY) != 0xff0000; }))
+    if (!waitFor(WAIT_SECONDS, [&] { return pixel(theThumbX, theThumbY) != 0xff0000; }))
         return myScene.fail("\"Node Only\" did not take the thumbnail off imageout1");
     return 0;
 }
@@ -202,7 +192,7 @@ Editors::renderFrame(const std::string &project, const std::string &name)
     if (!batch.start({myScene.render(), "p.vonk"}, dir, myScene.settings(dir + "/home"),
                      dir + "/render.log"))
         return "";
-    if (batch.wait(120) != 0)
+    if (batch.wait(WAIT_SECONDS) != 0)
     {
         myScene.say("vonk_render: " + readFile(dir + "/render.log"));
         return "";
@@ -217,6 +207,10 @@ constexpr int theRotateX = 661, theRotateY = 916;
 constexpr int theFitX = 786, theFitY = 948;
 constexpr int theKeyX = 844, theKeyY = 859;
 constexpr int theMidX = 975, theMidY = 491;
+// The transform's tile once the curve editor has narrowed the worksheet,
+// and the point of frame 30 where a key is inserted.
+constexpr int theTileX = 255, theTileY = 752;
+constexpr int theInsertX = 963, theInsertY = 546;
 
 int
 Editors::curveEditor()
@@ -229,35 +223,49 @@ Editors::curveEditor()
         return myScene.fail("a click on \"Views\" left no menu up");
     // "Add Curve Editor" is the sixth item from the bottom, items 16
     // pixels apart (the server's screens add items at the top).
-    const Rect views = openMenus(myX.display())[0];
+    const Rect views = myX.openMenus()[0];
+    // Where the transform's tile and the curve editor's "Fit" button come.
+    const Rect tile{theTileX - 10, theTileY - 4, 20, 8}, fit{theFitX - 10, theFitY - 5, 20, 10};
+    const std::vector<unsigned long> noTile = read(myRoot, tile), noFit = read(myRoot, fit);
     click(views.x + 40, views.y + views.height - 9 - 5 * 16);
     if (!waitMenus(0))
         return myScene.fail("a click on \"Add Curve Editor\" left the menu up");
-    pause(2);
+    if (!waitChange(myRoot, fit, noFit) || !waitChange(myRoot, tile, noTile))
+        return myScene.fail("\"Add Curve Editor\" showed no curve editor beside a narrowed "
+                            "worksheet");
     // The transform, picked by its tile in the narrowed worksheet, shows
-    // its parameters in the curve browser.
-    click(255, 752);
-    pause(1.5);
+    // its parameters in the curve browser; "Rotate" ticked shows its
+    // curve, and Fit fits the view to it.
+    const Rect rotate{theRotateX - 8, theRotateY - 7, 60, 14};
+    const std::vector<unsigned long> noRotate = read(myRoot, rotate);
+    click(theTileX, theTileY);
+    if (!waitChange(myRoot, rotate, noRotate))
+        return myScene.fail("picking the transform's tile listed no \"Rotate\" in the curve "
+                            "browser");
+    const std::vector<unsigned long> unticked = read(myRoot, rotate);
     click(theRotateX, theRotateY);
-    pause(1);
+    if (!waitChange(myRoot, rotate, unticked))
+        return myScene.fail("a click on \"Rotate\" in the curve browser did not tick it");
     click(theFitX, theFitY);
-    pause(1);
-    if (!waitFor(5, [&] { return yellowNear(theMidX, theMidY, 4); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(theMidX, theMidY, 4); }))
         return myScene.fail("after ticking \"Rotate\" and Fit, no curve is drawn through "
                             "frame 31.5, value 45");
 
     // The key at frame 13: picked and dragged five frames on and seven up.
     myX.drag(myRoot, theKeyX, theKeyY, theKeyX + 36, theKeyY - 59);
-    pause(1);
-    if (!yellowNear(theKeyX + 36, theKeyY - 59, 3))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(theKeyX + 36, theKeyY - 59, 3); }))
         return myScene.fail("the dragged key is not drawn where it was dropped");
-    // A Ctrl+click on the curve at frame 30 inserts a key there.
-    controlClick(963, 546);
-    pause(1);
+    // A Ctrl+click on the curve at frame 30 inserts a key there, drawn
+    // with its frame and value beside it.
+    const Rect inserted{theInsertX - 8, theInsertY - 12, 80, 24};
+    const std::vector<unsigned long> noKey = read(myRoot, inserted);
+    controlClick(theInsertX, theInsertY);
+    if (!waitChange(myRoot, inserted, noKey))
+        return myScene.fail("a Ctrl+click on the curve at frame 30 drew no key there");
     myX.focus(myScene.findWindowPrefix("VONK : "));
     myX.pressKeyWith(XK_Control_L, XK_s);
     std::string saved;
-    if (!waitFor(10, [&] { return (saved = readFile(project)) != before; }))
+    if (!waitFor(WAIT_SECONDS, [&] { return (saved = readFile(project)) != before; }))
         return myScene.fail("Ctrl+S did not save the project");
     const size_t at = saved.find("rotate");
     const std::string line = at == std::string::npos
@@ -287,6 +295,8 @@ constexpr int theDirFieldX = 171, theDirFieldY = 16;
 constexpr int theSubRowX = 19, theSubRowY = 69;
 constexpr int theFileRowX = 239, theFileRowY = 53;
 constexpr int theFileFieldX = 259, theFileFieldY = 361;
+// The line below the fields where the importer tells what it imported.
+constexpr E2E_X11::Area theImportNote{5, 416, 300, 22};
 
 int
 Editors::fileBrowser()
@@ -301,10 +311,11 @@ Editors::fileBrowser()
     Window main = myScene.findWindowPrefix("VONK : ");
     myX.focus(main);
     myX.pressKeyWith(XK_Control_L, XK_i);
-    Window browser = myScene.waitWindow("Import Footage...", 10);
+    Window browser = myScene.waitWindow("Import Footage...", WAIT_SECONDS);
     if (!browser)
         return myScene.fail("Ctrl+I opened no \"Import Footage...\" window");
-    pause(1);
+    if (!myScene.waitDrawn(browser))
+        return myScene.fail("the \"Import Footage...\" window was never drawn");
     myX.focus(browser);
     myX.click(browser, theDirFieldX, theDirFieldY);
     myX.pressKey(XK_End);
@@ -313,44 +324,51 @@ Editors::fileBrowser()
     // The first row of the file list, read back: it names "a_top.tif" in
     // the folder typed, "b_shot.tif" in "shots". A slow machine (a
     // sanitizer's build) lists a folder well after the click: each step
-    // waits for the list to change (or some seconds) before the next.
+    // waits for the lists to change before the next.
     auto firstFile = [&] {
         return myX.readArea(browser, theFileRowX - 30, theFileRowY - 7, 160, 14);
     };
-    const std::vector<unsigned long> empty = firstFile();
+    const Rect subRow{theSubRowX - 15, theSubRowY - 7, 120, 14};
+    const std::vector<unsigned long> empty = firstFile(), otherFolder = read(browser, subRow);
     myX.typeText(top);
     myX.pressKey(XK_Return);
     std::vector<unsigned long> listed;
-    waitFor(10, [&] { return (listed = firstFile()) != empty; });
-    pause(1);
+    if (!waitFor(WAIT_SECONDS, [&] { return (listed = firstFile()) != empty; }) ||
+        !waitChange(browser, subRow, otherFolder))
+        return myScene.fail("the folder typed into the directory field was not listed");
     // Into "shots" with a double click, as a user goes into a folder (one
     // click only selects it). Its one file is then the first row.
     myX.click(browser, theSubRowX, theSubRowY);
     myX.click(browser, theSubRowX, theSubRowY);
-    const bool entered = waitFor(10, [&] {
+    const bool entered = waitFor(WAIT_SECONDS, [&] {
         const std::vector<unsigned long> now = firstFile();
         return now != listed && now != empty;
     });
     if (!entered)
         return myScene.fail("a double click on \"shots\" did not list its file");
-    pause(0.5);
+    // The file picked goes into the File field; Return there imports it,
+    // and the importer says so below.
+    const Rect fileField{30, theFileFieldY - 6, 300, 12};
     myX.click(browser, theFileRowX, theFileRowY);
-    pause(0.5);
+    if (!waitFor(WAIT_SECONDS, [&] { return hasText(browser, fileField); }))
+        return myScene.fail("picking the file \"b_shot.tif\" did not put it in the File field");
+    const std::vector<unsigned long> noNote = read(browser, theImportNote);
     myX.click(browser, theFileFieldX, theFileFieldY);
     myX.pressKey(XK_End);
     myX.pressKey(XK_Return);
-    pause(1.5);
+    if (!waitChange(browser, theImportNote, noNote))
+        return myScene.fail("Return in the File field did not import the file");
     // The importer stays up for more files; it is closed, and the project
     // saved.
     myX.sendDelete(browser);
-    if (!waitFor(5, [&] { return !myX.isMapped(browser); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return !myX.isMapped(browser); }))
         return myScene.fail("the \"Import Footage...\" window did not close");
     myX.focus(main);
     const std::string project = myScene.dir() + "/editors.vonk";
     const std::string before = readFile(project);
     myX.pressKeyWith(XK_Control_L, XK_s);
     std::string saved;
-    if (!waitFor(10, [&] { return (saved = readFile(project)) != before; }))
+    if (!waitFor(WAIT_SECONDS, [&] { return (saved = readFile(project)) != before; }))
         return myScene.fail("Ctrl+S did not save the project after the import");
     if (saved.find("b_shot") == std::string::npos ||
         saved.find("shots/b_shot.tif") == std::string::npos)
@@ -367,12 +385,13 @@ Editors::preferences()
     if (!waitMenus(1))
         return myScene.fail("a click on \"Edit\" left no menu up");
     // "Preferences..." is the second item from the bottom.
-    const Rect edit = openMenus(myX.display())[0];
+    const Rect edit = myX.openMenus()[0];
     click(edit.x + 30, edit.y + edit.height - 9 - 16);
-    Window prefs = myScene.waitWindow("Edit General Preferences", 10);
+    Window prefs = myScene.waitWindow("Edit General Preferences", WAIT_SECONDS);
     if (!prefs)
         return myScene.fail("\"Preferences...\" opened no \"Edit General Preferences\" window");
-    pause(1);
+    if (!myScene.waitDrawn(prefs))
+        return myScene.fail("the preference window was never drawn");
     int width = 0, height = 0;
     if (!myX.getSize(prefs, width, height) || width != 600 || height != 475)
         return myScene.fail("the preference window is " + std::to_string(width) + " x " +
@@ -380,23 +399,17 @@ Editors::preferences()
     // The first category of the tree, at its top left, lists its rows in
     // the list beside it: the list's first row is drawn in the list's text
     // colour somewhere along its width.
-    const int listX = 215, listY = 30, listWidth = 375;
-    auto rowHasText = [&] {
-        std::vector<unsigned long> row = myX.readArea(prefs, listX, listY, listWidth, 12);
-        for (unsigned long c : row)
-            if (((c >> 16) & 0xff) > 170 && ((c >> 8) & 0xff) > 170 && (c & 0xff) > 170)
-                return true;
-        return false;
-    };
+    const Rect firstRow{215, 30, 375, 12};
+    auto rowHasText = [&] { return hasText(prefs, firstRow); };
     if (rowHasText())
         return myScene.fail("the value list's area shows text before a category was chosen (the "
                             "list does not fill it, or stale pixels show through)");
     myX.click(prefs, 40, 18);
-    if (!waitFor(5, rowHasText))
+    if (!waitFor(WAIT_SECONDS, rowHasText))
         return myScene.fail("choosing the first category showed no rows in the value list");
     // OK sits in the bottom row, left of Apply and Cancel.
     myX.click(prefs, 405, 458);
-    if (!waitFor(5, [&] { return !myX.isMapped(prefs); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return !myX.isMapped(prefs); }))
         return myScene.fail("a click where the preference window's OK button belongs did not "
                             "close it");
     return 0;

@@ -58,49 +58,63 @@ main(int argc, char **argv)
 
     scene.say("hot key");
     x.click(root, 48, 16);
-    pause(0.7);
+    if (!scene.waitMenus(1))
+        return scene.fail("a click on \"Edit\" left no menu up");
     // "Preferences..." is the third item of "Edit".
     x.click(root, 80, 74);
-    const Window prefs = scene.waitWindow("Edit General Preferences", 10);
+    const Window prefs = scene.waitWindow("Edit General Preferences", WAIT_SECONDS);
     if (!prefs)
         return scene.fail("\"Preferences...\" opened no \"Edit General Preferences\" window");
-    pause(1);
+    if (!scene.waitDrawn(prefs))
+        return scene.fail("the preference window was never drawn");
+    // "Hot Keys" unfolded shows "Global" below it.
+    const std::vector<unsigned long> folded =
+        x.readArea(prefs, theGlobalX - 20, theGlobalY - 6, 80, 12);
     x.click(prefs, theHotKeysX, theHotKeysY);
-    pause(0.7);
+    if (!waitFor(WAIT_SECONDS, [&] {
+            return x.readArea(prefs, theGlobalX - 20, theGlobalY - 6, 80, 12) != folded;
+        }))
+        return scene.fail("unfolding \"Hot Keys\" showed nothing below it");
     x.click(prefs, theGlobalX, theGlobalY);
-    if (!waitFor(5, [&] { return hasText(x, prefs, theCopyX - 20, theCopyY - 6, 200, 12); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return hasText(x, prefs, theCopyX - 20, theCopyY - 6, 200, 12); }))
         return scene.fail("choosing \"Hot Keys/Global\" listed no rows");
     x.click(prefs, theCopyX, theCopyY);
     // The editor's title, "Edit Hot Key:", below the list.
-    if (!waitFor(5, [&] { return hasText(x, prefs, 215, 222, 100, 12); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return hasText(x, prefs, 215, 222, 100, 12); }))
         return scene.fail("picking the row of \"Copy\" showed no hot-key editor");
+    // The key button waits for a key once clicked, and shows the key
+    // pressed then.
+    auto keyButton = [&] { return x.readArea(prefs, theKeyX - 40, theKeyY - 8, 80, 16); };
     x.focus(prefs);
+    const std::vector<unsigned long> idle = keyButton();
     x.click(prefs, theKeyX, theKeyY);
-    pause(0.5);
+    std::vector<unsigned long> waiting;
+    if (!waitFor(WAIT_SECONDS, [&] { return (waiting = keyButton()) != idle; }))
+        return scene.fail("a click on the key button did not make it wait for a key");
     x.pressKey(XK_k);
-    pause(0.7);
-    // Return, while the key button waits for a key, is that key: the
+    std::vector<unsigned long> taken;
+    if (!waitFor(WAIT_SECONDS, [&] { return (taken = keyButton()) != waiting; }))
+        return scene.fail("the key button did not take the key pressed");
+    // Return, while the key button waits for a key again, is that key: the
     // window stays open and the button shows it.
-    const std::vector<unsigned long> taken = x.readArea(prefs, theKeyX - 30, theKeyY - 8, 60, 16);
     x.click(prefs, theKeyX, theKeyY);
-    pause(0.5);
+    if (!waitFor(WAIT_SECONDS, [&] { return keyButton() != taken; }))
+        return scene.fail("a second click on the key button did not make it wait for a key");
+    const std::vector<unsigned long> again = keyButton();
     x.pressKey(XK_Return);
-    if (!waitFor(5, [&] {
-            return !x.isMapped(prefs) ||
-                   x.readArea(prefs, theKeyX - 30, theKeyY - 8, 60, 16) != taken;
-        }) ||
+    if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(prefs) || keyButton() != again; }) ||
         !x.isMapped(prefs))
         return scene.fail(x.isMapped(prefs)
                               ? "Return while the key button waited left the button unchanged"
                               : "Return while the key button waited closed the preference window");
     x.click(prefs, theOkX, theOkY);
-    if (!waitFor(5, [&] { return !x.isMapped(prefs); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(prefs); }))
         return scene.fail("OK did not close the preference window");
 
     // The preferences are saved when the program quits.
     x.focus(main);
     x.pressKeyWith(XK_Control_L, XK_q);
-    if (gui.wait(20) != 0)
+    if (gui.wait(WAIT_SECONDS) != 0)
         return scene.fail("Ctrl+Q did not end vonk_gui with status 0");
     const std::string saved = readFile(scene.home() + "/.vonk/2.2/Preferences/Defaults.pref");
     if (saved.find("\"User Interface/Hot Keys/Global/Copy\": \"C-enter\";") == std::string::npos)

@@ -33,18 +33,29 @@ yellowNear(E2E_X11 &x, Window window, int cx, int cy, int half)
     return false;
 }
 
-// Clicks into a text field of the window, clears it and types the text,
-// ended with Return.
-void
+// The part of the "Retime Input" window where the curve is drawn.
+constexpr E2E_X11::Area theCanvas{480, 90, 300, 290};
+
+std::vector<unsigned long>
+canvasOf(E2E_X11 &x, Window window)
+{
+    return x.readArea(window, theCanvas.x, theCanvas.y, theCanvas.width, theCanvas.height);
+}
+
+// Clicks into a text field of the window, clears it and types the text of a
+// key, ended with Return; waits until the curve is drawn anew with the key
+// changed. False when it is not.
+bool
 typeInto(E2E_X11 &x, Window window, int fx, int fy, const std::string &text)
 {
+    const std::vector<unsigned long> before = canvasOf(x, window);
     x.click(window, fx, fy);
     x.pressKey(XK_End);
     for (int i = 0; i < 12; ++i)
         x.pressKey(XK_BackSpace);
     x.typeText(text);
     x.pressKey(XK_Return);
-    pause(0.7);
+    return waitFor(WAIT_SECONDS, [&] { return canvasOf(x, window) != before; });
 }
 
 // Positions in the "Retime Input" window (950 pixels wide): the frame and
@@ -74,41 +85,46 @@ main(int argc, char **argv)
 
     scene.say("retiming dialog");
     x.click(root, 30, 16);
-    pause(0.7);
+    if (!scene.waitMenus(1))
+        return scene.fail("a click on \"File\" left no menu up");
     // "Retime Footage..." is the fifth item of "File".
     x.click(root, 70, 106);
-    Window dialog = scene.waitWindow("Retime Input", 10);
+    Window dialog = scene.waitWindow("Retime Input", WAIT_SECONDS);
     if (!dialog)
         return scene.fail("\"File > Retime Footage...\" opened no \"Retime Input\" window");
-    pause(1.5);
+    if (!scene.waitDrawn(dialog))
+        return scene.fail("the \"Retime Input\" window was never drawn");
     int width = 0, height = 0;
     if (!x.getSize(dialog, width, height) || width != 950)
         return scene.fail("the retiming dialog is " + std::to_string(width) +
                           " wide, not 950: the positions of this scenario do not hold");
     // The identity over frames 1 to 100 crosses the middle of the canvas.
-    if (!waitFor(5, [&] { return yellowNear(x, dialog, 628, 203, 4); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(x, dialog, 628, 203, 4); }))
         return scene.fail("the retime curve does not run through frame 50, value 50");
 
     x.focus(dialog);
-    typeInto(x, dialog, theFrameX, theFrameY, "19");
-    typeInto(x, dialog, theValueX, theValueY, "10");
+    if (!typeInto(x, dialog, theFrameX, theFrameY, "19") ||
+        !typeInto(x, dialog, theValueX, theValueY, "10"))
+        return scene.fail("a key's frame or value typed in did not change the curve drawn");
     x.click(dialog, theFitX, theFitY);
-    if (!waitFor(5, [&] { return yellowNear(x, dialog, theCurveX, theCurveY, 5); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(x, dialog, theCurveX, theCurveY, 5); }))
         return scene.fail("after key 1 was set to frame 19, value 10 and Fit, the curve does "
                           "not pass through frame 14.5, value 7.75 on its way to the key");
 
     x.click(dialog, theSaveX, theSaveY);
-    Window browser = scene.waitWindow("Choose A File...", 10);
+    Window browser = scene.waitWindow("Choose A File...", WAIT_SECONDS);
     if (!browser)
         return scene.fail("\"Save\" opened no file browser");
-    pause(1);
+    if (!scene.waitDrawn(browser))
+        return scene.fail("the file browser was never drawn");
     x.focus(browser);
     x.click(browser, theFileX, theFileY);
     x.typeText("kept.retime");
     x.pressKey(XK_Return);
     const std::string path = scene.dir() + "/kept.retime";
     std::string saved;
-    if (!waitFor(10, [&] { return (saved = readFile(path)).find("retime:") != std::string::npos; }))
+    if (!waitFor(WAIT_SECONDS,
+                 [&] { return (saved = readFile(path)).find("retime:") != std::string::npos; }))
         return scene.fail("\"Save\" wrote no settings file " + path);
     if (saved.find("retime: constant 1@1 linear 10@19 constant;") == std::string::npos)
         return scene.fail("the saved retime curve is not keys 1@1 and 10@19: " + saved);

@@ -4,6 +4,7 @@
 
 #include "VGProgram.h"
 
+#include <chrono>
 #include <thread>
 
 namespace
@@ -168,7 +169,8 @@ TEST_F(GuiWindows, Multihead)
     // The first close leaves the other window; the program goes on.
     requestClose(shown[0].id);
     std::vector<VGWindow> left;
-    for (int i = 0; i < 200; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;)
     {
         left = windows("VONK : ");
         if (left.size() == shown.size() - 1)

@@ -2,6 +2,7 @@
 // the program object, the shell manager and the main window, then the
 // About window, project loading and the close of the last window.
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "CAP_About.h"
@@ -345,7 +346,8 @@ TEST_F(GuiShell, AboutWindowKeys)
         XTestFakeKeyEvent(d, code, True, 0);
         XTestFakeKeyEvent(d, code, False, 0);
         XSync(d, False);
-        for (int i = 0; i < 200 && shownOf(about[0]).mapped; ++i)
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             shownOf(about[0]).mapped && std::chrono::steady_clock::now() < until;)
         {
             dispatch();
             usleep(5000);
