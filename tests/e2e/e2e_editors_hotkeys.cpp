@@ -92,20 +92,21 @@ main(int argc, char **argv)
     if (!waitFor(WAIT_SECONDS, [&] { return (waiting = keyButton()) != idle; }))
         return scene.fail("a click on the key button did not make it wait for a key");
     x.pressKey(XK_k);
-    std::vector<unsigned long> taken;
-    if (!waitFor(WAIT_SECONDS, [&] { return (taken = keyButton()) != waiting; }))
+    // The prompt below the button reads "Press key to be assigned..." while
+    // it waits, and is empty once the key is taken.
+    auto prompting = [&] { return hasText(x, prefs, 215, 284, 150, 12); };
+    if (!waitFor(WAIT_SECONDS, [&] { return keyButton() != waiting && !prompting(); }))
         return scene.fail("the key button did not take the key pressed");
     // Return, while the key button waits for a key again, is that key: the
-    // window stays open and the button shows it.
+    // window stays open and the prompt goes.
     x.click(prefs, theKeyX, theKeyY);
-    if (!waitFor(WAIT_SECONDS, [&] { return keyButton() != taken; }))
+    if (!waitFor(WAIT_SECONDS, prompting))
         return scene.fail("a second click on the key button did not make it wait for a key");
-    const std::vector<unsigned long> again = keyButton();
     x.pressKey(XK_Return);
-    if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(prefs) || keyButton() != again; }) ||
+    if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(prefs) || !prompting(); }) ||
         !x.isMapped(prefs))
         return scene.fail(x.isMapped(prefs)
-                              ? "Return while the key button waited left the button unchanged"
+                              ? "Return while the key button waited was not taken as the key"
                               : "Return while the key button waited closed the preference window");
     x.click(prefs, theOkX, theOkY);
     if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(prefs); }))
