@@ -351,6 +351,8 @@ TEST_F(IMOpThreads, SerialScopesComputeThePoolsBandsOnTheCallingThread)
     IM_Img *result = makeImage(3, 300, 0, 0, IM_BitDepth::UINT8, 1);
     ThreadProbe pooled;
     EXPECT_TRUE(pooled.execute(result, {}));
+    // Sorted once, before the threads compare with it.
+    const std::vector<std::pair<int, int>> pooledBands = pooled.sortedBands();
     std::vector<std::pair<int, int>> pieces;
     {
         PieceProbe probe;
@@ -372,7 +374,7 @@ TEST_F(IMOpThreads, SerialScopesComputeThePoolsBandsOnTheCallingThread)
                                               [](std::thread::id id) {
                                                   return id == std::this_thread::get_id();
                                               });
-                if (!ok || !here || probe.sortedBands() != pooled.sortedBands())
+                if (!ok || !here || probe.sortedBands() != pooledBands)
                     ++wrong;
             }
         });
