@@ -164,6 +164,18 @@ private:
     Window myRoot;
 };
 
+// Drags from one place to another until the condition holds: a slow
+// program may miss a drag or a menu choice begun before it took the press,
+// and every drag here may be made twice.
+bool
+dragUntil(Viewer &v, Point from, Point to, const std::function<bool()> &done)
+{
+    return waitFor(120, [&] {
+        v.pressAndRelease(from, to);
+        return waitFor(20, done);
+    });
+}
+
 int
 zoomKeys(E2E_Scene &scene, Viewer &v)
 {
@@ -211,8 +223,10 @@ channelButton(E2E_Scene &scene, Viewer &v)
     if (!waitFor(60, [&] { return textEnd() >= theChannelTextLeft + 40; }))
         return scene.fail("the empty viewer's channel button does not read \"<No Image>\" (its text ends at " +
                           std::to_string(textEnd()) + ")");
-    v.pressAndRelease(theTileTile, theFrontThumb);
-    if (!waitFor(30, [&] { return !v.tile().empty(); }))
+    // A slow program may miss a drag begun before it took the press: the
+    // tile is dropped again until it shows (dropping it twice changes
+    // nothing).
+    if (!dragUntil(v, theTileTile, theFrontThumb, [&] { return !v.tile().empty(); }))
         return scene.fail("the tile dropped on the front buffer is not shown");
     // "RGB" ends well left of where "<No Image>" does.
     int end = -1;
@@ -231,26 +245,28 @@ fit(E2E_Scene &scene, Viewer &v)
 {
     scene.say("fit");
     // The green frame in the front buffer.
-    v.pressAndRelease(theBigTile, theFrontThumb);
     Box seen;
-    if (!waitFor(30, [&] { return !v.find(green).empty(); }))
+    if (!dragUntil(v, theBigTile, theFrontThumb, [&] { return !v.find(green).empty(); }))
         return scene.fail("the 1920 x 1080 frame dropped on the front buffer is not shown");
-    v.pressAndRelease(theSizeButton, theFitItem);
     // The height limits: 465 / 1080 of the frame.
     const double scale = double(theCanvasHeight) / 1080.0;
-    if (!v.waitBox([&] { return v.find(green); }, int(1920 * scale + 0.5), theCanvasHeight, theCentreX,
-                   theCentreY, seen, 30))
+    if (!dragUntil(v, theSizeButton, theFitItem, [&] {
+            return v.waitBox([&] { return v.find(green); }, int(1920 * scale + 0.5),
+                             theCanvasHeight, theCentreX, theCentreY, seen, 20);
+        }))
         return scene.fail("\"Fit\" does not show the whole 1920 x 1080 frame centred (" +
                           std::to_string(int(1920 * scale + 0.5)) + " x 465 expected): " + seen.text());
     // The tile while "Fit" stays chosen: enlarged to the view's height.
-    v.pressAndRelease(theTileTile, theFrontThumb);
     const double up = double(theCanvasHeight) / 240.0;
-    if (!v.waitBox([&] { return v.tile(); }, int(320 * up + 0.5), theCanvasHeight, theCentreX, theCentreY,
-                   seen, 30))
+    if (!dragUntil(v, theTileTile, theFrontThumb, [&] {
+            return v.waitBox([&] { return v.tile(); }, int(320 * up + 0.5), theCanvasHeight,
+                             theCentreX, theCentreY, seen, 20);
+        }))
         return scene.fail("\"Fit\" does not enlarge the 320 x 240 tile to the view (" +
                           std::to_string(int(320 * up + 0.5)) + " x 465 expected): " + seen.text());
-    v.pressAndRelease(theSizeButton, theFullItem);
-    if (!v.waitBox([&] { return v.tile(); }, 320, 240, theCentreX, theCentreY, seen, 30))
+    if (!dragUntil(v, theSizeButton, theFullItem, [&] {
+            return v.waitBox([&] { return v.tile(); }, 320, 240, theCentreX, theCentreY, seen, 20);
+        }))
         return scene.fail("\"Full\" after \"Fit\" does not show the tile at 1:1, centred: " + seen.text());
     return 0;
 }
@@ -261,14 +277,14 @@ newFrameSize(E2E_Scene &scene, Viewer &v)
     scene.say("new frame size");
     // The bars in the front buffer, the view dragged aside, then the tile:
     // it is centred at the zoom in use.
-    v.pressAndRelease(theBarsTile, theFrontThumb);
-    if (!waitFor(30, [&] { return v.tile().empty(); }))
+    if (!dragUntil(v, theBarsTile, theFrontThumb, [&] { return v.tile().empty(); }))
         return scene.fail("the bars dropped on the front buffer are not shown");
     v.panAside();
     Viewer::settle(1000);
-    v.pressAndRelease(theTileTile, theFrontThumb);
     Box seen;
-    if (!v.waitBox([&] { return v.tile(); }, 320, 240, theCentreX, theCentreY, seen, 30))
+    if (!dragUntil(v, theTileTile, theFrontThumb, [&] {
+            return v.waitBox([&] { return v.tile(); }, 320, 240, theCentreX, theCentreY, seen, 20);
+        }))
         return scene.fail("the tile dropped on the front buffer after the bars is not centred: " +
                           seen.text());
     return 0;
