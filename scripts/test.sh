@@ -7,9 +7,7 @@
 #          that it builds only what that did not, and all its tests,
 #          among them the render on a Slurm cluster of two nodes started on
 #          this machine (CTest label "slurm");
-#   asan   the same tests but the Slurm one and the viewer-framing scenario
-#          (label dragdrop: its drags miss under the sanitizer) built with
-#          AddressSanitizer and
+#   asan   the same tests but the Slurm one built with AddressSanitizer and
 #          UndefinedBehaviorSanitizer in build-asan/, halting on the first
 #          report and reporting leaks;
 #   tsan   the tests labelled "threads" (those that start threads) built
@@ -73,7 +71,7 @@ stage_asan() {
     -DVONK_SANITIZE_ADDRESS=ON -DVONK_BUILD_BENCHMARKS=OFF -DVONK_DEBUG_INFO=lines
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
-    run_tests "$build-asan" -LE "slurm|dragdrop"
+    run_tests "$build-asan" -LE slurm
 }
 
 stage_tsan() {

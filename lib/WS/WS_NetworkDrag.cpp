@@ -125,7 +125,14 @@ WS_Network::leftRelease(RE_Event &event)
     if (myDragMode == MOVE_TILES)
     {
         leftDrag(event);
-        finishMove();
+        // A release beyond the worksheet that only now takes the tiles out
+        // of it (the motions before it came merged into this one) is a
+        // drop where the pointer is, as after a drag that left the
+        // worksheet first: the tiles stay where they were.
+        if (isDragSource())
+            COPUI_Network::buttonRelease(event);
+        else
+            finishMove();
     }
     else if ((myDragMode == DRAG_INPUT || myDragMode == DRAG_WIRE) && myState)
     {

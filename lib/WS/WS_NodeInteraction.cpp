@@ -253,6 +253,17 @@ WS_Node::leftDrag(RE_Event &event)
         return;
     RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, event.getState(), x, y);
     myNetwork->beginMoveDrag(press, myNode->getAddress());
+    // The motion that began the move is its first step: a program that is
+    // busy while the user drags gets the whole drag as this one motion
+    // (the server's motions come merged), and it may already lie beyond
+    // the worksheet.
+    RE_Event moved(event);
+    x = event.getX();
+    y = event.getY();
+    toNetwork(x, y);
+    moved.setX(x);
+    moved.setY(y);
+    myNetwork->leftDrag(moved);
 }
 
 bool

@@ -20,6 +20,9 @@
 //  - full screen ("n") shows the tile centred on the screen; the keys that
 //    work on the windows (F2, F3, F4, F6) do nothing there, "-" zooms out,
 //    Escape leaves full screen and "n" goes in and out again;
+//  - a quick drag made while the program is busy (it gets the drag's
+//    motions merged into one, and the release) still drops the tile on
+//    the front buffer, and the tile stays on the worksheet;
 //  - the viewer swapped with the node panel still shows its image.
 //
 //     e2e_viewer_framing --gui <vonk_gui> --render <vonk_render> --plugin <file>...
@@ -92,6 +95,15 @@ green(unsigned long p)
 {
     return channel(p, 8) > 200 && channel(p, 16) < 60 && channel(p, 0) < 60;
 }
+
+bool
+yellow(unsigned long p)
+{
+    return channel(p, 16) > 150 && channel(p, 8) > 150 && channel(p, 0) < 60;
+}
+
+// The program, to be held still while a drag is made.
+E2E_Child *theGui = nullptr;
 
 class Viewer
 {
@@ -328,6 +340,37 @@ fullScreen(E2E_Scene &scene, Viewer &v)
 }
 
 int
+busyDrag(E2E_Scene &scene, Viewer &v)
+{
+    scene.say("a quick drag while the program is busy");
+    // The tile is in the front buffer. The program is stopped while the
+    // bars tile is dragged onto the front thumbnail, so that it reads the
+    // press, the motions and the release only afterwards.
+    if (!waitFor(20, [&] { return !v.tile().empty(); }))
+        return scene.fail("the tile is not in the front buffer before the busy drag");
+    theGui->signal(SIGSTOP);
+    v.move(theBarsTile);
+    scene.x().pressButton(1);
+    for (int k = 1; k <= 6; ++k)
+        v.move({theBarsTile.x + (theFrontThumb.x - theBarsTile.x) * k / 6,
+                theBarsTile.y + (theFrontThumb.y - theBarsTile.y) * k / 6});
+    scene.x().releaseButton(1);
+    theGui->signal(SIGCONT);
+    if (!waitFor(20, [&] { return v.tile().empty() && !v.find(yellow).empty(); }))
+        return scene.fail("the bars dragged while the program was busy are not in the front buffer "
+                          "(red " + v.tile().text() + ")");
+    // The bars tile is still where it was on the worksheet, its thumbnail
+    // under the place it was taken from.
+    const Box tile = v.find(yellow, theBarsTile.x - 60, theBarsTile.y - 40, 120, 80);
+    if (tile.empty())
+        return scene.fail("the bars tile left its place on the worksheet after the busy drag");
+    // The tile back in the front buffer for the next phase.
+    if (!dragUntil(v, theTileTile, theFrontThumb, [&] { return !v.tile().empty(); }))
+        return scene.fail("the tile dropped on the front buffer after the busy drag is not shown");
+    return 0;
+}
+
+int
 swapDocks(E2E_Scene &scene, Viewer &v)
 {
     scene.say("viewer swapped with the node panel");
@@ -360,9 +403,10 @@ main(int argc, char **argv)
     if (!scene.startGui(gui, {"viewer_frame.vonk"}))
         return scene.fail("no main window for viewer_frame.vonk");
     Viewer v(scene);
+    theGui = &gui;
     int status = 0;
     for (int (*phase)(E2E_Scene &, Viewer &) :
-         {channelButton, zoomKeys, fit, newFrameSize, fullScreen, swapDocks})
+         {channelButton, zoomKeys, fit, newFrameSize, fullScreen, busyDrag, swapDocks})
         if (status == 0)
             status = phase(scene, v);
     gui.signal(SIGHUP);
