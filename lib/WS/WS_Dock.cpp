@@ -169,6 +169,8 @@ const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onCopy>(UI_Action::getTable(), UI_Action::COPY),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSelectAll>(UI_Action::getTable(),
+                                                     UI_Action::SELECT_ALL),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onFit>(UI_Action::getTable(), UI_Action::FIT),
 };
 

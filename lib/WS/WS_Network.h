@@ -102,6 +102,8 @@ public:
     // undo block "node paste", which joins the paste's own block when the
     // caller has it open: one undo takes the paste and its placement away.
     void placePastedNodes(const std::vector<MSG_Address> &nodes);
+    // The nodes of every tile become the project's selection; no undo block.
+    void selectAllTiles();
 
     // Frames the selected nodes (every node when none is selected).
     void fitView();
