@@ -371,7 +371,7 @@ WS_Dock::onCreateNode(const OP_ActionCreateNode &action)
     const char *type = action.getNodeTypeName().buffer();
     const bool branch = action.getModifier() == OP_ActionCreateNode::CTRL;
     const bool replace = action.getModifier() == OP_ActionCreateNode::SHIFT;
-    const WS_NodeCreate create(myEnvironment, getAddress());
+    const WS_NodeCreate create(myEnvironment, getAddress(), network);
     const MSG_Address &where = WS_NodeMenuContext::getAddress();
     switch (WS_NodeMenuContext::getKind())
     {

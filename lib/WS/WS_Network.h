@@ -104,6 +104,10 @@ public:
     void placePastedNodes(const std::vector<MSG_Address> &nodes);
     // The nodes of every tile become the project's selection; no undo block.
     void selectAllTiles();
+    // A node just made from a node menu: moved off the wires between other
+    // tiles when it lies on one (its move joins the open undo block), and
+    // the view scrolled to show it when it lies outside.
+    void settleNewNode(OP_Node *node);
 
     // Frames the selected nodes (every node when none is selected).
     void fitView();
