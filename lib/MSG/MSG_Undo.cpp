@@ -54,6 +54,13 @@ MSG_Undo::trim(std::deque<MSG_UndoBlock> &list, int limit)
 }
 
 void
+MSG_Undo::forgetHeldBack()
+{
+    MSG_UndoBlock().swap(myHeldBack);
+    myHasHeldBack = false;
+}
+
+void
 MSG_Undo::beginUndo(const char *name)
 {
     if (isDisabled())
@@ -71,6 +78,13 @@ MSG_Undo::beginUndo(const char *name)
     }
     else
     {
+        forgetHeldBack();
+        if (!myRedoing && !myUndoList.empty() && int(myUndoList.size()) >= std::max(myLimit, 1))
+        {
+            myHeldBack.swap(myUndoList.front());
+            myUndoList.pop_front();
+            myHasHeldBack = true;
+        }
         trim(myUndoList, myLimit);
         myUndoList.emplace_back(name);
         // A new user action makes the redo history invalid.
@@ -156,6 +170,7 @@ MSG_Undo::undo()
 {
     if (myUndoList.empty() || myDepth > 0)
         return;
+    forgetHeldBack();
     myUndoing = true;
     replayLast(myUndoList);
     myUndoing = false;
@@ -166,6 +181,7 @@ MSG_Undo::redo()
 {
     if (myRedoList.empty() || myDepth > 0)
         return;
+    forgetHeldBack();
     myRedoing = true;
     replayLast(myRedoList);
     myRedoing = false;
@@ -176,10 +192,19 @@ MSG_Undo::undoAndForget()
 {
     if (myUndoList.empty() || myDepth > 0)
         return;
+    MSG_UndoBlock held;
+    const bool restore = myHasHeldBack;
+    held.swap(myHeldBack);
+    myHasHeldBack = false;
     const size_t redo = myRedoList.size();
     undo();
     if (myRedoList.size() > redo)
         myRedoList.pop_back();
+    if (restore && int(myUndoList.size()) < std::max(myLimit, 1))
+    {
+        myUndoList.emplace_front();
+        myUndoList.front().swap(held);
+    }
     postToListeners(new UNDO_Notify(getAddress(), UNDO_Notify::CHANGED));
 }
 

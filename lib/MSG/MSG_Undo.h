@@ -82,6 +82,7 @@ private:
     ~MSG_Undo() override;
 
     static void trim(std::deque<MSG_UndoBlock> &list, int limit);
+    void forgetHeldBack();
     void closeBlock();
     void replayLast(std::deque<MSG_UndoBlock> &from);
 
@@ -92,6 +93,11 @@ private:
     int myLimit;
     std::deque<MSG_UndoBlock> myUndoList;
     std::deque<MSG_UndoBlock> myRedoList;
+    // The oldest block, which the last block begun pushed out of a full
+    // list: it comes back when that block is undone and forgotten, so that
+    // a change called off costs no earlier step.
+    MSG_UndoBlock myHeldBack;
+    bool myHasHeldBack = false;
     std::unordered_set<uint32_t> myMade;
 };
 

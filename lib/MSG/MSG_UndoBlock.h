@@ -4,6 +4,7 @@
 #include "MSG_Address.h"
 #include "UT_CharString.h"
 
+#include <utility>
 #include <vector>
 
 class MSG_Message;
@@ -34,6 +35,13 @@ public:
     // Delivers the messages at once through the main queue's router, last
     // first, deleting each (and any reply) afterwards. Empty afterwards.
     void replay();
+
+    // Exchanges name and messages with the other block.
+    void swap(MSG_UndoBlock &other)
+    {
+        std::swap(myName, other.myName);
+        myEntries.swap(other.myEntries);
+    }
 
 private:
     struct Entry

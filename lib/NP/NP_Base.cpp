@@ -526,8 +526,10 @@ NP_Base::editExpression()
     MSG_Undo *undo = MSG_Undo::get();
     if (!myParm->isAnimated())
     {
-        const int blocks = undo ? undo->getNumUndoBlocks() : 0;
-        if (convertToExpression() && undo && undo->getNumUndoBlocks() > blocks)
+        // A full undo list drops its oldest block for the new one, so the
+        // count stays: the last block tells whether the conversion made one.
+        const MSG_UndoBlock *last = undo ? undo->getLastUndoBlock() : nullptr;
+        if (convertToExpression() && undo && undo->getLastUndoBlock() != last)
             myConversion = undo->getLastUndoBlock();
     }
     // After a conversion the segment is the new expression one.

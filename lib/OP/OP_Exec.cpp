@@ -254,9 +254,9 @@ OP_Exec::keptFor(const IM_Context &context)
     EXEC_ProcessNode *step;
     UT_ErrorList errors;
     {
-        std::unique_ptr<ErrorScope> scope;
-        if (theReaders > 0)
-            scope.reset(new ErrorScope(errors));
+        // The cook's errors are also the node's own, shown with the node
+        // (its error state) until a cook succeeds.
+        ErrorScope scope(errors);
         CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
         CookingScope node(cookingNodes(), this);
         OP_CookWarnings::Recorder warnings(kept->warnings);
@@ -278,6 +278,7 @@ OP_Exec::keptFor(const IM_Context &context)
             reportParmValue(getNotFiniteParm(), "is not a finite number");
         }
     }
+    noteCookErrors(step ? nullptr : &errors);
     if (!step)
     {
         theFailedCooks.insert({this, context});
@@ -288,6 +289,20 @@ OP_Exec::keptFor(const IM_Context &context)
     kept->step = step;
     keepList(context, kept);
     return kept;
+}
+
+void
+OP_Exec::noteCookErrors(const UT_ErrorList *failure)
+{
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    if (!mgr || (!failure && getErrorSeverity() == 0))
+        return;
+    // The node's error scope posts "erroroccurred" or "errorcleared" when
+    // its state changes.
+    beginErrors();
+    if (failure)
+        mgr->addErrors(*failure);
+    endErrors();
 }
 
 bool

@@ -138,6 +138,9 @@ private:
     // The kept list of the context: found, or cooked and kept; null when
     // the cook gives no step.
     KeptPtr keptFor(const IM_Context &context);
+    // Gives the node the errors of its failed cook, or none after one that
+    // worked (null).
+    void noteCookErrors(const UT_ErrorList *failure);
     // The node and context whose kept list answers a request for the
     // output in the context, disabled nodes and input references followed
     // as getOutputOp follows them; null (with getOutputOp's errors) when

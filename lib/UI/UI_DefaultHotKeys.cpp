@@ -126,6 +126,7 @@ makeGlobal()
             key("Quit", "C-q"),
             key("Redo", "C-r"),
             key("Save", "C-s"),
+            key("Select All", "C-a"),
             key("Toggle Expand", "S-o"),
             key("Toggle Expand All", "-o"),
             key("Undo", "C-z"),

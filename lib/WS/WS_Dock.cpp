@@ -169,6 +169,8 @@ const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onCopy>(UI_Action::getTable(), UI_Action::COPY),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onSelectAll>(UI_Action::getTable(),
+                                                     UI_Action::SELECT_ALL),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onFit>(UI_Action::getTable(), UI_Action::FIT),
 };
 
@@ -369,7 +371,7 @@ WS_Dock::onCreateNode(const OP_ActionCreateNode &action)
     const char *type = action.getNodeTypeName().buffer();
     const bool branch = action.getModifier() == OP_ActionCreateNode::CTRL;
     const bool replace = action.getModifier() == OP_ActionCreateNode::SHIFT;
-    const WS_NodeCreate create(myEnvironment, getAddress());
+    const WS_NodeCreate create(myEnvironment, getAddress(), network);
     const MSG_Address &where = WS_NodeMenuContext::getAddress();
     switch (WS_NodeMenuContext::getKind())
     {

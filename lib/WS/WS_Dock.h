@@ -134,6 +134,7 @@ private:
     void onCopy(const UI_Action &action);
     void onPaste(const UI_Action &action);
     void onDelete(const UI_Action &action);
+    void onSelectAll(const UI_Action &action);
     void onFit(const UI_Action &action);
     PJ_Project *clipboardProject() const;
     std::vector<OP_Node *> selectedNodes() const;

@@ -6,6 +6,7 @@
 #include "COPUI_NodeMenuGroupList.h"
 #include "COPUI_NodeMenuIconStrip.h"
 #include "COPUI_NodeMenuList.h"
+#include "MSG_Undo.h"
 #include "OP_Action.h"
 #include "OP_ActionCreateNode.h"
 #include "OP_Node.h"
@@ -25,6 +26,7 @@
 #include "UT_String.h"
 #include "WS_Dock.h"
 #include "WS_Network.h"
+#include "WS_NodeCreate.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 
@@ -228,7 +230,14 @@ WS_DockStripNodeMenu::createNode(const char *typeName)
         }
         query.setLocation(ux, uy);
     }
+    // The node and its settling in the view are one step.
+    MSG_Undo *undo = MSG_Undo::get();
+    if (undo)
+        undo->beginUndo("new node");
     env->sendAndSelect(query, net->getAddress());
+    network->settleNewNode(WS_NodeCreate::selectedNode(env));
+    if (undo)
+        undo->endUndo();
 }
 
 bool

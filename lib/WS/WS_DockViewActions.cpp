@@ -227,6 +227,14 @@ WS_Dock::onDelete(const UI_Action &)
         clipboard->deleteNodes(project, net);
 }
 
+// Select All: every tile of the displayed network.
+void
+WS_Dock::onSelectAll(const UI_Action &)
+{
+    if (WS_Network *network = getNetwork())
+        network->selectAllTiles();
+}
+
 void
 WS_Dock::onPaste(const UI_Action &)
 {

@@ -102,6 +102,12 @@ public:
     // undo block "node paste", which joins the paste's own block when the
     // caller has it open: one undo takes the paste and its placement away.
     void placePastedNodes(const std::vector<MSG_Address> &nodes);
+    // The nodes of every tile become the project's selection; no undo block.
+    void selectAllTiles();
+    // A node just made from a node menu: moved off the wires between other
+    // tiles when it lies on one (its move joins the open undo block), and
+    // the view scrolled to show it when it lies outside.
+    void settleNewNode(OP_Node *node);
 
     // Frames the selected nodes (every node when none is selected).
     void fitView();

@@ -241,3 +241,18 @@ WS_Network::onCurrentSample(const PJ_Notify &)
     }
     redrawCanvas();
 }
+
+// As a band around all the tiles would make it.
+void
+WS_Network::selectAllTiles()
+{
+    PJ_Project *project = getProject();
+    OP_Selection *selection = project ? project->getSelection() : nullptr;
+    if (!selection)
+        return;
+    selection->clear();
+    for (WS_Node *tile : myTiles)
+        if (OP_Node *node = tile->getNode())
+            selection->add(node->getAddress());
+    project->notifySelectionChanged();
+}

@@ -7,6 +7,19 @@
 #include "OP_Query.h"
 #include "OP_QueryCreate.h"
 #include "OP_QueryReplace.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "WS_Network.h"
+
+OP_Node *
+WS_NodeCreate::selectedNode(COPUI_Environment *environment)
+{
+    PJ_Project *project = environment ? environment->getProject() : nullptr;
+    const OP_Selection *selection = project ? project->getSelection() : nullptr;
+    if (!selection || selection->getAddresses().size() != 1)
+        return nullptr;
+    return OP_Node::lookup(*selection->getAddresses().begin());
+}
 
 template <class Fill>
 void
@@ -21,6 +34,8 @@ WS_NodeCreate::create(OP_Node *network, const char *type, Fill fill) const
     if (undo)
         undo->beginUndo("create node");
     myEnvironment->sendAndSelect(query, network->getAddress());
+    if (myNetwork)
+        myNetwork->settleNewNode(selectedNode(myEnvironment));
     if (undo)
         undo->endUndo();
 }

@@ -5,6 +5,7 @@
 
 class COPUI_Environment;
 class OP_Node;
+class WS_Network;
 
 // The ways a worksheet dock makes a node picked in a node menu, each a
 // query to the displayed network handed to the environment, which selects
@@ -15,8 +16,11 @@ class OP_Node;
 class WS_NodeCreate
 {
 public:
-    WS_NodeCreate(COPUI_Environment *environment, const MSG_Address &sender)
-        : myEnvironment(environment), mySender(sender)
+    // With a network, the node made (the one then selected) is settled in
+    // its view within the same undo block (WS_Network::settleNewNode).
+    WS_NodeCreate(COPUI_Environment *environment, const MSG_Address &sender,
+                  WS_Network *network = nullptr)
+        : myEnvironment(environment), mySender(sender), myNetwork(network)
     {
     }
 
@@ -35,12 +39,16 @@ public:
     static void pointerPlacement(int pointerX, int pointerY, int nodeWidth, int nodeHeight,
                                  int &x, int &y);
 
+    // The one node selected in the environment's project, or null.
+    static OP_Node *selectedNode(COPUI_Environment *environment);
+
 private:
     template <class Fill>
     void create(OP_Node *network, const char *type, Fill fill) const;
 
     COPUI_Environment *myEnvironment;
     MSG_Address mySender;
+    WS_Network *myNetwork;
 };
 
 #endif

@@ -112,7 +112,9 @@ TEST_F(Undo, TheLimitIsTheNumberOfBlocksKept)
     for (int i = 1; i <= 30; ++i)
         c.set(i, ("step " + std::to_string(i)).c_str());
     EXPECT_EQ(undo->getNumUndoBlocks(), 25);
-    EXPECT_EQ(TEST_Message::theLive, 25);  // dropped blocks deleted theirs
+    // Dropped blocks deleted theirs, but for the last one dropped, held
+    // back until the next step.
+    EXPECT_EQ(TEST_Message::theLive, 26);
 
     for (int i = 0; i < 25; ++i)
         undo->undo();
@@ -121,6 +123,38 @@ TEST_F(Undo, TheLimitIsTheNumberOfBlocksKept)
     undo->undo();                       // empty list: nothing
     EXPECT_EQ(c.myValue, 5);
     EXPECT_EQ(redoName(), "step 6");
+}
+
+// A change called off (undone and forgotten) on a full list gives back the
+// oldest step its block pushed out; any other block, undo or redo in
+// between forgets it.
+TEST_F(Undo, AChangeCalledOffOnAFullListKeepsTheOldestStep)
+{
+    Counter c;
+    for (int i = 1; i <= 25; ++i)
+        c.set(i, ("step " + std::to_string(i)).c_str());
+    c.set(26, "called off");
+    EXPECT_EQ(undo->getNumUndoBlocks(), 25);
+    undo->undoAndForget();
+    EXPECT_EQ(c.myValue, 25);
+    EXPECT_EQ(undo->getNumUndoBlocks(), 25);
+    EXPECT_EQ(undo->getNumRedoBlocks(), 0);
+    for (int i = 0; i < 25; ++i)
+        undo->undo();
+    EXPECT_EQ(c.myValue, 0);
+    EXPECT_EQ(redoName(), "step 1");
+
+    for (int i = 0; i < 25; ++i)
+        undo->redo();
+    c.set(26, "kept");
+    c.set(27, "called off");
+    undo->undoAndForget();              // "step 1" went for "kept" for good
+    EXPECT_EQ(undo->getNumUndoBlocks(), 25);
+    EXPECT_EQ(undoName(), "kept");
+    EXPECT_EQ(TEST_Message::theLive, 25);
+    for (int i = 0; i < 25; ++i)
+        undo->undo();
+    EXPECT_EQ(c.myValue, 1);            // down to "step 2"'s undo
 }
 
 TEST_F(Undo, RedoIsClearedByANewBlockButNotByARedo)

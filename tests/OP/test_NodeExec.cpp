@@ -225,6 +225,35 @@ TEST_F(OPNodeExec, InputReferencesAndMissingInputs)
     errors();
 }
 
+TEST_F(OPNodeExec, AFailedCookIsTheNodesErrorStateUntilACookWorks)
+{
+    myRecorder->take();
+    // Input 1 is empty: the errors go to the asker and stay with the node.
+    EXPECT_EQ(request(mix, at(1)), nullptr);
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+    EXPECT_GE(mix->getErrorSeverity(), 3);
+    UT_CharString own;
+    mix->getErrorMessages(own);
+    EXPECT_NE(std::string(own.buffer() ? own.buffer() : "").find("is not connected"),
+              std::string::npos);
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "erroroccurred");
+    // Failing again tells nothing new.
+    EXPECT_EQ(request(mix, at(2)), nullptr);
+    errors();
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "");
+
+    ASSERT_TRUE(mix->setInput(1, src, 0));
+    dispatch();
+    myRecorder->take();
+    EXPECT_NE(request(mix, at(1)), nullptr);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(mix->getErrorSeverity(), 0);
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "errorcleared");
+}
+
 TEST_F(OPNodeExec, InfoIsCachedWithItsErrors)
 {
     // A failed computation is answered again from the cache, errors and

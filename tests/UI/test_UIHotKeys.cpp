@@ -432,7 +432,7 @@ TEST_F(UIDefaultHotKeys, Tree)
                                                     {"Context Sensitive/Parameter Editing", 2},
                                                     {"Context Sensitive/Worksheet", 3},
                                                     {"Context Sensitive/Worksheet/Node", 3},
-                                                    {"Global", 23},
+                                                    {"Global", 24},
                                                     {"Global/Display", 2},
                                                     {"Global/Movement", 12},
                                                     {"Global/Window", 9}}));
@@ -443,6 +443,7 @@ TEST_F(UIDefaultHotKeys, Tree)
     } spots[] = {
         {"Global/Confirm Yes", "-enter", "Hot Key for command 'Confirm'"},
         {"Global/Ungroup", "SC-g", "Hot Key for command 'Ungroup'"},
+        {"Global/Select All", "C-a", "Hot Key for command 'Select All'"},
         {"Global/Movement/Zoom Out", "--", "Hot Key for command 'Zoom Out'"},
         {"Global/Window/Replace Render Control", "-F7",
          "Hot Key for command 'Switch View to Render Control View'"},

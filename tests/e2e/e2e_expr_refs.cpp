@@ -1,9 +1,10 @@
 // A node that an expression reads, deleted and brought back, through the
 // real vonk_gui: colour bars softened by "soft", whose size is twice that
 // of the blur "ref". The viewer shows soft. Deleting ref makes soft fail
-// at once: the viewer shows its error instead of the blurred bars. Ctrl+Z
-// brings ref back: the viewer shows the bars again and the worksheet draws
-// the expression link from soft to ref again. Then, in the expression
+// at once: the viewer shows its error instead of the blurred bars, and
+// soft's tile its error band (above the tile, in the error colour). Ctrl+Z
+// brings ref back: the viewer shows the bars again, the band goes, and the
+// worksheet draws the expression link from soft to ref again. Then, in the expression
 // editor on soft's size, a double click on a parameter of bars in the
 // browser inserts its reference, and what is typed next follows it.
 //
@@ -49,6 +50,11 @@ const Place theLinkArea = {740, 640};
 const int theLinkW = 500, theLinkH = 90;
 // The expression link's colour.
 const unsigned long theLinkColour = 0x99e699;
+// The stretch above soft's tile where its error band is drawn, and the
+// band's colour.
+const Place theBandArea = {1050, 640};
+const int theBandW = 100, theBandH = 25;
+const unsigned long theErrorColour = 0xe60000;
 
 // Pixels of strong colour: the bars (the error text is grey on black).
 int
@@ -65,11 +71,11 @@ colourPixels(const std::vector<unsigned long> &px)
 }
 
 int
-linkPixels(const std::vector<unsigned long> &px)
+pixelsOf(const std::vector<unsigned long> &px, unsigned long colour)
 {
     int count = 0;
     for (unsigned long p : px)
-        count += p == theLinkColour;
+        count += p == colour;
     return count;
 }
 
@@ -92,7 +98,12 @@ main(int argc, char **argv)
                                        theViewerH));
     };
     auto link = [&] {
-        return linkPixels(x.readArea(root, theLinkArea.x, theLinkArea.y, theLinkW, theLinkH));
+        return pixelsOf(x.readArea(root, theLinkArea.x, theLinkArea.y, theLinkW, theLinkH),
+                        theLinkColour);
+    };
+    auto band = [&] {
+        return pixelsOf(x.readArea(root, theBandArea.x, theBandArea.y, theBandW, theBandH),
+                        theErrorColour);
     };
     const int bars = theViewerW * theViewerH / 2;
     if (!waitFor(30, [&] { return viewer() > bars; }))
@@ -110,11 +121,17 @@ main(int argc, char **argv)
     if (!waitFor(15, [&] { return viewer() < bars / 20; }))
         return scene.fail("after ref, which soft's expression reads, was deleted the viewer "
                           "still shows soft's last image");
+    if (!waitFor(10, [&] { return band() > 60; }))
+        return scene.fail("after ref, which soft's expression reads, was deleted soft's tile "
+                          "shows no error band");
 
     scene.say("Ctrl+Z: the bars and the link come back");
     x.pressKeyWith(XK_Control_L, XK_z);
     if (!waitFor(15, [&] { return viewer() > bars; }))
         return scene.fail("the undo of ref's delete did not bring soft's image back");
+    if (!waitFor(10, [&] { return band() == 0; }))
+        return scene.fail("after the undo of ref's delete soft's tile still shows its error "
+                          "band");
     int back = 0;
     if (!waitFor(10, [&] { return (back = link()) * 10 >= linked * 8; }))
         return scene.fail("the undo of ref's delete did not draw the expression link again (" +

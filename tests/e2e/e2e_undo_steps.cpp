@@ -1,11 +1,13 @@
 // One edit, one undo step, through the real vonk_gui on colour bars
-// softened by a blur (the expression editor's project): the blur's Kernel
-// Size is typed six times (1 to 6 pixels), its tile moved down after each,
-// the expression editor is opened on it, its text made one that does not
-// parse (OK must keep the dialog open) and cancelled, and then each Ctrl+Z
-// must give back the saved nodes of the edit before, and each Ctrl+R the
-// one after, with nothing left over by Cancel (Ctrl+R at the end changes
-// nothing: the cancelled expression is never applied).
+// softened by a blur (the expression editor's project): 25 mixed edits, as
+// many as the undo list keeps, in turn the blur's tile moved (down, then
+// right), a toggle clicked (Pass Thru, then the red channel) and a value
+// typed into its Kernel Size (1 to 8 pixels); then the expression editor is
+// opened on it, its text made one that does not parse (OK must keep the
+// dialog open) and cancelled, and then each Ctrl+Z must give back the
+// saved nodes of the edit before, and each Ctrl+R the one after, with
+// nothing left over by Cancel (Ctrl+R at the end changes nothing: the
+// cancelled expression is never applied).
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -30,6 +32,8 @@ struct Place
 };
 const Place theSoftTile = {690, 580};
 const Place theKernelField = {150, 536};
+const Place thePassThru = {199, 508};
+const Place theRedChannel = {129, 610};
 const Place theKeyButton = {607, 536};
 const Place theEditItem = {640, 655};
 const Place theViewer = {640, 300};
@@ -87,7 +91,17 @@ public:
     }
     Window openEditor()
     {
-        myX.drag(myRoot, theKeyButton.x, theKeyButton.y, theEditItem.x, theEditItem.y);
+        // The menu opens under the press: the pointer goes to its item once
+        // it is there.
+        myX.movePointer(myRoot, theKeyButton.x, theKeyButton.y);
+        myX.pressButton(1);
+        myScene.waitMenus(1);
+        pause(0.3);
+        for (int i = 1; i <= 8; ++i)
+            myX.movePointer(myRoot, theKeyButton.x + (theEditItem.x - theKeyButton.x) * i / 8,
+                            theKeyButton.y + (theEditItem.y - theKeyButton.y) * i / 8);
+        pause(0.3);
+        myX.releaseButton(1);
         Window editor = 0;
         waitFor(10, [&] { return (editor = myScene.findWindowPrefix("Edit Expression")) != 0; });
         pause(1);
@@ -123,24 +137,41 @@ main(int argc, char **argv)
     pause(1);
 
 
-    // The saved nodes before any edit and after each: values typed, and
-    // the blur's tile moved down, in turn.
+    // The saved nodes before any edit and after each: the blur's tile
+    // moved, a toggle clicked and a value typed, in turn.
     std::vector<std::string> states{run.saveNodes()};
     Place tile = theSoftTile;
-    for (const char *value : {"1", "2", "3", "4", "5", "6"})
+    const int theEdits = 25;
+    for (int edit = 0; edit < theEdits; ++edit)
     {
-        run.retype(theKernelField, value);
+        std::string what;
+        switch (edit % 3)
+        {
+        case 2:
+            what = "typing " + std::to_string(edit / 3 + 1) + " into Kernel Size";
+            run.retype(theKernelField, std::to_string(edit / 3 + 1));
+            break;
+        case 0:
+        {
+            what = "moving the blur's tile";
+            const bool right = edit % 2 != 0;
+            const Place to = {tile.x + (right ? 40 : 0), tile.y + (right ? 0 : 30)};
+            scene.x().drag(run.myRoot, tile.x, tile.y, to.x, to.y, 1, 10);
+            tile = to;
+            pause(0.5);
+            break;
+        }
+        case 1:
+            what = edit % 2 != 0 ? "clicking Pass Thru" : "clicking the red channel";
+            run.click(edit % 2 != 0 ? thePassThru : theRedChannel);
+            break;
+        }
         states.push_back(run.saveNodes());
         if (states.back().empty() || states.back() == states[states.size() - 2])
-            return scene.fail(std::string("typing ") + value + " into Kernel Size saved:\n" +
-                              states.back());
-        scene.x().drag(run.myRoot, tile.x, tile.y, tile.x, tile.y + 40, 1, 10);
-        tile.y += 40;
-        states.push_back(run.saveNodes());
-        if (states.back().empty() || states.back() == states[states.size() - 2])
-            return scene.fail("moving the blur's tile saved no change:\n" + states.back());
+            return scene.fail("edit " + std::to_string(edit + 1) + ", " + what +
+                              ", saved no change:\n" + states.back());
     }
-    scene.say("twelve edits saved; OK refuses an expression that does not parse");
+    scene.say("25 edits saved; OK refuses an expression that does not parse");
     const Window editor = run.openEditor();
     if (!editor)
         return scene.fail("\"Edit Expression...\" opened no expression editor");
@@ -155,8 +186,10 @@ main(int argc, char **argv)
     scene.x().click(editor, theCancel.x, theCancel.y);
     if (!waitFor(5, [&] { return !scene.x().isMapped(editor); }))
         return scene.fail("Cancel did not close the expression editor");
-    if (run.saveNodes() != states.back())
-        return scene.fail("Cancel in the expression editor changed the project");
+    const std::string cancelled = run.saveNodes();
+    if (cancelled != states.back())
+        return scene.fail("Cancel in the expression editor changed the project to\n" +
+                          cancelled + "\nfrom\n" + states.back());
 
     for (size_t i = states.size() - 1; i > 0; --i)
     {
