@@ -9,11 +9,16 @@
 # vonk_gui makes EDITS edits (default 6): the first one after the load, and
 # the later ones. Prints the medians of both per case and the ratio of the
 # later edits to those of the same case at the first size (the goal: within
-# 2 at 2,000 nodes, within 4 at 10,000). Nothing is asserted.
+# 2 at 2,000 nodes, within 4 at 10,000). A third case pans the worksheet:
+# the middle button held on the empty canvas above the tiles, the pointer
+# moved up and down by 10 pixels EDITS times, each time from the motion to
+# the pixels of the tiles' row changing (the goal: within 2 of the first
+# size at 10,000 nodes). Nothing is asserted.
 #
 # Runs on an Xvfb of its own (1280 x 1024). The starts for the sizes are
-# interleaved, RUNS rounds (default 5); the load average is printed with the
-# figures, which count only as ratios on a busy machine.
+# interleaved, RUNS rounds (default 5), over the cases in CASES (default
+# "first last pan"); the load average is printed with the figures, which
+# count only as ratios on a busy machine.
 #   bench/EditLatency.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,6 +74,59 @@ static void click(Display *d, int x, int y, int times)
     }
     XSync(d, False);
 }
+/* Any pixel of a row of the screen, as a checksum. */
+static unsigned long row(Display *d, int x, int y, int width)
+{
+    XImage *i = XGetImage(d, DefaultRootWindow(d), x, y, width, 1, AllPlanes, ZPixmap);
+    unsigned long sum = 0;
+    if (i)
+    {
+        for (int k = 0; k < width; ++k)
+            sum = sum * 1000003u + XGetPixel(i, k, 0);
+        XDestroyImage(i);
+    }
+    return sum;
+}
+/* Pans with the middle button held on the empty canvas, up and down by
+   10 pixels, timing each move until the tiles' row looks different. */
+static int pan(Display *d, int moves)
+{
+    const int x = 850, y = 650, rowX = 680, rowY = 782, rowW = 560;
+    XTestFakeMotionEvent(d, -1, x, y, 0);
+    XSync(d, False);
+    usleep(300000);
+    XTestFakeButtonEvent(d, 2, True, 0);
+    XSync(d, False);
+    usleep(300000);
+    for (int m = 0; m < moves; ++m)
+    {
+        const unsigned long before = row(d, rowX, rowY, rowW);
+        const double start = now();
+        XTestFakeMotionEvent(d, -1, x, m % 2 ? y : y - 10, 0);
+        XSync(d, False);
+        double end = 0;
+        while (now() - start < 30.0)
+        {
+            if (row(d, rowX, rowY, rowW) != before)
+            {
+                end = now();
+                break;
+            }
+            usleep(500);
+        }
+        if (end == 0)
+        {
+            fprintf(stderr, "the worksheet did not pan\n");
+            return 1;
+        }
+        printf("%.6f\n", end - start);
+        fflush(stdout);
+        usleep(300000);
+    }
+    XTestFakeButtonEvent(d, 2, False, 0);
+    XSync(d, False);
+    return 0;
+}
 static void key(Display *d, KeySym sym)
 {
     KeyCode code = XKeysymToKeycode(d, sym);
@@ -83,6 +141,12 @@ int main(int argc, char **argv)
     if (!d || argc < 2)
         return 1;
     const int edits = atoi(argv[1]);
+    if (argc > 2 && strcmp(argv[2], "pan") == 0)
+    {
+        const int failed = pan(d, edits);
+        XCloseDisplay(d);
+        return failed;
+    }
     const char *values[] = {"1.5", "0.5", "1.25", "0.75", "1.75", "0.25"};
     click(d, 677, 781, 1); /* the first brightness node's tile */
     usleep(1500000);
@@ -200,7 +264,7 @@ EOF
   } >"$2"
 }
 
-once() { # project times
+once() { # project times [pan]
   local project=$1 pid
   "$gui" "$project" >"$work/gui.log" 2>&1 &
   pid=$!
@@ -209,7 +273,7 @@ once() { # project times
     sleep 0.05
   done
   sleep 4
-  "$work/hand" "$edits" >"$work/edits" || { kill -HUP "$pid"; exit 1; }
+  "$work/hand" "$edits" ${3:-} >"$work/edits" || { kill -HUP "$pid"; exit 1; }
   head -1 "$work/edits" >>"$2.first"
   tail -n +2 "$work/edits" >>"$2.later"
   kill -HUP "$pid"
@@ -220,10 +284,11 @@ median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2);
   print (NR % 2) ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
 
 sizes=${SIZES:-20 2000 10000}
-cases="first last"
+cases=${CASES:-first last pan}
 for nodes in $sizes; do
   for c in $cases; do
-    make_project "$nodes" "$work/p$nodes$c.vonk" "$c"
+    # The pan moves the worksheet of the first case's project.
+    make_project "$nodes" "$work/p$nodes${c/pan/first}.vonk" "${c/pan/first}"
     : >"$work/t$nodes$c.first"
     : >"$work/t$nodes$c.later"
   done
@@ -231,7 +296,11 @@ done
 for ((r = 0; r < runs; ++r)); do
   for nodes in $sizes; do
     for c in $cases; do
-      once "$work/p$nodes$c.vonk" "$work/t$nodes$c"
+      if [ "$c" = pan ]; then
+        once "$work/p${nodes}first.vonk" "$work/t$nodes$c" pan
+      else
+        once "$work/p$nodes$c.vonk" "$work/t$nodes$c"
+      fi
     done
   done
 done
@@ -243,8 +312,13 @@ for c in $cases; do
     f=$(median <"$work/t$nodes$c.first")
     l=$(median <"$work/t$nodes$c.later")
     [ -z "$base" ] && base=$l
+    if [ "$c" = pan ]; then
+      printf '%5d nodes, worksheet pan:     first move %.4f s, later moves %.4f s, ratio of later moves %.2f\n' \
+        "$nodes" "$f" "$l" "$(echo "$l / $base" | bc -l)"
+      continue
+    fi
     printf '%5d nodes, %-5s node edited: first edit %.3f s, later edits %.3f s, ratio of later edits %.2f\n' \
       "$nodes" "$c" "$f" "$l" "$(echo "$l / $base" | bc -l)"
   done
 done
-echo "goal: ratios within 2 at 2,000 nodes and within 4 at 10,000"
+echo "goal: edits within 2 at 2,000 nodes and within 4 at 10,000; the pan within 2 at 10,000"

@@ -166,7 +166,7 @@ WS_Connection::levelOutOfDate()
         return;
     myLevelStale = true;
     if (WS_Network *network = myInput ? myInput->getNetwork() : nullptr)
-        network->wireLevelsOutOfDate();
+        network->wireLevelsOutOfDate(myInput->getTile());
 }
 
 void

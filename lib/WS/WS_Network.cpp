@@ -721,18 +721,21 @@ WS_Network::loadState(const UI_ActionSetValue &action)
 }
 
 void
-WS_Network::wireLevelsOutOfDate()
+WS_Network::wireLevelsOutOfDate(WS_Node *tile)
 {
-    if (myLevelTimer)
+    if (!tile)
         return;
     MSG_Timer *timer = MSG_Timer::get();
     if (!timer)
     {
         // Without timers (some tests) the levels are looked up at once.
-        for (WS_Node *tile : myTiles)
-            tile->updateStaleWireLevels();
+        tile->updateStaleWireLevels();
         return;
     }
+    if (myStaleLevelSet.insert(tile).second)
+        myStaleLevelTiles.push_back(tile);
+    if (myLevelTimer)
+        return;
     OS_Time when = timer->getTime();
     when.addSeconds(theLevelDelay);
     myLevelTimer = timer->addTimer(getAddress(), when);
@@ -744,6 +747,9 @@ WS_Network::onLevelTimer(const MSG_TimerNotify &notice)
     if (notice.getId() == 0 || notice.getId() != myLevelTimer)
         return;
     myLevelTimer = 0;
-    for (WS_Node *tile : myTiles)
+    std::vector<WS_Node *> tiles;
+    tiles.swap(myStaleLevelTiles);
+    myStaleLevelSet.clear();
+    for (WS_Node *tile : tiles)
         tile->updateStaleWireLevels();
 }

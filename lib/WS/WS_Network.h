@@ -6,6 +6,7 @@
 #include "WS_Geometry.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class COPUI_Action;
@@ -190,11 +191,12 @@ public:
     // False when the action names none of the keys.
     bool loadState(const UI_ActionSetValue &action);
 
-    // A wire's level went out of date with the node graph upstream of it:
-    // the stale levels are looked up a moment later (each wire whose level
-    // changed redraws), once whatever the change set off first (a viewer
-    // showing the edited node) has had its turn.
-    void wireLevelsOutOfDate();
+    // A wire into the tile went out of date with the node graph upstream of
+    // it: the stale levels are looked up a moment later (each wire whose
+    // level changed redraws), once whatever the change set off first (a
+    // viewer showing the edited node) has had its turn. Only the tiles told
+    // here are visited then, not every tile of the network.
+    void wireLevelsOutOfDate(WS_Node *tile);
 
 private:
     void onLevelTimer(const MSG_TimerNotify &notice);
@@ -256,6 +258,10 @@ private:
     // canvas's tile layer owns them.
     std::vector<WS_Node *> myTiles;
     std::unordered_map<const OP_Node *, WS_Node *> myTileOfNode;
+    // The tiles with a wire whose level is stale, in the order they were
+    // told, each once; looked at when the level timer fires.
+    std::vector<WS_Node *> myStaleLevelTiles;
+    std::unordered_set<const WS_Node *> myStaleLevelSet;
     WS_NewConnection *myNewConnection = nullptr;
     void startDrag(int x, int y, const MSG_Address &item, bool grab, int mode);
     // A move whose pointer left the network's area by more than ten times

@@ -15,6 +15,8 @@
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
 
+#include <algorithm>
+
 void
 WS_Network::clearTiles()
 {
@@ -30,6 +32,8 @@ WS_Network::clearTiles()
     }
     myTiles.clear();
     myTileOfNode.clear();
+    myStaleLevelTiles.clear();
+    myStaleLevelSet.clear();
     clearUnderlays();
     if (myCanvas)
         myCanvas->endBulk();
@@ -145,6 +149,9 @@ WS_Network::onChildRemoved(const OP_NotifyTarget &note)
             WS_Node *tile = *it;
             myTiles.erase(it);
             myTileOfNode.erase(tile->getNode());
+            if (myStaleLevelSet.erase(tile))
+                myStaleLevelTiles.erase(
+                    std::find(myStaleLevelTiles.begin(), myStaleLevelTiles.end(), tile));
             if (myCanvas)
                 myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, tile);
             delete tile;

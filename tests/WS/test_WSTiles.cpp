@@ -832,6 +832,23 @@ TEST_F(WSTiles, WiresBelowAnUpstreamChangeTakeTheirLevelsAMomentLater)
     EXPECT_FALSE(bc->isLevelStale());
     EXPECT_EQ(ab->getLevel(), 2);
     EXPECT_EQ(timer->getNumPending(), pending);
+
+    // A tile taken away while its wire waits for its level: the look-up
+    // passes over it and still reaches the others.
+    dynamic_cast<COP_TestSource *>(a)->setDesc(IM_ImgDesc(IM_Region(64, 32), 0, 4));
+    a->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_TRUE(ab->isLevelStale());
+    top->removeChild(c);
+    delete c;
+    dispatch();
+    ASSERT_EQ(network->findTile(c), nullptr);
+    now.addSeconds(0.5f);
+    timer->setTestTime(now);
+    timer->processEvents();
+    dispatch();
+    EXPECT_FALSE(ab->isLevelStale());
+    EXPECT_EQ(ab->getLevel(), 4);
     timer->clearTestTime();
 }
 
