@@ -7,7 +7,10 @@
 //     bottom of an empty strip;
 //   - the browser lists the transform's "Rotate" at the top of the pane,
 //     where a click ticks it;
-//   - the left strip's grip dragged outwards widens the browser with it.
+//   - the left strip's grip dragged outwards widens the browser with it;
+//   - the worksheet's title dragged onto the curve editor's right edge
+//     splits the editor only where both keep their minimum size: the
+//     editor's graph stays at least 100 pixels wide.
 // Every wait is bounded; a failed run keeps a screenshot and the program's
 // output.
 
@@ -17,6 +20,7 @@
 #include "E2E_X11.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <string>
 #include <vector>
@@ -44,6 +48,7 @@ public:
     int open();
     int fill();
     int grip();
+    int split();
 
 private:
     // Every mapped window under the root, with its place on the screen.
@@ -171,9 +176,10 @@ PaneSizes::fill()
     // Fit draws its curve.
     Box side, contents;
     strip(theLeftFrom, theLeftTo, side, contents);
-    click(255, 752);
     const int rotateX = contents.x + 22, rotateY = contents.y + 26;
-    std::vector<unsigned long> before = myX.readArea(myRoot, rotateX - 6, rotateY - 6, 60, 12);
+    const std::vector<unsigned long> before =
+        myX.readArea(myRoot, rotateX - 6, rotateY - 6, 60, 12);
+    click(255, 752);
     if (!waitFor(10, [&] {
             return myX.readArea(myRoot, rotateX - 6, rotateY - 6, 60, 12) != before;
         }))
@@ -209,6 +215,50 @@ PaneSizes::grip()
     return 0;
 }
 
+int
+PaneSizes::split()
+{
+    myScene.say("split beside the curve editor");
+    Box left, right, contents;
+    if (!strip(theLeftFrom, theLeftTo, left, contents) ||
+        !strip(theRightFrom, theRightTo, right, contents))
+        return myScene.fail("no strips of the curve editor before the split");
+    // The graph: the widest window between the two strips that holds no
+    // other.
+    Box graph;
+    for (const Box &b : tree())
+        if (b.children.empty() && b.x >= left.x + left.width && b.x + b.width <= right.x &&
+            b.height > 300 && b.width > graph.width)
+            graph = b;
+    if (!graph.id)
+        return myScene.fail("no graph window between the curve editor's strips");
+    // The worksheet's title, dropped on the right end of the editor's
+    // title: the right half of the editor.
+    myX.drag(myRoot, 519, 602, 1232, 38, 1, 16);
+    // A menu opened and closed after the drop: the drop has been taken
+    // (or refused) by then. The first press after a drag may reach the
+    // bar before the pointer's arrival does: it is tried again.
+    bool opened = false;
+    for (int i = 0; i < 3 && !opened; ++i)
+    {
+        click(89, 16);
+        opened = waitFor(5, [&] { return myX.openMenus().size() == 1; });
+    }
+    if (!opened)
+        return myScene.fail("after the drop a click on \"Views\" left no menu up");
+    myX.pressKey(XK_Escape);
+    if (!myScene.waitMenus(0))
+        return myScene.fail("Escape left the \"Views\" menu up");
+    int width = 0, height = 0;
+    if (!myX.getSize(graph.id, width, height))
+        return myScene.fail("the curve editor's graph window is gone after the drop");
+    if (width < 100 || height < 100)
+        return myScene.fail("after the worksheet was dropped beside the curve editor its graph "
+                            "is " + std::to_string(width) + "x" + std::to_string(height) +
+                            ": the split squeezed it below a usable size");
+    return 0;
+}
+
 } // namespace
 
 int
@@ -226,6 +276,8 @@ main(int argc, char **argv)
     if (int status = run.fill())
         return status;
     if (int status = run.grip())
+        return status;
+    if (int status = run.split())
         return status;
     return scene.pass();
 }
