@@ -135,6 +135,10 @@ CE_DockAreaCurveBrowser::CE_DockAreaCurveBrowser(DOCK_ChildCreator *creator, con
                                                  CE_Dock *dock, SI_ScrollFinite *scroll)
     : DOCK_Child(creator, name, dock, scroll), myDock(dock), myScroll(scroll)
 {
+    // The rows keep their own heights from the top of the view and scroll
+    // there; only their width follows the view's.
+    if (UI_ScrollFinite *area = myScroll ? myScroll->getScrollArea() : nullptr)
+        area->setStretchVertical(false);
     myEnvironment = myDock ? myDock->getEnvironment() : nullptr;
     if (myEnvironment)
         myEnvironment->addListener(getAddress());
@@ -188,6 +192,9 @@ CE_DockAreaCurveBrowser::relayout()
     {
         area->setLayoutValid(false);
         area->layout();
+        // The rows drew themselves where they were first placed: the
+        // whole list is drawn again where the layout put them.
+        area->refresh(UI_REFRESH_POSTED);
     }
     if (isOpen())
         refresh(UI_REFRESH_POSTED);

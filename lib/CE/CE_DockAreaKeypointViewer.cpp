@@ -11,8 +11,12 @@ namespace
 SI_Container *
 makeContents(CE_Dock *dock)
 {
-    auto *contents = new SI_Container(true, 0, new UI_LayoutVertical(2, 0, 0, 0, false));
-    contents->addChild(new CE_KeypointContainer(dock ? dock->getState() : nullptr));
+    // The list of keys fills the view and scrolls inside it.
+    auto *contents = new SI_Container(true, 0, new UI_LayoutVertical(0, 0, 0, 0, false));
+    auto *list = new CE_KeypointContainer(dock ? dock->getState() : nullptr);
+    list->setStretchHorizontal(true);
+    list->setStretchVertical(true);
+    contents->addChild(list);
     return contents;
 }
 

@@ -10,6 +10,14 @@
 #include <cmath>
 #include <cstdio>
 
+namespace
+{
+
+// The least room between two time labels.
+constexpr int theLabelGap = 8;
+
+} // namespace
+
 CE_ScrollLook::CE_ScrollLook(bool vertical, CE_Viewport *viewport)
     : LO_Look(CE_AttributesList::getSet(CE_AttributesList::AXIS), 7),
       myVertical(vertical),
@@ -22,8 +30,16 @@ CE_ScrollLook::CE_ScrollLook(bool vertical, CE_Viewport *viewport)
         textHeight = font->getAscent() + font->getDescent();
         labelWidth = vertical ? getNumberWidth(4) : getDigitsWidth(5);
     }
+    // The slots along the time axis are as wide as a frame number of
+    // three digits with the gap the drawing keeps between labels (longer
+    // numbers take a larger step when drawn); the value labels' width has
+    // no bearing on them. Five digits' slots left a graph of 200 pixels
+    // with two labels.
     if (myViewport)
-        myViewport->raiseTickSpacing(labelWidth, textHeight);
+    {
+        const int across = vertical || !font ? 0 : getDigitsWidth(3) + theLabelGap;
+        myViewport->raiseTickSpacing(across, textHeight);
+    }
     myNaturalWidth = labelWidth + 12;
     myNaturalHeight = textHeight + 16;
 }
@@ -124,7 +140,7 @@ CE_ScrollLook::draw(RE_Render *r, int x, int y, int w, int h, void *)
             widest = std::max(widest, font->getStringWidth(text));
         }
         const float apart = step * float(pixels) / (end - start);
-        if (apart >= float(widest + 8))
+        if (apart >= float(widest + theLabelGap))
             break;
         CE_Viewport::chooseStep(step * 2.0f, step, decimals);
     }

@@ -9,6 +9,15 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// The smallest graph that still shows a curve with a few labels on each
+// axis: the editor asks at least this much room of any split.
+constexpr int theMinimumGraph = 120;
+
+} // namespace
+
 CE_WorkArea::CE_WorkArea(bool ownWindow, COPUI_Environment *environment, CE_State *state)
     : UI_Container(nullptr, nullptr, 0, 0),
       myValueAxis(nullptr),
@@ -71,8 +80,8 @@ CE_WorkArea::getNaturalSize(int &width, int &height)
     int cw, ch, aw, ah;
     myCanvas->getNaturalSize(cw, ch);
     myValueAxis->getNaturalSize(aw, ah);
-    width = std::max(cw, aw) + aw;
-    height = std::max(ch, ah) + ah;
+    width = std::max({cw, aw, theMinimumGraph}) + aw;
+    height = std::max({ch, ah, theMinimumGraph}) + ah;
 }
 
 void

@@ -1,5 +1,6 @@
 #include "DOCK_DockingAreaContainer.h"
 
+#include "DOCK_Child.h"
 #include "DOCK_TiledChildren.h"
 #include "SI_Split.h"
 #include "UI_LayoutPercentHorizontal.h"
@@ -74,9 +75,28 @@ DOCK_DockingAreaContainer::draw(RE_Render &r)
     SI_Container::draw(r);
 }
 
+void
+DOCK_DockingAreaContainer::fillPart(UI_Feel *feel)
+{
+    // A tool area fills its part of the area, across and along, and its
+    // contents fill the view below its title bar: a split or the resizer
+    // then resizes what it shows instead of moving a box of natural size.
+    auto *view = dynamic_cast<DOCK_Child *>(feel);
+    if (!view)
+        return;
+    view->setStretchHorizontal(true);
+    view->setStretchVertical(true);
+    if (UI_Feel *contents = view->getChild())
+    {
+        contents->setStretchHorizontal(true);
+        contents->setStretchVertical(true);
+    }
+}
+
 bool
 DOCK_DockingAreaContainer::addChild(UI_Feel *feel)
 {
+    fillPart(feel);
     const bool ok = DOCK_TiledChildren::add(*this, getPercentLayout(), feel, myRawChildren,
                                             [this] { return makeSplit(); });
     checkShares();
@@ -86,6 +106,7 @@ DOCK_DockingAreaContainer::addChild(UI_Feel *feel)
 bool
 DOCK_DockingAreaContainer::insertChild(int index, UI_Feel *feel)
 {
+    fillPart(feel);
     const bool ok = DOCK_TiledChildren::insert(*this, getPercentLayout(), index, feel,
                                                myRawChildren, [this] { return makeSplit(); });
     checkShares();

@@ -50,6 +50,7 @@ private:
 
     SI_Split *makeSplit() const;
     void checkShares() const;
+    static void fillPart(UI_Feel *feel);
 
     DOCK_Dock *myDock;
     bool myVertical;

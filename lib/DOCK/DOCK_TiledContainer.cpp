@@ -2,6 +2,7 @@
 
 #include "DOCK_ActionSwap.h"
 #include "DOCK_Child.h"
+#include "DOCK_ChildBar.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DNDDrawMove.h"
 #include "DOCK_Dock.h"
@@ -26,6 +27,9 @@
 #include <cstdio>
 
 namespace {
+
+// The bar a split puts between the two views.
+constexpr int SPLIT_THICKNESS = 8;
 
 UI_LayoutPercent *
 tiledLayout(bool vertical)
@@ -494,6 +498,41 @@ DOCK_TiledContainer::viewAt(int x, int y) const
     return nullptr;
 }
 
+void
+DOCK_TiledContainer::minimumOf(DOCK_Child &view, int &width, int &height)
+{
+    // What the view holds at its smallest (a dock's docking containers and
+    // work area, or another feel's natural size), with its title bar.
+    width = height = 0;
+    UI_Feel *contents = view.getChild();
+    if (auto *dock = dynamic_cast<DOCK_Dock *>(contents))
+    {
+        dock->getMinimumSize(width, height);
+        // The side strips keep the sizes they have: the dock needs them
+        // besides its work area's smallest size.
+        UI_Feel *area = dock->getWorkArea();
+        if (area && area->getRequestedWidth() > 0 && area->getRequestedHeight() > 0)
+        {
+            int aw = 0, ah = 0;
+            area->getNaturalSize(aw, ah);
+            width = std::max(width, dock->getRequestedWidth() - area->getRequestedWidth() + aw);
+            height =
+                std::max(height, dock->getRequestedHeight() - area->getRequestedHeight() + ah);
+        }
+    }
+    else if (contents)
+        contents->getNaturalSize(width, height);
+    if (DOCK_ChildBar *bar = view.getChildBar())
+    {
+        int bw = 0, bh = 0;
+        bar->getNaturalSize(bw, bh);
+        if (view.isVertical())
+            height += bh;
+        else
+            width += bw;
+    }
+}
+
 int
 DOCK_TiledContainer::dropZone(DOCK_Child *dragged, int x, int y, DOCK_Child *&target,
                               RE_Rect &rect)
@@ -535,6 +574,18 @@ DOCK_TiledContainer::dropZone(DOCK_Child *dragged, int x, int y, DOCK_Child *&ta
             else if (before ? t + 1 == d : d + 1 == t)
                 zone = ZONE_SWAP;
         }
+    }
+    // A split that would leave either view below its minimum size is
+    // refused: the drop is not offered there.
+    if (zone >= ZONE_TOP && zone <= ZONE_RIGHT && dragged)
+    {
+        const bool across = zone == ZONE_LEFT || zone == ZONE_RIGHT;
+        const int half = ((across ? w : h) - SPLIT_THICKNESS) / 2;
+        int tw = 0, th = 0, dw = 0, dh = 0;
+        minimumOf(*target, tw, th);
+        minimumOf(*dragged, dw, dh);
+        if (half < (across ? std::max(tw, dw) : std::max(th, dh)))
+            zone = ZONE_NONE;
     }
     switch (zone)
     {

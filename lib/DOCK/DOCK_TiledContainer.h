@@ -102,7 +102,11 @@ public:
     // The drop zone of the dragged view at (x, y) in this container's
     // coordinates, with the view under the pointer and the drop rectangle
     // in this container's coordinates.
+    // A zone that splits the view is refused when either half would be
+    // below the minimum size of the view in it.
     int dropZone(DOCK_Child *dragged, int x, int y, DOCK_Child *&target, RE_Rect &rect);
+    // The smallest size at which the view still shows what it is for.
+    static void minimumOf(DOCK_Child &view, int &width, int &height);
 
     // Sees the bars as children for the duration.
     class RawChildren

@@ -161,7 +161,7 @@ CurveView::open()
     // The transform's tile, then its "Rotate" toggle and "Fit".
     click(255, 752);
     pause(1.5);
-    click(661, 916);
+    click(661, 94);
     pause(1);
     click(786, 948);
     if (!waitFor(10, [&] { return yellowNear(theMidX, theMidY, 4) && yellowNear(theKeyX, theKeyY, 3); }))

@@ -203,7 +203,7 @@ Editors::renderFrame(const std::string &project, const std::string &name)
 // Screen positions of the curve editor's layout: the curve browser's
 // "Rotate" toggle and the "Fit" button; after Fit, frame 13 value 0 and the
 // point of frame 31.5 value 45 on the curve.
-constexpr int theRotateX = 661, theRotateY = 916;
+constexpr int theRotateX = 661, theRotateY = 94;
 constexpr int theFitX = 786, theFitY = 948;
 constexpr int theKeyX = 844, theKeyY = 859;
 constexpr int theMidX = 975, theMidY = 491;
