@@ -5,7 +5,10 @@
 # process's VmHWM from /proc, read while vonk_gui runs (after its window is
 # mapped and the viewer has had WAIT seconds, default 5) and as vonk_render
 # ends (GNU time's maximum resident size). Prints both peaks and their
-# ratio per size; the goal is a ratio within 2. Nothing is asserted.
+# ratio per size; the goal is a ratio within 2. Both programs are also run
+# on the same project with the text node replaced by a brightness node (the
+# same frame without the text): the last two columns are each program's
+# growth for the text, and their ratio. Nothing is asserted.
 #
 # Runs on $DISPLAY when it is set, else on an Xvfb of its own.
 #   bench/TextMemory.sh [build directory]
@@ -28,9 +31,12 @@ done
 . "$top/bench/gui_session.sh"
 gui_session_start keep
 
-make_project() { # characters file
-  local text
+make_project() { # characters file [node]
+  local text node=${3:-text}
   text=$(head -c "$1" /dev/zero | tr '\0' 'W')
+  if [ "$node" != text ]; then
+    text=""
+  fi
   cat >"$2" <<PROJECT
 version 2.2 "01-May-2002";
 
@@ -40,10 +46,9 @@ c = color(  )
   size.height: 1556;
 }
 
-t = text( c )
+t = $node( c )
 {
-  text: "$text";
-  font: "$font";
+$( [ "$node" = text ] && printf '  text: "%s";\n  font: "%s";\n' "$text" "$font" )
 }
 
 o = imageout( t )
@@ -88,11 +93,20 @@ render_peak() { # project
   cat "$work/time"
 }
 
-printf '%10s %14s %14s %8s\n' characters "vonk_gui kB" "vonk_render kB" ratio
+ratio() { awk -v g="$1" -v r="$2" 'BEGIN { if (r > 0) printf "%.2f", g / r; else print "-" }'; }
+
+base=$work/base.vonk
+make_project 0 "$base" brightness
+gb=$(gui_peak "$base")
+rb=$(render_peak "$base")
+printf 'without the text: vonk_gui %s kB, vonk_render %s kB\n' "$gb" "$rb"
+printf '%10s %14s %14s %8s %12s %12s %8s\n' characters "vonk_gui kB" "vonk_render kB" ratio \
+  "gui growth" "render growth" ratio
 for n in ${SIZES:-1000 10000 30000}; do
   project=$work/text$n.vonk
   make_project "$n" "$project"
   g=$(gui_peak "$project")
   r=$(render_peak "$project")
-  printf '%10s %14s %14s %8s\n' "$n" "$g" "$r" "$(awk -v g="$g" -v r="$r" 'BEGIN { if (r > 0) printf "%.2f", g / r; else print "-" }')"
+  printf '%10s %14s %14s %8s %12s %12s %8s\n' "$n" "$g" "$r" "$(ratio "$g" "$r")" \
+    "$((g - gb))" "$((r - rb))" "$(ratio "$((g - gb))" "$((r - rb))")"
 done

@@ -255,12 +255,24 @@ CAP_RenderingDialog::onProgress(const PJ_NotifyRender &note)
 {
     if (myAborted)
         return;
-    myFrameStart = now();
+    const OS_Time t = now();
+    // A frame that starts is timed from when it began to compute (it may
+    // have run beside the frames before it): its notice says how long ago.
+    if (note.getStarted() || !isOpen())
+    {
+        myFrameStart = t;
+        if (note.getStarted() && note.getSeconds() > 0.0f)
+            myFrameStart.addSeconds(-note.getSeconds());
+    }
     myFramesRemaining = rounded(float(note.getLastFrame())) - rounded(float(note.getCurrentFrame()));
     if (isOpen())
     {
-        ++myFramesCounted;
-        myTotalFrameTime += note.getSeconds();
+        // Only a frame that ended has a time of its own to count.
+        if (!note.getStarted())
+        {
+            ++myFramesCounted;
+            myTotalFrameTime += note.getSeconds();
+        }
     }
     else
     {
@@ -271,7 +283,7 @@ CAP_RenderingDialog::onProgress(const PJ_NotifyRender &note)
         setSize(width, height);
         requestLayout();
         open();
-        myRenderStart = myFrameStart;
+        myRenderStart = t;
         myTotalFrameTime = 0;
         myDone = false;
         myFramesCounted = 0;
@@ -303,7 +315,13 @@ CAP_RenderingDialog::update(const PJ_NotifyRender &note)
     std::string lastFrame;
     // A frame that has only started adds nothing more: each frame's time
     // enters the totals once.
-    if (note.getStarted())
+    if (note.getStopped())
+    {
+        // A render the user stopped says so: it did not reach its end.
+        status = "Stopped";
+        setRow(ESTIMATE, "");
+    }
+    else if (note.getStarted())
         status = "Rendering";
     else if (float(note.getCurrentFrame()) != float(note.getLastFrame()))
     {
@@ -359,14 +377,15 @@ void
 CAP_RenderingDialog::onFinished(const PJ_NotifyRender &note)
 {
     myDone = true;
-    if (isOpen() && !myAborted)
+    // A render the user stopped shows how it ended too: "Stopped" at the
+    // frame it reached.
+    if (isOpen())
     {
         cancelTick();
         setButtonText("Close");
         update(note);
     }
-    else
-        myAborted = false;
+    myAborted = false;
     if (note.getMessage().length() > 0)
         if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
         {
@@ -389,16 +408,24 @@ CAP_RenderingDialog::onReturn(const UI_Action &action)
 void
 CAP_RenderingDialog::onButton(const UI_Action &)
 {
-    if (myDone)
+    // The button of an ended render closes the window; so does a second
+    // press while a stopped render has not ended yet.
+    if (myDone || myAborted)
     {
         close();
+        // A stopped render's last notices still come: they are ignored
+        // until its end.
         myDone = false;
         return;
     }
+    // Stopping: every job of the executioner is aborted, and each request
+    // it drops is answered as aborted, so the render ends. The window stays
+    // until then and shows how it ended.
     if (EXEC_Executioner *executioner = EXEC_Executioner::get())
         executioner->abortAll();
-    close();
     myAborted = true;
-    myDone = true;
     cancelTick();
+    setRow(STATUS, "Stopping");
+    setRow(ESTIMATE, "");
+    requestLayout();
 }

@@ -16,6 +16,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -131,14 +132,35 @@ EXEC_Executioner::abortAll()
 {
     theAbortLock.lock();
     myQueueEvent.lock();
+    // A request dropped from the queue is answered as one the abort
+    // stopped: its requester (a render whose frames waited behind another
+    // client's request) would otherwise wait for it for good.
+    std::vector<EXEC_Notify *> answers;
     for (EXEC_Request *request : myQueue)
-        delete request;
+        if (request)
+        {
+            auto *answer = new EXEC_Notify(EXEC_Notify::USERABORT);
+            answer->setRequestNumber(unsigned(request->getNumber()));
+            answer->addTarget(request->getRequester());
+            answers.push_back(answer);
+            delete request;
+        }
+    // The stop request stays: the thread still has to end on it.
+    const bool stopping = std::find(myQueue.begin(), myQueue.end(), nullptr) != myQueue.end();
     myQueue.clear();
-    myQueueEvent.reset();
+    if (stopping)
+    {
+        myQueue.push_back(nullptr);
+        myQueueEvent.set();
+    }
+    else
+        myQueueEvent.reset();
     EXEC_ProcessList::setStop();
     IM_Op::setAbort();
     theUserAbort.store(true);
     theAbortLock.unlock();
+    for (EXEC_Notify *answer : answers)
+        post(answer);
 }
 
 bool

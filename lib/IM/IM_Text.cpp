@@ -147,13 +147,10 @@ void
 IM_Text::freeRecords()
 {
     for (IM_TextGlyph &g : myGlyphs)
-    {
-        if (g.myGlyph)
-            FT_Done_Glyph(g.myGlyph);
         if (g.myBitmap)
             FT_Done_Glyph(reinterpret_cast<FT_Glyph>(g.myBitmap));
-    }
     myGlyphs.clear();
+    myPlaced = false;
 }
 
 void
@@ -273,7 +270,6 @@ IM_Text::layout()
         for (const Char &c : decode(line))
         {
             auto it = myGlyphCache.find(c.myCode);
-            FT_Glyph copy = nullptr;
             if (it == myGlyphCache.end())
             {
                 CacheEntry entry;
@@ -286,7 +282,7 @@ IM_Text::layout()
                     it = myGlyphCache.emplace(c.myCode, entry).first;
                 }
             }
-            if (it == myGlyphCache.end() || FT_Glyph_Copy(it->second.myGlyph, &copy) != 0)
+            if (it == myGlyphCache.end())
             {
                 error(ERR_TEXT, (std::string("couldn't retrieve glyph for char '") +
                                  line.substr(c.myStart, c.myLength) + "' in string '" + line + "'")
@@ -303,9 +299,9 @@ IM_Text::layout()
             }
             penX += myLetterSpacing;
             IM_TextGlyph record;
+            record.myCode = c.myCode;
             record.myPenX = penX;
             record.myPenY = penY;
-            record.myGlyph = copy;
             myGlyphs.push_back(record);
             penX += entry.myAdvanceX;
             previous = entry.myIndex;
@@ -362,6 +358,24 @@ IM_Text::place()
     FT_Vector pivot = {FT_Pos(p[2]), FT_Pos(p[3])};
     FT_Vector back = {FT_Pos(p[4]), FT_Pos(p[5])};
 
+    // Each character's outline is transformed once; a glyph is that
+    // outline moved to its pen.
+    for (auto &entry : myGlyphCache)
+    {
+        CacheEntry &c = entry.second;
+        if (c.myPlaced)
+            FT_Done_Glyph(c.myPlaced);
+        c.myPlaced = nullptr;
+        if (!c.myGlyph || FT_Glyph_Copy(c.myGlyph, &c.myPlaced) != 0)
+        {
+            c.myPlaced = nullptr;
+            continue;
+        }
+        FT_Glyph_Transform(c.myPlaced, nullptr, &back);
+        FT_Glyph_Transform(c.myPlaced, &scale, nullptr);
+        FT_Glyph_Transform(c.myPlaced, &rotate, nullptr);
+        FT_Glyph_Transform(c.myPlaced, nullptr, &pivot);
+    }
     myBoundingBox = IM_Region();
     for (IM_TextGlyph &g : myGlyphs)
     {
@@ -370,15 +384,20 @@ IM_Text::place()
         FT_Vector_Transform(&pen, &rotate);
         pen.x += position.x;
         pen.y += position.y;
+        g.myPlacedPen = pen;
+        auto it = myGlyphCache.find(g.myCode);
+        g.myGlyph = it == myGlyphCache.end() ? nullptr : it->second.myPlaced;
         if (!g.myGlyph)
             continue;
-        FT_Glyph_Transform(g.myGlyph, nullptr, &back);
-        FT_Glyph_Transform(g.myGlyph, &scale, nullptr);
-        FT_Glyph_Transform(g.myGlyph, &rotate, nullptr);
-        FT_Glyph_Transform(g.myGlyph, nullptr, &pivot);
-        FT_Glyph_Transform(g.myGlyph, nullptr, &pen);
+        // The box of the outline at the pen: a copy moved there, let go of
+        // at once (it holds one character's outline at a time).
+        FT_Glyph moved = nullptr;
+        if (FT_Glyph_Copy(g.myGlyph, &moved) != 0)
+            return false;
+        FT_Glyph_Transform(moved, nullptr, &pen);
         FT_BBox box;
-        FT_Glyph_Get_CBox(g.myGlyph, FT_GLYPH_BBOX_PIXELS, &box);
+        FT_Glyph_Get_CBox(moved, FT_GLYPH_BBOX_PIXELS, &box);
+        FT_Done_Glyph(moved);
         if (!fitsInt(box.xMin) || !fitsInt(box.yMin) || !fitsInt(box.xMax) || !fitsInt(box.yMax) ||
             !fitsInt(FT_Pos(box.xMax) - box.xMin + 1) || !fitsInt(FT_Pos(box.yMax) - box.yMin + 1))
             return false;
@@ -481,17 +500,19 @@ IM_Text::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     {
         if (g.myBitmap || !g.myGlyph || !glyphOverlaps(g, window))
             continue;
+        // The shared outline moved to this character's pen, then rendered.
         FT_Glyph bitmap = nullptr;
-        if (g.myGlyph->format == FT_GLYPH_FORMAT_BITMAP)
+        if (FT_Glyph_Copy(g.myGlyph, &bitmap) != 0)
+            continue;
+        FT_Glyph_Transform(bitmap, nullptr, &g.myPlacedPen);
+        if (bitmap->format != FT_GLYPH_FORMAT_BITMAP)
         {
-            if (FT_Glyph_Copy(g.myGlyph, &bitmap) != 0)
-                bitmap = nullptr;
-        }
-        else
-        {
-            bitmap = g.myGlyph;
-            if (FT_Glyph_To_Bitmap(&bitmap, FT_RENDER_MODE_NORMAL, nullptr, 0) != 0)
-                bitmap = nullptr;
+            FT_Glyph outline = bitmap;
+            if (FT_Glyph_To_Bitmap(&bitmap, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0)
+            {
+                FT_Done_Glyph(outline);
+                continue;
+            }
         }
         g.myBitmap = reinterpret_cast<FT_BitmapGlyph>(bitmap);
     }
@@ -532,8 +553,12 @@ IM_Text::releaseGlyphs()
     std::lock_guard<std::recursive_mutex> guard(myLock);
     freeRecords();
     for (auto &entry : myGlyphCache)
+    {
         if (entry.second.myGlyph)
             FT_Done_Glyph(entry.second.myGlyph);
+        if (entry.second.myPlaced)
+            FT_Done_Glyph(entry.second.myPlaced);
+    }
     myGlyphCache.clear();
     releaseFace();
     myFaceLoaded = false;

@@ -108,6 +108,9 @@ private:
     {
         FT_UInt myIndex = 0;
         FT_Glyph myGlyph = nullptr;
+        // The outline under the text's scale, rotation and pivot, shared
+        // by every character of this code; made when the text is placed.
+        FT_Glyph myPlaced = nullptr;
         FT_Pos myAdvanceX = 0;
         FT_Pos myAdvanceY = 0;
     };

@@ -659,9 +659,18 @@ PJ_RenderManager::postFlight(Flight &flight, bool started, const char *message, 
     std::vector<MSG_Address> nodes;
     for (const Entry &entry : myStepEntries)
         nodes.push_back(entry.node);
-    // The end of a frame is timed from its submission to its outcome.
+    // The end of a frame is timed from its submission to its outcome; a
+    // frame that starts says how long it has computed already (it may have
+    // run beside the frames before it).
     myTimeStamp = flight.submitted;
-    const float seconds = started ? 0.0f : flight.seconds;
+    float seconds = flight.seconds;
+    if (started)
+    {
+        OS_Time running = flight.submitted;
+        running.setToElapsed();
+        seconds = std::max(0.0f, float(running.getSeconds()) +
+                                     float(running.getMicroseconds()) / 1000000.0f);
+    }
     auto *notify = new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_PROGRESS, seconds, started,
                                        myFirstFrame, myLastFrame, myCurrentFrame, message, nodes);
     notify->setStopped(stopped);

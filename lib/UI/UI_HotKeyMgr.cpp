@@ -377,7 +377,9 @@ UI_HotKeyMgr::parseKeyStroke(UI_HotKey &out, const UT_CharString &text)
         }
         else
         {
-            std::printf("Unexpected character '%c' in keystroke '%s'\n", *p, s);
+            // A malformed stroke in a hot-key file is the user's to mend:
+            // it goes to standard error beside the other preference warnings.
+            OSwarningPrintf("Unexpected character '%c' in keystroke '%s'\n", *p, s);
             break;
         }
     }

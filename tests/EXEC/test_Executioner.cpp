@@ -163,8 +163,9 @@ TEST_F(EXECExecutioner, StopRequestEndsTheThread)
     EXPECT_EQ(r.myReceived.size(), 2u);
 }
 
-// An abort stops the running request ("userabort") and drops the queued
-// ones silently; the next request runs normally.
+// An abort stops the running request and drops the queued ones, each
+// answered "userabort" (a dropped request's requester would otherwise wait
+// for it for good); the next request runs normally.
 TEST_F(EXECExecutioner, AbortStopsRunningAndDropsQueued)
 {
     struct Case
@@ -189,15 +190,19 @@ TEST_F(EXECExecutioner, AbortStopsRunningAndDropsQueued)
             };
         int running = exec->submit(first, r.address(), 0);
         ASSERT_TRUE(waitUntil([&] { return block->myRuns > 0; }));
-        exec->submit(list(&queued), r.address(), 10);
+        const int dropped = exec->submit(list(&queued), r.address(), 10);
         if (!c.fromInside)
             exec->abortAll();
         myOpen = true;
-        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 1; }));
-        EXPECT_EQ(r.myReceived[0], "exec_notify userabort " + std::to_string(running));
-        int next = exec->submit(list(), r.address(), 10);
         ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 2; }));
-        EXPECT_EQ(r.myReceived[1], "exec_notify alldone " + std::to_string(next));
+        // The dropped request is answered at the abort, the running one
+        // when its instruction has ended.
+        EXPECT_EQ(r.myReceived,
+                  (std::vector<std::string>{"exec_notify userabort " + std::to_string(dropped),
+                                            "exec_notify userabort " + std::to_string(running)}));
+        int next = exec->submit(list(), r.address(), 10);
+        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 3; }));
+        EXPECT_EQ(r.myReceived[2], "exec_notify alldone " + std::to_string(next));
         EXPECT_EQ(queued->myRuns, 0);
         number = next;
     }
@@ -250,14 +255,14 @@ TEST_F(EXECExecutioner, OverlappingRequestsRunTogether)
         if (abort)
             exec->abortAll();
         myOpen = true;
-        const size_t answers = abort ? 2 : 3;
-        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == answers; }));
+        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 3; }));
         std::vector<std::string> got = r.myReceived;
-        std::sort(got.begin(), got.begin() + 2);
+        std::sort(got.begin(), got.end());
+        // Aborted, the plain request that waited is answered too.
         const std::string kind = abort ? "exec_notify userabort " : "exec_notify alldone ";
-        std::vector<std::string> want{kind + std::to_string(a), kind + std::to_string(b)};
-        if (!abort)
-            want.push_back("exec_notify alldone " + std::to_string(c));
+        std::vector<std::string> want{kind + std::to_string(a), kind + std::to_string(b),
+                                      kind + std::to_string(c)};
+        std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want);
         ASSERT_TRUE(waitUntil([&] { return listener.count("execend") == (abort ? 1 : 2); }));
         EXPECT_EQ(listener.count("execbegin"), abort ? 1 : 2);

@@ -169,9 +169,13 @@ TEST_F(UIHotKeys, StrokeTexts)
     {
         SCOPED_TRACE(c.text);
         UI_HotKey out(key("q"), false, false, false);
+        // A malformed stroke is the user's error: standard error names it,
+        // standard output stays empty.
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         bool ok = UI_HotKeyMgr::parseKeyStroke(out, UT_CharString(c.text));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         ASSERT_EQ(ok, c.parses);
         if (ok)
         {
@@ -278,14 +282,16 @@ TEST_F(UIHotKeys, BadBindings)
     ASSERT_NE(global->createValue("Nobody"), nullptr);
     global->setString("Nobody", "A-n");
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     global->setString("Copy", "x-g");
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     global->findValue("Copy")->setSourceFile("/prefs/keys.pref");
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     std::string errors = enable();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Unexpected character 'x' in keystroke 'x-g'\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // The report names the item and the file it came from.
     UT_CharString item;
     global->findValue("Copy")->getPath(item);

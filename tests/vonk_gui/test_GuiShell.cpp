@@ -1113,17 +1113,62 @@ TEST_F(GuiShell, RenderingDialog)
         EXPECT_FALSE(dialog->isOpen());
     }
 
-    // Cancel closes at once; the finished notice that follows neither
-    // reopens the dialog nor changes its button.
+    // Cancel stops the render: the window stays, says "Stopping" and
+    // ignores the last frames' notices; the stopped end shows "Stopped" at
+    // the frame reached, and "Close" closes it.
     notify(PJ_Notify::RENDER_PROGRESS, 1.0f, 1, 10, 1, nullptr);
     ASSERT_TRUE(dialog->isOpen());
     UI_Action cancel(MSG_Address(), UI_Action::CONFIRM_CANCEL);
     dialog->handleMessage(&cancel);
     dispatch();
-    EXPECT_FALSE(dialog->isOpen());
-    notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 3, nullptr);
-    EXPECT_FALSE(dialog->isOpen());
+    ASSERT_TRUE(dialog->isOpen());
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Stopping");
     EXPECT_EQ(dialog->getButtonText(), "Cancel");
+    notify(PJ_Notify::RENDER_PROGRESS, 1.0f, 1, 10, 2, nullptr);
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Stopping");
+    {
+        PJ_NotifyRender end(project()->getAddress(), PJ_Notify::RENDER_FINISHED, 1.0f, false,
+                            UT_Frame(1), UT_Frame(10), UT_Frame(3), "",
+                            std::vector<MSG_Address>{soft->getAddress()});
+        end.setStopped(true);
+        dialog->handleMessage(&end);
+        dispatch();
+    }
+    ASSERT_TRUE(dialog->isOpen());
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Stopped");
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::CURRENT), "3");
+    EXPECT_EQ(dialog->getButtonText(), "Close");
+    dialog->handleMessage(&cancel);
+    dispatch();
+    EXPECT_FALSE(dialog->isOpen());
+
+    // A frame that starts says how long it has computed beside the frames
+    // before it: "Time Elapsed" counts from then, and only ended frames
+    // count towards the estimate.
+    timer->setTestTime(OS_Time(2000, 0));
+    notify(PJ_Notify::RENDER_PROGRESS, 4.0f, 1, 10, 1, nullptr);
+    {
+        PJ_NotifyRender started(project()->getAddress(), PJ_Notify::RENDER_PROGRESS, 1.5f, true,
+                                UT_Frame(1), UT_Frame(10), UT_Frame(2), "",
+                                std::vector<MSG_Address>{soft->getAddress()});
+        dialog->handleMessage(&started);
+        dispatch();
+    }
+    timer->setTestTime(OS_Time(2002, 0));
+    timer->processEvents();
+    dispatch();
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::TIME_ELAPSED), "3.5 secs");
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::LAST_FRAME_TIME), "4.0 secs");
+    notify(PJ_Notify::RENDER_PROGRESS, 3.0f, 1, 10, 2, nullptr);
+    timer->setTestTime(OS_Time(2003, 500000));
+    timer->processEvents();
+    dispatch();
+    // One counted frame of 3 seconds, 8 frames left.
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "24.0 secs");
+    notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 10, nullptr);
+    dialog->handleMessage(&cancel);
+    dispatch();
+    EXPECT_FALSE(dialog->isOpen());
 
     // A failed frame is reported with its number.
     notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 4, "disk full");
