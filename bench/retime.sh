@@ -42,11 +42,14 @@
 #      best time of any count up to it; the goal is every ratio within
 #      1.1. Also whether every count wrote the same bytes. MV_BASELINE is
 #      timed in the same rounds, and its figures printed after.
+#   7. dropped frames rebuilt as in section 5 from the motion of a camera:
+#      a pan and a zoom over ffmpeg's mandelbrot picture; the mean PSNR of
+#      vonk_retime (as it stands and with --highquality) and minterpolate.
 # Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
 # sections 3 and 6 the median of RUNS interleaved runs, so that a change
 # in the machine's load touches all alike; the load average is printed
-# with them. MV_ONLY=1 runs sections 3 to 6 alone; ONLY=mv runs section 3
-# alone, ONLY=drop section 5, ONLY=lanes section 6.
+# with them. MV_ONLY=1 runs sections 3 to 7 alone; ONLY=mv runs section 3
+# alone, ONLY=drop section 5, ONLY=camera section 7, ONLY=lanes section 6.
 #   bench/retime.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -277,6 +280,58 @@ dropped() {
     "$(awk "BEGIN { print (${means[0]} >= ${means[2]}) ? \"met\" : \"not met\" }")"
 }
 
+# 7. Dropped frames rebuilt from a pan and a zoom over a detailed picture,
+# the motion of a camera: ffmpeg's mandelbrot pattern (one frame of
+# 1600x1200, softened a little) seen through a 720x486 window that moves
+# (7.3, 3.1) pixels a frame, and zoomed in by 1.2 % a frame; 24 frames each,
+# the even ones dropped and rebuilt as in section 5. Prints the mean PSNR
+# of vonk_retime as it stands and with --highquality and of ffmpeg's
+# minterpolate (as in section 5).
+camera() {
+  local q k i
+  rm -f nat.png
+  ffmpeg -v error -y -f lavfi -i "mandelbrot=size=1600x1200:start_scale=0.05:end_scale=0.05" \
+    -frames:v 1 -vf "gblur=sigma=1" nat.png
+  printf 'dropped frames of a pan and a zoom rebuilt from 12 of 24, mean PSNR in dB\n'
+  printf '  (vonk_retime / vonk_retime --highquality / ffmpeg minterpolate aobmc):\n'
+  for q in pan zoom; do
+    rm -f c24.*.tif ck.*.tif cv.*.tif ch.*.tif cf.*.tif cv.*.dat ch.*.dat
+    if [ "$q" = pan ]; then
+      ffmpeg -v error -y -loop 1 -i nat.png -vf "crop=720:486:200+7.3*n:150+3.1*n" \
+        -frames:v 24 -start_number 1 -pix_fmt rgb24 c24.%04d.tif
+    else
+      ffmpeg -v error -y -loop 1 -i nat.png \
+        -vf "scale=3200:2400,zoompan=z='1+0.012*on':x='iw/2-(iw/zoom/2)':y='ih/2-(ih/zoom/2)':d=1:s=720x486:fps=24" \
+        -frames:v 24 -start_number 1 -pix_fmt rgb24 c24.%04d.tif
+    fi
+    for ((i = 1; i <= 12; ++i)); do
+      cp "$(printf 'c24.%04d.tif' $((2 * i - 1)))" "$(printf 'ck.%04d.tif' "$i")"
+    done
+    local -a cargs=(--processors "$cores" --start 1 --end 23 --inputframes 'ck.$F4.tif'
+                    --curve "constant 1@1 linear 12@23 constant" --vector-overwrite)
+    "$retime" "${cargs[@]}" --outputframes 'cv.$F4.tif' --flowmotic 2 0 'cv.$F4.dat' \
+      >run.log 2>&1 || { cat run.log >&2; return 1; }
+    "$retime" "${cargs[@]}" --outputframes 'ch.$F4.tif' --flowmotic 2 0 'ch.$F4.dat' \
+      --highquality >run.log 2>&1 || { cat run.log >&2; return 1; }
+    ffmpeg -v error -y -framerate 12 -start_number 1 -i ck.%04d.tif \
+      -vf "format=yuv444p,tpad=stop_mode=clone:stop=1,minterpolate=fps=24:mi_mode=mci:mc_mode=aobmc:me_mode=bidir:vsbmc=1" \
+      -pix_fmt rgb24 -start_number 1 cf.%04d.tif
+    local -a sums=(0 0 0)
+    for ((k = 2; k <= 22; k += 2)); do
+      local t v
+      t=$(printf 'c24.%04d.tif' "$k")
+      i=0
+      for v in cv ch cf; do
+        v=$(psnr_of "$(printf '%s.%04d.tif' "$v" "$k")" "$t")
+        sums[$i]=$(awk "BEGIN { print ${sums[$i]} + ${v:-0} }")
+        i=$((i + 1))
+      done
+    done
+    printf '  %-5s %6.2f %6.2f %6.2f\n' "$q:" "$(awk "BEGIN { print ${sums[0]} / 11 }")" \
+      "$(awk "BEGIN { print ${sums[1]} / 11 }")" "$(awk "BEGIN { print ${sums[2]} / 11 }")"
+  done
+}
+
 # 6. More processors never slower.
 lanes() {
   local size=${LANES_SIZE:-720x486} pairs p r best ratio worst same t name label
@@ -324,6 +379,7 @@ lanes() {
 
 case "${ONLY:-}" in
   drop) dropped; exit 0 ;;
+  camera) camera; exit 0 ;;
   lanes) lanes; exit 0 ;;
 esac
 
@@ -394,4 +450,4 @@ if [ -x "$copies" ]; then
          END { if (line != "") print "memory: 4 threads copying their own" line " as fast as 1" }'
 fi
 
-[ "${ONLY:-}" = mv ] || { dropped; lanes; }
+[ "${ONLY:-}" = mv ] || { dropped; camera; lanes; }

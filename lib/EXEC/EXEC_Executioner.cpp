@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -265,11 +267,22 @@ EXEC_Executioner::takeNext()
     }
 }
 
+// A thread that runs overlapping requests one after another. Between two
+// it sleeps on its condition; the executioner thread hands it the next
+// only once it has ended the last, so a render of many small frames does
+// not start (and tear down) a thread for each.
 struct EXEC_Executioner::Overlapping
 {
     EXEC_Executioner *exec = nullptr;
-    EXEC_Request *request = nullptr;
     OS_Thread *thread = nullptr;
+    std::mutex lock;
+    std::condition_variable handed;
+    // Guarded by lock: the request handed on and not yet taken, and
+    // whether the thread is to end once it has nothing left.
+    EXEC_Request *request = nullptr;
+    bool quit = false;
+    // Set by the thread when it has ended its request; the executioner
+    // thread hands it another only then.
     std::atomic<bool> ended{false};
 };
 
@@ -294,34 +307,63 @@ EXEC_Executioner::endRunning()
 }
 
 void
+EXEC_Executioner::runOverlapped(EXEC_Request *request, std::atomic<bool> *ended)
+{
+    EXEC_Notify *outcome = process(request);
+    // The list is gone before the requester hears of it: what it lets go
+    // of then is no longer shared with this thread.
+    delete request;
+    post(outcome);
+    endRunning();
+    // Free for the next before the executioner thread hears of the end, so
+    // that it finds this thread idle.
+    if (ended)
+        ended->store(true, std::memory_order_release);
+    myQueueEvent.lock();
+    myOverlapsRunning.fetch_sub(1, std::memory_order_acq_rel);
+    myQueueEvent.set();
+}
+
+void
 EXEC_Executioner::overlappingBody(void *overlapping)
 {
     auto *run = static_cast<Overlapping *>(overlapping);
     EXEC_Executioner *exec = run->exec;
-    EXEC_Notify *outcome = exec->process(run->request);
-    // The list is gone before the requester hears of it: what it lets go
-    // of then is no longer shared with this thread.
-    delete run->request;
-    run->request = nullptr;
-    post(outcome);
-    exec->endRunning();
-    exec->myQueueEvent.lock();
-    exec->myOverlapsRunning.fetch_sub(1, std::memory_order_acq_rel);
-    exec->myQueueEvent.set();
-    // Last: the executioner thread may delete the record from now on.
-    run->ended.store(true, std::memory_order_release);
+    for (;;)
+    {
+        EXEC_Request *request = nullptr;
+        {
+            std::unique_lock<std::mutex> hold(run->lock);
+            run->handed.wait(hold, [run] { return run->request || run->quit; });
+            std::swap(request, run->request);
+        }
+        if (!request)
+            return;
+        exec->runOverlapped(request, &run->ended);
+    }
 }
 
 void
 EXEC_Executioner::startOverlapping(EXEC_Request *request)
 {
-    joinOverlapping(false);
     // An abort given while others run is left standing for this one too:
     // it was meant for everything taken before it.
-    if (myOverlapping.empty())
+    if (myOverlapsRunning.load(std::memory_order_acquire) == 0)
         clearAbort();
     beginRunning();
     myOverlapsRunning.fetch_add(1, std::memory_order_acq_rel);
+    for (const std::unique_ptr<Overlapping> &idle : myOverlapping)
+    {
+        if (!idle->ended.load(std::memory_order_acquire))
+            continue;
+        idle->ended.store(false, std::memory_order_relaxed);
+        {
+            std::lock_guard<std::mutex> hold(idle->lock);
+            idle->request = request;
+        }
+        idle->handed.notify_one();
+        return;
+    }
     auto run = std::make_unique<Overlapping>();
     run->exec = this;
     run->request = request;
@@ -330,28 +372,28 @@ EXEC_Executioner::startOverlapping(EXEC_Request *request)
     {
         // No thread to spare: it runs here, before anything else is taken.
         delete run->thread;
-        run->thread = nullptr;
-        overlappingBody(run.get());
+        run->request = nullptr;
+        runOverlapped(request, nullptr);
         return;
     }
     myOverlapping.push_back(std::move(run));
 }
 
 void
-EXEC_Executioner::joinOverlapping(bool wait)
+EXEC_Executioner::joinOverlapping()
 {
-    for (size_t i = 0; i < myOverlapping.size();)
+    for (const std::unique_ptr<Overlapping> &run : myOverlapping)
     {
-        Overlapping &run = *myOverlapping[i];
-        if (!wait && !run.ended.load(std::memory_order_acquire))
         {
-            ++i;
-            continue;
+            std::lock_guard<std::mutex> hold(run->lock);
+            run->quit = true;
         }
-        run.thread->join();
-        delete run.thread;
-        myOverlapping.erase(myOverlapping.begin() + long(i));
+        run->handed.notify_one();
+        // A thread still running its request ends it first.
+        run->thread->join();
+        delete run->thread;
     }
+    myOverlapping.clear();
 }
 
 void
@@ -366,14 +408,14 @@ EXEC_Executioner::threadBody(void *self)
             exec->startOverlapping(request);
             continue;
         }
-        exec->joinOverlapping(true);
+        exec->joinOverlapping();
         clearAbort();
         exec->beginRunning();
         post(exec->process(request));
         exec->endRunning();
         delete request;
     }
-    exec->joinOverlapping(true);
+    exec->joinOverlapping();
 }
 
 EXEC_Notify *

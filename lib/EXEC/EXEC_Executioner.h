@@ -83,12 +83,16 @@ private:
     // The outcome to post to the requester.
     EXEC_Notify *process(EXEC_Request *request);
     void insert(EXEC_Request *request);
-    // Overlapping requests: one is started on a thread of its own; the
-    // threads of those that ended are joined (all of them with wait).
+    // Overlapping requests: each runs on a thread of its own, one that has
+    // ended its last request or else a new one; joinOverlapping lets every
+    // such thread end its request and then ends it.
     struct Overlapping;
     void startOverlapping(EXEC_Request *request);
-    void joinOverlapping(bool wait);
+    void joinOverlapping();
     static void overlappingBody(void *overlapping);
+    // Runs one overlapping request, tells its requester and counts it out;
+    // sets ended (when given) before the count goes down.
+    void runOverlapped(EXEC_Request *request, std::atomic<bool> *ended);
     // Counts a request in and out of those running; the listeners hear
     // "begin" at the first and "end" at the last.
     void beginRunning();

@@ -280,9 +280,12 @@ EXEC_ProcessList::execute()
     std::unique_ptr<IM_Op::SerialScope> serial;
     if (mySerial)
         serial.reset(new IM_Op::SerialScope);
-    // The stretch run in turn with the other lists.
+    // The stretch run in turn with the other lists. A serial list computes
+    // on its own thread alone, beside the others: were it to wait for its
+    // turn, the lists in flight would compute one after the other on one
+    // processor.
     size_t first = myInstrs.size(), last = 0;
-    if (myTakesTurns && myPlannedBytes >= TURN_BYTES)
+    if (myTakesTurns && !mySerial && myPlannedBytes >= TURN_BYTES)
         for (size_t i = 0; i < myInstrs.size(); ++i)
             if (computesFromInputs(myInstrs[i]))
             {

@@ -104,7 +104,8 @@ public:
     // ahead so. Its writes after the stretch overlap the other lists' work,
     // and the lists hold one frame's intermediate images and one frame read
     // ahead at a time. A list whose plan holds less than TURN_BYTES at once
-    // runs beside the others throughout: what it holds does not matter.
+    // runs beside the others throughout: what it holds does not matter; so
+    // does a serial list (below), whose work is on its own thread.
     static constexpr uint64_t TURN_BYTES = uint64_t(1) << 20;
     void setTakesTurns(bool on) { myTakesTurns = on; }
     bool takesTurns() const { return myTakesTurns; }

@@ -376,8 +376,12 @@ storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, const __m128 (&sums)[
 const float theStillCodes = 6.0f;
 
 // Pixels that the two frames show alike where they stand (within
-// theStillCodes a channel) and at least as alike as along their carried
-// vectors are still: they are blended from the frames in place. Vectors
+// theStillCodes a channel), at least as alike as along their carried
+// vectors, and apart along the vectors by more than that, are still: they
+// are blended from the frames in place. Where the frames agree along the
+// vectors as well, the vectors are kept: a thin shape that moves further
+// than its own width leaves background in place on both frames at the
+// time between, and would otherwise be cut out by it. Vectors
 // measured over a node grid spread motion into still surroundings (still
 // edges next to moving shapes, a still title box whose text changes),
 // which would otherwise be fetched off their place and softened by the
@@ -417,7 +421,7 @@ keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         float moving = 0.0f;
         for (int c = 0; c < NC; ++c)
             moving += std::fabs(em[c] / wa - ep[c] / wb);
-        if (still <= moving)
+        if (still <= moving && moving > theStillCodes * NC)
         {
             prepareTap(*s.m, s.A, float(x + s.m->dx) + s.offMX, float(ym), tm, x);
             prepareTap(*s.p, s.B, float(x + s.p->dx) + s.offPX, float(yp), tp, x);
@@ -618,7 +622,7 @@ keepStillPixels(const WarpSetup &s)
             float moving = 0.0f;
             for (int c = 0; c < NC; ++c)
                 moving += std::fabs(em[c] / wa - ep[c] / wb);
-            if (still <= moving)
+            if (still <= moving && moving > theStillCodes * NC)
                 v.vhm0[o] = v.vvm0[o] = v.vhp0[o] = v.vvp0[o] = 0;
         }
     }

@@ -4,9 +4,9 @@
 // The pixels of one band of an in-between frame: both source frames fetched
 // along the carried vectors by bilinear interpolation over taps of the
 // pixel's own layer, blended by time; pixels that both frames show alike in
-// place, and no worse than along the vectors, are blended in place; pixels
-// with too little usable weight become pixel holes, filled from their
-// neighbours (own layer first).
+// place, no worse than along the vectors and apart along them, are blended
+// in place; pixels with too little usable weight become pixel holes, filled
+// from their neighbours (own layer first).
 //
 // Pixels are 16-bit log samples, one plane per channel, at most three
 // channels. Byte planes hold the layer number in bits 0-4; bit 7 marks a

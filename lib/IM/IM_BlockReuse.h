@@ -25,8 +25,12 @@
 class IM_BlockReuse
 {
 public:
-    // Blocks smaller than this are not kept: their pages are few.
-    static constexpr uint64_t SMALLEST = uint64_t(1) << 20;
+    // Blocks smaller than this are not kept: they come from the heap
+    // (IM_ImgMem::LARGE_BLOCK). Every mapped block is kept, small frames'
+    // too: threads that map and unmap blocks at once wait on each other for
+    // the process's address space, so small frames rendered side by side
+    // would otherwise take turns there.
+    static constexpr uint64_t SMALLEST = uint64_t(1) << 16;
 
     // A kept block of exactly size bytes, or null when there is none; it is
     // zeroed unless the caller writes every byte itself. Counts the request

@@ -329,3 +329,55 @@ TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
             }
     }
 }
+
+// A thin block moving further than its own width leaves, at the time
+// between, pixels that both frames show as background in place, while
+// along the carried vectors both show the block. Where both frames agree
+// along the vectors too, the vectors win: the block is drawn whole at its
+// place between, not cut out by the background behind it. Earlier frame:
+// 200 with a block at columns 4..6; later frame: the block at 12..14,
+// raised by the offset; every pixel carries the block's motion of 8
+// columns, so at t = 0.5 the block lies at 8..10.
+TEST(FMWarpRows, ABlockMovingBeyondItsWidthIsDrawnWhole)
+{
+    const int W = 20, H = 3;
+    const float vscale = 64.0f;
+    for (const int offset : {0, 4})
+    {
+        SCOPED_TRACE(offset);
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                m.pix[0][i] = int16_t(x >= 4 && x < 7 ? 5000 : 200);
+                p.pix[0][i] = int16_t(x >= 12 && x < 15 ? 5000 + offset : 200);
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        std::vector<int16_t> vhm(n, int16_t(8 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work),
+                  0);
+        for (int y = 0; y < H; ++y)
+            for (int x = 8; x < 11; ++x)
+                EXPECT_EQ(outPix[size_t(y) * W + x], 5000 + offset / 2) << "column " << x;
+    }
+}

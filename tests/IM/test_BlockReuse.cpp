@@ -75,7 +75,8 @@ TEST_F(IMBlockReuse, BoundWithoutFramesAndOrder)
     EXPECT_EQ(IM_BlockReuse::getNumBlocks(), 2);
     EXPECT_EQ(IM_BlockReuse::getBytes(), 4 * MB);
     EXPECT_FALSE(giveOrFree(block(5 * MB), 5 * MB));  // larger than the bound
-    EXPECT_FALSE(giveOrFree(block(MB / 2), MB / 2));  // too small to keep
+    const uint64_t small = IM_BlockReuse::SMALLEST / 2;
+    EXPECT_FALSE(giveOrFree(block(small), small));  // too small to keep
     EXPECT_EQ(IM_BlockReuse::getBytes(), 4 * MB);
 
     EXPECT_EQ(IM_BlockReuse::take(2 * MB), nullptr);  // no block of that size

@@ -84,7 +84,8 @@ TEST_F(IMImg, LargeBlocksFromThreshold)
 {
     OSsetBigAllocHook(countBigAlloc);
     struct Case { int w, h; bool large; };
-    const Case cases[] = {{128, 128, false}, {65535, 1, false}, {65536, 1, true}, {256, 256, true}};
+    // Sizes differ, so that no block kept from an earlier case serves a later one.
+    const Case cases[] = {{128, 128, false}, {65535, 1, false}, {65536, 1, true}, {256, 257, true}};
     for (const Case &c : cases)
     {
         theBigCalls = 0;
