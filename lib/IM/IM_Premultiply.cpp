@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
-#include "IM_UtilImagePair.h"
 #include "IM_UtilPixel.h"
 
 #include <cstdint>
@@ -31,26 +31,35 @@ premultiplied(float c, float a)
 
 // Reads each source pixel whole before writing the result pixel, so the
 // result may be the source itself.
-template <typename T>
-void
-premultiplyLine(void *result, const void *source, int width)
+struct Premultiplied
 {
-    T *dst = static_cast<T *>(result);
-    const T *src = static_cast<const T *>(source);
-    for (int x = 0; x < width; ++x, dst += 4, src += 4)
+    template <typename T>
+    static void line(void *result, const void *source, int width)
     {
-        const T a = src[3];
-        const T c0 = src[0], c1 = src[1], c2 = src[2];
-        dst[0] = premultiplied(c0, a);
-        dst[1] = premultiplied(c1, a);
-        dst[2] = premultiplied(c2, a);
-        dst[3] = a;
+        T *dst = static_cast<T *>(result);
+        const T *src = static_cast<const T *>(source);
+        for (int x = 0; x < width; ++x, dst += 4, src += 4)
+        {
+            const T a = src[3];
+            const T c0 = src[0], c1 = src[1], c2 = src[2];
+            dst[0] = premultiplied(c0, a);
+            dst[1] = premultiplied(c1, a);
+            dst[2] = premultiplied(c2, a);
+            dst[3] = a;
+        }
     }
-}
+};
 
-using PremultiplyLine = void (*)(void *, const void *, int);
-const PremultiplyLine theLines[3] = {premultiplyLine<uint8_t>, premultiplyLine<uint16_t>,
-                                     premultiplyLine<float>};
+// Full alpha: the pixels as they are, nothing written in place.
+struct Copied
+{
+    template <typename T>
+    static void line(void *result, const void *source, int width)
+    {
+        if (result != source)
+            memcpy(result, source, size_t(width) * 4 * sizeof(T));
+    }
+};
 
 } // namespace
 
@@ -65,72 +74,13 @@ IM_Premultiply::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_Premultiply::premultiply(IM_Img *result, IM_Img *source)
 {
-    if (!source)
-        source = result;
-    if (!checkNotNull("result", result) ||
-        !checkSameBitDepth("result", "source", result, source) ||
-        !checkChannels("result", result, 4))
-        return false;
-    // The kernels read the source as four-channel pixels.
-    if (!checkChannels("source", source, 4))
-        return false;
-    if (!source->getWindow().contains(result->getWindow()))
-    {
-        error(ERR_NOT_INSIDE, "result", "source");
-        return false;
-    }
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
     // Full alpha leaves every value as it is: in place there is nothing to
-    // write.
-    if (myOpaqueSource && source == result)
-        return true;
-    IM_Img *input = nullptr;
-    IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
-    if (!input)
-        return false;
-    myResult = result;
-    myInput = input;
-    bool ok = runThreaded(this);
-    myResult = nullptr;
-    myInput = nullptr;
-    IM_UtilImagePair::release(made);
-    return ok;
-}
-
-bool
-IM_Premultiply::processLines(int lastLine, int firstLine)
-{
-    const int width = myResult->getWidth();
-    if (width <= 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    if (myOpaqueSource)
-    {
-        const size_t bytes = size_t(width) * size_t(myResult->getBytesPerPixel());
-        for (int y = lastLine; y >= firstLine; --y)
-        {
-            if (isAborted())
-                return false;
-            void *to = myResult->getLineAddr(y);
-            const void *from = myInput->getLineAddr(y);
-            if (to != from)
-                memcpy(to, from, bytes);
-        }
-        return true;
-    }
-    const PremultiplyLine line = theLines[myResult->getBitDepth()];
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
-    }
-    return true;
+    // write, once the images pass the checks.
+    if (myOpaqueSource && (!source || source == result))
+        return runLines(result, source, 4, nullptr);
+    return runLines(result, source, 4,
+                    myOpaqueSource ? IM_DepthTable<Copied>::theLines
+                                   : IM_DepthTable<Premultiplied>::theLines);
 }
 
 bool

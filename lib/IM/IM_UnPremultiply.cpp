@@ -1,8 +1,8 @@
 #include "IM_UnPremultiply.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
-#include "IM_UtilImagePair.h"
 #include "IM_UtilPixel.h"
 
 #include <algorithm>
@@ -35,35 +35,33 @@ unpremultiplied(float c, float a)
 
 // Reads each source pixel whole before writing the result pixel, so the
 // result may be the source itself.
-template <typename T>
-void
-unpremultiplyLine(void *result, const void *source, int width)
+struct UnPremultiplied
 {
-    T *dst = static_cast<T *>(result);
-    const T *src = static_cast<const T *>(source);
-    for (int x = 0; x < width; ++x, dst += 4, src += 4)
+    template <typename T>
+    static void line(void *result, const void *source, int width)
     {
-        const T a = src[3];
-        const T c0 = src[0], c1 = src[1], c2 = src[2];
-        if (a == T(0))
+        T *dst = static_cast<T *>(result);
+        const T *src = static_cast<const T *>(source);
+        for (int x = 0; x < width; ++x, dst += 4, src += 4)
         {
-            dst[0] = c0;
-            dst[1] = c1;
-            dst[2] = c2;
+            const T a = src[3];
+            const T c0 = src[0], c1 = src[1], c2 = src[2];
+            if (a == T(0))
+            {
+                dst[0] = c0;
+                dst[1] = c1;
+                dst[2] = c2;
+            }
+            else
+            {
+                dst[0] = unpremultiplied(c0, a);
+                dst[1] = unpremultiplied(c1, a);
+                dst[2] = unpremultiplied(c2, a);
+            }
+            dst[3] = a;
         }
-        else
-        {
-            dst[0] = unpremultiplied(c0, a);
-            dst[1] = unpremultiplied(c1, a);
-            dst[2] = unpremultiplied(c2, a);
-        }
-        dst[3] = a;
     }
-}
-
-using UnPremultiplyLine = void (*)(void *, const void *, int);
-const UnPremultiplyLine theLines[3] = {unpremultiplyLine<uint8_t>, unpremultiplyLine<uint16_t>,
-                                       unpremultiplyLine<float>};
+};
 
 template <typename T>
 float
@@ -87,55 +85,7 @@ IM_UnPremultiply::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_UnPremultiply::unpremultiply(IM_Img *result, IM_Img *source)
 {
-    if (!source)
-        source = result;
-    if (!checkNotNull("result", result) ||
-        !checkSameBitDepth("result", "source", result, source) ||
-        !checkChannels("result", result, 4))
-        return false;
-    // The kernels read the source as four-channel pixels.
-    if (!checkChannels("source", source, 4))
-        return false;
-    if (!source->getWindow().contains(result->getWindow()))
-    {
-        error(ERR_NOT_INSIDE, "result", "source");
-        return false;
-    }
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    IM_Img *input = nullptr;
-    IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
-    if (!input)
-        return false;
-    myResult = result;
-    myInput = input;
-    bool ok = runThreaded(this);
-    myResult = nullptr;
-    myInput = nullptr;
-    IM_UtilImagePair::release(made);
-    return ok;
-}
-
-bool
-IM_UnPremultiply::processLines(int lastLine, int firstLine)
-{
-    const int width = myResult->getWidth();
-    if (width <= 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    // One kernel for the whole band.
-    const UnPremultiplyLine line = theLines[myResult->getBitDepth()];
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
-    }
-    return true;
+    return runLines(result, source, 4, IM_DepthTable<UnPremultiplied>::theLines);
 }
 
 bool
