@@ -6,25 +6,33 @@ namespace im_rank {
 
 namespace {
 
-
 // Folds: a running value started from the first sample visited, every
 // sample (the first again included) folded in, then finished.
-template <typename T>
-struct MinFold
+// The minimum (MAX false) or the maximum. A sample replaces the running
+// value only when strictly smaller (larger): a NaN never replaces, a NaN
+// start stays, of +0 and -0 the first visited stays.
+template <typename T, bool MAX>
+struct ExtremeFold
 {
     using Acc = T;
     static constexpr bool mean = false;
     static inline Acc start(T first) { return first; }
-    // Replaces only when strictly smaller: a NaN never replaces, a NaN
-    // start stays, of +0 and -0 the first visited stays.
-    static inline void add(Acc &a, T v) { a = v < a ? v : a; }
+    static inline void add(Acc &a, T v)
+    {
+        if constexpr (MAX)
+            a = a < v ? v : a;
+        else
+            a = v < a ? v : a;
+    }
     static inline T finish(Acc a, int) { return a; }
 #ifdef __SSE2__
-    // Lane-wise unsigned minimum of 8- or 16-bit integers.
+    // Lane-wise unsigned minimum (maximum) of 8- or 16-bit integers.
     static inline __m128i lanes(__m128i a, __m128i b)
     {
         if constexpr (sizeof(T) == 1)
-            return _mm_min_epu8(a, b);
+            return MAX ? _mm_max_epu8(a, b) : _mm_min_epu8(a, b);
+        else if constexpr (MAX)
+            return _mm_add_epi16(b, _mm_subs_epu16(a, b));
         else
             return _mm_sub_epi16(a, _mm_subs_epu16(a, b));
     }
@@ -32,23 +40,9 @@ struct MinFold
 };
 
 template <typename T>
-struct MaxFold
-{
-    using Acc = T;
-    static constexpr bool mean = false;
-    static inline Acc start(T first) { return first; }
-    static inline void add(Acc &a, T v) { a = a < v ? v : a; }
-    static inline T finish(Acc a, int) { return a; }
-#ifdef __SSE2__
-    static inline __m128i lanes(__m128i a, __m128i b)
-    {
-        if constexpr (sizeof(T) == 1)
-            return _mm_max_epu8(a, b);
-        else
-            return _mm_add_epi16(b, _mm_subs_epu16(a, b));
-    }
-#endif
-};
+using MinFold = ExtremeFold<T, false>;
+template <typename T>
+using MaxFold = ExtremeFold<T, true>;
 
 // Integer sums in 64 bits, exact for any window; the mean truncates.
 // Float sums in float, in the gathering order, divided by the count.
