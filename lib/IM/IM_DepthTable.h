@@ -31,4 +31,20 @@ struct IM_DepthTable
     }
 };
 
+// The same dispatch for a kernel that is no line function: calls
+// f(T()) with the pixel type T of that depth code and answers what it
+// answers; an undetermined depth calls unknown() instead.
+template <typename F, typename U>
+inline auto
+IMwithPixelType(int depth, F &&f, U &&unknown) -> decltype(f(float()))
+{
+    switch (depth)
+    {
+    case IM_BitDepth::UINT8: return f(uint8_t());
+    case IM_BitDepth::UINT16: return f(uint16_t());
+    case IM_BitDepth::FLOAT32: return f(float());
+    default: return unknown();
+    }
+}
+
 #endif

@@ -425,30 +425,8 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     p.channelMask = myChannelMask;
     p.fixed = myVectorPaths ? myFixed[1] : nullptr;
     p.fixed16 = myVectorPaths ? myFixed16[1] : nullptr;
-    bool fl = myBuiltFloat;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-    {
-        IM_SCVerticalChannelCopy<uint8_t, uint8_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveVertical<uint8_t, float>(colFirst, colLast, p)
-                  : sepConvolveVertical<uint8_t, int32_t>(colFirst, colLast, p);
-    }
-    case IM_BitDepth::UINT16:
-    {
-        IM_SCVerticalChannelCopy<uint16_t, uint16_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveVertical<uint16_t, float>(colFirst, colLast, p)
-                  : sepConvolveVertical<uint16_t, int32_t>(colFirst, colLast, p);
-    }
-    case IM_BitDepth::FLOAT32:
-    {
-        IM_SCVerticalChannelCopy<float, float> copy;
-        p.copy = &copy;
-        return sepConvolveVertical<float, float>(colFirst, colLast, p);
-    }
-    default:
-        badPelType();
-    }
+    return runPass<IM_SCVerticalChannelCopy>(
+        myResult->getBitDepth(), myBuiltFloat, p, [&](auto pixel, auto sample) {
+            return sepConvolveVertical<decltype(pixel), decltype(sample)>(colFirst, colLast, p);
+        });
 }

@@ -237,30 +237,8 @@ IM_SepConvolve::processLines(int rowTop, int rowBottom)
     p.channelMask = myChannelMask;
     p.fixed = myVectorPaths ? myFixed[0] : nullptr;
     p.fixed16 = myVectorPaths ? myFixed16[0] : nullptr;
-    bool fl = myBuiltFloat;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-    {
-        IM_SCHorizontalChannelCopy<uint8_t, uint8_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveHorizontal<uint8_t, float>(rowTop, rowBottom, p)
-                  : sepConvolveHorizontal<uint8_t, int32_t>(rowTop, rowBottom, p);
-    }
-    case IM_BitDepth::UINT16:
-    {
-        IM_SCHorizontalChannelCopy<uint16_t, uint16_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveHorizontal<uint16_t, float>(rowTop, rowBottom, p)
-                  : sepConvolveHorizontal<uint16_t, int32_t>(rowTop, rowBottom, p);
-    }
-    case IM_BitDepth::FLOAT32:
-    {
-        IM_SCHorizontalChannelCopy<float, float> copy;
-        p.copy = &copy;
-        return sepConvolveHorizontal<float, float>(rowTop, rowBottom, p);
-    }
-    default:
-        badPelType();
-    }
+    return runPass<IM_SCHorizontalChannelCopy>(
+        myResult->getBitDepth(), myBuiltFloat, p, [&](auto pixel, auto sample) {
+            return sepConvolveHorizontal<decltype(pixel), decltype(sample)>(rowTop, rowBottom, p);
+        });
 }
