@@ -1,13 +1,10 @@
 #include "IM_Premultiply.h"
 
-#include <cstring>
-
-#include "IM_BitDepth.h"
+#include "IM_AlphaRule.h"
 #include "IM_DepthTable.h"
-#include "IM_Img.h"
-#include "IM_UtilPixel.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -29,26 +26,23 @@ premultiplied(float c, float a)
     return c * a;
 }
 
-// Reads each source pixel whole before writing the result pixel, so the
-// result may be the source itself.
-struct Premultiplied
+struct PremultiplyRule
 {
     template <typename T>
-    static void line(void *result, const void *source, int width)
+    static T value(T c, T a)
     {
-        T *dst = static_cast<T *>(result);
-        const T *src = static_cast<const T *>(source);
-        for (int x = 0; x < width; ++x, dst += 4, src += 4)
-        {
-            const T a = src[3];
-            const T c0 = src[0], c1 = src[1], c2 = src[2];
-            dst[0] = premultiplied(c0, a);
-            dst[1] = premultiplied(c1, a);
-            dst[2] = premultiplied(c2, a);
-            dst[3] = a;
-        }
+        return premultiplied(c, a);
+    }
+    template <typename T>
+    static void pixel(T *dst, T c0, T c1, T c2, T a)
+    {
+        dst[0] = premultiplied(c0, a);
+        dst[1] = premultiplied(c1, a);
+        dst[2] = premultiplied(c2, a);
     }
 };
+
+using Premultiplied = IM_AlphaLines<PremultiplyRule>;
 
 // Full alpha: the pixels as they are, nothing written in place.
 struct Copied
@@ -92,37 +86,5 @@ IM_Premultiply::canRunInPlace(int) const
 bool
 IM_Premultiply::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    IM_ImgDesc desc;
-    if (!IM_Op::computeResultDesc(inputDescs, desc))
-    {
-        result.setPremultiplied(1);
-        return false;
-    }
-    std::vector<float> color = desc.getBackingColor();
-    if (color.size() >= 3)
-    {
-        // A colour without alpha is opaque.
-        const float a = color.size() >= 4 ? color[3] : 1.0f;
-        for (size_t c = 0; c < 3; ++c)
-        {
-            switch (desc.getBitDepth())
-            {
-            case IM_BitDepth::UINT8:
-                color[c] = IMtoFloat(premultiplied(IMquantize8(color[c]), IMquantize8(a)));
-                break;
-            case IM_BitDepth::UINT16:
-                color[c] = IMtoFloat(premultiplied(IMquantize16(color[c]), IMquantize16(a)));
-                break;
-            case IM_BitDepth::FLOAT32:
-                color[c] = color[c] * a;
-                break;
-            default:
-                break;
-            }
-        }
-        desc.setBackingColor(color);
-    }
-    desc.setPremultiplied(1);
-    result = desc;
-    return true;
+    return Premultiplied::resultDesc(*this, inputDescs, result, 3, 1);
 }

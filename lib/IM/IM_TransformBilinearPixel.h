@@ -79,7 +79,7 @@ IMbilinearBlend4(float *dst, const float *p00, const float *p10, const float *p0
 // The pixel at source position (qx, qy), the mapped centre less half a
 // pixel, whose floor is (ix, iy).
 template <IM_TransformMode M, typename T, int N>
-__attribute__((always_inline)) inline void
+inline void
 IMbilinearPixel(IMtransformResult<M, T> *dst, double qx, double qy, int ix, int iy,
                 const IM_BilinearSource<T> &s, int channels, double round, double weight)
 {
