@@ -31,19 +31,13 @@ const int theStripLanes = 1000;
 // taps.
 const int theFixedLanes = 2000;
 
-struct ColumnPass
+struct ColumnPass : IM_SCPass
 {
-    IM_Img *result;
     // The post loop copies the filtered values as they are (no mask).
     bool plainCopy;
     int ly;
-    char *const *lineBuffers;
-    const IM_SepConvolvePels *applier;
     const IM_SepConvolveVPostLoop *post;
     const IM_SepConvolveVCopyLoop *copy;
-    int channelMask;
-    const IM_SepConvolveFixed *fixed;
-    const IM_SepConvolveFixed16 *fixed16;
 };
 
 // Row j of the intermediate counted from its top row (yT + hy), at column
@@ -416,15 +410,10 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     if (!post)
         return false;
     ColumnPass p;
-    p.result = myResult;
+    fillPass(p, 1);
     p.ly = myKernelLength[1];
-    p.lineBuffers = myLineBuffers.data();
-    p.applier = myApplier[1];
     p.post = post.get();
     p.plainCopy = post->storesFiltered();
-    p.channelMask = myChannelMask;
-    p.fixed = myVectorPaths ? myFixed[1] : nullptr;
-    p.fixed16 = myVectorPaths ? myFixed16[1] : nullptr;
     return runPass<IM_SCVerticalChannelCopy>(
         myResult->getBitDepth(), myBuiltFloat, p, [&](auto pixel, auto sample) {
             return sepConvolveVertical<decltype(pixel), decltype(sample)>(colFirst, colLast, p);

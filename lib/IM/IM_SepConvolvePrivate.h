@@ -21,6 +21,20 @@
 #include <type_traits>
 #include <vector>
 
+// What both passes of a run take from the operation: the result, the
+// line buffers, the direction's applier and the vector forms of its
+// kernel, and the channel mask.
+struct IM_SCPass
+{
+    IM_Img *result;
+    char *const *lineBuffers;
+    const IM_SepConvolvePels *applier;
+    int channelMask;
+    // The vector form of the 8-bit or 16-bit fixed-point kernel, or null.
+    const IM_SepConvolveFixed *fixed;
+    const IM_SepConvolveFixed16 *fixed16;
+};
+
 namespace {
 
 const float theSizeTolerance = 0.00001f;
