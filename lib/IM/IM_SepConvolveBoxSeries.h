@@ -107,50 +107,6 @@ moveSums2Avx(double *s, const float *a, const float *b, const float *c, const fl
     return l;
 }
 
-// Four moves of the sums for the leading multiple of four lanes (see
-// BoxSeries::moveSums4), every input row converted once; answers the lanes
-// done.
-__attribute__((target("avx2"))) inline size_t
-moveSums4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
-             double e2, float *const *out)
-{
-    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
-    const float *l0 = low[0], *l1 = low[1], *l2 = low[2], *l3 = low[3], *l4 = low[4];
-    const float *h0 = high[0], *h1 = high[1], *h2 = high[2], *h3 = high[3], *h4 = high[4];
-    float *o0 = out[0], *o1 = out[1], *o2 = out[2], *o3 = out[3];
-    size_t l = 0;
-    for (; l + 4 <= lanes; l += 4)
-    {
-        const __m256d x0 = _mm256_cvtps_pd(_mm_loadu_ps(l0 + l)), x1 = _mm256_cvtps_pd(_mm_loadu_ps(l1 + l));
-        const __m256d x2 = _mm256_cvtps_pd(_mm_loadu_ps(l2 + l)), x3 = _mm256_cvtps_pd(_mm_loadu_ps(l3 + l));
-        const __m256d x4 = _mm256_cvtps_pd(_mm_loadu_ps(l4 + l));
-        const __m256d y0 = _mm256_cvtps_pd(_mm_loadu_ps(h0 + l)), y1 = _mm256_cvtps_pd(_mm_loadu_ps(h1 + l));
-        const __m256d y2 = _mm256_cvtps_pd(_mm_loadu_ps(h2 + l)), y3 = _mm256_cvtps_pd(_mm_loadu_ps(h3 + l));
-        const __m256d y4 = _mm256_cvtps_pd(_mm_loadu_ps(h4 + l));
-        __m256d v = _mm256_loadu_pd(s + l);
-        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y1, x0)),
-                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y0, x1))));
-        _mm_storeu_ps(o0 + l, _mm256_cvtpd_ps(v));
-        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y2, x1)),
-                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y1, x2))));
-        _mm_storeu_ps(o1 + l, _mm256_cvtpd_ps(v));
-        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y3, x2)),
-                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y2, x3))));
-        _mm_storeu_ps(o2 + l, _mm256_cvtpd_ps(v));
-        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y4, x3)),
-                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y3, x4))));
-        _mm_storeu_ps(o3 + l, _mm256_cvtpd_ps(v));
-        _mm256_storeu_pd(s + l, v);
-    }
-    return l;
-}
-
-// moveSums4Avx for the last pass: the four outputs stored as float pixels
-// (see flushedAvx).
-template <bool ROUNDED>
-__attribute__((target("avx2"))) inline size_t
-moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
-                  double e2, float *const *out);
 
 // Float pixels from running sums, as clampFloat32::fromRunningSum gives
 // them (ROUNDED: the sum first rounded to single precision): values within
@@ -203,10 +159,32 @@ moveSumsFlushAvx(double *s, const float *a, const float *b, const float *c, cons
     return l;
 }
 
+// How the four moves of the sums store each new sum as float pixels: as
+// it is, or flushed (see flushedAvx).
+struct StoreSumAvx
+{
+    __attribute__((target("avx2"))) static inline void put(float *o, __m256d v)
+    {
+        _mm_storeu_ps(o, _mm256_cvtpd_ps(v));
+    }
+};
+
 template <bool ROUNDED>
+struct StoreFlushedAvx
+{
+    __attribute__((target("avx2"))) static inline void put(float *o, __m256d v)
+    {
+        _mm_storeu_ps(o, flushedAvx<ROUNDED>(v));
+    }
+};
+
+// Four moves of the sums for the leading multiple of four lanes (see
+// BoxSeries::moveSums4), every input row converted once, each new sum
+// stored by Store; answers the lanes done.
+template <typename Store>
 __attribute__((target("avx2"))) inline size_t
-moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
-                  double e2, float *const *out)
+moveSums4StoreAvx(double *s, const float *const *low, const float *const *high, size_t lanes,
+                  double e, double e2, float *const *out)
 {
     const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
     const float *l0 = low[0], *l1 = low[1], *l2 = low[2], *l3 = low[3], *l4 = low[4];
@@ -224,19 +202,36 @@ moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, 
         __m256d v = _mm256_loadu_pd(s + l);
         v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y1, x0)),
                                            _mm256_mul_pd(e2v, _mm256_sub_pd(y0, x1))));
-        _mm_storeu_ps(o0 + l, flushedAvx<ROUNDED>(v));
+        Store::put(o0 + l, v);
         v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y2, x1)),
                                            _mm256_mul_pd(e2v, _mm256_sub_pd(y1, x2))));
-        _mm_storeu_ps(o1 + l, flushedAvx<ROUNDED>(v));
+        Store::put(o1 + l, v);
         v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y3, x2)),
                                            _mm256_mul_pd(e2v, _mm256_sub_pd(y2, x3))));
-        _mm_storeu_ps(o2 + l, flushedAvx<ROUNDED>(v));
+        Store::put(o2 + l, v);
         v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y4, x3)),
                                            _mm256_mul_pd(e2v, _mm256_sub_pd(y3, x4))));
-        _mm_storeu_ps(o3 + l, flushedAvx<ROUNDED>(v));
+        Store::put(o3 + l, v);
         _mm256_storeu_pd(s + l, v);
     }
     return l;
+}
+
+__attribute__((target("avx2"))) inline size_t
+moveSums4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+             double e2, float *const *out)
+{
+    return moveSums4StoreAvx<StoreSumAvx>(s, low, high, lanes, e, e2, out);
+}
+
+// moveSums4Avx for the last pass: the four outputs stored as float pixels
+// (see flushedAvx).
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+                  double e2, float *const *out)
+{
+    return moveSums4StoreAvx<StoreFlushedAvx<ROUNDED>>(s, low, high, lanes, e, e2, out);
 }
 
 // Running sums as pixels: out[l] from s[l] for the leading multiple of
