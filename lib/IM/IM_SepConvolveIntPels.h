@@ -140,18 +140,19 @@ private:
     bool mySymmetric;
 };
 
-// Erode: the weighted minimum. A tap of full weight (2^shift) takes part
-// with its sample, a tap of weight 0 not at all, a partial tap with its
-// sample blended towards the top level.
-template <typename T>
-class IM_SCErodeInt : public IM_SepConvolvePels
+// Erode (DILATE false): the weighted minimum. A tap of full weight
+// (2^shift) takes part with its sample, a tap of weight 0 not at all, a
+// partial tap with its sample blended towards the top level.
+// Dilate: the weighted maximum, from 0.
+template <typename T, bool DILATE>
+class IM_SCExtremeInt : public IM_SepConvolvePels
 {
 public:
-    IM_SCErodeInt(const int32_t *weights, int length, uint8_t shift)
+    IM_SCExtremeInt(const int32_t *weights, int length, uint8_t shift)
         : myWeights(weights), myLength(length), myShift(shift)
     {
     }
-    ~IM_SCErodeInt() override = default;
+    ~IM_SCExtremeInt() override = default;
     void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
                       int dstStep) const override
     {
@@ -161,11 +162,19 @@ public:
         const int64_t full = top << myShift;
         for (int i = 0; i < n; ++i)
         {
-            int64_t m = full;
+            int64_t m = DILATE ? 0 : full;
             for (int k = 0; k < myLength; ++k)
             {
-                int64_t v = full - int64_t(myWeights[k]) * (top - in[i + k]);
-                m = v < m ? v : m;
+                if constexpr (DILATE)
+                {
+                    int64_t v = int64_t(myWeights[k]) * in[i + k];
+                    m = v > m ? v : m;
+                }
+                else
+                {
+                    int64_t v = full - int64_t(myWeights[k]) * (top - in[i + k]);
+                    m = v < m ? v : m;
+                }
             }
             out[i * dstStep] = IM_SC::fromFixed<T>(m, myShift);
         }
@@ -177,37 +186,9 @@ private:
     uint8_t myShift;
 };
 
-// Dilate: the weighted maximum, from 0.
 template <typename T>
-class IM_SCDilateInt : public IM_SepConvolvePels
-{
-public:
-    IM_SCDilateInt(const int32_t *weights, int length, uint8_t shift)
-        : myWeights(weights), myLength(length), myShift(shift)
-    {
-    }
-    ~IM_SCDilateInt() override = default;
-    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
-                      int dstStep) const override
-    {
-        T *out = static_cast<T *>(dst) + dstOffset;
-        const int32_t *in = static_cast<const int32_t *>(src);
-        for (int i = 0; i < n; ++i)
-        {
-            int64_t m = 0;
-            for (int k = 0; k < myLength; ++k)
-            {
-                int64_t v = int64_t(myWeights[k]) * in[i + k];
-                m = v > m ? v : m;
-            }
-            out[i * dstStep] = IM_SC::fromFixed<T>(m, myShift);
-        }
-    }
-
-private:
-    const int32_t *myWeights;
-    int myLength;
-    uint8_t myShift;
-};
+using IM_SCErodeInt = IM_SCExtremeInt<T, false>;
+template <typename T>
+using IM_SCDilateInt = IM_SCExtremeInt<T, true>;
 
 #endif
