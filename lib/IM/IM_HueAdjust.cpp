@@ -2,10 +2,6 @@
 
 #include "IM_ColorOpLine.h"
 #include "IM_Img.h"
-#include "OS_Printf.h"
-#include "UT_ClassName.h"
-
-#include <mutex>
 
 namespace {
 
@@ -81,64 +77,11 @@ typedef IM_ColorOpLineTable<HuePixel, UT_Color> Lines;
 IM_HueAdjust::~IM_HueAdjust() = default;
 
 bool
-IM_HueAdjust::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+IM_HueAdjust::backingEffect(int sourceDepth, std::vector<float> &maskBacking, int &maskDepth,
+                            std::vector<float> &backing) const
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!result || !source)
-    {
-        error(ERR_NULL_IMAGE, result ? "source" : "result");
-        return false;
-    }
-    if (result->getBitDepth() != source->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "result", "source");
-        return false;
-    }
-    if (result->getChannels() != source->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
-        return false;
-    }
-    if (source->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "source", 3);
-        return false;
-    }
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-        return false;
-    }
-    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
-    {
-        error(ERR_INVALID, "Mask type");
-        return false;
-    }
-    // The run keeps its part in the operation's fields.
-    std::lock_guard<OS_Mutex> hold(myRunLock);
-    return run(result, source, mask);
-}
-
-bool
-IM_HueAdjust::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
-{
-    if (!IM_UnaryMask::computeResultDesc(inputDescs, result))
-        return false;
-    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
-        return false;
-    const IM_ImgDesc &source = inputDescs[0];
-    if (source.getChannels() < 3)
-        return true;
-    std::vector<float> maskBacking;
-    int maskDepth = IM_BitDepth::UNKNOWN;
-    if (inputDescs[1].getBitDepth() != IM_BitDepth::UNKNOWN)
-    {
-        maskBacking = inputDescs[1].getBackingColor();
-        maskDepth = inputDescs[1].getBitDepth();
-    }
     // The lines weigh 8-bit pixels by a 16-bit mask's high byte.
-    if (myMaskMode == MASK_MIX && source.getBitDepth() == IM_BitDepth::UINT8 &&
+    if (myMaskMode == MASK_MIX && sourceDepth == IM_BitDepth::UINT8 &&
         maskDepth == IM_BitDepth::UINT16 && myMaskChannel >= 0 &&
         size_t(myMaskChannel) < maskBacking.size())
     {
@@ -146,15 +89,7 @@ IM_HueAdjust::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Im
         m = IMtoFloat(uint8_t(IMquantize16(m) >> 8));
         maskDepth = IM_BitDepth::UINT8;
     }
-    std::vector<float> backing = result.getBackingColor();
-    if (!IMcolorBackingEffect<HuePixel>(source.getBitDepth(), myOffset, backing))
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
-                          className(this).c_str(), source.getBitDepth());
-    maskBackingColor(result.getBitDepth(), maskDepth, source.getBackingColor(), maskBacking,
-                     backing);
-    IM_BitDepth::quantizeValues(result.getBitDepth(), backing);
-    result.setBackingColor(backing);
-    return true;
+    return IMcolorBackingEffect<HuePixel>(sourceDepth, myOffset, backing);
 }
 
 IM_MaskOpLine *

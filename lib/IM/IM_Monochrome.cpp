@@ -3,10 +3,6 @@
 #include "IM_ColorOpLine.h"
 #include "IM_Img.h"
 #include "IM_UtilLuminance.h"
-#include "OS_Printf.h"
-#include "UT_ClassName.h"
-
-#include <mutex>
 
 namespace {
 
@@ -82,68 +78,19 @@ typedef IM_ColorOpLineTable<MonoPixel, MonoArgs> Lines;
 IM_Monochrome::~IM_Monochrome() = default;
 
 bool
-IM_Monochrome::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+IM_Monochrome::checkSettings(bool report) const
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!result || !source)
-    {
-        error(ERR_NULL_IMAGE, result ? "source" : "result");
-        return false;
-    }
-    if (result->getBitDepth() != source->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "result", "source");
-        return false;
-    }
-    if (result->getChannels() != source->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
-        return false;
-    }
-    if (source->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "source", 3);
-        return false;
-    }
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-        return false;
-    }
-    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
-    {
-        error(ERR_INVALID, "Mask type");
-        return false;
-    }
-    if (myLuminanceType < 0 || myLuminanceType >= IM_UtilLuminance::NUM_TYPES)
-    {
+    if (myLuminanceType >= 0 && myLuminanceType < IM_UtilLuminance::NUM_TYPES)
+        return true;
+    if (report)
         error(ERR_INVALID, "Luminance type");
-        return false;
-    }
-    // The run keeps its part in the operation's fields.
-    std::lock_guard<OS_Mutex> hold(myRunLock);
-    return run(result, source, mask);
+    return false;
 }
 
 bool
-IM_Monochrome::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+IM_Monochrome::backingEffect(int sourceDepth, std::vector<float> &maskBacking, int &,
+                             std::vector<float> &backing) const
 {
-    if (!IM_UnaryMask::computeResultDesc(inputDescs, result))
-        return false;
-    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE || myLuminanceType < 0 ||
-        myLuminanceType >= IM_UtilLuminance::NUM_TYPES)
-        return false;
-    const IM_ImgDesc &source = inputDescs[0];
-    if (source.getChannels() < 3)
-        return true;
-    std::vector<float> maskBacking;
-    int maskDepth = IM_BitDepth::UNKNOWN;
-    if (inputDescs[1].getBitDepth() != IM_BitDepth::UNKNOWN)
-    {
-        maskBacking = inputDescs[1].getBackingColor();
-        maskDepth = inputDescs[1].getBitDepth();
-    }
     bool hasMask = myMaskChannel >= 0 && size_t(myMaskChannel) < maskBacking.size();
     MonoArgs args{myAmount, myLuminanceType};
     // A mix folds the mask's backing value into the amount.
@@ -152,15 +99,7 @@ IM_Monochrome::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_I
         args.amount = myAmount * maskBacking[size_t(myMaskChannel)];
         maskBacking.clear();
     }
-    std::vector<float> backing = result.getBackingColor();
-    if (!IMcolorBackingEffect<MonoPixel>(source.getBitDepth(), args, backing))
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
-                          className(this).c_str(), source.getBitDepth());
-    maskBackingColor(result.getBitDepth(), maskDepth, source.getBackingColor(), maskBacking,
-                     backing);
-    IM_BitDepth::quantizeValues(result.getBitDepth(), backing);
-    result.setBackingColor(backing);
-    return true;
+    return IMcolorBackingEffect<MonoPixel>(sourceDepth, args, backing);
 }
 
 IM_MaskOpLine *

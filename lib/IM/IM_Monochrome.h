@@ -1,8 +1,7 @@
 #ifndef IM_Monochrome_h
 #define IM_Monochrome_h
 
-#include "IM_UnaryMaskOp.h"
-#include "OS_Mutex.h"
+#include "IM_ColorMaskOp.h"
 
 #include <vector>
 
@@ -15,7 +14,7 @@
 //
 // Integer results that an amount or a mix value outside 0..1 carries past
 // the range are clamped to 0..full (NaN gives 0).
-class IM_Monochrome : public IM_UnaryMaskOp
+class IM_Monochrome : public IM_ColorMaskOp
 {
 public:
     IM_Monochrome() = default;
@@ -26,24 +25,18 @@ public:
     void setLuminanceType(int type) { myLuminanceType = type; }
     int getLuminanceType() const { return myLuminanceType; }
 
-    // Inputs: the source, then the mask (may be null). False, nothing
-    // written, for a missing result or source (IM error 2), different bit
-    // depths (6) or channel counts (8), a source under three channels
-    // (10), a mask without the mask channel (10), and a mask type or
-    // luminance type outside the codes (15).
-    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    // The source's descriptor, its backing colour as a pixel of that colour
-    // comes out under the mask's backing value; false when the count of
-    // descriptors is wrong or the mask or luminance type is outside the
-    // codes.
-    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
+
+protected:
+    // Refuses a luminance type outside the codes (IM error 15).
+    bool checkSettings(bool report) const override;
+    bool backingEffect(int sourceDepth, std::vector<float> &maskBacking, int &maskDepth,
+                       std::vector<float> &backing) const override;
 
 private:
     float myAmount = 1.0f;
     int myLuminanceType = 0;
-    OS_Mutex myRunLock;
 };
 
 #endif

@@ -37,7 +37,13 @@
 //   and so does the run: a partly written result is never a success.
 // - Pixel types. The kernel for the bit depths involved is chosen once per
 //   band (or in prepare), never per pixel; kernels are templates over the
-//   pixel types and convert values only through IM_UtilPixel.h.
+//   pixel types and convert values only through IM_UtilPixel.h. The
+//   choice goes through IM_DepthTable.h (a table of a kernel's instances
+//   by depth code, or IMwithPixelType for a kernel of several types).
+// - Shared parts. An operation writes only what is its own: one-input
+//   operations of one kernel per line build on IM_UnaryLines (checks,
+//   region, dispatch and bands), masked colour operations on
+//   IM_ColorMaskOp, the skews on IM_SkewOp.
 
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"

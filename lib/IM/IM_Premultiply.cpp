@@ -1,13 +1,10 @@
 #include "IM_Premultiply.h"
 
-#include <cstring>
-
-#include "IM_BitDepth.h"
-#include "IM_Img.h"
-#include "IM_UtilImagePair.h"
-#include "IM_UtilPixel.h"
+#include "IM_AlphaRule.h"
+#include "IM_DepthTable.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -29,28 +26,34 @@ premultiplied(float c, float a)
     return c * a;
 }
 
-// Reads each source pixel whole before writing the result pixel, so the
-// result may be the source itself.
-template <typename T>
-void
-premultiplyLine(void *result, const void *source, int width)
+struct PremultiplyRule
 {
-    T *dst = static_cast<T *>(result);
-    const T *src = static_cast<const T *>(source);
-    for (int x = 0; x < width; ++x, dst += 4, src += 4)
+    template <typename T>
+    static T value(T c, T a)
     {
-        const T a = src[3];
-        const T c0 = src[0], c1 = src[1], c2 = src[2];
+        return premultiplied(c, a);
+    }
+    template <typename T>
+    static void pixel(T *dst, T c0, T c1, T c2, T a)
+    {
         dst[0] = premultiplied(c0, a);
         dst[1] = premultiplied(c1, a);
         dst[2] = premultiplied(c2, a);
-        dst[3] = a;
     }
-}
+};
 
-using PremultiplyLine = void (*)(void *, const void *, int);
-const PremultiplyLine theLines[3] = {premultiplyLine<uint8_t>, premultiplyLine<uint16_t>,
-                                     premultiplyLine<float>};
+using Premultiplied = IM_AlphaLines<PremultiplyRule>;
+
+// Full alpha: the pixels as they are, nothing written in place.
+struct Copied
+{
+    template <typename T>
+    static void line(void *result, const void *source, int width)
+    {
+        if (result != source)
+            memcpy(result, source, size_t(width) * 4 * sizeof(T));
+    }
+};
 
 } // namespace
 
@@ -65,72 +68,13 @@ IM_Premultiply::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_Premultiply::premultiply(IM_Img *result, IM_Img *source)
 {
-    if (!source)
-        source = result;
-    if (!checkNotNull("result", result) ||
-        !checkSameBitDepth("result", "source", result, source) ||
-        !checkChannels("result", result, 4))
-        return false;
-    // The kernels read the source as four-channel pixels.
-    if (!checkChannels("source", source, 4))
-        return false;
-    if (!source->getWindow().contains(result->getWindow()))
-    {
-        error(ERR_NOT_INSIDE, "result", "source");
-        return false;
-    }
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
     // Full alpha leaves every value as it is: in place there is nothing to
-    // write.
-    if (myOpaqueSource && source == result)
-        return true;
-    IM_Img *input = nullptr;
-    IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
-    if (!input)
-        return false;
-    myResult = result;
-    myInput = input;
-    bool ok = runThreaded(this);
-    myResult = nullptr;
-    myInput = nullptr;
-    IM_UtilImagePair::release(made);
-    return ok;
-}
-
-bool
-IM_Premultiply::processLines(int lastLine, int firstLine)
-{
-    const int width = myResult->getWidth();
-    if (width <= 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    if (myOpaqueSource)
-    {
-        const size_t bytes = size_t(width) * size_t(myResult->getBytesPerPixel());
-        for (int y = lastLine; y >= firstLine; --y)
-        {
-            if (isAborted())
-                return false;
-            void *to = myResult->getLineAddr(y);
-            const void *from = myInput->getLineAddr(y);
-            if (to != from)
-                memcpy(to, from, bytes);
-        }
-        return true;
-    }
-    const PremultiplyLine line = theLines[myResult->getBitDepth()];
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
-    }
-    return true;
+    // write, once the images pass the checks.
+    if (myOpaqueSource && (!source || source == result))
+        return runLines(result, source, 4, nullptr);
+    return runLines(result, source, 4,
+                    myOpaqueSource ? IM_DepthTable<Copied>::theLines
+                                   : IM_DepthTable<Premultiplied>::theLines);
 }
 
 bool
@@ -142,37 +86,5 @@ IM_Premultiply::canRunInPlace(int) const
 bool
 IM_Premultiply::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    IM_ImgDesc desc;
-    if (!IM_Op::computeResultDesc(inputDescs, desc))
-    {
-        result.setPremultiplied(1);
-        return false;
-    }
-    std::vector<float> color = desc.getBackingColor();
-    if (color.size() >= 3)
-    {
-        // A colour without alpha is opaque.
-        const float a = color.size() >= 4 ? color[3] : 1.0f;
-        for (size_t c = 0; c < 3; ++c)
-        {
-            switch (desc.getBitDepth())
-            {
-            case IM_BitDepth::UINT8:
-                color[c] = IMtoFloat(premultiplied(IMquantize8(color[c]), IMquantize8(a)));
-                break;
-            case IM_BitDepth::UINT16:
-                color[c] = IMtoFloat(premultiplied(IMquantize16(color[c]), IMquantize16(a)));
-                break;
-            case IM_BitDepth::FLOAT32:
-                color[c] = color[c] * a;
-                break;
-            default:
-                break;
-            }
-        }
-        desc.setBackingColor(color);
-    }
-    desc.setPremultiplied(1);
-    result = desc;
-    return true;
+    return Premultiplied::resultDesc(*this, inputDescs, result, 3, 1);
 }

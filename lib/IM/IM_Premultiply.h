@@ -1,13 +1,13 @@
 #ifndef IM_Premultiply_h
 #define IM_Premultiply_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // Multiplies the three colour channels of a four-channel image by its
 // fourth, the alpha, on the scale of the bit depth (integer products
 // rounded to the nearest level; floats unclamped). The result's backing
 // colour is premultiplied too and its descriptor marked premultiplied.
-class IM_Premultiply : public IM_Unary
+class IM_Premultiply : public IM_UnaryLines
 {
 public:
     IM_Premultiply() = default;
@@ -33,7 +33,6 @@ public:
     // colour of three values counts as opaque) and the premultiplied flag
     // set; without exactly one descriptor false, only the flag set.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
-    bool processLines(int lastLine, int firstLine) override;
 
 private:
     bool myOpaqueSource = false;

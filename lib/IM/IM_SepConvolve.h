@@ -13,6 +13,7 @@ class IM_SepConvolveFixed;
 class IM_SepConvolveFixed16;
 class IM_SepConvolvePels;
 class IM_SepConvolveVPostLoop;
+struct IM_SCPass;
 
 // Filters one image with a separable kernel: a horizontal kernel of odd
 // length Lx and a vertical one of odd length Ly, both of one of seven
@@ -135,6 +136,9 @@ private:
     bool createEdgeHandler();
     bool prepareImages(IM_Img *result, IM_Img *input, IM_Img *mask);
     void releasePassState();
+    // What both passes take from the operation for that direction (0 the
+    // rows, 1 the columns).
+    void fillPass(IM_SCPass &pass, int direction) const;
     void freeKernels();
     void deleteAppliers();
     // Discards everything built.

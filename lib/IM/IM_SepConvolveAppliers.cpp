@@ -5,6 +5,8 @@
 #include "IM_Img.h"
 #include "IM_ImgMem.h"
 #include "IM_SepConvolveEdge.h"
+#include "IM_SepConvolveFloatPels.h"
+#include "IM_SepConvolveIntPels.h"
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 #include "IM_SepConvolvePrivate.h"

@@ -31,19 +31,13 @@ const int theStripLanes = 1000;
 // taps.
 const int theFixedLanes = 2000;
 
-struct ColumnPass
+struct ColumnPass : IM_SCPass
 {
-    IM_Img *result;
     // The post loop copies the filtered values as they are (no mask).
     bool plainCopy;
     int ly;
-    char *const *lineBuffers;
-    const IM_SepConvolvePels *applier;
     const IM_SepConvolveVPostLoop *post;
     const IM_SepConvolveVCopyLoop *copy;
-    int channelMask;
-    const IM_SepConvolveFixed *fixed;
-    const IM_SepConvolveFixed16 *fixed16;
 };
 
 // Row j of the intermediate counted from its top row (yT + hy), at column
@@ -416,39 +410,12 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     if (!post)
         return false;
     ColumnPass p;
-    p.result = myResult;
+    fillPass(p, 1);
     p.ly = myKernelLength[1];
-    p.lineBuffers = myLineBuffers.data();
-    p.applier = myApplier[1];
     p.post = post.get();
     p.plainCopy = post->storesFiltered();
-    p.channelMask = myChannelMask;
-    p.fixed = myVectorPaths ? myFixed[1] : nullptr;
-    p.fixed16 = myVectorPaths ? myFixed16[1] : nullptr;
-    bool fl = myBuiltFloat;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-    {
-        IM_SCVerticalChannelCopy<uint8_t, uint8_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveVertical<uint8_t, float>(colFirst, colLast, p)
-                  : sepConvolveVertical<uint8_t, int32_t>(colFirst, colLast, p);
-    }
-    case IM_BitDepth::UINT16:
-    {
-        IM_SCVerticalChannelCopy<uint16_t, uint16_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveVertical<uint16_t, float>(colFirst, colLast, p)
-                  : sepConvolveVertical<uint16_t, int32_t>(colFirst, colLast, p);
-    }
-    case IM_BitDepth::FLOAT32:
-    {
-        IM_SCVerticalChannelCopy<float, float> copy;
-        p.copy = &copy;
-        return sepConvolveVertical<float, float>(colFirst, colLast, p);
-    }
-    default:
-        badPelType();
-    }
+    return runPass<IM_SCVerticalChannelCopy>(
+        myResult->getBitDepth(), myBuiltFloat, p, [&](auto pixel, auto sample) {
+            return sepConvolveVertical<decltype(pixel), decltype(sample)>(colFirst, colLast, p);
+        });
 }

@@ -1,5 +1,6 @@
 #include "IM_SepConvolve.h"
 
+#include "IM_SepConvolveFloatPels.h"
 #include "IM_SepConvolvePrivate.h"
 #include "UT_Math.h"
 

@@ -6,6 +6,7 @@
 // lines of the appliers and the channel mask.
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_SepConvolveFixed.h"
 #include "IM_SepConvolveFixed16.h"
@@ -19,6 +20,20 @@
 #include <new>
 #include <type_traits>
 #include <vector>
+
+// What both passes of a run take from the operation: the result, the
+// line buffers, the direction's applier and the vector forms of its
+// kernel, and the channel mask.
+struct IM_SCPass
+{
+    IM_Img *result;
+    char *const *lineBuffers;
+    const IM_SepConvolvePels *applier;
+    int channelMask;
+    // The vector form of the 8-bit or 16-bit fixed-point kernel, or null.
+    const IM_SepConvolveFixed *fixed;
+    const IM_SepConvolveFixed16 *fixed16;
+};
 
 namespace {
 
@@ -34,6 +49,29 @@ near(float a, float b)
 badPelType()
 {
     OSnotReached(__FILE__, __LINE__, "Can't handle pel type");
+}
+
+// Runs a pass over the result's depth: sets p.copy to a copy loop
+// Copy<T, T> (for the channels the channel mask leaves) and answers
+// f(T(), A()), T the pixel type and A the applier's sample type: floats
+// for float pixels and for kernels built as floats, 32-bit integers
+// otherwise.
+template <template <typename, typename> class Copy, typename Pass, typename F>
+bool
+runPass(int depth, bool builtFloat, Pass &p, F &&f)
+{
+    return IMwithPixelType(
+        depth,
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            Copy<T, T> copy;
+            p.copy = &copy;
+            if constexpr (std::is_same<T, float>::value)
+                return f(T(), float());
+            else
+                return builtFloat ? f(T(), float()) : f(T(), int32_t());
+        },
+        []() -> bool { badPelType(); });
 }
 
 template <typename A>

@@ -14,21 +14,14 @@
 
 namespace {
 
-struct RowPass
+struct RowPass : IM_SCPass
 {
-    IM_Img *result;
     const IM_Img *input;
     int lx;
     int ly;
     int edgeMode;
     const IM_SepConvolveEdge *edge;
-    char *const *lineBuffers;
-    const IM_SepConvolvePels *applier;
     const IM_SepConvolveHCopyLoop *copy;
-    int channelMask;
-    // The vector form of the 8-bit or 16-bit fixed-point kernel, or null.
-    const IM_SepConvolveFixed *fixed;
-    const IM_SepConvolveFixed16 *fixed16;
 };
 
 // The row pass over intermediate rows rowTop down to rowBottom: every row
@@ -222,45 +215,29 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
 
 } // namespace
 
+void
+IM_SepConvolve::fillPass(IM_SCPass &pass, int direction) const
+{
+    pass.result = myResult;
+    pass.lineBuffers = myLineBuffers.data();
+    pass.applier = myApplier[direction];
+    pass.channelMask = myChannelMask;
+    pass.fixed = myVectorPaths ? myFixed[direction] : nullptr;
+    pass.fixed16 = myVectorPaths ? myFixed16[direction] : nullptr;
+}
+
 bool
 IM_SepConvolve::processLines(int rowTop, int rowBottom)
 {
     RowPass p;
-    p.result = myResult;
+    fillPass(p, 0);
     p.input = myInput;
     p.lx = myKernelLength[0];
     p.ly = myKernelLength[1];
     p.edgeMode = myEdgeMode;
     p.edge = myEdgeHandler;
-    p.lineBuffers = myLineBuffers.data();
-    p.applier = myApplier[0];
-    p.channelMask = myChannelMask;
-    p.fixed = myVectorPaths ? myFixed[0] : nullptr;
-    p.fixed16 = myVectorPaths ? myFixed16[0] : nullptr;
-    bool fl = myBuiltFloat;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-    {
-        IM_SCHorizontalChannelCopy<uint8_t, uint8_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveHorizontal<uint8_t, float>(rowTop, rowBottom, p)
-                  : sepConvolveHorizontal<uint8_t, int32_t>(rowTop, rowBottom, p);
-    }
-    case IM_BitDepth::UINT16:
-    {
-        IM_SCHorizontalChannelCopy<uint16_t, uint16_t> copy;
-        p.copy = &copy;
-        return fl ? sepConvolveHorizontal<uint16_t, float>(rowTop, rowBottom, p)
-                  : sepConvolveHorizontal<uint16_t, int32_t>(rowTop, rowBottom, p);
-    }
-    case IM_BitDepth::FLOAT32:
-    {
-        IM_SCHorizontalChannelCopy<float, float> copy;
-        p.copy = &copy;
-        return sepConvolveHorizontal<float, float>(rowTop, rowBottom, p);
-    }
-    default:
-        badPelType();
-    }
+    return runPass<IM_SCHorizontalChannelCopy>(
+        myResult->getBitDepth(), myBuiltFloat, p, [&](auto pixel, auto sample) {
+            return sepConvolveHorizontal<decltype(pixel), decltype(sample)>(rowTop, rowBottom, p);
+        });
 }

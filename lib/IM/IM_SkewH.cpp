@@ -1,7 +1,6 @@
 #include "IM_SkewH.h"
 
 #include "IM_BitDepth.h"
-#include "IM_Copy.h"
 #include "IM_Img.h"
 #include "IM_SkewAccum.h"
 #include "IM_SkewLines.h"
@@ -97,13 +96,7 @@ skewRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, floa
         if (line < lineMin || line > lineMax ||
             !IM_SkewFindSpan(firstPixel - k * double(y), pmin, pmax, width, start, lead, offset))
         {
-            if constexpr (RECORD)
-            {
-                if (record->fillBacking)
-                    IM_SkewBackingFill<float>(dst, width, channels, channels, backing);
-            }
-            else
-                IM_SkewBackingFill<T>(dst, width, channels, channels, backing);
+            IM_SkewUncovered<RECORD>(dst, width, channels, channels, backing, record);
             continue;
         }
         int col, row;
@@ -137,26 +130,10 @@ skewRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, floa
             src = copy.data();
             srcStep = channels;
         }
-        if (lead > 0)
-        {
-            // Result pixels before the source's first pixel, written once the
-            // source line is in the copy.
-            if constexpr (RECORD)
-            {
-                if (record->fillBacking)
-                    IM_SkewBackingFill<float>(dst, lead, channels, channels, backing);
-            }
-            else
-                IM_SkewBackingFill<T>(dst, lead, channels, channels, backing);
-            dst += ptrdiff_t(lead) * channels;
-        }
-        if constexpr (RECORD)
-            IM_SkewStrideAccumLine<T>(src, dst, offset, count, todo, srcStep, channels, channels,
-                                      record->fillBacking, record->accumulate, record->weight,
-                                      backing);
-        else
-            IM_SkewStrideLine<T>(src, dst, offset, count, todo, srcStep, channels, channels,
-                                 backing);
+        // Result pixels before the source's first pixel are written once
+        // the source line is in the copy.
+        IM_SkewSpan<T, RECORD>(src, dst, lead, offset, count, todo, srcStep, channels, channels,
+                               backing, record);
     }
     return true;
 }
@@ -175,10 +152,7 @@ const RowDriver *const theRowDrivers[4][2] = {
 
 } // namespace
 
-IM_SkewH::~IM_SkewH()
-{
-    myAccum = nullptr;
-}
+IM_SkewH::~IM_SkewH() = default;
 
 UT_Matrix3
 IM_SkewH::getMatrix(int turn, float skew)
@@ -202,81 +176,26 @@ IM_SkewH::getMatrix(int turn, float skew)
     return m;
 }
 
-bool
-IM_SkewH::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+UT_Matrix3
+IM_SkewH::getSkewMatrix() const
 {
-    if (inputDescs.empty() || !std::isfinite(mySkew))
-        return false;
-    result = inputDescs[0];
-    IM_Region window = result.getWindow();
-    window.transform(getMatrix(myTurn, mySkew));
-    result.setWindow(window);
-    return true;
+    return getMatrix(myTurn, mySkew);
 }
 
 bool
-IM_SkewH::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+IM_SkewH::checkSettings() const
 {
-    if (!std::isfinite(mySkew) || !IM_Op::computeInputDescs(wanted, needed))
-        return false;
-    UT_Matrix3 inverse = getMatrix(myTurn, mySkew);
-    if (!inverse.invert())
-        return false;
-    needed.back().transform(inverse);
-    return true;
-}
-
-bool
-IM_SkewH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
-{
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
-        return false;
-    if (myTurn < NO_TURN || myTurn > TURN_180)
-    {
-        error(ERR_INVALID, "Turn");
-        return false;
-    }
-    if (!std::isfinite(mySkew))
-    {
-        error(ERR_INVALID, "Skew");
-        return false;
-    }
-    if (myAccum ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
-                : !checkSameBitDepth("Result", "Source", result, source))
-        return false;
-    if (!checkSameChannels("Result", "Source", result, source))
-        return false;
-    if (result->getWidth() <= 0 || result->getHeight() <= 0)
+    if (myTurn >= NO_TURN && myTurn <= TURN_180)
         return true;
-    if (myTurn != NO_TURN && sameData(source, result))
-    {
-        // A turned row reads a whole source column or another row: the
-        // part of the source the result needs is read from a copy.
-        std::vector<IM_Region> needed;
-        if (!computeInputDescs(result->getWindow(), needed))
-            return false;
-        std::unique_ptr<IM_Img> copy(copySourcePart(source, needed.back()));
-        return copy && runBands(result, copy.get());
-    }
-    return runBands(result, source);
+    error(ERR_INVALID, "Turn");
+    return false;
 }
 
-IM_Img *
-IM_SkewH::copySourcePart(IM_Img *source, const IM_Region &region)
+bool
+IM_SkewH::copiesSharedSource() const
 {
-    IM_Region part = region;
-    if (!part.intersect(source->getWindow()))
-        part = IM_Region();
-    IM_ImgDesc desc(*source);
-    desc.setWindow(part);
-    std::unique_ptr<IM_Img> copy(IM_Img::create(desc, "Skew Source", false));
-    if (!copy || part.isEmpty())
-        return copy.release();
-    IM_Copy *op = new IM_Copy;
-    const bool ok = op->execute(copy.get(), source);
-    IM_Op::decRef(op);
-    return ok ? copy.release() : nullptr;
+    // A turned row reads a whole source column or another row.
+    return myTurn != NO_TURN;
 }
 
 bool

@@ -22,6 +22,7 @@
 // result pixels outside 0 .. count - 1 never written.
 
 #include "IM_ImgDesc.h"
+#include "IM_SkewAccum.h"
 #include "IM_UtilPixel.h"
 
 #include <cmath>
@@ -342,6 +343,48 @@ void IM_SkewStrideAccumLine(const T *src, float *dst, float offset, int count, i
     else
         strideAccumLineAny<T, false>(src, dst, offset, count, dstCount, srcStride, dstStride,
                                      channels, fillBacking, weight, backing);
+}
+
+// The line drivers of both skews, over pixels T of the source and D of the
+// result (T, or float with a record; see IM_SkewAccum).
+//
+// count uncovered pixels from dst on, one stride apart: the backing
+// colour, which a recording line writes only when its record says so.
+template <bool RECORD, typename D>
+inline void
+IM_SkewUncovered(D *dst, int count, ptrdiff_t stride, int channels, const float *backing,
+                 const IM_SkewAccum *record)
+{
+    if constexpr (RECORD)
+    {
+        if (record->fillBacking)
+            IM_SkewBackingFill<float>(dst, count, stride, channels, backing);
+    }
+    else
+        IM_SkewBackingFill<D>(dst, count, stride, channels, backing);
+}
+
+// One line that meets the source: lead uncovered pixels, then dstCount
+// pixels resampled from count source pixels (see IM_SkewFindSpan), result
+// pixels dstStride apart.
+template <typename T, bool RECORD, typename D>
+inline void
+IM_SkewSpan(const T *src, D *dst, int lead, float offset, int count, int dstCount,
+            ptrdiff_t srcStride, ptrdiff_t dstStride, int channels, const float *backing,
+            const IM_SkewAccum *record)
+{
+    if (lead > 0)
+    {
+        IM_SkewUncovered<RECORD>(dst, lead, dstStride, channels, backing, record);
+        dst += ptrdiff_t(lead) * dstStride;
+    }
+    if constexpr (RECORD)
+        IM_SkewStrideAccumLine<T>(src, dst, offset, count, dstCount, srcStride, dstStride,
+                                  channels, record->fillBacking, record->accumulate,
+                                  record->weight, backing);
+    else
+        IM_SkewStrideLine<T>(src, dst, offset, count, dstCount, srcStride, dstStride, channels,
+                             backing);
 }
 
 // Where a line meets the source. Walk positions pmin .. pmax lie inside

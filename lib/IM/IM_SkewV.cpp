@@ -3,7 +3,6 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_SkewAccum.h"
-#include "IM_SkewH.h"
 #include "IM_SkewLines.h"
 #include "UT_Matrix3.h"
 
@@ -61,13 +60,7 @@ skewColumns(IM_Img *result, const IM_Img *source, int firstColumn, int lastColum
                 !IM_SkewFindSpan(k * double(x) - double(yTop) + double(top), -syT, -sy0, rows,
                                  start, lead, offset))
             {
-                if constexpr (RECORD)
-                {
-                    if (record->fillBacking)
-                        IM_SkewBackingFill<float>(dst, rows, dstRow, channels, backing);
-                }
-                else
-                    IM_SkewBackingFill<T>(dst, rows, dstRow, channels, backing);
+                IM_SkewUncovered<RECORD>(dst, rows, dstRow, channels, backing, record);
                 continue;
             }
             const T *src = static_cast<const T *>(source->getPixelAddr(x, -start));
@@ -77,24 +70,8 @@ skewColumns(IM_Img *result, const IM_Img *source, int firstColumn, int lastColum
             // The line reads at most one pixel past its last row.
             if (count > rows - lead + 1)
                 count = rows - lead + 1;
-            if (lead > 0)
-            {
-                if constexpr (RECORD)
-                {
-                    if (record->fillBacking)
-                        IM_SkewBackingFill<float>(dst, lead, dstRow, channels, backing);
-                }
-                else
-                    IM_SkewBackingFill<T>(dst, lead, dstRow, channels, backing);
-                dst += ptrdiff_t(lead) * dstRow;
-            }
-            if constexpr (RECORD)
-                IM_SkewStrideAccumLine<T>(src, dst, offset, count, rows - lead, srcRow, dstRow,
-                                          channels, record->fillBacking, record->accumulate,
-                                          record->weight, backing);
-            else
-                IM_SkewStrideLine<T>(src, dst, offset, count, rows - lead, srcRow, dstRow,
-                                     channels, backing);
+            IM_SkewSpan<T, RECORD>(src, dst, lead, offset, count, rows - lead, srcRow, dstRow,
+                                   channels, backing, record);
         }
     }
     return true;
@@ -108,10 +85,7 @@ const ColumnDriver theColumnDrivers[2][3] = {
 
 } // namespace
 
-IM_SkewV::~IM_SkewV()
-{
-    myAccum = nullptr;
-}
+IM_SkewV::~IM_SkewV() = default;
 
 UT_Matrix3
 IM_SkewV::getMatrix(float skew)
@@ -121,60 +95,18 @@ IM_SkewV::getMatrix(float skew)
     return m;
 }
 
-bool
-IM_SkewV::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+UT_Matrix3
+IM_SkewV::getSkewMatrix() const
 {
-    if (inputDescs.empty() || !std::isfinite(mySkew))
-        return false;
-    result = inputDescs[0];
-    IM_Region window = result.getWindow();
-    window.transform(getMatrix(mySkew));
-    result.setWindow(window);
-    return true;
+    return getMatrix(mySkew);
 }
 
 bool
-IM_SkewV::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+IM_SkewV::copiesSharedSource() const
 {
-    if (!std::isfinite(mySkew) || !IM_Op::computeInputDescs(wanted, needed))
-        return false;
-    UT_Matrix3 inverse = getMatrix(mySkew);
-    if (!inverse.invert())
-        return false;
-    needed.back().transform(inverse);
+    // Columns are resampled a block of rows at a time, so a column may
+    // read rows that an earlier block of it wrote.
     return true;
-}
-
-bool
-IM_SkewV::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
-{
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
-        return false;
-    if (!std::isfinite(mySkew))
-    {
-        error(ERR_INVALID, "Skew");
-        return false;
-    }
-    if (myAccum ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
-                : !checkSameBitDepth("Result", "Source", result, source))
-        return false;
-    if (!checkSameChannels("Result", "Source", result, source))
-        return false;
-    if (result->getWidth() <= 0 || result->getHeight() <= 0)
-        return true;
-    if (sameData(source, result))
-    {
-        // Columns are resampled a block of rows at a time, so a column may
-        // read rows that an earlier block of it wrote: the part of the
-        // source the result needs is read from a copy.
-        std::vector<IM_Region> needed;
-        if (!computeInputDescs(result->getWindow(), needed))
-            return false;
-        std::unique_ptr<IM_Img> copy(IM_SkewH::copySourcePart(source, needed.back()));
-        return copy && runBands(result, copy.get());
-    }
-    return runBands(result, source);
 }
 
 bool

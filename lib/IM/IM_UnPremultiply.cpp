@@ -1,9 +1,7 @@
 #include "IM_UnPremultiply.h"
 
-#include "IM_BitDepth.h"
-#include "IM_Img.h"
-#include "IM_UtilImagePair.h"
-#include "IM_UtilPixel.h"
+#include "IM_AlphaRule.h"
+#include "IM_DepthTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,18 +31,17 @@ unpremultiplied(float c, float a)
     return c / a;
 }
 
-// Reads each source pixel whole before writing the result pixel, so the
-// result may be the source itself.
-template <typename T>
-void
-unpremultiplyLine(void *result, const void *source, int width)
+// A colour under an alpha of 0 stays as it is.
+struct UnPremultiplyRule
 {
-    T *dst = static_cast<T *>(result);
-    const T *src = static_cast<const T *>(source);
-    for (int x = 0; x < width; ++x, dst += 4, src += 4)
+    template <typename T>
+    static T value(T c, T a)
     {
-        const T a = src[3];
-        const T c0 = src[0], c1 = src[1], c2 = src[2];
+        return a == T(0) ? c : unpremultiplied(c, a);
+    }
+    template <typename T>
+    static void pixel(T *dst, T c0, T c1, T c2, T a)
+    {
         if (a == T(0))
         {
             dst[0] = c0;
@@ -57,22 +54,10 @@ unpremultiplyLine(void *result, const void *source, int width)
             dst[1] = unpremultiplied(c1, a);
             dst[2] = unpremultiplied(c2, a);
         }
-        dst[3] = a;
     }
-}
+};
 
-using UnPremultiplyLine = void (*)(void *, const void *, int);
-const UnPremultiplyLine theLines[3] = {unpremultiplyLine<uint8_t>, unpremultiplyLine<uint16_t>,
-                                       unpremultiplyLine<float>};
-
-template <typename T>
-float
-unpremultipliedLevel(float c, float a, T (*quantize)(float))
-{
-    const T qa = quantize(a);
-    const T qc = quantize(c);
-    return IMtoFloat(qa == 0 ? qc : unpremultiplied(qc, qa));
-}
+using UnPremultiplied = IM_AlphaLines<UnPremultiplyRule>;
 
 } // namespace
 
@@ -87,91 +72,11 @@ IM_UnPremultiply::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_UnPremultiply::unpremultiply(IM_Img *result, IM_Img *source)
 {
-    if (!source)
-        source = result;
-    if (!checkNotNull("result", result) ||
-        !checkSameBitDepth("result", "source", result, source) ||
-        !checkChannels("result", result, 4))
-        return false;
-    // The kernels read the source as four-channel pixels.
-    if (!checkChannels("source", source, 4))
-        return false;
-    if (!source->getWindow().contains(result->getWindow()))
-    {
-        error(ERR_NOT_INSIDE, "result", "source");
-        return false;
-    }
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    IM_Img *input = nullptr;
-    IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
-    if (!input)
-        return false;
-    myResult = result;
-    myInput = input;
-    bool ok = runThreaded(this);
-    myResult = nullptr;
-    myInput = nullptr;
-    IM_UtilImagePair::release(made);
-    return ok;
-}
-
-bool
-IM_UnPremultiply::processLines(int lastLine, int firstLine)
-{
-    const int width = myResult->getWidth();
-    if (width <= 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    // One kernel for the whole band.
-    const UnPremultiplyLine line = theLines[myResult->getBitDepth()];
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
-    }
-    return true;
+    return runLines(result, source, 4, IM_DepthTable<UnPremultiplied>::theLines);
 }
 
 bool
 IM_UnPremultiply::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    IM_ImgDesc desc;
-    if (!IM_Op::computeResultDesc(inputDescs, desc))
-    {
-        result.setPremultiplied(0);
-        return false;
-    }
-    std::vector<float> color = desc.getBackingColor();
-    if (color.size() >= 4)
-    {
-        const float a = color[3];
-        for (size_t c = 0; c < 3; ++c)
-        {
-            switch (desc.getBitDepth())
-            {
-            case IM_BitDepth::UINT8:
-                color[c] = unpremultipliedLevel<uint8_t>(color[c], a, IMquantize8);
-                break;
-            case IM_BitDepth::UINT16:
-                color[c] = unpremultipliedLevel<uint16_t>(color[c], a, IMquantize16);
-                break;
-            case IM_BitDepth::FLOAT32:
-                if (a != 0.0f)
-                    color[c] = color[c] / a;
-                break;
-            default:
-                break;
-            }
-        }
-        desc.setBackingColor(color);
-    }
-    desc.setPremultiplied(0);
-    result = desc;
-    return true;
+    return UnPremultiplied::resultDesc(*this, inputDescs, result, 4, 0);
 }

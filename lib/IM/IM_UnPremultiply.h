@@ -1,14 +1,14 @@
 #ifndef IM_UnPremultiply_h
 #define IM_UnPremultiply_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // Divides the three colour channels of a four-channel image by its fourth,
 // the alpha, undoing premultiplication. Integer quotients are rounded to the
 // nearest level and held at the depth's maximum; floats are unclamped.
 // Pixels with zero alpha are left as they are. The result's backing colour
 // is unpremultiplied too and its descriptor marked straight.
-class IM_UnPremultiply : public IM_Unary
+class IM_UnPremultiply : public IM_UnaryLines
 {
 public:
     IM_UnPremultiply() = default;
@@ -26,7 +26,6 @@ public:
     // a colour of four values is changed) and the premultiplied flag
     // cleared; without exactly one descriptor false, only the flag cleared.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
-    bool processLines(int lastLine, int firstLine) override;
 };
 
 #endif

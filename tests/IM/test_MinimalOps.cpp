@@ -549,6 +549,19 @@ TEST_F(IMPremultiply, RefusedImages)
     }
 }
 
+// The opaque hint skips only the writing: in place the images are still
+// checked, and refused ones fail as without the hint.
+TEST_F(IMPremultiply, OpaqueSourceInPlaceKeepsTheChecks)
+{
+    ImgPtr three = makeImage(4, 4, 0, 0, U8, 3);
+    IM_Premultiply opaque;
+    opaque.setOpaqueSource(true);
+    EXPECT_FALSE(opaque.execute(three.get(), std::vector<IM_Img *>{}));
+    EXPECT_EQ(messages(), "Image result needs 4 channels");
+    EXPECT_FALSE(opaque.premultiply(nullptr, nullptr));
+    EXPECT_EQ(messages(), "Image result is NULL");
+}
+
 TEST_F(IMPremultiply, ResultDescription)
 {
     struct Case { int depth; std::vector<float> backing, want; };

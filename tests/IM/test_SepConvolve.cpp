@@ -10,6 +10,8 @@
 #include "IM_SepConvolveEdge.h"
 #include "IM_SepConvolveFixed.h"
 #include "IM_SepConvolveFixed16.h"
+#include "IM_SepConvolveFloatPels.h"
+#include "IM_SepConvolveIntPels.h"
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 

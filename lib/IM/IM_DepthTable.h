@@ -1,0 +1,50 @@
+#ifndef IM_DepthTable_h
+#define IM_DepthTable_h
+
+#include "IM_BitDepth.h"
+
+#include <cstdint>
+
+// The one dispatch of a kernel over pixel types. A kernel family is a
+// struct with a function template `line<T>` over the pixel type; the table
+// holds its instances for the three depth codes (8-bit, 16-bit, float), so
+// that an operation picks its kernel once, by the depth of its images, on
+// the thread that prepares the run, and never switches on the depth inside
+// a pixel loop.
+//
+//     struct Invert { template <typename T> static void line(void *, const void *, int); };
+//     const auto kernel = IM_DepthTable<Invert>::pick(image->getBitDepth());
+template <typename Kernel>
+struct IM_DepthTable
+{
+    using Line = decltype(&Kernel::template line<float>);
+
+    static constexpr Line theLines[3] = {&Kernel::template line<uint8_t>,
+                                         &Kernel::template line<uint16_t>,
+                                         &Kernel::template line<float>};
+
+    // The instance for that depth code; null for an undetermined depth.
+    static Line pick(int depth)
+    {
+        return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32 ? theLines[depth]
+                                                                             : nullptr;
+    }
+};
+
+// The same dispatch for a kernel that is no line function: calls
+// f(T()) with the pixel type T of that depth code and answers what it
+// answers; an undetermined depth calls unknown() instead.
+template <typename F, typename U>
+inline auto
+IMwithPixelType(int depth, F &&f, U &&unknown) -> decltype(f(float()))
+{
+    switch (depth)
+    {
+    case IM_BitDepth::UINT8: return f(uint8_t());
+    case IM_BitDepth::UINT16: return f(uint16_t());
+    case IM_BitDepth::FLOAT32: return f(float());
+    default: return unknown();
+    }
+}
+
+#endif
