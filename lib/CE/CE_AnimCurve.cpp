@@ -32,9 +32,6 @@ typedef MSG_Handlers<CE_AnimCurve> Handlers;
 
 const MSG_Handlers<CE_AnimCurve> CE_AnimCurve::theHandlers = {
     Handlers::on<&CE_AnimCurve::onSelectMenu>(UI_Action::getTable(), UI_Action::SELECT_MENU),
-    Handlers::on<&CE_AnimCurve::onCopy>(UI_Action::getTable(), UI_Action::COPY),
-    Handlers::on<&CE_AnimCurve::onPaste>(UI_Action::getTable(), UI_Action::PASTE),
-    Handlers::on<&CE_AnimCurve::onCut>(UI_Action::getTable(), UI_Action::CUT),
     Handlers::on<&CE_AnimCurve::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
     Handlers::on<&CE_AnimCurve::onCurrentSample>(PJ_Notify::getTable(),
                                                  PJ_Notify::CURRENT_SAMPLE_CHANGED),
@@ -43,8 +40,7 @@ const MSG_Handlers<CE_AnimCurve> CE_AnimCurve::theHandlers = {
 };
 
 CE_AnimCurve::CE_AnimCurve(COPUI_Environment *environment, CE_State *state, int colorIndex)
-    : CE_PointCurveFeel(state, colorIndex), myEnvironment(environment), myAnimCurve(1),
-      myShownCurve(UT_Value::FLOAT), myDragCopy(UT_Value::FLOAT)
+    : CE_PointCurveFeel(state, colorIndex), myEnvironment(environment), myAnimCurve(1)
 {
     if (myEnvironment)
         myEnvironment->addListener(getAddress());
@@ -54,29 +50,12 @@ CE_AnimCurve::~CE_AnimCurve()
 {
     if (myEnvironment)
         myEnvironment->removeListener(getAddress());
-    myContext.reset();
 }
 
 PJ_Project *
 CE_AnimCurve::getProject() const
 {
     return myEnvironment ? myEnvironment->getProject() : nullptr;
-}
-
-void
-CE_AnimCurve::nodeChanging()
-{
-    myContext.reset();
-}
-
-void
-CE_AnimCurve::resizeSelection(bool keepFlags)
-{
-    const size_t n = myShownCurve.getNumKeys();
-    if (!keepFlags)
-        mySelected.assign(n, 0);
-    else
-        mySelected.resize(n, 0);
 }
 
 void
@@ -92,7 +71,7 @@ CE_AnimCurve::reloadFromNode()
     rebuildShownCurve();
     if (mySelected.size() != before)
         clearSelection();
-    myDragCopy = myShownCurve;
+    myDragCopy = myCurve;
     refresh(UI_REFRESH_POSTED);
 }
 
@@ -108,7 +87,7 @@ CE_AnimCurve::rebuildShownCurve()
     std::unique_ptr<FC_Curve> built(myAnimCurve.buildCurve(value));
     if (!built)
         return;
-    myShownCurve = *built;
+    myCurve = *built;
     ++myBuildCount;
     resizeSelection(true);
 }
@@ -118,7 +97,7 @@ CE_AnimCurve::setValueAtFrame(bool asKey)
 {
     PJ_Project *project = getProject();
     UT_Value packed;
-    if (!project || !myAnimCurve.packCurve(packed, &myShownCurve))
+    if (!project || !myAnimCurve.packCurve(packed, &myCurve))
         return false;
     const UT_Frame frame = project->getCurrentSample();
     if (asKey || myAnimCurve.getNumKeys() > 0)
@@ -133,9 +112,9 @@ CE_AnimCurve::storeCurveAtTime()
 {
     // A curve that no longer packs stores nothing; the unchanged animated
     // curve still goes out, and the node's answer restores the shown one.
-    setValueAtFrame(getState() && getState()->isAutoKey());
+    storeEdit();
     commitChange();
-    myDragCopy = myShownCurve;
+    myDragCopy = myCurve;
 }
 
 void
@@ -161,48 +140,7 @@ CE_AnimCurve::moveSelected(float dtime, float dvalue)
 {
     // The shown curve's input is no time: nothing is rounded, and a curve
     // without points moves its constant.
-    CEmoveSelectedKeys(myShownCurve, myDragCopy, mySelected, true, dtime, dvalue, false);
-}
-
-void
-CE_AnimCurve::deleteSelected()
-{
-    bool removed = false;
-    for (size_t i = mySelected.size(); i-- > 0;)
-    {
-        if (!mySelected[i] || i >= myShownCurve.getNumKeys())
-            continue;
-        if (!removed)
-            beginChange();
-        myAnimCurve.removeKey(unsigned(i));
-        myShownCurve.removeKey(unsigned(i));
-        mySelected.erase(mySelected.begin() + long(i));
-        removed = true;
-    }
-    resizeSelection(true);
-    if (removed)
-        commitChange();
-}
-
-void
-CE_AnimCurve::clearSelection()
-{
-    mySelected.assign(mySelected.size(), 0);
-    myWholeCurve = false;
-}
-
-void
-CE_AnimCurve::selectInBox(int xa, int ya, int xb, int yb)
-{
-    if (getState())
-        CEselectKeysInBox(myShownCurve, getState()->getViewport(), xa, ya, xb, yb, mySelected);
-}
-
-void
-CE_AnimCurve::saveDragCopy()
-{
-    beginChange();
-    myDragCopy = myShownCurve;
+    CEmoveSelectedKeys(myCurve, myDragCopy, mySelected, true, dtime, dvalue, false);
 }
 
 void
@@ -211,76 +149,16 @@ CE_AnimCurve::commitIfSelected()
     storeCurveAtTime();
 }
 
-int
-CE_AnimCurve::getNumKeys() const
-{
-    return int(myShownCurve.getNumKeys());
-}
-
 void
-CE_AnimCurve::getKey(int index, float &time, float &value) const
+CE_AnimCurve::storeEdit()
 {
-    CEgetCurveKey(myShownCurve, index, time, value);
-}
-
-void
-CE_AnimCurve::setKey(int index, float time, float value)
-{
-    if (!CEsetCurveKey(myShownCurve, index, time, value))
-        return;
-    beginChange();
     setValueAtFrame(getState() && getState()->isAutoKey());
-    commitChange();
-    myDragCopy = myShownCurve;
-    refresh(UI_REFRESH_POSTED);
 }
 
 void
-CE_AnimCurve::deleteKey(int index)
+CE_AnimCurve::keyRemoved(unsigned index)
 {
-    beginChange();
-    if (index >= 0 && unsigned(index) < myShownCurve.getNumKeys())
-    {
-        myShownCurve.removeKey(unsigned(index));
-        myAnimCurve.removeKey(unsigned(index));
-        if (size_t(index) < mySelected.size())
-            mySelected.erase(mySelected.begin() + index);
-        resizeSelection(true);
-    }
-    commitChange();
-}
-
-const FC_Interp *
-CE_AnimCurve::getSegmentInterp(int index) const
-{
-    if (index < 0 || unsigned(index) >= myShownCurve.getNumSegments())
-        return nullptr;
-    return myShownCurve.getSegment(unsigned(index));
-}
-
-float
-CE_AnimCurve::getConstantValue() const
-{
-    return myShownCurve.getDefaultValue().getFloat();
-}
-
-bool
-CE_AnimCurve::evaluate(float time, float &value) const
-{
-    UT_Value out;
-    if (!myShownCurve.evaluate(out, UT_Frame(time)))
-        return false;
-    value = out.getType() == UT_Value::INT ? float(out.getInt()) : out.getFloat();
-    return true;
-}
-
-bool
-CE_AnimCurve::getCurveText(UT_CharString &out) const
-{
-    UT_StrStream stream;
-    const bool ok = myShownCurve.write(stream);
-    out = stream.getString() ? stream.getString() : "";
-    return ok;
+    myAnimCurve.removeKey(index);
 }
 
 bool
@@ -298,26 +176,8 @@ CE_AnimCurve::setFromText(const char *line)
     UT_ErrorMgr::get()->popErrorList();
     if (!curve)
         return true;
-    beginChange();
-    myShownCurve = *curve;
-    resizeSelection(false);
-    setValueAtFrame(getState() && getState()->isAutoKey());
-    commitChange();
-    myDragCopy = myShownCurve;
-    refresh(UI_REFRESH_POSTED);
+    takeCurve(*curve, false);
     return true;
-}
-
-void
-CE_AnimCurve::pushEvalContext() const
-{
-    myContext.push(getNode());
-}
-
-void
-CE_AnimCurve::popEvalContext() const
-{
-    myContext.pop();
 }
 
 int
@@ -333,7 +193,7 @@ CE_AnimCurve::insertKeyAt(float x)
         key = myAnimCurve.insertKey(frame, FC_BaseStatic::SPLIT_REPLACE);
     else
         key = unsigned(std::max(0, myAnimCurve.getNearestKeyIndex(frame)));
-    myShownCurve.insertKey(UT_Frame(x), FC_BaseStatic::SPLIT_REPLACE);
+    myCurve.insertKey(UT_Frame(x), FC_BaseStatic::SPLIT_REPLACE);
     const unsigned point = myAnimCurve.insertKey(key, UT_Frame(x), FC_BaseStatic::SPLIT_REPLACE);
     resizeSelection(true);
     if (getState() && getState()->getCanvas())
@@ -348,7 +208,7 @@ CE_AnimCurve::insertKeyAt(float x)
 void
 CE_AnimCurve::setSegmentKind(int index, int kind)
 {
-    if (!getProject() || index < 0 || unsigned(index) >= myShownCurve.getNumSegments())
+    if (!getProject() || index < 0 || unsigned(index) >= myCurve.getNumSegments())
         return;
     std::unique_ptr<FC_Interp> segment(FC_Interp::create(kind));
     if (!segment)
@@ -363,7 +223,7 @@ CE_AnimCurve::setSegmentKind(int index, int kind)
 MSG_Message *
 CE_AnimCurve::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return CE_ParmCurveFeel::handleMessage(msg); });
+    return theHandlers.handle(*this, msg, [&] { return CE_PointCurveFeel::handleMessage(msg); });
 }
 
 bool
@@ -378,33 +238,6 @@ CE_AnimCurve::onSelectMenu(const UI_ActionSelectMenu &action)
 }
 
 void
-CE_AnimCurve::onCopy(const UI_Action &)
-{
-    if (getState())
-        getState()->setCopiedCurve(&myShownCurve);
-}
-
-void
-CE_AnimCurve::onPaste(const UI_Action &)
-{
-    const FC_Curve *copied = getState() ? getState()->getCopiedCurve() : nullptr;
-    if (!copied)
-        return;
-    beginChange();
-    myShownCurve = *copied;
-    resizeSelection(true);
-    setValueAtFrame(getState()->isAutoKey());
-    commitChange();
-    myDragCopy = myShownCurve;
-    refresh(UI_REFRESH_POSTED);
-}
-
-void
-CE_AnimCurve::onCut(const UI_Action &)
-{
-}
-
-void
 CE_AnimCurve::onNodeChanged(const OP_Notify &)
 {
     reloadFromNode();
@@ -415,7 +248,7 @@ void
 CE_AnimCurve::onCurrentSample(const PJ_Notify &)
 {
     rebuildShownCurve();
-    myDragCopy = myShownCurve;
+    myDragCopy = myCurve;
     refresh(UI_REFRESH_POSTED);
 }
 

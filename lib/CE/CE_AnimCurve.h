@@ -1,10 +1,8 @@
 #ifndef CE_AnimCurve_h
 #define CE_AnimCurve_h
 
-#include "CE_EvalContextStack.h"
 #include "CE_PointCurveFeel.h"
 #include "FC_AnimCurve.h"
-#include "FC_Curve.h"
 #include "MSG_Address.h"
 #include "MSG_Handlers.h"
 #include "UT_CharString.h"
@@ -60,53 +58,37 @@ public:
     // Sends the animated curve when the outermost change ends.
     void commitChange() override;
     void moveSelected(float dtime, float dvalue) override;
-    void deleteSelected() override;
-    void clearSelection() override;
-    void selectInBox(int xa, int ya, int xb, int yb) override;
-    void saveDragCopy() override;
     void commitIfSelected() override;
-    int getNumKeys() const override;
-    void getKey(int index, float &time, float &value) const override;
-    void setKey(int index, float time, float value) override;
-    void deleteKey(int index) override;
-    const FC_Interp *getSegmentInterp(int index) const override;
-    float getConstantValue() const override;
-    bool evaluate(float time, float &value) const override;
-    bool getCurveText(UT_CharString &out) const override;
     // A curve of a curve file replaces the shown curve, which is stored at
     // the current frame; what the reading reports is dropped.
     bool setFromText(const char *line) override;
-    void pushEvalContext() const override;
-    void popEvalContext() const override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void leftRelease(RE_Event &event) override;
     void rightPress(RE_Event &event) override;
 
     const FC_AnimCurve &getAnimCurve() const { return myAnimCurve; }
-    const FC_Curve &getShownCurve() const { return myShownCurve; }
+    const FC_Curve &getShownCurve() const { return myCurve; }
     int getChangeDepth() const { return myChangeDepth; }
     bool isMenuEntryEnabled(const char *label) const;
     // How often the shown curve was built.
     int getBuildCount() const { return myBuildCount; }
 
 protected:
-    void nodeChanging() override;
-    FC_Curve &getEditedCurve() override;
     int insertPressedKey(float frame) override;
+    // The animated curve loses the point too.
+    void keyRemoved(unsigned index) override;
+    // The shown curve is stored at the current frame by the auto-key rule.
+    void storeEdit() override;
 
 private:
     PJ_Project *getProject() const;
-    void resizeSelection(bool keepFlags);
     // Packs the shown curve into the animated curve at the current frame:
     // with keys (or forced) as a key there, else as the constant. False
     // when it does not pack or there is no project.
     bool setValueAtFrame(bool asKey);
 
     bool onSelectMenu(const UI_ActionSelectMenu &action);
-    void onCopy(const UI_Action &action);
-    void onPaste(const UI_Action &action);
-    void onCut(const UI_Action &action);
     void onNodeChanged(const OP_Notify &notify);
     void onCurrentSample(const PJ_Notify &notify);
     void onEnvironmentClose(const COPUI_Notify &notify);
@@ -114,9 +96,6 @@ private:
 
     COPUI_Environment *myEnvironment;
     FC_AnimCurve myAnimCurve;
-    FC_Curve myShownCurve;
-    FC_Curve myDragCopy;
-    mutable CE_EvalContextStack myContext;
     int myChangeDepth = 0;
     int myBuildCount = 0;
 };

@@ -20,12 +20,6 @@ CE_AnimCurve::insertPressedKey(float frame)
     return std::max(0, insertKeyAt(frame));
 }
 
-FC_Curve &
-CE_AnimCurve::getEditedCurve()
-{
-    return myShownCurve;
-}
-
 void
 CE_AnimCurve::leftRelease(RE_Event &)
 {
@@ -44,7 +38,7 @@ CE_AnimCurve::leftRelease(RE_Event &)
         // Whether or not the pointer moved: the press opened a change.
         setValueAtFrame(false);
         commitChange();
-        myDragCopy = myShownCurve;
+        myDragCopy = myCurve;
     }
     myMoved = false;
     myWholeCurve = false;
@@ -56,12 +50,12 @@ CE_AnimCurve::leftRelease(RE_Event &)
 void
 CE_AnimCurve::rightPress(RE_Event &event)
 {
-    if (myShownCurve.getNumKeys() == 0)
+    if (myCurve.getNumKeys() == 0)
         return;
     float frame, value;
     toCurve(event, frame, value);
     int segment = 0;
-    if (!CEsegmentMenuAt(myShownCurve, frame, segment))
+    if (!CEsegmentMenuAt(myCurve, frame, segment))
         return;
     const bool copied = getState() && getState()->getCopiedCurve();
     const int n = getNumKeys();

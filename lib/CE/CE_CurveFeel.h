@@ -1,9 +1,7 @@
 #ifndef CE_CurveFeel_h
 #define CE_CurveFeel_h
 
-#include "CE_EvalContextStack.h"
 #include "CE_PointCurveFeel.h"
-#include "FC_Curve.h"
 #include "MSG_Address.h"
 #include "MSG_Handlers.h"
 #include "UT_CharString.h"
@@ -44,22 +42,10 @@ public:
 
     void commitChange() override;
     void moveSelected(float dtime, float dvalue) override;
-    void deleteSelected() override;
-    void clearSelection() override;
-    void selectInBox(int xa, int ya, int xb, int yb) override;
-    void saveDragCopy() override;
     void commitIfSelected() override;
-    int getNumKeys() const override;
-    void getKey(int index, float &time, float &value) const override;
     void setKey(int index, float time, float value) override;
     void deleteKey(int index) override;
-    const FC_Interp *getSegmentInterp(int index) const override;
-    float getConstantValue() const override;
-    bool evaluate(float time, float &value) const override;
-    bool getCurveText(UT_CharString &out) const override;
     bool setFromText(const char *line) override;
-    void pushEvalContext() const override;
-    void popEvalContext() const override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void leftRelease(RE_Event &event) override;
@@ -71,31 +57,20 @@ public:
     bool isMenuEntryEnabled(const char *label) const;
 
 protected:
-    void nodeChanging() override;
-    FC_Curve &getEditedCurve() override;
     int insertPressedKey(float frame) override;
 
 private:
     PRM_Parm *getParm() const;
-    void resizeSelection(bool keepFlags);
-    // Replaces the curve from a copy, keeping the selection per key.
-    void replaceCurve(const FC_Curve &curve);
     void openSegmentMenu(RE_Event &event);
     void openExprEditor();
     void destroySegmentMenu();
 
     void onSelectMenu(const UI_ActionSelectMenu &action);
-    void onCopy(const UI_Action &action);
-    void onPaste(const UI_Action &action);
-    void onCut(const UI_Action &action);
     void onExprEdit(const COPUI_Action &action);
     void onNodeChanged(const OP_Notify &notify);
     static const MSG_Handlers<CE_CurveFeel> theHandlers;
 
-    FC_Curve myCurve;
-    FC_Curve myDragCopy;
     EE_ExprEditor *myExprEditor = nullptr;
-    mutable CE_EvalContextStack myContext;
 };
 
 #endif

@@ -30,12 +30,6 @@ CE_CurveFeel::insertPressedKey(float frame)
     return key;
 }
 
-FC_Curve &
-CE_CurveFeel::getEditedCurve()
-{
-    return myCurve;
-}
-
 void
 CE_CurveFeel::leftRelease(RE_Event &event)
 {

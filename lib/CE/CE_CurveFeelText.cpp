@@ -58,11 +58,6 @@ CE_CurveFeel::setFromText(const char *line)
         report("Curve \"" + name + "\": the text does not read as a curve");
         return true;
     }
-    beginChange();
-    replaceCurve(*curve);
-    clearSelection();
-    commitChange();
-    myDragCopy = myCurve;
-    refresh(UI_REFRESH_POSTED);
+    takeCurve(*curve, false);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "OP_ActionParmSet.h"
 #include "OP_ActionSetCurve.h"
 #include "OP_Node.h"
+#include "OP_Parameters.h"
 #include "PRM_Parm.h"
 
 int
@@ -15,12 +16,8 @@ CIV_ParmChange::choose(const OP_Node *node, const CIV_State *state, const PRM_Id
     const PRM_Parm *p = node && state ? node->getParm(parm) : nullptr;
     if (!p)
         return NOTHING;
-    // An animatable parameter (bit 0 of its declaration flags) takes keys.
-    if (p->isAnimatable() && state->getAutoKey(-1))
-        return p->isKeyAt(time) ? int(OP_ACTION_SET_PARM) : int(OP_ACTION_ADD_KEY_PARM);
-    if (p->isAnimated())
-        return p->isKeyAt(time) ? int(OP_ACTION_SET_PARM) : int(NOTHING);
-    return OP_ACTION_SET_PARM;
+    const int code = OP_Parameters::valueEditAction(*p, state->getAutoKey(-1), time);
+    return code == OP_Parameters::EDIT_REFUSED ? int(NOTHING) : code;
 }
 
 void
@@ -49,12 +46,5 @@ CIV_ParmChange::setCurve(const MSG_Address &sender, OP_Node *node, const PRM_Id 
 bool
 CIV_ParmChange::canSetParm(const OP_Node *node, const CIV_State *state, const PRM_Id &parm)
 {
-    const PRM_Parm *p = node && state ? node->getParm(parm) : nullptr;
-    if (!p)
-        return false;
-    if (state->getAutoKey(-1))
-        return true;
-    if (p->isAnimated())
-        return p->isKeyAt(state->getCurrentTime());
-    return true;
+    return state && choose(node, state, parm, state->getCurrentTime()) != NOTHING;
 }

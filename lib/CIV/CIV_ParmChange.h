@@ -10,11 +10,10 @@ class PRM_Id;
 class UT_Frame;
 class UT_Value;
 
-// How an on-image edit becomes a parameter request to its node. With auto
-// key on for the viewer's current buffer, an animatable parameter gets a key
-// ("addkeyparm") unless it has one at the time ("setparm"); an animated
-// parameter is set only where it has a key at the time, otherwise nothing
-// is sent; any other parameter is set. Requests carry the set flag.
+// How an on-image edit becomes a parameter request to its node: the node's
+// auto-key rule (OP_Parameters::valueEditAction) with the auto key of the
+// viewer's current buffer; an edit the rule refuses sends nothing. Requests
+// carry the set flag.
 class CIV_ParmChange
 {
 public:

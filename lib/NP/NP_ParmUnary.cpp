@@ -4,6 +4,7 @@
 #include "NP_AlignedContainer.h"
 #include "NP_State.h"
 #include "NP_StaticList.h"
+#include "NP_WriteRule.h"
 #include "OP_ActionParmSet.h"
 #include "OP_Action.h"
 #include "OP_Node.h"
@@ -441,13 +442,7 @@ NP_ParmUnary::setValue(const UT_Value &value)
         if (!parm)
             return;
         const UT_Frame now = currentTime();
-        if (!getDecl() || !(getDecl()->getFlags() & PRM_FLAG_ANIMATE))
-            subType = OP_ACTION_SET_PARM;
-        else if (getState()->getAutoKey())
-            subType = OP_ACTION_ADD_KEY_PARM;
-        else if (!parm->isAnimated() || parm->isKeyAt(now))
-            subType = OP_ACTION_SET_PARM;
-        else
+        if (!NP_WriteRule::subType(getState(), *parm, now, subType))
         {
             // Animated without a key here and auto-key off: not changed.
             update(nullptr);

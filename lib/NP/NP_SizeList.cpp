@@ -5,6 +5,7 @@
 #include "NP_State.h"
 #include "OP_Action.h"
 #include "OP_ActionParmSet.h"
+#include "OP_Parameters.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_Parm.h"
@@ -89,16 +90,14 @@ NP_SizeList::applyResolution(int width, int height)
         {
             continue;
         }
-        int subType = OP_ACTION_SET_PARM;
-        if (getAnimateControls() && (decl->getFlags() & PRM_FLAG_ANIMATE))
+        const int subType =
+            getAnimateControls()
+                ? OP_Parameters::valueEditAction(*parm, getState() && getState()->getAutoKey(), now)
+                : int(OP_ACTION_SET_PARM);
+        if (subType == OP_Parameters::EDIT_REFUSED)
         {
-            if (getState() && getState()->getAutoKey())
-                subType = OP_ACTION_ADD_KEY_PARM;
-            else if (parm->isAnimated() && !parm->isKeyAt(now))
-            {
-                child->refresh();
-                continue;
-            }
+            child->refresh();
+            continue;
         }
         messages.emplace_back(
             new OP_ActionParmSet(getAddress(), subType, parm->getId(), now, value, true));

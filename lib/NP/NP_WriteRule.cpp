@@ -2,7 +2,7 @@
 
 #include "NP_State.h"
 #include "OP_Action.h"
-#include "PRM_Decl.h"
+#include "OP_Parameters.h"
 #include "PRM_Parm.h"
 #include "UT_Frame.h"
 
@@ -11,12 +11,11 @@ NP_WriteRule::subType(const NP_State *state, const PRM_Parm &parm, const UT_Fram
                       int &out)
 {
     out = OP_ACTION_SET_PARM;
-    if (!state || !parm.getDecl() || !(parm.getDecl()->getFlags() & PRM_FLAG_ANIMATE))
+    if (!state)
         return true;
-    if (state->getAutoKey())
-    {
-        out = OP_ACTION_ADD_KEY_PARM;
-        return true;
-    }
-    return !parm.isAnimated() || parm.isKeyAt(time);
+    const int action = OP_Parameters::valueEditAction(parm, state->getAutoKey(), time);
+    if (action == OP_Parameters::EDIT_REFUSED)
+        return false;
+    out = action;
+    return true;
 }

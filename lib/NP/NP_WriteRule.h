@@ -5,10 +5,9 @@ class NP_State;
 class PRM_Parm;
 class UT_Frame;
 
-// The auto-key rule of a value edit: "setparm" without a panel state, for
-// a parameter that cannot be animated, that is not animated or that has a
-// key at the time; "addkeyparm" with auto-key on; refused for an animated
-// parameter without a key at the time while auto-key is off.
+// The request of a value edit in the panel: "setparm" without a panel
+// state; otherwise the node's auto-key rule (OP_Parameters::valueEditAction)
+// with the panel's auto-key mode.
 class NP_WriteRule
 {
 public:

@@ -174,6 +174,17 @@ public:
 
     bool setParmValue(const PRM_Id &id, const UT_Value &value, const UT_Frame &frame,
                       bool userSet);
+    // The request a value edit of the parameter at the time makes, by the
+    // auto-key rule every editor follows: "setparm" for a parameter that
+    // cannot be animated; with auto key on, "addkeyparm" where the parameter
+    // has no key at the time and "setparm" where it has one; with auto key
+    // off, "setparm" unless the parameter is animated without a key at the
+    // time, where the edit is refused (EDIT_REFUSED).
+    enum
+    {
+        EDIT_REFUSED = -1
+    };
+    static int valueEditAction(const PRM_Parm &parm, bool autoKey, const UT_Frame &time);
     bool setParmFlag(const char *name, unsigned flag, bool on);
     bool setParmFlag(const PRM_Id &id, unsigned flag, bool on);
     bool setParmFlag(PRM_List *list, const char *member, unsigned flag, bool on);

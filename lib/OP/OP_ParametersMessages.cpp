@@ -303,6 +303,20 @@ OP_Parameters::onAddKeyParm(const OP_ActionParmSet &set)
     applyParmSet(set, true);
 }
 
+int
+OP_Parameters::valueEditAction(const PRM_Parm &parm, bool autoKey, const UT_Frame &time)
+{
+    if (!parm.isAnimatable())
+        return OP_ACTION_SET_PARM;
+    // A key already at the time is set; a new key is added only where
+    // there is none.
+    if (parm.isKeyAt(time))
+        return OP_ACTION_SET_PARM;
+    if (autoKey)
+        return OP_ACTION_ADD_KEY_PARM;
+    return parm.isAnimated() ? int(EDIT_REFUSED) : int(OP_ACTION_SET_PARM);
+}
+
 void
 OP_Parameters::onSetShape(const OP_ActionSetShape &set)
 {

@@ -74,6 +74,7 @@ TEST_F(NPUnary, TheSendDecision)
         {FIXED, false, false, true, {"setparm"}},  // not animatable: never a key
         {SIZE, false, false, true, {"addkeyparm"}},
         {SIZE, true, false, true, {"addkeyparm"}},
+        {SIZE, true, true, true, {"setparm"}},  // a key there is set, as in the viewer
         {SIZE, false, false, false, {"setparm"}},
         {SIZE, true, true, false, {"setparm"}},
         {SIZE, true, false, false, {}},  // refused and shown again

@@ -819,3 +819,54 @@ TEST_F(OPParameters, OddValuesInMessagesAreNotFatal)
     float size = 0;
     EXPECT_TRUE(a->evalFloat("size", size, UT_Frame(1.0f)));
 }
+
+// The auto-key rule of a value edit, and what the request it chooses does:
+// a key is added only where there is none, a key already at the time takes
+// the value, and an animated parameter away from its keys is left alone
+// unless auto key is on.
+TEST_F(OPParameters, AValueEditFollowsTheAutoKeyRule)
+{
+    struct Row
+    {
+        const char *parm;  // "size" is animatable, "mode" is not
+        bool animated, keyHere, autoKey;
+        int expected;
+        unsigned keysAfter;
+    };
+    const int SET = OP_ACTION_SET_PARM, ADD = OP_ACTION_ADD_KEY_PARM,
+              NONE = OP_Parameters::EDIT_REFUSED;
+    const Row rows[] = {
+        {"size", false, false, false, SET, 0},  {"size", false, false, true, ADD, 1},
+        {"size", true, false, false, NONE, 2},  {"size", true, false, true, ADD, 3},
+        {"size", true, true, false, SET, 2},    {"size", true, true, true, SET, 2},
+        {"mode", false, false, false, SET, 0},  {"mode", false, false, true, SET, 0},
+    };
+    const UT_Frame t(20.0f);
+    int n = 0;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << row.parm << " animated " << row.animated
+                                          << " key here " << row.keyHere << " auto key "
+                                          << row.autoKey);
+        OP_TestNode *node = add(("edited" + std::to_string(++n)).c_str());
+        PRM_Parm *parm = node->getParm(row.parm);
+        ASSERT_NE(parm, nullptr);
+        if (row.animated)
+        {
+            ASSERT_TRUE(parm->setKey(UT_Value(1.0f), UT_Frame(10.0f), true));
+            ASSERT_TRUE(parm->setKey(UT_Value(2.0f), UT_Frame(row.keyHere ? 20.0f : 30.0f), true));
+        }
+        const int action = OP_Parameters::valueEditAction(*parm, row.autoKey, t);
+        EXPECT_EQ(action, row.expected);
+        if (action != NONE)
+        {
+            const UT_Value value = std::string(row.parm) == "size" ? UT_Value(7.5f) : UT_Value(1);
+            send(node, new OP_ActionParmSet(node->getAddress(), action, parm->getId(), t, value,
+                                            true));
+            UT_Value now;
+            ASSERT_TRUE(parm->getValue(now, t));
+            EXPECT_EQ(now, value);
+        }
+        EXPECT_EQ(parm->getCurve()->getNumKeys(), row.keysAfter);
+    }
+}
