@@ -169,7 +169,6 @@ private:
     void onWipeType(const IV_Notify &msg);
     void onOverlayHandleSize(const IV_Notify &msg);
     void onFullscreenOn(const IV_Notify &msg);
-    void onOtherViewerNotice(const IV_Notify &msg);
     // The image window when the notice is from this canvas's state; null
     // otherwise.
     RE_ImageWindow *stateWindow(const IV_Notify &msg) const;
