@@ -2,19 +2,25 @@
 # Fails when a message handler of any module (lib/) or program (gbin/) tells
 # messages apart by hand: a handleMessage whose body casts (dynamic_cast) or
 # tests a code, a family or a type name (getType(), getSubType(),
-# getSubTypeTable(), getTypeName()). In the node layer, the projects, the
-# preferences, the executioner and the X layer a handler member
+# getSubTypeTable(), getTypeName()). In every folder a handler member
 # (on<Keyword>) may not test a code or a type name either. Handlers go
 # through their class's table (MSG_Handlers), which tells the family and the
 # code and casts once.
 #
-# With --whole-family (or VONK_CHECK_WHOLE_FAMILY=1) it also fails on a
-# table row whose range, on<...>(F::getTable(), F::FIRST, F::LAST), holds
-# every code of the family F: a row is for one code or a range that means
-# something, not the whole family. A row after another row of its family in
-# the same table takes only the codes left, and passes. The codes of a
-# family are those of the entries of its sub-type table (in F.cpp), their
-# values read from the enumerations of F.h.
+# With --whole-family (or VONK_CHECK_WHOLE_FAMILY=1) it also fails on
+#   - rows of one member, one after the other in a table, whose ranges,
+#     on<...>(F::getTable(), F::FIRST, F::LAST), together hold every code
+#     of the family F: rows are for codes or ranges that mean something,
+#     not the whole family. Rows of single codes name each code and pass;
+#     rows after a row of their family for another member take only the
+#     codes left, and pass; so does a member that forwards what it hears to
+#     another object (on<Forwarded...>);
+#   - a row member whose body is empty and that takes a notice: a notice
+#     ends where it is heard, so such a row only names a code its class
+#     does nothing with. A request may be refused where it is heard.
+# The codes of a family are those of the entries of its sub-type table (in
+# F.cpp), their values read from the enumerations of F.h; a request is a
+# message whose class, or a base of it, answers isRequest() with true.
 #
 # Prints each offending line as file:line: text.
 #
@@ -30,16 +36,9 @@ fi
 top=${1:-$(cd "$here/.." && pwd)}
 cd "$top"
 
-# The folders whose handler members are checked too.
-members_re='^lib/(OP|COP|PJ|PREF|EXEC|RE)/'
-
 status=0
 while IFS= read -r file; do
-  members=0
-  if [[ $file =~ $members_re ]]; then
-    members=1
-  fi
-  awk -v file="$file" -v members="$members" '
+  awk -v file="$file" '
     # A definition starts at column 0 with Class::name( and ends at the
     # first line that is a lone "}".
     /^[A-Za-z_][A-Za-z_0-9]*::handleMessage\(/ { body = "handler"; next }
@@ -49,7 +48,7 @@ while IFS= read -r file; do
         /dynamic_cast|getType\(\)|getSubType\(\)|getSubTypeTable\(\)|getTypeName\(\)/ {
       printf "%s:%d: %s\n", file, FNR, $0; bad = 1
     }
-    body == "member" && members && /getType\(\)|getTypeName\(\)/ {
+    body == "member" && /getType\(\)|getTypeName\(\)/ {
       printf "%s:%d: %s\n", file, FNR, $0; bad = 1
     }
     END { exit bad }
@@ -108,7 +107,7 @@ if [ "$whole_family" = 1 ]; then
     # the same source may hold other tables of values of the family.
     # Otherwise every entry array of the source does, each entry naming its
     # family (F::CODE) or, unqualified, the own class of the source.
-    my (%low, %high);
+    my (%low, %high, %codes);
     for my $f (grep { /\.cpp$/ } @files) {
       my $t = $text{$f};
       my ($own) = $f =~ m{/(\w+)\.cpp$};
@@ -137,6 +136,7 @@ if [ "$whole_family" = 1 ]; then
           my $class = $owner{$array} // $named // $own;
           my $v = $value{$class}{$code} // $value{$own}{$code} // $anywhere{$code};
           next unless defined $v;
+          $codes{$class}{$v} = 1;
           $low{$class} = $v if !defined $low{$class} || $v < $low{$class};
           $high{$class} = $v if !defined $high{$class} || $v > $high{$class};
         }
@@ -151,38 +151,93 @@ if [ "$whole_family" = 1 ]; then
       return $v;
     };
     my $bad = 0;
+    my $report = sub {
+      my ($f, $t, $at) = @_;
+      my $line = 1 + (substr($t, 0, $at) =~ tr/\n//);
+      my $start = rindex($t, "\n", $at) + 1;
+      my ($text) = substr($t, $start) =~ /^([^\n]*)/;
+      print "$f:$line: $text\n";
+      $bad = 1;
+    };
+    my %rowMember;
     for my $f (grep { /\.cpp$/ } @files) {
       my $t = $text{$f};
-      # Where each table starts: a row that follows another row of its
-      # family in the same table takes only the codes left, not the family.
+      # Where each table starts: a row that follows a row of its family for
+      # another member in the same table takes only the codes left, not the
+      # family.
       my @starts;
       push @starts, $-[0] while $t =~ /\btheHandlers\s*=\s*\{/g;
-      my %seen;
-      while ($t =~ /\bon(?:ThenBase)?<[^;()<>]*>\s*\(\s*(\w+)::getTable\(\)/g) {
-        my ($class, $at) = ($1, $-[0]);
-        my $table = (grep { $_ < $at } @starts)[-1] // -1;
-        push @{$seen{"$table $class"}}, $at;
-      }
-      while ($t =~ /\bon(?:ThenBase)?<[^;()<>]*>\s*\(\s*(\w+)::getTable\(\)\s*,\s*(?:\1::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?,\s*(?:\1::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?\)/g) {
-        my ($class, $first, $fs, $fb, $last, $ls, $lb) = ($1, $2, $3, $4, $5, $6, $7);
+      # The rows in order: member, family, first and last code (undef where
+      # a bound is not a known code), and where the row stands.
+      my @rows;
+      while ($t =~ /\bon(?:ThenBase)?<\s*&\s*(\w+)::(\w+)\s*>\s*\(\s*(\w+)::getTable\(\)\s*,\s*(?:\3::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?(?:,\s*(?:\3::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?)?\)/g) {
+        my ($owner, $member, $class, $first, $fs, $fb, $last, $ls, $lb) =
+            ($1, $2, $3, $4, $5, $6, $7, $8, $9);
         my $at = $-[0];
-        next unless defined $low{$class};
-        my $a = $bound->($class, $first, $fs, $fb);
-        my $b = $bound->($class, $last, $ls, $lb);
-        next unless defined $a && defined $b;
-        next unless $a <= $low{$class} && $b >= $high{$class};
+        $rowMember{"${owner}::$member"}{$class} = 1;
+        ($last, $ls, $lb) = ($first, $fs, $fb) unless defined $last;
         my $table = (grep { $_ < $at } @starts)[-1] // -1;
-        next if $seen{"$table $class"}[0] < $at;
-        my $line = 1 + (substr($t, 0, $at) =~ tr/\n//);
-        my $start = rindex($t, "\n", $at) + 1;
-        my ($text) = substr($t, $start) =~ /^([^\n]*)/;
-        print "$f:$line: $text\n";
-        $bad = 1;
+        push @rows, {
+          member => "${owner}::$member", class => $class, at => $at, table => $table,
+          a => $bound->($class, $first, $fs, $fb), b => $bound->($class, $last, $ls, $lb),
+        };
+      }
+      # The coverage of a member is that of its consecutive rows of one family:
+      # rows that together hold every code claim the family as one row would.
+      my %earlier;
+      for (my $i = 0; $i < @rows; ) {
+        my $r = $rows[$i];
+        my $j = $i;
+        $j++ while $j + 1 < @rows && $rows[$j + 1]{member} eq $r->{member} &&
+                   $rows[$j + 1]{class} eq $r->{class} && $rows[$j + 1]{table} == $r->{table};
+        my $key = "$r->{table} $r->{class}";
+        my $class = $r->{class};
+        # A member that forwards what it hears to another object
+        # (on<Forwarded...>) takes the family whole, as it is its job.
+        my $forwards = $r->{member} =~ /::onForwarded[A-Z]/;
+        if (defined $low{$class} && !$earlier{$key} && !$forwards) {
+          # Rows of one code each name the codes they act on, even all of a
+          # small family; a range among them is what claims the rest.
+          my %held;
+          my $range = 0;
+          for my $k ($i .. $j) {
+            my ($a, $b) = ($rows[$k]{a}, $rows[$k]{b});
+            next unless defined $a && defined $b;
+            $range = 1 if $b > $a;
+            $held{$_} = 1 for $a .. $b;
+          }
+          $report->($f, $t, $r->{at}) if $range && !grep { !$held{$_} } keys %{$codes{$class}};
+        }
+        $earlier{$key} = 1;
+        $i = $j + 1;
+      }
+    }
+    # A row member with an empty body on a notice only stops it, and a
+    # notice ends where it is heard anyway: a table names the codes its class
+    # acts on. A request may be refused where it is heard, on purpose.
+    my (%base, %request);
+    for my $f (@files) {
+      my $t = $text{$f};
+      $base{$1} = $2 while $t =~ /^class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+)/mg;
+      $request{$1} = 1 while $t =~ /^(\w+)::isRequest\(\)\s*const\s*\{\s*return\s+true;/mg;
+    }
+    my $isRequest = sub {
+      my ($class) = @_;
+      for (my $c = $class; defined $c; $c = $base{$c}) {
+        return 1 if $request{$c};
+      }
+      return 0;
+    };
+    for my $f (grep { /\.cpp$/ } @files) {
+      my $t = $text{$f};
+      while ($t =~ /^(\w+::on\w+)\([^{};]*\)\s*(?:const\s*)?\{\s*\}/mg) {
+        my $families = $rowMember{$1} or next;
+        $report->($f, $t, $-[0]) if grep { !$isRequest->($_) } keys %$families;
       }
     }
     exit $bad;
   ' || {
-    echo "check-handlers.sh: a table row claims every code of its family" >&2
+    echo "check-handlers.sh: a member's rows claim every code of their family, or a row's member is empty" >&2
     status=1
   }
 fi

@@ -37,10 +37,6 @@ const MSG_Handlers<CAP_DockStripTimeScooter> CAP_DockStripTimeScooter::theHandle
                                                                 PJ_Notify::SELECTION_CHANGED),
     Handlers::on<&CAP_DockStripTimeScooter::onUserTimeChanged>(PJ_Notify::getTable(),
                                                                PJ_Notify::USERTIME_CHANGED),
-    // The size settings' notices end here: the scooter shows neither.
-    Handlers::on<&CAP_DockStripTimeScooter::onOtherProjectNotice>(
-        PJ_Notify::getTable(), PJ_Notify::DEFAULT_FULLSIZE_CHANGED,
-        PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
     Handlers::on<&CAP_DockStripTimeScooter::onCurrentSampleChanged>(
         PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
     Handlers::on<&CAP_DockStripTimeScooter::onSampleRangeChanged>(
@@ -228,11 +224,6 @@ CAP_DockStripTimeScooter::onUserTimeChanged(const PJ_Notify &)
     syncTime();
     syncFrame();
     syncRange();
-}
-
-void
-CAP_DockStripTimeScooter::onOtherProjectNotice(const PJ_Notify &)
-{
 }
 
 void

@@ -57,7 +57,6 @@ private:
     void playerChanged(UI_Event *event);
     void onSelectionChanged(const PJ_Notify &notify);
     void onUserTimeChanged(const PJ_Notify &notify);
-    void onOtherProjectNotice(const PJ_Notify &notify);
     void onCurrentSampleChanged(const PJ_Notify &notify);
     void onSampleRangeChanged(const PJ_Notify &notify);
     void onEnvironmentChange(const COPUI_Notify &notify);

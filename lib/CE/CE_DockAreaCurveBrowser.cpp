@@ -61,15 +61,10 @@ entryOf(SI_Hierarchy *item)
 const MSG_Handlers<CE_DockAreaCurveBrowser> CE_DockAreaCurveBrowser::theHandlers = {
     Handlers::on<&CE_DockAreaCurveBrowser::onSelection>(PJ_Notify::getTable(),
                                                         PJ_Notify::SELECTION_CHANGED),
-    Handlers::on<&CE_DockAreaCurveBrowser::onOtherProject>(PJ_Notify::getTable(),
-                                                           PJ_Notify::RENDER_PROGRESS,
-                                                           PJ_Notify::UNKNOWN),
     Handlers::on<&CE_DockAreaCurveBrowser::onEnvironmentChange>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
     Handlers::on<&CE_DockAreaCurveBrowser::onEnvironmentClose>(COPUI_Notify::getTable(),
                                                                COPUI_Notify::ENVIRONMENT_CLOSE),
-    Handlers::on<&CE_DockAreaCurveBrowser::onOtherEnvironment>(
-        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE, COPUI_Notify::NO_TYPE),
     Handlers::on<&CE_DockAreaCurveBrowser::onNodeDeleted>(OP_Notify::getTable(),
                                                           OP_NOTIFY_DELETED),
     Handlers::on<&CE_DockAreaCurveBrowser::onNodeReplaced>(OP_Notify::getTable(),
@@ -93,10 +88,6 @@ const MSG_Handlers<CE_DockAreaCurveBrowser> CE_DockAreaCurveBrowser::theHandlers
                                                           OP_NOTIFY_LIST_ITEM_RENAMED),
     Handlers::on<&CE_DockAreaCurveBrowser::onParmRenamed>(OP_Notify::getTable(),
                                                           OP_NOTIFY_EXTRA_RENAMED),
-    // Every other node notice ends here too.
-    Handlers::on<&CE_DockAreaCurveBrowser::onOtherNode>(OP_Notify::getTable(),
-                                                        OP_NOTIFY_BLOC_BEGIN,
-                                                        OP_NOTIFY_UNKNOWN),
     Handlers::on<&CE_DockAreaCurveBrowser::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
 };
 
@@ -402,11 +393,6 @@ CE_DockAreaCurveBrowser::onSelection(const PJ_Notify &)
 }
 
 void
-CE_DockAreaCurveBrowser::onOtherProject(const PJ_Notify &)
-{
-}
-
-void
 CE_DockAreaCurveBrowser::onEnvironmentChange(const COPUI_Notify &)
 {
     if (myState && myState->isFollowingSelection())
@@ -419,11 +405,6 @@ CE_DockAreaCurveBrowser::onEnvironmentClose(const COPUI_Notify &)
     if (myEnvironment)
         myEnvironment->removeListener(getAddress());
     myEnvironment = nullptr;
-}
-
-void
-CE_DockAreaCurveBrowser::onOtherEnvironment(const COPUI_Notify &)
-{
 }
 
 void
@@ -492,11 +473,6 @@ CE_DockAreaCurveBrowser::onParmRenamed(const OP_NotifyParm &notify)
     label->setText(text.buffer() ? text.buffer() : "");
     label->setLayoutValidUp(false);
     relayout();
-}
-
-void
-CE_DockAreaCurveBrowser::onOtherNode(const OP_Notify &)
-{
 }
 
 void

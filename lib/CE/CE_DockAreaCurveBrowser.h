@@ -93,17 +93,14 @@ private:
     void rebuildNode(OP_Node *node);
 
     void onSelection(const PJ_Notify &notify);
-    void onOtherProject(const PJ_Notify &notify);
     void onEnvironmentChange(const COPUI_Notify &notify);
     void onEnvironmentClose(const COPUI_Notify &notify);
-    void onOtherEnvironment(const COPUI_Notify &notify);
     void onNodeDeleted(const OP_Notify &notify);
     void onNodeReplaced(const OP_NotifyReplace &notify);
     void onNodeRenamed(const OP_Notify &notify);
     void onStructureAdded(const OP_Notify &notify);
     void onStructureRemoved(const OP_Notify &notify);
     void onParmRenamed(const OP_NotifyParm &notify);
-    void onOtherNode(const OP_Notify &notify);
     void onDelete(const UI_Action &action);
     static const MSG_Handlers<CE_DockAreaCurveBrowser> theHandlers;
 

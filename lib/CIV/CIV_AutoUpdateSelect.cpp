@@ -7,14 +7,8 @@
 #include "IV_Notify.h"
 
 const MSG_Handlers<CIV_AutoUpdateSelect> CIV_AutoUpdateSelect::theHandlers = {
-    // The viewer's other notices stop here rather than going up to the
-    // strip.
-    MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onOtherCivNotice>(
-        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
     MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onAutoUpdateModeChanged>(
         CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED),
-    MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onOtherCivNotice>(
-        CIV_Notify::getTable(), CIV_Notify::AUTO_KEY_CHANGED, CIV_Notify::NODE_OVERLAYS_CHANGED),
     MSG_Handlers<CIV_AutoUpdateSelect>::on<&CIV_AutoUpdateSelect::onCurrentBuffer>(
         IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
 };
@@ -47,11 +41,6 @@ void
 CIV_AutoUpdateSelect::onAutoUpdateModeChanged(const CIV_Notify &)
 {
     update();
-}
-
-void
-CIV_AutoUpdateSelect::onOtherCivNotice(const CIV_Notify &)
-{
 }
 
 void

@@ -24,7 +24,6 @@ protected:
 
 private:
     void onAutoUpdateModeChanged(const CIV_Notify &note);
-    void onOtherCivNotice(const CIV_Notify &note);
     void onCurrentBuffer(const IV_Notify &note);
     static const MSG_Handlers<CIV_AutoUpdateSelect> theHandlers;
     int myBuffer;

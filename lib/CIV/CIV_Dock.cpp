@@ -129,10 +129,6 @@ typeNameOf(const OP_Node *node)
 const MSG_Handlers<CIV_Dock> CIV_Dock::theHandlers = {
     Handlers::on<&CIV_Dock::onFollowSelectionChanged>(
         CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
-    // The viewer's other notices stop here rather than going up to the
-    // window.
-    Handlers::on<&CIV_Dock::onOtherCivNotice>(
-        CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED, CIV_Notify::OUTPUT_CHANGED),
     Handlers::on<&CIV_Dock::onNodeOverlaysChanged>(
         CIV_Notify::getTable(), CIV_Notify::NODE_OVERLAYS_CHANGED),
     Handlers::onThenBase<&CIV_Dock::onSourceChanged>(
@@ -147,21 +143,13 @@ const MSG_Handlers<CIV_Dock> CIV_Dock::theHandlers = {
                                                  COPUI_Notify::ENVIRONMENT_CHANGE),
     Handlers::on<&CIV_Dock::onEnvironmentClose>(COPUI_Notify::getTable(),
                                                 COPUI_Notify::ENVIRONMENT_CLOSE),
-    // The project's other notices stop here rather than going up to the
-    // window.
-    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
-        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
     Handlers::on<&CIV_Dock::onSelectionChanged>(
         PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED),
     Handlers::on<&CIV_Dock::onUserTimeChanged>(PJ_Notify::getTable(), PJ_Notify::USERTIME_CHANGED),
     Handlers::on<&CIV_Dock::onDefaultFullsizeChanged>(
         PJ_Notify::getTable(), PJ_Notify::DEFAULT_FULLSIZE_CHANGED),
-    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
-        PJ_Notify::getTable(), PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
     Handlers::on<&CIV_Dock::onCurrentSampleChanged>(
         PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
-    Handlers::on<&CIV_Dock::onOtherProjectNotice>(
-        PJ_Notify::getTable(), PJ_Notify::SAMPLE_RANGE_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
     // A time set from elsewhere stops the viewer's play and goes on.
     Handlers::onThenBase<&CIV_Dock::onSetCurrentSample>(PJ_Action::getTable(),
                                                         PJ_Action::SET_CURRENT_SAMPLE),

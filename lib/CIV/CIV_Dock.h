@@ -91,7 +91,6 @@ private:
     static const MSG_Handlers<CIV_Dock> theHandlers;
     void onFollowSelectionChanged(const CIV_Notify &note);
     void onNodeOverlaysChanged(const CIV_Notify &note);
-    void onOtherCivNotice(const CIV_Notify &note);
     void onSourceChanged(const IV_Notify &note);
     void onNewSource(const IV_Notify &note);
     void onCurrentTime(const IV_Notify &note);
@@ -107,7 +106,6 @@ private:
     void onCurrentSampleChanged(const PJ_Notify &note);
     void onUserTimeChanged(const PJ_Notify &note);
     void onDefaultFullsizeChanged(const PJ_Notify &note);
-    void onOtherProjectNotice(const PJ_Notify &note);
     void onSetCurrentSample(const PJ_Action &action);
     bool onSetCurrentSampleReverse(const PJ_Action &action);
     bool onSetCurrentSampleForward(const PJ_Action &action);

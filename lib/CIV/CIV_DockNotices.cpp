@@ -38,11 +38,6 @@ CIV_Dock::onNodeOverlaysChanged(const CIV_Notify &)
 }
 
 void
-CIV_Dock::onOtherCivNotice(const CIV_Notify &)
-{
-}
-
-void
 CIV_Dock::onSourceChanged(const IV_Notify &)
 {
     if (CIV_State *state = getCivState())
@@ -116,11 +111,6 @@ CIV_Dock::onDefaultFullsizeChanged(const PJ_Notify &)
     CIV_State *state = getCivState();
     if (state && environmentProject())
         state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
-}
-
-void
-CIV_Dock::onOtherProjectNotice(const PJ_Notify &)
-{
 }
 
 void

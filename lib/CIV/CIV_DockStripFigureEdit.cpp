@@ -61,15 +61,6 @@ listen(UI_Value *value, CIV_DockStripFigureEdit *strip,
 const MSG_Handlers<CIV_DockStripFigureEdit> CIV_DockStripFigureEdit::theHandlers = {
     Handlers::on<&CIV_DockStripFigureEdit::onExtraValue>(IV_Notify::getTable(),
                                                          IV_Notify::EXTRA_VALUE),
-    // The state's other notices stop here rather than going up to the
-    // dock, which hears the state for itself: those of the images and the
-    // view, and those of the playback and the display modes.
-    Handlers::on<&CIV_DockStripFigureEdit::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::OVERLAY_HANDLE_SIZE),
-    Handlers::on<&CIV_DockStripFigureEdit::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::PLAY_MODE, IV_Notify::FULLSCREEN_ON),
-    Handlers::on<&CIV_DockStripFigureEdit::onOtherViewerNotice>(IV_Notify::getTable(),
-                                                                IV_Notify::CACHE_CHANGED),
 };
 
 // --- Creators ----------------------------------------------------------------
@@ -327,9 +318,4 @@ void
 CIV_DockStripFigureEdit::onExtraValue(const IV_Notify &)
 {
     updateFromState();
-}
-
-void
-CIV_DockStripFigureEdit::onOtherViewerNotice(const IV_Notify &)
-{
 }

@@ -64,7 +64,6 @@ private:
     void onColor(UI_Event *event);
     void onColorIncrement(UI_Event *event);
     void onExtraValue(const IV_Notify &note);
-    void onOtherViewerNotice(const IV_Notify &note);
     static const MSG_Handlers<CIV_DockStripFigureEdit> theHandlers;
 
     UI_Value *myDraw;

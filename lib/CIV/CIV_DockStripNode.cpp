@@ -36,39 +36,22 @@ command(const char *label)
 } // namespace
 
 const MSG_Handlers<CIV_DockStripNode> CIV_DockStripNode::theHandlers = {
-    // The viewer's other notices stop here rather than going up to the
-    // dock, which hears the viewer for itself.
-    MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onOtherCivNotice>(
-        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onAutoUpdateModeChanged>(
         CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onAutoKeyChanged>(
         CIV_Notify::getTable(), CIV_Notify::AUTO_KEY_CHANGED),
-    MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onOtherCivNotice>(
-        CIV_Notify::getTable(), CIV_Notify::OUTPUT_CHANGED),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onNodeOverlaysChanged>(
         CIV_Notify::getTable(), CIV_Notify::NODE_OVERLAYS_CHANGED),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onShownImageChanged>(
         IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED),
-    // The state's other notices stop here too.
-    MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::CONVERTER_CHANGED),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onShownImageChanged>(
         IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
-    MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::NEW_CONVERTER),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onCurrentBuffer>(
         IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
-    MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::IMAGE_GENERATOR),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onShownImageChanged>(
         IV_Notify::getTable(), IV_Notify::SOURCE_IMAGE),
-    MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::CONVERTED_IMAGE, IV_Notify::WIPE_REGION),
     MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onShownImageChanged>(
         IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
-    MSG_Handlers<CIV_DockStripNode>::on<&CIV_DockStripNode::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::MOUSE_POSITION, IV_Notify::CACHE_CHANGED),
 };
 
 CIV_DockStripNode::CIV_DockStripNode(DOCK_ChildCreator *creator, const char *name,
@@ -243,11 +226,6 @@ CIV_DockStripNode::onNodeOverlaysChanged(const CIV_Notify &)
 }
 
 void
-CIV_DockStripNode::onOtherCivNotice(const CIV_Notify &)
-{
-}
-
-void
 CIV_DockStripNode::onCurrentBuffer(const IV_Notify &)
 {
     if (!getCivState())
@@ -264,9 +242,4 @@ CIV_DockStripNode::onShownImageChanged(const IV_Notify &)
         return;
     refreshKeys();
     refreshIndicator();
-}
-
-void
-CIV_DockStripNode::onOtherViewerNotice(const IV_Notify &)
-{
 }

@@ -49,11 +49,9 @@ private:
     void onAutoUpdateModeChanged(const CIV_Notify &note);
     void onAutoKeyChanged(const CIV_Notify &note);
     void onNodeOverlaysChanged(const CIV_Notify &note);
-    void onOtherCivNotice(const CIV_Notify &note);
     void onCurrentBuffer(const IV_Notify &note);
     // The source, a new source, its image or the time changed.
     void onShownImageChanged(const IV_Notify &note);
-    void onOtherViewerNotice(const IV_Notify &note);
 
     UI_Value *myAutoKey;
     SI_InsetButton *myUpdate = nullptr;

@@ -62,16 +62,11 @@ CIV_ToolReferenceBuffer::refreshIndicator()
 
 using CIV_ToolReferenceBufferHandlers = MSG_Handlers<CIV_ToolReferenceBuffer>;
 
-// The viewer's notices end here; a change of the update mode redraws the
-// indicator, and so do the state's changes of source, image and time
+// A change of the update mode redraws the indicator, and so do the state's changes of source, image and time
 // before the buffer tool hears them.
 const CIV_ToolReferenceBufferHandlers CIV_ToolReferenceBuffer::theHandlers = {
     CIV_ToolReferenceBufferHandlers::on<&CIV_ToolReferenceBuffer::onAutoUpdateMode>(
         CIV_Notify::getTable(), CIV_Notify::AUTO_UPDATE_MODE_CHANGED),
-    CIV_ToolReferenceBufferHandlers::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
-        CIV_Notify::getTable(), CIV_Notify::FOLLOW_SELECTION_CHANGED),
-    CIV_ToolReferenceBufferHandlers::on<&CIV_ToolReferenceBuffer::onViewerNotice>(
-        CIV_Notify::getTable(), CIV_Notify::AUTO_KEY_CHANGED, CIV_Notify::NO_TYPE),
     CIV_ToolReferenceBufferHandlers::onThenBase<&CIV_ToolReferenceBuffer::onSourceChanged>(
         IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED),
     CIV_ToolReferenceBufferHandlers::onThenBase<&CIV_ToolReferenceBuffer::onNewSource>(
@@ -92,11 +87,6 @@ void
 CIV_ToolReferenceBuffer::onAutoUpdateMode(const CIV_Notify &)
 {
     refreshIndicator();
-}
-
-void
-CIV_ToolReferenceBuffer::onViewerNotice(const CIV_Notify &)
-{
 }
 
 void

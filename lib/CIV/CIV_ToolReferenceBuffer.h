@@ -29,8 +29,6 @@ public:
 private:
     void refreshIndicator();
     void onAutoUpdateMode(const CIV_Notify &notice);
-    // The viewer's other notices: nothing to do.
-    void onViewerNotice(const CIV_Notify &notice);
     // A change of the source, of its image or of the time may leave the
     // buffer out of date: the indicator shows it, then the buffer tool
     // hears the notice.

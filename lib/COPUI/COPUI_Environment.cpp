@@ -153,9 +153,9 @@ const COPUI_EnvironmentHandlers COPUI_Environment::theHandlers = {
                                                                    COPUI_Action::SET_PROJECT),
     // The project's notices go on to the environment's listeners: those of
     // its render manager and those of its selection, time and settings.
-    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onProjectNotify>(
+    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onForwardedProjectNotify>(
         PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
-    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onProjectNotify>(
+    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onForwardedProjectNotify>(
         PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
     COPUI_EnvironmentHandlers::on<&COPUI_Environment::onTimer>(MSG_TimerNotify::getTable(), 0),
 };
@@ -192,7 +192,7 @@ COPUI_Environment::onSetProject(const COPUI_ActionProject &action)
 }
 
 void
-COPUI_Environment::onProjectNotify(const PJ_Notify &note)
+COPUI_Environment::onForwardedProjectNotify(const PJ_Notify &note)
 {
     PJ_Notify *copy = note.clone();
     myInterface.sendToListeners(copy);

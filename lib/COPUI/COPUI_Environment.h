@@ -115,7 +115,7 @@ private:
 
     static const MSG_Handlers<COPUI_Environment> theHandlers;
     void onSetProject(const COPUI_ActionProject &action);
-    void onProjectNotify(const PJ_Notify &note);
+    void onForwardedProjectNotify(const PJ_Notify &note);
     void onTimer(const MSG_TimerNotify &note);
 
     MSG_OwnedInterface<COPUI_Environment> myInterface;

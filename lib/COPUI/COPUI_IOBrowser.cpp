@@ -19,9 +19,6 @@ const MSG_Handlers<COPUI_IOBrowser> COPUI_IOBrowser::theHandlers = {
                                                                         SI_Notify::STATE_DELETED),
     MSG_Handlers<COPUI_IOBrowser>::on<&COPUI_IOBrowser::onIONotify>(
         COPUI_Notify::getTable(), COPUI_Notify::IO_BROWSER_CHANGE),
-    // Every other node-UI notification counts as handled.
-    MSG_Handlers<COPUI_IOBrowser>::on<&COPUI_IOBrowser::onOtherNotify>(
-        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE, COPUI_Notify::NO_TYPE),
 };
 
 COPUI_IOBrowser::COPUI_IOBrowser(COPUI_IOState *state)
@@ -63,11 +60,6 @@ COPUI_IOBrowser::onIONotify(const COPUI_NotifyIOBrowser &note)
         updateInput(note.getNode(), note.getIndex());
     else
         updateOutput(note.getNode(), note.getIndex());
-}
-
-void
-COPUI_IOBrowser::onOtherNotify(const COPUI_Notify &)
-{
 }
 
 void

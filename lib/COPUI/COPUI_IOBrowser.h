@@ -34,7 +34,6 @@ private:
     void onStateChanged(const SI_Notify &note);
     void onStateDeleted(const SI_Notify &note);
     void onIONotify(const COPUI_NotifyIOBrowser &note);
-    void onOtherNotify(const COPUI_Notify &note);
     static const MSG_Handlers<COPUI_IOBrowser> theHandlers;
 
     void addSlots(OP_Node *node, SI_Expandable *parent, bool input);

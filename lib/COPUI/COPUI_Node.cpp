@@ -12,12 +12,6 @@ const COPUI_NodeHandlers COPUI_Node::theHandlers = {
     COPUI_NodeHandlers::on<&COPUI_Node::onEnvironmentClose>(COPUI_Notify::getTable(),
                                                            COPUI_Notify::ENVIRONMENT_CLOSE),
     COPUI_NodeHandlers::on<&COPUI_Node::onNodeDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    // The node's other notices stop here rather than going up to the
-    // parent widgets.
-    COPUI_NodeHandlers::on<&COPUI_Node::onOtherNodeNotice>(
-        OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN, OP_NOTIFY_DELETED - 1),
-    COPUI_NodeHandlers::on<&COPUI_Node::onOtherNodeNotice>(
-        OP_Notify::getTable(), OP_NOTIFY_DELETED + 1, OP_NOTIFY_UNKNOWN),
 };
 
 COPUI_Node::COPUI_Node(COPUI_Environment *environment, UI_Layout *layout, LO_Look *look,
@@ -79,9 +73,4 @@ void
 COPUI_Node::onNodeDeleted(const OP_Notify &)
 {
     setNode(nullptr);
-}
-
-void
-COPUI_Node::onOtherNodeNotice(const OP_Notify &)
-{
 }

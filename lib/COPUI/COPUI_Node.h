@@ -29,8 +29,8 @@ public:
     // The environment's current project; none without an environment.
     PJ_Project *getProject() const;
 
-    // "environment_close" and every node notification end here (a deleted
-    // node is let go); the rest goes to the container.
+    // "environment_close" and a deleted node end here (the node is let
+    // go); the rest goes to the container.
     MSG_Message *handleMessage(MSG_Message *msg) override;
 
 private:
@@ -39,7 +39,6 @@ private:
     static const MSG_Handlers<COPUI_Node> theHandlers;
     void onEnvironmentClose(const COPUI_Notify &note);
     void onNodeDeleted(const OP_Notify &note);
-    void onOtherNodeNotice(const OP_Notify &note);
 
     COPUI_Environment *myEnvironment;
     OP_Node *myNode = nullptr;

@@ -66,9 +66,6 @@ const MSG_Handlers<COPUI_ParmBrowser> COPUI_ParmBrowser::theHandlers = {
         SI_Notify::getTable(), SI_Notify::STATE_DELETED),
     MSG_Handlers<COPUI_ParmBrowser>::on<&COPUI_ParmBrowser::onParmNotify>(
         COPUI_Notify::getTable(), COPUI_Notify::PARM_BROWSER_CHANGE),
-    // Every other node-UI notification counts as handled.
-    MSG_Handlers<COPUI_ParmBrowser>::on<&COPUI_ParmBrowser::onOtherNotify>(
-        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE, COPUI_Notify::NO_TYPE),
 };
 
 COPUI_ParmBrowser::COPUI_ParmBrowser(COPUI_ParmState *state)
@@ -109,11 +106,6 @@ COPUI_ParmBrowser::onParmNotify(const COPUI_NotifyParmBrowser &note)
         return;
     if (PRM_Base *parm = node->findParm(PRM_Id(note.getParm().getValue())))
         updateParm(node, parm);
-}
-
-void
-COPUI_ParmBrowser::onOtherNotify(const COPUI_Notify &)
-{
 }
 
 void

@@ -37,7 +37,6 @@ private:
     void onStateChanged(const SI_Notify &note);
     void onStateDeleted(const SI_Notify &note);
     void onParmNotify(const COPUI_NotifyParmBrowser &note);
-    void onOtherNotify(const COPUI_Notify &note);
     static const MSG_Handlers<COPUI_ParmBrowser> theHandlers;
 
     COPUI_ParmState *myState;

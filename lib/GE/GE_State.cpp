@@ -24,9 +24,6 @@ typedef MSG_Handlers<GE_State> Handlers;
 const MSG_Handlers<GE_State> GE_State::theHandlers = {
     Handlers::on<&GE_State::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
     Handlers::on<&GE_State::onNodeDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    // Every node notice counts as handled.
-    Handlers::on<&GE_State::onOtherNode>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN,
-                                         OP_NOTIFY_UNKNOWN),
 };
 
 GE_State::GE_State(COPUI_Environment *environment) : myEnvironment(environment)
@@ -337,9 +334,4 @@ void
 GE_State::onNodeDeleted(const OP_Notify &)
 {
     myNode = MSG_Address();
-}
-
-void
-GE_State::onOtherNode(const OP_Notify &)
-{
 }

@@ -92,7 +92,6 @@ private:
 
     void onNodeChanged(const OP_Notify &notify);
     void onNodeDeleted(const OP_Notify &notify);
-    void onOtherNode(const OP_Notify &notify);
     static const MSG_Handlers<GE_State> theHandlers;
 
     UT_Frame myTime{1.0f};

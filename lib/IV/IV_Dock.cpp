@@ -161,26 +161,14 @@ isNamed(const IV_OverlayCreator *creator, const char *name)
 } // namespace
 
 const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
-    // The state's other notices stop here rather than going up to the
-    // window.
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CONVERTER_CHANGED),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onNewSource>(
         IV_Notify::getTable(), IV_Notify::NEW_SOURCE),
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::NEW_CONVERTER),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onCurrentBuffer>(
         IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::IMAGE_GENERATOR, IV_Notify::VIEW_CHANNEL),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onRegionOfInterest>(
         IV_Notify::getTable(), IV_Notify::REGION_OF_INTEREST),
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::BUFFER_NAME, IV_Notify::WIPE_VALUE),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onWipeType>(
         IV_Notify::getTable(), IV_Notify::WIPE_TYPE),
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::WIPE_REGION, IV_Notify::CACHE_CHANGED),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayOpen>(IV_Action::getTable(),
                                                        IV_Action::OVERLAY_OPEN),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayClose>(IV_Action::getTable(),

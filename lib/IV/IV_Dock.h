@@ -119,7 +119,6 @@ private:
     void onCurrentBuffer(const IV_Notify &notice);
     void onWipeType(const IV_Notify &notice);
     void onRegionOfInterest(const IV_Notify &notice);
-    void onOtherViewerNotice(const IV_Notify &notice);
     void onOverlayOpen(const IV_Action &action);
     void onOverlayClose(const IV_Action &action);
     void onOverlayToggle(const IV_Action &action);

@@ -31,11 +31,6 @@ IV_Dock::onWipeType(const IV_Notify &)
 }
 
 void
-IV_Dock::onOtherViewerNotice(const IV_Notify &)
-{
-}
-
-void
 IV_Dock::onOverlayOpen(const IV_Action &action)
 {
     showOverlay(IV_OverlayCreator::find(action.getOverlayName()));

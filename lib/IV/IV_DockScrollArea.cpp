@@ -52,50 +52,32 @@ colorDistance(const UT_Color &a, const UT_Color &b)
 } // namespace
 
 const Handlers IV_DockScrollArea::theHandlers = {
-    // The state's other notices stop here rather than going up to the
-    // dock.
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::NEW_CONVERTER),
     Handlers::on<&IV_DockScrollArea::onCurrentBuffer>(
         IV_Notify::getTable(), IV_Notify::CURRENT_BUFFER),
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::IMAGE_GENERATOR, IV_Notify::SOURCE_IMAGE),
     Handlers::on<&IV_DockScrollArea::onConvertedImage>(
         IV_Notify::getTable(), IV_Notify::CONVERTED_IMAGE),
     Handlers::on<&IV_DockScrollArea::onErrorChanged>(
         IV_Notify::getTable(), IV_Notify::ERROR_CHANGED),
     Handlers::on<&IV_DockScrollArea::onViewChannel>(
         IV_Notify::getTable(), IV_Notify::VIEW_CHANNEL),
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::REGION_OF_INTEREST, IV_Notify::BUFFER_NAME),
     Handlers::on<&IV_DockScrollArea::onImagePan>(IV_Notify::getTable(), IV_Notify::IMAGE_PAN),
     Handlers::on<&IV_DockScrollArea::onViewerSize>(IV_Notify::getTable(), IV_Notify::VIEWER_SIZE),
     Handlers::on<&IV_DockScrollArea::onZoomFactor>(IV_Notify::getTable(), IV_Notify::ZOOM_FACTOR),
     Handlers::on<&IV_DockScrollArea::onScaleFactor>(
         IV_Notify::getTable(), IV_Notify::SCALE_FACTOR),
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::PIXEL_RATIO_MODE),
     Handlers::on<&IV_DockScrollArea::onWipeValue>(IV_Notify::getTable(), IV_Notify::WIPE_VALUE),
     Handlers::on<&IV_DockScrollArea::onWipeType>(IV_Notify::getTable(), IV_Notify::WIPE_TYPE),
     Handlers::on<&IV_DockScrollArea::onWipeRegion>(IV_Notify::getTable(), IV_Notify::WIPE_REGION),
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
     Handlers::on<&IV_DockScrollArea::onMousePosition>(
         IV_Notify::getTable(), IV_Notify::MOUSE_POSITION),
     Handlers::on<&IV_DockScrollArea::onOverlayHandleSize>(
         IV_Notify::getTable(), IV_Notify::OVERLAY_HANDLE_SIZE),
     Handlers::on<&IV_DockScrollArea::onPlayChanged>(IV_Notify::getTable(), IV_Notify::PLAY_MODE),
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::PLAY_BEHAVIOR),
     Handlers::on<&IV_DockScrollArea::onPlayChanged>(IV_Notify::getTable(), IV_Notify::PLAY_RANGE),
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::PLAY_BY, IV_Notify::TIME_MODE),
     Handlers::on<&IV_DockScrollArea::onMagniZoomOn>(
         IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON),
     Handlers::on<&IV_DockScrollArea::onFullscreenOn>(
         IV_Notify::getTable(), IV_Notify::FULLSCREEN_ON),
-    Handlers::on<&IV_DockScrollArea::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::EXTRA_VALUE, IV_Notify::CACHE_CHANGED),
     Handlers::on<&IV_DockScrollArea::onTimer>(MSG_TimerNotify::getTable(), 0),
     Handlers::on<&IV_DockScrollArea::onClose>(UI_Action::getTable(), UI_Action::CLOSE),
     Handlers::onThenBase<&IV_DockScrollArea::onQuit>(UI_Action::getTable(), UI_Action::QUIT),
@@ -104,8 +86,10 @@ const Handlers IV_DockScrollArea::theHandlers = {
     Handlers::onThenBase<&IV_DockScrollArea::onDeleted>(UI_Event::getTable(), UI_Event::DELETED),
     Handlers::on<&IV_DockScrollArea::onValueEvent>(UI_Event::getTable(), UI_Event::VALUE_CHANGE),
     Handlers::on<&IV_DockScrollArea::onNudge>(UI_Action::getTable(), UI_Action::NUDGE),
-    Handlers::on<&IV_DockScrollArea::onZoomAction>(UI_Action::getTable(), UI_Action::SET_VALUE,
-                                                   UI_Action::DECREMENT_VALUE),
+    Handlers::on<&IV_DockScrollArea::onZoomSet>(UI_Action::getTable(), UI_Action::SET_VALUE),
+    Handlers::on<&IV_DockScrollArea::onZoomStep>(UI_Action::getTable(),
+                                                 UI_Action::INCREMENT_VALUE,
+                                                 UI_Action::DECREMENT_VALUE),
     Handlers::on<&IV_DockScrollArea::onSettings>(PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN,
                                                  PREF_Notify::ITEM_REMOVED),
     // While full screen, the full-screen window's redraws, pointer and key
@@ -117,9 +101,8 @@ const Handlers IV_DockScrollArea::theHandlers = {
                                                         RE_Event::LEFT_PRESS,
                                                         RE_Event::RIGHT_RELEASE),
     Handlers::on<&IV_DockScrollArea::onFullscreenMotion>(RE_Event::getTable(), RE_Event::MOTION),
-    Handlers::on<&IV_DockScrollArea::onFullscreenInput>(RE_Event::getTable(),
-                                                        RE_Event::KEY_PRESS,
-                                                        RE_Event::KEY_RELEASE),
+    Handlers::on<&IV_DockScrollArea::onFullscreenKey>(RE_Event::getTable(), RE_Event::KEY_PRESS,
+                                                      RE_Event::KEY_RELEASE),
     Handlers::on<&IV_DockScrollArea::onFullscreenDropped>(RE_Event::getTable(), RE_Event::QUIT,
                                                           RE_Event::CLOSE),
     Handlers::on<&IV_DockScrollArea::onFullscreenDropped>(RE_Event::getTable(), RE_Event::MOVE,

@@ -169,7 +169,6 @@ private:
     void onWipeType(const IV_Notify &msg);
     void onOverlayHandleSize(const IV_Notify &msg);
     void onFullscreenOn(const IV_Notify &msg);
-    void onOtherViewerNotice(const IV_Notify &msg);
     // The image window when the notice is from this canvas's state; null
     // otherwise.
     RE_ImageWindow *stateWindow(const IV_Notify &msg) const;
@@ -206,7 +205,8 @@ private:
     void onZoomChange(UI_Event *event);
     // "zoom_factor" set, or stepped in (increment) and out (decrement), as
     // the zoom keys ask; other names are not taken.
-    bool onZoomAction(const UI_ActionSetValue &action);
+    bool onZoomSet(const UI_ActionSetValue &action);
+    bool onZoomStep(const UI_ActionSetValue &action);
     // The values brought to the state's pan and zoom, with change notices.
     void showPan(int x, int y);
     void showZoom(int y);
@@ -225,11 +225,13 @@ private:
     void lensPlace(int &x, int &y, int &size);
     // The rows of input events: not full screen, the canvas's own routing
     // takes them. While full screen, the events of the full-screen window:
-    // a redraw draws it at once, pointer and key events go through the
-    // canvas's routing (motion also moves the mouse position); events of
-    // other windows, and the other kinds, are dropped.
+    // a redraw draws it at once, pointer events go through the canvas's
+    // routing (motion also moves the mouse position), keys are the view's
+    // (fullscreenKey); events of other windows, and the other kinds, are
+    // dropped.
     MSG_Message *onFullscreenRedraw(RE_Event *event);
     MSG_Message *onFullscreenInput(RE_Event *event);
+    MSG_Message *onFullscreenKey(RE_Event *event);
     MSG_Message *onFullscreenMotion(RE_Event *event);
     MSG_Message *onFullscreenDropped(RE_Event *event);
     // A key while full screen: Escape leaves; the input overlay, then the

@@ -171,12 +171,17 @@ IV_DockScrollArea::onFullscreenInput(RE_Event *event)
         return UI_ScrollInfinite::handleMessage(event);
     if (event->getWindow() != myFullscreen)
         return nullptr;
-    if (event->getType() == RE_Event::KEY_PRESS || event->getType() == RE_Event::KEY_RELEASE)
-    {
-        fullscreenKey(*event);
-        return nullptr;
-    }
     return routeFullscreenEvent(*event);
+}
+
+MSG_Message *
+IV_DockScrollArea::onFullscreenKey(RE_Event *event)
+{
+    if (!myFullscreen)
+        return UI_ScrollInfinite::handleMessage(event);
+    if (event->getWindow() == myFullscreen)
+        fullscreenKey(*event);
+    return nullptr;
 }
 
 void

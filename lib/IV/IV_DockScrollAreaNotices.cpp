@@ -187,8 +187,3 @@ IV_DockScrollArea::onFullscreenOn(const IV_Notify &msg)
     if (stateWindow(msg))
         switchFullscreen();
 }
-
-void
-IV_DockScrollArea::onOtherViewerNotice(const IV_Notify &)
-{
-}

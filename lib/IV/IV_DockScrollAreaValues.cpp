@@ -71,19 +71,23 @@ IV_DockScrollArea::zoomStep(int zoom, int steps)
 }
 
 bool
-IV_DockScrollArea::onZoomAction(const UI_ActionSetValue &action)
+IV_DockScrollArea::onZoomSet(const UI_ActionSetValue &action)
+{
+    if (!myState || strcasecmp(action.getName(), "zoom_factor") != 0)
+        return false;
+    int zoom = 1;
+    if (action.applyValue(zoom, 0))
+        myState->setZoomFactor(zoom, zoom);
+    return true;
+}
+
+bool
+IV_DockScrollArea::onZoomStep(const UI_ActionSetValue &action)
 {
     if (!myState || strcasecmp(action.getName(), "zoom_factor") != 0)
         return false;
     int x, y;
     myState->getZoomFactor(false, x, y);
-    if (action.getType() == UI_Action::SET_VALUE)
-    {
-        int zoom = 1;
-        if (action.applyValue(zoom, 0))
-            myState->setZoomFactor(zoom, zoom);
-        return true;
-    }
     // The step is added by an increment and taken off by a decrement; the
     // difference between the axes stays.
     int steps = 0;

@@ -94,26 +94,16 @@ IV_DockStripFlipbook::deleteCreator()
 }
 
 const MSG_Handlers<IV_DockStripFlipbook> IV_DockStripFlipbook::theHandlers = {
-    // The state's other notices stop here rather than going up to the
-    // dock, which hears the state for itself.
-    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::WIPE_REGION),
     MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onCurrentTime>(
         IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
-    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::MOUSE_POSITION, IV_Notify::OVERLAY_HANDLE_SIZE),
     MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onPlaySetting>(
         IV_Notify::getTable(), IV_Notify::PLAY_MODE),
-    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::PLAY_BEHAVIOR),
     MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onPlaySetting>(
         IV_Notify::getTable(), IV_Notify::PLAY_RANGE, IV_Notify::PLAY_FPS),
     MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onRealFps>(
         IV_Notify::getTable(), IV_Notify::REAL_FPS),
     MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onTimeMode>(
         IV_Notify::getTable(), IV_Notify::TIME_MODE),
-    MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON, IV_Notify::EXTRA_VALUE),
     MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onCacheChanged>(
         IV_Notify::getTable(), IV_Notify::CACHE_CHANGED),
 };
@@ -253,11 +243,6 @@ IV_DockStripFlipbook::onCacheChanged(const IV_Notify &)
 {
     if (getState())
         updateCachedRanges();
-}
-
-void
-IV_DockStripFlipbook::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 void

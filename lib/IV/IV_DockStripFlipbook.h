@@ -71,7 +71,6 @@ private:
     void onRealFps(const IV_Notify &notice);
     void onTimeMode(const IV_Notify &notice);
     void onCacheChanged(const IV_Notify &notice);
-    void onOtherViewerNotice(const IV_Notify &notice);
     void stepChanged(UI_Event *event);
     void fpsChanged(UI_Event *event);
     void timeChanged(UI_Event *event);

@@ -43,24 +43,14 @@ group()
 } // namespace
 
 const MSG_Handlers<IV_DockStripWipe> IV_DockStripWipe::theHandlers = {
-    // The state's other notices stop here rather than going up to the
-    // dock, which hears the state for itself.
-    MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::SOURCE_IMAGE),
     MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onConvertedImage>(
         IV_Notify::getTable(), IV_Notify::CONVERTED_IMAGE),
-    MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::ERROR_CHANGED, IV_Notify::REGION_OF_INTEREST),
     MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onBufferName>(
         IV_Notify::getTable(), IV_Notify::BUFFER_NAME),
-    MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::IMAGE_PAN, IV_Notify::PIXEL_RATIO_MODE),
     MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onWipeValue>(
         IV_Notify::getTable(), IV_Notify::WIPE_VALUE),
     MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onWipeType>(
         IV_Notify::getTable(), IV_Notify::WIPE_TYPE),
-    MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::WIPE_REGION, IV_Notify::CACHE_CHANGED),
 };
 
 IV_DockStripWipe::IV_DockStripWipe(DOCK_ChildCreator *creator, const char *name,
@@ -269,11 +259,6 @@ IV_DockStripWipe::onWipeValue(const IV_Notify &)
     myWipe->setFloat(state->getWipeValue());
     myWipe->changed(this, UI_VALUE_NEW);
     mySyncing = false;
-}
-
-void
-IV_DockStripWipe::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 void

@@ -53,7 +53,6 @@ private:
     void onWipeType(const IV_Notify &notice);
     void onBufferName(const IV_Notify &notice);
     void onWipeValue(const IV_Notify &notice);
-    void onOtherViewerNotice(const IV_Notify &notice);
     void wipeChanged(UI_Event *event);
     static const MSG_Handlers<IV_DockStripWipe> theHandlers;
 

@@ -36,16 +36,6 @@ const MSG_Handlers<IV_OverlayObject> IV_OverlayObject::theHandlers = {
         IV_Notify::getTable(), IV_Notify::IMAGE_PAN, IV_Notify::PIXEL_RATIO_MODE),
     MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onCurrentTime>(
         IV_Notify::getTable(), IV_Notify::CURRENT_TIME),
-    // The state's other notices stop here rather than going up to the
-    // viewer the object is drawn in.
-    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::CONVERTER_CHANGED),
-    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::NEW_CONVERTER, IV_Notify::BUFFER_NAME),
-    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::WIPE_VALUE, IV_Notify::WIPE_REGION),
-    MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::MOUSE_POSITION, IV_Notify::CACHE_CHANGED),
     MSG_Handlers<IV_OverlayObject>::on<&IV_OverlayObject::onSINotify>(SI_Notify::getTable(),
                                                                       SI_Notify::STATE_CHANGED),
 };
@@ -90,11 +80,6 @@ void
 IV_OverlayObject::onCurrentTime(const IV_Notify &)
 {
     viewChanged();
-}
-
-void
-IV_OverlayObject::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 void

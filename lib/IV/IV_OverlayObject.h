@@ -128,7 +128,6 @@ private:
     void onNewSource(const IV_Notify &msg);
     void onImagePlaceChanged(const IV_Notify &msg);
     void onCurrentTime(const IV_Notify &msg);
-    void onOtherViewerNotice(const IV_Notify &msg);
     void onSINotify(const SI_Notify &msg);
     static const MSG_Handlers<IV_OverlayObject> theHandlers;
 

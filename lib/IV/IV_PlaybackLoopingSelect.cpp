@@ -39,12 +39,6 @@ makeMenu(UI_Value *choice)
 const MSG_Handlers<IV_PlaybackLoopingSelect> IV_PlaybackLoopingSelect::theHandlers = {
     MSG_Handlers<IV_PlaybackLoopingSelect>::on<&IV_PlaybackLoopingSelect::onPlayBehaviorChanged>(
         IV_Notify::getTable(), IV_Notify::PLAY_BEHAVIOR),
-    // The state's other notices stop here rather than going up to the
-    // parent, which hears the state for itself when it wants to.
-    MSG_Handlers<IV_PlaybackLoopingSelect>::on<&IV_PlaybackLoopingSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::PLAY_MODE),
-    MSG_Handlers<IV_PlaybackLoopingSelect>::on<&IV_PlaybackLoopingSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::PLAY_RANGE, IV_Notify::CACHE_CHANGED),
 };
 
 IV_PlaybackLoopingSelect::IV_PlaybackLoopingSelect(IV_State *state)
@@ -99,11 +93,6 @@ void
 IV_PlaybackLoopingSelect::onPlayBehaviorChanged(const IV_Notify &)
 {
     update();
-}
-
-void
-IV_PlaybackLoopingSelect::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 void

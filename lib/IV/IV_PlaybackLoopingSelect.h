@@ -36,7 +36,6 @@ public:
 
 private:
     void onPlayBehaviorChanged(const IV_Notify &notice);
-    void onOtherViewerNotice(const IV_Notify &notice);
     static const MSG_Handlers<IV_PlaybackLoopingSelect> theHandlers;
 
     IV_State *myState;

@@ -7,19 +7,8 @@
 
 using IV_StateSelectHandlers = MSG_Handlers<IV_StateSelect>;
 
-// Each kind of selector takes the viewer notices it shows in its own table;
-// whatever they leave of the state's notices ends here rather than going
-// up to the strip: what a buffer shows, how the viewer shows it, the time
-// and playback, and the viewer's modes and caches.
+// Each kind of selector takes the viewer notices it shows in its own table.
 const IV_StateSelectHandlers IV_StateSelect::theHandlers = {
-    IV_StateSelectHandlers::on<&IV_StateSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::BUFFER_NAME),
-    IV_StateSelectHandlers::on<&IV_StateSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::IMAGE_PAN, IV_Notify::WIPE_REGION),
-    IV_StateSelectHandlers::on<&IV_StateSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::CURRENT_TIME, IV_Notify::TIME_MODE),
-    IV_StateSelectHandlers::on<&IV_StateSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON, IV_Notify::CACHE_CHANGED),
     IV_StateSelectHandlers::on<&IV_StateSelect::onStateNotify>(SI_Notify::getTable(),
                                                                SI_Notify::STATE_CHANGED),
 };
@@ -47,11 +36,6 @@ MSG_Message *
 IV_StateSelect::handleMessage(MSG_Message *msg)
 {
     return theHandlers.handle(*this, msg, [&] { return SI_InsetMenuButton::handleMessage(msg); });
-}
-
-void
-IV_StateSelect::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 void

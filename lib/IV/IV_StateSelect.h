@@ -14,9 +14,8 @@ class UI_Value;
 // the state's value as the chosen item of its dynamic menu, and a user
 // choice (a change of the menu with reason 1) goes back to the state. It
 // listens to the state from construction to destruction and owns the
-// menu. Every viewer notice reaching it counts as handled: each kind of
-// selector has rows of its own for the ones it shows, and the base's rows
-// take the rest.
+// menu. Each kind of selector has rows of its own for the viewer notices
+// it shows.
 class IV_StateSelect : public SI_InsetMenuButton
 {
 public:
@@ -49,7 +48,6 @@ protected:
     void redraw();
 
 private:
-    void onOtherViewerNotice(const IV_Notify &notice);
     void onStateNotify(const SI_Notify &notice);
     static const MSG_Handlers<IV_StateSelect> theHandlers;
 

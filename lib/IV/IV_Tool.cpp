@@ -21,33 +21,6 @@ IV_Tool::~IV_Tool()
         myState->removeListener(getAddress());
 }
 
-using IV_ToolHandlers = MSG_Handlers<IV_Tool>;
-
-// The state's notices the tool's own kind leaves end here: what a buffer
-// shows, how the viewer shows it, the time and playback, and the viewer's
-// modes and caches.
-const IV_ToolHandlers IV_Tool::theHandlers = {
-    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::BUFFER_NAME),
-    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::IMAGE_PAN, IV_Notify::WIPE_REGION),
-    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::CURRENT_TIME, IV_Notify::TIME_MODE),
-    IV_ToolHandlers::on<&IV_Tool::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::MAGNI_ZOOM_ON, IV_Notify::CACHE_CHANGED),
-};
-
-MSG_Message *
-IV_Tool::handleMessage(MSG_Message *msg)
-{
-    return theHandlers.handle(*this, msg, [&] { return SI_Container::handleMessage(msg); });
-}
-
-void
-IV_Tool::onOtherViewerNotice(const IV_Notify &)
-{
-}
-
 std::string
 IV_Tool::getExpandedKey() const
 {

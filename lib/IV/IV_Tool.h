@@ -27,8 +27,6 @@ public:
     IV_Tool(IV_ToolCreator *creator, IV_State *state);
     ~IV_Tool() override;
 
-    MSG_Message *handleMessage(MSG_Message *msg) override;
-
     // Whether there is anything to save; false without an expand value.
     virtual bool hasChanges();
     // True, writing nothing, without an expand value or at the default.
@@ -47,9 +45,6 @@ public:
 
 private:
     bool isExpanded() const;
-    // The viewer notices no kind of tool took: nothing to do.
-    void onOtherViewerNotice(const IV_Notify &notice);
-    static const MSG_Handlers<IV_Tool> theHandlers;
 
     IV_State *myState;
     UI_Value *myExpandValue = nullptr;

@@ -24,12 +24,6 @@ const int theArm = 20;
 const MSG_Handlers<IV_WipeRegionObject> IV_WipeRegionObject::theHandlers = {
     MSG_Handlers<IV_WipeRegionObject>::on<&IV_WipeRegionObject::onWipeRegionChanged>(
         IV_Notify::getTable(), IV_Notify::WIPE_REGION),
-    // The state's other notices stop here rather than going up to the
-    // viewer the object is drawn in.
-    MSG_Handlers<IV_WipeRegionObject>::on<&IV_WipeRegionObject::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::WIPE_TYPE),
-    MSG_Handlers<IV_WipeRegionObject>::on<&IV_WipeRegionObject::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::CURRENT_TIME, IV_Notify::CACHE_CHANGED),
 };
 
 IV_WipeRegionObject::IV_WipeRegionObject(IV_State *state) : IV_RegionEditObject(state)
@@ -59,11 +53,6 @@ IV_WipeRegionObject::onWipeRegionChanged(const IV_Notify &)
 {
     readRegion();
     refresh(UI_REFRESH_POSTED);
-}
-
-void
-IV_WipeRegionObject::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 void

@@ -42,7 +42,6 @@ private:
     void release(RE_Event &event);
 
     void onWipeRegionChanged(const IV_Notify &msg);
-    void onOtherViewerNotice(const IV_Notify &msg);
     static const MSG_Handlers<IV_WipeRegionObject> theHandlers;
 
     float myLastX = 0.0f;

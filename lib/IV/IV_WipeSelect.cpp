@@ -44,12 +44,6 @@ IV_WipeSelect::getWipeIcon(const char *iconSet)
 const MSG_Handlers<IV_WipeSelect> IV_WipeSelect::theHandlers = {
     MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onWipeTypeChanged>(IV_Notify::getTable(),
                                                                        IV_Notify::WIPE_TYPE),
-    // The state's other notices stop here rather than going up to the
-    // parent, which hears the state for itself when it wants to.
-    MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::WIPE_VALUE),
-    MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onOtherViewerNotice>(
-        IV_Notify::getTable(), IV_Notify::WIPE_REGION, IV_Notify::CACHE_CHANGED),
 };
 
 IV_WipeSelect::IV_WipeSelect(IV_State *state)
@@ -76,11 +70,6 @@ void
 IV_WipeSelect::onWipeTypeChanged(const IV_Notify &)
 {
     update();
-}
-
-void
-IV_WipeSelect::onOtherViewerNotice(const IV_Notify &)
-{
 }
 
 void

@@ -33,7 +33,6 @@ public:
 
 private:
     void onWipeTypeChanged(const IV_Notify &notice);
-    void onOtherViewerNotice(const IV_Notify &notice);
     static const MSG_Handlers<IV_WipeSelect> theHandlers;
 
     IV_State *myState;

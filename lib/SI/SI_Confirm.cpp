@@ -35,9 +35,13 @@ iconSetOf(int kind)
 } // namespace
 
 const MSG_Handlers<SI_Confirm> SI_Confirm::theHandlers = {
-    MSG_Handlers<SI_Confirm>::on<&SI_Confirm::onAnswer>(UI_Action::getTable(),
-                                                        UI_Action::CONFIRM_YES,
-                                                        UI_Action::CONFIRM_APPLY),
+    MSG_Handlers<SI_Confirm>::on<&SI_Confirm::onYes>(UI_Action::getTable(),
+                                                     UI_Action::CONFIRM_YES),
+    MSG_Handlers<SI_Confirm>::on<&SI_Confirm::onNo>(UI_Action::getTable(), UI_Action::CONFIRM_NO),
+    MSG_Handlers<SI_Confirm>::on<&SI_Confirm::onCancel>(UI_Action::getTable(),
+                                                        UI_Action::CONFIRM_CANCEL),
+    MSG_Handlers<SI_Confirm>::on<&SI_Confirm::onApply>(UI_Action::getTable(),
+                                                       UI_Action::CONFIRM_APPLY),
 };
 
 SI_Confirm::SI_Confirm(int buttonMask, const MSG_Address &replyTo, const char *message, int kind)
@@ -77,9 +81,33 @@ SI_Confirm::handleMessage(MSG_Message *msg)
 }
 
 void
-SI_Confirm::onAnswer(const UI_Action &action)
+SI_Confirm::onYes(const UI_Action &)
 {
-    getInterface().postMessage(new UI_Action(getAddress(), action.getType()), myReplyTo);
+    answer(UI_Action::CONFIRM_YES);
+}
+
+void
+SI_Confirm::onNo(const UI_Action &)
+{
+    answer(UI_Action::CONFIRM_NO);
+}
+
+void
+SI_Confirm::onCancel(const UI_Action &)
+{
+    answer(UI_Action::CONFIRM_CANCEL);
+}
+
+void
+SI_Confirm::onApply(const UI_Action &)
+{
+    answer(UI_Action::CONFIRM_APPLY);
+}
+
+void
+SI_Confirm::answer(int code)
+{
+    getInterface().postMessage(new UI_Action(getAddress(), code), myReplyTo);
     setOpen(false);
 }
 

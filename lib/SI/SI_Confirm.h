@@ -39,7 +39,13 @@ public:
     static constexpr int theMaxMessage = 4095;
 
 private:
-    void onAnswer(const UI_Action &action);
+    // Each button's answer goes to the one who asked, and the window
+    // closes.
+    void onYes(const UI_Action &action);
+    void onNo(const UI_Action &action);
+    void onCancel(const UI_Action &action);
+    void onApply(const UI_Action &action);
+    void answer(int code);
     static const MSG_Handlers<SI_Confirm> theHandlers;
 
     UI_Feel *myIcon = nullptr;

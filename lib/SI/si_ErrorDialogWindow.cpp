@@ -76,9 +76,9 @@ halfScreenWidth(int screen)
 } // namespace
 
 const MSG_Handlers<si_ErrorDialogWindow> si_ErrorDialogWindow::theHandlers = {
-    MSG_Handlers<si_ErrorDialogWindow>::onThenBase<&si_ErrorDialogWindow::onAnswer>(
+    MSG_Handlers<si_ErrorDialogWindow>::onThenBase<&si_ErrorDialogWindow::onYes>(
         UI_Action::getTable(), UI_Action::CONFIRM_YES),
-    MSG_Handlers<si_ErrorDialogWindow>::onThenBase<&si_ErrorDialogWindow::onAnswer>(
+    MSG_Handlers<si_ErrorDialogWindow>::onThenBase<&si_ErrorDialogWindow::onCancel>(
         UI_Action::getTable(), UI_Action::CONFIRM_CANCEL),
 };
 
@@ -153,9 +153,21 @@ si_ErrorDialogWindow::handleMessage(MSG_Message *msg)
 }
 
 void
-si_ErrorDialogWindow::onAnswer(const UI_Action &action)
+si_ErrorDialogWindow::onYes(const UI_Action &)
 {
-    getInterface().postMessage(new UI_Action(getAddress(), action.getType()), myOwner);
+    answer(UI_Action::CONFIRM_YES);
+}
+
+void
+si_ErrorDialogWindow::onCancel(const UI_Action &)
+{
+    answer(UI_Action::CONFIRM_CANCEL);
+}
+
+void
+si_ErrorDialogWindow::answer(int code)
+{
+    getInterface().postMessage(new UI_Action(getAddress(), code), myOwner);
 }
 
 void

@@ -51,7 +51,7 @@ public:
     ~UI_Feel() override;
 
     // Redraw and layout requests, device events, UI events and the help
-    // timer; other requests go to the parent.
+    // timer; other requests go to the parent, other notices end here.
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // Forgets a deleted value or parent.
     void interestDeleted(UI_Object *deleted) override;
@@ -467,12 +467,11 @@ private:
     bool openMenuBarByKey(RE_Event &event);
     void forwardToLock(RE_Event &event);
     MSG_Message *passToParent(MSG_Message *msg);
-    // Whether a message no row took goes up to the parent: all but device
-    // events and the object's own notices (its events and timers).
+    // Whether a message no row took goes up to the parent: requests do;
+    // notices, heard as a listener or the object's own, end here.
     static bool isPassedUp(const MSG_Message *msg);
     MSG_Message *onHelp(UI_Action *action);
     void onLayoutContents(const UI_Action &action);
-    MSG_Message *onOtherAction(UI_Action *action);
     // The toolkit's events: false for one that carries a member, which the
     // object runs.
     bool onOpenEvent(const UI_Event &event);

@@ -56,9 +56,6 @@ const MSG_Handlers<UI_Feel> UI_Feel::theHandlers = {
         MSG_Handlers<UI_Feel>::on<&UI_Feel::onHelp>(UI_Action::getTable(), UI_Action::HELP),
         MSG_Handlers<UI_Feel>::on<&UI_Feel::onLayoutContents>(UI_Action::getTable(),
                                                               UI_Action::LAYOUT_CONTENTS),
-        MSG_Handlers<UI_Feel>::on<&UI_Feel::onOtherAction>(UI_Action::getTable(),
-                                                           UI_Action::NEW,
-                                                           UI_Action::NO_TYPE),
         // The toolkit's events; one that carries a member is the object's
         // part.
         MSG_Handlers<UI_Feel>::on<&UI_Feel::onOpenEvent>(UI_Event::getTable(), UI_Event::OPEN),
@@ -113,9 +110,9 @@ UI_Feel::handleMessage(MSG_Message *msg)
 bool
 UI_Feel::isPassedUp(const MSG_Message *msg)
 {
-    return msg && msg->getSubTypeTable() != &RE_Event::getTable() &&
-           msg->getSubTypeTable() != &UI_Event::getTable() &&
-           msg->getSubTypeTable() != &MSG_TimerNotify::getTable();
+    // Requests go up; notices end where they are heard, the feel's own
+    // events and timers as much as those it hears as a listener.
+    return msg && msg->isRequest();
 }
 
 MSG_Message *
@@ -149,12 +146,6 @@ UI_Feel::onLayoutContents(const UI_Action &)
         refreshNow(UI_REFRESH_POSTED);
     }
     setLayoutPosted(false);
-}
-
-MSG_Message *
-UI_Feel::onOtherAction(UI_Action *action)
-{
-    return passToParent(action);
 }
 
 bool
@@ -236,7 +227,7 @@ UI_Feel::onTimer(const MSG_TimerNotify &notice)
 MSG_Message *
 UI_Feel::onOtherMessage(MSG_Message *msg)
 {
-    // The object's own notices stay here; other requests go up.
+    // A request no row took goes up to the parent; a notice ends here.
     if (!isPassedUp(msg))
         return nullptr;
     return passToParent(msg);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # scripts/check-handlers.sh on the source tree and on small trees of its own:
-# a handleMessage that tells messages apart by hand fails in any folder of
-# lib/ and gbin/; with the whole-family switch (option or environment), a
-# table row whose range holds every code of its family fails, while a range
-# of some codes and a row for the codes left after another row pass.
+# a handleMessage or handler member that tells messages apart by hand fails
+# in any folder of lib/ and gbin/; with the whole-family switch (option or
+# environment), rows of one member whose ranges together hold every code of
+# their family fail, and so does an empty member of a notice's row, while a
+# range of some codes, rows of single codes, a row for the codes left after
+# another row, a forwarding member and an empty member of a request pass.
 # Usage: test_check_handlers.sh CHECKER SOURCE_TREE
 set -uo pipefail
 checker=$1
@@ -108,9 +110,9 @@ C
 expect bodies 1 "lib/UI/UI_ByHand.cpp:4:     if (auto *event = dynamic_cast<RE_Event *>(msg))"
 expect bodies 1 "gbin/tool/TOOL_Status.cpp:4:     if (msg->getSubTypeTable() == &AA_Notify::getTable())"
 
-# A member that tests the code again fails in the node layer's folders.
+# A member that tests the code again fails in every folder.
 d=$(tree members)
-mkdir -p "$d/lib/OP"
+mkdir -p "$d/lib/OP" "$d/lib/IV"
 cat >"$d/lib/OP/OP_Thing.cpp" <<'C'
 void
 OP_Thing::onChange(const OP_Notify &notice)
@@ -119,7 +121,16 @@ OP_Thing::onChange(const OP_Notify &notice)
         redo();
 }
 C
+cat >"$d/lib/IV/IV_View.cpp" <<'C'
+void
+IV_View::onKey(const RE_Event &event)
+{
+    if (event.getType() == RE_Event::KEY_PRESS)
+        press();
+}
+C
 expect members 1 "lib/OP/OP_Thing.cpp:4:     if (notice.getType() == OP_Notify::CHANGED)"
+expect members 1 "lib/IV/IV_View.cpp:4:     if (event.getType() == RE_Event::KEY_PRESS)"
 
 # Rows: the whole family on one row fails only with the switch; a row for
 # some codes, one for a single code, and one for the codes another row left
@@ -148,6 +159,82 @@ C
 expect rows 0 ""
 expect rows 1 "lib/BB/BB_All.cpp:2:     MSG_Handlers<BB_All>::onThenBase<&BB_All::onNotify>(" --whole-family
 expect rows 1 "lib/BB/BB_All.cpp:2:     MSG_Handlers<BB_All>::onThenBase<&BB_All::onNotify>(" VONK_CHECK_WHOLE_FAMILY=1
+rm "$d/lib/BB/BB_All.cpp"
+
+# One member over consecutive rows that hold the family between them claims
+# it as one row would; single codes, each named, and a forwarding member
+# pass.
+cat >"$d/lib/BB/BB_Split.cpp" <<'C'
+const MSG_Handlers<BB_Split> BB_Split::theHandlers = {
+    MSG_Handlers<BB_Split>::on<&BB_Split::onAny>(AA_Notify::getTable(), AA_Notify::FIRST,
+                                                 AA_Notify::SECOND),
+    MSG_Handlers<BB_Split>::on<&BB_Split::onAny>(AA_Notify::getTable(), AA_Notify::LAST),
+};
+C
+cat >"$d/lib/BB/BB_Named.cpp" <<'C'
+const MSG_Handlers<BB_Named> BB_Named::theHandlers = {
+    MSG_Handlers<BB_Named>::on<&BB_Named::onEach>(AA_Notify::getTable(), AA_Notify::FIRST),
+    MSG_Handlers<BB_Named>::on<&BB_Named::onEach>(AA_Notify::getTable(), AA_Notify::SECOND),
+    MSG_Handlers<BB_Named>::on<&BB_Named::onEach>(AA_Notify::getTable(), AA_Notify::LAST),
+};
+const MSG_Handlers<BB_Relay> BB_Relay::theHandlers = {
+    MSG_Handlers<BB_Relay>::on<&BB_Relay::onForwardedNotify>(AA_Notify::getTable(),
+                                                            AA_Notify::FIRST, AA_Notify::LAST),
+};
+C
+expect rows 1 "lib/BB/BB_Split.cpp:2:     MSG_Handlers<BB_Split>::on<&BB_Split::onAny>(AA_Notify::getTable(), AA_Notify::FIRST," --whole-family
+rm "$d/lib/BB/BB_Split.cpp"
+expect rows 0 "" --whole-family
+
+# An empty member fails on a notice's row, not on a request's.
+d=$(tree empty)
+family "$d"
+mkdir -p "$d/lib/EE"
+cat >"$d/lib/EE/EE_Action.h" <<'H'
+class EE_Action : public MSG_Message
+{
+public:
+    enum Type
+    {
+        GO = 0,
+        STOP = 1
+    };
+};
+class EE_ActionNamed : public EE_Action
+{
+};
+H
+cat >"$d/lib/EE/EE_Action.cpp" <<'C'
+const MSG_SubTypeTable::Entry theTypes[] = {
+    {"go", EE_Action::GO, make},
+    {"stop", EE_Action::STOP, make},
+};
+bool
+EE_Action::isRequest() const
+{
+    return true;
+}
+C
+cat >"$d/lib/EE/EE_Feel.cpp" <<'C'
+const MSG_Handlers<EE_Feel> EE_Feel::theHandlers = {
+    MSG_Handlers<EE_Feel>::on<&EE_Feel::onFirst>(AA_Notify::getTable(), AA_Notify::FIRST),
+    MSG_Handlers<EE_Feel>::on<&EE_Feel::onStop>(EE_Action::getTable(), EE_Action::STOP),
+};
+
+void
+EE_Feel::onStop(const EE_ActionNamed &)
+{
+}
+C
+expect empty 0 "" --whole-family
+cat >>"$d/lib/EE/EE_Feel.cpp" <<'C'
+
+void
+EE_Feel::onFirst(const AA_Notify &)
+{
+}
+C
+expect empty 1 "lib/EE/EE_Feel.cpp:12: EE_Feel::onFirst(const AA_Notify &)" --whole-family
 
 # A family whose codes are not qualified and whose source also holds a
 # table of other values (sides up to 16): only the array the family table is

@@ -53,7 +53,10 @@ public:
     const char *getMessageText() const;
 
 private:
-    void onAnswer(const UI_Action &action);
+    // The button's answer goes to the manager, then the dialog hears it.
+    void onYes(const UI_Action &action);
+    void onCancel(const UI_Action &action);
+    void answer(int code);
     static const MSG_Handlers<si_ErrorDialogWindow> theHandlers;
 
     // The height the text display lacks to show its visible lines.
