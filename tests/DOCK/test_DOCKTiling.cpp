@@ -330,6 +330,44 @@ TEST_F(DOCKTiling, DropZonesAtTheEdgesOfAView)
     }
 }
 
+TEST_F(DOCKTiling, ASplitBelowAViewsMinimumIsRefused)
+{
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+    DOCK_Child *c = add();
+    a->setGeometry(0, 0, 200, 150);
+    b->setGeometry(208, 0, 200, 150);
+    c->setGeometry(416, 0, 200, 150);
+    // c's contents need 150 x 100: neither half of c (96 across, 71 up and
+    // down) holds it, while a's own room does not matter to a swap.
+    auto *contents = dynamic_cast<UI_Container *>(c->getChild());
+    ASSERT_NE(contents, nullptr);
+    contents->addChild(new UI_Feel(nullptr, 150, 100));
+    struct Case
+    {
+        DOCK_Child *dragged;
+        int x, y, zone;
+    };
+    const Case cases[] = {
+        {a, 420, 75, DOCK_TiledContainer::ZONE_NONE},
+        {a, 600, 75, DOCK_TiledContainer::ZONE_NONE},
+        {a, 500, 10, DOCK_TiledContainer::ZONE_NONE},
+        {a, 500, 140, DOCK_TiledContainer::ZONE_NONE},
+        {a, 500, 75, DOCK_TiledContainer::ZONE_SWAP},
+        // c dragged beside a: c does not fit into half of a either.
+        {c, 10, 75, DOCK_TiledContainer::ZONE_NONE},
+        // b above a: both fit.
+        {b, 100, 10, DOCK_TiledContainer::ZONE_TOP},
+    };
+    for (const Case &k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+        DOCK_Child *target = nullptr;
+        RE_Rect rect;
+        EXPECT_EQ(area->dropZone(k.dragged, k.x, k.y, target, rect), k.zone);
+    }
+}
+
 TEST_F(DOCKTiling, MovingAViewBesideAnother)
 {
     DOCK_Child *a = add();

@@ -1,6 +1,8 @@
 // The sizes of the curve editor's side panes, read from the window tree of
 // vonk_gui on the project of tests/e2e/data/editors.vonk on a 1280 x 1024
 // screen:
+//   - added from "Views", the clip editor's list fills the strip on its
+//     left;
 //   - added from "Views", the curve editor shows its curve browser on the
 //     left and its keypoint viewer on the right; each fills the strip of
 //     its side under its title bar, not a box of its natural size at the
@@ -45,6 +47,7 @@ public:
     {
     }
 
+    int clipEditor();
     int open();
     int fill();
     int grip();
@@ -134,6 +137,31 @@ private:
 // its canvas, the keypoint viewer's right of it.
 constexpr int theLeftFrom = 620, theLeftTo = 660;
 constexpr int theRightFrom = 1100, theRightTo = 1160;
+
+int
+PaneSizes::clipEditor()
+{
+    myScene.say("clip editor");
+    click(89, 16);
+    if (!myScene.waitMenus(1))
+        return myScene.fail("a click on \"Views\" left no menu up");
+    const E2E_X11::Area views = myX.openMenus()[0];
+    // "Add Clip Editor" is the third item from the bottom.
+    click(views.x + 40, views.y + views.height - 9 - 2 * 16);
+    if (!myScene.waitMenus(0))
+        return myScene.fail("a click on \"Add Clip Editor\" left the menu up");
+    Box side, contents;
+    if (!waitFor(30, [&] { return strip(theLeftFrom, theLeftTo, side, contents); }))
+        return myScene.fail("\"Add Clip Editor\" showed no list strip");
+    if (contents.height < side.height - 60 || contents.width < side.width - 12)
+        return myScene.fail("the clip editor's list is " + sizeOf(contents) +
+                            " in a strip of " + sizeOf(side) + ": it does not fill it");
+    // Closed by its title's close button, which gives the room back.
+    click(1248, 38);
+    if (!waitFor(30, [&] { return !strip(theLeftFrom, theLeftTo, side, contents); }))
+        return myScene.fail("the clip editor's close button left its list strip");
+    return 0;
+}
 
 int
 PaneSizes::open()
@@ -271,6 +299,8 @@ main(int argc, char **argv)
     if (!scene.startGui(gui, {"editors.vonk"}))
         return scene.fail("vonk_gui showed no main window");
     PaneSizes run(scene);
+    if (int status = run.clipEditor())
+        return status;
     if (int status = run.open())
         return status;
     if (int status = run.fill())
