@@ -267,12 +267,9 @@ CAP_RenderingDialog::onProgress(const PJ_NotifyRender &note)
     myFramesRemaining = rounded(float(note.getLastFrame())) - rounded(float(note.getCurrentFrame()));
     if (isOpen())
     {
-        // Only a frame that ended has a time of its own to count.
+        // Only a frame that ended counts towards the estimate.
         if (!note.getStarted())
-        {
             ++myFramesCounted;
-            myTotalFrameTime += note.getSeconds();
-        }
     }
     else
     {
@@ -284,7 +281,6 @@ CAP_RenderingDialog::onProgress(const PJ_NotifyRender &note)
         requestLayout();
         open();
         myRenderStart = t;
-        myTotalFrameTime = 0;
         myDone = false;
         myFramesCounted = 0;
         cancelTick();
@@ -367,9 +363,11 @@ CAP_RenderingDialog::onTick(const MSG_TimerNotify &note)
         myTimer = timer->addTimer(getAddress(), next);
     setRow(TIME_ELAPSED, durationText(frame));
     setRow(TOTAL_TIME, durationText(total));
+    // Frames compute beside each other: the time left is the time the
+    // render has taken per ended frame, not one frame's own time, for each
+    // frame left.
     if (myFramesCounted > 0)
-        setRow(ESTIMATE,
-               durationText(myTotalFrameTime / myFramesCounted * myFramesRemaining));
+        setRow(ESTIMATE, durationText(total / myFramesCounted * myFramesRemaining));
     requestLayout();
 }
 

@@ -78,7 +78,6 @@ private:
     COPUI_Environment *myEnvironment;
     UI_Value *myRows[NUM_ROWS];
     UI_Value *myLabelWidth;
-    double myTotalFrameTime = 0;
     int myFramesCounted = 0;
     int myFramesRemaining = 0;
     OS_Time myFrameStart;

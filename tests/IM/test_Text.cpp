@@ -377,6 +377,36 @@ renderWith(IM_Text &op, int depth, const IM_Region &window)
     return IMTest::bytesOf(*result);
 }
 
+// Characters of one code share one outline: a line of 800 characters
+// holds no more of FreeType's memory once placed than one of 8, and only
+// the characters a result shows get a bitmap.
+TEST_F(IMText, RepeatedCharactersShareTheirOutline)
+{
+    auto shortLine = makeText(std::string(8, 'W').c_str());
+    auto longLine = makeText(std::string(800, 'W').c_str());
+    for (IM_Text *op : {shortLine.get(), longLine.get()})
+    {
+        op->setRotation(0.2f);
+        op->setScale(1.5f, 1.0f);
+        ASSERT_TRUE(op->prepare());
+    }
+    ASSERT_EQ(longLine->getGlyphs().size(), 800u);
+    EXPECT_EQ(longLine->getFreeTypeBlocksHeld(), shortLine->getFreeTypeBlocksHeld());
+
+    IM_Region window(64, 64, 0, -32);
+    ImgPtr source = makeImage(window, IM_BitDepth::UINT8, 4);
+    ImgPtr result = makeImage(window, IM_BitDepth::UINT8, 4);
+    ASSERT_TRUE(longLine->execute(result.get(), {source.get()})) << messages();
+    size_t bitmaps = 0;
+    for (const IM_TextGlyph &g : longLine->getGlyphs())
+        bitmaps += g.myBitmap != nullptr;
+    EXPECT_GT(bitmaps, 0u);
+    EXPECT_LT(bitmaps, 10u);
+    // A bitmap glyph is its record and its pixels.
+    EXPECT_EQ(longLine->getFreeTypeBlocksHeld() - shortLine->getFreeTypeBlocksHeld(),
+              2 * int64_t(bitmaps));
+}
+
 TEST_F(IMText, SameBytesOnAnyWorkerCount)
 {
     for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::UINT16, IM_BitDepth::FLOAT32})

@@ -1096,13 +1096,14 @@ TEST_F(GuiShell, RenderingDialog)
                   std::string(soft->getFullPath().buffer()) + "'");
         EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::LAST_FRAME_TIME), "2.0 secs");
         notify(PJ_Notify::RENDER_PROGRESS, 3.0f, 1, 10, 2, nullptr);
-        // Two seconds later the ticks show the times and the estimate: 3
-        // seconds a counted frame, 8 frames left.
+        // Two and a half seconds later the ticks show the times and the
+        // estimate: 2.5 seconds of render for one ended frame, 8 frames
+        // left.
         timer->setTestTime(OS_Time(base + 2, 500000));
         timer->processEvents();
         dispatch();
         EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::TOTAL_TIME), "2.5 secs");
-        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "24.0 secs");
+        EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "20.0 secs");
         notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 10, nullptr);
         EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::STATUS), "Completed");
         EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "done");
@@ -1143,8 +1144,8 @@ TEST_F(GuiShell, RenderingDialog)
     EXPECT_FALSE(dialog->isOpen());
 
     // A frame that starts says how long it has computed beside the frames
-    // before it: "Time Elapsed" counts from then, and only ended frames
-    // count towards the estimate.
+    // before it: "Time Elapsed" counts from then; only ended frames count
+    // towards the estimate.
     timer->setTestTime(OS_Time(2000, 0));
     notify(PJ_Notify::RENDER_PROGRESS, 4.0f, 1, 10, 1, nullptr);
     {
@@ -1163,8 +1164,9 @@ TEST_F(GuiShell, RenderingDialog)
     timer->setTestTime(OS_Time(2003, 500000));
     timer->processEvents();
     dispatch();
-    // One counted frame of 3 seconds, 8 frames left.
-    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "24.0 secs");
+    // 3.5 seconds of render for one ended frame (started frames do not
+    // count), 8 frames left.
+    EXPECT_EQ(dialog->getRowText(CAP_RenderingDialog::ESTIMATE), "28.0 secs");
     notify(PJ_Notify::RENDER_FINISHED, 1.0f, 1, 10, 10, nullptr);
     dialog->handleMessage(&cancel);
     dispatch();
