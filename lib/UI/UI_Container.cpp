@@ -605,6 +605,10 @@ UI_Container::placeTransformed(const UT_Matrix3 &m)
 void
 UI_Container::placeChildren()
 {
+    // Nothing to place: the transform is not worth building (a canvas
+    // places thousands of childless items at every scroll).
+    if (myChildren.empty() || !myChildren.front())
+        return;
     UT_Matrix3 m;
     bool own = buildTransform(m, true, true);
     for (UI_Feel *child : myChildren)

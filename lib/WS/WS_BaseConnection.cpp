@@ -5,6 +5,7 @@
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "RE_Render.h"
+#include "UT_Matrix3.h"
 #include "UT_QuietErrors.h"
 #include "WS_FeelHelp.h"
 #include "WS_AttributesList.h"
@@ -57,9 +58,16 @@ WS_BaseConnection::drawWire(RE_Render &r, const WS_WireRoute::Wire &wire, int le
     r.pushLineStyle(WS_WireRoute::dashed(level, selected, pick) ? 2 : 0);
     r.pushLineWidth(pick ? 4 : 2);
     WS_WireRoute::Wire placed = wire;
-    placed.from = toPlaced(wire.from);
-    placed.to = toPlaced(wire.to);
-    placed.bottom = toPlaced(Pixel{wire.from.x, wire.bottom}).y;
+    // One transform for the three points.
+    UT_Matrix3 m;
+    UI_Feel *parent = getParent();
+    if (parent && parent->buildTransform(m, true, true))
+    {
+        m.transformToPixel(float(wire.from.x), float(wire.from.y), placed.from.x, placed.from.y);
+        m.transformToPixel(float(wire.to.x), float(wire.to.y), placed.to.x, placed.to.y);
+        int x = 0;
+        m.transformToPixel(float(wire.from.x), float(wire.bottom), x, placed.bottom);
+    }
     r.beginLine();
     for (const Pixel &p : WS_WireRoute::path(placed))
         r.vertexI(p.x, p.y);

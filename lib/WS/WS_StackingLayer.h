@@ -15,6 +15,10 @@ public:
 
     // Lays out each child that needs it, without moving it.
     void layout() override;
+    // Draws into a pick pass only the children whose rectangles lie near
+    // the picked square: a pointer over a network of thousands of wires
+    // renders the few around it, not all of them.
+    void pickDraw(RE_Render &r) override;
     // While a bulk change runs, the children's flags are looked at once,
     // when it ends, instead of at every child added or removed.
     void setBulk(bool on);
