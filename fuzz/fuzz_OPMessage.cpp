@@ -39,10 +39,10 @@ startTypes()
     MSG_Queue::start();
     UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
                                     OP_Error::NUM_ERRORS);
-    MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords);
-    MSG_MessageFactory::addType("op_notify", &OP_Notify::createFromWords);
-    MSG_MessageFactory::addType("op_query", &OP_Query::createFromWords);
-    MSG_MessageFactory::addType("op_return", &OP_Return::createFromWords);
+    MSG_MessageFactory::addType("op_action", &OP_Action::create);
+    MSG_MessageFactory::addType("op_notify", &OP_Notify::create);
+    MSG_MessageFactory::addType("op_query", &OP_Query::create);
+    MSG_MessageFactory::addType("op_return", &OP_Return::create);
     COP_Action::registerType();
     COP_Query::registerType();
     PJ_Action::registerType();

@@ -1,6 +1,7 @@
 #include "VONK_Render.h"
 
 #include "COP_BaseReader.h"
+#include "EXEC_Executioner.h"
 #include "IM_Cache.h"
 #include "MSG_Queue.h"
 #include "OP_Action.h"
@@ -207,7 +208,7 @@ VONK_Render::buildJobs(const char *project)
     if (!myProjects->getRenderManager(project, manager))
         return false;
     if (myTile)
-        myProjects->setRunMode(project, 256);
+        myProjects->setRunMode(project, EXEC_Executioner::TILED_FRAMES);
 
     if (myLayersGiven)
     {

@@ -55,7 +55,8 @@ CAP_DockStripMainMenu::start()
 {
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Main Menu", "mainmenu",
-                                           DOCK_ChildId(CAP_Dock::theDockKind, 2, 2),
+                                           DOCK_ChildId(CAP_Dock::theDockKind,
+                                                        DOCK_ChildId::KIND_STRIP, 2),
                                            DOCK_ChildCreator::DOCKABLE |
                                            DOCK_ChildCreator::ORIENT_CONTENTS |
                                            DOCK_ChildCreator::TOGGLE |

@@ -26,7 +26,7 @@ CAP_DockStripSpinner::~CAP_DockStripSpinner() = default;
 bool
 CAP_DockStripSpinner::start()
 {
-    return startKind("Process Strip", "spinner", 2, 6,
+    return startKind("Process Strip", "spinner", DOCK_ChildId::KIND_STRIP, 6,
                      DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
                      DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_TOP, &create);
 }

@@ -30,7 +30,7 @@ CAP_DockStripStatusBar::~CAP_DockStripStatusBar() = default;
 bool
 CAP_DockStripStatusBar::start()
 {
-    return startKind("Status Bar", "statusbar", 2, 5,
+    return startKind("Status Bar", "statusbar", DOCK_ChildId::KIND_STRIP, 5,
                      DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
                      DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_BOTTOM, &create);
 }

@@ -54,7 +54,7 @@ const MSG_Handlers<CAP_DockStripTimeScooter> CAP_DockStripTimeScooter::theHandle
 bool
 CAP_DockStripTimeScooter::start()
 {
-    return startKind("Time Scooter", "timescooter", 2, 8,
+    return startKind("Time Scooter", "timescooter", DOCK_ChildId::KIND_STRIP, 8,
                      DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
                      DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_BOTTOM, &create);
 }

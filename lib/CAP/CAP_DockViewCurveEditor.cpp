@@ -41,7 +41,7 @@ CAP_DockViewCurveEditor::~CAP_DockViewCurveEditor()
 bool
 CAP_DockViewCurveEditor::start()
 {
-    return startKind("Curve Editor", "curveeditor", 3, 0,
+    return startKind("Curve Editor", "curveeditor", DOCK_ChildId::KIND_VIEW, 0,
                      DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
                      DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE |
                      DOCK_ChildCreator::PIN_BUTTON, &create);

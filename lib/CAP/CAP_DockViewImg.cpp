@@ -41,7 +41,7 @@ CAP_DockViewImg::~CAP_DockViewImg()
 bool
 CAP_DockViewImg::start()
 {
-    return startKind("Image Viewer", "imageviewer", 3, 1,
+    return startKind("Image Viewer", "imageviewer", DOCK_ChildId::KIND_VIEW, 1,
                      DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
                      DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE |
                      DOCK_ChildCreator::PIN_BUTTON, &create);

@@ -41,7 +41,7 @@ CAP_DockViewNodePanel::~CAP_DockViewNodePanel()
 bool
 CAP_DockViewNodePanel::start()
 {
-    return startKind("Node Panel", "nodepanel", 3, 3,
+    return startKind("Node Panel", "nodepanel", DOCK_ChildId::KIND_VIEW, 3,
                      DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
                      DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE |
                      DOCK_ChildCreator::PIN_BUTTON, &create);

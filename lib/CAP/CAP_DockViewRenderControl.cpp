@@ -14,7 +14,7 @@ CAP_DockViewRenderControl::~CAP_DockViewRenderControl() = default;
 bool
 CAP_DockViewRenderControl::start()
 {
-    return startKind("Render Control", "rendercontrol", 3, 4,
+    return startKind("Render Control", "rendercontrol", DOCK_ChildId::KIND_VIEW, 4,
                      DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
                      DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE, &create);
 }

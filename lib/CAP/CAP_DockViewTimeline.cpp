@@ -15,7 +15,7 @@ CAP_DockViewTimeline::~CAP_DockViewTimeline() = default;
 bool
 CAP_DockViewTimeline::start()
 {
-    return startKind("Clip Editor", "clipeditor", 3, 7,
+    return startKind("Clip Editor", "clipeditor", DOCK_ChildId::KIND_VIEW, 7,
                      DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
                      DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE, &create);
 }

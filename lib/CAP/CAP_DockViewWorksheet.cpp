@@ -41,7 +41,7 @@ CAP_DockViewWorksheet::~CAP_DockViewWorksheet()
 bool
 CAP_DockViewWorksheet::start()
 {
-    return startKind("Worksheet", "worksheet", 3, 9,
+    return startKind("Worksheet", "worksheet", DOCK_ChildId::KIND_VIEW, 9,
                      DOCK_ChildCreator::OPENABLE | DOCK_ChildCreator::IGNORE_SIZE |
                      DOCK_ChildCreator::DOCK_LOOK | DOCK_ChildCreator::MAXIMIZABLE, &create);
 }

@@ -5,6 +5,7 @@
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
 #include "OP_ActionParmSet.h"
+#include "OP_BlocType.h"
 #include "OP_ActionSampleRange.h"
 #include "OP_Node.h"
 #include "OP_QueryCreate.h"
@@ -188,7 +189,7 @@ CAP_ImportFootage::import()
     // undo takes them all back.
     const MSG_Address &to = node->getAddress();
     const UT_Frame now = project->getCurrentSample();
-    OP_ActionBloc begin(getAddress(), OP_ACTION_BEGIN_BLOC, 0, "import footage");
+    OP_ActionBloc begin(getAddress(), OP_ACTION_BEGIN_BLOC, OP_BlocType::PARM, "import footage");
     getInterface().sendMessage(&begin, to);
     OP_ActionParmSet id(getAddress(), OP_ACTION_SET_PARM, idParm->getId(), now,
                         UT_Value(fileId.c_str()), true);
@@ -206,7 +207,7 @@ CAP_ImportFootage::import()
     OP_ActionSampleRange range(getAddress(), OP_ACTION_SET_SAMPLE_RANGE, start, end, increment);
     range.setParmId(info->getId());
     getInterface().sendMessage(&range, to);
-    OP_ActionBloc finish(getAddress(), OP_ACTION_END_BLOC, 0, nullptr);
+    OP_ActionBloc finish(getAddress(), OP_ACTION_END_BLOC, OP_BlocType::PARM, nullptr);
     getInterface().sendMessage(&finish, to);
 
     // The node takes its name from the file it reads: the status names it

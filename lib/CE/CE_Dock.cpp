@@ -92,20 +92,20 @@ CE_Dock::start()
         if (!commands->registerCommand(c.name, "", "Curve Editor", 0, c.text, false))
             return false;
     theBrowser = new DOCK_ChildCreator("Curve Browser", "curvebrowser",
-                                       DOCK_ChildId(DOCK_TYPE, 0, 0),
+                                       DOCK_ChildId(DOCK_TYPE, DOCK_ChildId::KIND_TOOL_AREA, 0),
                                        DOCK_ChildCreator::DOCKABLE |
                                        DOCK_ChildCreator::NOT_TOP_BOTTOM |
                                        DOCK_ChildCreator::CLOSE_BUTTON | DOCK_ChildCreator::TOGGLE |
                                        DOCK_ChildCreator::RESIZABLE | DOCK_ChildCreator::SIDE_LEFT,
                                        &makeBrowser);
     theColors = new DOCK_ChildCreator("Curve Colors", "curve_colors",
-                                      DOCK_ChildId(DOCK_TYPE, 2, 1),
+                                      DOCK_ChildId(DOCK_TYPE, DOCK_ChildId::KIND_STRIP, 1),
                                       DOCK_ChildCreator::DOCKABLE |
                                       DOCK_ChildCreator::ORIENT_CONTENTS |
                                       DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_LEFT,
                                       &makeColors);
     theKeypoints = new DOCK_ChildCreator("Keypoint Viewer", "keypointviewer",
-                                         DOCK_ChildId(DOCK_TYPE, 0, 2),
+                                         DOCK_ChildId(DOCK_TYPE, DOCK_ChildId::KIND_TOOL_AREA, 2),
                                          DOCK_ChildCreator::DOCKABLE |
                                          DOCK_ChildCreator::NOT_TOP_BOTTOM |
                                          DOCK_ChildCreator::CLOSE_BUTTON |

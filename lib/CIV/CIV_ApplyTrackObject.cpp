@@ -6,6 +6,7 @@
 #include "COP_ParmStd.h"
 #include "IV_OverlayCreator.h"
 #include "IV_ViewInfo.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
@@ -182,10 +183,10 @@ CIV_ApplyTrackObject::commitOffset()
         return;
     }
     const UT_Frame t = state->getCurrentTime();
-    beginBloc(0, false, "apply track change");
+    beginBloc(OP_BlocType::PARM, false, "apply track change");
     setParm(myParms[0], UT_Value(myOffset[0]), t, false);
     setParm(myParms[1], UT_Value(myOffset[1]), t, false);
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
 }
 
 bool

@@ -9,6 +9,7 @@
 #include "OP_ActionKeyShape.h"
 #include "OP_ActionSetShape.h"
 #include "OP_ActionShapePoints.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "PRM_Shape.h"
 #include "RE_Event.h"
@@ -117,7 +118,7 @@ CIV_BezierObject::loadFromNode()
 void
 CIV_BezierObject::commitToNode(bool send, bool created)
 {
-    beginBloc(0, send, created ? "shape created" : "shape change");
+    beginBloc(OP_BlocType::PARM, send, created ? "shape created" : "shape change");
     const CIV_State *state = getCivState();
     OP_Node *node = getNode();
     if (myShapeParm && myModified && !myCreating && state && node)
@@ -144,7 +145,7 @@ CIV_BezierObject::commitToNode(bool send, bool created)
             setParm(PRM_Id(myClosedParm), UT_Value(myClosed ? 1 : 0), time, send);
         myModified = false;
     }
-    endBloc(0, send);
+    endBloc(OP_BlocType::PARM, send);
 }
 
 // --- Value edits -------------------------------------------------------------

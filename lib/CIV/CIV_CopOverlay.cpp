@@ -8,6 +8,7 @@
 #include "COPUI_CopyPaste.h"
 #include "COPUI_ImgSource.h"
 #include "IS_ImgGenerator.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
@@ -133,11 +134,11 @@ CIV_CopOverlay::nudge(float dx, float dy)
 {
     if (!getNode())
         return;
-    beginBloc(0, false, "nudge");
+    beginBloc(OP_BlocType::PARM, false, "nudge");
     for (UI_Feel *child : getChildren())
         if (auto *object = dynamic_cast<CIV_OverlayObject *>(child))
             object->nudge(dx, dy);
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
 }
 
 MSG_Message *
@@ -159,7 +160,7 @@ CIV_CopOverlay::onBlocBegin(const OP_NotifyBloc &note)
 {
     if (!fromNode(note))
         return false;
-    if (note.getBlocType() == 0)
+    if (note.getBlocType() == OP_BlocType::PARM)
         myInBloc = true;
     return true;
 }
@@ -169,7 +170,7 @@ CIV_CopOverlay::onBlocEnd(const OP_NotifyBloc &note)
 {
     if (!fromNode(note))
         return false;
-    if (note.getBlocType() == 0)
+    if (note.getBlocType() == OP_BlocType::PARM)
         myInBloc = false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "CIV_State.h"
 #include "IV_OverlayCreator.h"
 #include "IV_ViewInfo.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
@@ -265,14 +266,14 @@ CIV_CornerPinObject::commitCorners(int mask)
         }
     }
     const UT_Frame t = state->getCurrentTime();
-    beginBloc(0, false, "corner pin change");
+    beginBloc(OP_BlocType::PARM, false, "corner pin change");
     for (int i = 0; i < 4; ++i)
         if (mask & (1 << i))
         {
             setParm(myParms[2 * i], UT_Value(v[i][0]), t, false);
             setParm(myParms[2 * i + 1], UT_Value(v[i][1]), t, false);
         }
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
 }
 
 void

@@ -4,6 +4,7 @@
 #include "CIV_State.h"
 #include "IM_Context.h"
 #include "IV_OverlayCreator.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
@@ -361,10 +362,10 @@ CIV_CropObject::write(bool withSize)
             return;
         }
     const UT_Frame t = state->getCurrentTime();
-    beginBloc(0, false, "crop change");
+    beginBloc(OP_BlocType::PARM, false, "crop change");
     for (int i = 0; i < count; ++i)
         setParm(myParms[i], UT_Value(v[i]), t, false);
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
 }
 
 bool

@@ -71,7 +71,8 @@ CIV_DockStripFigureEdit::makeCreators()
     if (!theFigureCreator)
     {
         theFigureCreator = new DOCK_ChildCreator("Figure Edit", "figureedit",
-                                                 DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 6),
+                                                 DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                              DOCK_ChildId::KIND_STRIP, 6),
                                                  DOCK_ChildCreator::DOCKABLE |
                                                  DOCK_ChildCreator::NOT_LEFT_RIGHT |
                                                  DOCK_ChildCreator::ORIENT_CONTENTS |
@@ -83,7 +84,8 @@ CIV_DockStripFigureEdit::makeCreators()
     if (!theMorphCreator)
     {
         theMorphCreator = new DOCK_ChildCreator("Morph Edit", "morphedit",
-                                                DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 10),
+                                                DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                             DOCK_ChildId::KIND_STRIP, 10),
                                                 DOCK_ChildCreator::DOCKABLE |
                                                 DOCK_ChildCreator::NOT_LEFT_RIGHT |
                                                 DOCK_ChildCreator::ORIENT_CONTENTS |

@@ -151,7 +151,9 @@ CIV_DockStripGrain::makeCreator()
 {
     if (!theCreator)
     {
-        theCreator = new DOCK_ChildCreator("Grain", "grain", DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 11),
+        theCreator = new DOCK_ChildCreator("Grain", "grain",
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                        DOCK_ChildId::KIND_STRIP, 11),
                                            DOCK_ChildCreator::DOCKABLE |
                                            DOCK_ChildCreator::NOT_LEFT_RIGHT |
                                            DOCK_ChildCreator::ORIENT_CONTENTS |

@@ -95,7 +95,8 @@ CIV_DockStripNode::makeCreator()
 {
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Main Viewer Controls", "main",
-                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 0),
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                        DOCK_ChildId::KIND_STRIP, 0),
                                            DOCK_ChildCreator::DOCKABLE |
                                            DOCK_ChildCreator::ORIENT_CONTENTS |
                                            DOCK_ChildCreator::TOGGLE | DOCK_ChildCreator::SIDE_TOP,

@@ -202,7 +202,9 @@ CIV_DockStripTrack::makeCreator()
 {
     if (!theCreator)
     {
-        theCreator = new DOCK_ChildCreator("Track", "track", DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 9),
+        theCreator = new DOCK_ChildCreator("Track", "track",
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                        DOCK_ChildId::KIND_STRIP, 9),
                                            DOCK_ChildCreator::DOCKABLE |
                                            DOCK_ChildCreator::NOT_LEFT_RIGHT |
                                            DOCK_ChildCreator::ORIENT_CONTENTS |

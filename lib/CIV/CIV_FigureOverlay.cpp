@@ -9,6 +9,7 @@
 #include "IV_ViewInfo.h"
 #include "OP_Action.h"
 #include "OP_ActionParmOneItem.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParmFlag.h"
@@ -299,7 +300,7 @@ CIV_FigureOverlay::finishCreation(bool closed)
     CIV_BezierObject *shape = myCreating;
     if (shape && shape->finishShape(closed))
     {
-        beginBloc(0, true, "new shape");
+        beginBloc(OP_BlocType::PARM, true, "new shape");
         if (addCreatedShape())
         {
             myCreating = nullptr;
@@ -307,7 +308,7 @@ CIV_FigureOverlay::finishCreation(bool closed)
             for (CIV_BezierObject *object : myShapes)
                 object->selectAll(false);
         }
-        endBloc(0, true);
+        endBloc(OP_BlocType::PARM, true);
     }
     if (myCreating)
         discardCreating();
@@ -334,7 +335,7 @@ CIV_FigureOverlay::deleteSelection()
         return;
     // Every part is posted, the bloc's begin and end too, so that the
     // deletions arrive inside it.
-    beginBloc(0, false, "point delete");
+    beginBloc(OP_BlocType::PARM, false, "point delete");
     const CIV_BezierObject::List objects(myShapes);
     for (CIV_BezierObject *object : objects)
     {
@@ -360,7 +361,7 @@ CIV_FigureOverlay::deleteSelection()
             }
         removeObject(object);
     }
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
     refresh(UI_REFRESH_POSTED);
 }
 
@@ -376,10 +377,10 @@ CIV_FigureOverlay::nudge(float dx, float dy)
         object->moveSelected(du, dv);
         object->clearSavedPoints();
     }
-    beginBloc(0, false, "nudge");
+    beginBloc(OP_BlocType::PARM, false, "nudge");
     for (CIV_BezierObject *object : myShapes)
         object->commitToNode(false, false);
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
 }
 
 void

@@ -12,6 +12,7 @@
 #include "IV_OverlayCreator.h"
 #include "IV_OverlayObject.h"
 #include "IV_ViewInfo.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "PRM_Id.h"
 #include "RE_Event.h"
@@ -483,7 +484,7 @@ CIV_GrainOverlay::write(const CIV_GrainFit::Parameters &parms)
         {"grain_size", nullptr, UT_Value(1.0f)},
     };
     const UT_Frame time = state->getCurrentTime();
-    beginBloc(0, false, "grain analysis");
+    beginBloc(OP_BlocType::PARM, false, "grain analysis");
     for (const Entry &entry : entries)
     {
         PRM_Id id;
@@ -491,6 +492,6 @@ CIV_GrainOverlay::write(const CIV_GrainFit::Parameters &parms)
             (entry.other && node->getParmAddress(entry.other, id)))
             setParm(id, entry.value, time, false);
     }
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
     setStatus("Grain settings written");
 }

@@ -1,6 +1,7 @@
 #include "CIV_MorphBezierObject.h"
 
 #include "CIV_State.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 
 CIV_MorphBezierObject::CIV_MorphBezierObject(IV_State *state, List *siblings,
@@ -29,12 +30,12 @@ void
 CIV_MorphBezierObject::commitToNode(bool send, bool created)
 {
     const bool modified = isModified();
-    beginBloc(0, send, "morph change");
+    beginBloc(OP_BlocType::PARM, send, "morph change");
     CIV_BezierObject::commitToNode(send, created);
     const CIV_State *state = getCivState();
     if (myTypeParm && modified && !isCreating() && state && getNode())
         setParm(PRM_Id(myTypeParm), UT_Value(mySplineType), state->getCurrentTime(), send);
-    endBloc(0, send);
+    endBloc(OP_BlocType::PARM, send);
 }
 
 bool

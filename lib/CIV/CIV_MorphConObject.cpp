@@ -6,6 +6,7 @@
 #include "OP_Action.h"
 #include "OP_ActionKeyShape.h"
 #include "OP_ActionShapePoints.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "PRM_List.h"
 #include "PRM_NamedVarList.h"
@@ -225,7 +226,7 @@ CIV_MorphConObject::canChangeNow() const
 void
 CIV_MorphConObject::commitToNode(bool send)
 {
-    beginBloc(0, send, "morph connection change");
+    beginBloc(OP_BlocType::PARM, send, "morph connection change");
     const CIV_State *state = getCivState();
     OP_Node *node = getNode();
     if (myPointsParm && hasFlag(MODIFIED) && state && node)
@@ -242,7 +243,7 @@ CIV_MorphConObject::commitToNode(bool send)
                                   send);
         setFlag(MODIFIED, false);
     }
-    endBloc(0, send);
+    endBloc(OP_BlocType::PARM, send);
 }
 
 // --- Selection and deletion ----------------------------------------------------

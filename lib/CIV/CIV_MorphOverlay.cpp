@@ -9,6 +9,7 @@
 #include "IV_State.h"
 #include "OP_Action.h"
 #include "OP_ActionParmOneItem.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParmFlag.h"
@@ -334,7 +335,7 @@ CIV_MorphOverlay::addCreatedShape()
     auto *drawn = dynamic_cast<CIV_MorphBezierObject *>(getCreating());
     if (!morph || !drawn)
         return false;
-    beginBloc(0, true, "new morph shape");
+    beginBloc(OP_BlocType::PARM, true, "new morph shape");
     const int before = getNumShapes();
     morph->addSpline(nullptr);
     bool ok = false;
@@ -356,7 +357,7 @@ CIV_MorphOverlay::addCreatedShape()
             ok = true;
         }
     }
-    endBloc(0, true);
+    endBloc(OP_BlocType::PARM, true);
     return ok;
 }
 
@@ -499,7 +500,7 @@ CIV_MorphOverlay::deleteConnectionPoints()
         return;
     // One undo step for the whole deletion; every part is posted, the
     // bloc's begin and end too, so that they arrive in order.
-    beginBloc(0, false, "morph connection change");
+    beginBloc(OP_BlocType::PARM, false, "morph connection change");
     const CIV_MorphConObject::List objects(myConnections);
     for (CIV_MorphConObject *object : objects)
     {
@@ -519,7 +520,7 @@ CIV_MorphOverlay::deleteConnectionPoints()
         }
         removeConnection(object);
     }
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
     refresh(UI_REFRESH_POSTED);
 }
 

@@ -11,6 +11,7 @@
 #include "IV_ViewInfo.h"
 #include "OP_Action.h"
 #include "OP_ActionKeyShape.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "PRM_List.h"
 #include "PRM_Shape.h"
@@ -190,7 +191,7 @@ CIV_MorphOverlay::createConnection()
     auto *morph = dynamic_cast<COP_Morph *>(getNode());
     if (!morph)
         return;
-    beginBloc(0, true, "new morph connection");
+    beginBloc(OP_BlocType::PARM, true, "new morph connection");
     const int before = getNumConnections();
     morph->addConnection(nullptr);
     PRM_List *entry = nullptr;
@@ -207,7 +208,7 @@ CIV_MorphOverlay::createConnection()
         if (getFigureMode() == theConnectMode)
             updateConnectPickable();
     }
-    endBloc(0, true);
+    endBloc(OP_BlocType::PARM, true);
 }
 
 void

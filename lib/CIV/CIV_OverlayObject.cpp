@@ -6,6 +6,7 @@
 #include "CIV_UndoBloc.h"
 #include "COPUI_ImgSource.h"
 #include "IS_ImgGenerator.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 
 namespace {
@@ -113,13 +114,13 @@ CIV_OverlayObject::endBloc(int, bool)
 void
 CIV_OverlayObject::beginDragBloc(bool sendNow, const char *label)
 {
-    beginBloc(2, sendNow, label);
+    beginBloc(OP_BlocType::CONTINUOUS, sendNow, label);
     myDragging = true;
 }
 
 void
 CIV_OverlayObject::endDragBloc(bool sendNow)
 {
-    endBloc(2, sendNow);
+    endBloc(OP_BlocType::CONTINUOUS, sendNow);
     myDragging = false;
 }

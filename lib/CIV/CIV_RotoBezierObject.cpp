@@ -1,6 +1,7 @@
 #include "CIV_RotoBezierObject.h"
 
 #include "CIV_State.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 
 CIV_RotoBezierObject::CIV_RotoBezierObject(IV_State *state, List *siblings,
@@ -25,12 +26,12 @@ void
 CIV_RotoBezierObject::commitToNode(bool send, bool created)
 {
     const bool modified = isModified();
-    beginBloc(0, send, "roto change");
+    beginBloc(OP_BlocType::PARM, send, "roto change");
     CIV_BezierObject::commitToNode(send, created);
     const CIV_State *state = getCivState();
     if (modified && myColorParm && !isCreating() && state && getNode())
         setParm(PRM_Id(myColorParm), UT_Value(myColorIndex), state->getCurrentTime(), send);
-    endBloc(0, send);
+    endBloc(OP_BlocType::PARM, send);
 }
 
 void

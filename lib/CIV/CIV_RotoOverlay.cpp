@@ -6,6 +6,7 @@
 #include "IV_Notify.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
+#include "OP_BlocType.h"
 #include "PRM_List.h"
 #include "PRM_Shape.h"
 #include "SI_ColorPaletteOverlayOutline.h"
@@ -145,7 +146,7 @@ CIV_RotoOverlay::addCreatedShape()
     auto *drawn = dynamic_cast<CIV_RotoBezierObject *>(getCreating());
     if (!roto || !drawn)
         return false;
-    beginBloc(0, true, "new roto shape");
+    beginBloc(OP_BlocType::PARM, true, "new roto shape");
     const int before = getNumShapes();
     roto->addSpline(nullptr);
     bool ok = false;
@@ -165,7 +166,7 @@ CIV_RotoOverlay::addCreatedShape()
             ok = true;
         }
     }
-    endBloc(0, true);
+    endBloc(OP_BlocType::PARM, true);
     int increment = 0, current = 0;
     if (ok && getTableValue(theIncrementKey, increment) && increment != 0)
     {

@@ -7,6 +7,7 @@
 #include "IM_Track.h"
 #include "IV_Settings.h"
 #include "IV_ViewInfo.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "PRM_List.h"
 #include "PRM_Parm.h"
@@ -129,11 +130,11 @@ CIV_TrackObject::commitToNode()
 {
     if (!getEntry())
         return;
-    beginBloc(0, false, theBlocLabel);
+    beginBloc(OP_BlocType::PARM, false, theBlocLabel);
     for (int c : theCommitOrder)
         if (myPresent[size_t(c)])
             setCurve(myIds[size_t(c)], myCurves[size_t(c)], false);
-    endBloc(0, false);
+    endBloc(OP_BlocType::PARM, false);
 }
 
 float

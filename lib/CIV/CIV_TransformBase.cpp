@@ -1,6 +1,7 @@
 #include "CIV_TransformBase.h"
 
 #include "CIV_State.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "UT_Value.h"
 
@@ -136,11 +137,11 @@ CIV_TransformBase::writeBloc(const char *label,
         }
     const UT_Frame t = state->getCurrentTime();
     if (ownBloc)
-        beginBloc(0, false, label);
+        beginBloc(OP_BlocType::PARM, false, label);
     for (const auto &value : values)
         setParm(myParms[value.first], UT_Value(value.second), t, false);
     if (ownBloc)
-        endBloc(0, false);
+        endBloc(OP_BlocType::PARM, false);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "COP_Error.h"
 #include "COP_Network.h"
 
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
 #include "OP_ParmGroup.h"
@@ -76,7 +77,7 @@ COP_BaseReader::COP_BaseReader(OP_Node *network)
         UT_CharString path;
         network->getFullPath(path);
         addRecord(record, path, path);
-        network->beginBloc(0, "loading");
+        network->beginBloc(OP_BlocType::PARM, "loading");
     }
     myFrames.push_back(frame);
     myGUI.push_back(network ? network->getAddress() : MSG_Address());
@@ -91,10 +92,10 @@ COP_BaseReader::~COP_BaseReader()
 
     OP_Node *network = getNetwork();
     if (network)
-        network->endBloc(0);
+        network->endBloc(OP_BlocType::PARM);
     for (const MSG_Address &address : myCloneMasters)
         if (OP_Node *master = OP_Node::lookup(address))
-            master->endBloc(0);
+            master->endBloc(OP_BlocType::PARM);
     if (!network)
         return;
 
@@ -268,7 +269,7 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
         parent->getFullPath(written);
         written.append("/");
         written.append(n.c_str());
-        parent->beginBloc(1, "loading");
+        parent->beginBloc(OP_BlocType::LOCATION, "loading");
         // Only networks hold children; a node block inside a plain node's
         // block makes nothing.
         const std::string valid = addressableName(n);
@@ -303,11 +304,11 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
                 error(("Node name " + n + " is not valid, renamed to " +
                        text(node->getName().buffer()))
                           .c_str());
-            node->beginBloc(0, "loading");
+            node->beginBloc(OP_BlocType::PARM, "loading");
         }
         else
             error(("No network to load node " + n + "into").c_str());
-        parent->endBloc(1);
+        parent->endBloc(OP_BlocType::LOCATION);
     }
 
     Frame frame;
@@ -403,6 +404,6 @@ COP_BaseReader::endNode()
             node->setDisabled(true);
     }
     if (node)
-        node->endBloc(0);
+        node->endBloc(OP_BlocType::PARM);
     myFrames.pop_back();
 }

@@ -4,6 +4,7 @@
 #include "COP_Error.h"
 #include "COP_Network.h"
 
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
 #include "OP_ParmGroup.h"
@@ -145,7 +146,7 @@ COP_BaseReader::cloneNode(const char *path)
         error(("Couldn't find clone node " + text(path)).c_str());
     else if (node && parent && master != node)
     {
-        master->beginBloc(0, "loading");
+        master->beginBloc(OP_BlocType::PARM, "loading");
         myCloneMasters.push_back(master->getAddress());
         made = node->shareParms(master);
     }

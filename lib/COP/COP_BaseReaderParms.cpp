@@ -4,6 +4,7 @@
 #include "COP_Error.h"
 #include "COP_Network.h"
 
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
 #include "OP_ParmGroup.h"
@@ -88,7 +89,7 @@ COP_BaseReader::pushNodeFrame(OP_Node *node)
     {
         frame.node = node->getAddress();
         frame.hasNode = true;
-        node->beginBloc(0, "loading");
+        node->beginBloc(OP_BlocType::PARM, "loading");
     }
     myFrames.push_back(frame);
 }

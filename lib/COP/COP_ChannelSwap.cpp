@@ -9,6 +9,7 @@
 #include "IM_ImgDesc.h"
 #include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
+#include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
@@ -120,7 +121,7 @@ COP_ChannelSwap::updateChannels()
     if (!getParmAddress("channel_list", listId))
         return;
     MSG_UndoDisabled off;
-    beginBloc(0, "channels added");
+    beginBloc(OP_BlocType::PARM, "channels added");
     const unsigned target = count > 0 ? unsigned(count) : 0;
     const unsigned have = getListSize(listId);
     for (unsigned i = have; i < target; ++i)
@@ -137,7 +138,7 @@ COP_ChannelSwap::updateChannels()
         if (!last || !removeListItem(listId, last->getId()))
             break;
     }
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
 }
 
 using COP_ChannelSwapHandlers = MSG_Handlers<COP_ChannelSwap>;
@@ -164,14 +165,14 @@ COP_ChannelSwap::handleMessage(MSG_Message *msg)
 void
 COP_ChannelSwap::updateChannelsOutsideBloc()
 {
-    if (!isBlocOpen(0))
+    if (!isBlocOpen(OP_BlocType::PARM))
         updateChannels();
 }
 
 void
 COP_ChannelSwap::onChanged(const OP_NotifyParm &note)
 {
-    if (isBlocOpen(0))
+    if (isBlocOpen(OP_BlocType::PARM))
         return;
     const PRM_Base *changed = note.getSender() == getAddress() ? findParm(note.getParmId()) : nullptr;
     if (changed && changed->getDecl() && isChannelsOut(changed))
@@ -182,7 +183,7 @@ void
 COP_ChannelSwap::onListItemAdded(const OP_Notify &)
 {
     int count = 0;
-    if (!isBlocOpen(0) && evalInt("channels_out", count, UT_Frame(1.0f)) &&
+    if (!isBlocOpen(OP_BlocType::PARM) && evalInt("channels_out", count, UT_Frame(1.0f)) &&
         count < int(getListSize("channel_list")))
         updateChannels();
 }

@@ -22,6 +22,7 @@
 #include "IM_Monochrome.h"
 #include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
+#include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParm.h"
@@ -382,7 +383,7 @@ COP_ColorCorrect::updateParmFlags()
 int
 COP_ColorCorrect::updateSwapChannels(PRM_List *layer)
 {
-    beginBloc(0, "channels added");
+    beginBloc(OP_BlocType::PARM, "channels added");
     auto *entries = memberList(layer, "channel_list");
     int count = 0, wanted = 0;
     if (!entries || !evalInt(layer, "channels_out", wanted, UT_Frame(1.0f)))
@@ -412,7 +413,7 @@ COP_ColorCorrect::updateSwapChannels(PRM_List *layer)
         if (entry && !entry->hasFlag(PRM_Base::FLAG_USER_SET))
             setParmValue(entry->getId(), UT_Value(defaultSwapSource(i)), UT_Frame(1.0f), false);
     }
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
     return wanted;
 }
 

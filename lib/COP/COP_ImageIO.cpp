@@ -2,6 +2,7 @@
 
 #include "COP_IOEvalContext.h"
 #include "COP_ParmStd.h"
+#include "OP_BlocType.h"
 #include "OP_SetEvalContext.h"
 #include "PI_PluginImageReader.h"
 #include "PI_PluginMgr.h"
@@ -73,7 +74,7 @@ COP_ImageIO::~COP_ImageIO() = default;
 void
 COP_ImageIO::blocEnded(int type)
 {
-    if (type == 0 && myMaxLogPending)
+    if (type == OP_BlocType::PARM && myMaxLogPending)
         updateMaxLog();
     COP_Node::blocEnded(type);
 }
@@ -335,7 +336,7 @@ COP_ImageIO::conversionParmChanged(PRM_Base *parm, PRM_List *group)
         formatParmChanged(group, parm);
         return true;
     }
-    if (isBlocOpen(0))
+    if (isBlocOpen(OP_BlocType::PARM))
         myMaxLogPending = true;
     else
         computeMaxLog(group);
@@ -420,9 +421,9 @@ COP_ImageIO::buildInputFormatMenu(PRM_NameList &items, const MSG_Address *addres
 }
 
 bool
-COP_ImageIO::formatHasCapability(const char *format, int bit)
+COP_ImageIO::formatHasCapability(const char *format, unsigned mask)
 {
     PI_PluginMgr *mgr = PI_PluginMgr::get();
     PI_PluginImageReader *record = mgr && format ? mgr->findImageReader(format) : nullptr;
-    return record && (record->getInfo().capabilities & (1u << bit)) != 0;
+    return record && (record->getInfo().capabilities & mask) == mask;
 }

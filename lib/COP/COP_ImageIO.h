@@ -86,15 +86,10 @@ public:
     // input variant starts with "automatic".
     static void buildFormatMenu(PRM_NameList &items, const MSG_Address *, const char *);
     static void buildInputFormatMenu(PRM_NameList &items, const MSG_Address *, const char *);
-    // The format plug-in's descriptor says it writes a whole sequence into
-    // one file (bit 7), stores film-log data (bit 11), video data (bit 13).
-    static bool formatHasCapability(const char *format, int bit);
-    enum
-    {
-        CAPABILITY_SEQUENCE_FILE = 7,
-        CAPABILITY_LOG = 11,
-        CAPABILITY_VIDEO = 13
-    };
+    // The format plug-in's descriptor has the capability bits of the mask
+    // (CPI_CAP_SEQUENCE_FILE: it writes a whole sequence into one file,
+    // CPI_CAP_LOG: it stores film-log data, CPI_CAP_VIDEO: video data).
+    static bool formatHasCapability(const char *format, unsigned mask);
 
     bool isMaxLogPending() const { return myMaxLogPending; }
 

@@ -16,6 +16,7 @@
 #include "IM_LogToLinFilter.h"
 #include "IM_Read.h"
 #include "MSG_UndoDisabled.h"
+#include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PRM_StaticList.h"
@@ -83,10 +84,10 @@ COP_ImageIn::COP_ImageIn(const char *name, OP_Node *parent, OP_Operator *op)
     myReadContext.setScale(-1.0f, -1.0f);
     {
         MSG_UndoDisabled off;
-        beginBloc(0, "new imagein");
+        beginBloc(OP_BlocType::PARM, "new imagein");
         updateFormatUsage(true);
         updateFromFile();
-        endBloc(0);
+        endBloc(OP_BlocType::PARM);
     }
     setTimeline(true);
     setThumbnail(true);

@@ -7,6 +7,7 @@
 #include "MSG_UndoDisabled.h"
 #include "OP_Action.h"
 #include "OP_ActionSampleRange.h"
+#include "OP_BlocType.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParm.h"
 #include "OP_NotifyParmFlag.h"
@@ -297,13 +298,13 @@ void
 COP_ImageIn::onChanged(const OP_NotifyParmFlag &note)
 {
     MSG_UndoDisabled off;
-    beginBloc(0, "imagein update");
+    beginBloc(OP_BlocType::PARM, "imagein update");
     PRM_Base *parm = findParm(note.getParmId());
     fileParmChanged(parm);
     if (!conversionParmChanged(parm, getParmList("conversion")))
         formatParmChanged(nullptr, parm);
     myRefreshPending = true;
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
 }
 
 void
@@ -329,7 +330,7 @@ COP_ImageIn::onSetParmSampleRange(const OP_ActionSampleRange &action)
 void
 COP_ImageIn::blocEnded(int type)
 {
-    if (type == 0 && myRefreshPending)
+    if (type == OP_BlocType::PARM && myRefreshPending)
     {
         myRefreshPending = false;
         updateFormatUsage(false);

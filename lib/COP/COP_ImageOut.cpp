@@ -242,7 +242,7 @@ COP_ImageOut::keepsWriter() const
 {
     UT_CharString file, fileMgr, format;
     return getPath(theFrameZero, file, fileMgr, format) &&
-           formatHasCapability(format.buffer(), CAPABILITY_SEQUENCE_FILE);
+           formatHasCapability(format.buffer(), CPI_CAP_SEQUENCE_FILE);
 }
 
 void
@@ -526,9 +526,9 @@ COP_ImageOut::updateConversionFromInput()
     if (evalString("path.format", format, theFrameOne))
     {
         int newType = type;
-        if (formatHasCapability(format.buffer(), CAPABILITY_LOG) && desc.getDataKind() != 1)
+        if (formatHasCapability(format.buffer(), CPI_CAP_LOG) && desc.getDataKind() != 1)
             newType = CONVERT_LOG;
-        else if (!formatHasCapability(format.buffer(), CAPABILITY_VIDEO))
+        else if (!formatHasCapability(format.buffer(), CPI_CAP_VIDEO))
             newType = CONVERT_NONE;
         else if (desc.getDataKind() != 2)
             newType = CONVERT_VIDEO;

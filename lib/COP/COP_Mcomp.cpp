@@ -30,6 +30,7 @@
 #include "MSG_Undo.h"
 #include "MSG_UndoDisabled.h"
 #include "MSG_UndoScope.h"
+#include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
@@ -478,11 +479,11 @@ COP_Mcomp::onNameChanged(const OP_NotifyTarget &note)
 void
 COP_Mcomp::revertToDefaults()
 {
-    beginBloc(0, "revert to default");
+    beginBloc(OP_BlocType::PARM, "revert to default");
     COP_MultiInputComp::revertToDefaults();
     if (getNumInputs() > 0)
         inputAdded(getNumInputs() - 1);
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
 }
 
 bool

@@ -11,6 +11,7 @@
 #include "OP_Action.h"
 #include "OP_ActionParmOneItem.h"
 #include "OP_ActionParmTwoIndices.h"
+#include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
@@ -458,14 +459,14 @@ COP_Sequence::onDelListParm(const OP_ActionParmOneItem &del)
     while (items && index < items->getNumParms() && items->getParm(index)->getId() != del.getItem())
         ++index;
     MSG_UndoDisabled off;
-    beginBloc(0, "Remove List Item");
+    beginBloc(OP_BlocType::PARM, "Remove List Item");
     if (!items || index >= items->getNumParms() || !removeListItem(id, del.getItem()))
         error(OP_Error::PARM_REMOVE_ITEM);
     else if (index < getNumInputs())
         removeInput(index);
     else
         setInput(index, nullptr);
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
 }
 
 void

@@ -19,6 +19,7 @@
 #include "OP_ActionParmOneItem.h"
 #include "OP_ActionParm.h"
 #include "OP_ActionParmTwoIndices.h"
+#include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Error.h"
 #include "OP_Operator.h"
@@ -53,7 +54,7 @@ void
 COP_Zcomp::beginBloc(int type, const char *label)
 {
     COP_Growable::beginBloc(type, label);
-    if (type != 0)
+    if (type != OP_BlocType::PARM)
         return;
     if (myLoadDepth >= 0)
     {
@@ -74,7 +75,8 @@ COP_Zcomp::beginBloc(int type, const char *label)
 void
 COP_Zcomp::endBloc(int type)
 {
-    if (type == 0 && myLoadDepth >= 0 && myLoadDepth-- == 0 && getListSize("input_list") == 0)
+    if (type == OP_BlocType::PARM && myLoadDepth >= 0 && myLoadDepth-- == 0 &&
+        getListSize("input_list") == 0)
     {
         // A text without items: one for each pair, as connecting gives.
         MSG_UndoDisabled off;
@@ -332,11 +334,11 @@ COP_Zcomp::deletePair(const PRM_Id &list, const PRM_Id &item, unsigned k)
         setInput(colour, nullptr);
         return;
     }
-    beginBloc(0, "Remove List Item");
+    beginBloc(OP_BlocType::PARM, "Remove List Item");
     removeInput(colour);
     if (!removeListItem(list, item))
         error(OP_Error::PARM_REMOVE_ITEM);
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
 }
 
 using COP_ZcompHandlers = MSG_Handlers<COP_Zcomp>;

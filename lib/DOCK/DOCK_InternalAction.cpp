@@ -19,13 +19,14 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"delete_closed_children", DOCK_InternalAction::DELETE_CLOSED_CHILDREN,
      make<DOCK_InternalAction>},
 };
-const MSG_SubTypeTable theTable("dock_internal_action", "DOCK Internal Action",
-                                DOCK_InternalAction::NO_TYPE, theTypes);
-
 } // namespace
 
+const MSG_SubTypeTable DOCK_InternalAction::theTable("dock_internal_action",
+                                                     "DOCK Internal Action",
+                                                     DOCK_InternalAction::NO_TYPE, theTypes);
+
 DOCK_InternalAction::DOCK_InternalAction(const MSG_Address &sender, int subType)
-    : MSG_Message(sender)
+    : MSG_Family(sender)
 {
     MSG_Message::setSubType(theTable, subType);
 }
@@ -35,17 +36,11 @@ DOCK_InternalAction::DOCK_InternalAction(int subType)
     MSG_Message::setSubType(theTable, subType);
 }
 
-DOCK_InternalAction::DOCK_InternalAction(const DOCK_InternalAction &other) : MSG_Message(other)
+DOCK_InternalAction::DOCK_InternalAction(const DOCK_InternalAction &other) : MSG_Family(other)
 {
 }
 
 DOCK_InternalAction::~DOCK_InternalAction() = default;
-
-const char *
-DOCK_InternalAction::getTypeName() const
-{
-    return "dock_internal_action";
-}
 
 bool
 DOCK_InternalAction::isRequest() const
@@ -78,18 +73,6 @@ const char *
 DOCK_InternalAction::getSubTypeKeyword() const
 {
     return theTable.getName(getSubType());
-}
-
-const MSG_SubTypeTable &
-DOCK_InternalAction::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-DOCK_InternalAction::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }
 
 const char *

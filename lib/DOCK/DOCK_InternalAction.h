@@ -1,7 +1,7 @@
 #ifndef DOCK_InternalAction_h
 #define DOCK_InternalAction_h
 
-#include "MSG_Message.h"
+#include "MSG_Family.h"
 #include "MSG_SubTypeTable.h"
 
 // "dock_internal_action": the requests that the docking classes send each
@@ -9,9 +9,13 @@
 // floating view by its border, delete the views that were closed. They
 // have no text form; asking for one is reported as an internal error that
 // the program survives (an empty text, a failed load).
-class DOCK_InternalAction : public MSG_Message
+class DOCK_InternalAction : public MSG_Family<DOCK_InternalAction>
 {
 public:
+    // The family's sub-type table (getTable); its creator (create) makes
+    // nothing from text.
+    static const MSG_SubTypeTable theTable;
+
     enum SubType
     {
         BEGIN_SPLIT = 0,
@@ -25,7 +29,6 @@ public:
     DOCK_InternalAction(const DOCK_InternalAction &other);
     ~DOCK_InternalAction() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
@@ -34,10 +37,6 @@ public:
     void setSubType(int code) { MSG_Message::setSubType(getTable(), code); }
     // "" for a sub-type not in the table.
     const char *getSubTypeKeyword() const;
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "dock_internal_action"; no text makes one.
-    static MSG_Message *create(const MSG_WordList &words);
 
 protected:
     // The class named in the reports.

@@ -14,6 +14,7 @@
 #include "OP_ActionBloc.h"
 #include "OP_ActionExport.h"
 #include "OP_ActionMoveItem.h"
+#include "OP_BlocType.h"
 #include "SI_Container.h"
 #include "SI_Looks.h"
 #include "SI_Split.h"
@@ -204,7 +205,7 @@ EGIO_Editor::apply()
         return;
     COPUI_Request request(getAddress());
     const MSG_Address &target = group->getAddress();
-    request.post(new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, 0,
+    request.post(new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, OP_BlocType::PARM,
                                    "group input/output edit"),
                  target);
     for (bool input : {true, false})
@@ -253,5 +254,6 @@ EGIO_Editor::apply()
             current.insert(current.begin() + long(i), moved);
         }
     }
-    request.post(new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, 0, nullptr), target);
+    request.post(new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, OP_BlocType::PARM, nullptr),
+                 target);
 }

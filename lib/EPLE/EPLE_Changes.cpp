@@ -9,6 +9,7 @@
 #include "OP_ActionMoveItem.h"
 #include "OP_ActionParm.h"
 #include "OP_ActionRenameExtra.h"
+#include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "PRM_Base.h"
 #include "PRM_ExtraParms.h"
@@ -58,7 +59,8 @@ EPLE_Changes::post(COPUI_Request &request, const MSG_Address &sender, const MSG_
                    std::vector<Entry> current, const std::vector<Entry> &wanted)
 {
     // The label is the one this editor's bloc has always carried.
-    request.post(new OP_ActionBloc(sender, OP_ACTION_BEGIN_BLOC, 0, "group input/output edit"),
+    request.post(new OP_ActionBloc(sender, OP_ACTION_BEGIN_BLOC, OP_BlocType::PARM,
+                                   "group input/output edit"),
                  target);
     // Deletions: existing parameters no wanted entry stands for.
     const std::vector<Entry> before = current;
@@ -135,5 +137,5 @@ EPLE_Changes::post(COPUI_Request &request, const MSG_Address &sender, const MSG_
                                                   *want.decl),
                          target);
     }
-    request.post(new OP_ActionBloc(sender, OP_ACTION_END_BLOC, 0, nullptr), target);
+    request.post(new OP_ActionBloc(sender, OP_ACTION_END_BLOC, OP_BlocType::PARM, nullptr), target);
 }

@@ -48,10 +48,19 @@ public:
     static void stop();
     static EXEC_Executioner *get();
 
+    // Slice limits of a request: WHOLE_FRAMES runs each frame whole;
+    // TILED_FRAMES lets a frame that does not fit in memory be split into at
+    // most that many slices.
+    enum SliceLimit
+    {
+        WHOLE_FRAMES = 1,
+        TILED_FRAMES = 256
+    };
+
     // Takes the list over and queues it; the request's number. A null list
     // queues the stop request (number 0).
     int submit(EXEC_ProcessList *list, const MSG_Address &requester, int priority,
-               int sliceLimit = 1, bool overlaps = false);
+               int sliceLimit = WHOLE_FRAMES, bool overlaps = false);
     // Drops every queued request and stops the running one.
     void abortAll();
     static bool isAborted();

@@ -500,13 +500,13 @@ openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern
     // A format that stores film log takes the working form as it is; one
     // that stores video gets video data.
     PI_ImageReader format(PI_PluginMgr::get()->findImageReader(text(interp.getOutputFormat())));
-    if (format.hasCapabilityBit11())
+    if (format.hasCapability(CPI_CAP_LOG))
     {
         desc.setDataKind(IM_ImgDesc::LOG);
         desc.setBitDepth(IM_BitDepth::UINT16);
         desc.setBitsPerChannel(10);
     }
-    else if (format.hasCapabilityBit13())
+    else if (format.hasCapability(CPI_CAP_VIDEO))
         desc.setDataKind(IM_ImgDesc::VIDEO);
     // The bands write every pixel of a frame of the source's size and
     // channels; a frame larger than that is black where they do not reach.

@@ -93,7 +93,8 @@ IV_DockAreaTools::makeCreator()
 {
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Viewer Tools", "tools",
-                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 0, 3),
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                        DOCK_ChildId::KIND_TOOL_AREA, 3),
                                            DOCK_ChildCreator::DOCKABLE |
                                            DOCK_ChildCreator::NOT_TOP_BOTTOM |
                                            DOCK_ChildCreator::CLOSE_BUTTON |

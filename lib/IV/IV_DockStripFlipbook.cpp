@@ -75,7 +75,8 @@ IV_DockStripFlipbook::makeCreator()
     IV_UserTimeScooter::createVCRIcons();
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Flipbook", "flipbook",
-                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 1),
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                        DOCK_ChildId::KIND_STRIP, 1),
                                            DOCK_ChildCreator::DOCKABLE |
                                            DOCK_ChildCreator::NOT_LEFT_RIGHT |
                                            DOCK_ChildCreator::ORIENT_CONTENTS |

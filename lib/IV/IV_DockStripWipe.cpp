@@ -95,7 +95,8 @@ IV_DockStripWipe::makeCreator()
         return false;
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Wipe Viewer Controls", "wipe",
-                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 2),
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE,
+                                                        DOCK_ChildId::KIND_STRIP, 2),
                                            DOCK_ChildCreator::DOCKABLE |
                                            DOCK_ChildCreator::NOT_LEFT_RIGHT |
                                            DOCK_ChildCreator::ORIENT_CONTENTS |

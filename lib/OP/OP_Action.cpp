@@ -99,16 +99,16 @@ static const MSG_SubTypeTable::Entry theKeywords[] = {
     {"unknown", OP_ACTION_UNKNOWN, nullptr},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "OP Action", OP_ACTION_UNKNOWN,
+const MSG_SubTypeTable OP_Action::theTable(theTypeName, "OP Action", OP_ACTION_UNKNOWN,
                                        theKeywords);
 
 OP_Action::OP_Action(int code)
-    : OP_Message(theTable, code)
+    : MSG_Family(theTable, code)
 {
 }
 
 OP_Action::OP_Action(const MSG_Address &sender, int code)
-    : OP_Message(sender, theTable, code)
+    : MSG_Family(sender, theTable, code)
 {
 }
 
@@ -136,16 +136,4 @@ const char *
 OP_Action::getKeyword() const
 {
     return theTable.findName(getType());
-}
-
-const MSG_SubTypeTable &
-OP_Action::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-OP_Action::createFromWords(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }

@@ -1,6 +1,7 @@
 #ifndef OP_Action_h
 #define OP_Action_h
 
+#include "MSG_Family.h"
 #include "OP_Message.h"
 
 // The action codes and their keywords. VIEWER_OUTPUT and SHAPE_POINTS have
@@ -84,7 +85,7 @@ enum OP_ActionType
 //     op_action createnode blur false true
 // This class carries the codes without arguments; it writes its keyword
 // alone and reads any words, ignoring all after the keyword.
-class OP_Action : public OP_Message
+class OP_Action : public MSG_Family<OP_Action, OP_Message>
 {
 public:
     explicit OP_Action(int code);
@@ -100,12 +101,11 @@ public:
     // The keyword of the code; null when the code has none.
     const char *getKeyword() const;
 
-    // The keyword table: 64 rows, codes 0 to 65 without 33 and 43.
-    static const MSG_SubTypeTable &getTable();
-    // The creator registered for "op_action": the words after the type
-    // word, the keyword first. Null after an error report, and for the
-    // keywords that no text makes. The caller owns the action.
-    static MSG_Message *createFromWords(const MSG_WordList &words);
+    // The keyword table (getTable): 64 rows, codes 0 to 65 without 33 and 43.
+    // Its creator (create), registered for "op_action": the words after the type
+    // word, the keyword first. Null after an error report, and for the keywords
+    // that no text makes. The caller owns the action.
+    static const MSG_SubTypeTable theTable;
 };
 
 #endif

@@ -458,7 +458,7 @@ OP_Exec::endReading()
 void
 OP_Exec::cacheStep(EXEC_ProcessNode *step, const IM_Context &context, bool keep)
 {
-    if (!step || isBlocOpen(2))
+    if (!step || isBlocOpen(OP_BlocType::CONTINUOUS))
         return;
     IM_Cache *cache = IM_Cache::get();
     if (cache && !cache->getSwitch() && myCacheList->getObeysSwitch())

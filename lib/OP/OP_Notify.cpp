@@ -68,16 +68,16 @@ static const MSG_SubTypeTable::Entry theKeywords[] = {
     {"unknown", OP_NOTIFY_UNKNOWN, nullptr},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "OP Notify", OP_NOTIFY_UNKNOWN,
+const MSG_SubTypeTable OP_Notify::theTable(theTypeName, "OP Notify", OP_NOTIFY_UNKNOWN,
                                        theKeywords);
 
 OP_Notify::OP_Notify(int code)
-    : OP_Message(theTable, code)
+    : MSG_Family(theTable, code)
 {
 }
 
 OP_Notify::OP_Notify(const MSG_Address &sender, int code)
-    : OP_Message(sender, theTable, code)
+    : MSG_Family(sender, theTable, code)
 {
 }
 
@@ -99,16 +99,4 @@ const char *
 OP_Notify::getKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-OP_Notify::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-OP_Notify::createFromWords(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }

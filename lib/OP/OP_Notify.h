@@ -1,6 +1,7 @@
 #ifndef OP_Notify_h
 #define OP_Notify_h
 
+#include "MSG_Family.h"
 #include "OP_Message.h"
 
 // The notification codes and their keywords. UNKNOWN marks a notification
@@ -68,7 +69,7 @@ enum OP_NotifyType
 // "autokeychanged", and the executioner progress as nodes relay it); it
 // writes its keyword alone and reads any words, ignoring all after the
 // keyword.
-class OP_Notify : public OP_Message
+class OP_Notify : public MSG_Family<OP_Notify, OP_Message>
 {
 public:
     explicit OP_Notify(int code);
@@ -83,12 +84,11 @@ public:
     // The keyword of the code; "" when the code is not in the table.
     const char *getKeyword() const;
 
-    // The type table: 49 rows, codes 0 to 48.
-    static const MSG_SubTypeTable &getTable();
-    // The creator registered for "op_notify": the words after the type
-    // word, the keyword first. Null after an error report; "unknown" is
-    // refused as a keyword that is no sub type. The caller owns the result.
-    static MSG_Message *createFromWords(const MSG_WordList &words);
+    // The type table (getTable): 49 rows, codes 0 to 48.
+    // Its creator (create), registered for "op_notify": the words after the type
+    // word, the keyword first. Null after an error report; "unknown" is refused as
+    // a keyword that is no sub type. The caller owns the result.
+    static const MSG_SubTypeTable theTable;
 };
 
 #endif

@@ -24,6 +24,7 @@
 #include "OP_ActionSetShape.h"
 #include "OP_ActionShapePoints.h"
 #include "OP_ActionTarget.h"
+#include "OP_BlocType.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParm.h"
@@ -153,9 +154,9 @@ OP_Parameters::revertToDefaults()
     if (!myGroup)
         return;
     undoBegin("revert to default");
-    beginBloc(0, "revert to default");
+    beginBloc(OP_BlocType::PARM, "revert to default");
     myGroup->revertToDefault();
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
     undoEnd();
 }
 

@@ -1,5 +1,6 @@
 // OP_Parameters: lists and the undo records of their edits.
 
+#include "OP_BlocType.h"
 #include "OP_Parameters.h"
 
 #include "FC_Curve.h"
@@ -81,9 +82,9 @@ OP_Parameters::addListItem(const PRM_Id &list, const char *name, PRM_Id &out)
     auto *vars = dynamic_cast<PRM_VarList *>(findParm(list));
     if (!vars || !opHasKind(vars, name))
         return false;
-    beginBloc(0, "add parameter");
+    beginBloc(OP_BlocType::PARM, "add parameter");
     bool ok = vars->addGroup(name, out);
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
     return ok;
 }
 
@@ -120,9 +121,9 @@ OP_Parameters::removeListItem(const PRM_Id &list, const PRM_Id &entry)
     auto *vars = dynamic_cast<PRM_VarList *>(findParm(list));
     if (!vars || vars->findGroup(entry) < 0)
         return false;
-    beginBloc(0, "remove parameter");
+    beginBloc(OP_BlocType::PARM, "remove parameter");
     bool ok = vars->removeGroup(entry);
-    endBloc(0);
+    endBloc(OP_BlocType::PARM);
     return ok;
 }
 

@@ -1,5 +1,6 @@
 // OP_Parameters: change notification, blocs and value undo.
 
+#include "OP_BlocType.h"
 #include "OP_Parameters.h"
 
 #include "FC_Curve.h"
@@ -72,7 +73,7 @@ static const int theCountedFlagChange = 8;
 bool
 OP_Parameters::gatherChange(const UT_FrameRange &range)
 {
-    if (!isBlocOpen(0))
+    if (!isBlocOpen(OP_BlocType::PARM))
         return false;
     if (std::fabs(myChangedRange.getLength()) < 0.00001f)
         myChangedRange = range;
@@ -213,7 +214,7 @@ void
 OP_Parameters::beginBloc(int type, const char *label)
 {
     OP_Base::beginBloc(type, label);
-    if (type != 0 && type != 2)
+    if (type != OP_BlocType::PARM && type != OP_BlocType::CONTINUOUS)
         return;
     // The sharers this bloc opens on are remembered: its end closes them
     // and no others, whoever joins or leaves the group meanwhile.
@@ -237,7 +238,8 @@ OP_Parameters::beginBloc(int type, const char *label)
 void
 OP_Parameters::endBloc(int type)
 {
-    if ((type == 0 || type == 2) && isBlocOpen(type) && !myBlocSharers[type].empty())
+    if ((type == OP_BlocType::PARM || type == OP_BlocType::CONTINUOUS) && isBlocOpen(type) &&
+        !myBlocSharers[type].empty())
     {
         std::vector<MSG_Address> opened = std::move(myBlocSharers[type].back());
         myBlocSharers[type].pop_back();
@@ -251,14 +253,14 @@ OP_Parameters::endBloc(int type)
 void
 OP_Parameters::blocBegun(int type)
 {
-    if (type != 0)
+    if (type != OP_BlocType::PARM)
         return;
     // The bloc's own undo block is already open (depth 1); a deeper one
     // means the bloc is part of a larger step, such as a read of node text.
     MSG_Undo *undo = MSG_Undo::get();
     const bool enclosed = undo && undo->getDepth() > 1;
     undoBegin("parameter change");
-    auto *record = new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, 0, nullptr);
+    auto *record = new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, OP_BlocType::PARM, nullptr);
     myBlocRecord = undoAdd(getAddress(), record) && enclosed ? record : nullptr;
     myChangedRange.set(UT_Frame(-1000000.0f), 0.0f);
 }
@@ -266,7 +268,7 @@ OP_Parameters::blocBegun(int type)
 void
 OP_Parameters::blocEnded(int type)
 {
-    if (type != 0)
+    if (type != OP_BlocType::PARM)
         return;
     // A bloc that recorded nothing inside a larger step leaves no records:
     // replaying the pair would only open and close an empty bloc. A read
@@ -276,7 +278,8 @@ OP_Parameters::blocEnded(int type)
     myBlocRecord = nullptr;
     MSG_Undo *undo = MSG_Undo::get();
     if (!record || !undo || !undo->dropLastUndo(record))
-        undoAdd(getAddress(), new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, 0, "undo"));
+        undoAdd(getAddress(),
+                new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, OP_BlocType::PARM, "undo"));
     undoEnd();
     if (myPendingChange)
     {
@@ -294,7 +297,7 @@ void
 OP_Parameters::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
 {
     OP_Connections::setOutOfDate(range, stamp);
-    if (!isBlocOpen(0))
+    if (!isBlocOpen(OP_BlocType::PARM))
     {
         // Values that follow the inputs are kept up to date at once: cooks,
         // saves and expressions read them. The flags only show in a panel,

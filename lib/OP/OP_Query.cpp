@@ -29,15 +29,15 @@ static const MSG_SubTypeTable::Entry theKeywords[] = {
     {"unknown", OP_QUERY_UNKNOWN, nullptr},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "OP Query", OP_QUERY_UNKNOWN, theKeywords);
+const MSG_SubTypeTable OP_Query::theTable(theTypeName, "OP Query", OP_QUERY_UNKNOWN, theKeywords);
 
 OP_Query::OP_Query(int code)
-    : OP_Message(theTable, code)
+    : MSG_Family(theTable, code)
 {
 }
 
 OP_Query::OP_Query(const MSG_Address &sender, int code)
-    : OP_Message(sender, theTable, code)
+    : MSG_Family(sender, theTable, code)
 {
 }
 
@@ -65,16 +65,4 @@ const char *
 OP_Query::getKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-OP_Query::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-OP_Query::createFromWords(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }

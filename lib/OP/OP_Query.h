@@ -1,6 +1,7 @@
 #ifndef OP_Query_h
 #define OP_Query_h
 
+#include "MSG_Family.h"
 #include "OP_Message.h"
 
 // The query codes and their keywords. ADD_TREE_NODE has no class; UNKNOWN
@@ -29,7 +30,7 @@ enum OP_QueryType
 //     op_query getparmval {size}10.00000000
 // No keyword makes this class from text; it writes its keyword alone and
 // refuses words (without a report).
-class OP_Query : public OP_Message
+class OP_Query : public MSG_Family<OP_Query, OP_Message>
 {
 public:
     explicit OP_Query(int code);
@@ -45,13 +46,12 @@ public:
     // The keyword of the code; "" when the code is not in the table.
     const char *getKeyword() const;
 
-    // The type table: 12 rows, codes 0 to 11.
-    static const MSG_SubTypeTable &getTable();
-    // The creator registered for "op_query": the words after the type word,
-    // the keyword first. Null after an error report; "addtreenode" and
-    // "unknown" are refused as keywords that are no sub type. The caller
-    // owns the result.
-    static MSG_Message *createFromWords(const MSG_WordList &words);
+    // The type table (getTable): 12 rows, codes 0 to 11.
+    // Its creator (create), registered for "op_query": the words after the type
+    // word, the keyword first. Null after an error report; "addtreenode" and
+    // "unknown" are refused as keywords that are no sub type. The caller owns the
+    // result.
+    static const MSG_SubTypeTable theTable;
 };
 
 #endif

@@ -21,16 +21,16 @@ static const MSG_SubTypeTable::Entry theKeywords[] = {
     {"unknown", OP_RETURN_UNKNOWN, nullptr},
 };
 
-static const MSG_SubTypeTable theTable(theTypeName, "OP Return", OP_RETURN_UNKNOWN,
+const MSG_SubTypeTable OP_Return::theTable(theTypeName, "OP Return", OP_RETURN_UNKNOWN,
                                        theKeywords);
 
 OP_Return::OP_Return(int code)
-    : OP_Message(theTable, code)
+    : MSG_Family(theTable, code)
 {
 }
 
 OP_Return::OP_Return(const MSG_Address &sender, int code)
-    : OP_Message(sender, theTable, code)
+    : MSG_Family(sender, theTable, code)
 {
 }
 
@@ -55,16 +55,4 @@ const char *
 OP_Return::getKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-OP_Return::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-OP_Return::createFromWords(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }

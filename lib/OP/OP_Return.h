@@ -1,6 +1,7 @@
 #ifndef OP_Return_h
 #define OP_Return_h
 
+#include "MSG_Family.h"
 #include "OP_Message.h"
 
 // The answer codes and their keywords. UNKNOWN marks an answer that was
@@ -25,7 +26,7 @@ enum OP_ReturnType
 //     op_return parm_value 17 0.5
 // This class carries the code alone; no keyword makes it from text, and
 // reading it stops the program.
-class OP_Return : public OP_Message
+class OP_Return : public MSG_Family<OP_Return, OP_Message>
 {
 public:
     explicit OP_Return(int code);
@@ -40,12 +41,11 @@ public:
     // The keyword of the code; "" when the code is not in the table.
     const char *getKeyword() const;
 
-    // The answer table: 8 rows, codes 0 to 7.
-    static const MSG_SubTypeTable &getTable();
-    // The creator registered for "op_return": the words after the type
-    // word, the keyword first. Null after an error report; "unknown" is
-    // refused as a keyword that is no sub type. The caller owns the result.
-    static MSG_Message *createFromWords(const MSG_WordList &words);
+    // The answer table (getTable): 8 rows, codes 0 to 7.
+    // Its creator (create), registered for "op_return": the words after the type
+    // word, the keyword first. Null after an error report; "unknown" is refused as
+    // a keyword that is no sub type. The caller owns the result.
+    static const MSG_SubTypeTable theTable;
 };
 
 #endif

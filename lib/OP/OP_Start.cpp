@@ -34,10 +34,10 @@ OP_Start::unregisterCloneCommand()
 bool
 OP_Start::start()
 {
-    if (!MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords) ||
-        !MSG_MessageFactory::addType("op_notify", &OP_Notify::createFromWords) ||
-        !MSG_MessageFactory::addType("op_query", &OP_Query::createFromWords) ||
-        !MSG_MessageFactory::addType("op_return", &OP_Return::createFromWords))
+    if (!MSG_MessageFactory::addType("op_action", &OP_Action::create) ||
+        !MSG_MessageFactory::addType("op_notify", &OP_Notify::create) ||
+        !MSG_MessageFactory::addType("op_query", &OP_Query::create) ||
+        !MSG_MessageFactory::addType("op_return", &OP_Return::create))
         return false;
     if (!registerCloneCommand())
         return false;

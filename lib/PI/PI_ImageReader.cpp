@@ -141,25 +141,29 @@ PI_ImageReader::setMetadata(PI_Metadata *metadata)
 }
 
 bool
-PI_ImageReader::hasBit(int bit) const
+PI_ImageReader::hasCapability(unsigned mask) const
 {
-    return myInfo && (myInfo->capabilities & (1u << bit)) != 0;
+    return myInfo && (myInfo->capabilities & mask) == mask;
 }
 
-bool PI_ImageReader::hasFrames() const { return hasBit(7); }
-bool PI_ImageReader::readsRegions() const { return myInfo && (hasBit(8) || !myInfo->readLines); }
-bool PI_ImageReader::writesRegions() const { return myInfo && (hasBit(9) || !myInfo->writeMore); }
-bool PI_ImageReader::hasCapabilityBit10() const { return hasBit(10); }
-bool PI_ImageReader::hasCapabilityBit11() const { return hasBit(11); }
-bool PI_ImageReader::hasCapabilityBit12() const { return hasBit(12); }
-bool PI_ImageReader::hasCapabilityBit13() const { return hasBit(13); }
+bool PI_ImageReader::hasFrames() const { return hasCapability(CPI_CAP_SEQUENCE_FILE); }
+bool
+PI_ImageReader::readsRegions() const
+{
+    return myInfo && (hasCapability(CPI_CAP_READS_REGIONS) || !myInfo->readLines);
+}
+bool
+PI_ImageReader::writesRegions() const
+{
+    return myInfo && (hasCapability(CPI_CAP_WRITES_REGIONS) || !myInfo->writeMore);
+}
 
 int
 PI_ImageReader::getPriority(unsigned capabilities)
 {
-    if (capabilities & (1u << 16))
+    if (capabilities & CPI_CAP_TRY_LAST)
         return 0;
-    if (capabilities & (1u << 15))
+    if (capabilities & CPI_CAP_TRY_LATER)
         return 1;
     return 2;
 }

@@ -57,18 +57,17 @@ public:
     bool hasFrames() const;
     bool readsRegions() const;
     bool writesRegions() const;
-    bool hasCapabilityBit10() const;
-    bool hasCapabilityBit11() const;
-    bool hasCapabilityBit12() const;
-    bool hasCapabilityBit13() const;
-    // The trial priority: 0 with bit 16, else 1 with bit 15, else 2.
+    // Whether the capabilities word has every bit of the mask (CPI_CAP_
+    // bits); false without a reader.
+    bool hasCapability(unsigned mask) const;
+    // The trial priority: 0 with CPI_CAP_TRY_LAST, else 1 with
+    // CPI_CAP_TRY_LATER, else 2.
     int getPriority() const;
     static int getPriority(unsigned capabilities);
 
 private:
     bool openWriteTruncating(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info,
                              bool truncate);
-    bool hasBit(int bit) const;
 
     PI_PluginImageReader *myRecord = nullptr;
     const CPI_ImageReaderInfo *myInfo = nullptr;

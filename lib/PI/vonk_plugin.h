@@ -165,6 +165,19 @@ typedef struct CPI_FileManagerInfo
     char *(*getCurrentDirectory)(void);
 } CPI_FileManagerInfo;
 
+/* The bits of an image reader's capabilities word. Their values are part of
+   the interface: plug-ins built against any version set the same bits. */
+enum
+{
+    CPI_CAP_SEQUENCE_FILE = 1u << 7,    /* one file holds a sequence of frames */
+    CPI_CAP_READS_REGIONS = 1u << 8,    /* reads whole regions (readRegion) */
+    CPI_CAP_WRITES_REGIONS = 1u << 9,   /* writes whole regions (writeRegion) */
+    CPI_CAP_LOG = 1u << 11,             /* stores film-log data */
+    CPI_CAP_VIDEO = 1u << 13,           /* stores video data */
+    CPI_CAP_TRY_LATER = 1u << 15,       /* tried after the readers without it */
+    CPI_CAP_TRY_LAST = 1u << 16         /* tried after every other reader */
+};
+
 /* Image readers read and write image files. */
 typedef struct CPI_ImageReaderInfo
 {
@@ -180,7 +193,7 @@ typedef struct CPI_ImageReaderInfo
     int (*writeMore)(void *handle, int value);
     int (*close)(void *handle);
     int (*setFrame)(void *handle, int frame);
-    unsigned int capabilities;          /* required: not 0 */
+    unsigned int capabilities;          /* required: not 0; CPI_CAP_ bits */
     const char *extensions;             /* ";"-separated, such as "tif;tiff" */
 } CPI_ImageReaderInfo;
 

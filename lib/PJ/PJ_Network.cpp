@@ -6,6 +6,7 @@
 #include "FRD_Reader.h"
 #include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
+#include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParmFlag.h"
@@ -104,7 +105,7 @@ PJ_Network::onChanged(const OP_NotifyParmFlag &note)
     PRM_Base *mgr = findParm("file.file_mgr");
     if ((id && id->getId() == note.getParmId()) || (mgr && mgr->getId() == note.getParmId()))
     {
-        if (isBlocOpen(0))
+        if (isBlocOpen(OP_BlocType::PARM))
             myReloadPending = true;
         else
             reload();
@@ -115,7 +116,7 @@ void
 PJ_Network::blocEnded(int type)
 {
     COP_Network::blocEnded(type);
-    if (type == 0 && myReloadPending)
+    if (type == OP_BlocType::PARM && myReloadPending)
     {
         myReloadPending = false;
         reload();

@@ -17,27 +17,22 @@ const MSG_SubTypeTable::Entry theSubTypes[] = {
     {"project", PJ_Return::PROJECT, make<PJ_ReturnString>},
     {"rendering_list", PJ_Return::RENDERING_LIST, make<PJ_Return>},
 };
-const MSG_SubTypeTable theTable("pj_return", "PJ Return", PJ_Return::UNKNOWN, theSubTypes);
-
 } // namespace
+
+const MSG_SubTypeTable PJ_Return::theTable("pj_return", "PJ Return", PJ_Return::UNKNOWN,
+                                           theSubTypes);
 
 PJ_Return::PJ_Return(int code)
 {
     setSubType(theTable, code);
 }
 
-PJ_Return::PJ_Return(const MSG_Address &sender, int code) : MSG_Message(sender)
+PJ_Return::PJ_Return(const MSG_Address &sender, int code) : MSG_Family(sender)
 {
     setSubType(theTable, code);
 }
 
 PJ_Return::~PJ_Return() = default;
-
-const char *
-PJ_Return::getTypeName() const
-{
-    return "pj_return";
-}
 
 const char *
 PJ_Return::getSubTypeName() const
@@ -85,16 +80,4 @@ PJ_Return::loadFromString(const MSG_WordList &words)
         return false;
     }
     return true;
-}
-
-const MSG_SubTypeTable &
-PJ_Return::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-PJ_Return::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
 }

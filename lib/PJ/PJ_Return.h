@@ -1,14 +1,17 @@
 #ifndef PJ_Return_h
 #define PJ_Return_h
 
-#include "MSG_Message.h"
+#include "MSG_Family.h"
 #include "MSG_SubTypeTable.h"
 
 // "pj_return": an answer to a project query. The creator exists but is not
 // registered with the message factory.
-class PJ_Return : public MSG_Message
+class PJ_Return : public MSG_Family<PJ_Return>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum
     {
         PROJECT = 0,
@@ -20,7 +23,6 @@ public:
     PJ_Return(const MSG_Address &sender, int code);
     ~PJ_Return() override;
 
-    const char *getTypeName() const override;
     void saveToString(UT_CharString &out) const override;
     // Reads the token again and takes its sub-type.
     bool loadFromString(const MSG_WordList &words) override;
@@ -28,9 +30,6 @@ public:
     int getType() const { return getSubType(); }
     void setType(int code) { setSubType(code); }
     const char *getSubTypeName() const;
-
-    static const MSG_SubTypeTable &getTable();
-    static MSG_Message *create(const MSG_WordList &words);
 
 protected:
     bool appendSubType(UT_CharString &out) const;

@@ -4,8 +4,6 @@
 #include "OS_Printf.h"
 #include "UT_CharString.h"
 
-static const char *const theTypeName = "re_event";
-
 namespace {
 
 // No text makes an event: no row has a maker.
@@ -33,34 +31,34 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"key_release", RE_Event::KEY_RELEASE, nullptr},
     {"none", RE_Event::NONE, nullptr},
 };
-const MSG_SubTypeTable theTypeTable(theTypeName, "RE Event", RE_Event::NONE, theTypes);
-
 } // namespace
 
+const MSG_SubTypeTable RE_Event::theTable("re_event", "RE Event", RE_Event::NONE, theTypes);
+
 RE_Event::RE_Event(const MSG_Address &sender)
-    : MSG_Message(sender)
+    : MSG_Family(sender)
 {
-    setSubType(theTypeTable, NONE);
+    setSubType(theTable, NONE);
 }
 
 RE_Event::RE_Event(const MSG_Address &sender, int type, RE_Window *window, unsigned state,
                    int x, int y, int width, int height, int time)
-    : MSG_Message(sender), myWindow(window), myRect{x, y, width, height}, myTime(time),
+    : MSG_Family(sender), myWindow(window), myRect{x, y, width, height}, myTime(time),
       myState(uint16_t(state))
 {
-    setSubType(theTypeTable, type);
+    setSubType(theTable, type);
 }
 
 RE_Event::RE_Event(const MSG_Address &sender, int type, RE_Window *window, unsigned state,
                    KeyForm, int key, int character, int x, int y, int time)
-    : MSG_Message(sender), myWindow(window), myRect{x, y, 0, 0}, myTime(time),
+    : MSG_Family(sender), myWindow(window), myRect{x, y, 0, 0}, myTime(time),
       myState(uint16_t(state)), myKey(uint8_t(key)), myChar(int8_t(character))
 {
-    setSubType(theTypeTable, type);
+    setSubType(theTable, type);
 }
 
 RE_Event::RE_Event(const RE_Event &other)
-    : MSG_Message(other), myWindow(other.myWindow), myData(other.myData),
+    : MSG_Family(other), myWindow(other.myWindow), myData(other.myData),
       myTime(other.myTime), myState(other.myState)
 {
     myRect[0] = other.myRect[0];
@@ -81,12 +79,6 @@ RE_Event::RE_Event(const RE_Event &other)
 
 RE_Event::~RE_Event() = default;
 
-const char *
-RE_Event::getTypeName() const
-{
-    return theTypeName;
-}
-
 void
 RE_Event::saveToString(UT_CharString &out) const
 {
@@ -99,20 +91,8 @@ RE_Event::loadFromString(const MSG_WordList &)
     OSnotReached("lib/RE/RE_Event", 193, "RE_Events cannot be converted to/from strings.");
 }
 
-const MSG_SubTypeTable &
-RE_Event::getTable()
-{
-    return theTypeTable;
-}
-
 bool
 RE_Event::registerType()
 {
-    return MSG_MessageFactory::addType(theTypeName, nullptr);
-}
-
-void
-RE_Event::unregisterType()
-{
-    MSG_MessageFactory::removeType(theTypeName);
+    return MSG_MessageFactory::addType(theTable.getTypeName(), nullptr);
 }

@@ -1,7 +1,7 @@
 #ifndef RE_Event_h
 #define RE_Event_h
 
-#include "MSG_Message.h"
+#include "MSG_Family.h"
 #include "MSG_SubTypeTable.h"
 
 #include <cstdint>
@@ -16,9 +16,12 @@ class RE_Window;
 // It has no text form. Its sub-type table names each kind of event, so that
 // handler tables (MSG_Handlers) take input events by code like every other
 // family; no name of it makes a message.
-class RE_Event : public MSG_Message
+class RE_Event : public MSG_Family<RE_Event>
 {
 public:
+    // The family of every event; its codes are the types (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         QUIT = 0,
@@ -75,7 +78,6 @@ public:
     RE_Event &operator=(const RE_Event &other) = delete;
     ~RE_Event() override;
 
-    const char *getTypeName() const override;
     // Appends the fixed word "re_message".
     void saveToString(UT_CharString &out) const override;
     // An internal consistency failure: events have no text form.
@@ -84,10 +86,6 @@ public:
     // Adds "re_event" to the message registry without a creator, so that no
     // text ever becomes an event; unregisterType removes it.
     static bool registerType();
-    static void unregisterType();
-
-    // The family of every event; its codes are the types.
-    static const MSG_SubTypeTable &getTable();
 
     int getType() const { return getSubType(); }
     void setType(int type) { setSubType(type); }

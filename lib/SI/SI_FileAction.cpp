@@ -1,6 +1,5 @@
 #include "SI_FileAction.h"
 
-#include "MSG_MessageFactory.h"
 #include "MSG_SubTypeTable.h"
 #include "MSG_WordReader.h"
 #include "SI_FileActionPath.h"
@@ -43,15 +42,15 @@ const MSG_SubTypeTable::Entry theKinds[] = {
     {"save_to", A::SAVE_TO, makePath},
 };
 
-// Every kind is a valid one: no code marks a kind never set.
-const MSG_SubTypeTable theTable(theTypeName, "SI File Action", -1, theKinds);
-
 } // namespace
 
-SI_FileAction::SI_FileAction(int kind) : SI_FileMessage(theTable, kind) {}
+// Every kind is a valid one: no code marks a kind never set.
+const MSG_SubTypeTable SI_FileAction::theTable(theTypeName, "SI File Action", -1, theKinds);
+
+SI_FileAction::SI_FileAction(int kind) : MSG_Family(theTable, kind) {}
 
 SI_FileAction::SI_FileAction(const MSG_Address &sender, int kind)
-    : SI_FileMessage(theTable, sender, kind)
+    : MSG_Family(theTable, sender, kind)
 {
 }
 
@@ -61,28 +60,4 @@ bool
 SI_FileAction::loadFromString(const MSG_WordList &words)
 {
     return MSG_WordReader(words, theTypeName, getKindName()).needAtLeast(1);
-}
-
-const MSG_SubTypeTable &
-SI_FileAction::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-SI_FileAction::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-SI_FileAction::registerType()
-{
-    return MSG_MessageFactory::addType(theTypeName, &SI_FileAction::create);
-}
-
-void
-SI_FileAction::unregisterType()
-{
-    MSG_MessageFactory::removeType(theTypeName);
 }

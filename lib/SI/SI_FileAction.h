@@ -1,6 +1,7 @@
 #ifndef SI_FileAction_h
 #define SI_FileAction_h
 
+#include "MSG_Family.h"
 #include "SI_FileMessage.h"
 
 // The request "si_file_action" by which the application asks for, and
@@ -15,9 +16,12 @@
 // for text), so a receiver's row for one of them takes SI_FileActionPath.
 // Text form: the type name, a blank and the kind's name
 // ("si_file_action quit").
-class SI_FileAction : public SI_FileMessage
+class SI_FileAction : public MSG_Family<SI_FileAction, SI_FileMessage>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Kind
     {
         START_CLOSE = 0,
@@ -46,13 +50,6 @@ public:
 
     // At least the kind's word.
     bool loadFromString(const MSG_WordList &words) override;
-
-    static const MSG_SubTypeTable &getTable();
-    // The factory's creator for "si_file_action": a path action for the
-    // kinds that carry a path, a plain one otherwise.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "SI_FileNotify.h"
 
-#include "MSG_MessageFactory.h"
 #include "MSG_SubTypeTable.h"
 #include "MSG_WordReader.h"
 
@@ -25,14 +24,14 @@ const MSG_SubTypeTable::Entry theKinds[] = {
     {"done_open", N::DONE_OPEN, makeNotify},       {"done_save", N::DONE_SAVE, makeNotify},
 };
 
-const MSG_SubTypeTable theTable(theTypeName, "SI File Notify", -1, theKinds);
-
 } // namespace
 
-SI_FileNotify::SI_FileNotify(int kind) : SI_FileMessage(theTable, kind) {}
+const MSG_SubTypeTable SI_FileNotify::theTable(theTypeName, "SI File Notify", -1, theKinds);
+
+SI_FileNotify::SI_FileNotify(int kind) : MSG_Family(theTable, kind) {}
 
 SI_FileNotify::SI_FileNotify(const MSG_Address &sender, int kind)
-    : SI_FileMessage(theTable, sender, kind)
+    : MSG_Family(theTable, sender, kind)
 {
 }
 
@@ -47,28 +46,4 @@ SI_FileNotify::loadFromString(const MSG_WordList &words)
         return true;
     MSG_WordReader(words, theTypeName, getKindName()).reportCount(2);
     return false;
-}
-
-const MSG_SubTypeTable &
-SI_FileNotify::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-SI_FileNotify::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-SI_FileNotify::registerType()
-{
-    return MSG_MessageFactory::addType(theTypeName, &SI_FileNotify::create);
-}
-
-void
-SI_FileNotify::unregisterType()
-{
-    MSG_MessageFactory::removeType(theTypeName);
 }

@@ -1,6 +1,7 @@
 #ifndef SI_FileNotify_h
 #define SI_FileNotify_h
 
+#include "MSG_Family.h"
 #include "SI_FileMessage.h"
 
 // "si_file_notify": how a step that a save/load runner asked of the
@@ -8,9 +9,12 @@
 // (0 to 4) abandons the rest of the runner's plan, a done kind (5 to 8 and
 // 10) lets it carry on. Kind 9, the end of an import, has no name and no
 // text form. Text form: the type name, a blank and the kind's name.
-class SI_FileNotify : public SI_FileMessage
+class SI_FileNotify : public MSG_Family<SI_FileNotify, SI_FileMessage>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Kind
     {
         CANCEL_CLOSE = 0,
@@ -32,11 +36,6 @@ public:
 
     // Exactly the kind's word.
     bool loadFromString(const MSG_WordList &words) override;
-
-    static const MSG_SubTypeTable &getTable();
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

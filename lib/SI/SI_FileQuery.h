@@ -1,6 +1,7 @@
 #ifndef SI_FileQuery_h
 #define SI_FileQuery_h
 
+#include "MSG_Family.h"
 #include "SI_FileMessage.h"
 
 // "si_file_query": a save/load runner asks the document's owner, with an
@@ -8,9 +9,12 @@
 // or replaced. The owner answers nothing (nothing to save) or a
 // "start_save" SI_FileActionPath naming the document. Text form: the type
 // name, a blank and the kind's name ("si_file_query save_before_closing").
-class SI_FileQuery : public SI_FileMessage
+class SI_FileQuery : public MSG_Family<SI_FileQuery, SI_FileMessage>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Kind
     {
         SAVE_BEFORE_CLOSING = 0
@@ -22,11 +26,6 @@ public:
 
     // The kind's word; further words are ignored.
     bool loadFromString(const MSG_WordList &words) override;
-
-    static const MSG_SubTypeTable &getTable();
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 };
 
 #endif

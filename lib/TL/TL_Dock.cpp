@@ -111,13 +111,14 @@ TL_Dock::start()
     }
     if (!theBrowserCreator)
         theBrowserCreator = new DOCK_ChildCreator(
-            "Clip Browser", "clipbrowser", DOCK_ChildId(DOCK_TYPE, 0, 0),
+            "Clip Browser", "clipbrowser", DOCK_ChildId(DOCK_TYPE, DOCK_ChildId::KIND_TOOL_AREA, 0),
             DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_TOP_BOTTOM |
             DOCK_ChildCreator::CLOSE_BUTTON | DOCK_ChildCreator::TOGGLE |
             DOCK_ChildCreator::RESIZABLE | DOCK_ChildCreator::SIDE_LEFT, &makeBrowser);
     if (!theToolStripCreator)
         theToolStripCreator = new DOCK_ChildCreator(
-            "Main Clip Edit Controls", "cemain", DOCK_ChildId(DOCK_TYPE, 2, 1),
+            "Main Clip Edit Controls", "cemain", DOCK_ChildId(DOCK_TYPE, DOCK_ChildId::KIND_STRIP,
+                                                              1),
             DOCK_ChildCreator::DOCKABLE | DOCK_ChildCreator::NOT_LEFT_RIGHT |
             DOCK_ChildCreator::ORIENT_CONTENTS | DOCK_ChildCreator::TOGGLE |
             DOCK_ChildCreator::OWN_ROW | DOCK_ChildCreator::SIDE_TOP, &makeToolStrip);

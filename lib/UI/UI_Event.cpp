@@ -15,7 +15,6 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"value_change", UI_Event::VALUE_CHANGE, nullptr},
     {"end_keyboard_lock", UI_Event::END_KEYBOARD_LOCK, nullptr},
 };
-const MSG_SubTypeTable theTypeTable("ui_event", "UI Event", -1, theTypes);
 
 const char *const theReasons[] = {"UI_NO_REASON",          "UI_VALUE_CHANGED",
                                   "UI_VALUE_ACTIVE",       "UI_VALUE_START",
@@ -23,17 +22,19 @@ const char *const theReasons[] = {"UI_NO_REASON",          "UI_VALUE_CHANGED",
 
 } // namespace
 
-UI_Event::UI_Event(const MSG_Address &sender) : MSG_Message(sender)
+const MSG_SubTypeTable UI_Event::theTable("ui_event", "UI Event", -1, theTypes);
+
+UI_Event::UI_Event(const MSG_Address &sender) : MSG_Family(sender)
 {
-    setSubType(theTypeTable, VALUE_CHANGE);
+    setSubType(theTable, VALUE_CHANGE);
 }
 
 UI_Event::UI_Event(const MSG_Address &sender, UI_Object *source, UI_Object *target,
                    UI_EventMethod callback, UI_Value *value, int type, int reason)
-    : MSG_Message(sender), myCallback(callback), mySource(source), myTarget(target),
+    : MSG_Family(sender), myCallback(callback), mySource(source), myTarget(target),
       myValue(value), myReason(reason)
 {
-    setSubType(theTypeTable, type);
+    setSubType(theTable, type);
 }
 
 UI_Event::UI_Event(UI_Object *source, UI_Object *target, UI_EventMethod callback,
@@ -45,28 +46,16 @@ UI_Event::UI_Event(UI_Object *source, UI_Object *target, UI_EventMethod callback
 
 UI_Event::~UI_Event() = default;
 
-const char *
-UI_Event::getTypeName() const
-{
-    return "ui_event";
-}
-
 void
 UI_Event::saveToString(UT_CharString &out) const
 {
     out.append(getReasonName(myReason));
 }
 
-const MSG_SubTypeTable &
-UI_Event::getTable()
-{
-    return theTypeTable;
-}
-
 const char *
 UI_Event::getTypeKeyword(int type)
 {
-    return theTypeTable.getName(type);
+    return theTable.getName(type);
 }
 
 const char *
@@ -80,12 +69,5 @@ UI_Event::getReasonName(int reason)
 bool
 UI_Event::registerType()
 {
-    return MSG_MessageFactory::addType("ui_event", nullptr);
-}
-
-void
-UI_Event::unregisterType()
-{
-    if (MSG_MessageFactory::get())
-        MSG_MessageFactory::removeType("ui_event");
+    return MSG_MessageFactory::addType(theTable.getTypeName(), nullptr);
 }

@@ -1,7 +1,7 @@
 #ifndef UI_Event_h
 #define UI_Event_h
 
-#include "MSG_Message.h"
+#include "MSG_Family.h"
 #include "MSG_SubTypeTable.h"
 
 class UI_Event;
@@ -31,9 +31,13 @@ typedef void (UI_Object::*UI_EventMethod)(UI_Event *event);
 // The text form is the reason's name ("ui_event UI_VALUE_CHANGED"); the
 // type name is known to the message factory without a creator, so no
 // event is ever made from text.
-class UI_Event : public MSG_Message
+class UI_Event : public MSG_Family<UI_Event>
 {
 public:
+    // The table of the event types: their keywords, and what handler tables
+    // find events by (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         OPEN = 0,               // "open"
@@ -54,7 +58,6 @@ public:
              int type, int reason);
     ~UI_Event() override;
 
-    const char *getTypeName() const override;
     // The reason's name alone.
     void saveToString(UT_CharString &out) const override;
 
@@ -71,9 +74,6 @@ public:
     int getReason() const { return myReason; }
     void setReason(int reason) { myReason = reason; }
 
-    // The table of the event types: their keywords, and what handler tables
-    // find events by.
-    static const MSG_SubTypeTable &getTable();
     // The keyword of a type and the name of a reason; "" for one without.
     static const char *getTypeKeyword(int type);
     static const char *getReasonName(int reason);
@@ -81,7 +81,6 @@ public:
     // Makes "ui_event" known to the message factory, without a creator;
     // removing it does nothing once the factory has stopped.
     static bool registerType();
-    static void unregisterType();
 
 private:
     UI_EventMethod myCallback = nullptr;

@@ -1,6 +1,5 @@
 #include "UI_WindowAction.h"
 
-#include "MSG_MessageFactory.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowActionTarget.h"
@@ -29,7 +28,6 @@ const MSG_SubTypeTable::Entry theTypes[] = {
     {"window_save_layout", W::WINDOW_SAVE_LAYOUT, make<UI_WindowActionTargetFileName>},
     {"window_restore_default_layout", W::WINDOW_RESTORE_DEFAULT_LAYOUT, make<UI_WindowAction>},
 };
-const MSG_SubTypeTable theTable("ui_window_action", "UI_Window action", W::NO_TYPE, theTypes);
 
 const MSG_SubTypeTable::Entry theSides[] = {
     {"top", W::TOP, nullptr},
@@ -46,43 +44,28 @@ const MSG_SubTypeTable theSideTable("ui_window_action", "UI_Window side", 0, the
 
 } // namespace
 
+const MSG_SubTypeTable UI_WindowAction::theTable("ui_window_action", "UI_Window action",
+                                                 W::NO_TYPE, theTypes);
+
 UI_WindowAction::UI_WindowAction(int type)
 {
     setSubType(theTable, type);
 }
 
-UI_WindowAction::UI_WindowAction(const MSG_Address &sender, int type) : MSG_Message(sender)
+UI_WindowAction::UI_WindowAction(const MSG_Address &sender, int type) : MSG_Family(sender)
 {
     setSubType(theTable, type);
 }
 
 UI_WindowAction::UI_WindowAction(const UI_WindowAction &other)
-    : MSG_Message(other)
+    : MSG_Family(other)
 {
 }
 
 UI_WindowAction::~UI_WindowAction() = default;
 
-const char *
-UI_WindowAction::getTypeName() const
-{
-    return "ui_window_action";
-}
-
 bool
 UI_WindowAction::isRequest() const
-{
-    return true;
-}
-
-void
-UI_WindowAction::saveToString(UT_CharString &out) const
-{
-    theTable.appendName(getType(), out);
-}
-
-bool
-UI_WindowAction::loadFromString(const MSG_WordList &)
 {
     return true;
 }
@@ -117,28 +100,4 @@ UI_WindowAction::sideName(int side, const char *&word)
         return false;
     word = name;
     return true;
-}
-
-const MSG_SubTypeTable &
-UI_WindowAction::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-UI_WindowAction::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-UI_WindowAction::registerType()
-{
-    return MSG_MessageFactory::addType("ui_window_action", &UI_WindowAction::create);
-}
-
-void
-UI_WindowAction::unregisterType()
-{
-    MSG_MessageFactory::removeType("ui_window_action");
 }

@@ -1,7 +1,7 @@
 #ifndef UI_WindowAction_h
 #define UI_WindowAction_h
 
-#include "MSG_Message.h"
+#include "MSG_Family.h"
 #include "MSG_SubTypeTable.h"
 
 // "ui_window_action": a request about a window to the window manager or a
@@ -15,9 +15,13 @@
 // window_restore UI_WindowActionTarget; window_move UI_WindowActionMove;
 // window_save_layout UI_WindowActionTargetFileName; the others this class.
 // Receivers that pass a request on send a clone of it.
-class UI_WindowAction : public MSG_Message
+class UI_WindowAction : public MSG_Family<UI_WindowAction>
 {
 public:
+    // The family's sub-type table (getTable); "ui_window_action" is made
+    // from text by it (create).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         WINDOW_OPEN = 0,
@@ -53,13 +57,7 @@ public:
     UI_WindowAction(const UI_WindowAction &other);
     ~UI_WindowAction() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
-    // The keyword alone. An action without a type, or of a type not in the
-    // table, cannot be written: that stops the program.
-    void saveToString(UT_CharString &out) const override;
-    // Takes the words as they are; further words are ignored.
-    bool loadFromString(const MSG_WordList &words) override;
     // A new action of the same class with every field and flag of this one
     // (null when no memory could be had). The caller owns it.
     virtual UI_WindowAction *clone() const;
@@ -80,14 +78,6 @@ public:
     static bool sideFromName(const char *word, Side &side);
     // The word of a side; false (word untouched) for a code without one.
     static bool sideName(int side, const char *&word);
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "ui_window_action": the words after the type word. The
-    // caller owns the action returned.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
-
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "UI_WindowReturn.h"
 
-#include "MSG_MessageFactory.h"
 #include "UT_CharString.h"
 
 namespace {
@@ -14,28 +13,22 @@ makeReturn(int type)
 const MSG_SubTypeTable::Entry theTypes[] = {
     {"window_list", UI_WindowReturn::WINDOW_LIST, makeReturn},
 };
-const MSG_SubTypeTable theTable("ui_window_return", "UI Action", UI_WindowReturn::NO_TYPE,
-                                theTypes);
-
 } // namespace
+
+const MSG_SubTypeTable UI_WindowReturn::theTable("ui_window_return", "UI Action",
+                                                 UI_WindowReturn::NO_TYPE, theTypes);
 
 UI_WindowReturn::UI_WindowReturn(int type)
 {
     setSubType(theTable, type);
 }
 
-UI_WindowReturn::UI_WindowReturn(const MSG_Address &sender, int type) : MSG_Message(sender)
+UI_WindowReturn::UI_WindowReturn(const MSG_Address &sender, int type) : MSG_Family(sender)
 {
     setSubType(theTable, type);
 }
 
 UI_WindowReturn::~UI_WindowReturn() = default;
-
-const char *
-UI_WindowReturn::getTypeName() const
-{
-    return "ui_window_return";
-}
 
 void
 UI_WindowReturn::saveToString(UT_CharString &out) const
@@ -66,28 +59,4 @@ const char *
 UI_WindowReturn::getTypeKeyword() const
 {
     return theTable.getName(getType());
-}
-
-const MSG_SubTypeTable &
-UI_WindowReturn::getTable()
-{
-    return theTable;
-}
-
-MSG_Message *
-UI_WindowReturn::create(const MSG_WordList &words)
-{
-    return theTable.createFromWords(words);
-}
-
-bool
-UI_WindowReturn::registerType()
-{
-    return MSG_MessageFactory::addType("ui_window_return", &UI_WindowReturn::create);
-}
-
-void
-UI_WindowReturn::unregisterType()
-{
-    MSG_MessageFactory::removeType("ui_window_return");
 }

@@ -1,7 +1,7 @@
 #ifndef UI_WindowReturn_h
 #define UI_WindowReturn_h
 
-#include "MSG_Message.h"
+#include "MSG_Family.h"
 #include "MSG_SubTypeTable.h"
 
 #include <vector>
@@ -10,9 +10,12 @@
 // request, a list of window addresses. Text: window_list and one word per
 // address (its registered name or its number); reading, a word that is no
 // address makes no return at all.
-class UI_WindowReturn : public MSG_Message
+class UI_WindowReturn : public MSG_Family<UI_WindowReturn>
 {
 public:
+    // The family's sub-type table (getTable).
+    static const MSG_SubTypeTable theTable;
+
     enum Type
     {
         WINDOW_LIST = 0,
@@ -23,7 +26,6 @@ public:
     UI_WindowReturn(const MSG_Address &sender, int type);
     ~UI_WindowReturn() override;
 
-    const char *getTypeName() const override;
     // The keyword and the addresses. A return without a type, or of a type
     // not in the table, cannot be written: that stops the program.
     void saveToString(UT_CharString &out) const override;
@@ -39,12 +41,6 @@ public:
     int getNumWindows() const { return int(myWindows.size()); }
     // The index must be below getNumWindows().
     const MSG_Address &getWindow(int index) const { return myWindows[index]; }
-
-    static const MSG_SubTypeTable &getTable();
-    // The creator of "ui_window_return". The caller owns the return.
-    static MSG_Message *create(const MSG_WordList &words);
-    static bool registerType();
-    static void unregisterType();
 
 private:
     std::vector<MSG_Address> myWindows;

@@ -99,8 +99,9 @@ registerStrip(DOCK_ChildCreator *&creator, const char *label, const char *tag, i
 {
     if (creator)
         return;
-    creator = new DOCK_ChildCreator(label, tag, DOCK_ChildId(WS_Dock::DOCK_TYPE, 2, index), flags,
-                                    make);
+    creator = new DOCK_ChildCreator(label, tag,
+                                    DOCK_ChildId(WS_Dock::DOCK_TYPE, DOCK_ChildId::KIND_STRIP, index),
+                                    flags, make);
     DOCK_ChildCreator::registerCommands(creator);
 }
 
@@ -190,7 +191,8 @@ WS_Dock::start()
     WS_HelpTags::registerHelp();
     if (!theNavigatorCreator)
         theNavigatorCreator = new DOCK_ChildCreator("Navigator", "navigator",
-                                                    DOCK_ChildId(DOCK_TYPE, 1, 2),
+                                                    DOCK_ChildId(DOCK_TYPE,
+                                                                 DOCK_ChildId::KIND_CORNER, 2),
                                                     DOCK_ChildCreator::DOCKABLE |
                                                     DOCK_ChildCreator::TOGGLE |
                                                     DOCK_ChildCreator::SIDE_BOTTOMRIGHT,

@@ -11,6 +11,7 @@
 #include "OP_Action.h"
 #include "OP_ActionSetUnderlay.h"
 #include "OP_ActionXY.h"
+#include "OP_BlocType.h"
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
 #include "OP_NotifyTarget.h"
@@ -213,7 +214,7 @@ WS_Network::onStateChanged(const SI_Notify &note)
 void
 WS_Network::onBlocEnd(const OP_NotifyBloc &note)
 {
-    if (note.getBlocType() == 1)
+    if (note.getBlocType() == OP_BlocType::LOCATION)
         redrawCanvas();
 }
 
@@ -359,7 +360,7 @@ WS_Network::isDrawingSuspended() const
     if (myDrawingSuspended)
         return true;
     const OP_Node *shown = getNode();
-    return shown && shown->getBlocCount(1) > 0;
+    return shown && shown->getBlocCount(OP_BlocType::LOCATION) > 0;
 }
 
 void

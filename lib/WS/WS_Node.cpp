@@ -3,6 +3,7 @@
 #include "COPUI_Action.h"
 #include "COPUI_Looks.h"
 #include "LO_Icon.h"
+#include "OP_BlocType.h"
 #include "RE_Font.h"
 #include "LO_AttrCache.h"
 #include "LO_RenderStyle.h"
@@ -164,14 +165,14 @@ WS_Node::onExecEnd(const OP_Notify &note)
 void
 WS_Node::onBlocBegin(const OP_NotifyBloc &note)
 {
-    if (myNode && note.getBlocType() == 0)
+    if (myNode && note.getBlocType() == OP_BlocType::PARM)
         myParmBloc = true;
 }
 
 void
 WS_Node::onBlocEnd(const OP_NotifyBloc &note)
 {
-    if (!myNode || note.getBlocType() != 0)
+    if (!myNode || note.getBlocType() != OP_BlocType::PARM)
         return;
     myParmBloc = false;
     updateLinks();

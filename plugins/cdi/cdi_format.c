@@ -402,7 +402,7 @@ cdiCleanup(void)
 }
 
 /* Writes whole regions. */
-#define CDI_CAPABILITIES (1u << 9)
+#define CDI_CAPABILITIES CPI_CAP_WRITES_REGIONS
 
 static const CPI_ImageReaderInfo theCdiFormat = {
     "cdi", "CDI", "Vonk", "1.0", NULL, NULL,

@@ -615,7 +615,7 @@ pngCleanup(void)
 }
 
 /* Writes whole regions. */
-#define PNG_CAPABILITIES (1u << 9)
+#define PNG_CAPABILITIES CPI_CAP_WRITES_REGIONS
 
 static const CPI_ImageReaderInfo thePngFormat = {
     "png", "PNG", "Vonk", "1.0", NULL, NULL,

@@ -806,7 +806,7 @@ tiffCleanup(void)
 }
 
 /* Writes whole regions. */
-#define TIFF_CAPABILITIES (1u << 9)
+#define TIFF_CAPABILITIES CPI_CAP_WRITES_REGIONS
 
 static const CPI_ImageReaderInfo theTiffFormat = {
     "tiff", "TIFF", "Vonk", "1.0", NULL, NULL,

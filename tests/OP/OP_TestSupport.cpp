@@ -75,10 +75,10 @@ OP_Fixture::SetUp()
     ASSERT_TRUE(MSG_Queue::start());
     UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
                                     OP_Error::NUM_ERRORS);
-    ASSERT_TRUE(MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords));
-    ASSERT_TRUE(MSG_MessageFactory::addType("op_notify", &OP_Notify::createFromWords));
-    ASSERT_TRUE(MSG_MessageFactory::addType("op_query", &OP_Query::createFromWords));
-    ASSERT_TRUE(MSG_MessageFactory::addType("op_return", &OP_Return::createFromWords));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_action", &OP_Action::create));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_notify", &OP_Notify::create));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_query", &OP_Query::create));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_return", &OP_Return::create));
 }
 
 void

@@ -149,6 +149,16 @@ TEST_F(PIFileChoice, ImageReadersAreTriedInTheirOrder)
     delete file;
 }
 
+// The capability bits are part of the plug-in interface: plug-ins built
+// against any version set the same bits.
+static_assert(unsigned(CPI_CAP_SEQUENCE_FILE) == 1u << 7 &&
+                  unsigned(CPI_CAP_READS_REGIONS) == 1u << 8 &&
+                  unsigned(CPI_CAP_WRITES_REGIONS) == 1u << 9 &&
+                  unsigned(CPI_CAP_LOG) == 1u << 11 && unsigned(CPI_CAP_VIDEO) == 1u << 13 &&
+                  unsigned(CPI_CAP_TRY_LATER) == 1u << 15 &&
+                  unsigned(CPI_CAP_TRY_LAST) == 1u << 16,
+              "capability bits of the plug-in interface");
+
 TEST_F(PIFileChoice, ReaderHandlesAndCapabilities)
 {
     PI_PluginMgr *mgr = PI_PluginMgr::get();

@@ -17,7 +17,8 @@ const char *const theSource = "lib/RE/X11/X11_FullWindow";
 bool
 validStyle(int style)
 {
-    return style == 0 || (style >= 4 && style <= 8);
+    return style == RE_BaseWindow::STYLE_DECORATED ||
+           (style >= RE_BaseWindow::STYLE_POPUP && style <= RE_BaseWindow::STYLE_MODAL);
 }
 } // namespace
 
@@ -307,7 +308,7 @@ RE_BaseFullWindow::createXWindow()
     attributes.border_pixel = 0;
     attributes.event_mask = theEventMask;
     Cursor cursor = None;
-    if (myStyle == 4)
+    if (myStyle == STYLE_POPUP)
     {
         cursor = XCreateFontCursor(dpy, XC_left_ptr);
         attributes.override_redirect = True;
@@ -404,18 +405,18 @@ RE_BaseFullWindow::show()
     XMapWindow(dpy, getXWindow());
     switch (myStyle)
     {
-    case 0:
-    case 8: break;
-    case 4: setPopupTransients(this); break;
-    case 5:
-    case 6:
-    case 7:
+    case STYLE_DECORATED:
+    case STYLE_MODAL: break;
+    case STYLE_POPUP: setPopupTransients(this); break;
+    case STYLE_TRANSIENT:
+    case STYLE_TRANSIENT_TOO:
+    case STYLE_BLOCKING_TRANSIENT:
         if (getParent() && getParent()->getXWindow())
             XSetTransientForHint(dpy, getXWindow(), getParent()->getXWindow());
         break;
     default: OSnotReached(theSource, 429, "Unknown Window Style received");
     }
-    if (myStyle != 0)
+    if (myStyle != STYLE_DECORATED)
         raise();
 }
 

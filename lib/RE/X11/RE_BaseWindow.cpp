@@ -28,7 +28,7 @@ RE_BaseWindow::display()
 int
 RE_BaseWindow::getType() const
 {
-    return 1;
+    return TYPE_BASIC;
 }
 
 void

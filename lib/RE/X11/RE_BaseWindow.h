@@ -22,8 +22,23 @@ public:
     RE_BaseWindow(const RE_BaseWindow &) = delete;
     RE_BaseWindow &operator=(const RE_BaseWindow &) = delete;
 
-    // 1 basic window, 2 double-buffered, 3 image, 9 full-screen; top-level
-    // windows answer their style.
+    // What getType answers: the kind of window, and for a top-level window
+    // (RE_BaseFullWindow) its style.
+    enum Type
+    {
+        STYLE_DECORATED = 0,            // ordinary top-level window
+        TYPE_BASIC = 1,
+        TYPE_DOUBLE_BUFFERED = 2,
+        TYPE_IMAGE = 3,
+        STYLE_POPUP = 4,                // pop-up (menus)
+        STYLE_TRANSIENT = 5,            // transient for its parent
+        STYLE_TRANSIENT_TOO = 6,        // the same as STYLE_TRANSIENT
+        STYLE_BLOCKING_TRANSIENT = 7,   // blocks input to its parent's family
+        STYLE_MODAL = 8,                // on the server's modal stack while shown
+        TYPE_FULL_SCREEN = 9
+    };
+
+    // TYPE_BASIC here.
     virtual int getType() const;
     virtual void setTitle(const char *title);
     virtual void setIconTitle(const char *title);

@@ -16,7 +16,7 @@ RE_DblBfrWindow::~RE_DblBfrWindow()
 int
 RE_DblBfrWindow::getType() const
 {
-    return 2;
+    return TYPE_DOUBLE_BUFFERED;
 }
 
 void

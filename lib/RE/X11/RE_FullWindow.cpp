@@ -10,13 +10,15 @@ const char *const theSource = "lib/RE/RE_FullWindow";
 bool
 isTransientStyle(int style)
 {
-    return style >= 5 && style <= 7;
+    return style >= RE_BaseWindow::STYLE_TRANSIENT &&
+           style <= RE_BaseWindow::STYLE_BLOCKING_TRANSIENT;
 }
 
 bool
 isBlockingStyle(int style)
 {
-    return style == 4 || style == 7 || style == 8;
+    return style == RE_BaseWindow::STYLE_POPUP ||
+           style == RE_BaseWindow::STYLE_BLOCKING_TRANSIENT || style == RE_BaseWindow::STYLE_MODAL;
 }
 } // namespace
 
@@ -34,7 +36,7 @@ void
 RE_FullWindow::show()
 {
     RE_BaseFullWindow::show();
-    if (getType() == 8 && getXWindow())
+    if (getType() == STYLE_MODAL && getXWindow())
         if (RE_Server *server = RE_Server::get())
             server->pushModal(this);
 }
@@ -42,7 +44,7 @@ RE_FullWindow::show()
 void
 RE_FullWindow::hide()
 {
-    if (getType() == 8)
+    if (getType() == STYLE_MODAL)
     {
         if (!getXWindow())
             return;
@@ -61,7 +63,7 @@ RE_FullWindow::isBlocked(bool askTop) const
             if (isBlockingStyle(t->getType()) || t->isBlocked(false))
                 return true;
     int style = getType();
-    if (askTop && (style == 5 || style == 6))
+    if (askTop && (style == STYLE_TRANSIENT || style == STYLE_TRANSIENT_TOO))
         return RE_Window::isBlocked(true);
     return false;
 }
@@ -98,7 +100,7 @@ RE_FullWindow::open(RE_Window *parent)
         if (auto *top = dynamic_cast<RE_FullWindow *>(getParent()))
             top->addTransient(this);
     }
-    else if (style != 0 && style != 4 && style != 8)
+    else if (style != STYLE_DECORATED && style != STYLE_POPUP && style != STYLE_MODAL)
         OSnotReached(theSource, 160, "Unknown or bad window type");
 }
 
@@ -113,7 +115,7 @@ RE_FullWindow::close()
             if (auto *top = dynamic_cast<RE_FullWindow *>(getParent()))
                 top->removeTransient(this);
         }
-        else if (style != 0 && style != 4 && style != 8)
+        else if (style != STYLE_DECORATED && style != STYLE_POPUP && style != STYLE_MODAL)
             OSnotReached(theSource, 208, "Unknown or bad window type");
     }
     RE_BaseFullWindow::close();

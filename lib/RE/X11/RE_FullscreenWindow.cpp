@@ -25,7 +25,7 @@ RE_FullscreenWindow::~RE_FullscreenWindow()
 int
 RE_FullscreenWindow::getType() const
 {
-    return 9;
+    return TYPE_FULL_SCREEN;
 }
 
 int

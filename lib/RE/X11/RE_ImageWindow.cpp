@@ -25,7 +25,7 @@ RE_ImageWindow::~RE_ImageWindow()
 int
 RE_ImageWindow::getType() const
 {
-    return 3;
+    return TYPE_IMAGE;
 }
 
 void

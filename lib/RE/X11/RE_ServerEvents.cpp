@@ -217,7 +217,9 @@ RE_Server::handleMap(XEvent &event)
     // Focus returns to the pointer when it goes.
     auto *full = dynamic_cast<RE_BaseFullWindow *>(window);
     XWindowAttributes attributes;
-    if (full && (full->getType() == 7 || full->getType() == 8) &&
+    if (full &&
+        (full->getType() == RE_BaseWindow::STYLE_BLOCKING_TRANSIENT ||
+         full->getType() == RE_BaseWindow::STYLE_MODAL) &&
         XGetWindowAttributes(myDisplay, event.xmap.window, &attributes) &&
         attributes.map_state == IsViewable)
         XSetInputFocus(myDisplay, event.xmap.window, RevertToPointerRoot, CurrentTime);

@@ -108,7 +108,7 @@ RE_Server::refreshWindows()
     for (auto &entry : myWindows)
     {
         RE_Window *window = entry.second;
-        if (!window->getXWindow() || window->getType() == 1)
+        if (!window->getXWindow() || window->getType() == RE_BaseWindow::TYPE_BASIC)
             continue;
         post(new RE_Event(getAddress(), RE_Event::REFRESH, window, 0, 0, 0, 0, 0), window);
     }
@@ -149,7 +149,8 @@ RE_Server::keepOnTop(RE_Window *window)
         // Pop-ups (menus, help tags) stay over the modal window: raising it
         // over a help tag that just appeared would hide the tag behind it.
         auto *full = dynamic_cast<RE_BaseFullWindow *>(window);
-        if (window != myModal.back() && !(full && full->getType() == 4))
+        if (window != myModal.back() &&
+            !(full && full->getType() == RE_BaseWindow::STYLE_POPUP))
             myModal.back()->raise();
     }
     else if (window && !window->getParent())
@@ -218,7 +219,7 @@ RE_Server::applyCursor(RE_BaseWindow *window)
     if (!myDisplay || !window || !window->getXWindow())
         return;
     int number = myCursorOverride != -1 ? myCursorOverride : window->getCursor();
-    bool fullScreen = window->getType() == 9;
+    bool fullScreen = window->getType() == RE_BaseWindow::TYPE_FULL_SCREEN;
     Window id = window->getXWindow();
     if (number < 0 || number >= RE_Cursor::theNumCursors)
     {
