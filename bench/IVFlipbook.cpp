@@ -8,6 +8,7 @@
 #include "IV_Notify.h"
 #include "IV_PlayClock.h"
 #include "IV_State.h"
+#include "MSG_Handlers.h"
 #include "MSG_Message.h"
 #include "MSG_Name.h"
 #include "MSG_OwnedInterface.h"
@@ -32,17 +33,14 @@ public:
     BenchHost() : myInterface(this), clock(*this) {}
     MSG_Message *handleMessage(MSG_Message *msg)
     {
-        if (auto *notice = dynamic_cast<IV_Notify *>(msg))
-        {
-            if (notice->getType() == IV_Notify::CURRENT_TIME)
-                arrived = true;
-            else
-                clock.handleNotify(*notice);
-        }
-        else if (auto *timer = dynamic_cast<MSG_TimerNotify *>(msg))
-            clock.tick(timer->getId());
-        return nullptr;
+        return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
     }
+    void onCurrentTime(const IV_Notify &) { arrived = true; }
+    void onPlayChanged(const IV_Notify &) { clock.start(); }
+    void onConvertedImage(const IV_Notify &notice) { clock.imageArrived(notice.getValue()); }
+    void onErrorChanged(const IV_Notify &notice) { clock.failureArrived(notice.getValue()); }
+    void onTimer(const MSG_TimerNotify &timer) { clock.tick(timer.getId()); }
+    static const MSG_Handlers<BenchHost> theHandlers;
     int countPendingImages() override { return 1; }
     void setDoubleBuffer(bool) override {}
     void fullUpdate() override {}
@@ -54,6 +52,20 @@ public:
     IV_PlayClock clock;
     bool arrived = false;
     int shown = 0;
+};
+
+const MSG_Handlers<BenchHost> BenchHost::theHandlers = {
+    MSG_Handlers<BenchHost>::on<&BenchHost::onCurrentTime>(IV_Notify::getTable(),
+                                                          IV_Notify::CURRENT_TIME),
+    MSG_Handlers<BenchHost>::on<&BenchHost::onPlayChanged>(IV_Notify::getTable(),
+                                                          IV_Notify::PLAY_MODE),
+    MSG_Handlers<BenchHost>::on<&BenchHost::onPlayChanged>(IV_Notify::getTable(),
+                                                          IV_Notify::PLAY_RANGE),
+    MSG_Handlers<BenchHost>::on<&BenchHost::onConvertedImage>(IV_Notify::getTable(),
+                                                             IV_Notify::CONVERTED_IMAGE),
+    MSG_Handlers<BenchHost>::on<&BenchHost::onErrorChanged>(IV_Notify::getTable(),
+                                                           IV_Notify::ERROR_CHANGED),
+    MSG_Handlers<BenchHost>::on<&BenchHost::onTimer>(MSG_TimerNotify::getTable(), 0),
 };
 
 struct Messaging

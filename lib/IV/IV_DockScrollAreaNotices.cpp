@@ -52,20 +52,20 @@ IV_DockScrollArea::onConvertedImage(const IV_Notify &msg)
     // Only the image that is centred (the front one, else the reference)
     // frames the view.
     placeImage(msg.getValue() == 0 || !myState->getConvertedImage(0));
-    myClock.handleNotify(msg);
+    myClock.imageArrived(msg.getValue());
 }
 
 void
 IV_DockScrollArea::onPlayChanged(const IV_Notify &msg)
 {
     if (stateWindow(msg))
-        myClock.handleNotify(msg);
+        myClock.start();
 }
 
 void
 IV_DockScrollArea::onErrorChanged(const IV_Notify &msg)
 {
-    if (stateWindow(msg) && !myClock.handleNotify(msg) && myClock.isIdle())
+    if (stateWindow(msg) && !myClock.failureArrived(msg.getValue()) && myClock.isIdle())
         refresh(UI_REFRESH_POSTED);
 }
 

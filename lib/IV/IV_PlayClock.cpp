@@ -178,27 +178,12 @@ IV_PlayClock::countPendingImages(const IV_State &state)
 }
 
 bool
-IV_PlayClock::handleNotify(const IV_Notify &msg)
+IV_PlayClock::failureArrived(int buffer)
 {
-    switch (msg.getType())
-    {
-    case IV_Notify::PLAY_MODE:
-    case IV_Notify::PLAY_RANGE:
-        start();
-        return true;
-    case IV_Notify::CONVERTED_IMAGE:
-        imageArrived(msg.getValue());
-        return true;
-    case IV_Notify::ERROR_CHANGED:
-        if (myState && !myIdle && *myState->getError(msg.getValue()))
-        {
-            imageArrived(msg.getValue());
-            return true;
-        }
+    if (!myState || myIdle || !*myState->getError(buffer))
         return false;
-    default:
-        return false;
-    }
+    imageArrived(buffer);
+    return true;
 }
 
 void

@@ -48,17 +48,19 @@ public:
     // No tick and idle without a state.
     void setState(IV_State *state);
 
-    // The state's notices the clock acts on: play_mode and play_range
-    // start or step; a converted image, or a failure (error_changed with
-    // an error) while stepping, counts as arrived. Answers whether the
-    // notice was one of those.
-    bool handleNotify(const IV_Notify &msg);
+    // The state's notices the clock acts on each have their call: play_mode
+    // and play_range start or step (start); a converted image counts as
+    // arrived (imageArrived), and so does a failure while stepping
+    // (failureArrived).
     // On play_mode and play_range: starts, steps or stops.
     void start();
     // On a converted image, or a failed request, of a buffer (-1 any).
     // Each of the two awaited buffers counts once per step; other buffers
     // are not awaited.
     void imageArrived(int buffer = -1);
+    // On error_changed of a buffer: while stepping, a buffer with an error
+    // counts as arrived; false when the clock took no notice of it.
+    bool failureArrived(int buffer);
     // On a MSG_TimerNotify; false when the id is not the clock's tick.
     bool tick(int id);
 

@@ -584,52 +584,33 @@ NP_Base::handleMoveItem(const UI_Action &)
     return false;
 }
 
-bool
-NP_Base::handleCOPUIAction(const COPUI_Action &action)
+void
+NP_Base::factoryDefault()
 {
-    switch (action.getSubType())
+    post(new OP_ActionParm(getAddress(), OP_ACTION_FACTORY_DEFAULT, myParmId));
+}
+
+void
+NP_Base::exportToGroup(bool on)
+{
+    OP_Node *parent = myNode ? myNode->getParentNode() : nullptr;
+    if (!parent)
+        return;
+    MSG_Message *msg = nullptr;
+    if (on)
     {
-    case COPUI_Action::ADD_KEY:
-        addKey();
-        return true;
-    case COPUI_Action::DELETE_KEY:
-        deleteKey();
-        return true;
-    case COPUI_Action::DELETE_ALL_KEYS:
-        deleteAllKeys();
-        return true;
-    case COPUI_Action::FACTORY_DEFAULT:
-        post(new OP_ActionParm(getAddress(), OP_ACTION_FACTORY_DEFAULT, myParmId));
-        return true;
-    case COPUI_Action::EXPORT:
-    case COPUI_Action::UNEXPORT:
+        UT_CharString name;
+        if (myDecl)
+            name = myDecl->getName();
+        msg = new OP_ActionImport(getAddress(), OP_ACTION_IMPORT_PARM, myParmId,
+                                  myNode->getAddress(), name.buffer());
+    }
+    else
     {
-        OP_Node *parent = myNode ? myNode->getParentNode() : nullptr;
-        if (!parent)
-            return true;
-        MSG_Message *msg = nullptr;
-        if (action.getSubType() == COPUI_Action::EXPORT)
-        {
-            UT_CharString name;
-            if (myDecl)
-                name = myDecl->getName();
-            msg = new OP_ActionImport(getAddress(), OP_ACTION_IMPORT_PARM, myParmId,
-                                      myNode->getAddress(), name.buffer());
-        }
-        else
-        {
-            msg = new OP_ActionUnImport(getAddress(), OP_ACTION_UNIMPORT_PARM, myParmId,
-                                        myNode->getAddress());
-        }
-        COPUI_Request(getAddress()).post(msg, parent->getAddress());
-        return true;
+        msg = new OP_ActionUnImport(getAddress(), OP_ACTION_UNIMPORT_PARM, myParmId,
+                                    myNode->getAddress());
     }
-    case COPUI_Action::EXPREDIT:
-        editExpression();
-        return true;
-    default:
-        return false;
-    }
+    COPUI_Request(getAddress()).post(msg, parent->getAddress());
 }
 
 UI_Value *

@@ -109,8 +109,11 @@ public:
     virtual bool handleSelectMenu(const UI_ActionSelectMenu &action);
     // "move_item": false here (a variable list takes it).
     virtual bool handleMoveItem(const UI_Action &action);
-    // The key, default, export and expression requests; false otherwise.
-    virtual bool handleCOPUIAction(const COPUI_Action &action);
+    // The parameter's factory default, posted to the node.
+    void factoryDefault();
+    // Exports the parameter to the group around the node (imports it
+    // there), or takes the export back; nothing without a group.
+    void exportToGroup(bool on);
     // The shared label width of the column: another widget's answer when
     // one is given, else the state's value of the column.
     virtual UI_Value *getLabelWidth(int column, NP_Base *widget);

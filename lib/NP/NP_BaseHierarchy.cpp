@@ -13,12 +13,20 @@ const MSG_Handlers<NP_BaseHierarchy> NP_BaseHierarchy::theHandlers = {
         UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
     MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onMoveItem>(
         UI_Action::getTable(), UI_Action::MOVE_ITEM),
-    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onParmRequest>(
-        COPUI_Action::getTable(), COPUI_Action::ADD_KEY, COPUI_Action::FACTORY_DEFAULT),
-    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onParmRequest>(
-        COPUI_Action::getTable(), COPUI_Action::EXPORT, COPUI_Action::UNEXPORT),
-    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onParmRequest>(
-        COPUI_Action::getTable(), COPUI_Action::EXPREDIT),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onAddKey>(COPUI_Action::getTable(),
+        COPUI_Action::ADD_KEY),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onDeleteKey>(COPUI_Action::getTable(),
+        COPUI_Action::DELETE_KEY),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onDeleteAllKeys>(COPUI_Action::getTable(),
+        COPUI_Action::DELETE_ALL_KEYS),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onFactoryDefault>(COPUI_Action::getTable(),
+        COPUI_Action::FACTORY_DEFAULT),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onExport>(COPUI_Action::getTable(),
+        COPUI_Action::EXPORT),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onUnexport>(COPUI_Action::getTable(),
+        COPUI_Action::UNEXPORT),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onExpressionEdit>(COPUI_Action::getTable(),
+        COPUI_Action::EXPREDIT),
 };
 
 NP_BaseHierarchy::NP_BaseHierarchy(NP_Base *widget)
@@ -62,8 +70,64 @@ NP_BaseHierarchy::onMoveItem(const UI_Action &action)
 }
 
 bool
-NP_BaseHierarchy::onParmRequest(const COPUI_Action &action)
+NP_BaseHierarchy::onAddKey(const COPUI_Action &)
 {
     NP_Base *widget = getWidget();
-    return widget && widget->handleCOPUIAction(action);
+    if (widget)
+        widget->addKey();
+    return widget != nullptr;
+}
+
+bool
+NP_BaseHierarchy::onDeleteKey(const COPUI_Action &)
+{
+    NP_Base *widget = getWidget();
+    if (widget)
+        widget->deleteKey();
+    return widget != nullptr;
+}
+
+bool
+NP_BaseHierarchy::onDeleteAllKeys(const COPUI_Action &)
+{
+    NP_Base *widget = getWidget();
+    if (widget)
+        widget->deleteAllKeys();
+    return widget != nullptr;
+}
+
+bool
+NP_BaseHierarchy::onFactoryDefault(const COPUI_Action &)
+{
+    NP_Base *widget = getWidget();
+    if (widget)
+        widget->factoryDefault();
+    return widget != nullptr;
+}
+
+bool
+NP_BaseHierarchy::onExport(const COPUI_Action &)
+{
+    NP_Base *widget = getWidget();
+    if (widget)
+        widget->exportToGroup(true);
+    return widget != nullptr;
+}
+
+bool
+NP_BaseHierarchy::onUnexport(const COPUI_Action &)
+{
+    NP_Base *widget = getWidget();
+    if (widget)
+        widget->exportToGroup(false);
+    return widget != nullptr;
+}
+
+bool
+NP_BaseHierarchy::onExpressionEdit(const COPUI_Action &)
+{
+    NP_Base *widget = getWidget();
+    if (widget)
+        widget->editExpression();
+    return widget != nullptr;
 }

@@ -26,8 +26,15 @@ protected:
     bool onSelectMenu(const UI_ActionSelectMenu &action);
     bool onToggleValue(const UI_ActionToggleValue &action);
     bool onMoveItem(const UI_Action &action);
-    // The key, default, export and expression requests of the row.
-    bool onParmRequest(const COPUI_Action &action);
+    // The key, default, export and expression requests of the row, each
+    // passed to the widget; false without one.
+    bool onAddKey(const COPUI_Action &action);
+    bool onDeleteKey(const COPUI_Action &action);
+    bool onDeleteAllKeys(const COPUI_Action &action);
+    bool onFactoryDefault(const COPUI_Action &action);
+    bool onExport(const COPUI_Action &action);
+    bool onUnexport(const COPUI_Action &action);
+    bool onExpressionEdit(const COPUI_Action &action);
 
 private:
     static const MSG_Handlers<NP_BaseHierarchy> theHandlers;

@@ -19,12 +19,20 @@ const MSG_Handlers<NP_Hierarchy> NP_Hierarchy::theHandlers = {
         UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onMoveItem>(
         UI_Action::getTable(), UI_Action::MOVE_ITEM),
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
-        COPUI_Action::getTable(), COPUI_Action::ADD_KEY, COPUI_Action::FACTORY_DEFAULT),
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
-        COPUI_Action::getTable(), COPUI_Action::EXPORT, COPUI_Action::UNEXPORT),
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onParmRequest>(
-        COPUI_Action::getTable(), COPUI_Action::EXPREDIT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onAddKey>(COPUI_Action::getTable(),
+        COPUI_Action::ADD_KEY),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onDeleteKey>(COPUI_Action::getTable(),
+        COPUI_Action::DELETE_KEY),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onDeleteAllKeys>(COPUI_Action::getTable(),
+        COPUI_Action::DELETE_ALL_KEYS),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onFactoryDefault>(COPUI_Action::getTable(),
+        COPUI_Action::FACTORY_DEFAULT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onExport>(COPUI_Action::getTable(),
+        COPUI_Action::EXPORT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onUnexport>(COPUI_Action::getTable(),
+        COPUI_Action::UNEXPORT),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onExpressionEdit>(COPUI_Action::getTable(),
+        COPUI_Action::EXPREDIT),
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
                                                                   OP_ACTION_CREATE_ITEM),
 };
@@ -70,10 +78,66 @@ NP_Hierarchy::onMoveItem(const UI_Action &action)
 }
 
 bool
-NP_Hierarchy::onParmRequest(const COPUI_Action &action)
+NP_Hierarchy::onAddKey(const COPUI_Action &)
 {
     NP_Expandable *widget = getWidget();
-    return widget && widget->handleCOPUIAction(action);
+    if (widget)
+        widget->addKey();
+    return widget != nullptr;
+}
+
+bool
+NP_Hierarchy::onDeleteKey(const COPUI_Action &)
+{
+    NP_Expandable *widget = getWidget();
+    if (widget)
+        widget->deleteKey();
+    return widget != nullptr;
+}
+
+bool
+NP_Hierarchy::onDeleteAllKeys(const COPUI_Action &)
+{
+    NP_Expandable *widget = getWidget();
+    if (widget)
+        widget->deleteAllKeys();
+    return widget != nullptr;
+}
+
+bool
+NP_Hierarchy::onFactoryDefault(const COPUI_Action &)
+{
+    NP_Expandable *widget = getWidget();
+    if (widget)
+        widget->factoryDefault();
+    return widget != nullptr;
+}
+
+bool
+NP_Hierarchy::onExport(const COPUI_Action &)
+{
+    NP_Expandable *widget = getWidget();
+    if (widget)
+        widget->exportToGroup(true);
+    return widget != nullptr;
+}
+
+bool
+NP_Hierarchy::onUnexport(const COPUI_Action &)
+{
+    NP_Expandable *widget = getWidget();
+    if (widget)
+        widget->exportToGroup(false);
+    return widget != nullptr;
+}
+
+bool
+NP_Hierarchy::onExpressionEdit(const COPUI_Action &)
+{
+    NP_Expandable *widget = getWidget();
+    if (widget)
+        widget->editExpression();
+    return widget != nullptr;
 }
 
 bool

@@ -2,8 +2,8 @@
 #define IV_NoticeArea_h
 
 // A container standing where a viewer's tools or selectors sit: it records
-// the codes of the viewer notices that reach it from the feels inside, so a
-// test can tell which notices a feel let go on to its parent.
+// the codes of the viewer notices and counts the requests that reach it from
+// the feels inside, so a test can tell what a feel let go on to its parent.
 
 #include "IV_Notify.h"
 #include "MSG_Message.h"
@@ -19,9 +19,12 @@ public:
     {
         if (msg && msg->getSubTypeTable() == &IV_Notify::getTable())
             myCodes.push_back(msg->getSubType());
+        if (msg && msg->isRequest())
+            ++myRequests;
         return UI_Container::handleMessage(msg);
     }
     std::vector<int> myCodes;
+    int myRequests = 0;
 };
 
 #endif

@@ -26,16 +26,19 @@ public:
     ClockHost() : myInterface(this), clock(*this) {}
     MSG_Message *handleMessage(MSG_Message *msg)
     {
-        if (auto *notice = dynamic_cast<IV_Notify *>(msg))
-        {
-            if (notice->getType() == IV_Notify::CURRENT_TIME && state)
-                frames.push_back(state->getCurrentTime());
-            clock.handleNotify(*notice);
-        }
-        else if (auto *timer = dynamic_cast<MSG_TimerNotify *>(msg))
-            clock.tick(timer->getId());
-        return nullptr;
+        return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
     }
+    // The canvas's rows: each notice the clock acts on goes to its call.
+    void onCurrentTime(const IV_Notify &)
+    {
+        if (state)
+            frames.push_back(state->getCurrentTime());
+    }
+    void onPlayChanged(const IV_Notify &) { clock.start(); }
+    void onConvertedImage(const IV_Notify &notice) { clock.imageArrived(notice.getValue()); }
+    void onErrorChanged(const IV_Notify &notice) { clock.failureArrived(notice.getValue()); }
+    void onTimer(const MSG_TimerNotify &timer) { clock.tick(timer.getId()); }
+    static const MSG_Handlers<ClockHost> theHandlers;
     int countPendingImages() override { return pending; }
     void setDoubleBuffer(bool on) override { backBuffer.push_back(on); }
     void fullUpdate() override { ++updates; }
@@ -51,6 +54,20 @@ public:
     int shown = 0;
     std::vector<float> frames;
     std::vector<bool> backBuffer;
+};
+
+const MSG_Handlers<ClockHost> ClockHost::theHandlers = {
+    MSG_Handlers<ClockHost>::on<&ClockHost::onCurrentTime>(IV_Notify::getTable(),
+                                                          IV_Notify::CURRENT_TIME),
+    MSG_Handlers<ClockHost>::on<&ClockHost::onPlayChanged>(IV_Notify::getTable(),
+                                                          IV_Notify::PLAY_MODE),
+    MSG_Handlers<ClockHost>::on<&ClockHost::onPlayChanged>(IV_Notify::getTable(),
+                                                          IV_Notify::PLAY_RANGE),
+    MSG_Handlers<ClockHost>::on<&ClockHost::onConvertedImage>(IV_Notify::getTable(),
+                                                             IV_Notify::CONVERTED_IMAGE),
+    MSG_Handlers<ClockHost>::on<&ClockHost::onErrorChanged>(IV_Notify::getTable(),
+                                                           IV_Notify::ERROR_CHANGED),
+    MSG_Handlers<ClockHost>::on<&ClockHost::onTimer>(MSG_TimerNotify::getTable(), 0),
 };
 
 class IVPlayClock : public IV_StateFixture

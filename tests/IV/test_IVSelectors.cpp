@@ -14,6 +14,7 @@
 #include "IV_State.h"
 #include "IV_ZoomSelect.h"
 #include "SI_DynMenuList.h"
+#include "UI_Action.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
 #include "UT_Frame.h"
@@ -163,7 +164,7 @@ TEST_F(IVSelectors, SizeFitFollowsTheViewerAndTheImage)
 
 // Each selector takes the notices it shows, and every other notice of its
 // state ends at it: none goes up to the strip, which hears the state for
-// itself.
+// itself. A request none of them takes still goes up.
 TEST_F(IVSelectors, EveryViewerNoticeEndsAtTheSelector)
 {
     giveImage(0, 3, 8, 8);
@@ -181,6 +182,13 @@ TEST_F(IVSelectors, EveryViewerNoticeEndsAtTheSelector)
             delete select->handleMessage(&notice);
         }
     EXPECT_TRUE(strip.myCodes.empty()) << strip.myCodes.size() << " notices reached the strip";
+    EXPECT_EQ(strip.myRequests, 0);
+    for (IV_StateSelect *select : selects)
+    {
+        UI_Action group(UI_Action::GROUP);
+        delete select->handleMessage(&group);
+    }
+    EXPECT_EQ(strip.myRequests, int(selects.size()));
     // The notices still showed the state's values.
     EXPECT_EQ(shown(*selects[1]), "Normal");
     EXPECT_EQ(shown(*selects[2]), "Off");

@@ -142,9 +142,10 @@ TEST_F(NPBase, KeyDefaultAndExportRequests)
 {
     startRecording();
     at(12.0f);
-    for (int type : {COPUI_Action::ADD_KEY, COPUI_Action::DELETE_KEY,
-                     COPUI_Action::DELETE_ALL_KEYS, COPUI_Action::FACTORY_DEFAULT})
-        EXPECT_TRUE(widget->handleCOPUIAction(COPUI_Action(type)));
+    widget->addKey();
+    widget->deleteKey();
+    widget->deleteAllKeys();
+    widget->factoryDefault();
     const std::vector<std::string> texts = requests();
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].rfind("op_action addkeyparm", 0), 0u) << texts[0];
@@ -155,8 +156,8 @@ TEST_F(NPBase, KeyDefaultAndExportRequests)
     // Export goes to the network that holds the node, naming the node and
     // the parameter; a node without a parent sends nothing.
     myRecorder.clear();
-    EXPECT_TRUE(widget->handleCOPUIAction(COPUI_Action(COPUI_Action::EXPORT)));
-    EXPECT_TRUE(widget->handleCOPUIAction(COPUI_Action(COPUI_Action::UNEXPORT)));
+    widget->exportToGroup(true);
+    widget->exportToGroup(false);
     // (Import requests have no text form: they are told by their code.)
     ASSERT_EQ(myRecorder.getEntries().size(), 2u);
     EXPECT_EQ(myRecorder.getEntries()[0].subType, int(OP_ACTION_IMPORT_PARM));
@@ -169,7 +170,7 @@ TEST_F(NPBase, KeyDefaultAndExportRequests)
     ASSERT_NE(loose, nullptr);
     std::unique_ptr<NP_Base> orphan(
         NP_ParmCreator::create(loose.get(), loose->getParm("size"), state.get()));
-    EXPECT_TRUE(orphan->handleCOPUIAction(COPUI_Action(COPUI_Action::EXPORT)));
+    orphan->exportToGroup(true);
     EXPECT_TRUE(requests().empty());
     orphan.reset();
 }
@@ -239,13 +240,22 @@ TEST_F(NPBase, TheRowHandsItsCommandsToTheWidget)
     EXPECT_STREQ(top->getHelpKey(), "plate.size");
     startRecording();
     at(3.0f);
-    COPUI_Action add(COPUI_Action::ADD_KEY);
-    top->handleMessage(&add);
+    // Each of the row's requests reaches the widget's own call.
+    for (int type : {COPUI_Action::ADD_KEY, COPUI_Action::DELETE_KEY,
+                     COPUI_Action::DELETE_ALL_KEYS, COPUI_Action::FACTORY_DEFAULT})
+    {
+        COPUI_Action request(type);
+        top->handleMessage(&request);
+    }
     UI_ActionSelectMenu other(UI_Action::SELECT_MENU);
     other.setName("wobble");
     top->handleMessage(&other);
-    ASSERT_EQ(requests().size(), 1u);
-    EXPECT_EQ(requests()[0].rfind("op_action addkeyparm", 0), 0u) << requests()[0];
+    const std::vector<std::string> texts = requests();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].rfind("op_action addkeyparm", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1].rfind("op_action deletekey", 0), 0u) << texts[1];
+    EXPECT_EQ(texts[2].rfind("op_action deleteallkeys", 0), 0u) << texts[2];
+    EXPECT_EQ(texts[3].rfind("op_action factory_default", 0), 0u) << texts[3];
     // The row goes with its widget.
     widget.reset();
 }
