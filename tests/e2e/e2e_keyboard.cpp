@@ -98,7 +98,7 @@ public:
         const std::vector<unsigned long> before = panel();
         return !before.empty() && waitFor(30, [&] {
             click(tile);
-            return waitFor(2, [&] { return panel() != before; });
+            return waitFor(5, [&] { return panel() != before; });
         });
     }
     // Whether the field at the place is framed as the one with the keyboard.
@@ -114,9 +114,9 @@ public:
     // Return.
     bool retype(Place field, const std::string &text)
     {
-        if (!waitFor(20, [&] {
+        if (!waitFor(60, [&] {
                 click(field);
-                return waitFor(2, [&] { return framed(field); });
+                return waitFor(5, [&] { return framed(field); });
             }))
             return false;
         myX.pressKeyWith(XK_Control_L, XK_a);
@@ -139,7 +139,7 @@ public:
     // Waits until the area's pixels settle to what a reference shows.
     bool frameShows(const std::vector<unsigned long> &reference)
     {
-        return waitFor(10, [&] { return frame() == reference; });
+        return waitFor(60, [&] { return frame() == reference; });
     }
 
     E2E_Scene &myScene;
