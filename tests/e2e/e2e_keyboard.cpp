@@ -194,11 +194,13 @@ main(int argc, char **argv)
     scene.say("an expression typed into the blur's Kernel Size becomes its expression");
     if (!run.pick(theSoftTile))
         return scene.fail("picking the blur's tile showed no rows in the node panel");
-    if (!run.retype(theKernelField, "/chromakey1:softness*100+3"))
+    // A small kernel (0.03 of the width at frame 1): a large one would
+    // keep the program busy for seconds, and the phases after it wait.
+    if (!run.retype(theKernelField, "/chromakey1:softness*0.1+0.01"))
         return scene.fail("a click on Kernel Size gave it no keyboard");
     std::string saved = run.save(project);
     std::string block = blockOf(saved, "soft = blur( chromakey1 )");
-    if (block.find("expression( \"/chromakey1:softness*100+3\" )") == std::string::npos)
+    if (block.find("expression( \"/chromakey1:softness*0.1+0.01\" )") == std::string::npos)
         return scene.fail("the typed expression is not the kernel size's expression:\n" +
                           block);
 
