@@ -167,6 +167,8 @@ TEST_F(Commands, MessageCommandsReportFalseEvenWhenDelivered)
     EXPECT_EQ(r.myTypes.size(), 1u);
 }
 
+namespace {
+
 // A message type whose creator keeps the words it was handed, and where
 // they lay.
 class Probe : public MSG_Message
@@ -186,6 +188,8 @@ makeProbe(const MSG_WordList &words)
     return new Probe;
 }
 
+} // namespace
+
 TEST_F(Commands, MessageCommandsAreSplitOnceForEveryModifierState)
 {
     ASSERT_TRUE(MSG_MessageFactory::addType("probe", &makeProbe));
@@ -199,9 +203,9 @@ TEST_F(Commands, MessageCommandsAreSplitOnceForEveryModifierState)
     for (const char *text : texts)
     {
         SCOPED_TRACE(text);
-        CMD_Command *command = nullptr;
         ASSERT_TRUE(mgr->registerCommand(text, "Test", 0, text, false));
-        command = mgr->findCommand("Test", text);
+        const CMD_Command *command = mgr->findCommand("Test", text);
+        ASSERT_NE(command, nullptr);
         for (int bits = 0; bits < 8; ++bits)
         {
             SCOPED_TRACE(bits);
