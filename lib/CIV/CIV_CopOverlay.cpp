@@ -237,11 +237,17 @@ CIV_CopOverlay::onDelete(const UI_Action &)
 void
 CIV_CopOverlay::onNudge(const UI_ActionDirection &action)
 {
+    nudgeStep(action.getDirection(), action.getLarge());
+}
+
+void
+CIV_CopOverlay::nudgeStep(int direction, bool large)
+{
     const UI_Settings *settings = UI_Settings::get();
-    float step = action.getLarge() ? 4.0f : 1.0f;
+    float step = large ? 4.0f : 1.0f;
     if (settings)
-        step = action.getLarge() ? settings->getNudgeSizeLarge() : settings->getNudgeSizeSmall();
-    switch (action.getDirection())
+        step = large ? settings->getNudgeSizeLarge() : settings->getNudgeSizeSmall();
+    switch (direction)
     {
     case UI_Action::UP:
         nudge(0.0f, step);

@@ -40,6 +40,8 @@ public:
     // Moves the handles by a screen offset: every handle object's nudge
     // inside one posted "nudge" bloc.
     virtual void nudge(float dx, float dy);
+    // The settings' nudge step in a direction, through nudge.
+    void nudgeStep(int direction, bool large) override;
     // The bound node changed; nothing here.
     virtual void nodeChanged();
 

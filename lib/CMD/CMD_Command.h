@@ -1,8 +1,10 @@
 #ifndef CMD_Command_h
 #define CMD_Command_h
 
+#include "MSG_WordList.h"
 #include "UT_CharString.h"
 
+#include <string>
 #include <vector>
 
 // A named text that a key, button or menu entry runs: a message text, or a
@@ -10,6 +12,11 @@
 // $CMD_CTRL_KEY and $CMD_ALT_KEY, replaced by "true" or "false" from the
 // modifier keys held when it runs. Commands are made by
 // CMD_Manager::registerCommand.
+//
+// A message command is split into its message type and argument words when
+// it is made, once for each state of the modifier keys its variables name,
+// so running it builds the message from those words without reading the
+// text again. The text stays what preference files and scripts show.
 class CMD_Command
 {
 public:
@@ -46,6 +53,18 @@ public:
     // modifier bits.
     void expand(UT_CharString &out, int modifiers) const;
 
+    // The split form of a message command's text under the modifier bits:
+    // the message type and the words after it. Empty for a text of no
+    // words and for the other interpreters.
+    struct Parsed
+    {
+        std::string type;
+        std::vector<std::string> words;
+    };
+    const Parsed &getParsed(int modifiers) const;
+    // The argument words of the parsed form, valid while the command lives.
+    static MSG_WordList wordsOf(const Parsed &parsed);
+
 private:
     friend class CMD_Manager;
 
@@ -56,6 +75,9 @@ private:
     UT_CharString myText;
     bool myHasVariables;
     bool myHidden;
+    // One entry without variables; with them, one for each of the eight
+    // modifier states, by bits.
+    std::vector<Parsed> myParsed;
 };
 
 #endif

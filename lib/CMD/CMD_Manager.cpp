@@ -166,9 +166,30 @@ CMD_Manager::runCommand(const CMD_Command *command, const MSG_Address &target, i
 {
     if (!command)
         return false;
+    if (command->getInterpreter() == CMD_Command::INTERP_MESSAGE)
+    {
+        // The words were split when the command was made.
+        const CMD_Command::Parsed &parsed = command->getParsed(modifiers);
+        if (parsed.type.empty())
+            return false;
+        MSG_Message *msg = MSG_MessageFactory::createFromWords(parsed.type.c_str(),
+                                                               CMD_Command::wordsOf(parsed));
+        deliver(msg, target);
+        return false;
+    }
     UT_CharString text;
     command->expand(text, modifiers);
     return execute(command->getInterpreter(), text.buffer(), target);
+}
+
+void
+CMD_Manager::deliver(MSG_Message *msg, const MSG_Address &target)
+{
+    if (!msg)
+        return;
+    msg->setSender(getAddress());
+    myInterface.sendMessage(msg, target);
+    delete msg;
 }
 
 bool
@@ -180,12 +201,7 @@ CMD_Manager::execute(int interpreter, const char *text, const MSG_Address &targe
     {
     case CMD_Command::INTERP_MESSAGE:
     {
-        MSG_Message *msg = MSG_MessageFactory::createMessage(text);
-        if (!msg)
-            return false;
-        msg->setSender(getAddress());
-        myInterface.sendMessage(msg, target);
-        delete msg;
+        deliver(MSG_MessageFactory::createMessage(text), target);
         return false;
     }
     case CMD_Command::INTERP_SYSTEM:

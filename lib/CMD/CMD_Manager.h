@@ -40,7 +40,8 @@ public:
     // out of range.
     CMD_Command *getCommand(int index) const;
 
-    // Expands the command with the modifier bits and executes it.
+    // Runs the command under the modifier bits, as execute runs its text: a
+    // message command is built from the words split when it was made.
     bool runCommand(const CMD_Command *command, const MSG_Address &target, int modifiers);
     // Runs an expanded text. A message text is sent at once to the target and
     // gives false whether or not it arrived; a system command runs through
@@ -59,6 +60,9 @@ public:
 private:
     CMD_Manager();
     bool addCommand(CMD_Command *command);
+    // Sends the message from the manager to the target and deletes it;
+    // nothing for null.
+    void deliver(MSG_Message *msg, const MSG_Address &target);
 
     MSG_NamedInterface<CMD_Manager> myInterface;
     // Key: context, "/", name; byte-wise order.

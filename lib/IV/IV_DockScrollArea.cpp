@@ -15,6 +15,7 @@
 #include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
 #include "UI_Action.h"
+#include "UI_ActionDirection.h"
 #include "UI_ActionSetValue.h"
 #include "UI_Event.h"
 #include "MSG_TimerNotify.h"
@@ -488,12 +489,12 @@ IV_DockScrollArea::onSettings(const PREF_Notify &msg)
 }
 
 bool
-IV_DockScrollArea::onNudge(UI_Action *action)
+IV_DockScrollArea::onNudge(const UI_ActionDirection &action)
 {
     IV_Overlay *overlay = getInputOverlay();
     if (!overlay)
         return false;
-    overlay->handleMessage(action);
+    overlay->nudgeStep(action.getDirection(), action.getLarge());
     return true;
 }
 

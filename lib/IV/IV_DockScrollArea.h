@@ -25,6 +25,7 @@ class RE_FullscreenWindow;
 class RE_ImageBlit;
 class RE_ImageWindow;
 class UI_Action;
+class UI_ActionDirection;
 class UI_ActionSetValue;
 class UI_Event;
 
@@ -183,8 +184,9 @@ private:
     bool leaveFullscreen();
     // The viewer settings changed: the lens is made afresh.
     void onSettings(const PREF_Notify &msg);
-    // A nudge goes to the input overlay when there is one.
-    bool onNudge(UI_Action *action);
+    // A nudge moves what the input overlay edits, when there is one; it is
+    // handled here and not dispatched again.
+    bool onNudge(const UI_ActionDirection &action);
     // A deleted feel's cursors leave the stack.
     void onDeleted(const UI_Event &event);
     void showTopCursor();

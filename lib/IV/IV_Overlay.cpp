@@ -96,6 +96,11 @@ IV_Overlay::attachSource(IS_ImgSource *)
     return true;
 }
 
+void
+IV_Overlay::nudgeStep(int, bool)
+{
+}
+
 const IV_ViewInfo &
 IV_Overlay::getView() const
 {

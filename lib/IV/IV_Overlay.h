@@ -37,6 +37,10 @@ public:
     // Whether the overlay can work with the source of the viewer's current
     // buffer; the base takes any.
     virtual bool attachSource(IS_ImgSource *source);
+    // Moves what the overlay edits one nudge step in a direction of
+    // UI_Action (UP ... RIGHT), the large step or the small one; the base has
+    // nothing to move.
+    virtual void nudgeStep(int direction, bool large);
 
     void setOverlayName(const char *name) { myName = name; }
     const char *getOverlayName() const { return myName.buffer() ? myName.buffer() : ""; }

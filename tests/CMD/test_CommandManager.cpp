@@ -1,5 +1,6 @@
 #include "CMD_Manager.h"
 #include "MSG_Message.h"
+#include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
 #include "MSG_OwnedInterface.h"
 #include "MSG_Queue.h"
@@ -164,6 +165,73 @@ TEST_F(Commands, MessageCommandsReportFalseEvenWhenDelivered)
     EXPECT_FALSE(mgr->execute(CMD_Command::INTERP_MESSAGE, nullptr, to));
     EXPECT_FALSE(mgr->execute(CMD_Command::INTERP_NONE, "undo changed", to));
     EXPECT_EQ(r.myTypes.size(), 1u);
+}
+
+namespace {
+
+// A message type whose creator keeps the words it was handed, and where
+// they lay.
+class Probe : public MSG_Message
+{
+public:
+    const char *getTypeName() const override { return "probe"; }
+};
+
+std::vector<std::string> theProbeWords;
+MSG_WordList theProbePointers;
+
+MSG_Message *
+makeProbe(const MSG_WordList &words)
+{
+    theProbeWords.assign(words.begin(), words.end());
+    theProbePointers = words;
+    return new Probe;
+}
+
+} // namespace
+
+TEST_F(Commands, MessageCommandsAreSplitOnceForEveryModifierState)
+{
+    ASSERT_TRUE(MSG_MessageFactory::addType("probe", &makeProbe));
+    Receiver r;
+    const MSG_Address to = r.myInterface.getAddress();
+    const char *const texts[] = {
+        "probe nudge left false",
+        "probe pan $CMD_SHIFT_KEY {a b} \"c d\" $CMD_CTRL_KEY $CMD_ALT_KEY",
+        "probe",
+    };
+    for (const char *text : texts)
+    {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(mgr->registerCommand(text, "Test", 0, text, false));
+        const CMD_Command *command = mgr->findCommand("Test", text);
+        ASSERT_NE(command, nullptr);
+        for (int bits = 0; bits < 8; ++bits)
+        {
+            SCOPED_TRACE(bits);
+            // What the factory makes of the expanded text is what the
+            // command delivers.
+            UT_CharString expandedText;
+            command->expand(expandedText, bits);
+            theProbeWords.clear();
+            std::unique_ptr<MSG_Message> fromText(
+                MSG_MessageFactory::createMessage(expandedText.buffer()));
+            ASSERT_NE(fromText, nullptr);
+            const std::vector<std::string> expected = theProbeWords;
+
+            const size_t before = r.myTypes.size();
+            EXPECT_FALSE(mgr->runCommand(command, to, bits));
+            ASSERT_EQ(r.myTypes.size(), before + 1);
+            EXPECT_EQ(r.myTypes.back(), "probe");
+            EXPECT_EQ(r.mySenders.back(), mgr->getAddress());
+            EXPECT_EQ(theProbeWords, expected);
+
+            // The words handed over are those split when the command was
+            // made, not a new reading of its text.
+            EXPECT_EQ(theProbePointers, CMD_Command::wordsOf(command->getParsed(bits)));
+        }
+    }
+    MSG_MessageFactory::removeType("probe");
 }
 
 TEST_F(Commands, SystemCommandsRunThroughTheShell)

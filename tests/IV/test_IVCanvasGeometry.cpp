@@ -18,6 +18,7 @@
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
 #include "UI_Action.h"
+#include "UI_ActionDirection.h"
 #include "RE_Event.h"
 #include "RE_ImageBlit.h"
 
@@ -160,6 +161,10 @@ public:
     void leftPress(RE_Event &) override { log.push_back("press"); }
     void leftDrag(RE_Event &) override { log.push_back("drag"); }
     void leftRelease(RE_Event &) override { log.push_back("release"); }
+    void nudgeStep(int direction, bool large) override
+    {
+        log.push_back("nudge " + std::to_string(direction) + (large ? " large" : " small"));
+    }
     MSG_Message *handleMessage(MSG_Message *msg) override
     {
         if (auto *action = dynamic_cast<UI_Action *>(msg))
@@ -207,11 +212,13 @@ TEST_F(IVCanvasOverlays, InputGoesToTheInputOverlayAndTheMouseIsTracked)
     EXPECT_TRUE(other->log.empty());
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
 
-    // A nudge is the input overlay's.
+    // A nudge moves the input overlay's edit, once, without the message
+    // being dispatched to the overlay again.
     taker->log.clear();
-    UI_Action nudge(UI_Action::NUDGE);
+    UI_ActionDirection nudge(MSG_Address(), UI_Action::NUDGE, UI_Action::LEFT, true);
     canvas.handleMessage(&nudge);
-    EXPECT_EQ(taker->log, std::vector<std::string>{"action 26"});
+    EXPECT_EQ(taker->log, std::vector<std::string>{"nudge 2 large"});
+    EXPECT_TRUE(other->log.empty());
 
     // The mouse position is the image pixel under the pointer, rows counted
     // upwards.
