@@ -308,6 +308,27 @@ public:
         return next();
     }
 
+    // Runs the row of a code of another family on msg, as handle runs the
+    // row of the message's own code: for a message whose word names what it
+    // acts on (the name of a set_value, a code of UI_ValueName). True when a
+    // row handled it, its reply (if any) in reply; false when no row holds
+    // the code or the row lets the message go on. No fallback is asked.
+    bool handleAs(Owner &owner, MSG_Message *msg, const MSG_SubTypeTable &family, int code,
+                  MSG_Message *&reply) const
+    {
+        reply = nullptr;
+        const Row *row = msg ? findRow(&family, code) : nullptr;
+        if (!row)
+            return false;
+        Outcome outcome = row->run(&owner, msg, reply);
+        if (outcome == MISMATCH)
+        {
+            mismatch(*row, *msg);
+            return !row->thenBase;
+        }
+        return outcome == HANDLED && !row->thenBase;
+    }
+
 private:
     template <auto Handler, bool ThenBase>
     static Row make(const MSG_SubTypeTable &family, int first, int last)
