@@ -32,6 +32,11 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"assigned_nodes", UI_ValueName::ASSIGNED_NODES, nullptr},
     {"assigned_node", UI_ValueName::ASSIGNED_NODE, nullptr},
     {"underlay_color_index", UI_ValueName::UNDERLAY_COLOR_INDEX, nullptr},
+    {"view_scale", UI_ValueName::VIEW_SCALE, nullptr},
+    {"view_scale_y", UI_ValueName::VIEW_SCALE_Y, nullptr},
+    {"network", UI_ValueName::NETWORK, nullptr},
+    {"update_fgnd", UI_ValueName::UPDATE_FGND, nullptr},
+    {"update_bkgd", UI_ValueName::UPDATE_BKGD, nullptr},
 };
 
 const MSG_SubTypeTable theTable("set_value", "Value Name", UI_ValueName::NO_NAME, theNames);

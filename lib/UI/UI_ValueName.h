@@ -50,6 +50,14 @@ public:
         ASSIGNED_NODE = 25,
         // The worksheet's underlay.
         UNDERLAY_COLOR_INDEX = 26,
+        // The worksheet's view and shown group.
+        VIEW_SCALE = 27,
+        VIEW_SCALE_Y = 28,
+        NETWORK = 29,
+        // The node viewer's pending updates of the front and reference
+        // buffers.
+        UPDATE_FGND = 30,
+        UPDATE_BKGD = 31,
     };
 
     // The family's table; no text makes a message of it.
