@@ -37,6 +37,10 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"network", UI_ValueName::NETWORK, nullptr},
     {"update_fgnd", UI_ValueName::UPDATE_FGND, nullptr},
     {"update_bkgd", UI_ValueName::UPDATE_BKGD, nullptr},
+    {"colorpicker_current", UI_ValueName::COLORPICKER_CURRENT, nullptr},
+    {"colorpicker_action", UI_ValueName::COLORPICKER_ACTION, nullptr},
+    {"conversion_plugin", UI_ValueName::CONVERSION_PLUGIN, nullptr},
+    {"reference_conversion_plugin", UI_ValueName::REFERENCE_CONVERSION_PLUGIN, nullptr},
 };
 
 const MSG_SubTypeTable theTable("set_value", "Value Name", UI_ValueName::NO_NAME, theNames);

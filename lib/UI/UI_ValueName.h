@@ -58,6 +58,13 @@ public:
         // buffers.
         UPDATE_FGND = 30,
         UPDATE_BKGD = 31,
+        // The viewer's colour picker tool.
+        COLORPICKER_CURRENT = 32,
+        COLORPICKER_ACTION = 33,
+        // The viewer's display conversion of the front and reference
+        // buffers.
+        CONVERSION_PLUGIN = 34,
+        REFERENCE_CONVERSION_PLUGIN = 35,
     };
 
     // The family's table; no text makes a message of it.
