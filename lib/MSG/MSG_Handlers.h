@@ -180,10 +180,11 @@ protected:
     // The report of a message whose class is not its row's: it stops a
     // build with assertions on; otherwise it is printed the first time the
     // row meets such a message, and not again.
-    void mismatch(const Row &row, const MSG_Message &msg) const
+    // The code is the row's: the message's own, or the name's (handleAs).
+    void mismatch(const Row &row, const MSG_Message &msg, int code) const
     {
         std::string text = std::string("Message of family \"") + row.family->getTypeName() +
-                           "\" keyword \"" + row.family->getName(msg.getSubType()) +
+                           "\" keyword \"" + row.family->getName(code) +
                            "\" is a " + className(&msg) + ", its handler takes a " +
                            getClassName(row) + " (table of " + getOwnerName() + ")";
 #ifndef NDEBUG
@@ -294,7 +295,7 @@ public:
                 Outcome outcome = row->run(&owner, msg, reply);
                 if (outcome == MISMATCH)
                 {
-                    mismatch(*row, *msg);
+                    mismatch(*row, *msg, msg->getSubType());
                     if (!row->thenBase)
                         return nullptr;
                 }
@@ -323,7 +324,7 @@ public:
         Outcome outcome = row->run(&owner, msg, reply);
         if (outcome == MISMATCH)
         {
-            mismatch(*row, *msg);
+            mismatch(*row, *msg, code);
             return !row->thenBase;
         }
         return outcome == HANDLED && !row->thenBase;
