@@ -3,6 +3,7 @@
 #include "CAP_Dock.h"
 #include "CMD_Manager.h"
 #include "DOCK_LayoutsMenuList.h"
+#include "MSG_Reply.h"
 #include "SI_MenuButton.h"
 #include "PREF_Notify.h"
 #include "RE_Server.h"
@@ -248,18 +249,18 @@ CAP_DockStripMainMenu::renderPanelChanged(UI_Event *event)
     open.setLocation(float(w / 3), false, float(h / 3), false);
     open.setSize(float(w / 3), false, float(h / 3), false);
     open.setNoDefaultLayout(true);
-    std::unique_ptr<MSG_Message> reply(getInterface().queryMessage(&open, windows->getAddress()));
-    auto *opened = dynamic_cast<UI_WindowReturn *>(reply.get());
+    auto opened =
+        MSG_Reply::as<UI_WindowReturn>(getInterface().queryMessage(&open, windows->getAddress()));
     if (!opened || opened->getNumWindows() != 1)
         return;
     UI_WindowActionOpen view(getAddress(), UI_WindowAction::WINDOW_OPEN, "rendercontrol", nullptr);
-    std::unique_ptr<MSG_Message> shown(getInterface().queryMessage(&view, opened->getWindow(0)));
+    auto listed =
+        MSG_Reply::as<UI_WindowReturn>(getInterface().queryMessage(&view, opened->getWindow(0)));
     // The window is as wide as the render control's rows, as far as the
     // screen allows: its third of the screen cuts off the end of a row.
     UI_Feel *top = UI_Feel::castFromAddress(opened->getWindow(0));
     while (top && top->getParent())
         top = top->getParent();
-    auto *listed = dynamic_cast<UI_WindowReturn *>(shown.get());
     auto *control = listed && listed->getNumWindows() == 1
                         ? dynamic_cast<RC_Dock *>(UI_Feel::castFromAddress(listed->getWindow(0)))
                         : nullptr;

@@ -2,6 +2,7 @@
 
 #include "COPUI_Environment.h"
 #include "COP_Network.h"
+#include "MSG_Reply.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
 #include "OP_ActionParmSet.h"
@@ -172,8 +173,8 @@ CAP_ImportFootage::import()
 
     OP_QueryCreate create(getAddress(), OP_QUERY_CREATE);
     create.setNodeType("imagein");
-    std::unique_ptr<MSG_Message> reply(getInterface().queryMessage(&create, top->getAddress()));
-    auto *target = dynamic_cast<OP_ReturnTarget *>(reply.get());
+    auto target =
+        MSG_Reply::as<OP_ReturnTarget>(getInterface().queryMessage(&create, top->getAddress()));
     OP_Node *node = target ? OP_Node::lookup(target->getAddress()) : nullptr;
     if (!node)
         return nullptr;

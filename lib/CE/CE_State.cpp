@@ -9,6 +9,7 @@
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
@@ -90,8 +91,21 @@ CE_State::handleToggle(const UI_ActionToggleValue &action)
     return true;
 }
 
+using Values = MSG_Handlers<CE_State>;
+const Values CE_State::theValues = {
+    Values::on<&CE_State::onViewport>(UI_ValueName::getTable(), UI_ValueName::VIEWPORT),
+    Values::on<&CE_State::onAssignedNodes>(UI_ValueName::getTable(),
+                                           UI_ValueName::ASSIGNED_NODES),
+};
+
 bool
 CE_State::handleSetValue(const UI_ActionSetValue &action)
+{
+    return UI_ValueName::handle(theValues, *this, action);
+}
+
+void
+CE_State::onViewport(const UI_ActionSetValue &action)
 {
     bool changed = false;
     float start, end, top, bottom;
@@ -99,35 +113,35 @@ CE_State::handleSetValue(const UI_ActionSetValue &action)
     myViewport.getValueRange(top, bottom);
     float width = end - start + 1.0f;
     float height = top - bottom;
-    if (setFloat4(action, "viewport", start, bottom, width, height, changed))
-    {
-        if (changed)
-        {
-            myViewport.setTimeRange(start, start + width - 1.0f);
-            myViewport.setValueRange(bottom + height, bottom);
-            notifyChanged();
-        }
-        return true;
-    }
-    std::vector<UT_Value> paths = assignedPaths();
-    if (!setValues(action, "assigned_nodes", paths, changed))
-        return false;
+    setFloat4(action, nullptr, start, bottom, width, height, changed);
     if (changed)
     {
-        myAssigned.clear();
-        PJ_Project *project = getProject();
-        COP_Network *network = project ? project->getNetwork() : nullptr;
-        for (const UT_Value &path : paths)
-        {
-            const char *text = path.getString();
-            // A path that no longer names a node is dropped.
-            OP_Node *node = network && text && *text ? network->findNodeByPath(text) : nullptr;
-            if (node)
-                assignNode(node, nullptr);
-        }
+        myViewport.setTimeRange(start, start + width - 1.0f);
+        myViewport.setValueRange(bottom + height, bottom);
         notifyChanged();
     }
-    return true;
+}
+
+void
+CE_State::onAssignedNodes(const UI_ActionSetValue &action)
+{
+    bool changed = false;
+    std::vector<UT_Value> paths = assignedPaths();
+    setValues(action, nullptr, paths, changed);
+    if (!changed)
+        return;
+    myAssigned.clear();
+    PJ_Project *project = getProject();
+    COP_Network *network = project ? project->getNetwork() : nullptr;
+    for (const UT_Value &path : paths)
+    {
+        const char *text = path.getString();
+        // A path that no longer names a node is dropped.
+        OP_Node *node = network && text && *text ? network->findNodeByPath(text) : nullptr;
+        if (node)
+            assignNode(node, nullptr);
+    }
+    notifyChanged();
 }
 
 std::vector<UT_Value>

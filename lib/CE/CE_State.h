@@ -92,6 +92,10 @@ public:
 private:
     // The assigned nodes' paths below the project's top network.
     std::vector<UT_Value> assignedPaths() const;
+    // The rows of the names set_value sets (theValues).
+    void onViewport(const UI_ActionSetValue &action);
+    void onAssignedNodes(const UI_ActionSetValue &action);
+    static const MSG_Handlers<CE_State> theValues;
     void notifyChanged();
 
     CE_AbsCurves *myCanvas = nullptr;

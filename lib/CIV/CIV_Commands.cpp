@@ -6,9 +6,6 @@
 
 #include <string>
 
-const char *const CIV_Commands::UPDATE_FRONT = "update_fgnd";
-const char *const CIV_Commands::UPDATE_REFERENCE = "update_bkgd";
-
 namespace {
 
 const char *const theShapeCategory = "Image Viewer/Overlay/Shape Editing";

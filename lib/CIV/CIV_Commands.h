@@ -8,11 +8,6 @@
 class CIV_Commands
 {
 public:
-    // The variables of the buffer update actions, which the viewer dock
-    // takes.
-    static const char *const UPDATE_FRONT;      // "update_fgnd"
-    static const char *const UPDATE_REFERENCE;  // "update_bkgd"
-
     // Registers the table in order; false at the first command that
     // cannot be registered (the rest are not).
     static bool registerTable();

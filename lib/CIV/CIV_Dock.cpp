@@ -39,6 +39,7 @@
 #include "PJ_Action.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
+#include "UI_ValueName.h"
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
 #include "UI_Value.h"
@@ -542,20 +543,35 @@ CIV_Dock::updateIfPending(int index)
         generator->forceUpdate();
 }
 
+using Values = MSG_Handlers<CIV_Dock>;
+const Values CIV_Dock::theValues = {
+    Values::on<&CIV_Dock::onUpdateFgnd>(UI_ValueName::getTable(), UI_ValueName::UPDATE_FGND),
+    Values::on<&CIV_Dock::onUpdateBkgd>(UI_ValueName::getTable(), UI_ValueName::UPDATE_BKGD),
+};
+
 bool
 CIV_Dock::handleSetValue(const UI_ActionSetValue &action)
 {
-    if (IV_Dock::handleSetValue(action))
-        return true;
-    const char *name = action.getName();
-    const bool front = std::strcmp(name, CIV_Commands::UPDATE_FRONT) == 0;
-    if (!front && std::strcmp(name, CIV_Commands::UPDATE_REFERENCE) != 0)
-        return false;
+    return IV_Dock::handleSetValue(action) || UI_ValueName::handle(theValues, *this, action);
+}
+
+// A non-zero value brings the buffer's pending changes in.
+void
+CIV_Dock::onUpdateFgnd(const UI_ActionSetValue &action)
+{
     int value = 0;
     action.applyValue(value, 0);
     if (value != 0)
-        updateIfPending(front ? 0 : 1);
-    return true;
+        updateIfPending(0);
+}
+
+void
+CIV_Dock::onUpdateBkgd(const UI_ActionSetValue &action)
+{
+    int value = 0;
+    action.applyValue(value, 0);
+    if (value != 0)
+        updateIfPending(1);
 }
 
 // --- Overlays ----------------------------------------------------------------

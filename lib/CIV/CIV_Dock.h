@@ -88,6 +88,10 @@ private:
     void updateIfPending(int index);
     UI_Value *getWindowValue(DOCK_ChildCreator *creator);
 
+    // The rows of the names set_value sets (theValues).
+    void onUpdateFgnd(const UI_ActionSetValue &action);
+    void onUpdateBkgd(const UI_ActionSetValue &action);
+    static const MSG_Handlers<CIV_Dock> theValues;
     static const MSG_Handlers<CIV_Dock> theHandlers;
     void onFollowSelectionChanged(const CIV_Notify &note);
     void onNodeOverlaysChanged(const CIV_Notify &note);

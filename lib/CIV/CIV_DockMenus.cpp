@@ -13,6 +13,7 @@
 #include "COP_Table.h"
 #include "IM_Context.h"
 #include "IS_ImgGenerator.h"
+#include "MSG_Reply.h"
 #include "OP_Creator.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -139,8 +140,7 @@ CIV_Dock::createNodeReplacing(const char *typeName)
     // selection with its deletion.
     OP_Selection *selection = project->getSelection();
     const bool wasSelected = selection && selection->contains(replaced);
-    std::unique_ptr<MSG_Message> reply(COPUI_Request(getAddress()).query(query, top));
-    auto *target = dynamic_cast<OP_ReturnTarget *>(reply.get());
+    auto target = MSG_Reply::as<OP_ReturnTarget>(COPUI_Request(getAddress()).query(query, top));
     OP_Node *made = target ? OP_Node::lookup(target->getAddress()) : nullptr;
     if (!made)
         return;

@@ -5,6 +5,7 @@
 #include "COPUI_Notify.h"
 #include "COPUI_Request.h"
 #include "MSG_Handlers.h"
+#include "MSG_Reply.h"
 #include "MSG_Timer.h"
 #include "MSG_TimerNotify.h"
 #include "OP_ReturnTarget.h"
@@ -272,8 +273,8 @@ COPUI_Environment::sendAndSelect(MSG_Message &msg, const MSG_Address &address)
 {
     if (!myProject)
         return;
-    MSG_Message *reply = COPUI_Request(getAddress()).query(msg, address);
-    if (auto *target = dynamic_cast<OP_ReturnTarget *>(reply))
+    auto target = MSG_Reply::as<OP_ReturnTarget>(COPUI_Request(getAddress()).query(msg, address));
+    if (target)
     {
         if (OP_Selection *selection = myProject->getSelection())
         {
@@ -282,7 +283,6 @@ COPUI_Environment::sendAndSelect(MSG_Message &msg, const MSG_Address &address)
             myProject->notifySelectionChanged();
         }
     }
-    delete reply;
 }
 
 void

@@ -5,6 +5,7 @@
 #include "DOCK_Dock.h"
 #include "DOCK_Error.h"
 #include "FRD_Value.h"
+#include "MSG_Reply.h"
 #include "RE_Server.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
@@ -43,9 +44,8 @@ DOCK_BaseReader::DOCK_BaseReader()
     if (!manager)
         return;
     UI_WindowQuery query(myInterface.getAddress(), UI_WindowQuery::WINDOW_LIST);
-    std::unique_ptr<MSG_Message> reply(
-        myInterface.queryMessage(&query, manager->getAddress()));
-    auto *list = dynamic_cast<UI_WindowReturn *>(reply.get());
+    auto list =
+        MSG_Reply::as<UI_WindowReturn>(myInterface.queryMessage(&query, manager->getAddress()));
     if (!list)
         return;
     for (int i = 0; i < list->getNumWindows(); ++i)
@@ -174,7 +174,7 @@ DOCK_BaseReader::ask(UI_WindowActionOpen &request, const MSG_Address &to)
     if (UT_ErrorMgr *manager = UT_ErrorMgr::get())
         if (own.getNumErrors() > 0)
             manager->addErrors(own);
-    auto *list = dynamic_cast<UI_WindowReturn *>(reply.get());
+    auto list = MSG_Reply::as<UI_WindowReturn>(reply.release());
     return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
 }
 

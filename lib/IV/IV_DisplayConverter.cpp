@@ -6,6 +6,7 @@
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
 #include "UI_LayoutVertical.h"
+#include "UI_ValueName.h"
 #include "UT_CharString.h"
 
 const MSG_Handlers<IV_DisplayConverter> IV_DisplayConverter::theHandlers = {
@@ -125,16 +126,42 @@ IV_DisplayConverter::handleToggle(const UI_ActionToggleValue &action)
     return myPages.loadToggle(myBuffer, action);
 }
 
+// Each buffer's converter takes the plug-in name of its own buffer.
+using Values = MSG_Handlers<IV_DisplayConverter>;
+const Values IV_DisplayConverter::theValues = {
+    Values::on<&IV_DisplayConverter::onConversionPlugin>(UI_ValueName::getTable(),
+                                                         UI_ValueName::CONVERSION_PLUGIN),
+    Values::on<&IV_DisplayConverter::onReferenceConversionPlugin>(
+        UI_ValueName::getTable(), UI_ValueName::REFERENCE_CONVERSION_PLUGIN),
+};
+
 bool
 IV_DisplayConverter::handleSetValue(const UI_ActionSetValue &action)
 {
+    // Other names are the chosen converter's parameters.
+    return UI_ValueName::handle(theValues, *this, action) ||
+           myPages.loadSetValue(myBuffer, action);
+}
+
+bool
+IV_DisplayConverter::onConversionPlugin(const UI_ActionSetValue &action)
+{
+    return myBuffer != 1 && choosePlugin(action);
+}
+
+bool
+IV_DisplayConverter::onReferenceConversionPlugin(const UI_ActionSetValue &action)
+{
+    return myBuffer == 1 && choosePlugin(action);
+}
+
+bool
+IV_DisplayConverter::choosePlugin(const UI_ActionSetValue &action)
+{
     UT_CharString name(myPages.getChosenName());
     bool changed = false;
-    if (SI_State::setString(action, pluginKey(), name, changed))
-    {
-        if (changed)
-            myPages.chooseName(name.buffer());
-        return true;
-    }
-    return myPages.loadSetValue(myBuffer, action);
+    SI_State::setString(action, nullptr, name, changed);
+    if (changed)
+        myPages.chooseName(name.buffer());
+    return true;
 }

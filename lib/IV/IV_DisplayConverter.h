@@ -48,7 +48,13 @@ private:
     void onAutomaticChange(UI_Event *event);
     bool onPageChange(const UI_Event &event);
     void onStateChanged(const SI_Notify &notice);
+    // The rows of the names set_value sets (theValues): the plug-in of the
+    // converter's own buffer, false for the other's.
+    bool onConversionPlugin(const UI_ActionSetValue &action);
+    bool onReferenceConversionPlugin(const UI_ActionSetValue &action);
+    bool choosePlugin(const UI_ActionSetValue &action);
     static const MSG_Handlers<IV_DisplayConverter> theHandlers;
+    static const MSG_Handlers<IV_DisplayConverter> theValues;
 
     IV_State *myState;
     int myBuffer;

@@ -295,9 +295,28 @@ private:
     void setUseROI(bool use);
     void onCacheChanged(const IV_Notify &msg);
     bool setExtraValue(const UI_ActionSetValue &action);
+    // The rows of the names set_value sets (theValues).
+    void onCurrentImageBuffer(const UI_ActionSetValue &action);
+    void onViewChannel(const UI_ActionSetValue &action);
+    bool onViewChannelOf(const UI_ActionSetValue &action);
+    void onRoi(const UI_ActionSetValue &action);
+    void onImagePan(const UI_ActionSetValue &action);
+    void onZoomFactor(const UI_ActionSetValue &action);
+    void onScaleFactor(const UI_ActionSetValue &action);
+    void onPixelRatioMode(const UI_ActionSetValue &action);
+    void onWipeValue(const UI_ActionSetValue &action);
+    void onWipeType(const UI_ActionSetValue &action);
+    void onWipeRegion(const UI_ActionSetValue &action);
+    void onHandleSize(const UI_ActionSetValue &action);
+    void onFlipbookMode(const UI_ActionSetValue &action);
+    void onFlipbookBehavior(const UI_ActionSetValue &action);
+    void onFlipbookRange(const UI_ActionSetValue &action);
+    void onFlipbookBy(const UI_ActionSetValue &action);
+    void onFlipbookFps(const UI_ActionSetValue &action);
     bool toggleExtraValue(const UI_ActionToggleValue &action);
 
     static const MSG_Handlers<IV_State> theHandlers;
+    static const MSG_Handlers<IV_State> theValues;
 
     UT_Matrix3 myImageToViewer;
     UT_Matrix3 myViewerToImage;

@@ -7,6 +7,7 @@
 #include "RE_ImageBlit.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UT_String.h"
 
 #include <strings.h>
@@ -134,12 +135,6 @@ readFloats(const UI_ActionSetValue &action, int count, float *out)
             return false;
     std::copy(read, read + count, out);
     return true;
-}
-
-bool
-is(const char *name, const char *key)
-{
-    return std::strcmp(name, key) == 0;
 }
 
 // The line of an extra value: floats "%g", ints in decimal, texts bare,
@@ -349,132 +344,193 @@ IV_State::toggleExtraValue(const UI_ActionToggleValue &action)
 
 // --- Setting ---------------------------------------------------------------
 
+// Each name the viewer holds is a row; a row takes its name even when the
+// values do not fit it (the state is then unchanged).
+using Values = MSG_Handlers<IV_State>;
+const Values IV_State::theValues = {
+    Values::on<&IV_State::onCurrentImageBuffer>(UI_ValueName::getTable(),
+                                                UI_ValueName::CURRENT_IMAGE_BUFFER),
+    Values::on<&IV_State::onViewChannel>(UI_ValueName::getTable(), UI_ValueName::VIEW_CHANNEL),
+    Values::on<&IV_State::onViewChannelOf>(UI_ValueName::getTable(), UI_ValueName::VIEW_CHANNEL_A,
+                                           UI_ValueName::VIEW_CHANNEL_C),
+    Values::on<&IV_State::onRoi>(UI_ValueName::getTable(), UI_ValueName::ROI),
+    Values::on<&IV_State::onImagePan>(UI_ValueName::getTable(), UI_ValueName::IMAGE_PAN),
+    Values::on<&IV_State::onZoomFactor>(UI_ValueName::getTable(), UI_ValueName::ZOOM_FACTOR),
+    Values::on<&IV_State::onScaleFactor>(UI_ValueName::getTable(), UI_ValueName::SCALE_FACTOR),
+    Values::on<&IV_State::onPixelRatioMode>(UI_ValueName::getTable(),
+                                            UI_ValueName::PIXEL_RATIO_MODE),
+    Values::on<&IV_State::onWipeValue>(UI_ValueName::getTable(), UI_ValueName::WIPE_VALUE),
+    Values::on<&IV_State::onWipeType>(UI_ValueName::getTable(), UI_ValueName::WIPE_TYPE),
+    Values::on<&IV_State::onWipeRegion>(UI_ValueName::getTable(), UI_ValueName::WIPE_REGION),
+    Values::on<&IV_State::onHandleSize>(UI_ValueName::getTable(), UI_ValueName::HANDLE_SIZE),
+    Values::on<&IV_State::onFlipbookMode>(UI_ValueName::getTable(), UI_ValueName::FLIPBOOK_MODE),
+    Values::on<&IV_State::onFlipbookBehavior>(UI_ValueName::getTable(),
+                                              UI_ValueName::FLIPBOOK_BEHAVIOR),
+    Values::on<&IV_State::onFlipbookRange>(UI_ValueName::getTable(),
+                                           UI_ValueName::FLIPBOOK_RANGE),
+    Values::on<&IV_State::onFlipbookBy>(UI_ValueName::getTable(), UI_ValueName::FLIPBOOK_BY),
+    Values::on<&IV_State::onFlipbookFps>(UI_ValueName::getTable(), UI_ValueName::FLIPBOOK_FPS),
+};
+
 bool
 IV_State::handleSetValue(const UI_ActionSetValue &action)
 {
     // Steps (increment_value, decrement_value) mean nothing to the viewer.
     if (action.getType() != UI_Action::SET_VALUE)
         return SI_State::handleSetValue(action);
-    const char *name = action.getName();
-    const char *first = action.getValueText(0);
-    int ints[4];
-    float floats[4];
-    int code;
-
-    if (is(name, "current_image_buffer"))
-    {
-        if (readInts(action, 1, ints))
-            setCurrentBuffer(ints[0]);
-        return true;
-    }
-    if (is(name, "view_channel"))
-    {
-        if (parseChannel(first, code))
-            setViewChannel(code, 0);
-        return true;
-    }
-    if (std::strncmp(name, "view_channel_", 13) == 0 && name[13] >= 'a' &&
-        name[13] - 'a' < myNumBuffers && name[14] == '\0')
-    {
-        if (parseChannel(first, code))
-            setViewChannel(code, name[13] - 'a');
-        return true;
-    }
-    if (is(name, "roi"))
-    {
-        // x, y, width, height; a box of negative size is no region.
-        if (readInts(action, 4, ints) && ints[2] >= 0 && ints[3] >= 0)
-            setROI(IM_Region(ints[2], ints[3], ints[0], ints[1]));
-        return true;
-    }
-    if (is(name, "image_pan"))
-    {
-        if (readInts(action, 2, ints))
-            setImagePan(ints[0], ints[1]);
-        return true;
-    }
-    if (is(name, "zoom_factor"))
-    {
-        if (readInts(action, 1, ints))
-            setZoomFactor(ints[0], ints[0]);
-        else if (readInts(action, 2, ints))
-            setZoomFactor(ints[0], ints[1]);
-        return true;
-    }
-    if (is(name, "scale_factor"))
-    {
-        if (readFloats(action, 2, floats))
-            setScaleFactor(floats[0], floats[1]);
-        return true;
-    }
-    if (is(name, "pixel_ratio_mode"))
-    {
-        if (codeOf(theRatioModes, first, code))
-            setPixelRatioMode(code);
-        return true;
-    }
-    if (is(name, "wipe_value"))
-    {
-        if (readFloats(action, 1, floats))
-            setWipeValue(floats[0]);
-        return true;
-    }
-    if (is(name, "wipe_type"))
-    {
-        if (first && RE_ImageBlit::wipeTypeFromName(first, code))
-            setWipeType(code);
-        return true;
-    }
-    if (is(name, "wipe_region"))
-    {
-        if (readFloats(action, 4, floats))
-            setWipeRegion(floats);
-        return true;
-    }
-    if (is(name, "handle_size"))
-    {
-        if (readInts(action, 1, ints) && ints[0] > 2)
-            setHandleSize(ints[0]);
-        return true;
-    }
-    if (is(name, "flipbook_mode"))
-    {
-        if (codeOf(thePlayModes, first, code))
-        {
-            // Asking again for the running direction stops playing.
-            if (code == myPlayMode && (code == PLAY_FORWARD || code == PLAY_BACKWARD))
-                code = PLAY_STOPPED;
-            setPlayMode(code);
-        }
-        return true;
-    }
-    if (is(name, "flipbook_behavior"))
-    {
-        if (codeOf(theBehaviors, first, code))
-            setPlayBehavior(code);
-        return true;
-    }
-    if (is(name, "flipbook_range"))
-    {
-        if (readFloats(action, 2, floats))
-            setPlayRange(UT_FrameRange(UT_Frame(floats[0]), UT_Frame(floats[1])));
-        return true;
-    }
-    if (is(name, "flipbook_by"))
-    {
-        if (readInts(action, 1, ints))
-            setPlayBy(ints[0]);
-        return true;
-    }
-    if (is(name, "flipbook_fps"))
-    {
-        if (readFloats(action, 1, floats))
-            setPlayFps(floats[0]);
-        return true;
-    }
-    if (setExtraValue(action))
+    if (UI_ValueName::handle(theValues, *this, action) || setExtraValue(action))
         return true;
     return SI_State::handleSetValue(action);
+}
+
+void
+IV_State::onCurrentImageBuffer(const UI_ActionSetValue &action)
+{
+    int ints[1];
+    if (readInts(action, 1, ints))
+        setCurrentBuffer(ints[0]);
+}
+
+void
+IV_State::onViewChannel(const UI_ActionSetValue &action)
+{
+    int code;
+    if (parseChannel(action.getValueText(0), code))
+        setViewChannel(code, 0);
+}
+
+bool
+IV_State::onViewChannelOf(const UI_ActionSetValue &action)
+{
+    // view_channel_a is the first buffer's; a buffer the viewer does not
+    // have leaves the name to the extra values.
+    const int buffer = UI_ValueName::codeOf(action) - UI_ValueName::VIEW_CHANNEL_A;
+    if (buffer >= myNumBuffers)
+        return false;
+    int code;
+    if (parseChannel(action.getValueText(0), code))
+        setViewChannel(code, buffer);
+    return true;
+}
+
+void
+IV_State::onRoi(const UI_ActionSetValue &action)
+{
+    // x, y, width, height; a box of negative size is no region.
+    int ints[4];
+    if (readInts(action, 4, ints) && ints[2] >= 0 && ints[3] >= 0)
+        setROI(IM_Region(ints[2], ints[3], ints[0], ints[1]));
+}
+
+void
+IV_State::onImagePan(const UI_ActionSetValue &action)
+{
+    int ints[2];
+    if (readInts(action, 2, ints))
+        setImagePan(ints[0], ints[1]);
+}
+
+void
+IV_State::onZoomFactor(const UI_ActionSetValue &action)
+{
+    int ints[2];
+    if (readInts(action, 1, ints))
+        setZoomFactor(ints[0], ints[0]);
+    else if (readInts(action, 2, ints))
+        setZoomFactor(ints[0], ints[1]);
+}
+
+void
+IV_State::onScaleFactor(const UI_ActionSetValue &action)
+{
+    float floats[2];
+    if (readFloats(action, 2, floats))
+        setScaleFactor(floats[0], floats[1]);
+}
+
+void
+IV_State::onPixelRatioMode(const UI_ActionSetValue &action)
+{
+    int code;
+    if (codeOf(theRatioModes, action.getValueText(0), code))
+        setPixelRatioMode(code);
+}
+
+void
+IV_State::onWipeValue(const UI_ActionSetValue &action)
+{
+    float floats[1];
+    if (readFloats(action, 1, floats))
+        setWipeValue(floats[0]);
+}
+
+void
+IV_State::onWipeType(const UI_ActionSetValue &action)
+{
+    const char *first = action.getValueText(0);
+    int code;
+    if (first && RE_ImageBlit::wipeTypeFromName(first, code))
+        setWipeType(code);
+}
+
+void
+IV_State::onWipeRegion(const UI_ActionSetValue &action)
+{
+    float floats[4];
+    if (readFloats(action, 4, floats))
+        setWipeRegion(floats);
+}
+
+void
+IV_State::onHandleSize(const UI_ActionSetValue &action)
+{
+    int ints[1];
+    if (readInts(action, 1, ints) && ints[0] > 2)
+        setHandleSize(ints[0]);
+}
+
+void
+IV_State::onFlipbookMode(const UI_ActionSetValue &action)
+{
+    int code;
+    if (!codeOf(thePlayModes, action.getValueText(0), code))
+        return;
+    // Asking again for the running direction stops playing.
+    if (code == myPlayMode && (code == PLAY_FORWARD || code == PLAY_BACKWARD))
+        code = PLAY_STOPPED;
+    setPlayMode(code);
+}
+
+void
+IV_State::onFlipbookBehavior(const UI_ActionSetValue &action)
+{
+    int code;
+    if (codeOf(theBehaviors, action.getValueText(0), code))
+        setPlayBehavior(code);
+}
+
+void
+IV_State::onFlipbookRange(const UI_ActionSetValue &action)
+{
+    float floats[2];
+    if (readFloats(action, 2, floats))
+        setPlayRange(UT_FrameRange(UT_Frame(floats[0]), UT_Frame(floats[1])));
+}
+
+void
+IV_State::onFlipbookBy(const UI_ActionSetValue &action)
+{
+    int ints[1];
+    if (readInts(action, 1, ints))
+        setPlayBy(ints[0]);
+}
+
+void
+IV_State::onFlipbookFps(const UI_ActionSetValue &action)
+{
+    float floats[1];
+    if (readFloats(action, 1, floats))
+        setPlayFps(floats[0]);
 }
 
 bool

@@ -17,6 +17,7 @@
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
+#include "UI_ValueName.h"
 #include "UT_PickMode.h"
 #include "iv_TCPEyeDropper.h"
 
@@ -206,27 +207,39 @@ IV_ToolColorPicker::save(int indent, OS_Stream &os)
                                 "scrub_avg");
 }
 
+using Values = MSG_Handlers<IV_ToolColorPicker>;
+const Values IV_ToolColorPicker::theValues = {
+    Values::on<&IV_ToolColorPicker::onColorpickerCurrent>(UI_ValueName::getTable(),
+                                                          UI_ValueName::COLORPICKER_CURRENT),
+    Values::on<&IV_ToolColorPicker::onColorpickerAction>(UI_ValueName::getTable(),
+                                                         UI_ValueName::COLORPICKER_ACTION),
+};
+
 bool
 IV_ToolColorPicker::handleSetValue(const UI_ActionSetValue &action)
 {
-    if (IV_ToolColorDisplay::handleSetValue(action))
-        return true;
+    return IV_ToolColorDisplay::handleSetValue(action) ||
+           UI_ValueName::handle(theValues, *this, action);
+}
+
+void
+IV_ToolColorPicker::onColorpickerCurrent(const UI_ActionSetValue &action)
+{
     int index = myIndex->getInt();
     bool changed = false;
-    if (SI_State::setInt(action, theCurrentKey, index, changed))
+    SI_State::setInt(action, nullptr, index, changed);
+    if (changed)
     {
-        if (changed)
-        {
-            myIndex->setInt(index);
-            myIndex->changed(nullptr, UI_VALUE_CHANGED);
-        }
-        return true;
+        myIndex->setInt(index);
+        myIndex->changed(nullptr, UI_VALUE_CHANGED);
     }
-    if (strcmp(action.getName(), theActionKey) != 0)
-        return false;
+}
+
+void
+IV_ToolColorPicker::onColorpickerAction(const UI_ActionSetValue &action)
+{
     // Anything but one of the six sampling tokens leaves the choice.
     int mode = 0;
     if (myAction && UTpickModeFind(action.getValueText(0), mode, true, true))
         myAction->select(mode);
-    return true;
 }

@@ -47,6 +47,11 @@ public:
     void startPick(RE_Event &event);
 
 private:
+    // The rows of the names set_value sets (theValues).
+    void onColorpickerCurrent(const UI_ActionSetValue &action);
+    void onColorpickerAction(const UI_ActionSetValue &action);
+    static const MSG_Handlers<IV_ToolColorPicker> theValues;
+
     void onIndexChange(UI_Event *event);
     void endPick();
 

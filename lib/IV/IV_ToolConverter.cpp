@@ -10,6 +10,7 @@
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
+#include "UI_ValueName.h"
 #include "UT_CharString.h"
 
 namespace {
@@ -240,18 +241,26 @@ IV_ToolConverter::handleToggle(const UI_ActionToggleValue &action)
     return myPages.loadToggle(-1, action);
 }
 
+using Values = MSG_Handlers<IV_ToolConverter>;
+const Values IV_ToolConverter::theValues = {
+    Values::on<&IV_ToolConverter::onConversionPlugin>(UI_ValueName::getTable(),
+                                                      UI_ValueName::CONVERSION_PLUGIN),
+};
+
 bool
 IV_ToolConverter::handleSetValue(const UI_ActionSetValue &action)
 {
-    if (IV_Tool::handleSetValue(action))
-        return true;
+    // Other names are the chosen converter's parameters.
+    return IV_Tool::handleSetValue(action) || UI_ValueName::handle(theValues, *this, action) ||
+           myPages.loadSetValue(-1, action);
+}
+
+void
+IV_ToolConverter::onConversionPlugin(const UI_ActionSetValue &action)
+{
     UT_CharString name(myPages.getChosenName());
     bool changed = false;
-    if (SI_State::setString(action, thePluginKey, name, changed))
-    {
-        if (changed)
-            myPages.chooseName(name.buffer());
-        return true;
-    }
-    return myPages.loadSetValue(-1, action);
+    SI_State::setString(action, nullptr, name, changed);
+    if (changed)
+        myPages.chooseName(name.buffer());
 }

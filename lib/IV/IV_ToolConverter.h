@@ -59,7 +59,10 @@ private:
     void onAutomaticChange(UI_Event *event);
     bool onPageChange(const UI_Event &event);
     void onStateChanged(const SI_Notify &notice);
+    // The row of the name set_value sets (theValues).
+    void onConversionPlugin(const UI_ActionSetValue &action);
     static const MSG_Handlers<IV_ToolConverter> theHandlers;
+    static const MSG_Handlers<IV_ToolConverter> theValues;
 
     IV_DisplayConverterPages myPages;
 };

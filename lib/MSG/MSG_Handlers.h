@@ -180,10 +180,11 @@ protected:
     // The report of a message whose class is not its row's: it stops a
     // build with assertions on; otherwise it is printed the first time the
     // row meets such a message, and not again.
-    void mismatch(const Row &row, const MSG_Message &msg) const
+    // The code is the row's: the message's own, or the name's (handleAs).
+    void mismatch(const Row &row, const MSG_Message &msg, int code) const
     {
         std::string text = std::string("Message of family \"") + row.family->getTypeName() +
-                           "\" keyword \"" + row.family->getName(msg.getSubType()) +
+                           "\" keyword \"" + row.family->getName(code) +
                            "\" is a " + className(&msg) + ", its handler takes a " +
                            getClassName(row) + " (table of " + getOwnerName() + ")";
 #ifndef NDEBUG
@@ -294,7 +295,7 @@ public:
                 Outcome outcome = row->run(&owner, msg, reply);
                 if (outcome == MISMATCH)
                 {
-                    mismatch(*row, *msg);
+                    mismatch(*row, *msg, msg->getSubType());
                     if (!row->thenBase)
                         return nullptr;
                 }
@@ -306,6 +307,27 @@ public:
                     return reply;
         }
         return next();
+    }
+
+    // Runs the row of a code of another family on msg, as handle runs the
+    // row of the message's own code: for a message whose word names what it
+    // acts on (the name of a set_value, a code of UI_ValueName). True when a
+    // row handled it, its reply (if any) in reply; false when no row holds
+    // the code or the row lets the message go on. No fallback is asked.
+    bool handleAs(Owner &owner, MSG_Message *msg, const MSG_SubTypeTable &family, int code,
+                  MSG_Message *&reply) const
+    {
+        reply = nullptr;
+        const Row *row = msg ? findRow(&family, code) : nullptr;
+        if (!row)
+            return false;
+        Outcome outcome = row->run(&owner, msg, reply);
+        if (outcome == MISMATCH)
+        {
+            mismatch(*row, *msg, code);
+            return !row->thenBase;
+        }
+        return outcome == HANDLED && !row->thenBase;
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_Frame.h"
@@ -65,13 +66,22 @@ NP_State::handleToggle(const UI_ActionToggleValue &action)
     return true;
 }
 
+using Values = MSG_Handlers<NP_State>;
+const Values NP_State::theValues = {
+    Values::on<&NP_State::onAssignedNode>(UI_ValueName::getTable(), UI_ValueName::ASSIGNED_NODE),
+};
+
 bool
 NP_State::handleSetValue(const UI_ActionSetValue &action)
 {
-    if (std::strcmp(action.getName(), "assigned_node") != 0)
-        return false;
+    return UI_ValueName::handle(theValues, *this, action);
+}
+
+void
+NP_State::onAssignedNode(const UI_ActionSetValue &action)
+{
     if (myFollowSelection)
-        return true;
+        return;
     const char *path = action.getValues().empty() ? nullptr : action.getValueText(0);
     PJ_Project *project = getProject();
     OP_Node *node = nullptr;
@@ -81,7 +91,6 @@ NP_State::handleSetValue(const UI_ActionSetValue &action)
         myDialog->setNode(node);
     else
         setNode(node);
-    return true;
 }
 
 bool

@@ -90,6 +90,11 @@ public:
     static constexpr int theLabelWidth = 80;
 
 private:
+    // The row of the name set_value sets (theValues).
+    void onAssignedNode(const UI_ActionSetValue &action);
+    static const MSG_Handlers<NP_State> theValues;
+
+private:
     bool myFollowSelection = true;
     bool myAutoKey = false;
     bool myScrollArea = true;

@@ -166,10 +166,11 @@ fitsAll(const UI_ActionSetValue &action, int count, bool forInt)
     return true;
 }
 
+// A null name is a setting whose row already took the action's name.
 bool
 namesSetting(const char *actionName, const char *name)
 {
-    return actionName && name && std::strcmp(actionName, name) == 0;
+    return !name || (actionName && std::strcmp(actionName, name) == 0);
 }
 
 // Whether the action names the setting. When it does, its arguments are

@@ -91,8 +91,9 @@ public:
                            const std::vector<UT_Value> &values,
                            const std::vector<UT_Value> &defaults);
 
-    // Readers: true when the action names the setting, whether or not it
-    // changed anything; changed is set when the member changed and never
+    // Readers: true when the action names the setting (any name for a null
+    // one: a row of its name took the action), whether or not it changed
+    // anything; changed is set when the member changed and never
     // cleared. Arguments that do not fit (count, kind, a text that is no
     // number) change nothing.
     static bool toggleBool(const UI_ActionToggleValue &action, const char *name, bool &member,

@@ -16,6 +16,7 @@
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
+#include "UI_ValueName.h"
 #include "UI_Value.h"
 
 #include <algorithm>
@@ -101,25 +102,55 @@ TL_State::handleToggle(const UI_ActionToggleValue &action)
     return taken;
 }
 
+using Values = MSG_Handlers<TL_State>;
+const Values TL_State::theValues = {
+    Values::on<&TL_State::onViewOffset>(UI_ValueName::getTable(), UI_ValueName::VIEW_OFFSET),
+    Values::on<&TL_State::onViewOffsetX>(UI_ValueName::getTable(), UI_ValueName::VIEW_OFFSET_X),
+    Values::on<&TL_State::onViewOffsetY>(UI_ValueName::getTable(), UI_ValueName::VIEW_OFFSET_Y),
+    Values::on<&TL_State::onViewScaleX>(UI_ValueName::getTable(), UI_ValueName::VIEW_SCALE_X),
+};
+
 bool
 TL_State::handleSetValue(const UI_ActionSetValue &action)
 {
+    return UI_ValueName::handle(theValues, *this, action);
+}
+
+void
+TL_State::onViewOffset(const UI_ActionSetValue &action)
+{
     bool changed = false;
     float x = getViewOffsetX(), y = getViewOffsetY();
-    if (setFloat2(action, "view_offset", x, y, changed))
-    {
-        setViewValue(myOffsetX, x);
-        setViewValue(myOffsetY, y);
-        return true;
-    }
-    if (setFloat(action, "view_offset_x", x, changed))
-        return setViewValue(myOffsetX, x), true;
-    if (setFloat(action, "view_offset_y", y, changed))
-        return setViewValue(myOffsetY, y), true;
+    setFloat2(action, nullptr, x, y, changed);
+    setViewValue(myOffsetX, x);
+    setViewValue(myOffsetY, y);
+}
+
+void
+TL_State::onViewOffsetX(const UI_ActionSetValue &action)
+{
+    bool changed = false;
+    float x = getViewOffsetX();
+    setFloat(action, nullptr, x, changed);
+    setViewValue(myOffsetX, x);
+}
+
+void
+TL_State::onViewOffsetY(const UI_ActionSetValue &action)
+{
+    bool changed = false;
+    float y = getViewOffsetY();
+    setFloat(action, nullptr, y, changed);
+    setViewValue(myOffsetY, y);
+}
+
+void
+TL_State::onViewScaleX(const UI_ActionSetValue &action)
+{
+    bool changed = false;
     float scale = getViewScaleX();
-    if (setFloat(action, "view_scale_x", scale, changed))
-        return setViewValue(myScale, scale), true;
-    return false;
+    setFloat(action, nullptr, scale, changed);
+    setViewValue(myScale, scale);
 }
 
 bool

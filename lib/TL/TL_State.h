@@ -133,7 +133,14 @@ private:
     bool dropNetwork(const MSG_Address &network);
     bool setViewValue(UI_Value *value, float v);
 
+    // The rows of the names set_value sets (theValues).
+    void onViewOffset(const UI_ActionSetValue &action);
+    void onViewOffsetX(const UI_ActionSetValue &action);
+    void onViewOffsetY(const UI_ActionSetValue &action);
+    void onViewScaleX(const UI_ActionSetValue &action);
+
     static const MSG_Handlers<TL_State> theHandlers;
+    static const MSG_Handlers<TL_State> theValues;
     void onEnvironmentChange(const COPUI_Notify &note);
     void onEnvironmentClose(const COPUI_Notify &note);
     void onGone(const OP_NotifyTarget &note);

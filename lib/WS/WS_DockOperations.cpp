@@ -5,6 +5,7 @@
 #include "COP_Network.h"
 #include "COP_Query.h"
 #include "COP_QuerySelection.h"
+#include "MSG_Reply.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
 #include "OP_BlocType.h"
@@ -90,15 +91,11 @@ WS_DockOperations::createGroup(OP_Node *network, PJ_Project *project, int screen
         return false;
     }
     COP_QuerySelection query(myRequest.getSender(), COP_Query::CREATE_SUBNET, *selection);
-    MSG_Message *reply = myRequest.query(query, network->getAddress());
-    bool made = false;
-    if (auto *target = dynamic_cast<OP_ReturnTarget *>(reply))
-    {
-        selection->clear();
-        selection->add(target->getAddress());
-        project->notifySelectionChanged();
-        made = true;
-    }
-    delete reply;
-    return made;
+    auto target = MSG_Reply::as<OP_ReturnTarget>(myRequest.query(query, network->getAddress()));
+    if (!target)
+        return false;
+    selection->clear();
+    selection->add(target->getAddress());
+    project->notifySelectionChanged();
+    return true;
 }

@@ -669,58 +669,6 @@ WS_Network::saveState(int level, OS_Stream &os) const
            SI_State::saveFloat(level, os, "view_scale", zoom ? zoom->getFloat() : 1.0f, 1.0f);
 }
 
-bool
-WS_Network::loadState(const UI_ActionSetValue &action)
-{
-    if (!myCanvas)
-        return false;
-    bool changed = false;
-    float a = myCanvas->getScrollX() ? myCanvas->getScrollX()->getFloat() : 0.0f;
-    float b = myCanvas->getScrollY() ? myCanvas->getScrollY()->getFloat() : 0.0f;
-    if (SI_State::setFloat2(action, "view_offset", a, b, changed))
-    {
-        if (changed)
-        {
-            setViewValue(myCanvas->getScrollX(), a);
-            setViewValue(myCanvas->getScrollY(), b);
-        }
-        return true;
-    }
-    struct Single
-    {
-        const char *name;
-        UI_Value *value;
-    } singles[] = {
-        {"view_offset_x", myCanvas->getScrollX()}, {"view_offset_y", myCanvas->getScrollY()},
-        {"view_scale", myCanvas->getScaleX()},     {"view_scale_x", myCanvas->getScaleX()},
-        {"view_scale_y", myCanvas->getScaleX()},
-    };
-    for (const Single &single : singles)
-    {
-        float v = single.value ? single.value->getFloat() : 0.0f;
-        changed = false;
-        if (SI_State::setFloat(action, single.name, v, changed))
-        {
-            if (changed)
-                setViewValue(single.value, v);
-            return true;
-        }
-    }
-    UT_CharString path;
-    changed = false;
-    if (SI_State::setString(action, "network", path, changed))
-    {
-        // Saved relative to the topmost network, so read from there.
-        OP_Node *top = topNetwork();
-        if (changed && top && !path.isEmpty())
-            if (OP_Node *node = top->findNodeByPath(path.buffer()))
-                if (node->isNetwork())
-                    setNode(node);
-        return true;
-    }
-    return false;
-}
-
 void
 WS_Network::wireLevelsOutOfDate(WS_Node *tile)
 {

@@ -215,7 +215,18 @@ private:
     bool setViewValue(UI_Value *value, float v);
     void postUnderlayAction(int code, const MSG_Address &underlay);
 
+    // The rows of the view lines (theValues); each is false without a
+    // canvas.
+    bool onViewOffset(const UI_ActionSetValue &action);
+    bool onViewOffsetX(const UI_ActionSetValue &action);
+    bool onViewOffsetY(const UI_ActionSetValue &action);
+    bool onViewScale(const UI_ActionSetValue &action);
+    bool onNetwork(const UI_ActionSetValue &action);
+    // Sets the value from the action's first number; true.
+    bool setViewValueFrom(const UI_ActionSetValue &action, UI_Value *value);
+
     static const MSG_Handlers<WS_Network> theHandlers;
+    static const MSG_Handlers<WS_Network> theValues;
     void onStateChanged(const SI_Notify &note);
     void onStateDeleted(const SI_Notify &note);
     void onBlocEnd(const OP_NotifyBloc &note);

@@ -1,6 +1,7 @@
 #include "WS_NodeWindow.h"
 
 #include "COPUI_Request.h"
+#include "MSG_Reply.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowReturn.h"
 
@@ -69,7 +70,6 @@ WSnodeWindowPlacement(const char *request, int screenWidth, int screenHeight, bo
 MSG_Address
 WSaskForWindow(const COPUI_Request &request, UI_WindowActionOpen &open, const MSG_Address &to)
 {
-    std::unique_ptr<MSG_Message> reply(request.query(open, to));
-    auto *list = dynamic_cast<UI_WindowReturn *>(reply.get());
+    auto list = MSG_Reply::as<UI_WindowReturn>(request.query(open, to));
     return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
 }

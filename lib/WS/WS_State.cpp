@@ -2,6 +2,7 @@
 
 #include "SI_Notify.h"
 #include "UI_Feel.h"
+#include "UI_ValueName.h"
 
 #include <algorithm>
 
@@ -36,14 +37,25 @@ WS_State::handleToggle(const UI_ActionToggleValue &action)
     return taken;
 }
 
+using Values = MSG_Handlers<WS_State>;
+const Values WS_State::theValues = {
+    Values::on<&WS_State::onUnderlayColorIndex>(UI_ValueName::getTable(),
+                                                UI_ValueName::UNDERLAY_COLOR_INDEX),
+};
+
 bool
 WS_State::handleSetValue(const UI_ActionSetValue &action)
 {
+    return UI_ValueName::handle(theValues, *this, action);
+}
+
+void
+WS_State::onUnderlayColorIndex(const UI_ActionSetValue &action)
+{
     bool changed = false;
-    const bool taken = setInt(action, "underlay_color_index", myUnderlayColorIndex, changed);
+    setInt(action, nullptr, myUnderlayColorIndex, changed);
     if (changed)
         sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
-    return taken;
 }
 
 void

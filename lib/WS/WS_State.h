@@ -108,6 +108,11 @@ public:
     bool dragOffsetOf(const MSG_Address &item, int &dx, int &dy) const;
 
 private:
+    // The row of the name set_value sets (theValues).
+    void onUnderlayColorIndex(const UI_ActionSetValue &action);
+    static const MSG_Handlers<WS_State> theValues;
+
+private:
     UT_CharString myNetworkPath;
     int myUnderlayColorIndex = 0;
     bool myUnderlayColorAutoIncrement = true;

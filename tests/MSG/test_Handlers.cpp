@@ -336,3 +336,80 @@ TEST(Handlers, WrongClassForTheCode)
                  "its handler takes a \\(anonymous namespace\\)::ShapeNumber");
 #endif
 }
+
+namespace {
+
+// Rows on a table of names the message carries, not on its own family: the
+// "other" table's codes here stand for a second word of a shape message.
+class NameOwner
+{
+public:
+    bool byName(ShapeMsg &msg, int code, MSG_Message *&reply)
+    {
+        return theNames.handleAs(*this, &msg, theOtherTable, code, reply);
+    }
+    static const MSG_Handlers<NameOwner> theNames;
+    std::string log;
+    bool takesUnknown = false;
+
+private:
+    MSG_Message *onGrow(const ShapeMsg &m)
+    {
+        log += "grow" + std::to_string(m.getSubType()) + " ";
+        return new Reply("grown");
+    }
+    bool onUnknown(const ShapeMsg &)
+    {
+        log += "unknown ";
+        return takesUnknown;
+    }
+};
+
+const MSG_Handlers<NameOwner> NameOwner::theNames = {
+    MSG_Handlers<NameOwner>::on<&NameOwner::onGrow>(theOtherTable, 0),
+    MSG_Handlers<NameOwner>::on<&NameOwner::onUnknown>(theOtherTable, 1),
+};
+
+} // namespace
+
+TEST(MSGHandlers, RowsOfANameTableRunForTheCodeGivenNotTheMessagesOwn)
+{
+    struct
+    {
+        int code;
+        bool takesUnknown;
+        bool handled;
+        const char *log;
+        const char *reply;
+    } cases[] = {
+        // The message's own code is 3 (shade): the name's code picks the row.
+        {0, false, true, "grow3 ", "grown"},
+        {1, true, true, "unknown ", nullptr},
+        // A member that decides can leave the name to the caller.
+        {1, false, false, "unknown ", nullptr},
+        // No row holds the code.
+        {7, false, false, "", nullptr},
+        {-1, false, false, "", nullptr},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        NameOwner owner;
+        owner.takesUnknown = c.takesUnknown;
+        ShapeMsg msg(3);
+        Reply stale("stale");
+        MSG_Message *reply = &stale;
+        EXPECT_EQ(owner.byName(msg, c.code, reply), c.handled);
+        EXPECT_EQ(owner.log, c.log);
+        ASSERT_NE(reply, &stale) << "the reply is always set";
+        std::unique_ptr<MSG_Message> owned(reply);
+        if (c.reply)
+        {
+            auto *text = dynamic_cast<Reply *>(owned.get());
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text, c.reply);
+        }
+        else
+            EXPECT_EQ(owned, nullptr);
+    }
+}

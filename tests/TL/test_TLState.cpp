@@ -175,6 +175,10 @@ TEST_F(TLState, SavedViewAndRestore)
     EXPECT_FLOAT_EQ(scale.getFloat(), 0.5f);
     EXPECT_TRUE(restore(*state, "view_offset_y", {"3"}));
     EXPECT_FLOAT_EQ(oy.getFloat(), 3.0f);
+    EXPECT_TRUE(restore(*state, "view_offset_x", {"7"}));
+    EXPECT_FLOAT_EQ(ox.getFloat(), 7.0f);
+    EXPECT_FLOAT_EQ(oy.getFloat(), 3.0f);
+    EXPECT_TRUE(restore(*state, "view_offset_x", {"120"}));
     EXPECT_FALSE(restore(*state, "view_scale_y", {"2"}));
     EXPECT_EQ(saved(*state),
               "view_offset: 120 3;\nview_scale_x: 0.5;\nthumbnail_display: true;\n");

@@ -119,11 +119,35 @@ TEST_F(WSDock, ViewLinesGoWithTheLayout)
     EXPECT_NE(text.find("view_offset: 12 "), std::string::npos) << text;
     EXPECT_NE(text.find("view_scale: 0.5;"), std::string::npos) << text;
 
-    UI_ActionSetValue scale(MSG_Address(), UI_Action::SET_VALUE);
-    scale.setName("view_scale");
-    scale.addValue(UT_Value(0.25f));
-    EXPECT_TRUE(dock->handleSetValue(scale));
-    EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), 0.25f);
+    // Each view line and what it sets: scroll x, scroll y, zoom after it.
+    struct
+    {
+        const char *name;
+        std::vector<float> values;
+        float x, y, zoom;
+    } lines[] = {
+        {"view_scale", {0.25f}, 12.0f, 0.0f, 0.25f},
+        {"view_offset", {30.0f, 40.0f}, 30.0f, 40.0f, 0.25f},
+        // A pair needs both numbers: one changes nothing.
+        {"view_offset", {7.0f}, 30.0f, 40.0f, 0.25f},
+        {"view_offset_x", {5.0f}, 5.0f, 40.0f, 0.25f},
+        {"view_offset_y", {6.0f}, 5.0f, 6.0f, 0.25f},
+        {"view_scale_x", {0.3f}, 5.0f, 6.0f, 0.3f},
+        {"view_scale_y", {0.35f}, 5.0f, 6.0f, 0.35f},
+    };
+    canvas->getScrollY()->setFloat(0.0f);
+    for (const auto &line : lines)
+    {
+        SCOPED_TRACE(line.name);
+        UI_ActionSetValue set(MSG_Address(), UI_Action::SET_VALUE);
+        set.setName(line.name);
+        for (float v : line.values)
+            set.addValue(UT_Value(v));
+        EXPECT_TRUE(dock->handleSetValue(set));
+        EXPECT_FLOAT_EQ(canvas->getScrollX()->getFloat(), line.x);
+        EXPECT_FLOAT_EQ(canvas->getScrollY()->getFloat(), line.y);
+        EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), line.zoom);
+    }
     UI_ActionSetValue unknown(MSG_Address(), UI_Action::SET_VALUE);
     unknown.setName("no_such_line");
     unknown.addValue(UT_Value(1.0f));

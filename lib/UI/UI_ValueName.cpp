@@ -1,0 +1,62 @@
+#include "UI_ValueName.h"
+
+#include "UI_ActionSetValue.h"
+
+namespace {
+
+const MSG_SubTypeTable::Entry theNames[] = {
+    {"current_image_buffer", UI_ValueName::CURRENT_IMAGE_BUFFER, nullptr},
+    {"view_channel", UI_ValueName::VIEW_CHANNEL, nullptr},
+    {"view_channel_a", UI_ValueName::VIEW_CHANNEL_A, nullptr},
+    {"view_channel_b", UI_ValueName::VIEW_CHANNEL_B, nullptr},
+    {"view_channel_c", UI_ValueName::VIEW_CHANNEL_C, nullptr},
+    {"roi", UI_ValueName::ROI, nullptr},
+    {"image_pan", UI_ValueName::IMAGE_PAN, nullptr},
+    {"zoom_factor", UI_ValueName::ZOOM_FACTOR, nullptr},
+    {"scale_factor", UI_ValueName::SCALE_FACTOR, nullptr},
+    {"pixel_ratio_mode", UI_ValueName::PIXEL_RATIO_MODE, nullptr},
+    {"wipe_value", UI_ValueName::WIPE_VALUE, nullptr},
+    {"wipe_type", UI_ValueName::WIPE_TYPE, nullptr},
+    {"wipe_region", UI_ValueName::WIPE_REGION, nullptr},
+    {"handle_size", UI_ValueName::HANDLE_SIZE, nullptr},
+    {"flipbook_mode", UI_ValueName::FLIPBOOK_MODE, nullptr},
+    {"flipbook_behavior", UI_ValueName::FLIPBOOK_BEHAVIOR, nullptr},
+    {"flipbook_range", UI_ValueName::FLIPBOOK_RANGE, nullptr},
+    {"flipbook_by", UI_ValueName::FLIPBOOK_BY, nullptr},
+    {"flipbook_fps", UI_ValueName::FLIPBOOK_FPS, nullptr},
+    {"view_offset", UI_ValueName::VIEW_OFFSET, nullptr},
+    {"view_offset_x", UI_ValueName::VIEW_OFFSET_X, nullptr},
+    {"view_offset_y", UI_ValueName::VIEW_OFFSET_Y, nullptr},
+    {"view_scale_x", UI_ValueName::VIEW_SCALE_X, nullptr},
+    {"viewport", UI_ValueName::VIEWPORT, nullptr},
+    {"assigned_nodes", UI_ValueName::ASSIGNED_NODES, nullptr},
+    {"assigned_node", UI_ValueName::ASSIGNED_NODE, nullptr},
+    {"underlay_color_index", UI_ValueName::UNDERLAY_COLOR_INDEX, nullptr},
+    {"view_scale", UI_ValueName::VIEW_SCALE, nullptr},
+    {"view_scale_y", UI_ValueName::VIEW_SCALE_Y, nullptr},
+    {"network", UI_ValueName::NETWORK, nullptr},
+    {"update_fgnd", UI_ValueName::UPDATE_FGND, nullptr},
+    {"update_bkgd", UI_ValueName::UPDATE_BKGD, nullptr},
+    {"colorpicker_current", UI_ValueName::COLORPICKER_CURRENT, nullptr},
+    {"colorpicker_action", UI_ValueName::COLORPICKER_ACTION, nullptr},
+    {"conversion_plugin", UI_ValueName::CONVERSION_PLUGIN, nullptr},
+    {"reference_conversion_plugin", UI_ValueName::REFERENCE_CONVERSION_PLUGIN, nullptr},
+};
+
+const MSG_SubTypeTable theTable("set_value", "Value Name", UI_ValueName::NO_NAME, theNames);
+
+} // namespace
+
+const MSG_SubTypeTable &
+UI_ValueName::getTable()
+{
+    return theTable;
+}
+
+int
+UI_ValueName::codeOf(const UI_ActionSetValue &action)
+{
+    int code = NO_NAME;
+    theTable.findCode(action.getName(), code);
+    return code;
+}
