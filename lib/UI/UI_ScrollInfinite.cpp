@@ -108,6 +108,11 @@ UI_ScrollInfinite::onValueChange(const UI_Event &event)
 {
     if (event.getReason() == UI_VALUE_NEW || !holds(event.getValue()))
         return;
+    // The scroll that changed the value (scrollBy, zoomBy and the like)
+    // has placed the children already; placing thousands of canvas items
+    // again for the same values is what a pan step spent most on.
+    if (placedAtCurrentValues())
+        return;
     invalidatePlacement();
     placeWindow();
 }
@@ -218,6 +223,74 @@ UI_ScrollInfinite::invalidatePlacement()
 {
     UI_Container::invalidatePlacement();
     myTransformValid = false;
+    myPlacedValuesKnown = false;
+}
+
+void
+UI_ScrollInfinite::place(bool useParentTransform)
+{
+    if (isPlacementValid())
+        return;
+    UI_Container::place(useParentTransform);
+    notePlaced();
+}
+
+void
+UI_ScrollInfinite::placeTransformed(const UT_Matrix3 &m)
+{
+    if (isPlacementValid())
+        return;
+    UI_Container::placeTransformed(m);
+    notePlaced();
+}
+
+void
+UI_ScrollInfinite::currentValues(float values[4]) const
+{
+    values[0] = myScrollX ? myScrollX->getFloat() : 0.0f;
+    values[1] = myScrollY ? myScrollY->getFloat() : 0.0f;
+    values[2] = myScaleX ? myScaleX->getFloat() : 1.0f;
+    values[3] = myScaleY ? myScaleY->getFloat() : 1.0f;
+}
+
+void
+UI_ScrollInfinite::notePlaced()
+{
+    currentValues(myPlacedValues);
+    myPlacedValuesKnown = true;
+}
+
+bool
+UI_ScrollInfinite::offsetChildren(const float before[4])
+{
+    float now[4];
+    currentValues(now);
+    const float dx = now[0] - before[0], dy = now[1] - before[1];
+    // Only a whole-pixel move of the plane at an unchanged scale moves
+    // every placed rectangle by the same amount.
+    if (now[2] != before[2] || now[3] != before[3] || dx != std::round(dx)
+        || dy != std::round(dy))
+        return false;
+    for (UI_Feel *child : getChildren())
+    {
+        if (!child)
+            break;
+        if (!child->offsetPlacement(-int(dx), -int(dy)))
+            return false;
+    }
+    myTransformValid = false;
+    notePlaced();
+    return true;
+}
+
+bool
+UI_ScrollInfinite::placedAtCurrentValues() const
+{
+    if (!myPlacedValuesKnown || !isPlacementValid())
+        return false;
+    float now[4];
+    currentValues(now);
+    return std::equal(now, now + 4, myPlacedValues);
 }
 
 bool
@@ -467,6 +540,9 @@ UI_ScrollInfinite::getContentsBounds(int &xmin, int &xmax, int &ymin, int &ymax)
 bool
 UI_ScrollInfinite::scrollBy(int dx, int dy)
 {
+    float before[4];
+    currentValues(before);
+    const bool wasPlaced = placedAtCurrentValues();
     bool changed = false;
     auto move = [&](UI_Value *value, int delta) {
         if (!value || delta == 0)
@@ -485,7 +561,8 @@ UI_ScrollInfinite::scrollBy(int dx, int dy)
     move(myScrollY, dy);
     if (changed)
     {
-        invalidatePlacement();
+        if (!wasPlaced || !offsetChildren(before))
+            invalidatePlacement();
         refresh(UI_REFRESH_POSTED);
     }
     return changed;
