@@ -266,10 +266,11 @@ UI_ScrollInfinite::offsetChildren(const float before[4])
     float now[4];
     currentValues(now);
     const float dx = now[0] - before[0], dy = now[1] - before[1];
-    // Only a whole-pixel move of the plane at an unchanged scale moves
-    // every placed rectangle by the same amount.
-    if (now[2] != before[2] || now[3] != before[3] || dx != std::round(dx)
-        || dy != std::round(dy))
+    // Only a whole-pixel move of the plane at the scale of 1 moves every
+    // placed rectangle by the same amount: at other scales a corner may lie
+    // half-way between pixels, where rounding does not follow a shift.
+    if (now[2] != 1.0f || now[3] != 1.0f || before[2] != 1.0f || before[3] != 1.0f
+        || dx != std::round(dx) || dy != std::round(dy))
         return false;
     for (UI_Feel *child : getChildren())
     {

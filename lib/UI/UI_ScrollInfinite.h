@@ -124,10 +124,10 @@ private:
     // values as they are now: a value change announced after the scroll
     // that placed them needs no second placement.
     bool placedAtCurrentValues() const;
-    // After a scroll from the values before: moves the children's
-    // placements by the scroll instead of placing them again (one pass of
-    // additions over thousands of canvas items); false when that does not
-    // apply and the placement has to be made afresh.
+    // After a scroll from the values before at the scale of 1: moves the
+    // children's placements by the scroll instead of placing them again
+    // (one pass of additions over thousands of canvas items); false when
+    // that does not apply and the placement has to be made afresh.
     bool offsetChildren(const float before[4]);
     // Steps the scale by delta within its range.
     void zoomBy(float delta);
