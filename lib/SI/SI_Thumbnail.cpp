@@ -120,6 +120,13 @@ SI_Thumbnail::invalidatePlacement()
     myLayoutValid = false;
 }
 
+bool
+SI_Thumbnail::offsetPlacement(int dx, int dy)
+{
+    myLayoutValid = false;
+    return SI_Container::offsetPlacement(dx, dy);
+}
+
 void
 SI_Thumbnail::updateAreas()
 {

@@ -32,6 +32,7 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // A new place or size means new areas at the next draw.
     void invalidatePlacement() override;
+    bool offsetPlacement(int dx, int dy) override;
     void draw(RE_Render &r) override;
     // Takes the feel's rectangle and its visible part as the strip's areas.
     virtual void updateAreas();

@@ -118,6 +118,13 @@ SI_ThumbnailContainer::invalidatePlacement()
     myLayoutValid = false;
 }
 
+bool
+SI_ThumbnailContainer::offsetPlacement(int dx, int dy)
+{
+    myLayoutValid = false;
+    return SI_Container::offsetPlacement(dx, dy);
+}
+
 void
 SI_ThumbnailContainer::updateAreas()
 {

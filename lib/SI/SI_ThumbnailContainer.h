@@ -31,6 +31,7 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // A new place or size means new areas at the next draw.
     void invalidatePlacement() override;
+    bool offsetPlacement(int dx, int dy) override;
     void draw(RE_Render &r) override;
     // Gives the look the generator, the container's rectangle and its
     // visible part.

@@ -390,6 +390,21 @@ UI_Container::invalidatePlacement()
     }
 }
 
+bool
+UI_Container::offsetPlacement(int dx, int dy)
+{
+    if (!UI_Feel::offsetPlacement(dx, dy))
+        return false;
+    for (UI_Feel *child : myChildren)
+    {
+        if (!child)
+            break;
+        if (!child->offsetPlacement(dx, dy))
+            return false;
+    }
+    return true;
+}
+
 void
 UI_Container::placeWindow()
 {

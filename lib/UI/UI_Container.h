@@ -47,6 +47,8 @@ public:
     void raiseWindow() override;
     void lowerWindow() override;
     void invalidatePlacement() override;
+    // Its own and every child's.
+    bool offsetPlacement(int dx, int dy) override;
     void refreshNow(UI_RefreshMode mode) override;
     void setEnabled(bool on) override;
     void setLayoutValid(bool on) override;

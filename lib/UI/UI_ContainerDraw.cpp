@@ -165,8 +165,11 @@ UI_Container::drawChildPass(RE_Render &r, bool pushClips)
         // The plane's children are drawn within the area's clip whatever
         // their placed rectangles.
         const bool bounded = !isPlane();
-        int cx = child->getPlacedX(), cy = child->getPlacedY();
-        int cw = child->getPlacedWidth(), ch = child->getPlacedHeight();
+        // One placement check for the four fields (a plane holds
+        // thousands of children, most of them out of the clip).
+        child->place(true);
+        int cx = child->getRawPlacedX(), cy = child->getRawPlacedY();
+        int cw = child->getRawPlacedWidth(), ch = child->getRawPlacedHeight();
         if (bounded && !touches(clip, cx, cy, cw, ch))
             continue;
         if (pushClips && bounded)

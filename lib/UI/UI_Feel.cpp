@@ -330,6 +330,19 @@ UI_Feel::placeTransformed(const UT_Matrix3 &m)
     setPlacementValid(true);
 }
 
+bool
+UI_Feel::offsetPlacement(int dx, int dy)
+{
+    if (myWindow)
+        return false;
+    if (isPlacementValid())
+    {
+        myPlacedX += dx;
+        myPlacedY += dy;
+    }
+    return true;
+}
+
 void
 UI_Feel::commitGeometry()
 {

@@ -92,6 +92,11 @@ public:
     virtual void raiseWindow();
     virtual void lowerWindow();
     virtual void invalidatePlacement() { setPlacementValid(false); }
+    // Moves a valid placement by (dx, dy) pixels, as a scroll of the plane
+    // the feel lies on does; an invalid one is left to be made afresh.
+    // False when the feel has a window of its own (the caller then places
+    // everything again).
+    virtual bool offsetPlacement(int dx, int dy);
     // The map from the feel's coordinates to those of its placement; false
     // when there is nothing to apply.
     virtual bool buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset);

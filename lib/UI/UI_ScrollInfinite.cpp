@@ -108,6 +108,11 @@ UI_ScrollInfinite::onValueChange(const UI_Event &event)
 {
     if (event.getReason() == UI_VALUE_NEW || !holds(event.getValue()))
         return;
+    // The scroll that changed the value (scrollBy, zoomBy and the like)
+    // has placed the children already; placing thousands of canvas items
+    // again for the same values is what a pan step spent most on.
+    if (placedAtCurrentValues())
+        return;
     invalidatePlacement();
     placeWindow();
 }
@@ -211,49 +216,6 @@ UI_ScrollInfinite::getNaturalSize(int &width, int &height)
 {
     width = 10;
     height = 10;
-}
-
-void
-UI_ScrollInfinite::invalidatePlacement()
-{
-    UI_Container::invalidatePlacement();
-    myTransformValid = false;
-}
-
-bool
-UI_ScrollInfinite::buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset)
-{
-    if (myTransformValid && myTransformAncestors == withAncestors
-        && myTransformOffset == withOwnOffset)
-    {
-        m = myTransform;
-        return true;
-    }
-    bool applied = false;
-    if (withAncestors && getParent())
-        applied = getParent()->buildTransform(m, true, false) || applied;
-    if (withOwnOffset)
-    {
-        m.translate(-(myScrollX ? myScrollX->getFloat() : 0.0f),
-                    -(myScrollY ? myScrollY->getFloat() : 0.0f));
-        applied = true;
-    }
-    if (withAncestors && (myScaleX || myScaleY))
-    {
-        UT_Matrix3 scaled;
-        scaled.scale(myScaleX ? myScaleX->getFloat() : 1.0f, myScaleY ? myScaleY->getFloat() : 1.0f);
-        scaled *= m;
-        m = scaled;
-        applied = true;
-    }
-    if (applied)
-    {
-        myTransform = m;
-        myTransformValid = true;
-        myTransformAncestors = withAncestors;
-        myTransformOffset = withOwnOffset;
-    }
-    return applied;
 }
 
 void
@@ -467,6 +429,9 @@ UI_ScrollInfinite::getContentsBounds(int &xmin, int &xmax, int &ymin, int &ymax)
 bool
 UI_ScrollInfinite::scrollBy(int dx, int dy)
 {
+    float before[4];
+    currentValues(before);
+    const bool wasPlaced = placedAtCurrentValues();
     bool changed = false;
     auto move = [&](UI_Value *value, int delta) {
         if (!value || delta == 0)
@@ -485,7 +450,8 @@ UI_ScrollInfinite::scrollBy(int dx, int dy)
     move(myScrollY, dy);
     if (changed)
     {
-        invalidatePlacement();
+        if (!wasPlaced || !offsetChildren(before))
+            invalidatePlacement();
         refresh(UI_REFRESH_POSTED);
     }
     return changed;

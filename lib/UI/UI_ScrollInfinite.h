@@ -36,6 +36,10 @@ public:
     void getNaturalSize(int &width, int &height) override;
     // Also drops the cached transform.
     void invalidatePlacement() override;
+    // Both also note the scroll and scale values the children were placed
+    // with.
+    void place(bool useParentTransform) override;
+    void placeTransformed(const UT_Matrix3 &m) override;
     // The plane's scale and offset, cached per pair of flags.
     bool buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset) override;
     // Marks the area and its parent, no further up.
@@ -113,6 +117,18 @@ private:
     // it.
     void replaceValue(UI_Value *&slot, UI_Value *value);
     bool holds(const UI_Value *value) const;
+    // The four values as they are now, 0 or 1 for an empty slot.
+    void currentValues(float values[4]) const;
+    void notePlaced();
+    // True while the children's placement is valid and was made with the
+    // values as they are now: a value change announced after the scroll
+    // that placed them needs no second placement.
+    bool placedAtCurrentValues() const;
+    // After a scroll from the values before at the scale of 1: moves the
+    // children's placements by the scroll instead of placing them again
+    // (one pass of additions over thousands of canvas items); false when
+    // that does not apply and the placement has to be made afresh.
+    bool offsetChildren(const float before[4]);
     // Steps the scale by delta within its range.
     void zoomBy(float delta);
     // Sets and announces a scale, keeping the centre when asked; true when
@@ -135,6 +151,8 @@ private:
     bool myTransformValid = false;
     bool myTransformAncestors = false;
     bool myTransformOffset = false;
+    float myPlacedValues[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    bool myPlacedValuesKnown = false;
     int myLastX = 0, myLastY = 0;
     int myDeltaX = 0, myDeltaY = 0;
     int myZoomStartX = 0, myZoomStartY = 0;

@@ -252,3 +252,73 @@ TEST_F(UIScrollAreas, FiniteRangesFollowTheContents)
         EXPECT_EQ(area.getRequestedWidth(), 300);
     }
 }
+
+// The placements a pan keeps up to date by moving them are those a fresh
+// placement makes: for boxes and a box within a container, across scroll
+// steps unzoomed and zoomed (where corners fall half-way between pixels),
+// and after a scroll value set from outside.
+TEST_F(UIScrollAreas, PannedPlacementsMatchAFreshPlacement)
+{
+    CountingArea<UI_ScrollInfinite> area;
+    UI_ScrollValue x(1, 10, -1000, 1000), y(1, 10, -1000, 1000);
+    UI_ScrollValue scale(0.01f, 0.1f, 0.25f, 1.0f);
+    area.setScrollX(&x);
+    area.setScrollY(&y);
+    area.setScale(&scale);
+    area.addBox(10, 20, 30, 40);
+    area.addBox(-50, 300, 7, 9);
+    auto *group = new UI_Container(new FixedLayout(), nullptr, 100, 80);
+    group->setPosition(200, 100);
+    auto *inner = new UI_Feel(nullptr, 11, 13);
+    inner->setPosition(5, 6);
+    group->addChild(inner);
+    area.addChild(group);
+    const std::vector<UI_Feel *> feels = {area.getChild(0), area.getChild(1), group, inner};
+
+    // The area is placed first, as at each of its redraws.
+    auto rects = [&] {
+        area.place(true);
+        std::vector<std::vector<int>> out;
+        for (UI_Feel *feel : feels)
+            out.push_back({feel->getPlacedX(), feel->getPlacedY(), feel->getPlacedWidth(),
+                           feel->getPlacedHeight()});
+        return out;
+    };
+    auto fresh = [&] {
+        area.invalidatePlacement();
+        return rects();
+    };
+    auto pan = [&](const char *what) {
+        middle(area, RE_Event::MIDDLE_PRESS, 100, 100);
+        for (int step : {7, -3, 12, 25})
+        {
+            middle(area, RE_Event::MOTION, 100 + step, 100 - 2 * step);
+            dispatch();
+            const std::vector<std::vector<int>> panned = rects();
+            EXPECT_EQ(panned, fresh()) << what << ", after the step to " << step;
+        }
+        middle(area, RE_Event::MIDDLE_RELEASE, 125, 50);
+    };
+    const std::vector<std::vector<int>> before = rects();
+    pan("unzoomed");
+    EXPECT_EQ(rects()[0][0], before[0][0] + 25);
+
+    // A value set and announced from outside places the children again.
+    x.setFloat(x.getFloat() + 40);
+    x.changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    const std::vector<std::vector<int>> moved = rects();
+    EXPECT_EQ(moved, fresh());
+    // The pan moved the plane with the pointer, the value against it.
+    EXPECT_EQ(moved[0][0], before[0][0] + 25 - 40);
+
+    // At a scale of 0.5 the first box's right edge lies on a half pixel,
+    // which the pan takes from left of the area's edge to right of it.
+    scale.setFloat(0.5f);
+    scale.changed(nullptr, UI_VALUE_CHANGED);
+    x.setFloat(20);
+    x.changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    rects();
+    pan("zoomed");
+}
