@@ -240,7 +240,20 @@ main(int argc, char **argv)
                           blockOf(saved, "chromakey1 = chromakey( bars )"));
 
     scene.say("with Auto Key on, the typed softness is a key at frame 1");
-    run.click(theAutoKey);
+    // Auto Key on draws its button red. A click a busy program missed is
+    // made again, once the button has had time to show the first.
+    auto autoKeyOn = [&] {
+        int red = 0;
+        for (unsigned long p : run.area({theAutoKey.x - 40, theAutoKey.y - 8}, 80, 16))
+            red += ((p >> 16) & 0xff) > 120 && ((p >> 8) & 0xff) < 60 && (p & 0xff) < 60;
+        return red > 100;
+    };
+    if (!waitFor(60, [&] {
+            if (!autoKeyOn())
+                run.click(theAutoKey);
+            return waitFor(10, autoKeyOn);
+        }))
+        return scene.fail("a click on Auto Key did not turn it on");
     if (!run.retype(theSoftnessField, "0.1"))
         return scene.fail("with Auto Key on, a click on Softness gave it no keyboard");
     saved = run.save(project);
