@@ -31,7 +31,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -242,7 +244,16 @@ Editors::curveEditor()
     if (!waitChange(myRoot, rotate, noRotate))
         return myScene.fail("picking the transform's tile listed no \"Rotate\" in the curve "
                             "browser");
-    const std::vector<unsigned long> unticked = read(myRoot, rotate);
+    // The browser may draw its rows more than once as the list comes: the
+    // row is read unticked once it stays the same for half a second.
+    std::vector<unsigned long> unticked = read(myRoot, rotate);
+    waitFor(WAIT_SECONDS, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<unsigned long> now = read(myRoot, rotate);
+        const bool same = now == unticked;
+        unticked = now;
+        return same;
+    });
     click(theRotateX, theRotateY);
     if (!waitChange(myRoot, rotate, unticked))
         return myScene.fail("a click on \"Rotate\" in the curve browser did not tick it");
