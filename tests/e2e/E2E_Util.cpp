@@ -60,6 +60,30 @@ waitFor(double seconds, const std::function<bool()> &done)
     return true;
 }
 
+bool
+waitSteady(double seconds, double steadySeconds,
+           const std::function<std::vector<unsigned long>()> &read,
+           std::vector<unsigned long> &last)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    const auto steady = std::chrono::milliseconds(long(steadySeconds * 1000));
+    last = read();
+    auto since = Clock::now();
+    while (Clock::now() - since < steady)
+    {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::vector<unsigned long> now = read();
+        if (now != last)
+        {
+            last = std::move(now);
+            since = Clock::now();
+        }
+    }
+    return true;
+}
+
 void
 pause(double seconds)
 {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace E2E_Util
 {
@@ -23,6 +24,12 @@ bool makeDirs(const std::string &path);
 constexpr double WAIT_SECONDS = 120;
 // Waits until the condition holds or the seconds pass; whether it held.
 bool waitFor(double seconds, const std::function<bool()> &done);
+// Waits until what read gives stays the same for steadySeconds (a window
+// that has stopped drawing), or the seconds pass; whether it did. last is
+// the final reading.
+bool waitSteady(double seconds, double steadySeconds,
+                const std::function<std::vector<unsigned long>()> &read,
+                std::vector<unsigned long> &last);
 // Waits the seconds. Only for a check that nothing happens (a menu that
 // must stay up): anything the program must do is waited for with waitFor.
 void pause(double seconds);

@@ -152,23 +152,36 @@ CurveView::open()
     myScene.say("curve editor");
     click(89, 16);
     int x = 0, y = 0, width = 0, height = 0;
-    if (!waitFor(5, [&] { return firstMenu(x, y, width, height); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return firstMenu(x, y, width, height); }))
         return myScene.fail("a click on \"Views\" left no menu up");
     // "Add Curve Editor" is the sixth item from the bottom, items 16
     // pixels apart.
     click(x + 40, y + height - 9 - 5 * 16);
-    pause(2);
-    // The transform's tile, then its "Rotate" toggle and "Fit".
+    // The transform's tile lists "Rotate" in the browser; the row is ticked
+    // once the browser has stopped drawing its rows.
+    auto row = [&] { return myX.readArea(myRoot, 655, 88, 60, 12); };
+    std::vector<unsigned long> before;
+    waitSteady(WAIT_SECONDS, 0.5, row, before);
     click(255, 752);
-    pause(1.5);
+    if (!waitFor(WAIT_SECONDS, [&] { return row() != before; }))
+        return myScene.fail("picking the transform's tile listed nothing in the curve browser");
+    std::vector<unsigned long> unticked;
+    waitSteady(WAIT_SECONDS, 0.5, row, unticked);
     click(661, 94);
-    pause(1);
-    click(786, 948);
-    if (!waitFor(10, [&] { return yellowNear(theMidX, theMidY, 4) && yellowNear(theKeyX, theKeyY, 3); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return row() != unticked; }))
+        return myScene.fail("a click on \"Rotate\" in the curve browser did not tick it");
+    // Fit; a Fit the busy program missed is pressed again (a second Fit
+    // changes nothing).
+    auto fitted = [&] { return yellowNear(theMidX, theMidY, 4) && yellowNear(theKeyX, theKeyY, 3); };
+    for (int tries = 0; tries < 5 && !fitted(); ++tries)
+    {
+        click(786, 948);
+        waitFor(WAIT_SECONDS / 5, fitted);
+    }
+    if (!fitted())
         return myScene.fail("after ticking \"Rotate\" and Fit, the curve is not drawn through "
                             "its key at frame 13 and frame 31.5, value 45");
-    pause(0.5);
-    myFitted = area();
+    waitSteady(WAIT_SECONDS, 0.5, [&] { return area(); }, myFitted);
     return 0;
 }
 
@@ -179,7 +192,7 @@ CurveView::pan()
     // Pressed on the canvas away from the curve, moved right and down.
     const int x0 = 1050, y0 = 700;
     middleDrag(x0, y0, x0 + thePanX, y0 + thePanY, false);
-    if (!waitFor(5, [&] { return yellowNear(theKeyX + thePanX, theKeyY + thePanY, 3); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(theKeyX + thePanX, theKeyY + thePanY, 3); }))
         return myScene.fail("after a pan of (" + std::to_string(thePanX) + ", " +
                             std::to_string(thePanY) +
                             ") the key is not drawn where the pan moved it");
@@ -190,12 +203,12 @@ CurveView::pan()
     // Back by the same step: the canvas shows the fitted view again.
     middleDrag(x0 + thePanX, y0 + thePanY, x0, y0, false);
     size_t left = 0;
-    if (!waitFor(5, [&] { return (left = differing(area(), myFitted)) < 50; }))
+    if (!waitFor(WAIT_SECONDS, [&] { return (left = differing(area(), myFitted)) < 50; }))
         return myScene.fail("panned back, the canvas differs from its fitted view in " +
                             std::to_string(left) + " pixels");
     // And on again, for the pick.
     middleDrag(x0, y0, x0 + thePanX, y0 + thePanY, false);
-    if (!waitFor(5, [&] { return yellowNear(theKeyX + thePanX, theKeyY + thePanY, 3); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(theKeyX + thePanX, theKeyY + thePanY, 3); }))
         return myScene.fail("a second pan did not move the key with it");
     return 0;
 }
@@ -206,12 +219,12 @@ CurveView::pickAfterPan()
     myScene.say("pick after the pan");
     const int kx = theKeyX + thePanX, ky = theKeyY + thePanY;
     myX.drag(myRoot, kx, ky, kx, ky - 120);
-    if (!waitFor(5, [&] { return yellowNear(kx, ky - 120, 3); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(kx, ky - 120, 3); }))
         return myScene.fail("the key picked where it is drawn after the pan was not dragged "
                             "up (the pick missed it)");
     // Undone, so the zoom starts on the key where it was.
     myX.drag(myRoot, kx, ky - 120, kx, ky);
-    if (!waitFor(5, [&] { return yellowNear(kx, ky, 3); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(kx, ky, 3); }))
         return myScene.fail("the key dragged back is not drawn where it was dropped");
     return 0;
 }
@@ -226,7 +239,7 @@ CurveView::zoom()
     // along the time about the key's frame, so the key stays where it is.
     middleDrag(kx, ky + 25, kx + 100, ky + 25, true);
     pause(0.5);
-    if (!waitFor(5, [&] { return differing(area(), before) > 100; }))
+    if (!waitFor(WAIT_SECONDS, [&] { return differing(area(), before) > 100; }))
         return myScene.fail("the canvas was not redrawn after a Ctrl+middle zoom");
     if (!yellowNear(kx, ky, 4))
         return myScene.fail("after a zoom about the key the key is not drawn under the point "

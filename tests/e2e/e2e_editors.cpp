@@ -31,9 +31,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -246,14 +244,8 @@ Editors::curveEditor()
                             "browser");
     // The browser may draw its rows more than once as the list comes: the
     // row is read unticked once it stays the same for half a second.
-    std::vector<unsigned long> unticked = read(myRoot, rotate);
-    waitFor(WAIT_SECONDS, [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::vector<unsigned long> now = read(myRoot, rotate);
-        const bool same = now == unticked;
-        unticked = now;
-        return same;
-    });
+    std::vector<unsigned long> unticked;
+    waitSteady(WAIT_SECONDS, 0.5, [&] { return read(myRoot, rotate); }, unticked);
     click(theRotateX, theRotateY);
     if (!waitChange(myRoot, rotate, unticked))
         return myScene.fail("a click on \"Rotate\" in the curve browser did not tick it");

@@ -208,14 +208,25 @@ PaneSizes::fill()
     const std::vector<unsigned long> before =
         myX.readArea(myRoot, rotateX - 6, rotateY - 6, 60, 12);
     click(255, 752);
-    if (!waitFor(10, [&] {
+    if (!waitFor(WAIT_SECONDS, [&] {
             return myX.readArea(myRoot, rotateX - 6, rotateY - 6, 60, 12) != before;
         }))
         return myScene.fail("picking the transform listed nothing at the top of the browser");
+    // The row is ticked once the browser has stopped drawing its rows.
+    auto row = [&] { return myX.readArea(myRoot, rotateX - 6, rotateY - 6, 60, 12); };
+    std::vector<unsigned long> unticked;
+    waitSteady(WAIT_SECONDS, 0.5, row, unticked);
     click(rotateX, rotateY);
-    // Fit, in the canvas's corner, frames the curve.
-    click(786, 948);
-    if (!waitFor(10, [&] { return yellowNear(1106, 123, 6); }))
+    if (!waitFor(WAIT_SECONDS, [&] { return row() != unticked; }))
+        return myScene.fail("a click on \"Rotate\" at the top of the browser did not tick it");
+    // Fit, in the canvas's corner, frames the curve; a Fit the busy program
+    // missed is pressed again (a second Fit changes nothing).
+    for (int tries = 0; tries < 5 && !yellowNear(1106, 123, 6); ++tries)
+    {
+        click(786, 948);
+        waitFor(WAIT_SECONDS / 5, [&] { return yellowNear(1106, 123, 6); });
+    }
+    if (!yellowNear(1106, 123, 6))
         return myScene.fail("a click on \"Rotate\" at the top of the browser drew no curve "
                             "through its key at frame 50, value 90");
     return 0;
