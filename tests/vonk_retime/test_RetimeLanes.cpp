@@ -164,21 +164,30 @@ TEST_F(RetimeLanes, UnwritableFramesFailAsWithOneProcessor)
 
 // A signal while the lanes analyse, and maybe interpolate their intervals:
 // the program exits with 128 + the signal and leaves no temporary; the
-// frames it wrote are whole.
+// frames it wrote are whole. The signal is sent when the first progress
+// line is read; on a busy machine the test may read it only after the run
+// has ended, and a run that ended before the signal reached it is made
+// again (a program that never heeds the signal fails every time).
 TEST_F(RetimeLanes, SignalsDuringTheAnalysisLeaveNoPartialFiles)
 {
     writeNoise();
     for (int sig : {SIGINT, SIGTERM})
     {
         SCOPED_TRACE(sig);
-        for (const std::string &name : namesWith(myDir, "out."))
-            std::remove((myDir + "/" + name).c_str());
-        VRResult r = run(theRetime,
-                         {"--processors", "4", "--start", "1", "--end", "9", "--inputframes",
-                          "n.$F4.tif", "--outputframes", "out.$F4.tif", "--curve",
-                          "constant 1@1 linear 5@9 constant", "--flowmotic", "2", "0",
-                          "v.$F4.dat", "--vector-overwrite"},
-                         {}, sig, "Analyzing input frame 1 of");
+        VRResult r;
+        for (int tries = 0; tries < 10 && r.status != 128 + sig; ++tries)
+        {
+            for (const std::string &name : namesWith(myDir, "out."))
+                std::remove((myDir + "/" + name).c_str());
+            r = run(theRetime,
+                    {"--processors", "4", "--start", "1", "--end", "9", "--inputframes",
+                     "n.$F4.tif", "--outputframes", "out.$F4.tif", "--curve",
+                     "constant 1@1 linear 5@9 constant", "--flowmotic", "2", "0", "v.$F4.dat",
+                     "--vector-overwrite"},
+                    {}, sig, "Analyzing input frame 1 of");
+            if (r.status != 0)
+                break;
+        }
         EXPECT_EQ(r.status, 128 + sig) << r.output;
         EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{}) << r.output;
         for (const std::string &name : namesWith(myDir, "out."))
