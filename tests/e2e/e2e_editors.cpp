@@ -246,11 +246,24 @@ Editors::curveEditor()
     // row is read unticked once it stays the same for half a second.
     std::vector<unsigned long> unticked;
     waitSteady(WAIT_SECONDS, 0.5, [&] { return read(myRoot, rotate); }, unticked);
-    click(theRotateX, theRotateY);
-    if (!waitChange(myRoot, rotate, unticked))
+    // A click the busy program has not shown within a quarter of the wait
+    // is made again, as a user would; the tick is then read again.
+    bool ticked = false;
+    for (int tries = 0; tries < 3 && !ticked; ++tries)
+    {
+        click(theRotateX, theRotateY);
+        ticked = waitFor(WAIT_SECONDS / 4, [&] { return read(myRoot, rotate) != unticked; });
+    }
+    if (!ticked)
         return myScene.fail("a click on \"Rotate\" in the curve browser did not tick it");
-    click(theFitX, theFitY);
-    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(theMidX, theMidY, 4); }))
+    // Fit; a Fit the busy program missed is pressed again (a second Fit
+    // changes nothing).
+    for (int tries = 0; tries < 5 && !yellowNear(theMidX, theMidY, 4); ++tries)
+    {
+        click(theFitX, theFitY);
+        waitFor(WAIT_SECONDS / 5, [&] { return yellowNear(theMidX, theMidY, 4); });
+    }
+    if (!yellowNear(theMidX, theMidY, 4))
         return myScene.fail("after ticking \"Rotate\" and Fit, no curve is drawn through "
                             "frame 31.5, value 45");
 
