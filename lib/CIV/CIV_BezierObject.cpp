@@ -129,17 +129,15 @@ CIV_BezierObject::commitToNode(bool send, bool created)
             state->getAutoKey(-1), shape && shape->isKeyAt(time), isAnimated());
         const PRM_Id id(myShapeParm);
         if (choice == CIV_SHAPE_COMMIT_KEY)
-            CIV_UndoBloc::deliver(getAddress(), node->getAddress(),
-                                  new OP_ActionKeyShape(getAddress(), OP_ACTION_ADD_KEY_SHAPE, id,
-                                                        time, myPoints, 0, false),
-                                  send);
+            deliver(new OP_ActionKeyShape(getAddress(), OP_ACTION_ADD_KEY_SHAPE, id, time,
+                                          myPoints, 0, false),
+                    send);
         else if (choice == CIV_SHAPE_COMMIT_SET)
         {
             FC_Shape curve(UT_Value::FLOATVEC);
             curve.setValueAt(myPoints, time);
-            CIV_UndoBloc::deliver(
-                getAddress(), node->getAddress(),
-                new OP_ActionSetShape(getAddress(), OP_ACTION_SET_SHAPE, id, &curve, true), send);
+            deliver(new OP_ActionSetShape(getAddress(), OP_ACTION_SET_SHAPE, id, &curve, true),
+                    send);
         }
         if (myClosedParm)
             setParm(PRM_Id(myClosedParm), UT_Value(myClosed ? 1 : 0), time, send);

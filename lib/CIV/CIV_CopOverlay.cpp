@@ -8,6 +8,7 @@
 #include "COPUI_CopyPaste.h"
 #include "COPUI_ImgSource.h"
 #include "IS_ImgGenerator.h"
+#include "MSG_Message.h"
 #include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
@@ -66,7 +67,7 @@ CIV_CopOverlay::getCivState() const
 OP_Node *
 CIV_CopOverlay::getNode() const
 {
-    return OP_Node::lookup(myNode);
+    return myHeld ? myHeld : OP_Node::lookup(myNode);
 }
 
 void
@@ -111,12 +112,30 @@ void
 CIV_CopOverlay::setParm(const PRM_Id &parm, const UT_Value &value, const UT_Frame &time,
                         bool sendNow)
 {
-    CIV_ParmChange::setParm(getAddress(), getNode(), getCivState(), parm, value, time, sendNow);
+    deliver(CIV_ParmChange::parmRequest(getAddress(), getNode(), getCivState(), parm, value, time),
+            sendNow);
+}
+
+void
+CIV_CopOverlay::deliver(MSG_Message *msg, bool sendNow)
+{
+    OP_Node *node = getNode();
+    if (!node)
+    {
+        delete msg;
+        return;
+    }
+    CIV_UndoBloc::deliver(getAddress(), myHeld, node->getAddress(), msg, sendNow);
 }
 
 void
 CIV_CopOverlay::beginBloc(int blocType, bool sendNow, const char *label)
 {
+    if (myHeld)
+    {
+        myBlocs.push_back(std::make_unique<CIV_UndoBloc>(getAddress(), *myHeld, blocType, label));
+        return;
+    }
     OP_Node *node = getNode();
     myBlocs.push_back(std::make_unique<CIV_UndoBloc>(
         getAddress(), node ? node->getAddress() : MSG_Address(), blocType, sendNow, label));
@@ -132,13 +151,16 @@ CIV_CopOverlay::endBloc(int, bool)
 void
 CIV_CopOverlay::nudge(float dx, float dy)
 {
-    if (!getNode())
+    OP_Node *node = getNode();
+    if (!node)
         return;
-    beginBloc(OP_BlocType::PARM, false, "nudge");
+    holdNode(node);
+    beginBloc(OP_BlocType::PARM, true, "nudge");
     for (UI_Feel *child : getChildren())
         if (auto *object = dynamic_cast<CIV_OverlayObject *>(child))
-            object->nudge(dx, dy);
-    endBloc(OP_BlocType::PARM, false);
+            object->nudgeThrough(*node, dx, dy);
+    endBloc(OP_BlocType::PARM, true);
+    holdNode(nullptr);
 }
 
 MSG_Message *

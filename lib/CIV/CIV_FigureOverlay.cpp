@@ -377,10 +377,21 @@ CIV_FigureOverlay::nudge(float dx, float dy)
         object->moveSelected(du, dv);
         object->clearSavedPoints();
     }
-    beginBloc(OP_BlocType::PARM, false, "nudge");
+    // Every shape written through the node found here, at once, inside the
+    // one "nudge" bloc.
+    OP_Node *node = getNode();
+    if (!node)
+        return;
+    holdNode(node);
+    beginBloc(OP_BlocType::PARM, true, "nudge");
     for (CIV_BezierObject *object : myShapes)
-        object->commitToNode(false, false);
-    endBloc(OP_BlocType::PARM, false);
+    {
+        object->holdNode(node);
+        object->commitToNode(true, false);
+        object->holdNode(nullptr);
+    }
+    endBloc(OP_BlocType::PARM, true);
+    holdNode(nullptr);
 }
 
 void

@@ -6,6 +6,7 @@
 #include "CIV_UndoBloc.h"
 #include "COPUI_ImgSource.h"
 #include "IS_ImgGenerator.h"
+#include "MSG_Message.h"
 #include "OP_BlocType.h"
 #include "OP_Node.h"
 
@@ -65,6 +66,15 @@ CIV_OverlayObject::nudge(float, float)
 {
 }
 
+void
+CIV_OverlayObject::nudgeThrough(OP_Node &node, float dx, float dy)
+{
+    OP_Node *before = myHeld;
+    myHeld = &node;
+    nudge(dx, dy);
+    myHeld = before;
+}
+
 CIV_State *
 CIV_OverlayObject::getCivState() const
 {
@@ -74,20 +84,33 @@ CIV_OverlayObject::getCivState() const
 OP_Node *
 CIV_OverlayObject::getNode() const
 {
-    return OP_Node::lookup(myNode);
+    return myHeld ? myHeld : OP_Node::lookup(myNode);
 }
 
 void
 CIV_OverlayObject::setParm(const PRM_Id &parm, const UT_Value &value, const UT_Frame &time,
                            bool sendNow)
 {
-    CIV_ParmChange::setParm(getAddress(), getNode(), getCivState(), parm, value, time, sendNow);
+    deliver(CIV_ParmChange::parmRequest(getAddress(), getNode(), getCivState(), parm, value, time),
+            sendNow);
 }
 
 void
 CIV_OverlayObject::setCurve(const PRM_Id &parm, const FC_Curve &curve, bool sendNow)
 {
-    CIV_ParmChange::setCurve(getAddress(), getNode(), parm, curve, sendNow);
+    deliver(CIV_ParmChange::curveRequest(getAddress(), getNode(), parm, curve), sendNow);
+}
+
+void
+CIV_OverlayObject::deliver(MSG_Message *msg, bool sendNow)
+{
+    OP_Node *node = getNode();
+    if (!node)
+    {
+        delete msg;
+        return;
+    }
+    CIV_UndoBloc::deliver(getAddress(), myHeld, node->getAddress(), msg, sendNow);
 }
 
 bool
@@ -99,6 +122,11 @@ CIV_OverlayObject::canSetParm(const PRM_Id &parm) const
 void
 CIV_OverlayObject::beginBloc(int blocType, bool sendNow, const char *label)
 {
+    if (myHeld)
+    {
+        myBlocs.push_back(std::make_unique<CIV_UndoBloc>(getAddress(), *myHeld, blocType, label));
+        return;
+    }
     OP_Node *node = getNode();
     myBlocs.push_back(std::make_unique<CIV_UndoBloc>(
         getAddress(), node ? node->getAddress() : MSG_Address(), blocType, sendNow, label));

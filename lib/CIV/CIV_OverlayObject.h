@@ -11,6 +11,7 @@ class CIV_Notify;
 class CIV_State;
 class CIV_UndoBloc;
 class FC_Curve;
+class MSG_Message;
 class OP_Node;
 class PRM_Id;
 class UT_Frame;
@@ -19,7 +20,10 @@ class UT_Value;
 // The base of the compositing viewer's handle objects. The object edits the
 // node the viewer's current buffer shows, found again on every new source
 // and held by address; it does not listen to the node. Changes go out as
-// requests; a drag is one bloc of type 2 from press to release.
+// requests; a drag is one bloc of type 2 from press to release. While its
+// overlay hands it the node the overlay holds (a nudge), the object edits
+// that node: its blocs and changes go to it at once, inside the overlay's
+// bloc, however they were asked to go.
 class CIV_OverlayObject : public IV_OverlayObject
 {
 public:
@@ -34,8 +38,14 @@ public:
 
     // Moves the object by a screen offset; nothing here.
     virtual void nudge(float dx, float dy);
+    // nudge, writing through the node.
+    void nudgeThrough(OP_Node &node, float dx, float dy);
+    // Until it is called with null, the object edits the node given, at
+    // once; its blocs opened meanwhile are closed before then.
+    void holdNode(OP_Node *node) { myHeld = node; }
 
     CIV_State *getCivState() const;
+    // The node held for the object, else the current buffer's.
     OP_Node *getNode() const;
 
     void setParm(const PRM_Id &parm, const UT_Value &value, const UT_Frame &time, bool sendNow);
@@ -48,6 +58,8 @@ public:
     void beginDragBloc(bool sendNow, const char *label);
     void endDragBloc(bool sendNow);
     bool isDragging() const { return myDragging; }
+    // One request to the node, as setParm sends it; nothing for null.
+    void deliver(MSG_Message *msg, bool sendNow);
 
 private:
     void bindNode();
@@ -55,6 +67,7 @@ private:
     static const MSG_Handlers<CIV_OverlayObject> theHandlers;
 
     MSG_Address myNode;
+    OP_Node *myHeld = nullptr;
     bool myDragging = false;
     std::vector<std::unique_ptr<CIV_UndoBloc>> myBlocs;
 };

@@ -1,7 +1,6 @@
 #include "CIV_ParmChange.h"
 
 #include "CIV_State.h"
-#include "CIV_UndoBloc.h"
 #include "OP_Action.h"
 #include "OP_ActionParmSet.h"
 #include "OP_ActionSetCurve.h"
@@ -20,27 +19,24 @@ CIV_ParmChange::choose(const OP_Node *node, const CIV_State *state, const PRM_Id
     return code == OP_Parameters::EDIT_REFUSED ? int(NOTHING) : code;
 }
 
-void
-CIV_ParmChange::setParm(const MSG_Address &sender, OP_Node *node, const CIV_State *state,
-                        const PRM_Id &parm, const UT_Value &value, const UT_Frame &time,
-                        bool sendNow)
+MSG_Message *
+CIV_ParmChange::parmRequest(const MSG_Address &sender, const OP_Node *node,
+                            const CIV_State *state, const PRM_Id &parm, const UT_Value &value,
+                            const UT_Frame &time)
 {
     const int code = choose(node, state, parm, time);
     if (code == NOTHING)
-        return;
-    CIV_UndoBloc::deliver(sender, node->getAddress(),
-                          new OP_ActionParmSet(sender, code, parm, time, value, true), sendNow);
+        return nullptr;
+    return new OP_ActionParmSet(sender, code, parm, time, value, true);
 }
 
-void
-CIV_ParmChange::setCurve(const MSG_Address &sender, OP_Node *node, const PRM_Id &parm,
-                         const FC_Curve &curve, bool sendNow)
+MSG_Message *
+CIV_ParmChange::curveRequest(const MSG_Address &sender, const OP_Node *node, const PRM_Id &parm,
+                             const FC_Curve &curve)
 {
     if (!node)
-        return;
-    CIV_UndoBloc::deliver(sender, node->getAddress(),
-                          new OP_ActionSetCurve(sender, OP_ACTION_SET_PARM_CURVE, parm, curve, true),
-                          sendNow);
+        return nullptr;
+    return new OP_ActionSetCurve(sender, OP_ACTION_SET_PARM_CURVE, parm, curve, true);
 }
 
 bool

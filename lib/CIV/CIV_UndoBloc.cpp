@@ -3,6 +3,7 @@
 #include "COPUI_Request.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
+#include "OP_Node.h"
 
 #include <memory>
 
@@ -15,10 +16,19 @@ CIV_UndoBloc::CIV_UndoBloc(const MSG_Address &sender, const MSG_Address &node, i
                 mySendNow);
 }
 
+CIV_UndoBloc::CIV_UndoBloc(const MSG_Address &sender, OP_Node &held, int blocType,
+                           const char *label)
+    : mySender(sender), myNode(held.getAddress()), myHeld(&held), myBlocType(blocType),
+      mySendNow(true)
+{
+    deliver(mySender, myHeld, myNode,
+            new OP_ActionBloc(mySender, OP_ACTION_BEGIN_BLOC, blocType, label), true);
+}
+
 CIV_UndoBloc::~CIV_UndoBloc()
 {
     if (!myNode.isNull())
-        deliver(mySender, myNode,
+        deliver(mySender, myHeld, myNode,
                 new OP_ActionBloc(mySender, OP_ACTION_END_BLOC, myBlocType, nullptr), mySendNow);
 }
 
@@ -26,8 +36,22 @@ void
 CIV_UndoBloc::deliver(const MSG_Address &sender, const MSG_Address &node, MSG_Message *msg,
                       bool sendNow)
 {
+    deliver(sender, nullptr, node, msg, sendNow);
+}
+
+void
+CIV_UndoBloc::deliver(const MSG_Address &sender, OP_Node *held, const MSG_Address &node,
+                      MSG_Message *msg, bool sendNow)
+{
+    if (!msg)
+        return;
     COPUI_Request request(sender);
-    if (sendNow)
+    if (held)
+    {
+        std::unique_ptr<MSG_Message> owned(msg);
+        request.send(*owned, *held);
+    }
+    else if (sendNow)
     {
         std::unique_ptr<MSG_Message> owned(msg);
         request.send(*owned, node);

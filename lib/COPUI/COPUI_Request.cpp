@@ -4,6 +4,7 @@
 #include "MSG_Queue.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
+#include "OP_Node.h"
 
 namespace {
 COPUI_RequestRecorder *theRecorder = nullptr;
@@ -47,6 +48,23 @@ COPUI_Request::send(MSG_Message &msg, const MSG_Address &target) const
         theRecorder->record(COPUI_RequestRecorder::SEND, &msg, target);
     else if (MSG_Queue::get())
         MSG_Queue::sendToTargets(&msg);
+}
+
+void
+COPUI_Request::send(MSG_Message &msg, OP_Node &node) const
+{
+    msg.setSender(mySender);
+    msg.clearTargets();
+    msg.addTarget(node.getAddress());
+    if (theRecorder)
+    {
+        theRecorder->record(COPUI_RequestRecorder::SEND, &msg, node.getAddress());
+        return;
+    }
+    // A reply nobody asked for is deleted, as a send by address does.
+    MSG_Message *reply = node.handleMessage(&msg);
+    if (reply && reply != &msg)
+        delete reply;
 }
 
 MSG_Message *

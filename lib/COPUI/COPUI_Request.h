@@ -5,12 +5,15 @@
 
 class COPUI_RequestRecorder;
 class MSG_Message;
+class OP_Node;
 
 // The one road by which node editors talk to nodes: post (queued, the queue
 // owns the message), send (at once, the caller keeps it) and query (at once
 // to one target, the caller owns the reply), each stamped with the editor's
-// address as sender. Tests swap in a recorder that takes every request in
-// order instead of delivering it.
+// address as sender. An editor that holds its node sends to the node
+// itself: delivered at once, with no address lookup and no queue, so the
+// change is made inside whatever bloc the editor has open on it. Tests swap
+// in a recorder that takes every request in order instead of delivering it.
 class COPUI_Request
 {
 public:
@@ -20,6 +23,7 @@ public:
 
     void post(MSG_Message *msg, const MSG_Address &target) const;
     void send(MSG_Message &msg, const MSG_Address &target) const;
+    void send(MSG_Message &msg, OP_Node &node) const;
     MSG_Message *query(MSG_Message &msg, const MSG_Address &target) const;
 
     // Opens and closes an undo bloc of the type on the node (sent at once).

@@ -23,18 +23,24 @@
 
 namespace {
 
-// A handle object that logs its nudges and redraw hooks.
+// A handle object that logs its nudges, the node each would write, and
+// its redraw hooks.
 class TestObject : public CIV_OverlayObject
 {
 public:
     using CIV_OverlayObject::CIV_OverlayObject;
-    void nudge(float dx, float dy) override { myNudges.emplace_back(dx, dy); }
+    void nudge(float dx, float dy) override
+    {
+        myNudges.emplace_back(dx, dy);
+        myNudgedNodes.push_back(getNode());
+    }
     void viewChanged() override
     {
         ++myViewChanges;
         CIV_OverlayObject::viewChanged();
     }
     std::vector<std::pair<float, float>> myNudges;
+    std::vector<OP_Node *> myNudgedNodes;
     int myViewChanges = 0;
 };
 
@@ -171,10 +177,13 @@ TEST_F(CIVOverlay, NudgeIsOneUndoStep)
     state->setBufferNode(plate, 0);
     ASSERT_TRUE(overlay.attachSource(nullptr));
     delete overlay.handleMessage(up.get());
-    EXPECT_EQ(texts(), (std::vector<std::string>{"post op_action beginbloc parm",
-                                                 "post op_action endbloc parm"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"send op_action beginbloc parm",
+                                                 "send op_action endbloc parm"}));
     EXPECT_EQ(first->myNudges, (std::vector<std::pair<float, float>>{{0.0f, 4.0f}}));
     EXPECT_EQ(second->myNudges, first->myNudges);
+    // Every object's nudge writes the node the overlay holds.
+    EXPECT_EQ(first->myNudgedNodes, (std::vector<OP_Node *>{plate}));
+    EXPECT_EQ(second->myNudgedNodes, first->myNudgedNodes);
 
     std::unique_ptr<MSG_Message> left(
         MSG_MessageFactory::createMessage("ui_action nudge left false"));

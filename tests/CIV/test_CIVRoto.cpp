@@ -474,13 +474,16 @@ TEST_F(CIVRoto, DeleteAndNudge)
     EXPECT_EQ(overlay->getShapes()[0], first);
     EXPECT_EQ(first->getNumPoints(), 2);
 
-    // A nudge moves the selection in one posted "nudge" bloc.
+    // A nudge moves the selection in one "nudge" bloc, every write sent to
+    // the node at once inside it.
     first->selectAll(true);
     overlay->nudge(1.0f, 0.0f);
     const Lines nudged = recorder.take();
     ASSERT_GE(nudged.size(), 3u);
-    EXPECT_EQ(nudged[0], "post begin nudge");
-    EXPECT_EQ(nudged.back(), "post end");
+    EXPECT_EQ(nudged[0], "send begin nudge");
+    EXPECT_EQ(nudged.back(), "send end");
+    for (const std::string &line : nudged)
+        EXPECT_EQ(line.rfind("send ", 0), 0u) << line;
 }
 
 // Without its first point a closed shape starts at its second: every key

@@ -26,6 +26,7 @@
 #include "IM_Context.h"
 #include "IV_OverlayCreator.h"
 #include "IV_ViewInfo.h"
+#include "MSG_Undo.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParmFlag.h"
@@ -33,6 +34,7 @@
 #include "PRM_Parm.h"
 #include "RE_Event.h"
 #include "UI_Feel.h"
+#include "UT_CharString.h"
 #include "UT_Value.h"
 
 #include <gtest/gtest.h>
@@ -540,6 +542,82 @@ TEST_F(CIVTransformHandles, EveryEditNamesItsUndoBloc)
     EXPECT_EQ(CIVblocLabels(recorder), (L{"nudge", "translate"}));
     overlay.reset();
     CIV_TransformObject::unregisterOverlay();
+}
+
+// A nudge of a node overlay, with the requests delivered: every parameter
+// its handle writes is on the node the moment the nudge returns, before
+// the queue runs, as one undo step named "nudge" that one undo takes back
+// whole; nothing is left queued to change the node afterwards.
+TEST_F(CIVTransformHandles, ANudgeWritesTheNodeAtOnceAsOneUndoStep)
+{
+    OP_Node *pin = make("cornerpin", "pin");
+    ASSERT_NE(pin, nullptr);
+    ASSERT_TRUE(pin->setInput(0, plate));
+    typedef std::vector<const char *> Names;
+    struct Case
+    {
+        const char *overlay;
+        OP_Node *node;
+        bool (*registerOverlay)();
+        void (*unregisterOverlay)();
+        IV_Overlay *(*createOverlay)(UI_Object *, IV_State *, const char *);
+        Names moved;
+    };
+    const Case cases[] = {
+        {"transform", xf, &CIV_TransformObject::registerOverlay,
+         &CIV_TransformObject::unregisterOverlay, &CIV_TransformObject::createOverlay,
+         Names{"offset.x", "offset.y"}},
+        {"cornerpin", pin, &CIV_CornerPinObject::registerOverlay,
+         &CIV_CornerPinObject::unregisterOverlay, &CIV_CornerPinObject::createOverlay,
+         Names{"bottom_left.x", "bottom_left.y", "top_left.x", "top_left.y", "top_right.x",
+               "top_right.y", "bottom_right.x", "bottom_right.y"}},
+    };
+    COPUI_Request::setRecorder(nullptr);
+    MSG_Undo *undo = MSG_Undo::get();
+    ASSERT_NE(undo, nullptr);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.overlay);
+        state->setBufferNode(c.node, 0);
+        dispatch();
+        ASSERT_TRUE(c.registerOverlay());
+        std::unique_ptr<IV_Overlay> overlay(c.createOverlay(nullptr, state.get(), c.overlay));
+        auto *cop = dynamic_cast<CIV_CopOverlay *>(overlay.get());
+        ASSERT_NE(cop, nullptr);
+        ASSERT_TRUE(cop->attachSource(nullptr));
+        dispatch();
+        const UT_Frame t = state->getCurrentTime();
+        auto values = [&] {
+            std::vector<float> out;
+            for (const char *name : c.moved)
+            {
+                float v = NAN;
+                EXPECT_TRUE(c.node->evalFloat(name, v, t)) << name;
+                out.push_back(v);
+            }
+            return out;
+        };
+        const std::vector<float> before = values();
+        const int steps = undo->getNumUndoBlocks();
+
+        cop->nudge(3.0f, -2.0f);
+        const std::vector<float> nudged = values();
+        for (size_t i = 0; i < c.moved.size(); ++i)
+            EXPECT_NE(nudged[i], before[i]) << c.moved[i] << " is written at once";
+        EXPECT_EQ(undo->getNumUndoBlocks(), steps + 1);
+        UT_CharString name;
+        EXPECT_TRUE(undo->getUndoName(name));
+        EXPECT_STREQ(name.buffer(), "nudge");
+        dispatch();
+        EXPECT_EQ(values(), nudged) << "nothing was left in the queue";
+        EXPECT_EQ(undo->getNumUndoBlocks(), steps + 1);
+
+        undo->undo();
+        dispatch();
+        EXPECT_EQ(values(), before) << "one undo takes back every parameter";
+        overlay.reset();
+        c.unregisterOverlay();
+    }
 }
 
 // Layers added to the node or taken away from it rebuild the handle sets
