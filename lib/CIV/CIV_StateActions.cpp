@@ -198,13 +198,12 @@ CIV_State::bufferOf(const UI_ActionSetValue &action, int bare)
 bool
 CIV_State::takeUnknownBufferName(const UI_ActionSetValue &action) const
 {
-    // No row took the name: one that begins with a per-buffer base has a
-    // letter after it that names no buffer. The update mode's and the
-    // viewer source's are taken then; a buffer's may be the generic
-    // state's.
+    // No row took the name: one that begins with a per-buffer base has
+    // text after it that names no buffer. The update mode's and the viewer
+    // source's are taken then; a buffer's may be the generic state's.
     const char *name = action.getName();
     for (const char *base : {theUpdateBase, theSourceBase, theBufferBase})
-        if (name && std::strncmp(name, base, std::strlen(base)) == 0)
+        if (std::strncmp(name, base, std::strlen(base)) == 0)
         {
             reportError(2, name);
             return base != theBufferBase;

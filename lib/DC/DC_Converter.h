@@ -103,8 +103,10 @@ private:
     // A widget's event: counted down, and passed on folded.
     bool onWidgetChange(const UI_Event &event);
     static const MSG_Handlers<DC_Converter> theHandlers;
-    // The row of the parameter names set_value sets (theValues), run for a
-    // name the lookup (findAction) found.
+    // The value name of an action's name: CONVERSION_PARAMETER for one of
+    // the panel's parameters, NO_NAME otherwise.
+    int valueNameOf(const UI_ActionSetValue &action);
+    // The row of the parameter names set_value sets (theValues).
     bool onConversionParameter(const UI_ActionSetValue &action);
     static const MSG_Handlers<DC_Converter> theValues;
 

@@ -116,8 +116,14 @@ const Values DC_Converter::theValues = {
 bool
 DC_Converter::handleSetValue(const UI_ActionSetValue &action)
 {
-    return findAction(action.getName()) != myParms.end() &&
-           UI_ValueName::handleAs(theValues, *this, action, UI_ValueName::CONVERSION_PARAMETER);
+    return UI_ValueName::handleAs(theValues, *this, action, valueNameOf(action));
+}
+
+int
+DC_Converter::valueNameOf(const UI_ActionSetValue &action)
+{
+    return findAction(action.getName()) != myParms.end() ? UI_ValueName::CONVERSION_PARAMETER
+                                                         : UI_ValueName::NO_NAME;
 }
 
 bool

@@ -10,10 +10,10 @@
 // values gives each name a row of a table of its own (MSG_Handlers::handleAs),
 // so the protocol page lists every name with the classes that set it. Names
 // made at run time (a plug-in converter's parameters, a viewer's extra
-// values) are not in it; their holders look them up in their own lists,
-// and a holder whose lookup knows the name runs the row of a code that
-// stands for all of them (CONVERSION_PARAMETER), so that the page lists
-// who sets such names too.
+// values) are not in it; their holders look them up in their own lists.
+// A converter panel whose lookup knows a name as one of its parameters runs
+// the row of one code that stands for them all (CONVERSION_PARAMETER), so
+// that the page lists who sets those names too.
 class UI_ValueName
 {
 public:
