@@ -3,7 +3,6 @@
 #include "CAP_Dock.h"
 #include "CMD_Manager.h"
 #include "DOCK_LayoutsMenuList.h"
-#include "MSG_Reply.h"
 #include "SI_MenuButton.h"
 #include "PREF_Notify.h"
 #include "RE_Server.h"
@@ -249,13 +248,11 @@ CAP_DockStripMainMenu::renderPanelChanged(UI_Event *event)
     open.setLocation(float(w / 3), false, float(h / 3), false);
     open.setSize(float(w / 3), false, float(h / 3), false);
     open.setNoDefaultLayout(true);
-    auto opened =
-        MSG_Reply::as<UI_WindowReturn>(getInterface().queryMessage(&open, windows->getAddress()));
+    auto opened = getInterface().query(open, windows->getAddress());
     if (!opened || opened->getNumWindows() != 1)
         return;
     UI_WindowActionOpen view(getAddress(), UI_WindowAction::WINDOW_OPEN, "rendercontrol", nullptr);
-    auto listed =
-        MSG_Reply::as<UI_WindowReturn>(getInterface().queryMessage(&view, opened->getWindow(0)));
+    auto listed = getInterface().query(view, opened->getWindow(0));
     // The window is as wide as the render control's rows, as far as the
     // screen allows: its third of the screen cuts off the end of a row.
     UI_Feel *top = UI_Feel::castFromAddress(opened->getWindow(0));

@@ -2,7 +2,6 @@
 
 #include "COPUI_Environment.h"
 #include "COP_Network.h"
-#include "MSG_Reply.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
 #include "OP_ActionParmSet.h"
@@ -173,8 +172,7 @@ CAP_ImportFootage::import()
 
     OP_QueryCreate create(getAddress(), OP_QUERY_CREATE);
     create.setNodeType("imagein");
-    auto target =
-        MSG_Reply::as<OP_ReturnTarget>(getInterface().queryMessage(&create, top->getAddress()));
+    auto target = getInterface().query(create, top->getAddress());
     OP_Node *node = target ? OP_Node::lookup(target->getAddress()) : nullptr;
     if (!node)
         return nullptr;

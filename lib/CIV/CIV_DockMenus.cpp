@@ -13,7 +13,6 @@
 #include "COP_Table.h"
 #include "IM_Context.h"
 #include "IS_ImgGenerator.h"
-#include "MSG_Reply.h"
 #include "OP_Creator.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -140,7 +139,7 @@ CIV_Dock::createNodeReplacing(const char *typeName)
     // selection with its deletion.
     OP_Selection *selection = project->getSelection();
     const bool wasSelected = selection && selection->contains(replaced);
-    auto target = MSG_Reply::as<OP_ReturnTarget>(COPUI_Request(getAddress()).query(query, top));
+    auto target = COPUI_Request(getAddress()).query(query, top);
     OP_Node *made = target ? OP_Node::lookup(target->getAddress()) : nullptr;
     if (!made)
         return;

@@ -140,9 +140,19 @@ private:
     bool matchBufferName(const char *name, const char *base, int &index, bool &taken,
                          bool report) const;
     bool toggleAutoKey(const UI_ActionToggleValue &action, bool &taken);
-    bool setUpdateMode(const UI_ActionSetValue &action, bool &taken);
-    bool setBuffer(const UI_ActionSetValue &action, bool &taken);
-    bool setSource(const UI_ActionSetValue &action, bool &taken);
+    // The rows of the per-buffer names set_value sets (theValues), each
+    // over the bare name and a lettered name per buffer.
+    void onAutoUpdateMode(const UI_ActionSetValue &action);
+    void onBuffer(const UI_ActionSetValue &action);
+    void onViewerSource(const UI_ActionSetValue &action);
+    // increment_value and decrement_value of a viewer source.
+    void stepSource(const UI_ActionSetValue &action, int index);
+    // The buffer a row's name names: -1 for the bare name (code bare).
+    static int bufferOf(const UI_ActionSetValue &action, int bare);
+    // A name no row took that begins with a per-buffer base: error 2, and
+    // true (taken) unless it is a buffer name.
+    bool takeUnknownBufferName(const UI_ActionSetValue &action) const;
+    static const MSG_Handlers<CIV_State> theValues;
     static void reportError(int code, const char *text);
 
     static const MSG_Handlers<CIV_State> theHandlers;

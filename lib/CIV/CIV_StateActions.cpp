@@ -11,6 +11,7 @@
 #include "PJ_Project.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UT_String.h"
 
 #include <cstring>
@@ -157,41 +158,84 @@ CIV_State::handleToggle(const UI_ActionToggleValue &action)
     return true;
 }
 
+// Each per-buffer name set_value sets is a row over the bare name and the
+// lettered names, one per buffer of the viewer.
+static_assert(UI_ValueName::AUTO_UPDATE_MODE_C - UI_ValueName::AUTO_UPDATE_MODE ==
+                      IV_State::NUM_BUFFERS &&
+                  UI_ValueName::BUFFER_C - UI_ValueName::BUFFER == IV_State::NUM_BUFFERS &&
+                  UI_ValueName::VIEWER_SOURCE_C - UI_ValueName::VIEWER_SOURCE ==
+                      IV_State::NUM_BUFFERS,
+              "a lettered value name for each buffer");
+
+using Values = MSG_Handlers<CIV_State>;
+const Values CIV_State::theValues = {
+    Values::on<&CIV_State::onAutoUpdateMode>(UI_ValueName::getTable(),
+                                             UI_ValueName::AUTO_UPDATE_MODE,
+                                             UI_ValueName::AUTO_UPDATE_MODE_C),
+    Values::on<&CIV_State::onBuffer>(UI_ValueName::getTable(), UI_ValueName::BUFFER,
+                                     UI_ValueName::BUFFER_C),
+    Values::on<&CIV_State::onViewerSource>(UI_ValueName::getTable(),
+                                           UI_ValueName::VIEWER_SOURCE,
+                                           UI_ValueName::VIEWER_SOURCE_C),
+};
+
 bool
-CIV_State::setUpdateMode(const UI_ActionSetValue &action, bool &taken)
+CIV_State::handleSetValue(const UI_ActionSetValue &action)
 {
-    int index = -1;
-    if (!matchBufferName(action.getName(), theUpdateBase, index, taken, true))
-        return false;
+    if (!UI_ValueName::handle(theValues, *this, action) && !takeUnknownBufferName(action))
+        return IV_State::handleSetValue(action);
+    updateAllGenerators();
+    return true;
+}
+
+int
+CIV_State::bufferOf(const UI_ActionSetValue &action, int bare)
+{
+    // The bare name is -1, then the buffers in order.
+    return UI_ValueName::codeOf(action) - bare - 1;
+}
+
+bool
+CIV_State::takeUnknownBufferName(const UI_ActionSetValue &action) const
+{
+    // No row took the name: one that begins with a per-buffer base has
+    // text after it that names no buffer. The update mode's and the viewer
+    // source's are taken then; a buffer's may be the generic state's.
+    const char *name = action.getName();
+    for (const char *base : {theUpdateBase, theSourceBase, theBufferBase})
+        if (std::strncmp(name, base, std::strlen(base)) == 0)
+        {
+            reportError(2, name);
+            return base != theBufferBase;
+        }
+    return false;
+}
+
+void
+CIV_State::onAutoUpdateMode(const UI_ActionSetValue &action)
+{
     const char *text = action.getValueText(0);
     int mode = 0;
     if (!CIV_UpdateMode::fromName(text, mode))
     {
         reportError(3, text);
-        return true;
+        return;
     }
-    setAutoUpdateMode(mode, index);
-    return true;
+    setAutoUpdateMode(mode, bufferOf(action, UI_ValueName::AUTO_UPDATE_MODE));
 }
 
-bool
-CIV_State::setBuffer(const UI_ActionSetValue &action, bool &taken)
+void
+CIV_State::onBuffer(const UI_ActionSetValue &action)
 {
-    int index = -1;
-    if (!matchBufferName(action.getName(), theBufferBase, index, taken, true))
-    {
-        // A name that only begins with the base may be the generic state's.
-        taken = false;
-        return false;
-    }
+    const int index = bufferOf(action, UI_ValueName::BUFFER);
     if (!myEnvironment)
-        return true;
+        return;
     const char *text = action.getValueText(0);
     if (!text)
-        return true;
+        return;
     OP_Node *shown = getBufferNode(index);
     if (shown && shown->getFullPath().compare(text) == 0)
-        return true;
+        return;
     OP_Node *top = topOf(myEnvironment);
     OP_Node *found = nullptr;
     if (top)
@@ -208,44 +252,27 @@ CIV_State::setBuffer(const UI_ActionSetValue &action, bool &taken)
     if (!found)
     {
         reportError(4, text);
-        return true;
+        return;
     }
     if (found != shown)
         setBufferNode(found, index);
-    return true;
 }
 
-bool
-CIV_State::setSource(const UI_ActionSetValue &action, bool &taken)
+void
+CIV_State::onViewerSource(const UI_ActionSetValue &action)
 {
-    int index = -1;
-    if (!matchBufferName(action.getName(), theSourceBase, index, taken, true))
-        return false;
+    const int index = bufferOf(action, UI_ValueName::VIEWER_SOURCE);
+    if (action.isStep())
+    {
+        stepSource(action, index);
+        return;
+    }
     const int buffer = sourceBufferIndex(index);
     int kind = getViewerSourceKind(buffer);
     int sourceIndex = getViewerSourceIndex(buffer);
-    if (action.getType() != UI_Action::SET_VALUE)
-    {
-        // Steps through the inputs, outputs and extra viewer outputs of the
-        // node, wrapping at both ends.
-        OP_Node *node = getBufferNode(index);
-        const int total = sourceCount(node);
-        if (!node || total == 0)
-            return true;
-        int position = sourcePosition(node, kind, sourceIndex);
-        if (!action.applyValue(position, 0))
-            return true;
-        if (position < 0)
-            position = total - 1;
-        else if (position >= total)
-            position = 0;
-        sourceFromPosition(node, position, kind, sourceIndex);
-        setViewerSource(kind, sourceIndex, getViewerSourceFlag(buffer), true, buffer);
-        return true;
-    }
     const char *value = action.getValueText(0);
     if (!value || viewerSourceToString(kind, sourceIndex).compare(value) == 0)
-        return true;
+        return;
     // The whole text is checked before anything changes: bad input leaves
     // the source as it was.
     const std::string text(value);
@@ -278,19 +305,29 @@ CIV_State::setSource(const UI_ActionSetValue &action, bool &taken)
         ok = false;
     if (ok)
         setViewerSource(kind, sourceIndex, getViewerSourceFlag(buffer), true, buffer);
-    return true;
 }
 
-bool
-CIV_State::handleSetValue(const UI_ActionSetValue &action)
+void
+CIV_State::stepSource(const UI_ActionSetValue &action, int index)
 {
-    bool taken = false;
-    if (!setUpdateMode(action, taken) && !taken && !setBuffer(action, taken) && !taken)
-        setSource(action, taken);
-    if (!taken)
-        return IV_State::handleSetValue(action);
-    updateAllGenerators();
-    return true;
+    // Steps through the inputs, outputs and extra viewer outputs of the
+    // node, wrapping at both ends.
+    const int buffer = sourceBufferIndex(index);
+    int kind = getViewerSourceKind(buffer);
+    int sourceIndex = getViewerSourceIndex(buffer);
+    OP_Node *node = getBufferNode(index);
+    const int total = sourceCount(node);
+    if (!node || total == 0)
+        return;
+    int position = sourcePosition(node, kind, sourceIndex);
+    if (!action.applyValue(position, 0))
+        return;
+    if (position < 0)
+        position = total - 1;
+    else if (position >= total)
+        position = 0;
+    sourceFromPosition(node, position, kind, sourceIndex);
+    setViewerSource(kind, sourceIndex, getViewerSourceFlag(buffer), true, buffer);
 }
 
 void

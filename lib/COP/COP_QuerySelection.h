@@ -4,12 +4,17 @@
 #include "COP_Query.h"
 #include "OP_Selection.h"
 
+class OP_ReturnTarget;
+
 // "createsubnet": make a new group in the receiving network out of the
 // selected children and answer with it. It has no text form beyond its
 // sub-type name.
 class COP_QuerySelection : public COP_Query
 {
 public:
+    // The reply: the address of the group made.
+    using Reply = OP_ReturnTarget;
+
     // An empty selection.
     explicit COP_QuerySelection(int code);
     // Copies the selection.

@@ -2,6 +2,9 @@
 #define COPUI_Request_h
 
 #include "MSG_Address.h"
+#include "MSG_Reply.h"
+
+#include <memory>
 
 class COPUI_RequestRecorder;
 class MSG_Message;
@@ -25,6 +28,14 @@ public:
     void send(MSG_Message &msg, const MSG_Address &target) const;
     void send(MSG_Message &msg, OP_Node &node) const;
     MSG_Message *query(MSG_Message &msg, const MSG_Address &target) const;
+    // A query whose class declares its reply (Query::Reply) gets it back as
+    // that class: null for none or one of another class.
+    template <class Query>
+    std::unique_ptr<typename Query::Reply> query(Query &msg, const MSG_Address &target) const
+    {
+        MSG_Message &sent = msg;
+        return MSG_Reply::as<typename Query::Reply>(query(sent, target));
+    }
 
     // Opens and closes an undo bloc of the type on the node (sent at once).
     void beginBloc(const MSG_Address &node, int blocType, const char *label = nullptr) const;

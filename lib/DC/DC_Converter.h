@@ -59,6 +59,8 @@ public:
     // The remembered values that differ from their defaults.
     bool saveState(int indent, OS_Stream &os) const;
     bool handleToggle(const UI_ActionToggleValue &action);
+    // A set_value naming one of the panel's parameters; false for a name
+    // that is not this panel's.
     bool handleSetValue(const UI_ActionSetValue &action);
 
     int getNumParms() const { return int(myParms.size()); }
@@ -101,6 +103,12 @@ private:
     // A widget's event: counted down, and passed on folded.
     bool onWidgetChange(const UI_Event &event);
     static const MSG_Handlers<DC_Converter> theHandlers;
+    // The value name of an action's name: CONVERSION_PARAMETER for one of
+    // the panel's parameters, NO_NAME otherwise.
+    int valueNameOf(const UI_ActionSetValue &action);
+    // The row of the parameter names set_value sets (theValues).
+    bool onConversionParameter(const UI_ActionSetValue &action);
+    static const MSG_Handlers<DC_Converter> theValues;
 
     PI_LUT *myLUT = nullptr;
     DC_EvalContext *myContext = nullptr;

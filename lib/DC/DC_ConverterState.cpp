@@ -11,6 +11,7 @@
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UT_CharString.h"
 
 #include <cstring>
@@ -28,6 +29,23 @@ sameAsDefault(const DC_ParmEntry &parm)
         return std::string(a ? a : "") == std::string(b ? b : "");
     }
     return parm.remembered == def;
+}
+
+// A menu parameter takes the item of the action's token.
+bool
+setMenuToken(DC_ParmEntry &parm, const UI_ActionSetValue &action, bool &changed)
+{
+    // A menu is saved as its item's token; a token the menu no longer
+    // offers leaves the choice as it is.
+    auto *choices = dynamic_cast<DC_ParmMenuChoices *>(parm.value);
+    const char *token = action.getValueText(0);
+    const int item = choices && token ? choices->findToken(token) : -1;
+    if (item >= 0 && item != parm.value->getInt())
+    {
+        parm.value->setInt(item);
+        changed = true;
+    }
+    return true;
 }
 } // namespace
 
@@ -86,8 +104,30 @@ DC_Converter::handleToggle(const UI_ActionToggleValue &action)
     return named;
 }
 
+// The names of the plug-in's parameters, "<prefix><plug-in>_<key>", are made
+// at run time: the panel's lookup tells its own, and one row stands for
+// them all.
+using Values = MSG_Handlers<DC_Converter>;
+const Values DC_Converter::theValues = {
+    Values::on<&DC_Converter::onConversionParameter>(UI_ValueName::getTable(),
+                                                     UI_ValueName::CONVERSION_PARAMETER),
+};
+
 bool
 DC_Converter::handleSetValue(const UI_ActionSetValue &action)
+{
+    return UI_ValueName::handleAs(theValues, *this, action, valueNameOf(action));
+}
+
+int
+DC_Converter::valueNameOf(const UI_ActionSetValue &action)
+{
+    return findAction(action.getName()) != myParms.end() ? UI_ValueName::CONVERSION_PARAMETER
+                                                         : UI_ValueName::NO_NAME;
+}
+
+bool
+DC_Converter::onConversionParameter(const UI_ActionSetValue &action)
 {
     auto it = findAction(action.getName());
     if (it == myParms.end())
@@ -99,19 +139,7 @@ DC_Converter::handleSetValue(const UI_ActionSetValue &action)
     bool changed = false;
     bool named = false;
     if (parm.decl->getUserType() == PRM_UI_MENU)
-    {
-        // A menu is saved as its item's token; a token the menu no longer
-        // offers leaves the choice as it is.
-        auto *choices = dynamic_cast<DC_ParmMenuChoices *>(parm.value);
-        const char *token = action.getValueText(0);
-        const int item = choices && token ? choices->findToken(token) : -1;
-        named = true;
-        if (item >= 0 && item != parm.value->getInt())
-        {
-            parm.value->setInt(item);
-            changed = true;
-        }
-    }
+        named = setMenuToken(parm, action, changed);
     else
         switch (parm.decl->getBaseType())
         {

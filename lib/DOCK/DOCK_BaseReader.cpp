@@ -5,7 +5,6 @@
 #include "DOCK_Dock.h"
 #include "DOCK_Error.h"
 #include "FRD_Value.h"
-#include "MSG_Reply.h"
 #include "RE_Server.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
@@ -44,8 +43,7 @@ DOCK_BaseReader::DOCK_BaseReader()
     if (!manager)
         return;
     UI_WindowQuery query(myInterface.getAddress(), UI_WindowQuery::WINDOW_LIST);
-    auto list =
-        MSG_Reply::as<UI_WindowReturn>(myInterface.queryMessage(&query, manager->getAddress()));
+    auto list = myInterface.query(query, manager->getAddress());
     if (!list)
         return;
     for (int i = 0; i < list->getNumWindows(); ++i)
@@ -157,11 +155,11 @@ DOCK_BaseReader::ask(UI_WindowActionOpen &request, const MSG_Address &to)
     // node's error, a panel its values): what their questions report is
     // no fault of the window section. The window layer's own complaints
     // (a view that cannot be placed) go on to the reader's caller.
-    std::unique_ptr<MSG_Message> reply;
+    std::unique_ptr<UI_WindowReturn> list;
     UT_ErrorList own;
     {
         UT_QuietErrors quiet;
-        reply.reset(myInterface.queryMessage(&request, to));
+        list = myInterface.query(request, to);
         const UT_ErrorList &errors = quiet.getErrors();
         for (int i = 0; i < errors.getNumErrors(); ++i)
         {
@@ -174,7 +172,6 @@ DOCK_BaseReader::ask(UI_WindowActionOpen &request, const MSG_Address &to)
     if (UT_ErrorMgr *manager = UT_ErrorMgr::get())
         if (own.getNumErrors() > 0)
             manager->addErrors(own);
-    auto list = MSG_Reply::as<UI_WindowReturn>(reply.release());
     return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
 }
 

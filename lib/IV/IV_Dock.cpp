@@ -30,6 +30,7 @@
 #include "MSG_Handlers.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
+#include "UI_ValueName.h"
 #include "UI_WindowAction.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_Value.h"
@@ -40,7 +41,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -662,16 +662,21 @@ IV_Dock::saveChildren(int indent, UT_CharString &out, int flags)
     return DOCK_Dock::saveChildren(indent, out, flags);
 }
 
+using Values = MSG_Handlers<IV_Dock>;
+const Values IV_Dock::theValues = {
+    Values::on<&IV_Dock::onOverlay>(UI_ValueName::getTable(), UI_ValueName::OVERLAY),
+};
+
 bool
 IV_Dock::handleSetValue(const UI_ActionSetValue &action)
 {
-    if (strcasecmp(action.getName(), "overlay") == 0)
-    {
-        // A name that matches no overlay type is passed over.
-        const char *name = action.getValueText(0);
-        if (IV_OverlayCreator *creator = IV_OverlayCreator::find(name))
-            showOverlay(creator);
-        return true;
-    }
-    return DOCK_Dock::handleSetValue(action);
+    return UI_ValueName::handle(theValues, *this, action) || DOCK_Dock::handleSetValue(action);
+}
+
+void
+IV_Dock::onOverlay(const UI_ActionSetValue &action)
+{
+    // A name that matches no overlay type is passed over.
+    if (IV_OverlayCreator *creator = IV_OverlayCreator::find(action.getValueText(0)))
+        showOverlay(creator);
 }

@@ -115,6 +115,10 @@ public:
     bool handleSetValue(const UI_ActionSetValue &action) override;
 
 private:
+    // The row of the name set_value sets (theValues), read in any case.
+    void onOverlay(const UI_ActionSetValue &action);
+    static const MSG_Handlers<IV_Dock> theValues;
+
     void onNewSource(const IV_Notify &notice);
     void onCurrentBuffer(const IV_Notify &notice);
     void onWipeType(const IV_Notify &notice);

@@ -16,6 +16,7 @@
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
+#include "UI_ValueName.h"
 
 #include <string>
 
@@ -46,6 +47,9 @@ IV_ToolColorDisplay::IV_ToolColorDisplay(IV_ToolCreator *creator, IV_State *stat
 {
     myColorType->addInterest(
         this, static_cast<UI_EventMethod>(&IV_ToolColorDisplay::onColorTypeChange));
+    // The tool's colour type name is one of the value names; a tool of
+    // another creator has none that set_value sets.
+    UI_ValueName::getTable().findCode(getColorSpaceKey().c_str(), myColorSpaceName);
 }
 
 IV_ToolColorDisplay::~IV_ToolColorDisplay()
@@ -187,14 +191,27 @@ IV_ToolColorDisplay::save(int indent, OS_Stream &os)
            SI_State::saveMenu(indent, os, getColorSpaceKey().c_str(), *myColorType, 0);
 }
 
+using Values = MSG_Handlers<IV_ToolColorDisplay>;
+const Values IV_ToolColorDisplay::theValues = {
+    Values::on<&IV_ToolColorDisplay::onColorspaceOf>(UI_ValueName::getTable(),
+                                                     UI_ValueName::COLORPICKER_COLORSPACE,
+                                                     UI_ValueName::COLORDISPLAY_COLORSPACE),
+};
+
 bool
 IV_ToolColorDisplay::handleSetValue(const UI_ActionSetValue &action)
 {
-    if (IV_Tool::handleSetValue(action))
-        return true;
-    bool changed = false;
-    if (!SI_State::setMenu(action, getColorSpaceKey().c_str(), *myColorType, changed))
+    return IV_Tool::handleSetValue(action) || UI_ValueName::handle(theValues, *this, action);
+}
+
+bool
+IV_ToolColorDisplay::onColorspaceOf(const UI_ActionSetValue &action)
+{
+    // Each tool takes its own name; another tool's is left to that tool.
+    if (UI_ValueName::codeOf(action) != myColorSpaceName)
         return false;
+    bool changed = false;
+    SI_State::setMenu(action, nullptr, *myColorType, changed);
     if (changed)
         myColorType->changed(nullptr, UI_VALUE_CHANGED);
     return true;

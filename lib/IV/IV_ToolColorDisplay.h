@@ -3,6 +3,7 @@
 
 #include "IV_ColorTypeMenu.h"
 #include "IV_Tool.h"
+#include "UI_ValueName.h"
 
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ private:
     void onCurrentBuffer(const IV_Notify &notice);
     void onSourceImage(const IV_Notify &notice);
     static const MSG_Handlers<IV_ToolColorDisplay> theHandlers;
+    // The row of the colour type names set_value sets (theValues): the
+    // tool's own, false for another tool's.
+    bool onColorspaceOf(const UI_ActionSetValue &action);
+    static const MSG_Handlers<IV_ToolColorDisplay> theValues;
     static void showSwatch(UI_Feel *swatch, bool show, const UT_Color &color);
 
     IV_ColorTypeMenu *myColorType;
@@ -69,6 +74,8 @@ private:
     SI_Label *myPositionLabel = nullptr;
     bool myShowAlpha;
     bool myShowPosition;
+    // The value name of the colour type; NO_NAME for none.
+    int myColorSpaceName = UI_ValueName::NO_NAME;
 };
 
 #endif

@@ -2,8 +2,10 @@
 #define MSG_Interface_h
 
 #include "MSG_Address.h"
+#include "MSG_Reply.h"
 #include "MSG_WordList.h"
 
+#include <memory>
 #include <vector>
 
 class MSG_Message;
@@ -73,6 +75,13 @@ public:
     void postToListeners(MSG_Message *msg);
     void postToListenersExcept(MSG_Message *msg, const MSG_Address &excluded);
     MSG_Message *queryMessage(MSG_Message *msg, const MSG_Address &to);
+    // A query whose class declares its reply (Query::Reply): the reply
+    // comes back as that class, null for none or one of another class.
+    template <class Query>
+    std::unique_ptr<typename Query::Reply> query(Query &msg, const MSG_Address &to)
+    {
+        return MSG_Reply::as<typename Query::Reply>(queryMessage(&msg, to));
+    }
 
 private:
     std::vector<MSG_Address> myListeners;

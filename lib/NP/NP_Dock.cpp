@@ -9,7 +9,6 @@
 #include "COPUI_Request.h"
 #include "COP_Network.h"
 #include "COP_Table.h"
-#include "MSG_Reply.h"
 #include "OP_Creator.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
@@ -327,7 +326,7 @@ NP_Dock::onCreateNode(const OP_ActionCreateNode &action)
         OP_Selection *selection = project->getSelection();
         const bool wasSelected = selection && selection->contains(shown->getAddress());
         shown = nullptr;
-        auto target = MSG_Reply::as<OP_ReturnTarget>(request.query(replace, top->getAddress()));
+        auto target = request.query(replace, top->getAddress());
         OP_Node *made = target ? OP_Node::lookup(target->getAddress()) : nullptr;
         if (!made)
             return;

@@ -13,6 +13,7 @@
 #include "OP_Operator.h"
 #include "OP_Query.h"
 #include "OP_QueryParmAdd.h"
+#include "OP_ReturnParm.h"
 #include "OS_Printf.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -202,8 +203,8 @@ NP_VarList::handleStringAction(const OP_ActionString &action)
         if (item != ((*kinds)(i).getName().buffer() ? (*kinds)(i).getName().buffer() : ""))
             continue;
         OP_QueryParmAdd query(getAddress(), OP_QUERY_ADD_LIST_PARM, getParmId(), item.c_str());
-        std::unique_ptr<MSG_Message> reply(
-            COPUI_Request(getAddress()).query(query, getNode()->getAddress()));
+        // The reply, the new item's id, is not needed here.
+        COPUI_Request(getAddress()).query(query, getNode()->getAddress());
         break;
     }
     return true;

@@ -4,6 +4,8 @@
 #include "OP_Query.h"
 #include "UT_CharString.h"
 
+class OP_ReturnTarget;
+
 // "addunderlay": asks a network to add an underlay. Each of the six values
 // is optional and written only when present, in a fixed order; text may
 // give them in any order:
@@ -11,6 +13,9 @@
 class OP_QueryAddUnderlay : public OP_Query
 {
 public:
+    // The reply: the address of the underlay made.
+    using Reply = OP_ReturnTarget;
+
     // No value present.
     explicit OP_QueryAddUnderlay(int code);
     OP_QueryAddUnderlay(const MSG_Address &sender, int code);

@@ -5,12 +5,17 @@
 #include "OP_Query.h"
 #include "UT_CharString.h"
 
+class OP_ReturnTarget;
+
 // "clone": asks a network to clone a node under a name (empty takes the
 // cloned node's name), optionally placed:
 //     op_query clone {12} {copy} location 4 5
 class OP_QueryClone : public OP_Query
 {
 public:
+    // The reply: the address of the clone made.
+    using Reply = OP_ReturnTarget;
+
     explicit OP_QueryClone(int code);
     OP_QueryClone(const MSG_Address &sender, int code);
     ~OP_QueryClone() override;

@@ -5,6 +5,8 @@
 #include "OP_Query.h"
 #include "UT_CharString.h"
 
+class OP_ReturnTarget;
+
 // "create": asks a network to create a node of a type, optionally named,
 // wired to an output node and an input node, and placed. The text gives the
 // type and the name in braces, then the options that apply:
@@ -14,6 +16,9 @@
 class OP_QueryCreate : public OP_Query
 {
 public:
+    // The reply: the address of the node made.
+    using Reply = OP_ReturnTarget;
+
     explicit OP_QueryCreate(int code);
     OP_QueryCreate(const MSG_Address &sender, int code);
     ~OP_QueryCreate() override;

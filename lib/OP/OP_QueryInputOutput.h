@@ -4,12 +4,17 @@
 #include "MSG_Address.h"
 #include "OP_Query.h"
 
+class OP_ReturnNodeInputOutput;
+
 // "addoutput": asks a network to add an output to a node at an index
 // (all bits set by default):
 //     op_query addoutput 12 0
 class OP_QueryInputOutput : public OP_Query
 {
 public:
+    // The reply: the output added.
+    using Reply = OP_ReturnNodeInputOutput;
+
     explicit OP_QueryInputOutput(int code);
     OP_QueryInputOutput(const MSG_Address &sender, int code);
     OP_QueryInputOutput(int code, const MSG_Address &node, unsigned index);

@@ -4,6 +4,8 @@
 #include "MSG_Address.h"
 #include "OP_Query.h"
 
+class OP_ReturnNodeInputOutput;
+
 // "addinput": asks a network to add an input to a node at an index,
 // connected from an output of a source node. Both indices default to all
 // bits set:
@@ -11,6 +13,9 @@
 class OP_QueryInputSet : public OP_Query
 {
 public:
+    // The reply: the input added.
+    using Reply = OP_ReturnNodeInputOutput;
+
     explicit OP_QueryInputSet(int code);
     OP_QueryInputSet(const MSG_Address &sender, int code);
     OP_QueryInputSet(int code, const MSG_Address &node, unsigned input,

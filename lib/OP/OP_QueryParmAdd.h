@@ -3,12 +3,17 @@
 
 #include "OP_QueryParm.h"
 
+class OP_ReturnParm;
+
 // "addlistprm": asks a node to add an entry to a list parameter, at an
 // index or at the end. The entry name is written without braces:
 //     op_query addlistprm {layers} plate 2
 class OP_QueryParmAdd : public OP_QueryParm
 {
 public:
+    // The reply: the id of the list item added.
+    using Reply = OP_ReturnParm;
+
     // No item name, no index.
     explicit OP_QueryParmAdd(int code);
     OP_QueryParmAdd(const MSG_Address &sender, int code);

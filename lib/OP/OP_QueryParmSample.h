@@ -4,12 +4,17 @@
 #include "OP_QueryParm.h"
 #include "UT_Frame.h"
 
+class OP_ReturnParm;
+
 // "getparmval": asks a node for a parameter's value at a sample (frame 1 by
 // default). The sample follows the braced name without a blank:
 //     op_query getparmval {size}10.00000000
 class OP_QueryParmSample : public OP_QueryParm
 {
 public:
+    // The reply: the parameter's value at the sample.
+    using Reply = OP_ReturnParm;
+
     explicit OP_QueryParmSample(int code);
     OP_QueryParmSample(const MSG_Address &sender, int code);
     OP_QueryParmSample(const MSG_Address &sender, int code, const PRM_Id &parm,

@@ -5,6 +5,8 @@
 #include "OP_Query.h"
 #include "UT_CharString.h"
 
+class OP_ReturnTarget;
+
 // "replace": asks a network to replace a node by a new node of a type,
 // optionally named (empty lets the network choose). Node, type and name are
 // written in braces, the name only when there is one:
@@ -12,6 +14,9 @@
 class OP_QueryReplace : public OP_Query
 {
 public:
+    // The reply: the address of the node made in the old one's place.
+    using Reply = OP_ReturnTarget;
+
     explicit OP_QueryReplace(int code);
     OP_QueryReplace(const MSG_Address &sender, int code);
     ~OP_QueryReplace() override;

@@ -5,12 +5,17 @@
 #include "MSG_Message.h"
 #include "MSG_SubTypeTable.h"
 
+class PJ_ReturnString;
+
 // "pj_query": a question to the project manager. "new" asks for a new
 // project (answered by a PJ_ReturnString naming it) and carries the
 // address the answer concerns.
 class PJ_Query : public MSG_Family<PJ_Query>
 {
 public:
+    // The reply: the new project's name ("new").
+    using Reply = PJ_ReturnString;
+
     // The family's sub-type table (getTable).
     static const MSG_SubTypeTable theTable;
 

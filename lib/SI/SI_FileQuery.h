@@ -4,6 +4,8 @@
 #include "MSG_Family.h"
 #include "SI_FileMessage.h"
 
+class SI_FileActionPath;
+
 // "si_file_query": a save/load runner asks the document's owner, with an
 // immediate query, whether the document must be saved before it is closed
 // or replaced. The owner answers nothing (nothing to save) or a
@@ -12,6 +14,9 @@
 class SI_FileQuery : public MSG_Family<SI_FileQuery, SI_FileMessage>
 {
 public:
+    // The reply: the save to make first, when there is one.
+    using Reply = SI_FileActionPath;
+
     // The family's sub-type table (getTable).
     static const MSG_SubTypeTable theTable;
 

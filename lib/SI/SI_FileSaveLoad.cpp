@@ -234,21 +234,18 @@ SI_FileSaveLoad::startSave(int kind, const SI_FileActionPath &action)
 void
 SI_FileSaveLoad::askSave(const char *reason)
 {
-    auto *query = new SI_FileQuery(getAddress(), 0);
-    MSG_Message *reply = getInterface().queryMessage(query, myTarget);
-    delete query;
-    if (auto *save = dynamic_cast<SI_FileActionPath *>(reply))
+    SI_FileQuery query(getAddress(), 0);
+    if (auto save = getInterface().query(query, myTarget))
     {
         push(save->getKind(), save->getPath(), save->getDefaultName(), save->isUntitled());
         const char *what = *save->getPath()          ? save->getPath()
                            : *save->getDefaultName() ? save->getDefaultName()
                                                       : "Untitled";
         UT_CharString shown(what);
-        delete reply;
+        save.reset();
         ask("Save changes to %s before %s?", textOf(shown), reason);
         return;
     }
-    delete reply;
     proceed();
 }
 

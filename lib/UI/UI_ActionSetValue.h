@@ -29,6 +29,9 @@ public:
     const std::vector<UT_Value> &getValues() const { return myValues; }
     // The text of the value at the index; null past the end.
     const char *getValueText(int index) const;
+    // Whether the action steps the value by the first (increment_value,
+    // decrement_value) rather than setting it.
+    bool isStep() const { return getType() != SET_VALUE; }
 
     // Applies the value at the index to the target as the type asks: set
     // it, add it or subtract it. True when the target changed; false, with

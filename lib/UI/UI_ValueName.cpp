@@ -2,6 +2,8 @@
 
 #include "UI_ActionSetValue.h"
 
+#include <strings.h>
+
 namespace {
 
 const MSG_SubTypeTable::Entry theNames[] = {
@@ -41,7 +43,27 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"colorpicker_action", UI_ValueName::COLORPICKER_ACTION, nullptr},
     {"conversion_plugin", UI_ValueName::CONVERSION_PLUGIN, nullptr},
     {"reference_conversion_plugin", UI_ValueName::REFERENCE_CONVERSION_PLUGIN, nullptr},
+    {"auto_update_mode", UI_ValueName::AUTO_UPDATE_MODE, nullptr},
+    {"auto_update_mode_a", UI_ValueName::AUTO_UPDATE_MODE_A, nullptr},
+    {"auto_update_mode_b", UI_ValueName::AUTO_UPDATE_MODE_B, nullptr},
+    {"auto_update_mode_c", UI_ValueName::AUTO_UPDATE_MODE_C, nullptr},
+    {"buffer", UI_ValueName::BUFFER, nullptr},
+    {"buffer_a", UI_ValueName::BUFFER_A, nullptr},
+    {"buffer_b", UI_ValueName::BUFFER_B, nullptr},
+    {"buffer_c", UI_ValueName::BUFFER_C, nullptr},
+    {"viewer_source", UI_ValueName::VIEWER_SOURCE, nullptr},
+    {"viewer_source_a", UI_ValueName::VIEWER_SOURCE_A, nullptr},
+    {"viewer_source_b", UI_ValueName::VIEWER_SOURCE_B, nullptr},
+    {"viewer_source_c", UI_ValueName::VIEWER_SOURCE_C, nullptr},
+    {"overlay", UI_ValueName::OVERLAY, nullptr},
+    {"colorpicker_colorspace", UI_ValueName::COLORPICKER_COLORSPACE, nullptr},
+    {"colordisplay_colorspace", UI_ValueName::COLORDISPLAY_COLORSPACE, nullptr},
+    // Listed for the page only: codeOf gives it to no name.
+    {"<conversion parameter>", UI_ValueName::CONVERSION_PARAMETER, nullptr},
 };
+
+// The names read in any case.
+const int theAnyCase[] = {UI_ValueName::OVERLAY};
 
 const MSG_SubTypeTable theTable("set_value", "Value Name", UI_ValueName::NO_NAME, theNames);
 
@@ -56,7 +78,14 @@ UI_ValueName::getTable()
 int
 UI_ValueName::codeOf(const UI_ActionSetValue &action)
 {
+    const char *name = action.getName();
     int code = NO_NAME;
-    theTable.findCode(action.getName(), code);
-    return code;
+    if (theTable.findCode(name, code))
+        return code == CONVERSION_PARAMETER ? NO_NAME : code;
+    if (!name)
+        return NO_NAME;
+    for (int any : theAnyCase)
+        if (strcasecmp(name, theTable.getName(any)) == 0)
+            return any;
+    return NO_NAME;
 }

@@ -11,6 +11,9 @@
 // so the protocol page lists every name with the classes that set it. Names
 // made at run time (a plug-in converter's parameters, a viewer's extra
 // values) are not in it; their holders look them up in their own lists.
+// A converter panel whose lookup knows a name as one of its parameters runs
+// the row of one code that stands for them all (CONVERSION_PARAMETER), so
+// that the page lists who sets those names too.
 class UI_ValueName
 {
 public:
@@ -65,11 +68,36 @@ public:
         // buffers.
         CONVERSION_PLUGIN = 34,
         REFERENCE_CONVERSION_PLUGIN = 35,
+        // The compositing viewer's buffers: the bare name and one lettered
+        // name (_a, _b, _c) per buffer, in buffer order.
+        AUTO_UPDATE_MODE = 36,
+        AUTO_UPDATE_MODE_A = 37,
+        AUTO_UPDATE_MODE_B = 38,
+        AUTO_UPDATE_MODE_C = 39,
+        BUFFER = 40,
+        BUFFER_A = 41,
+        BUFFER_B = 42,
+        BUFFER_C = 43,
+        VIEWER_SOURCE = 44,
+        VIEWER_SOURCE_A = 45,
+        VIEWER_SOURCE_B = 46,
+        VIEWER_SOURCE_C = 47,
+        // The viewer dock's overlays; the name is read in any case.
+        OVERLAY = 48,
+        // The colour type of each colour display tool, "<tool>_colorspace".
+        COLORPICKER_COLORSPACE = 49,
+        COLORDISPLAY_COLORSPACE = 50,
+        // Any parameter of a display conversion plug-in: the names are made
+        // at run time from the plug-in's declarations, so no text is this
+        // code; the panel that knows the name gives it (handleAs).
+        CONVERSION_PARAMETER = 51,
     };
 
     // The family's table; no text makes a message of it.
     static const MSG_SubTypeTable &getTable();
     // The code of the action's name; NO_NAME for a name not in the table.
+    // Names compare exactly, but for those read in any case (OVERLAY), as
+    // layouts and scripts have written them so.
     static int codeOf(const UI_ActionSetValue &action);
 
     // Runs the owner's row of the action's name (rows on getTable(), each
@@ -78,10 +106,19 @@ public:
     static bool handle(const MSG_Handlers<Owner> &rows, Owner &owner,
                        const UI_ActionSetValue &action)
     {
+        return handleAs(rows, owner, action, codeOf(action));
+    }
+
+    // Runs the owner's row of the code for the action, whatever its name:
+    // for a name made at run time that the owner's lookup found its own.
+    template <class Owner>
+    static bool handleAs(const MSG_Handlers<Owner> &rows, Owner &owner,
+                         const UI_ActionSetValue &action, int code)
+    {
         MSG_Message *reply = nullptr;
         // The rows take the action by const reference: it is not changed.
         const bool taken = rows.handleAs(owner, const_cast<UI_ActionSetValue *>(&action),
-                                         getTable(), codeOf(action), reply);
+                                         getTable(), code, reply);
         delete reply;
         return taken;
     }

@@ -4,6 +4,8 @@
 #include "UI_WindowActionPlacement.h"
 #include "UT_CharString.h"
 
+class UI_WindowReturn;
+
 // window_open and window_open_internal: open a window of a registered
 // type, or an existing window, with a placement and optional layout data
 // to apply to it. window_open is answered with the address of what was
@@ -12,6 +14,9 @@
 class UI_WindowActionOpen : public UI_WindowActionPlacement
 {
 public:
+    // The reply, when it is queried: the windows opened or found open.
+    using Reply = UI_WindowReturn;
+
     explicit UI_WindowActionOpen(int type);
     UI_WindowActionOpen(const MSG_Address &sender, int type);
     // The layout data may be null: then none was given.

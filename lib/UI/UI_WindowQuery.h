@@ -4,6 +4,8 @@
 #include "MSG_Family.h"
 #include "MSG_SubTypeTable.h"
 
+class UI_WindowReturn;
+
 // "ui_window_query": a question to the window manager or a docking area
 // about its windows. window_list asks for the windows there are (answered
 // with a UI_WindowReturn); screen is answered by no receiver. The text is
@@ -11,6 +13,9 @@
 class UI_WindowQuery : public MSG_Family<UI_WindowQuery>
 {
 public:
+    // The reply: the list of the windows asked for.
+    using Reply = UI_WindowReturn;
+
     // The family's sub-type table (getTable).
     static const MSG_SubTypeTable theTable;
 

@@ -5,7 +5,6 @@
 #include "COP_Network.h"
 #include "COP_Query.h"
 #include "COP_QuerySelection.h"
-#include "MSG_Reply.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
 #include "OP_BlocType.h"
@@ -91,7 +90,7 @@ WS_DockOperations::createGroup(OP_Node *network, PJ_Project *project, int screen
         return false;
     }
     COP_QuerySelection query(myRequest.getSender(), COP_Query::CREATE_SUBNET, *selection);
-    auto target = MSG_Reply::as<OP_ReturnTarget>(myRequest.query(query, network->getAddress()));
+    auto target = myRequest.query(query, network->getAddress());
     if (!target)
         return false;
     selection->clear();

@@ -1,7 +1,6 @@
 #include "WS_NodeWindow.h"
 
 #include "COPUI_Request.h"
-#include "MSG_Reply.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowReturn.h"
 
@@ -70,6 +69,6 @@ WSnodeWindowPlacement(const char *request, int screenWidth, int screenHeight, bo
 MSG_Address
 WSaskForWindow(const COPUI_Request &request, UI_WindowActionOpen &open, const MSG_Address &to)
 {
-    auto list = MSG_Reply::as<UI_WindowReturn>(request.query(open, to));
+    auto list = request.query(open, to);
     return list && list->getNumWindows() == 1 ? list->getWindow(0) : MSG_Address();
 }

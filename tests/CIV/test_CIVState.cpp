@@ -165,6 +165,50 @@ TEST_F(CIVState, ValueActionsAndTheirErrors)
     }
 }
 
+// The bare per-buffer names set buffer 0's update mode and viewer source and
+// the current buffer's node; a letter after a base that names no buffer is
+// reported, and only a buffer name then goes on to the generic state.
+TEST_F(CIVState, BareAndUnknownPerBufferNames)
+{
+    struct Case
+    {
+        std::string text;
+        bool taken;
+        std::string errors;
+    };
+    const std::vector<Case> cases = {
+        {"ui_action set_value auto_update_mode manual", true, ""},
+        {"ui_action set_value viewer_source input_1", true, ""},
+        {"ui_action set_value buffer a", true, ""},
+        {"ui_action set_value auto_update_mode_d manual", true,
+         "2: Unknown varaible auto_update_mode_d\n"},
+        {"ui_action set_value viewer_sourcex input_1", true, "2: Unknown varaible viewer_sourcex\n"},
+        {"ui_action set_value buffer_d a", false, "2: Unknown varaible buffer_d\n"},
+        {"ui_action set_value BUFFER_A a", false, ""},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        auto state = makeState();
+        state->setBufferNode(xf, 0);
+        civErrors();
+        EXPECT_EQ(apply(*state, c.text), c.taken);
+        EXPECT_EQ(civErrors(), c.errors);
+    }
+    auto state = makeState();
+    state->setBufferNode(xf, 0);
+    state->setCurrentBuffer(1);
+    EXPECT_TRUE(apply(*state, "ui_action set_value auto_update_mode manual"));
+    EXPECT_TRUE(apply(*state, "ui_action set_value viewer_source input_2"));
+    EXPECT_TRUE(apply(*state, "ui_action set_value buffer a"));
+    EXPECT_EQ(state->getAutoUpdateMode(0), 0);
+    EXPECT_EQ(state->getAutoUpdateMode(1), 1);
+    EXPECT_EQ(state->getViewerSourceKind(0), CIV_State::SOURCE_INPUT);
+    EXPECT_EQ(state->getViewerSourceIndex(0), 1);
+    EXPECT_EQ(state->getBufferNode(1), a) << "the node goes to the current buffer";
+    EXPECT_EQ(state->getBufferNode(0), xf);
+}
+
 TEST_F(CIVState, StepThroughSourcesWraps)
 {
     auto state = makeState();

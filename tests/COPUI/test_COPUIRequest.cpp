@@ -9,6 +9,9 @@
 #include "MSG_Queue.h"
 #include "OP_Action.h"
 #include "OP_BlocType.h"
+#include "OP_QueryCreate.h"
+#include "OP_Return.h"
+#include "OP_ReturnTarget.h"
 #include "OP_TestSupport.h"
 
 #include <string>
@@ -111,3 +114,34 @@ TEST_F(COPUIRequest, TheRecorderTakesEverythingInOrder)
 }
 
 } // namespace
+
+// A query whose class declares its reply gets it as that class; a reply of
+// another class comes back as none. A message without a declared reply
+// still gets whatever was answered.
+TEST_F(COPUIRequest, AQueryGetsTheReplyItsClassDeclares)
+{
+    struct Answering : COPUI_RequestRecorder
+    {
+        MSG_Message *reply(const MSG_Message &) override
+        {
+            return target ? static_cast<MSG_Message *>(new OP_ReturnTarget(0, MSG_Address(12)))
+                          : new OP_Return(OP_RETURN_UNKNOWN);
+        }
+        bool target = true;
+    } recorder;
+    COPUI_Request::setRecorder(&recorder);
+    COPUI_Request request(MSG_Address(7));
+    OP_QueryCreate create(OP_QUERY_CREATE);
+    create.setNodeType("plate");
+    std::unique_ptr<OP_ReturnTarget> made = request.query(create, MSG_Address(3));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getAddress(), MSG_Address(12));
+    recorder.target = false;
+    EXPECT_EQ(request.query(create, MSG_Address(3)), nullptr);
+
+    COPUI_Action find(COPUI_Action::NODE_FIND);
+    std::unique_ptr<MSG_Message> any(request.query(find, MSG_Address(3)));
+    EXPECT_NE(any, nullptr);
+    COPUI_Request::setRecorder(nullptr);
+    EXPECT_EQ(recorder.getEntries().size(), 3u);
+}

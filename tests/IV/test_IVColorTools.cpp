@@ -207,6 +207,27 @@ TEST_F(IVColorTools, LiveDisplayShowsThePixelUnderThePointer)
     EXPECT_EQ(values->getColorType().getInt(), 1);
 }
 
+// Each colour tool reads its own colour type line and leaves the other's.
+TEST_F(IVColorTools, EachToolTakesItsOwnColourTypeLine)
+{
+    values.reset(new IV_ToolColorValues(IV_ToolColorValues::getCreator(), state.get()));
+    picker.reset(new IV_ToolColorPicker(IV_ToolColorPicker::getCreator(), state.get()));
+    // As the layout reader hands over a saved line: one text value.
+    auto line = [](const char *name) {
+        UI_ActionSetValue type(UI_Action::SET_VALUE);
+        type.setName(name);
+        type.addValue(UT_Value("RGB Float"));
+        return type;
+    };
+    EXPECT_FALSE(picker->handleSetValue(line("colordisplay_colorspace")));
+    EXPECT_FALSE(values->handleSetValue(line("colorpicker_colorspace")));
+    EXPECT_EQ(picker->getColorType().getInt(), 0);
+    EXPECT_EQ(values->getColorType().getInt(), 0);
+    EXPECT_TRUE(picker->handleSetValue(line("colorpicker_colorspace")));
+    EXPECT_EQ(picker->getColorType().getInt(), 1);
+    EXPECT_EQ(values->getColorType().getInt(), 0);
+}
+
 TEST_F(IVColorTools, PickerShowsTheChosenPaletteColour)
 {
     picker.reset(new IV_ToolColorPicker(IV_ToolColorPicker::getCreator(), state.get()));

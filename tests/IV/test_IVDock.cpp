@@ -292,6 +292,33 @@ TEST_F(IVDock, ShownOverlaysAreSavedAndReadBack)
     EXPECT_EQ(dock->getCanvas()->getNumChildren(), 1);
 }
 
+// Layouts and scripts have written the overlay line in any case; the other
+// value names keep theirs.
+TEST_F(IVDock, OverlayLinesAreReadInAnyCase)
+{
+    build();
+    struct Case
+    {
+        const char *line;
+        bool taken;
+    };
+    for (const Case &c : {Case{"ui_action set_value OVERLAY {video_safe}", true},
+                          Case{"ui_action set_value Overlay {roi}", true},
+                          Case{"ui_action set_value OVERLAYS {roi}", false},
+                          Case{"ui_action set_value ZOOM_FACTOR 2 2", false}})
+    {
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(c.line));
+        auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get());
+        ASSERT_NE(set, nullptr) << c.line;
+        EXPECT_EQ(dock->handleSetValue(*set), c.taken) << c.line;
+    }
+    EXPECT_TRUE(shown(safe));
+    EXPECT_TRUE(shown(roi));
+    int x = 0, y = 0;
+    state->getZoomFactor(false, x, y);
+    EXPECT_EQ(x, 1) << "zoom_factor is read in its own case only";
+}
+
 TEST_F(IVDock, HeldGeneratorsWaitForTheFirstEndOfAnUpdate)
 {
     build(true);

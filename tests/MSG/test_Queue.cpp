@@ -26,6 +26,23 @@ public:
 
 using Queue = MSG_Fixture;
 
+// A query that declares its reply: a TEST_Message.
+class TEST_Question : public TEST_Message
+{
+public:
+    using Reply = TEST_Message;
+    using TEST_Message::TEST_Message;
+};
+
+// Another class of reply.
+class TEST_OtherAnswer : public MSG_Message
+{
+public:
+    TEST_OtherAnswer() { ++TEST_Message::theLive; }
+    ~TEST_OtherAnswer() override { --TEST_Message::theLive; }
+    const char *getTypeName() const override { return "test_other"; }
+};
+
 void
 post(TEST_Receiver &to, int value)
 {
@@ -229,3 +246,26 @@ TEST(QueueHooks, WithoutAQueueNothingIsDelivered)
 }
 
 } // namespace
+
+TEST_F(Queue, AQueryGetsTheReplyItsClassDeclares)
+{
+    TEST_Receiver r, asker;
+    bool other = false;
+    r.myHook = [&other](MSG_Message *msg) -> MSG_Message * {
+        if (other)
+            return new TEST_OtherAnswer;
+        return new TEST_Message(TEST_Message::SET, static_cast<TEST_Message *>(msg)->myValue + 1);
+    };
+    TEST_Question question(TEST_Message::SET, 6);
+    std::unique_ptr<TEST_Message> reply = asker.iface().query(question, r.address());
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->myValue, 7);
+    reply.reset();
+    EXPECT_EQ(TEST_Message::theLive, 1) << "the question alone";
+
+    // A reply of another class, or none, is null; nothing is left alive.
+    other = true;
+    EXPECT_EQ(asker.iface().query(question, r.address()), nullptr);
+    EXPECT_EQ(asker.iface().query(question, MSG_Address(99999)), nullptr);
+    EXPECT_EQ(TEST_Message::theLive, 1);
+}

@@ -7,6 +7,7 @@
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_TestSupport.h"
+#include "UI_ValueName.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowActionTargetFileName.h"
@@ -286,6 +287,35 @@ TEST_F(UIMessages, ReportsForBadText)
     auto *toggle = dynamic_cast<UI_ActionToggleValue *>(msg.get());
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->getToggle(), UI_ActionToggleValue::TOGGLE);
+}
+
+// A set_value's name gives its code exactly, but the overlay line, which
+// layouts have written in any case; the code that stands for the plug-in
+// parameters is no name's.
+TEST_F(UIMessages, ValueNamesGiveTheirCodes)
+{
+    struct Case
+    {
+        const char *name;
+        int code;
+    };
+    for (const Case &c : {Case{"zoom_factor", UI_ValueName::ZOOM_FACTOR},
+                          Case{"Zoom_Factor", UI_ValueName::NO_NAME},
+                          Case{"buffer_b", UI_ValueName::BUFFER_B},
+                          Case{"viewer_source_c", UI_ValueName::VIEWER_SOURCE_C},
+                          Case{"overlay", UI_ValueName::OVERLAY},
+                          Case{"OverLay", UI_ValueName::OVERLAY},
+                          Case{"overlays", UI_ValueName::NO_NAME},
+                          Case{"colordisplay_colorspace", UI_ValueName::COLORDISPLAY_COLORSPACE},
+                          Case{"<conversion parameter>", UI_ValueName::NO_NAME},
+                          Case{"", UI_ValueName::NO_NAME}})
+    {
+        UI_ActionSetValue action(UI_Action::SET_VALUE);
+        action.setName(c.name);
+        EXPECT_EQ(UI_ValueName::codeOf(action), c.code) << c.name;
+    }
+    UI_ActionSetValue unnamed(UI_Action::SET_VALUE);
+    EXPECT_EQ(UI_ValueName::codeOf(unnamed), UI_ValueName::NO_NAME);
 }
 
 } // namespace
