@@ -406,6 +406,13 @@ UI_Container::offsetPlacement(int dx, int dy)
 }
 
 void
+UI_Container::childPlaced(UI_Feel *)
+{
+    if (!isPlacementValid() && getParent())
+        getParent()->childPlaced(this);
+}
+
+void
 UI_Container::placeWindow()
 {
     UI_Feel::placeWindow();

@@ -49,6 +49,9 @@ public:
     void invalidatePlacement() override;
     // Its own and every child's.
     bool offsetPlacement(int dx, int dy) override;
+    // A child placed while the container is not tells the parent that the
+    // container holds a placement again.
+    void childPlaced(UI_Feel *child) override;
     void refreshNow(UI_RefreshMode mode) override;
     void setEnabled(bool on) override;
     void setLayoutValid(bool on) override;
@@ -108,6 +111,12 @@ public:
     // The feel the pointer was last routed to through the container; null
     // when none or when that feel is gone.
     UI_Feel *getLocatedFeel() const;
+
+protected:
+    // The children a drawing within clip (in placed coordinates) looks at,
+    // in their order: every one here; a container of thousands hands back
+    // fewer, as long as none left out touches the clip.
+    virtual const std::vector<UI_Feel *> &childrenToDraw(const RE_Rect &clip);
 
 private:
     bool adopt(int index, UI_Feel *feel);

@@ -156,7 +156,7 @@ UI_Container::drawChildPass(RE_Render &r, bool pushClips)
     if (ownClip)
         r.pushClip(getPlacedX(), getPlacedY(), getPlacedWidth(), getPlacedHeight());
     RE_Rect clip = r.getClip();
-    for (UI_Feel *child : myChildren)
+    for (UI_Feel *child : childrenToDraw(clip))
     {
         if (!child)
             break;
@@ -180,6 +180,12 @@ UI_Container::drawChildPass(RE_Render &r, bool pushClips)
     }
     if (ownClip)
         r.popClip();
+}
+
+const std::vector<UI_Feel *> &
+UI_Container::childrenToDraw(const RE_Rect &)
+{
+    return myChildren;
 }
 
 void

@@ -119,6 +119,8 @@ UI_Feel::setPosition(int x, int y)
     myX = x;
     myY = y;
     setPlacementValid(false);
+    if (myParent)
+        myParent->childRectChanged(this);
     if (!isInLayout() && myWindow && !(myParent && myParent->isInLayout()))
     {
         place(true);
@@ -134,6 +136,8 @@ UI_Feel::setSize(int width, int height)
     myWidth = width;
     myHeight = height;
     setPlacementValid(false);
+    if (myParent)
+        myParent->childRectChanged(this);
     bool wasInLayout = isInLayout();
     setFlag(Flag::LAYOUT_VALID, false);
     if (wasInLayout)
@@ -171,6 +175,8 @@ UI_Feel::setGeometry(int x, int y, int width, int height)
             myParent->setLayoutValidUp(false);
         changed = true;
     }
+    if (changed && myParent)
+        myParent->childRectChanged(this);
     if (changed && myWindow && width != 0 && height != 0
         && !(myParent && myParent->isInLayout()))
     {
@@ -319,6 +325,8 @@ UI_Feel::place(bool throughParent)
     bool mapped = throughParent && myParent && myParent->buildTransform(m, true, true);
     placeThrough(mapped ? &m : nullptr);
     setPlacementValid(true);
+    if (myParent)
+        myParent->childPlaced(this);
 }
 
 void
@@ -328,6 +336,8 @@ UI_Feel::placeTransformed(const UT_Matrix3 &m)
         return;
     placeThrough(&m);
     setPlacementValid(true);
+    if (myParent)
+        myParent->childPlaced(this);
 }
 
 bool
@@ -351,6 +361,8 @@ UI_Feel::commitGeometry()
     myPlacedWidth = std::max(1, myWidth);
     myPlacedHeight = std::max(1, myHeight);
     setPlacementValid(true);
+    if (myParent)
+        myParent->childPlaced(this);
     setFlag(Flag::LAYOUT_VALID, false);
 }
 

@@ -97,6 +97,11 @@ public:
     // False when the feel has a window of its own (the caller then places
     // everything again).
     virtual bool offsetPlacement(int dx, int dy);
+    // Told by a child whose placement was just made, and by one whose
+    // requested rectangle just changed: a container that keeps an index of
+    // its children's rectangles, or places them only when asked, follows.
+    virtual void childPlaced(UI_Feel *) {}
+    virtual void childRectChanged(UI_Feel *) {}
     // The map from the feel's coordinates to those of its placement; false
     // when there is nothing to apply.
     virtual bool buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset);

@@ -35,11 +35,14 @@
 #include "RE_Font.h"
 #include "WS_TileGeometry.h"
 #include "WS_ScrollInfinite.h"
+#include "WS_StackingLayer.h"
 #include "RE_Event.h"
 #include "UI_Settings.h"
+#include "UI_Value.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -397,6 +400,112 @@ TEST_F(WSChainPixels, TheThumbnailTakesTheSizeOfTheTypeIcon)
     network.reset();
     COPUI_Looks::stop();
     SI_Icons::stop();
+}
+
+} // namespace
+
+namespace {
+
+// A canvas drawn with the placements and the index of its layers as the
+// changes before left them shows what a canvas placed and indexed afresh
+// shows: after pans, a tile moved, a node added, two nodes grouped, the
+// grouping undone and a node deleted.
+TEST_F(WSChainPixels, EachChangeDrawsAsAFreshCanvas)
+{
+    ASSERT_TRUE(SI_Looks::start());
+    std::vector<OP_Node *> chain;
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::string name = "n" + std::to_string(i);
+        chain.push_back(node(i ? "filter" : "plate", name.c_str(), 2.0f * float(i), 0.5f));
+        ASSERT_NE(chain.back(), nullptr);
+        if (i)
+        {
+            ASSERT_TRUE(chain[size_t(i)]->setInput(0, chain[size_t(i) - 1], 0));
+        }
+    }
+    dispatch();
+    canvas->setGeometry(0, 0, W, H);
+    canvas->setOpen(true);
+    auto shot = [&]() {
+        canvas->place(true);
+        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
+        r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+        r->fillRectI(0, 0, W, H);
+        canvas->draw(*r);
+        r->end();
+        return readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    };
+    // Every item of every layer unplaced, and the layers' grids made anew
+    // (a layer looks at its items again when their flags are recomputed).
+    auto fresh = [&]() {
+        canvas->invalidatePlacement();
+        for (int l = 0; l < WS_ScrollInfinite::NUM_LAYERS; ++l)
+        {
+            WS_StackingLayer *layer = canvas->getLayer(l);
+            for (UI_Feel *item : layer->getChildren())
+                item->invalidatePlacement();
+            layer->updateChildFlags();
+        }
+        return shot();
+    };
+    const unsigned long white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+    auto same = [&](const char *what) {
+        SCOPED_TRACE(what);
+        const std::vector<unsigned long> now = shot();
+        ASSERT_EQ(now.size(), size_t(W) * H);
+        EXPECT_NE(std::count(now.begin(), now.end(), white), std::ptrdiff_t(now.size()))
+            << "nothing drawn";
+        EXPECT_TRUE(now == fresh());
+    };
+    same("the first drawing");
+    canvas->scrollBy(37, -11);
+    same("a pan");
+    canvas->scrollBy(-150, 20);
+    same("a second pan");
+    // The last tile, beyond the right edge, into the view's empty corner.
+    ASSERT_TRUE(chain[5]->setXY(-1.0f, 3.5f));
+    dispatch();
+    same("a tile moved");
+    OP_Node *extra = node("filter", "extra", 5.0f, 2.5f);
+    ASSERT_NE(extra, nullptr);
+    ASSERT_TRUE(extra->setInput(0, chain[1], 0));
+    dispatch();
+    same("a node added");
+
+    MSG_Undo *undo = MSG_Undo::get();
+    OP_Selection selection;
+    selection.add(chain[3]->getAddress());
+    selection.add(chain[4]->getAddress());
+    undo->beginUndo("group");
+    auto *group = dynamic_cast<COP_Network *>(node("group", "g", 8.0f, 1.5f));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->groupNodes(selection));
+    undo->endUndo();
+    dispatch();
+    same("two nodes grouped");
+    undo->undo();
+    dispatch();
+    same("the grouping undone");
+
+    top->removeChild(extra);
+    dispatch();
+    same("a node deleted");
+    canvas->scrollBy(90, 5);
+    same("a pan after the changes");
+    // Zoomed, a pan places the items again instead of moving them.
+    UI_Value *zoom = canvas->getScaleX();
+    ASSERT_NE(zoom, nullptr);
+    zoom->setFloat(0.6f);
+    zoom->changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    same("zoomed");
+    canvas->scrollBy(-70, 9);
+    same("a zoomed pan");
+    canvas->scrollBy(200, -30);
+    same("a second zoomed pan");
+    canvas->setOpen(false);
+    SI_Looks::stop();
 }
 
 } // namespace
