@@ -1009,16 +1009,21 @@ TEST_F(PJRenderManager, StopWithThreeFramesInFlightLeavesNoTemporary)
     OP_ActionRender all(OP_ACTION_RENDER_START);
     const int target = myRecorder->myFinished + 1;
     delete myManager->handleMessage(&all);
+    // Frame 1 passes the gate and is written; the stop comes once it is
+    // reported done and three later frames wait in the gate.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;)
     {
         deliver();
+        const std::vector<std::string> &said = myRecorder->myLines;
+        const bool firstDone = std::find(said.begin(), said.end(), "done 1") != said.end();
         {
             std::lock_guard<std::mutex> hold(theGate.lock);
-            if (theGate.running >= 3)
+            if (theGate.running >= 3 && firstDone)
                 break;
         }
-        ASSERT_LT(std::chrono::steady_clock::now(), until) << "three frames never ran at once";
+        ASSERT_LT(std::chrono::steady_clock::now(), until)
+            << "frame 1 was not done while three frames ran at once";
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The temporaries of the frames in flight are there now.
