@@ -5,6 +5,7 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_CornerChild.h"
 #include "DOCK_DockingArea.h"
 #include "DOCK_DockingStrip.h"
 #include "OS_Printf.h"
@@ -130,17 +131,23 @@ DOCK_Dock::layout()
     int h = getRequestedHeight() - top - bottom;
 
     // The containers nearest the edges come first; each takes its band of
-    // the inner rectangle, which shrinks behind it.
+    // the inner rectangle, which shrinks behind it. A strip of bars takes
+    // no more than leaves the work area its smallest size: it shows what
+    // fits of its rows, so that a small dock keeps a usable work area
+    // rather than a stack of wrapped bars.
+    int minW = 0, minH = 0;
+    if (myWorkArea)
+        myWorkArea->getNaturalSize(minW, minH);
     int lastSide = -1, index = 0;
     bool lastStrip = false;
-    std::vector<UI_Feel *> corners;
+    std::vector<DOCK_Child *> corners;
     for (UI_Feel *child : std::vector<UI_Feel *>(getChildren()))
     {
         if (!child || child == myWorkArea)
             continue;
-        if (cornerView(child))
+        if (DOCK_Child *corner = cornerView(child))
         {
-            corners.push_back(child);
+            corners.push_back(corner);
             continue;
         }
         auto *container = dynamic_cast<DOCK_DockingBase *>(child);
@@ -163,6 +170,8 @@ DOCK_Dock::layout()
         if (side == 1 || side == 2)
         {
             container->setSize(std::max(0, w), container->getRequestedHeight());
+            if (myWorkArea && strip)
+                static_cast<DOCK_DockingStrip *>(container)->setRoom(std::max(0, h - minH));
             container->layout();
             const int ch = container->getRequestedHeight();
             container->setPosition(x, side == 1 ? y : y + h - ch);
@@ -173,6 +182,8 @@ DOCK_Dock::layout()
         else
         {
             container->setSize(container->getRequestedWidth(), std::max(0, h));
+            if (myWorkArea && strip)
+                static_cast<DOCK_DockingStrip *>(container)->setRoom(std::max(0, w - minW));
             container->layout();
             const int cw = container->getRequestedWidth();
             container->setPosition(side == 4 ? x : x + w - cw, y);
@@ -192,10 +203,14 @@ DOCK_Dock::layout()
         myWorkArea->layout();
     }
 
-    // Corner views float over the work area's corners, cut to its size.
-    for (UI_Feel *feel : corners)
+    // Corner views float over the work area's corners, shown cut to its
+    // size; each keeps its own size for when the dock grows again.
+    for (DOCK_Child *feel : corners)
     {
+        auto *corner = dynamic_cast<DOCK_CornerChild *>(feel);
         int cw = feel->getRequestedWidth(), ch = feel->getRequestedHeight();
+        if (corner)
+            corner->getCornerSize(cw, ch);
         if (cw <= 0 || ch <= 0)
         {
             int nw = 0, nh = 0;
@@ -206,7 +221,7 @@ DOCK_Dock::layout()
         cw = std::min(cw, myInnerW);
         ch = std::min(ch, myInnerH);
         int cx = myInnerX, cy = myInnerY;
-        switch (cornerView(feel)->getSide())
+        switch (feel->getSide())
         {
         case 5: break;
         case 6: cy = myInnerY + myInnerH - ch; break;
@@ -219,7 +234,10 @@ DOCK_Dock::layout()
             OSnotReached(__FILE__, __LINE__,
                          "DOCK_Dock::layoutContents: docking children must have a side.");
         }
-        feel->setGeometry(cx, cy, cw, ch);
+        if (corner)
+            corner->placeInCorner(cx, cy, cw, ch);
+        else
+            feel->setGeometry(cx, cy, cw, ch);
         feel->layout();
     }
     endLayout(previous);
@@ -236,6 +254,10 @@ DOCK_Dock::getMinimumSize(int &width, int &height)
     {
         auto *container = dynamic_cast<DOCK_DockingBase *>(child);
         if (!container)
+            continue;
+        // A strip of bars gives way to the work area (see the layout): at
+        // the dock's smallest it may show none of its rows.
+        if (myWorkArea && isStrip(container) && isSide(container->getSide()))
             continue;
         int cw = 0, ch = 0;
         container->getNaturalSize(cw, ch);
