@@ -239,6 +239,39 @@ TEST_F(DOCKDocking, TopStripWrapsIntoRows)
     EXPECT_EQ(t->getRequestedX(), 175);
 }
 
+TEST_F(DOCKDocking, StripShowsWhatFitsInItsRoomAndGrowsBack)
+{
+    // Rows of 20 and 24 (see above); the room its dock leaves it cuts the
+    // strip, not the rows, and a larger room gives the rows back.
+    DOCK_DockingStrip strip(1, 0);
+    strip.setLook(nullptr);
+    strip.setSize(300, 0);
+    Bar *a = new Bar(200, 20), *b = new Bar(150, 24);
+    strip.addChild(a);
+    strip.addChild(b);
+    const int rooms[][2] = {{-1, 44}, {30, 30}, {0, 0}, {100, 44}};
+    for (const auto &r : rooms)
+    {
+        strip.setRoom(r[0]);
+        strip.layout();
+        EXPECT_EQ(strip.getRequestedHeight(), r[1]) << "room " << r[0];
+        EXPECT_EQ(b->getRequestedY(), 20);
+        EXPECT_EQ(b->getRequestedHeight(), 24);
+    }
+
+    // Along a left side the room limits the width.
+    DOCK_DockingStrip column(4, 0);
+    column.setLook(nullptr);
+    column.setSize(0, 200);
+    column.addChild(new Bar(30, 50));
+    column.setRoom(12);
+    column.layout();
+    EXPECT_EQ(column.getRequestedWidth(), 12);
+    column.setRoom(-1);
+    column.layout();
+    EXPECT_EQ(column.getRequestedWidth(), 30);
+}
+
 TEST_F(DOCKDocking, LeftStripStretchesItsColumn)
 {
     DOCK_DockingStrip strip(4, 0);

@@ -294,12 +294,27 @@ TEST_F(REFullWindow, WindowManagerProperties)
     EXPECT_EQ(wm->icon_mask, RE_Server::getWindowIcon(0)->getMask(0));
     XFree(wm);
 
-    // The size hints of the creation: position, size, no limits yet.
+    // The size hints of the creation (position, size), with the minimum
+    // set on the window since then: the window manager is told at once.
     XSizeHints size{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
-    EXPECT_EQ(size.flags & (USPosition | USSize | PMinSize | PMaxSize), USPosition | USSize);
+    EXPECT_EQ(size.flags & (USPosition | USSize | PMinSize | PMaxSize),
+              USPosition | USSize | PMinSize);
     EXPECT_EQ(size.x, 5);
+    EXPECT_EQ(size.width, 120);
+    EXPECT_EQ(size.min_width, 50);
+    EXPECT_EQ(size.min_height, 40);
+    // A new minimum replaces it; none (0 by 0) takes the hint away, and the
+    // rest of the hints stay.
+    win->setMinimumSize(70, 30);
+    ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
+    EXPECT_TRUE(size.flags & PMinSize);
+    EXPECT_EQ(size.min_width, 70);
+    EXPECT_EQ(size.min_height, 30);
+    win->setMinimumSize(0, 0);
+    ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
+    EXPECT_EQ(size.flags & (USPosition | USSize | PMinSize), USPosition | USSize);
     EXPECT_EQ(size.width, 120);
 
     // Titles, the empty one of the creation first.
