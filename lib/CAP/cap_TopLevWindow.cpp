@@ -69,7 +69,9 @@ cap_TopLevWindow::layout()
         return;
     myMinWidth = width;
     myMinHeight = height;
-    window->setMinimumSize(width, height);
+    // Only advice: a window made smaller anyway keeps its size, and the
+    // dock's layout copes with it.
+    window->setMinimumSizeHint(width, height);
 }
 
 bool

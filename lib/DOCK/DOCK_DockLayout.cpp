@@ -132,12 +132,11 @@ DOCK_Dock::layout()
 
     // The containers nearest the edges come first; each takes its band of
     // the inner rectangle, which shrinks behind it. A strip of bars takes
-    // no more than leaves the work area its smallest size: it shows what
-    // fits of its rows, so that a small dock keeps a usable work area
-    // rather than a stack of wrapped bars.
+    // no more than leaves the work area the minimum the dock keeps for it:
+    // it shows what fits of its rows, so that a small dock keeps a usable
+    // work area rather than a stack of wrapped bars.
     int minW = 0, minH = 0;
-    if (myWorkArea)
-        myWorkArea->getNaturalSize(minW, minH);
+    getWorkAreaMinimum(minW, minH);
     int lastSide = -1, index = 0;
     bool lastStrip = false;
     std::vector<DOCK_Child *> corners;
@@ -170,8 +169,9 @@ DOCK_Dock::layout()
         if (side == 1 || side == 2)
         {
             container->setSize(std::max(0, w), container->getRequestedHeight());
-            if (myWorkArea && strip)
-                static_cast<DOCK_DockingStrip *>(container)->setRoom(std::max(0, h - minH));
+            if (strip)
+                static_cast<DOCK_DockingStrip *>(container)->setRoom(
+                    minH > 0 ? std::max(0, h - minH) : -1);
             container->layout();
             const int ch = container->getRequestedHeight();
             container->setPosition(x, side == 1 ? y : y + h - ch);
@@ -182,8 +182,9 @@ DOCK_Dock::layout()
         else
         {
             container->setSize(container->getRequestedWidth(), std::max(0, h));
-            if (myWorkArea && strip)
-                static_cast<DOCK_DockingStrip *>(container)->setRoom(std::max(0, w - minW));
+            if (strip)
+                static_cast<DOCK_DockingStrip *>(container)->setRoom(
+                    minW > 0 ? std::max(0, w - minW) : -1);
             container->layout();
             const int cw = container->getRequestedWidth();
             container->setPosition(side == 4 ? x : x + w - cw, y);
@@ -250,14 +251,18 @@ DOCK_Dock::getMinimumSize(int &width, int &height)
     getLookBorders(left, bottom, right, top);
     width = left + right;
     height = top + bottom;
+    int minW = 0, minH = 0;
+    getWorkAreaMinimum(minW, minH);
     for (UI_Feel *child : getChildren())
     {
         auto *container = dynamic_cast<DOCK_DockingBase *>(child);
         if (!container)
             continue;
-        // A strip of bars gives way to the work area (see the layout): at
-        // the dock's smallest it may show none of its rows.
-        if (myWorkArea && isStrip(container) && isSide(container->getSide()))
+        // A strip of bars that gives way to the work area (see the layout)
+        // may show none of its rows at the dock's smallest.
+        const int side = container->getSide();
+        if (isStrip(container)
+            && ((minH > 0 && (side == 1 || side == 2)) || (minW > 0 && (side == 4 || side == 8))))
             continue;
         int cw = 0, ch = 0;
         container->getNaturalSize(cw, ch);
@@ -279,6 +284,12 @@ DOCK_Dock::getMinimumSize(int &width, int &height)
         width += ww;
         height += wh;
     }
+}
+
+void
+DOCK_Dock::getWorkAreaMinimum(int &width, int &height)
+{
+    width = height = 0;
 }
 
 void

@@ -12,6 +12,7 @@
 #include "DOCK_DockingAreaResizer.h"
 #include "DOCK_DockingAreaShutter.h"
 #include "DOCK_DockingStrip.h"
+#include "DOCK_TiledWorkArea.h"
 #include "DOCK_DNDDrawMove.h"
 #include "DOCK_TestSupport.h"
 #include "SI_Container.h"
@@ -270,6 +271,61 @@ TEST_F(DOCKDocking, StripShowsWhatFitsInItsRoomAndGrowsBack)
     column.setRoom(-1);
     column.layout();
     EXPECT_EQ(column.getRequestedWidth(), 30);
+}
+
+// A dock that keeps its work area at least 100 high and 80 wide.
+class KeepingDock : public DOCK_TestBedDock
+{
+public:
+    void getWorkAreaMinimum(int &width, int &height) override
+    {
+        width = 80;
+        height = 100;
+    }
+    DOCK_DockingBase *strip(int side) { return addLayer(DOCK_ChildId::KIND_STRIP, side, 0); }
+};
+
+TEST_F(DOCKDocking, StripsGiveWayToTheWorkAreaTheDockKeeps)
+{
+    KeepingDock dock;
+    dock.setLook(nullptr);
+    DOCK_DockingBase *top = dock.strip(1);
+    top->setLook(nullptr);
+    top->addChild(new Bar(200, 20));
+    top->addChild(new Bar(150, 24));
+    DOCK_DockingBase *left = dock.strip(4);
+    left->setLook(nullptr);
+    left->addChild(new Bar(30, 50));
+    // Dock size, then the strips' thickness and the work area's size: the
+    // rows of 20 and 24 wrap at 300 wide and take all they need while the
+    // work area keeps its minimum; below that they show what is left.
+    const struct
+    {
+        int w, h;
+        int top, left, areaW, areaH;
+    } cases[] = {
+        {300, 400, 44, 30, 270, 356},
+        {300, 130, 30, 30, 270, 100},
+        {300, 90, 0, 30, 270, 90},
+        {100, 400, 44, 20, 80, 356},
+        {300, 400, 44, 30, 270, 356},
+    };
+    for (const auto &c : cases)
+    {
+        dock.setGeometry(0, 0, c.w, c.h);
+        dock.layout();
+        UI_Feel *area = dock.getWorkArea();
+        EXPECT_EQ((std::vector<int>{top->getRequestedHeight(), left->getRequestedWidth(),
+                                    area->getRequestedWidth(), area->getRequestedHeight()}),
+                  (std::vector<int>{c.top, c.left, c.areaW, c.areaH}))
+            << c.w << "x" << c.h;
+    }
+    // At its smallest the dock shows the work area's own smallest size;
+    // strips that give way add nothing.
+    int w = 0, h = 0, aw = 0, ah = 0;
+    dock.getMinimumSize(w, h);
+    dock.getWorkArea()->getNaturalSize(aw, ah);
+    EXPECT_EQ((std::vector<int>{w, h}), (std::vector<int>{aw, ah}));
 }
 
 TEST_F(DOCKDocking, LeftStripStretchesItsColumn)

@@ -316,6 +316,19 @@ TEST_F(REFullWindow, WindowManagerProperties)
     ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
     EXPECT_EQ(size.flags & (USPosition | USSize | PMinSize), USPosition | USSize);
     EXPECT_EQ(size.width, 120);
+    // A hint alone is only advice: the window keeps its size and the
+    // program's own resizes are not held to it.
+    win->setMinimumSizeHint(300, 200);
+    ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
+    EXPECT_TRUE(size.flags & PMinSize);
+    EXPECT_EQ(size.min_width, 300);
+    EXPECT_EQ(size.min_height, 200);
+    int cw = 150, ch = 90;
+    win->clampSize(cw, ch);
+    EXPECT_EQ((std::vector<int>{cw, ch}), (std::vector<int>{150, 90}));
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    win->getGeometry(gx, gy, gw, gh);
+    EXPECT_EQ((std::vector<int>{gw, gh}), (std::vector<int>{120, 80}));
 
     // Titles, the empty one of the creation first.
     EXPECT_EQ(textProperty(w, XA_WM_NAME), "");

@@ -40,6 +40,7 @@ public:
     // manager's minimum size hint of a window that exists.
     void setMaximumSize(int width, int height) override;
     void setMinimumSize(int width, int height) override;
+    void setMinimumSizeHint(int width, int height) override;
     void clampSize(int &width, int &height) override;
     // The screen given (-1: the default one), at most the last logical,
     // resp. X screen.
