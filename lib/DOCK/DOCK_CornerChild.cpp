@@ -203,6 +203,43 @@ DOCK_CornerChild::layout()
 }
 
 void
+DOCK_CornerChild::setSize(int width, int height)
+{
+    if (!isShut())
+    {
+        myOwnWidth = width;
+        myOwnHeight = height;
+    }
+    DOCK_Child::setSize(width, height);
+}
+
+bool
+DOCK_CornerChild::setGeometry(int x, int y, int width, int height)
+{
+    if (!isShut())
+    {
+        myOwnWidth = width;
+        myOwnHeight = height;
+    }
+    return DOCK_Child::setGeometry(x, y, width, height);
+}
+
+void
+DOCK_CornerChild::getCornerSize(int &width, int &height) const
+{
+    if (isShut())
+        width = height = theShutSize;
+    else
+        getOwnSize(width, height);
+}
+
+void
+DOCK_CornerChild::placeInCorner(int x, int y, int width, int height)
+{
+    DOCK_Child::setGeometry(x, y, width, height);
+}
+
+void
 DOCK_CornerChild::createWindow()
 {
     if (getOwnWindow())
@@ -220,8 +257,6 @@ DOCK_CornerChild::toggleShutter()
     OwnChildren own(*this);
     if (!isShut())
     {
-        mySavedWidth = getRequestedWidth();
-        mySavedHeight = getRequestedHeight();
         if (myCornerButton)
             myCornerButton->setSize(theShutSize, theShutSize);
         if (myCloseButton)
@@ -230,15 +265,16 @@ DOCK_CornerChild::toggleShutter()
             delete myCloseButton;
             myCloseButton = nullptr;
         }
-        setSize(theShutSize, theShutSize);
+        // Shut first, so that the square does not become the own size.
         myShutter->setInt(0);
+        DOCK_Child::setSize(theShutSize, theShutSize);
     }
     else
     {
         if (myCornerButton)
             myCornerButton->setSize(0, 0);
-        setSize(mySavedWidth, mySavedHeight);
         myShutter->setInt(1);
+        DOCK_Child::setSize(myOwnWidth, myOwnHeight);
     }
     setLayoutValid(false);
     relayoutTop();
@@ -252,11 +288,10 @@ DOCK_CornerChild::writeLayout(int indent, UT_CharString &out)
         return false;
     if (!DOCK_LayoutWriter::head(out, indent, this))
         return false;
-    const bool shut = isShut();
+    // The own size, not the one a small dock shows it at.
     char numbers[96];
-    std::snprintf(numbers, sizeof numbers, "( %s, %d, %d, %s )", sideName,
-                  shut ? mySavedWidth : getRequestedWidth(),
-                  shut ? mySavedHeight : getRequestedHeight(), shut ? "shutter" : "open");
+    std::snprintf(numbers, sizeof numbers, "( %s, %d, %d, %s )", sideName, myOwnWidth,
+                  myOwnHeight, isShut() ? "shutter" : "open");
     out.append(numbers);
     return DOCK_LayoutWriter::endEntry(out, indent, this, 0);
 }

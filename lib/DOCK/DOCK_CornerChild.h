@@ -12,6 +12,10 @@ class DOCK_CursorButton;
 // it by dragging and moves it to another corner with Shift, and, while it
 // is open, a close button beside it. Its layout entry records its corner,
 // its size and whether it is shut.
+//
+// The view keeps its own size apart from the one it is shown at: a dock
+// smaller than the view cuts the shown size to its inner rectangle, and
+// the view comes back at its own size when the dock grows again.
 class DOCK_CornerChild : public DOCK_Child
 {
 public:
@@ -22,6 +26,10 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     bool writeLayout(int indent, UT_CharString &out) override;
     void layout() override;
+    // A size or geometry set on the view becomes its own size while it is
+    // open.
+    void setSize(int width, int height) override;
+    bool setGeometry(int x, int y, int width, int height) override;
     void createWindow() override;
     int getSide() const override { return myCorner; }
     void updateLook() override;
@@ -34,11 +42,18 @@ public:
     bool isShut() const;
     DOCK_CornerButton *getCornerButton() const { return myCornerButton; }
     DOCK_CursorButton *getCloseButton() const { return myCloseButton; }
-    void getSavedSize(int &width, int &height) const
+    // The size of the view while open, whatever it is shown at.
+    void getOwnSize(int &width, int &height) const
     {
-        width = mySavedWidth;
-        height = mySavedHeight;
+        width = myOwnWidth;
+        height = myOwnHeight;
     }
+    // The size it asks of its dock: the shut square while shut, else its
+    // own size.
+    void getCornerSize(int &width, int &height) const;
+    // The dock shows the view at this rectangle, its own size cut to the
+    // dock's inner rectangle; the own size stays.
+    void placeInCorner(int x, int y, int width, int height);
 
     // The side length of a shut corner view.
     static constexpr int theShutSize = 16;
@@ -52,8 +67,8 @@ private:
     DOCK_CursorButton *myCloseButton = nullptr;
     UI_Value *myShutter;
     int myCorner;
-    int mySavedWidth = 0;
-    int mySavedHeight = 0;
+    int myOwnWidth = 0;
+    int myOwnHeight = 0;
 };
 
 #endif

@@ -174,8 +174,13 @@ public:
     // The minimum size.
     void getNaturalSize(int &width, int &height) override;
     // The look's borders, the docking containers each in its own direction
-    // and the work area; corner views do not count.
+    // (but the strips that give way to the work area) and the work area;
+    // corner views do not count.
     virtual void getMinimumSize(int &width, int &height);
+    // The work area the dock's strips of bars give way to: a strip takes no
+    // more than leaves the work area this size, showing what fits of its
+    // rows. None (0 by 0) in the base: the strips take what they need.
+    virtual void getWorkAreaMinimum(int &width, int &height);
 
     DOCK_DockCreator *getDockCreator() const { return myDockCreator; }
     UI_Container *getWorkArea() const { return myWorkArea; }

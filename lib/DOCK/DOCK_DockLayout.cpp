@@ -5,6 +5,7 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_CornerChild.h"
 #include "DOCK_DockingArea.h"
 #include "DOCK_DockingStrip.h"
 #include "OS_Printf.h"
@@ -130,17 +131,22 @@ DOCK_Dock::layout()
     int h = getRequestedHeight() - top - bottom;
 
     // The containers nearest the edges come first; each takes its band of
-    // the inner rectangle, which shrinks behind it.
+    // the inner rectangle, which shrinks behind it. A strip of bars takes
+    // no more than leaves the work area the minimum the dock keeps for it:
+    // it shows what fits of its rows, so that a small dock keeps a usable
+    // work area rather than a stack of wrapped bars.
+    int minW = 0, minH = 0;
+    getWorkAreaMinimum(minW, minH);
     int lastSide = -1, index = 0;
     bool lastStrip = false;
-    std::vector<UI_Feel *> corners;
+    std::vector<DOCK_Child *> corners;
     for (UI_Feel *child : std::vector<UI_Feel *>(getChildren()))
     {
         if (!child || child == myWorkArea)
             continue;
-        if (cornerView(child))
+        if (DOCK_Child *corner = cornerView(child))
         {
-            corners.push_back(child);
+            corners.push_back(corner);
             continue;
         }
         auto *container = dynamic_cast<DOCK_DockingBase *>(child);
@@ -163,6 +169,9 @@ DOCK_Dock::layout()
         if (side == 1 || side == 2)
         {
             container->setSize(std::max(0, w), container->getRequestedHeight());
+            if (strip)
+                static_cast<DOCK_DockingStrip *>(container)->setRoom(
+                    minH > 0 ? std::max(0, h - minH) : -1);
             container->layout();
             const int ch = container->getRequestedHeight();
             container->setPosition(x, side == 1 ? y : y + h - ch);
@@ -173,6 +182,9 @@ DOCK_Dock::layout()
         else
         {
             container->setSize(container->getRequestedWidth(), std::max(0, h));
+            if (strip)
+                static_cast<DOCK_DockingStrip *>(container)->setRoom(
+                    minW > 0 ? std::max(0, w - minW) : -1);
             container->layout();
             const int cw = container->getRequestedWidth();
             container->setPosition(side == 4 ? x : x + w - cw, y);
@@ -192,10 +204,14 @@ DOCK_Dock::layout()
         myWorkArea->layout();
     }
 
-    // Corner views float over the work area's corners, cut to its size.
-    for (UI_Feel *feel : corners)
+    // Corner views float over the work area's corners, shown cut to its
+    // size; each keeps its own size for when the dock grows again.
+    for (DOCK_Child *feel : corners)
     {
+        auto *corner = dynamic_cast<DOCK_CornerChild *>(feel);
         int cw = feel->getRequestedWidth(), ch = feel->getRequestedHeight();
+        if (corner)
+            corner->getCornerSize(cw, ch);
         if (cw <= 0 || ch <= 0)
         {
             int nw = 0, nh = 0;
@@ -206,7 +222,7 @@ DOCK_Dock::layout()
         cw = std::min(cw, myInnerW);
         ch = std::min(ch, myInnerH);
         int cx = myInnerX, cy = myInnerY;
-        switch (cornerView(feel)->getSide())
+        switch (feel->getSide())
         {
         case 5: break;
         case 6: cy = myInnerY + myInnerH - ch; break;
@@ -219,7 +235,10 @@ DOCK_Dock::layout()
             OSnotReached(__FILE__, __LINE__,
                          "DOCK_Dock::layoutContents: docking children must have a side.");
         }
-        feel->setGeometry(cx, cy, cw, ch);
+        if (corner)
+            corner->placeInCorner(cx, cy, cw, ch);
+        else
+            feel->setGeometry(cx, cy, cw, ch);
         feel->layout();
     }
     endLayout(previous);
@@ -232,10 +251,18 @@ DOCK_Dock::getMinimumSize(int &width, int &height)
     getLookBorders(left, bottom, right, top);
     width = left + right;
     height = top + bottom;
+    int minW = 0, minH = 0;
+    getWorkAreaMinimum(minW, minH);
     for (UI_Feel *child : getChildren())
     {
         auto *container = dynamic_cast<DOCK_DockingBase *>(child);
         if (!container)
+            continue;
+        // A strip of bars that gives way to the work area (see the layout)
+        // may show none of its rows at the dock's smallest.
+        const int side = container->getSide();
+        if (isStrip(container)
+            && ((minH > 0 && (side == 1 || side == 2)) || (minW > 0 && (side == 4 || side == 8))))
             continue;
         int cw = 0, ch = 0;
         container->getNaturalSize(cw, ch);
@@ -257,6 +284,12 @@ DOCK_Dock::getMinimumSize(int &width, int &height)
         width += ww;
         height += wh;
     }
+}
+
+void
+DOCK_Dock::getWorkAreaMinimum(int &width, int &height)
+{
+    width = height = 0;
 }
 
 void

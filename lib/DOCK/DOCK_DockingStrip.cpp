@@ -90,6 +90,15 @@ DOCK_DockingStrip::acceptsView(const DOCK_Child *view, int side) const
 }
 
 void
+DOCK_DockingStrip::setRoom(int room)
+{
+    if (room == myRoom)
+        return;
+    myRoom = room;
+    setLayoutValid(false);
+}
+
+void
 DOCK_DockingStrip::layout()
 {
     if (isLayoutValid())
@@ -134,7 +143,8 @@ DOCK_DockingStrip::layoutColumn()
         view->setPosition(l, y);
         y += view->getRequestedHeight();
     }
-    UI_Container::setSize(l + w + r, getRequestedHeight());
+    const int width = l + w + r;
+    UI_Container::setSize(myRoom >= 0 ? std::min(width, myRoom) : width, getRequestedHeight());
 }
 
 void
@@ -200,7 +210,7 @@ DOCK_DockingStrip::layoutRows()
         }
         y += row.height;
     }
-    UI_Container::setSize(getRequestedWidth(), y + b);
+    UI_Container::setSize(getRequestedWidth(), myRoom >= 0 ? std::min(y + b, myRoom) : y + b);
 }
 
 bool

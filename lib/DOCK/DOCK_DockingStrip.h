@@ -17,9 +17,17 @@ public:
     void createWindow() override;
     bool acceptsView(const DOCK_Child *view, int side) const override;
 
+    // The most the strip may take across its side (-1 for no limit): its
+    // dock keeps the rest for its work area. The rows are laid out in full
+    // and shown as far as they fit.
+    void setRoom(int room);
+    int getRoom() const { return myRoom; }
+
 private:
     void layoutColumn();
     void layoutRows();
+
+    int myRoom = -1;
 };
 
 #endif

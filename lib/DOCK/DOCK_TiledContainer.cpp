@@ -533,6 +533,35 @@ DOCK_TiledContainer::minimumOf(DOCK_Child &view, int &width, int &height)
     }
 }
 
+void
+DOCK_TiledContainer::getMinimumTiling(int &width, int &height)
+{
+    width = height = 0;
+    RawChildren raw(*this);
+    for (UI_Feel *child : getChildren())
+    {
+        int w = 0, h = 0;
+        if (auto *nested = dynamic_cast<DOCK_TiledContainer *>(child))
+            nested->getMinimumTiling(w, h);
+        else if (auto *view = dynamic_cast<DOCK_Child *>(child))
+            minimumOf(*view, w, h);
+        else if (child)
+            w = h = SPLIT_THICKNESS;
+        else
+            continue;
+        if (myVertical)
+        {
+            width = std::max(width, w);
+            height += h;
+        }
+        else
+        {
+            width += w;
+            height = std::max(height, h);
+        }
+    }
+}
+
 int
 DOCK_TiledContainer::dropZone(DOCK_Child *dragged, int x, int y, DOCK_Child *&target,
                               RE_Rect &rect)

@@ -107,6 +107,10 @@ public:
     int dropZone(DOCK_Child *dragged, int x, int y, DOCK_Child *&target, RE_Rect &rect);
     // The smallest size at which the view still shows what it is for.
     static void minimumOf(DOCK_Child &view, int &width, int &height);
+    // The smallest size at which every view of the tiling keeps its
+    // minimum: along the direction the views' minimums and the bars between
+    // them, across the largest minimum.
+    void getMinimumTiling(int &width, int &height);
 
     // Sees the bars as children for the duration.
     class RawChildren

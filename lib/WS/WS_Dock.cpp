@@ -341,6 +341,14 @@ WS_Dock::saveChildren(int indent, UT_CharString &out, int flags)
     return true;
 }
 
+void
+WS_Dock::getWorkAreaMinimum(int &width, int &height)
+{
+    width = height = 0;
+    if (UI_Container *network = getWorkArea())
+        network->getNaturalSize(width, height);
+}
+
 bool
 WS_Dock::handleSetValue(const UI_ActionSetValue &action)
 {

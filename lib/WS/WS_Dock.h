@@ -65,6 +65,9 @@ public:
     // The base offers a value to the state and the views; one none of them
     // takes is the network's view line.
     bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The network's smallest canvas: the node menu and the other strips
+    // give way to it in a small worksheet.
+    void getWorkAreaMinimum(int &width, int &height) override;
 
     // The shared node menu for the node-menu context (see
     // WS_NodeMenuContext::choose), its modes and current node set; null

@@ -153,6 +153,14 @@ WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
         showFramed(project->getNetwork());
 }
 
+void
+WS_Network::getNaturalSize(int &width, int &height)
+{
+    COPUI_Network::getNaturalSize(width, height);
+    width = std::max(width, theMinimumCanvas);
+    height = std::max(height, theMinimumCanvas);
+}
+
 WS_Network::~WS_Network()
 {
     if (myLevelTimer)

@@ -73,6 +73,10 @@ public:
     void buttonRelease(RE_Event &event) override;
     // A node that left during a move and comes back resumes the move.
     UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    // At least a canvas that shows a few tiles beside the navigator: the
+    // worksheet's strips give up room before the canvas goes below it.
+    void getNaturalSize(int &width, int &height) override;
+    static constexpr int theMinimumCanvas = 120;
     // Shows another network: its full path ("none" for none) goes into the
     // state, the canvas is rebuilt and the selection shown again.
     bool setNode(OP_Node *node) override;

@@ -158,6 +158,53 @@ TEST_F(DOCKCorners, CornerDragResizesWithinItsLimits)
     EXPECT_FALSE(view->getCornerButton()->isResizing());
 }
 
+TEST_F(DOCKCorners, SmallDockShowsTheViewCutAndItComesBackWhole)
+{
+    // The fixture's dock is 600 by 400; the view asks for 200 by 150.
+    struct Case
+    {
+        int dockW, dockH;
+        int shownW, shownH;
+    };
+    const Case cases[] = {
+        {600, 400, 200, 150},
+        {150, 90, 150, 90},
+        {40, 10, 40, 10},
+        {1200, 900, 200, 150},
+    };
+    for (const Case &c : cases)
+    {
+        dock->setGeometry(0, 0, c.dockW, c.dockH);
+        dock->layout();
+        EXPECT_EQ(size(), (std::vector<int>{c.shownW, c.shownH})) << c.dockW << "x" << c.dockH;
+        int w = 0, h = 0;
+        view->getOwnSize(w, h);
+        EXPECT_EQ((std::vector<int>{w, h}), (std::vector<int>{200, 150}));
+        // The layout entry keeps the view's own size, not the cut one.
+        UT_CharString out;
+        ASSERT_TRUE(view->writeLayout(0, out));
+        EXPECT_STREQ(out.buffer(), "testcorner1 = testcorner( topleft, 200, 150, open );\n");
+    }
+
+    // Shut in a small dock and opened in a large one, it is whole again;
+    // a resize while cut becomes its own size.
+    dock->setGeometry(0, 0, 150, 90);
+    dock->layout();
+    view->toggleShutter();
+    dock->setGeometry(0, 0, 600, 400);
+    dock->layout();
+    EXPECT_EQ(size(), (std::vector<int>{16, 16}));
+    view->toggleShutter();
+    dock->layout();
+    EXPECT_EQ(size(), (std::vector<int>{200, 150}));
+    dock->setGeometry(0, 0, 150, 90);
+    dock->layout();
+    drag(-30, -20);
+    dock->setGeometry(0, 0, 600, 400);
+    dock->layout();
+    EXPECT_EQ(size(), (std::vector<int>{120, 70}));
+}
+
 TEST_F(DOCKCorners, StillPressRunsShutterAndShiftMoves)
 {
     // Within the mouse sensitivity the press is a click.

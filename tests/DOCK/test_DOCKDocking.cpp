@@ -12,6 +12,7 @@
 #include "DOCK_DockingAreaResizer.h"
 #include "DOCK_DockingAreaShutter.h"
 #include "DOCK_DockingStrip.h"
+#include "DOCK_TiledWorkArea.h"
 #include "DOCK_DNDDrawMove.h"
 #include "DOCK_TestSupport.h"
 #include "SI_Container.h"
@@ -237,6 +238,94 @@ TEST_F(DOCKDocking, TopStripWrapsIntoRows)
     EXPECT_EQ(s->getRequestedWidth(), 175);
     EXPECT_EQ(t->getRequestedWidth(), 125);
     EXPECT_EQ(t->getRequestedX(), 175);
+}
+
+TEST_F(DOCKDocking, StripShowsWhatFitsInItsRoomAndGrowsBack)
+{
+    // Rows of 20 and 24 (see above); the room its dock leaves it cuts the
+    // strip, not the rows, and a larger room gives the rows back.
+    DOCK_DockingStrip strip(1, 0);
+    strip.setLook(nullptr);
+    strip.setSize(300, 0);
+    Bar *a = new Bar(200, 20), *b = new Bar(150, 24);
+    strip.addChild(a);
+    strip.addChild(b);
+    const int rooms[][2] = {{-1, 44}, {30, 30}, {0, 0}, {100, 44}};
+    for (const auto &r : rooms)
+    {
+        strip.setRoom(r[0]);
+        strip.layout();
+        EXPECT_EQ(strip.getRequestedHeight(), r[1]) << "room " << r[0];
+        EXPECT_EQ(b->getRequestedY(), 20);
+        EXPECT_EQ(b->getRequestedHeight(), 24);
+    }
+
+    // Along a left side the room limits the width.
+    DOCK_DockingStrip column(4, 0);
+    column.setLook(nullptr);
+    column.setSize(0, 200);
+    column.addChild(new Bar(30, 50));
+    column.setRoom(12);
+    column.layout();
+    EXPECT_EQ(column.getRequestedWidth(), 12);
+    column.setRoom(-1);
+    column.layout();
+    EXPECT_EQ(column.getRequestedWidth(), 30);
+}
+
+// A dock that keeps its work area at least 100 high and 80 wide.
+class KeepingDock : public DOCK_TestBedDock
+{
+public:
+    void getWorkAreaMinimum(int &width, int &height) override
+    {
+        width = 80;
+        height = 100;
+    }
+    DOCK_DockingBase *strip(int side) { return addLayer(DOCK_ChildId::KIND_STRIP, side, 0); }
+};
+
+TEST_F(DOCKDocking, StripsGiveWayToTheWorkAreaTheDockKeeps)
+{
+    KeepingDock dock;
+    dock.setLook(nullptr);
+    DOCK_DockingBase *top = dock.strip(1);
+    top->setLook(nullptr);
+    top->addChild(new Bar(200, 20));
+    top->addChild(new Bar(150, 24));
+    DOCK_DockingBase *left = dock.strip(4);
+    left->setLook(nullptr);
+    left->addChild(new Bar(30, 50));
+    // Dock size, then the strips' thickness and the work area's size: the
+    // rows of 20 and 24 wrap at 300 wide and take all they need while the
+    // work area keeps its minimum; below that they show what is left.
+    const struct
+    {
+        int w, h;
+        int top, left, areaW, areaH;
+    } cases[] = {
+        {300, 400, 44, 30, 270, 356},
+        {300, 130, 30, 30, 270, 100},
+        {300, 90, 0, 30, 270, 90},
+        {100, 400, 44, 20, 80, 356},
+        {300, 400, 44, 30, 270, 356},
+    };
+    for (const auto &c : cases)
+    {
+        dock.setGeometry(0, 0, c.w, c.h);
+        dock.layout();
+        UI_Feel *area = dock.getWorkArea();
+        EXPECT_EQ((std::vector<int>{top->getRequestedHeight(), left->getRequestedWidth(),
+                                    area->getRequestedWidth(), area->getRequestedHeight()}),
+                  (std::vector<int>{c.top, c.left, c.areaW, c.areaH}))
+            << c.w << "x" << c.h;
+    }
+    // At its smallest the dock shows the work area's own smallest size;
+    // strips that give way add nothing.
+    int w = 0, h = 0, aw = 0, ah = 0;
+    dock.getMinimumSize(w, h);
+    dock.getWorkArea()->getNaturalSize(aw, ah);
+    EXPECT_EQ((std::vector<int>{w, h}), (std::vector<int>{aw, ah}));
 }
 
 TEST_F(DOCKDocking, LeftStripStretchesItsColumn)

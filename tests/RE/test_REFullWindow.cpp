@@ -294,13 +294,41 @@ TEST_F(REFullWindow, WindowManagerProperties)
     EXPECT_EQ(wm->icon_mask, RE_Server::getWindowIcon(0)->getMask(0));
     XFree(wm);
 
-    // The size hints of the creation: position, size, no limits yet.
+    // The size hints of the creation (position, size), with the minimum
+    // set on the window since then: the window manager is told at once.
     XSizeHints size{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
-    EXPECT_EQ(size.flags & (USPosition | USSize | PMinSize | PMaxSize), USPosition | USSize);
+    EXPECT_EQ(size.flags & (USPosition | USSize | PMinSize | PMaxSize),
+              USPosition | USSize | PMinSize);
     EXPECT_EQ(size.x, 5);
     EXPECT_EQ(size.width, 120);
+    EXPECT_EQ(size.min_width, 50);
+    EXPECT_EQ(size.min_height, 40);
+    // A new minimum replaces it; none (0 by 0) takes the hint away, and the
+    // rest of the hints stay.
+    win->setMinimumSize(70, 30);
+    ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
+    EXPECT_TRUE(size.flags & PMinSize);
+    EXPECT_EQ(size.min_width, 70);
+    EXPECT_EQ(size.min_height, 30);
+    win->setMinimumSize(0, 0);
+    ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
+    EXPECT_EQ(size.flags & (USPosition | USSize | PMinSize), USPosition | USSize);
+    EXPECT_EQ(size.width, 120);
+    // A hint alone is only advice: the window keeps its size and the
+    // program's own resizes are not held to it.
+    win->setMinimumSizeHint(300, 200);
+    ASSERT_TRUE(XGetWMNormalHints(dpy(), w, &size, &supplied));
+    EXPECT_TRUE(size.flags & PMinSize);
+    EXPECT_EQ(size.min_width, 300);
+    EXPECT_EQ(size.min_height, 200);
+    int cw = 150, ch = 90;
+    win->clampSize(cw, ch);
+    EXPECT_EQ((std::vector<int>{cw, ch}), (std::vector<int>{150, 90}));
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    win->getGeometry(gx, gy, gw, gh);
+    EXPECT_EQ((std::vector<int>{gw, gh}), (std::vector<int>{120, 80}));
 
     // Titles, the empty one of the creation first.
     EXPECT_EQ(textProperty(w, XA_WM_NAME), "");

@@ -177,7 +177,29 @@ RE_BaseFullWindow::setMinimumSize(int width, int height)
 {
     myMinWidth = width;
     myMinHeight = height;
+    setMinimumSizeHint(width, height);
     fitToSizeLimits();
+}
+
+void
+RE_BaseFullWindow::setMinimumSizeHint(int width, int height)
+{
+    // Written into the hints the window has; the others stay as they are.
+    Display *dpy = display();
+    if (!dpy || !getXWindow())
+        return;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(dpy, getXWindow(), &hints, &supplied))
+        hints.flags = 0;
+    hints.flags &= ~PMinSize;
+    if (width || height)
+    {
+        hints.flags |= PMinSize;
+        hints.min_width = width;
+        hints.min_height = height;
+    }
+    XSetWMNormalHints(dpy, getXWindow(), &hints);
 }
 
 // A window past the limits is resized at its position.

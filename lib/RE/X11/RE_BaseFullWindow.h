@@ -36,9 +36,11 @@ public:
     void setTitle(const char *title) override;
     void setIconTitle(const char *title) override;
     // Store the limits; a window past them is resized at its position, each
-    // dimension clamped on its own.
+    // dimension clamped on its own. The minimum is also the window
+    // manager's minimum size hint of a window that exists.
     void setMaximumSize(int width, int height) override;
     void setMinimumSize(int width, int height) override;
+    void setMinimumSizeHint(int width, int height) override;
     void clampSize(int &width, int &height) override;
     // The screen given (-1: the default one), at most the last logical,
     // resp. X screen.

@@ -54,6 +54,11 @@ RE_BaseWindow::setMinimumSize(int, int)
 }
 
 void
+RE_BaseWindow::setMinimumSizeHint(int, int)
+{
+}
+
+void
 RE_BaseWindow::clampSize(int &, int &)
 {
 }

@@ -45,6 +45,10 @@ public:
     // Only top-level windows take size limits: a consistency failure here.
     virtual void setMaximumSize(int width, int height);
     virtual void setMinimumSize(int width, int height);
+    // Tells the window manager the smallest size the window is useful at
+    // (0 by 0: none), without limiting the window itself; nothing for a
+    // window that is not a top-level one.
+    virtual void setMinimumSizeHint(int width, int height);
     virtual void clampSize(int &width, int &height);
     // -1 without parent, else the topmost ancestor's answer.
     virtual int getScreen() const;

@@ -1,0 +1,237 @@
+// The main window of vonk_gui made small and large again, on the project
+// of tests/e2e/data/e2e.vonk on a 1280 x 1024 screen with no window
+// manager (the size hints are only advice there, so the program has to
+// cope with any size it is given):
+//   - the window tells the window manager a smallest size that is not
+//     above the size it starts at;
+//   - at 800 x 600 the worksheet's canvas keeps its smallest height (120
+//     pixels) under the node-menu buttons: the buttons give way, not the
+//     canvas;
+//   - made 640 x 480 and large again, the worksheet's navigator comes
+//     back at the size it had at the start.
+// Sizes are read from the window tree: the navigator is the worksheet's
+// 100 by 100 corner window, the canvas the largest other window beside it
+// in the worksheet's dock. Every wait is bounded; a failed run keeps a
+// screenshot and the program's output.
+
+#include "E2E_Child.h"
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+#include "E2E_X11.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace E2E_Util;
+
+// The worksheet's smallest canvas.
+constexpr int theMinimumCanvas = 120;
+
+struct Box
+{
+    Window id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class SmallWindow
+{
+public:
+    SmallWindow(E2E_Scene &scene, Window main)
+        : myScene(scene), myX(scene.x()), myMain(main)
+    {
+    }
+
+    int start();
+    int hints();
+    int small();
+    int backWhole();
+
+private:
+    Display *display() { return myX.display(); }
+    bool geometry(Window w, Box &b)
+    {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display(), w, &a))
+            return false;
+        b = Box{w, a.x, a.y, a.width, a.height};
+        return true;
+    }
+    // The mapped children of a window, in their parent's coordinates.
+    std::vector<Box> children(Window w)
+    {
+        std::vector<Box> out;
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(display(), w, &root, &parent, &list, &n))
+            return out;
+        for (unsigned i = 0; i < n; ++i)
+        {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display(), list[i], &a) && a.map_state == IsViewable)
+                out.push_back(Box{list[i], a.x, a.y, a.width, a.height});
+        }
+        if (list)
+            XFree(list);
+        return out;
+    }
+    // The first mapped window of the tree that is 100 by 100.
+    Window findSquare(Window w)
+    {
+        for (const Box &b : children(w))
+        {
+            if (b.width == 100 && b.height == 100)
+                return b.id;
+            if (Window found = findSquare(b.id))
+                return found;
+        }
+        return 0;
+    }
+    // The worksheet's canvas: the largest child of its dock but the
+    // navigator.
+    bool canvas(Box &out)
+    {
+        out = Box();
+        for (const Box &b : children(myDock))
+            if (b.id != myNavigator && b.width * b.height > out.width * out.height)
+                out = b;
+        return out.id != 0;
+    }
+    void resize(int width, int height)
+    {
+        XResizeWindow(display(), myMain, unsigned(width), unsigned(height));
+        XSync(display(), False);
+    }
+    bool mainIs(int width, int height)
+    {
+        Box b;
+        return geometry(myMain, b) && b.width == width && b.height == height;
+    }
+    static std::string sizeOf(const Box &b)
+    {
+        return std::to_string(b.width) + "x" + std::to_string(b.height);
+    }
+
+    E2E_Scene &myScene;
+    E2E_X11 &myX;
+    Window myMain;
+    Window myDock = 0;
+    Window myNavigator = 0;
+    Box myStartNavigator;
+};
+
+int
+SmallWindow::start()
+{
+    myScene.say("the worksheet's navigator");
+    // The navigator is made at its size before its dock is laid out: the
+    // start is over once the canvas beside it has its full size.
+    Box c;
+    const bool shown = waitFor(30, [&] {
+        myNavigator = findSquare(myMain);
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned n = 0;
+        if (!myNavigator || !XQueryTree(display(), myNavigator, &root, &parent, &list, &n))
+            return false;
+        if (list)
+            XFree(list);
+        myDock = parent;
+        return canvas(c) && c.width > 600 && c.height > 200;
+    });
+    if (!shown)
+        return myScene.fail("no 100 x 100 navigator beside a worksheet canvas at the start");
+    geometry(myNavigator, myStartNavigator);
+    return 0;
+}
+
+int
+SmallWindow::hints()
+{
+    myScene.say("size hints");
+    Box main;
+    geometry(myMain, main);
+    XSizeHints size{};
+    long supplied = 0;
+    bool set = false;
+    waitFor(10, [&] {
+        set = XGetWMNormalHints(display(), myMain, &size, &supplied) &&
+              (size.flags & PMinSize) && size.min_width > 0 && size.min_height > 0;
+        return set;
+    });
+    if (!set)
+        return myScene.fail("the main window tells the window manager no smallest size");
+    if (size.min_width > main.width || size.min_height > main.height)
+        return myScene.fail("the smallest size told, " + std::to_string(size.min_width) + "x" +
+                            std::to_string(size.min_height) + ", is above the start size " +
+                            sizeOf(main));
+    return 0;
+}
+
+int
+SmallWindow::small()
+{
+    myScene.say("800 x 600");
+    resize(800, 600);
+    Box c;
+    // The layout has followed once the canvas is no longer as wide as at
+    // the start.
+    const bool settled = waitFor(30, [&] {
+        return mainIs(800, 600) && canvas(c) && c.width < 600 && c.height >= theMinimumCanvas;
+    });
+    if (!settled)
+    {
+        canvas(c);
+        return myScene.fail("at 800 x 600 the worksheet's canvas is " + sizeOf(c) +
+                            ": below its smallest height of " +
+                            std::to_string(theMinimumCanvas) + " under the node-menu buttons");
+    }
+    return 0;
+}
+
+int
+SmallWindow::backWhole()
+{
+    myScene.say("640 x 480, then large");
+    resize(640, 480);
+    Box c;
+    if (!waitFor(30, [&] { return canvas(c) && c.width < 450; }))
+        return myScene.fail("at 640 x 480 the worksheet's canvas is still " + sizeOf(c));
+    Box nav;
+    resize(1280, 1000);
+    const bool whole = waitFor(30, [&] {
+        return mainIs(1280, 1000) && geometry(myNavigator, nav) &&
+               nav.width == myStartNavigator.width && nav.height == myStartNavigator.height;
+    });
+    if (!whole)
+        return myScene.fail("made large again, the navigator is " + sizeOf(nav) +
+                            "; it was " + sizeOf(myStartNavigator) + " at the start");
+    return 0;
+}
+
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_small_window", argc, argv);
+    if (int status = scene.setUp({"e2e.vonk"}))
+        return status;
+    E2E_Child gui;
+    const Window main = scene.startGui(gui, {"e2e.vonk"});
+    if (!main)
+        return scene.fail("vonk_gui showed no main window");
+    SmallWindow run(scene, main);
+    if (int status = run.start())
+        return status;
+    if (int status = run.hints())
+        return status;
+    if (int status = run.small())
+        return status;
+    if (int status = run.backWhole())
+        return status;
+    return scene.pass();
+}
