@@ -103,7 +103,10 @@ WS_Node::setNode(OP_Node *node)
     if (node == myNode)
         return;
     if (myNode)
+    {
         myNode->removeListener(getAddress());
+        myNode->removeCookStateListener(getAddress());
+    }
     forgetParts();
     delete myIcon;
     myIcon = nullptr;
@@ -111,6 +114,8 @@ WS_Node::setNode(OP_Node *node)
     if (myNode)
     {
         myNode->addListener(getAddress());
+        // The tile's colour shows the node's cooking state.
+        myNode->addCookStateListener(getAddress());
         // The icon of the type, by its label, else its name.
         if (COPUI_Looks *looks = COPUI_Looks::get())
             if (const OP_Operator *op = myNode->getOperator())
