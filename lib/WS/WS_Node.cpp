@@ -111,6 +111,7 @@ WS_Node::setNode(OP_Node *node)
     delete myIcon;
     myIcon = nullptr;
     myNode = node;
+    myNodeAddress = node ? node->getAddress() : MSG_Address();
     if (myNode)
     {
         myNode->addListener(getAddress());
@@ -135,7 +136,7 @@ WS_Node::setNode(OP_Node *node)
 bool
 WS_Node::fromNode(const OP_Notify &note) const
 {
-    return myNode && note.getSender() == myNode->getAddress();
+    return myNode && note.getSender() == myNodeAddress;
 }
 
 void
@@ -190,6 +191,7 @@ WS_Node::onDeleted(const OP_Notify &note)
     {
         // The node is going: forget it without touching it again.
         myNode = nullptr;
+        myNodeAddress = MSG_Address();
         forgetParts();
         if (isOpen())
             refresh(UI_REFRESH_POSTED);
