@@ -116,6 +116,14 @@ public:
     IM_CacheList *getCacheList() const { return myCacheList; }
     int getNumKeptLists() const { return int(myKeptLists.size()); }
 
+    // Who hears the node's cooking state ("exec_begin", "exec_executing",
+    // "exec_caching", "exec_end"): only those that show it ask, so that a
+    // cook of a long chain does not send four notices per node to every
+    // listener. A plain listener hears none of them.
+    void addCookStateListener(const MSG_Address &listener);
+    // Removes the first equal entry.
+    void removeCookStateListener(const MSG_Address &listener);
+
 private:
     // The handled messages (tests/OP/data/handlers.txt).
     static const MSG_Handlers<OP_Exec> theHandlers;
@@ -127,6 +135,8 @@ private:
     void onExecuting(const EXEC_Notify &);
     void onExecCaching(const EXEC_Notify &);
     void onExecEnd(const EXEC_Notify &);
+    // Posts a cooking-state notice of the code to each cook-state listener.
+    void postCookState(int code);
 
     // What a node keeps for one context: the list its cook built and the
     // step of its output. See the source for how lists share their inputs'
@@ -185,6 +195,7 @@ private:
     static IM_Context clampedContext(const IM_Context &context, const UT_FrameRange &range);
 
     IM_CacheList *myCacheList;
+    std::vector<MSG_Address> myCookStateListeners;
     std::map<IM_Context, KeptPtr> myKeptLists;
     std::map<const KeptList *, uint32_t> myListStamps;
     IM_ImgDesc myInfo;

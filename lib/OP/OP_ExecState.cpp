@@ -137,25 +137,46 @@ OP_Exec::handleMessage(MSG_Message *msg)
 }
 
 void
+OP_Exec::addCookStateListener(const MSG_Address &listener)
+{
+    myCookStateListeners.push_back(listener);
+}
+
+void
+OP_Exec::removeCookStateListener(const MSG_Address &listener)
+{
+    auto found = std::find(myCookStateListeners.begin(), myCookStateListeners.end(), listener);
+    if (found != myCookStateListeners.end())
+        myCookStateListeners.erase(found);
+}
+
+void
+OP_Exec::postCookState(int code)
+{
+    for (const MSG_Address &listener : myCookStateListeners)
+        interface().postMessage(new OP_Notify(getAddress(), code), listener);
+}
+
+void
 OP_Exec::onExecBegin(const EXEC_Notify &)
 {
-    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_BEGIN));
+    postCookState(OP_NOTIFY_EXEC_BEGIN);
 }
 
 void
 OP_Exec::onExecuting(const EXEC_Notify &)
 {
-    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_EXECUTING));
+    postCookState(OP_NOTIFY_EXEC_EXECUTING);
 }
 
 void
 OP_Exec::onExecCaching(const EXEC_Notify &)
 {
-    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_CACHING));
+    postCookState(OP_NOTIFY_EXEC_CACHING);
 }
 
 void
 OP_Exec::onExecEnd(const EXEC_Notify &)
 {
-    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_END));
+    postCookState(OP_NOTIFY_EXEC_END);
 }

@@ -103,14 +103,20 @@ WS_Node::setNode(OP_Node *node)
     if (node == myNode)
         return;
     if (myNode)
+    {
         myNode->removeListener(getAddress());
+        myNode->removeCookStateListener(getAddress());
+    }
     forgetParts();
     delete myIcon;
     myIcon = nullptr;
     myNode = node;
+    myNodeAddress = node ? node->getAddress() : MSG_Address();
     if (myNode)
     {
         myNode->addListener(getAddress());
+        // The tile's colour shows the node's cooking state.
+        myNode->addCookStateListener(getAddress());
         // The icon of the type, by its label, else its name.
         if (COPUI_Looks *looks = COPUI_Looks::get())
             if (const OP_Operator *op = myNode->getOperator())
@@ -130,7 +136,7 @@ WS_Node::setNode(OP_Node *node)
 bool
 WS_Node::fromNode(const OP_Notify &note) const
 {
-    return myNode && note.getSender() == myNode->getAddress();
+    return myNode && note.getSender() == myNodeAddress;
 }
 
 void
@@ -185,6 +191,7 @@ WS_Node::onDeleted(const OP_Notify &note)
     {
         // The node is going: forget it without touching it again.
         myNode = nullptr;
+        myNodeAddress = MSG_Address();
         forgetParts();
         if (isOpen())
             refresh(UI_REFRESH_POSTED);

@@ -1,6 +1,7 @@
 #ifndef WS_Node_h
 #define WS_Node_h
 
+#include "MSG_Address.h"
 #include "SI_Thumbnail.h"
 #include "UT_Color.h"
 #include "WS_TileGeometry.h"
@@ -267,6 +268,10 @@ private:
     mutable UT_CharString myHelp;
 
     OP_Node *myNode = nullptr;
+    // The node's address, kept here so that telling the node's notices
+    // from others' does not read the node: a cook of a long chain tells
+    // every tile its node's state.
+    MSG_Address myNodeAddress;
     WS_Network *myNetwork;
     UT_Color myBodyColor;
     UT_Color myTextColor;

@@ -347,8 +347,12 @@ TEST_F(OPNodeExec, CooksOfAContinuousBlocAreDroppedWhenItEnds)
     EXPECT_EQ(errors(), "");
 }
 
-TEST_F(OPNodeExec, ProgressIsRelayed)
+TEST_F(OPNodeExec, ProgressIsRelayedToCookStateListenersOnly)
 {
+    // The fixture's recorder is a plain listener; this one asks for the
+    // cooking state, and hears nothing else of what the node tells.
+    OP_TestRecorder shower;
+    mix->addCookStateListener(shower.getAddress());
     const struct
     {
         int type;
@@ -363,6 +367,14 @@ TEST_F(OPNodeExec, ProgressIsRelayed)
         EXEC_Notify note(c.type);
         delete mix->handleMessage(&note);
         dispatch();
-        EXPECT_EQ(myRecorder->take(), c.relayed) << c.type;
+        EXPECT_EQ(shower.take(), c.relayed) << c.type;
+        EXPECT_EQ(myRecorder->take(), "") << c.type;
     }
+
+    // Once removed, it hears no more.
+    mix->removeCookStateListener(shower.getAddress());
+    EXEC_Notify note(EXEC_Notify::EXECBEGIN);
+    delete mix->handleMessage(&note);
+    dispatch();
+    EXPECT_EQ(shower.take(), "");
 }

@@ -6,6 +6,7 @@
 #include "COPUI_Environment.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
+#include "EXEC_Notify.h"
 #include "IM_Context.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
@@ -689,6 +690,37 @@ TEST_F(WSNetwork, TilesHearTheirNodesAndTheNetwork)
     dispatch();
     EXPECT_EQ(network->findTile(gone), nullptr);
     EXPECT_TRUE(network->getTiles().empty());
+}
+
+TEST_F(WSNetwork, TilesShowTheCookingStateOfTheirOwnNode)
+{
+    // A cook reports its progress to the node, which hands it on to its
+    // tile alone: each tile counts its own node's cooks.
+    network->setNode(top);
+    OP_Node *a = plate("a", 1, 1);
+    OP_Node *b = plate("b", 3, 1);
+    ASSERT_TRUE(a && b);
+    dispatch();
+    WS_Node *tileA = network->findTile(a);
+    WS_Node *tileB = network->findTile(b);
+    ASSERT_TRUE(tileA && tileB);
+    const auto relay = [](OP_Node *node, int type) {
+        EXEC_Notify note(type);
+        delete node->handleMessage(&note);
+    };
+    relay(a, EXEC_Notify::EXECBEGIN);
+    relay(a, EXEC_Notify::EXECUTING);
+    dispatch();
+    EXPECT_EQ(tileA->getCookCount(), 1);
+    EXPECT_EQ(tileB->getCookCount(), 0);
+    relay(b, EXEC_Notify::EXECBEGIN);
+    relay(a, EXEC_Notify::EXECEND);
+    dispatch();
+    EXPECT_EQ(tileA->getCookCount(), 0);
+    EXPECT_EQ(tileB->getCookCount(), 1);
+    relay(b, EXEC_Notify::EXECEND);
+    dispatch();
+    EXPECT_EQ(tileB->getCookCount(), 0);
 }
 
 } // namespace
