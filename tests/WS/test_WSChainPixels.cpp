@@ -489,6 +489,7 @@ TEST_F(WSChainPixels, EachChangeDrawsAsAFreshCanvas)
     same("the grouping undone");
 
     top->removeChild(extra);
+    delete extra;
     dispatch();
     same("a node deleted");
     canvas->scrollBy(90, 5);
