@@ -167,14 +167,20 @@ CurveView::open()
         return myScene.fail("picking the transform's tile listed nothing in the curve browser");
     std::vector<unsigned long> unticked;
     waitSteady(WAIT_SECONDS, 0.5, row, unticked);
-    click(661, 94);
-    if (!waitFor(WAIT_SECONDS, [&] { return row() != unticked; }))
-        return myScene.fail("a click on \"Rotate\" in the curve browser did not tick it");
-    // Fit; a Fit the busy program missed is pressed again (a second Fit
-    // changes nothing).
+    // A busy program may draw the browser's rows anew after the click and
+    // show the row unticked again: the row is read with the pointer away
+    // from it, ticked again while it reads unticked, and Fit pressed until
+    // the curve shows (a second Fit changes nothing).
     auto fitted = [&] { return yellowNear(theMidX, theMidY, 4) && yellowNear(theKeyX, theKeyY, 3); };
     for (int tries = 0; tries < 5 && !fitted(); ++tries)
     {
+        moveTo(200, 300);
+        if (row() == unticked)
+        {
+            click(661, 94);
+            moveTo(200, 300);
+            waitFor(WAIT_SECONDS / 5, [&] { return row() != unticked; });
+        }
         click(786, 948);
         waitFor(WAIT_SECONDS / 5, fitted);
     }

@@ -216,13 +216,19 @@ PaneSizes::fill()
     auto row = [&] { return myX.readArea(myRoot, rotateX - 6, rotateY - 6, 60, 12); };
     std::vector<unsigned long> unticked;
     waitSteady(WAIT_SECONDS, 0.5, row, unticked);
-    click(rotateX, rotateY);
-    if (!waitFor(WAIT_SECONDS, [&] { return row() != unticked; }))
-        return myScene.fail("a click on \"Rotate\" at the top of the browser did not tick it");
-    // Fit, in the canvas's corner, frames the curve; a Fit the busy program
-    // missed is pressed again (a second Fit changes nothing).
+    // A busy program may draw the browser's rows anew after the click and
+    // show the row unticked again: the row is read with the pointer away
+    // from it, ticked again while it reads unticked, and Fit pressed until
+    // the curve shows (a second Fit changes nothing).
     for (int tries = 0; tries < 5 && !yellowNear(1106, 123, 6); ++tries)
     {
+        myX.movePointer(myRoot, 200, 300);
+        if (row() == unticked)
+        {
+            click(rotateX, rotateY);
+            myX.movePointer(myRoot, 200, 300);
+            waitFor(WAIT_SECONDS / 5, [&] { return row() != unticked; });
+        }
         click(786, 948);
         waitFor(WAIT_SECONDS / 5, [&] { return yellowNear(1106, 123, 6); });
     }
