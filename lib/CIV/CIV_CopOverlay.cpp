@@ -119,13 +119,7 @@ CIV_CopOverlay::setParm(const PRM_Id &parm, const UT_Value &value, const UT_Fram
 void
 CIV_CopOverlay::deliver(MSG_Message *msg, bool sendNow)
 {
-    OP_Node *node = getNode();
-    if (!node)
-    {
-        delete msg;
-        return;
-    }
-    CIV_UndoBloc::deliver(getAddress(), myHeld, node->getAddress(), msg, sendNow);
+    CIV_UndoBloc::deliver(getAddress(), myHeld, getNode(), msg, sendNow);
 }
 
 void

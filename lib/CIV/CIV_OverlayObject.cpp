@@ -104,13 +104,7 @@ CIV_OverlayObject::setCurve(const PRM_Id &parm, const FC_Curve &curve, bool send
 void
 CIV_OverlayObject::deliver(MSG_Message *msg, bool sendNow)
 {
-    OP_Node *node = getNode();
-    if (!node)
-    {
-        delete msg;
-        return;
-    }
-    CIV_UndoBloc::deliver(getAddress(), myHeld, node->getAddress(), msg, sendNow);
+    CIV_UndoBloc::deliver(getAddress(), myHeld, getNode(), msg, sendNow);
 }
 
 bool

@@ -40,6 +40,18 @@ CIV_UndoBloc::deliver(const MSG_Address &sender, const MSG_Address &node, MSG_Me
 }
 
 void
+CIV_UndoBloc::deliver(const MSG_Address &sender, OP_Node *held, OP_Node *node, MSG_Message *msg,
+                      bool sendNow)
+{
+    if (!node)
+    {
+        delete msg;
+        return;
+    }
+    deliver(sender, held, node->getAddress(), msg, sendNow);
+}
+
+void
 CIV_UndoBloc::deliver(const MSG_Address &sender, OP_Node *held, const MSG_Address &node,
                       MSG_Message *msg, bool sendNow)
 {

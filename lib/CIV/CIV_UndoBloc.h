@@ -40,6 +40,10 @@ public:
                         bool sendNow);
     static void deliver(const MSG_Address &sender, OP_Node *held, const MSG_Address &node,
                         MSG_Message *msg, bool sendNow);
+    // The same to the node an overlay shows; with no node the request is
+    // deleted unsent.
+    static void deliver(const MSG_Address &sender, OP_Node *held, OP_Node *node, MSG_Message *msg,
+                        bool sendNow);
 
 private:
     MSG_Address mySender;
