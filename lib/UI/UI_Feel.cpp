@@ -21,11 +21,16 @@ namespace {
 void
 mapPoint(const UT_Matrix3 &m, int &x, int &y)
 {
-    float fx = float(x), fy = float(y);
-    float tx = fx * m(0, 0) + fy * m(1, 0) + m(2, 0);
-    float ty = fx * m(0, 1) + fy * m(1, 1) + m(2, 1);
-    x = int(std::lround(tx));
-    y = int(std::lround(ty));
+    // In doubles, where the products of the matrix's floats and the
+    // coordinates are exact, and rounded half up (as the wires' points
+    // are, UT_Matrix3::transformToPixel): a whole-pixel change of the
+    // translation moves every placed corner by exactly as much, at any
+    // scale and on either side of zero.
+    const double fx = double(x), fy = double(y);
+    const double tx = fx * double(m(0, 0)) + fy * double(m(1, 0)) + double(m(2, 0));
+    const double ty = fx * double(m(0, 1)) + fy * double(m(1, 1)) + double(m(2, 1));
+    x = int(std::floor(tx + 0.5));
+    y = int(std::floor(ty + 0.5));
 }
 
 } // namespace

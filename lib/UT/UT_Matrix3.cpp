@@ -183,9 +183,13 @@ void UT_Matrix3::project(float &x, float &y) const
 
 void UT_Matrix3::transformToPixel(float x, float y, int &px, int &py) const
 {
-    transform(x, y);
-    px = int(std::floor(double(x) + 0.5));
-    py = int(std::floor(double(y) + 0.5));
+    // Rounded from the double sums, not from floats: a float's product
+    // with a float is exact in a double, so that a whole-pixel change of
+    // the translation moves the pixel by exactly as much.
+    const double nx = double(x) * myM[0][0] + double(y) * myM[1][0] + myM[2][0];
+    const double ny = double(x) * myM[0][1] + double(y) * myM[1][1] + myM[2][1];
+    px = int(std::floor(nx + 0.5));
+    py = int(std::floor(ny + 0.5));
 }
 
 void UT_Matrix3::projectToPixel(float x, float y, int &px, int &py) const
