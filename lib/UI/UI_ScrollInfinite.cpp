@@ -36,8 +36,8 @@ const MSG_Handlers<UI_ScrollInfinite> UI_ScrollInfinite::theHandlers = {
         UI_Action::getTable(), UI_Action::GO_CENTROID),
     MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onFit>(UI_Action::getTable(),
                                                                    UI_Action::FIT),
-    MSG_Handlers<UI_ScrollInfinite>::onThenBase<&UI_ScrollInfinite::onValueChange>(
-        UI_Event::getTable(), UI_Event::VALUE_CHANGE),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onValueChange>(UI_Event::getTable(),
+                                                                           UI_Event::VALUE_CHANGE),
     MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onTimer>(MSG_TimerNotify::getTable(),
                                                                       0),
 };
@@ -64,7 +64,7 @@ UI_ScrollInfinite::handleMessage(MSG_Message *msg)
 void
 UI_ScrollInfinite::wheel(RE_Event &event)
 {
-    scrollBy(0, event.getType() == RE_Event::WHEEL_DOWN ? 20 : -20);
+    scrollByHand(0, event.getType() == RE_Event::WHEEL_DOWN ? 20 : -20);
 }
 
 void
@@ -103,18 +103,22 @@ UI_ScrollInfinite::onFit(const UI_Action &)
     fit();
 }
 
-void
+bool
 UI_ScrollInfinite::onValueChange(const UI_Event &event)
 {
-    if (event.getReason() == UI_VALUE_NEW || !holds(event.getValue()))
-        return;
+    if (event.getCallback() || event.getReason() == UI_VALUE_NEW || !holds(event.getValue()))
+        return false;
     // The scroll that changed the value (scrollBy, zoomBy and the like)
-    // has placed the children already; placing thousands of canvas items
-    // again for the same values is what a pan step spent most on.
+    // has placed the children already and asked for what is to be drawn
+    // (only the strips it uncovered, where it moved the picture); placing
+    // thousands of canvas items again for the same values is what a pan
+    // step spent most on, and drawing all of them again the rest.
     if (placedAtCurrentValues())
-        return;
+        return true;
     invalidatePlacement();
     placeWindow();
+    refresh(UI_REFRESH_POSTED);
+    return true;
 }
 
 bool
@@ -439,7 +443,11 @@ UI_ScrollInfinite::scrollBy(int dx, int dy)
         float low = 0.0f, high = 0.0f;
         value->getRange(low, high);
         float current = value->getFloat();
-        float target = std::min(std::max(current + float(delta), low), high);
+        // A scroll by hand moves from the whole pixel nearest: at whole
+        // offsets the picture moves by exactly the pixels scrolled at any
+        // scale, and what was drawn can be moved instead of drawn again.
+        const float from = myScrollByCopy ? std::round(current) : current;
+        float target = std::min(std::max(from + float(delta), low), high);
         if (std::fabs(target - current) < theTolerance)
             return;
         value->setFloat(target);
@@ -450,10 +458,22 @@ UI_ScrollInfinite::scrollBy(int dx, int dy)
     move(myScrollY, dy);
     if (changed)
     {
-        if (!wasPlaced || !offsetChildren(before))
+        const bool offset = wasPlaced && offsetChildren(before);
+        if (!offset)
             invalidatePlacement();
-        refresh(UI_REFRESH_POSTED);
+        const bool copied = offset && myScrollByCopy && copyScrolled(before);
+        if (!copied)
+            refresh(UI_REFRESH_POSTED);
     }
+    return changed;
+}
+
+bool
+UI_ScrollInfinite::scrollByHand(int dx, int dy)
+{
+    myScrollByCopy = true;
+    const bool changed = scrollBy(dx, dy);
+    myScrollByCopy = false;
     return changed;
 }
 
@@ -528,7 +548,7 @@ UI_ScrollInfinite::pan(RE_Event &event)
     myLastY = event.getY();
     myDeltaX = dx;
     myDeltaY = dy;
-    scrollBy(dx, dy);
+    scrollByHand(dx, dy);
 }
 
 void
@@ -559,7 +579,7 @@ UI_ScrollInfinite::middleDrag(RE_Event &event)
     if (!checkAutoScroll(event, true))
         return;
     cancelTimer(myCursorTimer);
-    scrollBy(myDeltaX, myDeltaY);
+    scrollByHand(myDeltaX, myDeltaY);
     showCursor(theCursorHandClosed, false);
     startTimer(myCursorTimer, 0.2f);
 }

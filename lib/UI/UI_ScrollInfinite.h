@@ -61,6 +61,10 @@ public:
     virtual void zoomOut();
     // After each auto-scroll step that moved; a hook for subclasses.
     virtual void autoScrolled(int dx, int dy);
+    // True while what the area draws moves with its plane alone, so that
+    // a scroll may move the drawn picture instead of drawing it again (a
+    // subclass that draws something fixed to the window says false).
+    virtual bool canScrollByCopy() const { return true; }
     // Keeps the plane point at the middle of the area there across a change
     // of scale; the scroll value is set without being announced.
     virtual void keepCenterX(float oldScale, float newScale);
@@ -109,7 +113,7 @@ private:
     void onGoCenter(const UI_Action &action);
     void onGoCentroid(const UI_Action &action);
     void onFit(const UI_Action &action);
-    void onValueChange(const UI_Event &event);
+    bool onValueChange(const UI_Event &event);
     bool onTimer(const MSG_TimerNotify &notice);
     static const MSG_Handlers<UI_ScrollInfinite> theHandlers;
 
@@ -129,6 +133,14 @@ private:
     // (one pass of additions over thousands of canvas items); false when
     // that does not apply and the placement has to be made afresh.
     bool offsetChildren(const float before[4]);
+    // A scroll the user makes (the middle-button pan, the wheel): what the
+    // area showed is moved within its window and only the uncovered strips
+    // are drawn, where that shows what a whole drawing would.
+    bool scrollByHand(int dx, int dy);
+    // After offsetChildren: moves the complete back buffer's picture by the
+    // scroll from the values before and asks for the uncovered strips
+    // alone; false when it cannot, and the whole area is to be drawn.
+    bool copyScrolled(const float before[4]);
     // Steps the scale by delta within its range.
     void zoomBy(float delta);
     // Sets and announces a scale, keeping the centre when asked; true when
@@ -161,6 +173,7 @@ private:
     bool myZoomDrag = false;
     bool myZoomAboutCenter = true;
     bool myCursorPushed = false;
+    bool myScrollByCopy = false;
     int myAutoScrollTimer = 0;
     int myCursorTimer = 0;
 };

@@ -4,10 +4,13 @@
 
 #include "UI_ScrollInfinite.h"
 
+#include "RE_DblBfrWindow.h"
+#include "RE_Rect.h"
 #include "UI_Value.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 void
 UI_ScrollInfinite::invalidatePlacement()
@@ -57,11 +60,16 @@ UI_ScrollInfinite::offsetChildren(const float before[4])
     float now[4];
     currentValues(now);
     const float dx = now[0] - before[0], dy = now[1] - before[1];
-    // Only a whole-pixel move of the plane at the scale of 1 moves every
-    // placed rectangle by the same amount: at other scales a corner may lie
-    // half-way between pixels, where rounding does not follow a shift.
-    if (now[2] != 1.0f || now[3] != 1.0f || before[2] != 1.0f || before[3] != 1.0f
-        || dx != std::round(dx) || dy != std::round(dy))
+    // A whole-pixel move of the plane moves every placed rectangle by the
+    // same amount at the scale of 1, and at other scales from whole offsets
+    // to whole offsets (the placement rounds exact sums then, see
+    // UI_Feel::placeThrough); elsewhere a corner may lie half-way between
+    // pixels, where rounding does not follow a shift.
+    auto whole = [](float v) { return v == std::round(v); };
+    if (now[2] != before[2] || now[3] != before[3] || !whole(dx) || !whole(dy))
+        return false;
+    if ((now[2] != 1.0f || now[3] != 1.0f)
+        && !(whole(now[0]) && whole(now[1]) && whole(before[0]) && whole(before[1])))
         return false;
     for (UI_Feel *child : getChildren())
     {
@@ -72,6 +80,44 @@ UI_ScrollInfinite::offsetChildren(const float before[4])
     }
     myTransformValid = false;
     notePlaced();
+    return true;
+}
+
+bool
+UI_ScrollInfinite::copyScrolled(const float before[4])
+{
+    RE_Window *window = getOwnWindow();
+    if (!window || window->getType() != RE_Window::TYPE_DOUBLE_BUFFERED || !canScrollByCopy())
+        return false;
+    // A redraw still to come would be moved with the picture it has not
+    // yet mended: the whole area is drawn instead.
+    RE_Rect pending;
+    window->getDamage(pending);
+    if (pending.width > 0 && pending.height > 0)
+        return false;
+    float now[4];
+    currentValues(now);
+    // The plane moves against the offsets, a pixel a unit at the scale of 1
+    // (offsetChildren holds it so).
+    const int mx = int(std::lround(before[0] - now[0]));
+    const int my = int(std::lround(before[1] - now[1]));
+    const int width = getPlacedWidth(), height = getPlacedHeight();
+    if (width < 1 || height < 1)
+        return false;
+    if (!static_cast<RE_DblBfrWindow *>(window)->scrollBack(0, 0, width, height, mx, my))
+        return false;
+    // The strips the move uncovered, along each side it moved from.
+    const int sx = std::min(std::abs(mx), width), sy = std::min(std::abs(my), height);
+    if (sx > 0)
+    {
+        RE_Rect strip{mx > 0 ? 0 : width - sx, 0, sx, height};
+        refresh(UI_REFRESH_POSTED, &strip);
+    }
+    if (sy > 0)
+    {
+        RE_Rect strip{0, my > 0 ? 0 : height - sy, width, sy};
+        refresh(UI_REFRESH_POSTED, &strip);
+    }
     return true;
 }
 

@@ -180,6 +180,12 @@ WS_ScrollInfinite::draw(RE_Render &r)
     myBandLook->draw(&r, ox + left, oy + top, right - left, bottom - top, nullptr);
 }
 
+bool
+WS_ScrollInfinite::canScrollByCopy() const
+{
+    return myMode == IDLE && !(myNetwork && myNetwork->isDrawingSuspended());
+}
+
 void
 WS_ScrollInfinite::autoScrolled(int dx, int dy)
 {

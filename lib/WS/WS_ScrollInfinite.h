@@ -72,6 +72,8 @@ public:
     // The context menu, its items enabled for the current selection.
     void rightPress(RE_Event &event) override;
     void rightRelease(RE_Event &event) override;
+    // Not while a rubber band or a new underlay is drawn over the plane.
+    bool canScrollByCopy() const override;
     void draw(RE_Render &r) override;
     // While the base scrolls on its own, a band or a new underlay follows
     // the pointer, and dragged items follow the scrolling.

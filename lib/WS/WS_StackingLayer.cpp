@@ -214,9 +214,32 @@ WS_StackingLayer::offsetPlacement(int dx, int dy)
 {
     if (!UI_Feel::offsetPlacement(dx, dy))
         return false;
-    for (UI_Feel *child : myPlaced)
+    // Children placed far outside the area's window are let go (placed
+    // afresh when they come near) instead of moved: a pan then costs what is
+    // near the view, not every item placed once since the last zoom.
+    int width = 0, height = 0;
+    if (UI_Feel *area = getParent())
+    {
+        width = area->getRawPlacedWidth();
+        height = area->getRawPlacedHeight();
+    }
+    for (auto it = myPlaced.begin(); it != myPlaced.end();)
+    {
+        UI_Feel *child = *it;
         if (!child->offsetPlacement(dx, dy))
             return false;
+        const int x = child->getRawPlacedX(), y = child->getRawPlacedY();
+        const bool far = width > 0 && height > 0 &&
+                         (x + child->getRawPlacedWidth() < -width || x > 2 * width ||
+                          y + child->getRawPlacedHeight() < -height || y > 2 * height);
+        if (far)
+        {
+            child->invalidatePlacement();
+            it = myPlaced.erase(it);
+        }
+        else
+            ++it;
+    }
     return true;
 }
 

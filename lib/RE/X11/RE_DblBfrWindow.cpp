@@ -3,6 +3,9 @@
 #include "RE_Server.h"
 #include "RE_XLib.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 RE_DblBfrWindow::RE_DblBfrWindow(const MSG_Address &owner, RE_Window *parent)
     : RE_Window(owner, parent)
 {
@@ -60,6 +63,13 @@ RE_DblBfrWindow::swapBuffers(GC gc)
     Display *dpy = display();
     if (!myBackPixmap || !dpy || !getXWindow())
         return;
+    if (myMovedPicture)
+    {
+        // The whole picture moved since the last swap, not only the area
+        // the pass drew and clipped the context to.
+        XSetClipMask(dpy, gc, None);
+        myMovedPicture = false;
+    }
     XCopyArea(dpy, myBackPixmap, getXWindow(), gc, 0, 0, unsigned(myPixmapWidth),
               unsigned(myPixmapHeight), 0, 0);
     myBackValid = true;
@@ -89,6 +99,34 @@ RE_DblBfrWindow::handleExpose(int x, int y, int width, int height)
     XCopyArea(dpy, myBackPixmap, getXWindow(), gc, x, y, unsigned(width), unsigned(height), x,
               y);
     XFreeGC(dpy, gc);
+    return true;
+}
+
+bool
+RE_DblBfrWindow::scrollBack(int x, int y, int width, int height, int dx, int dy)
+{
+    Display *dpy = display();
+    if (!myDoubleBuffer || !myBackValid || !myBackPixmap || !dpy)
+        return false;
+    // Within the pixmap only.
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, myPixmapWidth), y1 = std::min(y + height, myPixmapHeight);
+    const int w = x1 - x0 - std::abs(dx), h = y1 - y0 - std::abs(dy);
+    // A move as large as the area keeps nothing: all of it is drawn afresh.
+    if (w <= 0 || h <= 0)
+    {
+        myMovedPicture = true;
+        return true;
+    }
+    XGCValues values;
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(dpy, myBackPixmap, GCGraphicsExposures, &values);
+    // The server copies overlapping areas of one drawable as if through a
+    // second buffer.
+    XCopyArea(dpy, myBackPixmap, myBackPixmap, gc, x0 + std::max(-dx, 0), y0 + std::max(-dy, 0),
+              unsigned(w), unsigned(h), x0 + std::max(dx, 0), y0 + std::max(dy, 0));
+    XFreeGC(dpy, gc);
+    myMovedPicture = true;
     return true;
 }
 

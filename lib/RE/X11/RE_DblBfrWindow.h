@@ -26,6 +26,13 @@ public:
     // Copies the area from a complete pixmap; false when there is none.
     bool handleExpose(int x, int y, int width, int height) override;
 
+    // Moves what a complete pixmap shows within the window's area x, y,
+    // width, height by dx, dy pixels, as a scroll of its content does; the
+    // pixels it uncovers keep what they held, for the caller to draw
+    // afresh. The window on the screen changes at the next swap, which
+    // copies the whole pixmap whatever the pass drew. False,
+    // with nothing moved, when the pixmap is not complete.
+    bool scrollBack(int x, int y, int width, int height, int dx, int dy);
     // Off frees the pixmap.
     void setDoubleBuffer(bool on);
     bool isDoubleBuffered() const { return myDoubleBuffer; }
@@ -39,6 +46,7 @@ private:
     int myPixmapWidth = 0;
     int myPixmapHeight = 0;
     bool myBackValid = false;
+    bool myMovedPicture = false;
     bool myDoubleBuffer = true;
 };
 
