@@ -193,6 +193,13 @@ VONK_RetimeManager::makeFlowmoticOps(const UT_CharString &inFile, const UT_CharS
     FM_Interp *interp = myRunner.getInterp();
     // As many pairs at once as the pool has threads.
     analysis->setLaneCount(poolThreadCount());
+    // Lanes analyse every pair in one request: the line of each pair is
+    // ended, and the next one's begun, as the pair is kept; the last one's
+    // is ended by the pass.
+    analysis->setPairKeptHook([this](int pair, float seconds) {
+        if (myFirstSource + pair < myLastSource)
+            printProgress(0, seconds, myFirstSource + pair, myFirstSource, myLastSource, false);
+    });
     // Without motion blur an interval depends on its own pair alone: a
     // lane done with its pair interpolates it while the others still
     // analyse theirs.
@@ -225,14 +232,12 @@ VONK_RetimeManager::flowmoticAnswered(float &elapsed)
     if (!analysis)
         return;
     myEarly.checked(*analysis);
-    // A request of lanes analysed several pairs: the line of each but the
-    // last is ended with the pair's own time as the next one's is begun.
+    // A request of lanes analysed several pairs, whose lines the pair-kept
+    // hook printed as they came but the last one's: that one is ended with
+    // the pair's own time.
     const std::vector<std::pair<int, float>> &pairs = analysis->getLastPairs();
     if (pairs.size() > 1)
     {
-        for (size_t i = 1; i < pairs.size(); ++i)
-            printProgress(0, pairs[i - 1].second, myFirstSource + pairs[i].first - 1,
-                          myFirstSource, myLastSource, false);
         elapsed = pairs.back().second;
         myRunner.setCurrent(myFirstSource + pairs.back().first - 1);
     }

@@ -79,15 +79,9 @@ FM_Analysis::execute(IM_Img *, const std::vector<IM_Img *> &)
     {
         myLanesDecided = true;
         const int64_t pairs = int64_t(myLastFrame) - int64_t(myFirstFrame);
-        int64_t lanes = std::min<int64_t>({myLaneCount, pairs, poolThreadCount()});
-        // As few lanes as take the pairs in as many rounds: a round lasts
-        // as long as its slowest pair, and fewer analyses at once share the
-        // memory's bandwidth.
-        if (lanes >= 2)
-        {
-            const int64_t rounds = (pairs + lanes - 1) / lanes;
-            lanes = (pairs + rounds - 1) / rounds;
-        }
+        // A lane that is done takes the next pair at once, so every thread
+        // more is a lane more, up to one a pair.
+        const int64_t lanes = std::min<int64_t>({myLaneCount, pairs, poolThreadCount()});
         // However few the pairs, each gets a lane of its own: a pair over
         // the shares of the pool keeps no more threads busy than there are
         // shares, and waits at every stage's barriers.

@@ -6,7 +6,7 @@
 // the pair's motion-vector file, or reads that file back when vectors are
 // not to be overwritten. It produces no image. The estimation stages run on
 // the worker pool through runStage. With lanes (setLaneCount), one execute
-// analyses several consecutive pairs at once, each on its own thread.
+// analyses all the pairs left, several at once, each on its own thread.
 
 #include "FM_State.h"
 #include "IM_Op.h"
@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -121,15 +122,19 @@ public:
     void setShareCount(int shares);
 
     // Lanes: with a count above 1 and a range of more than one pair (and
-    // memory for two lanes at least), every execute analyses the next
-    // pairs at once, one a lane (no more lanes than pairs or pool threads,
-    // and no more than take the pairs in as few rounds), each by an
-    // analysis of its own whose shares all run on one worker of the pool,
-    // instead of one pair split over the workers: a lane wastes no time at
-    // the stages' barriers. Every pair's vectors are those of an analysis
-    // of the same share count taking the pairs one after the other,
-    // whatever the number of lanes. Takes effect at the first execute.
+    // memory for two lanes at least), one execute analyses all the pairs
+    // left, several at once, one a lane (no more lanes than pairs or pool
+    // threads), each by an analysis of its own whose shares all run on one
+    // worker of the pool, instead of one pair split over the workers: a
+    // lane wastes no time at the stages' barriers. A lane done with a pair
+    // takes the next pair no lane has taken yet, so that no lane waits for
+    // the slower pairs of the others. Every pair's vectors are those of an
+    // analysis of the same share count taking the pairs one after the
+    // other, whatever the number of lanes. Takes effect at the first
+    // execute.
     void setLaneCount(int lanes);
+    // The lanes asked for; from the first execute on, those that run (when
+    // runsLanes).
     int getLaneCount() const { return myLaneCount; }
     // The file the memory available is read from, for the number of lanes
     // (the kernel's by default; null restores it).
@@ -142,10 +147,17 @@ public:
     // Lanes: called on a lane's thread as soon as the lane's pair n is
     // analysed (or read back), with the lane's index. The pair's vector file is
     // written then, but its vectors are final only once the order check
-    // after the lanes kept them: the pairs it analysed again are those of
-    // getPairsAnalysedAgain. Not called for a pair that failed.
+    // kept them: the pairs it analysed again are those of
+    // getPairsAnalysedAgain. The check of a pair waits for the hook's return
+    // (a pair analysed again rewrites its file). Not called for a pair that
+    // failed.
     using LanePairHook = std::function<void(int pair, int lane)>;
     void setLanePairHook(LanePairHook hook) { myLanePairHook = std::move(hook); }
+    // Lanes: called as the order check keeps pair n, pair after pair in
+    // order and never two at once, on the thread of the lane that checked
+    // it, with the seconds the pair took (what getLastPairs tells of it).
+    using PairKeptHook = std::function<void(int pair, float seconds)>;
+    void setPairKeptHook(PairKeptHook hook) { myPairKeptHook = std::move(hook); }
     // The pairs n of the last execute that the order check analysed again.
     const std::vector<int> &getPairsAnalysedAgain() const { return myPairsAgain; }
     // The file name the source file manager gives for the pattern at that
@@ -218,17 +230,26 @@ public:
 
 private:
     // The lanes' execute: makes them at the first call, then analyses the
-    // next pairs, one a lane.
+    // pairs left, one a lane at a time.
     bool executeLanes();
-    // Thread w's share of the lanes' job: the lanes w, w + W, ... of the
-    // pool's W threads run their pairs, or are let go.
+    // Thread w's share of the lanes' job: lane w takes pair after pair
+    // until none is left, and checks the pairs done in order when no other
+    // lane does; or, when the job lets go of the lanes, lanes w, w + W, ...
+    // of the pool's W threads are let go.
     bool runLanes(int w);
     // A new lane, set up like the analysis; the frames are checked by the
     // first lane only.
     FM_Analysis *makeLane(bool framesChecked);
-    // Runs lane i's pair on the calling thread; with a start, the lane's
-    // motion parameters are set to it first. A lane let go is made anew.
-    bool runLane(size_t i, const FM_CorrParms *start);
+    struct PairResult;
+    // Runs pair n on the calling thread by lane i, from those motion
+    // parameters, and tells what it started from and left in the result.
+    // A lane let go is made anew.
+    bool runLane(size_t i, int n, const FM_CorrParms &start, PairResult &result);
+    // With the lanes' lock held (and let go meanwhile): checks the pairs
+    // done in order from the first one not checked yet, analysing again by
+    // lane i a pair that started from other parameters than the pair
+    // before it left.
+    void checkPairs(size_t i, std::unique_lock<std::mutex> &hold);
     // How many of the lanes fit in half the memory available, going by the
     // first one's set-up.
     size_t lanesThatFit(FM_Analysis &first);
@@ -283,8 +304,8 @@ private:
     std::vector<std::pair<int, float>> myLastPairs;
 
     // Lanes: the analyses, whether they run (decided at the first
-    // execute), the pairs of the execute in flight, and the parameters the
-    // pairs before them left.
+    // execute), and the parameters the last pair checked in order left
+    // (those the analysis starts with before it).
     int myLaneCount = 1;
     bool myLanesDecided = false;
     bool myLanesOn = false;
@@ -293,26 +314,44 @@ private:
     // lets go of them instead.
     size_t myLanesBusy = 0;
     bool myLanesReleasing = false;
-    // The hook told of every pair done, and the pairs the order check
-    // analysed again.
+    // The hooks told of every pair done and kept, and the pairs the order
+    // check analysed again.
     LanePairHook myLanePairHook;
+    PairKeptHook myPairKeptHook;
     std::vector<int> myPairsAgain;
     // A lane runs its stages on the calling thread; the lanes after the
     // first leave the frames to the first one's check.
     bool mySolo = false;
     bool myFramesChecked = false;
     FM_CorrParms myLaneParms;
-    bool myLaneParmsKnown = false;
-    // Per lane: the parameters its last pair started from and left, the
-    // pair's time, and the frames the lane read. Kept here, as a lane with
-    // no pair after its last one is let go as soon as that pair is done.
-    struct LaneResult
+    // Per pair of the execute in flight: the parameters it started from
+    // and left, its time, the frames read for it and how far it got. Kept
+    // here, as a lane with no pair left is let go as soon as its last pair
+    // is done, and the pair may be checked by another lane.
+    struct PairResult
     {
+        enum Progress : unsigned char
+        {
+            WAITING,
+            DONE,
+            FAILED
+        };
         FM_CorrParms start, end;
         float seconds = 0.0f;
         int framesRead = 0;
+        Progress progress = WAITING;
     };
-    std::vector<LaneResult> myLaneResults;
+    // Under the lock: the pairs, what the first pair of every lane starts
+    // from, how many of the pairs a lane took, how many are checked in
+    // order, whether a lane checks them now, and whether a pair failed (no
+    // lane takes another then).
+    std::mutex myLaneLock;
+    std::vector<PairResult> myPairResults;
+    FM_CorrParms myFirstStart;
+    size_t myPairsTaken = 0;
+    size_t myPairsChecked = 0;
+    bool myChecking = false;
+    bool myLanesFailed = false;
 };
 
 #endif

@@ -85,39 +85,36 @@ FM_Analysis::makeLane(bool framesChecked)
 }
 
 bool
-FM_Analysis::runLane(size_t i, const FM_CorrParms *start)
+FM_Analysis::runLane(size_t i, int n, const FM_CorrParms &start, PairResult &result)
 {
     if (!myLanes[i])
         myLanes[i] = makeLane(true);
     FM_Analysis &lane = *myLanes[i];
-    LaneResult &result = myLaneResults[i];
     const auto started = std::chrono::steady_clock::now();
     const int readBefore = lane.myFramesRead;
     if (!lane.setUp())
         return false;
-    lane.myNextPair = myNextPair + int(i);
+    lane.myNextPair = n;
     // The lane's pairs are not neighbours: both frames of each are read.
     for (auto *records : {&lane.myState.derm, &lane.myState.derp})
         for (auto &record : *records)
             record->state = 'n';
-    if (start)
-        lane.myState.corrParms = *start;
-    result.start = lane.myState.corrParms;
+    lane.myState.corrParms = start;
+    result.start = start;
     const bool ok = lane.analyseNextPair();
     result.end = lane.myState.corrParms;
     result.seconds =
         std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
-    result.framesRead += lane.myFramesRead - readBefore;
+    result.framesRead = lane.myFramesRead - readBefore;
     return ok;
 }
 
 bool
 FM_Analysis::runLanes(int w)
 {
-    const size_t step = size_t(std::max(myJobThreads, 1));
-    bool ok = true;
     if (myLanesReleasing)
     {
+        const size_t step = size_t(std::max(myJobThreads, 1));
         for (size_t i = size_t(w); i < myLanes.size(); i += step)
         {
             IM_Op::decRef(myLanes[i]);
@@ -125,25 +122,103 @@ FM_Analysis::runLanes(int w)
         }
         return true;
     }
-    const int pairs = myLastFrame - myFirstFrame;
-    for (size_t i = size_t(w); i < myLanesBusy; i += step)
+    // Lane w is this thread's alone: no other thread runs a pair on it.
+    const size_t lane = size_t(w);
+    bool ok = true;
+    bool first = true;
+    std::unique_lock<std::mutex> hold(myLaneLock);
+    while (!myLanesFailed && (first || myPairsTaken < myPairResults.size()) && !isAborted())
     {
-        const bool ran = runLane(i, myLaneParmsKnown ? &myLaneParms : nullptr);
+        // Lane w's first pair is pair w of the execute, which starts from
+        // what the pairs before the execute left. A later one is the next
+        // pair no lane took yet, and starts from the best guess there is:
+        // what the last pair checked in order left.
+        const size_t p = first ? lane : myPairsTaken++;
+        const FM_CorrParms start = first ? myFirstStart : myLaneParms;
+        first = false;
+        const int n = myNextPair + int(p);
+        const bool last = myPairsTaken >= myPairResults.size();
+        hold.unlock();
+        PairResult result;
+        const bool ran = runLane(lane, n, start, result);
         // A lane that gets no pair after this one is let go here, on its
         // own thread, while the other lanes still work, and not at the end:
         // what its pair's interval is interpolated with then reuses its
-        // memory. The order check makes it anew if it analyses the pair
+        // memory. The order check makes it anew if it analyses a pair
         // again.
-        if (ran && myNextPair + int(myLanesBusy + i) > pairs)
+        if (ran && last)
         {
-            IM_Op::decRef(myLanes[i]);
-            myLanes[i] = nullptr;
+            IM_Op::decRef(myLanes[lane]);
+            myLanes[lane] = nullptr;
         }
         if (ran && myLanePairHook && !isAborted())
-            myLanePairHook(myNextPair + int(i), int(i));
+            myLanePairHook(n, w);
         ok = ran && ok;
+        hold.lock();
+        result.progress = ran ? PairResult::DONE : PairResult::FAILED;
+        myPairResults[p] = result;
+        myFramesRead += result.framesRead;
+        if (!ran)
+            myLanesFailed = true;
+        // The lane that checks now sees this pair when it comes to it; with
+        // none, this one checks.
+        if (!myChecking)
+            checkPairs(lane, hold);
     }
+    hold.unlock();
+    IM_Op::decRef(myLanes[lane]);
+    myLanes[lane] = nullptr;
     return ok;
+}
+
+void
+FM_Analysis::checkPairs(size_t i, std::unique_lock<std::mutex> &hold)
+{
+    // While one lane checks, the others only add the pairs they are done
+    // with: the lock is let go for the analyses again and the hook, and
+    // the pairs are still checked and kept one after the other, in order.
+    myChecking = true;
+    while (!myLanesFailed && myPairsChecked < myPairResults.size())
+    {
+        const size_t p = myPairsChecked;
+        PairResult &result = myPairResults[p];
+        if (result.progress != PairResult::DONE)
+            break;
+        const int n = myNextPair + int(p);
+        // A pair that started from other parameters than the pairs before
+        // it left is analysed again from those, so that no vectors depend
+        // on how the pairs were spread over the lanes.
+        if (!sameStart(myLaneParms, result.start))
+        {
+            myPairsAgain.push_back(n);
+            const FM_CorrParms before = myLaneParms;
+            hold.unlock();
+            PairResult again;
+            const bool ran = runLane(i, n, before, again);
+            hold.lock();
+            myFramesRead += again.framesRead;
+            if (!ran)
+            {
+                result.progress = PairResult::FAILED;
+                myLanesFailed = true;
+                break;
+            }
+            result.start = again.start;
+            result.end = again.end;
+            result.seconds += again.seconds;
+        }
+        myLaneParms = result.end;
+        ++myPairsChecked;
+        myLastPairs.emplace_back(n, result.seconds);
+        if (myPairKeptHook)
+        {
+            const float seconds = result.seconds;
+            hold.unlock();
+            myPairKeptHook(n, seconds);
+            hold.lock();
+        }
+    }
+    myChecking = false;
 }
 
 void
@@ -178,7 +253,11 @@ FM_Analysis::executeLanes()
         // What is wrong with the settings or the frames is told once, here,
         // frames too small for the analysis among it, rather than by every
         // lane.
-        if (!myLanes[0]->setUp() || !myLanes[0]->layOutPair(myNextPair - 1, myNextPair))
+        if (!myLanes[0]->setUp())
+            return false;
+        // The first pair starts from what the set-up made.
+        myLaneParms = myLanes[0]->myState.corrParms;
+        if (!myLanes[0]->layOutPair(myNextPair - 1, myNextPair))
             return false;
         myInitialised = true;
         // Every lane holds an analysis of its own: no more lanes than half
@@ -190,6 +269,7 @@ FM_Analysis::executeLanes()
             IM_Op::decRef(myLanes.back());
             myLanes.pop_back();
         }
+        myLaneCount = int(myLanes.size());
         if (myLanes.size() < 2)
         {
             releaseLanes();
@@ -205,37 +285,24 @@ FM_Analysis::executeLanes()
             return ok;
         }
     }
-    myLaneResults.resize(myLanes.size());
-    myLanesBusy = size_t(std::min(int(myLanes.size()), pairs - myNextPair + 1));
-    const size_t busy = myLanesBusy;
-    const bool ran = runOnThreads(int(busy));
+    const size_t count = size_t(pairs - myNextPair + 1);
+    myPairResults.assign(count, PairResult());
+    myLanesBusy = std::min(myLanes.size(), count);
+    // Every lane has its first pair from the start.
+    myPairsTaken = myLanesBusy;
+    myFirstStart = myLaneParms;
+    myPairsChecked = 0;
+    myChecking = false;
+    myLanesFailed = false;
+    const bool ran = runOnThreads(int(myLanesBusy));
     myLanesBusy = 0;
-    if (!ran)
-        return false;
-
-    // Pair by pair, in order: a pair that started from other parameters
-    // than the pairs before it left is analysed again from those, so that
-    // no vectors depend on how the pairs were spread over the lanes.
-    FM_CorrParms before = myLaneParmsKnown ? myLaneParms : myLaneResults[0].start;
-    for (size_t i = 0; i < busy; ++i)
+    // Every lane that ran was let go by its thread. The pairs kept are
+    // done with, whatever stopped the others.
+    for (FM_Analysis *&lane : myLanes)
     {
-        const LaneResult &result = myLaneResults[i];
-        if (!sameStart(before, result.start))
-        {
-            myPairsAgain.push_back(myNextPair + int(i));
-            if (!runLane(i, &before))
-                return false;
-        }
-        before = result.end;
-        myLastPairs.emplace_back(myNextPair + int(i), result.seconds);
+        IM_Op::decRef(lane);
+        lane = nullptr;
     }
-    myLaneParms = before;
-    myLaneParmsKnown = true;
-    myNextPair += int(busy);
-    myFramesRead = 0;
-    for (const LaneResult &result : myLaneResults)
-        myFramesRead += result.framesRead;
-    if (myNextPair > pairs)
-        releaseLanes();
-    return true;
+    myNextPair += int(myPairsChecked);
+    return ran && myPairsChecked == count;
 }

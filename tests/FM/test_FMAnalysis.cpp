@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <random>
+#include <set>
 
 using namespace fmtest;
 
@@ -796,10 +798,10 @@ protected:
     }
 };
 
-// Lanes analyse consecutive pairs at once, each on one worker: every vector
-// file is the one a single analysis writes for the sequence, the
-// pairs of each execute are told in order, and vector files already there
-// are read back by the lanes too.
+// Lanes analyse consecutive pairs at once, each on one worker: one execute
+// takes every pair, every vector file is the one a single analysis writes
+// for the sequence, the pairs are told in order, and vector files already
+// there are read back by the lanes too.
 TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
 {
     writeLogFrames(1, 6, 96, 64, 3);
@@ -810,19 +812,15 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
 
     AnalysisPtr lanes = makeAnalysis("src.$F4.rlog", 1, 6, "lane.$F4.cimf");
     lanes->setLaneCount(3);
-    std::vector<std::vector<int>> told;
-    for (int request = 0; request < 2; ++request)
+    std::vector<int> told;
+    ASSERT_TRUE(execute(*lanes, printed)) << errors() << printed;
+    EXPECT_TRUE(lanes->runsLanes());
+    for (const auto &pair : lanes->getLastPairs())
     {
-        ASSERT_TRUE(execute(*lanes, printed)) << errors() << printed;
-        EXPECT_TRUE(lanes->runsLanes());
-        told.emplace_back();
-        for (const auto &pair : lanes->getLastPairs())
-        {
-            told.back().push_back(pair.first);
-            EXPECT_GE(pair.second, 0.0f);
-        }
+        told.push_back(pair.first);
+        EXPECT_GE(pair.second, 0.0f);
     }
-    EXPECT_EQ(told, (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5}}));
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 4, 5}));
     // Each lane reads both frames of its pairs.
     EXPECT_EQ(lanes->getFramesRead(), 10);
     EXPECT_FALSE(execute(*lanes, printed));
@@ -834,7 +832,7 @@ TEST_F(FMAnalysisLanes, WriteTheVectorsOfASingleAnalysisInOrder)
     again->setLaneCount(3);
     again->setOverwriteVectors(0);
     ASSERT_TRUE(execute(*again, printed)) << errors() << printed;
-    ASSERT_TRUE(execute(*again, printed)) << errors() << printed;
+    EXPECT_EQ(again->getLastPairs().size(), 5u);
     EXPECT_EQ(again->getFramesRead(), 0);
 
     // Fewer pairs than lanes: a lane each, all in one execute, with the
@@ -922,10 +920,85 @@ TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
     expectSameVectors("lane", "one", 4);
 }
 
+class FMAnalysisManyLanes : public FMAnalysisLanes
+{
+protected:
+    int workers() const override { return 8; }
+};
+
+// Eight pairs that take different times (noise, twice as bright, black,
+// noise, ...: some start the search again, two black frames are quick) on 2,
+// 3 and 7 lanes, each taking the next pair as it is done with one: every
+// vector file holds the bytes of one analysis taking the pairs in order;
+// every pair is kept once, in order, and only once its lane's hook has
+// returned (a pair analysed again rewrites its file). The first pairs of
+// seven lanes all start from the first pair's parameters, so some are
+// analysed again.
+TEST_F(FMAnalysisManyLanes, VectorsDoNotDependOnTheLanes)
+{
+    const int w = 96, h = 72, frames = 9;
+    std::mt19937 generator(7);
+    std::vector<uint8_t> noise(size_t(w) * h * 3);
+    for (uint8_t &v : noise)
+        v = uint8_t(generator() >> 24);
+    const int gains[frames] = {1, 2, 0, 1, 2, 0, 0, 1, 2};
+    for (int f = 1; f <= frames; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "n.%04d.tif", f);
+        writeTiff8(path(name), w, h, 3, [&](int x, int r, int c) {
+            return (noise[(size_t(r) * w + size_t(x)) * 3 + size_t(c)] * gains[f - 1]) & 255;
+        });
+    }
+    std::string printed;
+    AnalysisPtr single = makeAnalysis("n.$F4.tif", 1, frames, "one.$F4.cimf");
+    single->setBreaking(3);
+    for (int n = 1; n < frames; ++n)
+        ASSERT_TRUE(execute(*single, printed)) << errors() << printed;
+
+    std::vector<int> all;
+    for (int n = 1; n < frames; ++n)
+        all.push_back(n);
+    for (int count : {2, 3, 7})
+    {
+        SCOPED_TRACE(count);
+        const std::string name = "l" + std::to_string(count);
+        AnalysisPtr lanes = makeAnalysis("n.$F4.tif", 1, frames, name + ".$F4.cimf");
+        lanes->setBreaking(3);
+        lanes->setLaneCount(count);
+        std::mutex lock;
+        std::set<int> hooked;
+        std::vector<int> kept, keptBeforeHook;
+        lanes->setLanePairHook([&](int pair, int) {
+            std::lock_guard<std::mutex> guard(lock);
+            hooked.insert(pair);
+        });
+        lanes->setPairKeptHook([&](int pair, float) {
+            std::lock_guard<std::mutex> guard(lock);
+            kept.push_back(pair);
+            if (!hooked.count(pair))
+                keptBeforeHook.push_back(pair);
+        });
+        ASSERT_TRUE(execute(*lanes, printed)) << errors() << printed;
+        EXPECT_EQ(lanes->getLaneCount(), count);
+        EXPECT_EQ(kept, all);
+        EXPECT_EQ(keptBeforeHook, std::vector<int>{});
+        std::vector<int> told;
+        for (const auto &pair : lanes->getLastPairs())
+            told.push_back(pair.first);
+        EXPECT_EQ(told, all);
+        if (count == 7)
+        {
+            EXPECT_FALSE(lanes->getPairsAnalysedAgain().empty());
+        }
+        expectSameVectors(name.c_str(), "one", frames - 1);
+    }
+}
+
 // Lanes take at most half the memory available (about 64 bytes a frame
 // pixel each, and 48 more when each lane interpolates its pair's interval
-// too): with room for two, two pairs an execute; with room for fewer, one
-// analysis takes the pairs one at a time.
+// too): with room for two, two lanes take every pair in one execute; with
+// room for fewer, one analysis takes the pairs one at a time.
 TEST_F(FMAnalysisLanes, NoMoreLanesThanHalfTheMemoryHolds)
 {
     writeLogFrames(1, 5, 96, 64);
@@ -933,10 +1006,9 @@ TEST_F(FMAnalysisLanes, NoMoreLanesThanHalfTheMemoryHolds)
     {
         int kilobytes;
         bool interpolating;
-        bool lanes;
-        size_t pairs;
-    } cases[] = {{1700, false, true, 2}, {700, false, false, 1}, {1 << 20, false, true, 4},
-                 {1700, true, false, 1},  {2800, true, true, 2},  {1 << 20, true, true, 4}};
+        int lanes;
+    } cases[] = {{1700, false, 2}, {700, false, 1}, {1 << 20, false, 4},
+                 {1700, true, 1},  {2800, true, 2},  {1 << 20, true, 4}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(std::to_string(c.kilobytes) + (c.interpolating ? " interpolating" : ""));
@@ -953,9 +1025,14 @@ TEST_F(FMAnalysisLanes, NoMoreLanesThanHalfTheMemoryHolds)
         std::string printed;
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
         FM_Analysis::setMeminfoPath(nullptr);
-        EXPECT_EQ(a->runsLanes(), c.lanes);
-        EXPECT_EQ(a->getLastPairs().size(), c.pairs);
-        for (int pairs = int(c.pairs); pairs < 4; pairs += int(a->getLastPairs().size()))
+        EXPECT_EQ(a->runsLanes(), c.lanes > 1);
+        if (c.lanes > 1)
+        {
+            EXPECT_EQ(a->getLaneCount(), c.lanes);
+        }
+        EXPECT_EQ(a->getLastPairs().size(), c.lanes > 1 ? 4u : 1u);
+        for (int pairs = int(a->getLastPairs().size()); pairs < 4;
+             pairs += int(a->getLastPairs().size()))
             ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
         EXPECT_FALSE(execute(*a, printed));
         EXPECT_NE(errors().find("Frame beyond end of range"), std::string::npos);

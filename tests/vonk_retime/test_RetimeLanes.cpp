@@ -198,9 +198,8 @@ TEST_F(RetimeLanes, SignalsDuringTheAnalysisLeaveNoPartialFiles)
 // A render farm runs one shot on machines of different sizes: the vector
 // files and the frames, taller than a band, are the same bytes on 1, 2, 3,
 // 4 and 15 processors (one pair analysed at a time over the shares, or the
-// pairs in lanes: two rounds of two on two and on three processors, one of
-// four on four and on fifteen). A bright square moves over a ramp with sharp
-// stripes.
+// four pairs in two, three or four lanes, each taking the next pair as it
+// is done with one). A bright square moves over a ramp with sharp stripes.
 TEST_F(RetimeLanes, FramesAndVectorsAreTheSameOnAnyNumberOfProcessors)
 {
     writeFrames(120, 150, [](int f, int x, int y, int c) {
