@@ -378,13 +378,46 @@ storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, const __m128 (&sums)[
 // levels in the mid-tones.
 const float theStillCodes = 6.0f;
 
+// True when the 3 by 3 samples around (xm, ym) of the earlier frame and
+// (xp, yp) of the later one are the same (within theStillCodes over all of
+// them and every channel) and hold detail (they stray from the centre by
+// more than theStillCodes a sample and channel on average): still detail, a
+// still title whose strokes a vector carried from a moving shape nearby
+// would fetch away, though the frames may agree along it too where it
+// lands on plain ground in both.
+template <int NC>
+bool
+stillDetail(const WarpSetup &s, int xm, int ym, int xp, int yp)
+{
+    const FM_PixelBand &m = *s.m, &p = *s.p;
+    float apart = 0.0f, detail = 0.0f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const size_t im = size_t(std::clamp(ym + dy, 0, m.h - 1)) * m.w +
+                              size_t(std::clamp(xm + dx, 0, m.w - 1));
+            const size_t ip = size_t(std::clamp(yp + dy, 0, p.h - 1)) * p.w +
+                              size_t(std::clamp(xp + dx, 0, p.w - 1));
+            const size_t cm = size_t(ym) * m.w + size_t(xm);
+            for (int c = 0; c < NC; ++c)
+            {
+                apart += std::fabs(float(m.planes[c][im]) - float(p.planes[c][ip]));
+                detail += std::fabs(float(m.planes[c][im]) - float(m.planes[c][cm]));
+            }
+        }
+    return apart <= theStillCodes * NC && detail > 9.0f * theStillCodes * NC;
+}
+
 // Pixels that the two frames show alike where they stand (within
 // theStillCodes a channel), at least as alike as along their carried
 // vectors, and apart along the vectors by more than that, are still: they
 // are blended from the frames in place. Where the frames agree along the
-// vectors as well, the vectors are kept: a thin shape that moves further
+// vectors as well, the vectors are kept (a thin shape that moves further
 // than its own width leaves background in place on both frames at the
-// time between, and would otherwise be cut out by it. Vectors
+// time between, and would otherwise be cut out by it) unless the 3 by 3
+// samples in place are the same in both frames and hold detail
+// (stillDetail): plain ground in place is no proof of stillness, detail
+// that stays put is. Vectors
 // measured over a node grid spread motion into still surroundings (still
 // edges next to moving shapes, a still title box whose text changes),
 // which would otherwise be fetched off their place and softened by the
@@ -424,7 +457,8 @@ keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         float moving = 0.0f;
         for (int c = 0; c < NC; ++c)
             moving += std::fabs(em[c] / wa - ep[c] / wb);
-        if (still <= moving && moving > theStillCodes * NC)
+        if ((still <= moving && moving > theStillCodes * NC) ||
+            stillDetail<NC>(s, x + s.m->dx, ym, x + s.p->dx, yp))
         {
             prepareTap(*s.m, s.A, float(x + s.m->dx) + s.offMX, float(ym), tm, x);
             prepareTap(*s.p, s.B, float(x + s.p->dx) + s.offPX, float(yp), tp, x);
@@ -923,7 +957,9 @@ keepStillPixels(const WarpSetup &s)
             float moving = 0.0f;
             for (int c = 0; c < NC; ++c)
                 moving += std::fabs(em[c] / wa - ep[c] / wb);
-            if (still <= moving && moving > theStillCodes * NC)
+            if ((still <= moving && moving > theStillCodes * NC) ||
+                (whole && stillDetail<NC>(s, x + s.m->dx, y + s.m->dy + s.offMY, x + s.p->dx,
+                                          y + s.p->dy + s.offPY)))
                 v.vhm0[o] = v.vvm0[o] = v.vhp0[o] = v.vvp0[o] = 0;
         }
     }

@@ -483,3 +483,61 @@ TEST(FMWarpRows, PixelsWhoseFetchesDisagreeTakeTheWholeMotionTheFramesMatchUnder
         EXPECT_GE(ghosts, 4 * H * c.channels);
     }
 }
+
+// A still title beside a moving shape: the shape's motion, spread by the
+// node grid, carries the title's strokes onto plain ground in both frames,
+// where the frames agree along the vectors as well as in place. Detail
+// that both frames hold the same in place stays: the stroke at column 15
+// (on 200, the same in both frames) is blended in place, while plain
+// ground that both frames show alike (the moving block's case above)
+// keeps its vectors. Every pixel carries a motion of 8 columns.
+TEST(FMWarpRows, StillDetailStaysWhereTheVectorsLandOnPlainGround)
+{
+    const int W = 24, H = 3;
+    const float vscale = 64.0f;
+    const struct
+    {
+        int stroke; // the stroke's value at column 15 (200: no stroke)
+        int expected;
+    } cases[] = {{3000, 3000},
+                 {260, 260},
+                 // Too faint to be detail: fetched along the vectors, from
+                 // the plain ground at columns 11 and 19.
+                 {203, 200}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.stroke);
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                m.pix[0][i] = p.pix[0][i] = int16_t(x == 15 ? c.stroke : 200);
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        std::vector<int16_t> vhm(n, int16_t(8 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work),
+                  0);
+        for (int y = 0; y < H; ++y)
+            EXPECT_EQ(outPix[size_t(y) * W + 15], c.expected) << "row " << y;
+    }
+}
