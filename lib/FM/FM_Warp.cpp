@@ -454,11 +454,16 @@ keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
         if (wa < 0.999f * s.A || wb < 0.999f * s.B)
             continue;
-        float moving = 0.0f;
+        float moving = 0.0f, away = 0.0f;
         for (int c = 0; c < NC; ++c)
+        {
             moving += std::fabs(em[c] / wa - ep[c] / wb);
+            away += std::fabs(em[c] / wa - float(s.m->planes[c][im]));
+        }
+        // Still detail is looked for only where the vectors fetch something
+        // else than what stands in place.
         if ((still <= moving && moving > theStillCodes * NC) ||
-            stillDetail<NC>(s, x + s.m->dx, ym, x + s.p->dx, yp))
+            (away > theStillCodes * NC && stillDetail<NC>(s, x + s.m->dx, ym, x + s.p->dx, yp)))
         {
             prepareTap(*s.m, s.A, float(x + s.m->dx) + s.offMX, float(ym), tm, x);
             prepareTap(*s.p, s.B, float(x + s.p->dx) + s.offPX, float(yp), tp, x);
@@ -569,6 +574,21 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
     const float m10 = (1.0f - fxm) * fym, m11 = fxm * fym;
     const float p00 = (1.0f - fxp) * (1.0f - fyp), p01 = fxp * (1.0f - fyp);
     const float p10 = (1.0f - fxp) * fyp, p11 = fxp * fyp;
+    if (fxm == 0.0f && fym == 0.0f && fxp == 0.0f && fyp == 0.0f)
+    {
+        // Whole samples of both frames: each fetch is the sample itself.
+        for (int j = 0; j < h && e < bound; ++j)
+            for (int c = 0; c < NC; ++c)
+            {
+                const int16_t *a0 = m.planes[c] + size_t(bym + j) * m.w + bxm;
+                const int16_t *b0 = p.planes[c] + size_t(byp + j) * p.w + bxp;
+                int sum = 0;
+                for (int i = 0; i < w; ++i)
+                    sum += std::abs(int(a0[i]) - int(b0[i]));
+                e += float(sum);
+            }
+        return e;
+    }
     for (int j = 0; j < h && e < bound; ++j)
         for (int c = 0; c < NC; ++c)
         {
@@ -954,12 +974,19 @@ keepStillPixels(const WarpSetup &s)
                                             ypBase + float(v.vvp0[o]) * s.gp / s.vscale, l, ep);
             if (wa < 0.999f || wb < 0.999f)
                 continue;
-            float moving = 0.0f;
+            float moving = 0.0f, away = 0.0f;
+            const size_t im = whole ? size_t(y + s.m->dy + s.offMY) * s.m->w + size_t(x + s.m->dx)
+                                    : 0;
             for (int c = 0; c < NC; ++c)
+            {
                 moving += std::fabs(em[c] / wa - ep[c] / wb);
+                if (whole)
+                    away += std::fabs(em[c] / wa - float(s.m->planes[c][im]));
+            }
             if ((still <= moving && moving > theStillCodes * NC) ||
-                (whole && stillDetail<NC>(s, x + s.m->dx, y + s.m->dy + s.offMY, x + s.p->dx,
-                                          y + s.p->dy + s.offPY)))
+                (away > theStillCodes * NC &&
+                 stillDetail<NC>(s, x + s.m->dx, y + s.m->dy + s.offMY, x + s.p->dx,
+                                 y + s.p->dy + s.offPY)))
                 v.vhm0[o] = v.vvm0[o] = v.vhp0[o] = v.vvp0[o] = 0;
         }
     }
