@@ -410,7 +410,7 @@ FMsynthesiseBand(const FM_BandPlanes &band, float t, FM_BandWork &work)
     times.dtp = 0.5f;
     times.dtc = (1.0f - t) - 0.5f;
     return warpAndBlend(times, band.carried, band.vscale, band.m, band.p, out, channels, band.rho,
-                        band.nfl, band.borders, work.warp);
+                        band.nfl, band.borders, work.warp, band.mode == 0);
 }
 
 void

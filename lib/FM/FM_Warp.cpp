@@ -1,4 +1,5 @@
 #include "FM_Warp.h"
+#include "FM_WarpPrivate.h"
 
 #include "OS_Printf.h"
 
@@ -10,64 +11,7 @@
 
 namespace
 {
-// The warp's values for one band, fixed before the rows run.
-struct WarpSetup
-{
-    const FM_CarriedBand *vec;
-    const FM_PixelBand *m, *p;
-    const FM_OutputBand *out;
-    float vscale;
-    float A, B;      // weights of the earlier and of the later frame
-    float gm, gp;    // fractions of the vectors to the earlier and the later frame
-    float offMX, offPX; // horizontal frame shifts (fractional)
-    int offMY, offPY;   // vertical frame shifts (whole rows)
-    // Every output pixel in place lies on a whole sample of both frames,
-    // inside them.
-    bool whole;
-};
-
-// A coordinate split into a base tap and a fraction, clamped into a band of
-// n samples.
-inline void
-splitCoordinate(float c, int n, int &base, float &frac)
-{
-    if (n < 2 || c < 0.0f)
-    {
-        base = 0;
-        frac = 0.0f;
-    }
-    else if (c > float(n - 2))
-    {
-        base = n - 2;
-        frac = std::min(c, float(n - 1)) - float(n - 2);
-    }
-    else
-    {
-        base = int(c);
-        frac = c - float(base);
-    }
-}
-
-// The weighted samples of four taps added into sums, in tap order; returns
-// their total weight.
-template <int NC>
-inline __attribute__((always_inline)) float
-addTaps(const FM_PixelBand &b, size_t i0, size_t i1, size_t i2, size_t i3, float w0, float w1,
-        float w2, float w3, float (&sums)[NC])
-{
-#pragma GCC unroll 3
-    for (int c = 0; c < NC; ++c)
-    {
-        const int16_t *plane = b.planes[c];
-        float v = sums[c];
-        v += w0 * float(plane[i0]);
-        v += w1 * float(plane[i1]);
-        v += w2 * float(plane[i2]);
-        v += w3 * float(plane[i3]);
-        sums[c] = v;
-    }
-    return ((w0 + w1) + w2) + w3;
-}
+using namespace FM_WarpParts;
 
 // The four bilinear taps of one frame at (X, Y), counting only taps whose
 // whole byte equals the layer l: their total weight, and the weighted
@@ -90,33 +34,6 @@ gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, flo
     const float w2 = b.bytes[i2] == l ? weight * (1.0f - fx) * fy : 0.0f;
     const float w3 = b.bytes[i3] == l ? weight * fx * fy : 0.0f;
     return addTaps(b, i0, i1, i2, i3, w0, w1, w2, w3, sums);
-}
-
-// One frame's taps for one row, made before the row's pixels are blended:
-// for every pixel the base tap column and row and the four bilinear
-// weights, in the same single-precision operations, in the same order, as
-// the plain per-pixel computation (so every weight is bit for bit the
-// same). Needs a frame of at least 2 by 2 samples.
-struct RowTaps
-{
-    int32_t *bx, *by;
-    float *w0, *w1, *w2, *w3;
-};
-
-// The taps of one pixel at (X, Y).
-inline void
-prepareTap(const FM_PixelBand &b, float weight, float X, float Y, const RowTaps &t, int x)
-{
-    int bx, by;
-    float fx, fy;
-    splitCoordinate(X, b.w, bx, fx);
-    splitCoordinate(Y, b.h, by, fy);
-    t.bx[x] = bx;
-    t.by[x] = by;
-    t.w0[x] = weight * (1.0f - fx) * (1.0f - fy);
-    t.w1[x] = weight * fx * (1.0f - fy);
-    t.w2[x] = weight * (1.0f - fx) * fy;
-    t.w3[x] = weight * fx * fy;
 }
 
 // splitCoordinate on four coordinates at once, for n >= 2.
@@ -186,21 +103,6 @@ prepareRowTaps(const FM_PixelBand &b, float weight, float xOff, float yBase, flo
         const float Y = later ? yBase + float(vv[x]) * g / vscale : yBase - float(vv[x]) * g / vscale;
         prepareTap(b, weight, X, Y, t, x);
     }
-}
-
-// The prepared taps of one pixel that count (whole byte equal to l) added
-// into sums; returns their total weight.
-template <int NC>
-inline __attribute__((always_inline)) float
-gatherPrepared(const FM_PixelBand &b, const RowTaps &t, int x, uint8_t l, float (&sums)[NC])
-{
-    const size_t i0 = size_t(t.by[x]) * b.w + size_t(t.bx[x]);
-    const size_t i1 = i0 + 1, i2 = i0 + b.w, i3 = i2 + 1;
-    const float w0 = b.bytes[i0] == l ? t.w0[x] : 0.0f;
-    const float w1 = b.bytes[i1] == l ? t.w1[x] : 0.0f;
-    const float w2 = b.bytes[i2] == l ? t.w2[x] : 0.0f;
-    const float w3 = b.bytes[i3] == l ? t.w3[x] : 0.0f;
-    return addTaps(b, i0, i1, i2, i3, w0, w1, w2, w3, sums);
 }
 
 // The blended samples of one pixel from the sums of both frames, or a new
@@ -370,18 +272,46 @@ storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, const __m128 (&sums)[
     return holes;
 }
 
-// The largest difference per channel, in log codes, between the two frames
-// at a pixel that may still be taken for a still pixel: a few 8-bit
-// levels in the mid-tones.
-const float theStillCodes = 6.0f;
+// True when the 3 by 3 samples around (xm, ym) of the earlier frame and
+// (xp, yp) of the later one are the same (within theStillCodes over all of
+// them and every channel) and hold detail (they stray from the centre by
+// more than theStillCodes a sample and channel on average): still detail, a
+// still title whose strokes a vector carried from a moving shape nearby
+// would fetch away, though the frames may agree along it too where it
+// lands on plain ground in both.
+template <int NC>
+bool
+stillDetail(const WarpSetup &s, int xm, int ym, int xp, int yp)
+{
+    const FM_PixelBand &m = *s.m, &p = *s.p;
+    float apart = 0.0f, detail = 0.0f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const size_t im = size_t(std::clamp(ym + dy, 0, m.h - 1)) * m.w +
+                              size_t(std::clamp(xm + dx, 0, m.w - 1));
+            const size_t ip = size_t(std::clamp(yp + dy, 0, p.h - 1)) * p.w +
+                              size_t(std::clamp(xp + dx, 0, p.w - 1));
+            const size_t cm = size_t(ym) * m.w + size_t(xm);
+            for (int c = 0; c < NC; ++c)
+            {
+                apart += std::fabs(float(m.planes[c][im]) - float(p.planes[c][ip]));
+                detail += std::fabs(float(m.planes[c][im]) - float(m.planes[c][cm]));
+            }
+        }
+    return apart <= theStillCodes * NC && detail > 9.0f * theStillCodes * NC;
+}
 
 // Pixels that the two frames show alike where they stand (within
 // theStillCodes a channel), at least as alike as along their carried
 // vectors, and apart along the vectors by more than that, are still: they
 // are blended from the frames in place. Where the frames agree along the
-// vectors as well, the vectors are kept: a thin shape that moves further
+// vectors as well, the vectors are kept (a thin shape that moves further
 // than its own width leaves background in place on both frames at the
-// time between, and would otherwise be cut out by it. Vectors
+// time between, and would otherwise be cut out by it) unless the 3 by 3
+// samples in place are the same in both frames and hold detail
+// (stillDetail): plain ground in place is no proof of stillness, detail
+// that stays put is. Vectors
 // measured over a node grid spread motion into still surroundings (still
 // edges next to moving shapes, a still title box whose text changes),
 // which would otherwise be fetched off their place and softened by the
@@ -418,10 +348,16 @@ keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
         if (wa < 0.999f * s.A || wb < 0.999f * s.B)
             continue;
-        float moving = 0.0f;
+        float moving = 0.0f, away = 0.0f;
         for (int c = 0; c < NC; ++c)
+        {
             moving += std::fabs(em[c] / wa - ep[c] / wb);
-        if (still <= moving && moving > theStillCodes * NC)
+            away += std::fabs(em[c] / wa - float(s.m->planes[c][im]));
+        }
+        // Still detail is looked for only where the vectors fetch something
+        // else than what stands in place.
+        if ((still <= moving && moving > theStillCodes * NC) ||
+            (away > theStillCodes * NC && stillDetail<NC>(s, x + s.m->dx, ym, x + s.p->dx, yp)))
         {
             prepareTap(*s.m, s.A, float(x + s.m->dx) + s.offMX, float(ym), tm, x);
             prepareTap(*s.p, s.B, float(x + s.p->dx) + s.offPX, float(yp), tp, x);
@@ -433,7 +369,8 @@ keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
 // first, then gathers and blends four pixels at a time.
 template <int NC>
 int
-warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
+                const std::vector<float> *table, int across)
 {
     const FM_CarriedBand &v = *s.vec;
     const FM_OutputBand &out = *s.out;
@@ -442,6 +379,8 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
                           v.vhm0 + row, v.vvm0 + row, out.w, tm);
     prepareRowTaps<true>(*s.p, s.B, s.offPX, float(y + s.p->dy + s.offPY), s.gp, s.vscale,
                          v.vhp0 + row, v.vvp0 + row, out.w, tp);
+    if (table)
+        refineRow<NC>(s, y, tm, tp, *table, across);
     if (s.whole)
         keepStillRow<NC>(s, y, tm, tp);
     const float ab = s.A + s.B;
@@ -619,10 +558,19 @@ keepStillPixels(const WarpSetup &s)
                                             ypBase + float(v.vvp0[o]) * s.gp / s.vscale, l, ep);
             if (wa < 0.999f || wb < 0.999f)
                 continue;
-            float moving = 0.0f;
+            float moving = 0.0f, away = 0.0f;
+            const size_t im = whole ? size_t(y + s.m->dy + s.offMY) * s.m->w + size_t(x + s.m->dx)
+                                    : 0;
             for (int c = 0; c < NC; ++c)
+            {
                 moving += std::fabs(em[c] / wa - ep[c] / wb);
-            if (still <= moving && moving > theStillCodes * NC)
+                if (whole)
+                    away += std::fabs(em[c] / wa - float(s.m->planes[c][im]));
+            }
+            if ((still <= moving && moving > theStillCodes * NC) ||
+                (away > theStillCodes * NC &&
+                 stillDetail<NC>(s, x + s.m->dx, y + s.m->dy + s.offMY, x + s.p->dx,
+                                 y + s.p->dy + s.offPY)))
                 v.vhm0[o] = v.vvm0[o] = v.vhp0[o] = v.vvp0[o] = 0;
         }
     }
@@ -649,8 +597,12 @@ warpBand(const WarpSetup &s, FM_WarpWork &work)
         float *fw = work.tapWeight.data();
         const RowTaps tm = {ib, ib + w, fw, fw + w, fw + 2 * w, fw + 3 * w};
         const RowTaps tp = {ib + 2 * w, ib + 3 * w, fw + 4 * w, fw + 5 * w, fw + 6 * w, fw + 7 * w};
+        int across = 0;
+        if (s.refine)
+            chooseBlockMotions<NC>(s, work.blockMotion, across);
         for (int y = 0; y < out.h; ++y)
-            holes += warpRowPrepared<NC>(s, y, tm, tp);
+            holes += warpRowPrepared<NC>(s, y, tm, tp, s.refine ? &work.blockMotion : nullptr,
+                                         across);
     }
     else
     {
@@ -685,7 +637,7 @@ const WarpBandFn theWarpBands[FM_MAX_CHANNELS] = {warpBand<1>, warpBand<2>, warp
 int
 warpAndBlend(const FM_BlendTimes &times, const FM_CarriedBand &vectors, float vscale,
              const FM_PixelBand &m, const FM_PixelBand &p, const FM_OutputBand &out, int channels,
-             int rho, int nfl, const int *borders, FM_WarpWork &work)
+             int rho, int nfl, const int *borders, FM_WarpWork &work, bool refine)
 {
     channels = std::clamp(channels, 1, FM_MAX_CHANNELS);
     const size_t pixels = size_t(std::max(out.w, 0)) * size_t(std::max(out.h, 0));
@@ -723,5 +675,6 @@ warpAndBlend(const FM_BlendTimes &times, const FM_CarriedBand &vectors, float vs
               p.dx >= 0 && out.w + m.dx <= m.w && out.w + p.dx <= p.w &&
               m.dy + s.offMY >= 0 && p.dy + s.offPY >= 0 && out.h + m.dy + s.offMY <= m.h &&
               out.h + p.dy + s.offPY <= p.h;
+    s.refine = refine;
     return theWarpBands[channels - 1](s, work);
 }

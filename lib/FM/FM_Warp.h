@@ -3,9 +3,10 @@
 
 // The pixels of one band of an in-between frame: both source frames fetched
 // along the carried vectors by bilinear interpolation over taps of the
-// pixel's own layer, blended by time; pixels that both frames show alike in
-// place, no worse than along the vectors and apart along them, are blended
-// in place; pixels with too little usable weight become pixel holes, filled
+// pixel's own layer, blended by time; pixels whose two fetches disagree may
+// take a whole motion near the vectors under which the frames match better;
+// pixels that both frames show alike in place, no worse than along the
+// vectors and apart along them, are blended in place; pixels with too little usable weight become pixel holes, filled
 // from their neighbours (own layer first).
 //
 // Pixels are 16-bit log samples, one plane per channel, at most three
@@ -56,6 +57,9 @@ struct FM_WarpWork
     FM_ListBuffer<uint8_t> bytes;
     std::vector<int32_t> tapBase;
     std::vector<float> tapWeight;
+    // Per block of output pixels, the whole motion its pixels may take
+    // (two values a block, NaN for none).
+    std::vector<float> blockMotion;
 };
 
 // The largest value a blended sample may take.
@@ -65,10 +69,14 @@ const int FM_SAMPLE_CAP = 16000;
 // carried vectors (vscale units per pixel), marks the layer-boundary zones
 // of both frames for layers 2 .. nfl (borders[L] per layer, 1 when borders
 // is null) and fills the
-// pixel holes. Returns 0 when every pixel got a value, 1 when holes were
-// left (and printed).
+// pixel holes. With refine, pixels whose two fetches disagree try whole
+// motions near the carried vectors (chosen per block of pixels by how well
+// the two frames match under them), as the warp of motion vectors does; a
+// blend without motion leaves it off. Returns 0 when every pixel got a
+// value, 1 when holes were left (and printed).
 int warpAndBlend(const FM_BlendTimes &times, const FM_CarriedBand &vectors, float vscale,
                  const FM_PixelBand &m, const FM_PixelBand &p, const FM_OutputBand &out,
-                 int channels, int rho, int nfl, const int *borders, FM_WarpWork &work);
+                 int channels, int rho, int nfl, const int *borders, FM_WarpWork &work,
+                 bool refine = false);
 
 #endif

@@ -381,3 +381,163 @@ TEST(FMWarpRows, ABlockMovingBeyondItsWidthIsDrawnWhole)
                 EXPECT_EQ(outPix[size_t(y) * W + x], 5000 + offset / 2) << "column " << x;
     }
 }
+
+// Vectors of a node grid fall short of a sharp shape's whole motion: the
+// two fractional fetches soften its edges and put them apart, drawing each
+// edge twice. With the whole motions tried (as the warp of motion vectors
+// does), the pixels whose fetches disagree take the whole motion near the
+// vectors under which both frames match, and the shape is drawn once,
+// sharp, at its place between. A smooth ramp whose fractional motion the
+// vectors give well keeps its fetches as they are. Every frame is 32 by 16
+// pixels of one channel or three (the same ramp in each); each row the
+// same.
+TEST(FMWarpRows, PixelsWhoseFetchesDisagreeTakeTheWholeMotionTheFramesMatchUnder)
+{
+    const int W = 32, H = 16;
+    const float vscale = 64.0f;
+    // shape: a block of 5000 on 200, at columns 6..11 of the earlier frame
+    // and moved by 8 columns in the later one; ramp: 100 a column.
+    enum Scene
+    {
+        Block,
+        Ramp
+    };
+    const struct
+    {
+        Scene scene;
+        float carried; // the carried vectors' motion in columns
+        int channels;
+    } cases[] = {{Block, 6.6f, 1}, {Block, 6.6f, 3}, {Block, 9.4f, 3}, {Ramp, 6.6f, 1},
+                 {Ramp, 6.6f, 3}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "scene " << c.scene << " motion " << c.carried
+                                        << " channels " << c.channels);
+        // The value of channel ch at column x of a frame whose shape has
+        // moved by `moved` columns.
+        auto value = [&](float x, float moved, int ch) {
+            if (c.scene == Block)
+                return x >= 6 + moved && x < 12 + moved ? 5000 - 300 * ch : 200 + 50 * ch;
+            return int(1000 + 100 * (x - moved)) + 30 * ch;
+        };
+        const float moved = c.scene == Block ? 8.0f : c.carried;
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                for (int ch = 0; ch < c.channels; ++ch)
+                {
+                    m.pix[ch][i] = int16_t(value(float(x), 0.0f, ch));
+                    p.pix[ch][i] = int16_t(value(float(x), moved, ch));
+                }
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        auto warp = [&](bool refine) {
+            std::vector<int16_t> vhm(n, int16_t(c.carried * vscale)), vvm(n, 0), vhp(vhm),
+                vvp(n, 0);
+            std::vector<uint8_t> bytes(n, 1);
+            std::vector<int16_t> outPix(n * c.channels, 0);
+            FM_OutputBand out;
+            for (int ch = 0; ch < c.channels; ++ch)
+                out.planes[ch] = outPix.data() + ch * n;
+            out.bytes = bytes.data();
+            out.w = W;
+            out.h = H;
+            FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+            auto band = [&](Plane3 &f) {
+                FM_PixelBand b;
+                for (int ch = 0; ch < c.channels; ++ch)
+                    b.planes[ch] = f.pix[ch].data();
+                b.bytes = f.bytes.data();
+                b.w = f.w;
+                b.h = f.h;
+                return b;
+            };
+            FM_BlendTimes times; // t = 0.5
+            FM_WarpWork work;
+            EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, c.channels, 2, 1,
+                                   nullptr, work, refine),
+                      0);
+            return outPix;
+        };
+        const std::vector<int16_t> plain = warp(false), refined = warp(true);
+        if (c.scene == Ramp)
+        {
+            EXPECT_EQ(refined, plain);
+            continue;
+        }
+        // The block at columns 10..15 between; away from the frame's sides.
+        int ghosts = 0;
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int y = 0; y < H; ++y)
+                for (int x = 4; x < W - 4; ++x)
+                {
+                    const int16_t expected = int16_t(value(float(x), 4.0f, ch));
+                    EXPECT_EQ(refined[ch * n + size_t(y) * W + x], expected)
+                        << "column " << x << " row " << y << " channel " << ch;
+                    ghosts += std::abs(plain[ch * n + size_t(y) * W + x] - expected) > 100;
+                }
+        // Without the whole motions, both edges come out doubled.
+        EXPECT_GE(ghosts, 4 * H * c.channels);
+    }
+}
+
+// A still title beside a moving shape: the shape's motion, spread by the
+// node grid, carries the title's strokes onto plain ground in both frames,
+// where the frames agree along the vectors as well as in place. Detail
+// that both frames hold the same in place stays: the stroke at column 15
+// (on 200, the same in both frames) is blended in place, while plain
+// ground that both frames show alike (the moving block's case above)
+// keeps its vectors. Every pixel carries a motion of 8 columns.
+TEST(FMWarpRows, StillDetailStaysWhereTheVectorsLandOnPlainGround)
+{
+    const int W = 24, H = 3;
+    const float vscale = 64.0f;
+    const struct
+    {
+        int stroke; // the stroke's value at column 15 (200: no stroke)
+        int expected;
+    } cases[] = {{3000, 3000},
+                 {260, 260},
+                 // Too faint to be detail: fetched along the vectors, from
+                 // the plain ground at columns 11 and 19.
+                 {203, 200}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.stroke);
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                m.pix[0][i] = p.pix[0][i] = int16_t(x == 15 ? c.stroke : 200);
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        std::vector<int16_t> vhm(n, int16_t(8 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work),
+                  0);
+        for (int y = 0; y < H; ++y)
+            EXPECT_EQ(outPix[size_t(y) * W + 15], c.expected) << "row " << y;
+    }
+}

@@ -1,0 +1,139 @@
+#ifndef FM_WarpPrivate_h
+#define FM_WarpPrivate_h
+
+// The parts of the warp shared by its source files: the values of one
+// band's warp, the split of a coordinate into taps, one row's prepared
+// taps, and the whole-motion refinement of pixels whose fetches disagree
+// (FM_WarpRefine.cpp).
+
+#include "FM_Warp.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace FM_WarpParts
+{
+// The warp's values for one band, fixed before the rows run.
+struct WarpSetup
+{
+    const FM_CarriedBand *vec;
+    const FM_PixelBand *m, *p;
+    const FM_OutputBand *out;
+    float vscale;
+    float A, B;      // weights of the earlier and of the later frame
+    float gm, gp;    // fractions of the vectors to the earlier and the later frame
+    float offMX, offPX; // horizontal frame shifts (fractional)
+    int offMY, offPY;   // vertical frame shifts (whole rows)
+    // Every output pixel in place lies on a whole sample of both frames,
+    // inside them.
+    bool whole;
+    // Pixels whose fetches disagree try the whole motions of their blocks.
+    bool refine;
+};
+
+// A coordinate split into a base tap and a fraction, clamped into a band of
+// n samples.
+inline void
+splitCoordinate(float c, int n, int &base, float &frac)
+{
+    if (n < 2 || c < 0.0f)
+    {
+        base = 0;
+        frac = 0.0f;
+    }
+    else if (c > float(n - 2))
+    {
+        base = n - 2;
+        frac = std::min(c, float(n - 1)) - float(n - 2);
+    }
+    else
+    {
+        base = int(c);
+        frac = c - float(base);
+    }
+}
+
+// The weighted samples of four taps added into sums, in tap order; returns
+// their total weight.
+template <int NC>
+inline __attribute__((always_inline)) float
+addTaps(const FM_PixelBand &b, size_t i0, size_t i1, size_t i2, size_t i3, float w0, float w1,
+        float w2, float w3, float (&sums)[NC])
+{
+#pragma GCC unroll 3
+    for (int c = 0; c < NC; ++c)
+    {
+        const int16_t *plane = b.planes[c];
+        float v = sums[c];
+        v += w0 * float(plane[i0]);
+        v += w1 * float(plane[i1]);
+        v += w2 * float(plane[i2]);
+        v += w3 * float(plane[i3]);
+        sums[c] = v;
+    }
+    return ((w0 + w1) + w2) + w3;
+}
+
+// One frame's taps for one row, made before the row's pixels are blended:
+// for every pixel the base tap column and row and the four bilinear
+// weights, in the same single-precision operations, in the same order, as
+// the plain per-pixel computation (so every weight is bit for bit the
+// same). Needs a frame of at least 2 by 2 samples.
+struct RowTaps
+{
+    int32_t *bx, *by;
+    float *w0, *w1, *w2, *w3;
+};
+
+// The taps of one pixel at (X, Y).
+inline void
+prepareTap(const FM_PixelBand &b, float weight, float X, float Y, const RowTaps &t, int x)
+{
+    int bx, by;
+    float fx, fy;
+    splitCoordinate(X, b.w, bx, fx);
+    splitCoordinate(Y, b.h, by, fy);
+    t.bx[x] = bx;
+    t.by[x] = by;
+    t.w0[x] = weight * (1.0f - fx) * (1.0f - fy);
+    t.w1[x] = weight * fx * (1.0f - fy);
+    t.w2[x] = weight * (1.0f - fx) * fy;
+    t.w3[x] = weight * fx * fy;
+}
+
+// The prepared taps of one pixel that count (whole byte equal to l) added
+// into sums; returns their total weight.
+template <int NC>
+inline __attribute__((always_inline)) float
+gatherPrepared(const FM_PixelBand &b, const RowTaps &t, int x, uint8_t l, float (&sums)[NC])
+{
+    const size_t i0 = size_t(t.by[x]) * b.w + size_t(t.bx[x]);
+    const size_t i1 = i0 + 1, i2 = i0 + b.w, i3 = i2 + 1;
+    const float w0 = b.bytes[i0] == l ? t.w0[x] : 0.0f;
+    const float w1 = b.bytes[i1] == l ? t.w1[x] : 0.0f;
+    const float w2 = b.bytes[i2] == l ? t.w2[x] : 0.0f;
+    const float w3 = b.bytes[i3] == l ? t.w3[x] : 0.0f;
+    return addTaps(b, i0, i1, i2, i3, w0, w1, w2, w3, sums);
+}
+
+// The largest difference per channel, in log codes, between the two frames
+// at a pixel that may still be taken for a still pixel: a few 8-bit
+// levels in the mid-tones.
+const float theStillCodes = 6.0f;
+
+// Per block of theRefineBlock by theRefineBlock output pixels, the kept
+// whole motion (dx, dy) in the table, NaN where the block keeps its vectors;
+// across is the number of blocks in a row.
+template <int NC>
+void chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across);
+
+// The pixels of row y whose fetches disagree and that take a block's whole
+// motion: their prepared taps become those of the motion's fetches.
+template <int NC>
+void refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
+               const std::vector<float> &table, int across);
+} // namespace FM_WarpParts
+
+#endif

@@ -1,0 +1,333 @@
+// The whole-motion refinement of the warp: pixels whose two fetches along
+// the carried vectors disagree try whole motions near the vectors, chosen
+// block by block by how well both frames match under them.
+
+#include "FM_WarpPrivate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace FM_WarpParts
+{
+namespace
+{
+// The bilinear sample of channel plane c of a frame band at (X, Y), clamped
+// into the band as the taps are.
+inline float
+sampleAt(const FM_PixelBand &b, int c, float X, float Y)
+{
+    int bx, by;
+    float fx, fy;
+    splitCoordinate(X, b.w, bx, fx);
+    splitCoordinate(Y, b.h, by, fy);
+    const int bx1 = b.w > 1 ? bx + 1 : bx;
+    const int16_t *r0 = b.planes[c] + size_t(by) * b.w;
+    const int16_t *r1 = b.h > 1 ? r0 + b.w : r0;
+    const float top = float(r0[bx]) + fx * float(r0[bx1] - r0[bx]);
+    const float bottom = float(r1[bx]) + fx * float(r1[bx1] - r1[bx]);
+    return top + fy * (bottom - top);
+}
+
+// True when the four taps of frame band b at (X, Y) are all of layer l.
+inline bool
+tapsOfLayer(const FM_PixelBand &b, float X, float Y, uint8_t l)
+{
+    int bx, by;
+    float fx, fy;
+    splitCoordinate(X, b.w, bx, fx);
+    splitCoordinate(Y, b.h, by, fy);
+    const int bx1 = b.w > 1 ? bx + 1 : bx;
+    const uint8_t *r0 = b.bytes + size_t(by) * b.w;
+    const uint8_t *r1 = b.h > 1 ? r0 + b.w : r0;
+    return r0[bx] == l && r0[bx1] == l && r1[bx] == l && r1[bx1] == l;
+}
+
+// Where an output pixel is fetched from in both frames.
+struct FetchPair
+{
+    float XM, YM, XP, YP;
+};
+
+// The fetches of output pixel (x, y) under a full motion (dx, dy) in
+// pixels from the earlier frame to the later one.
+inline FetchPair
+fetchFor(const WarpSetup &s, int x, int y, float dx, float dy)
+{
+    return {float(x + s.m->dx) + s.offMX - dx * s.gm, float(y + s.m->dy + s.offMY) - dy * s.gm,
+            float(x + s.p->dx) + s.offPX + dx * s.gp, float(y + s.p->dy + s.offPY) + dy * s.gp};
+}
+
+// The fetches of output pixel (x, y) along its carried vectors, as the
+// warp computes them.
+inline FetchPair
+carriedFetch(const WarpSetup &s, int x, int y)
+{
+    const FM_CarriedBand &v = *s.vec;
+    const size_t o = size_t(y) * s.out->w + x;
+    return {float(x + s.m->dx) + s.offMX - float(v.vhm0[o]) * s.gm / s.vscale,
+            float(y + s.m->dy + s.offMY) - float(v.vvm0[o]) * s.gm / s.vscale,
+            float(x + s.p->dx) + s.offPX + float(v.vhp0[o]) * s.gp / s.vscale,
+            float(y + s.p->dy + s.offPY) + float(v.vvp0[o]) * s.gp / s.vscale};
+}
+
+// How far apart the two fetches of a pixel are: the sum over every channel
+// of the absolute differences.
+template <int NC>
+inline float
+fetchMismatch(const WarpSetup &s, const FetchPair &f)
+{
+    float e = 0.0f;
+    for (int c = 0; c < NC; ++c)
+        e += std::fabs(sampleAt(*s.m, c, f.XM, f.YM) - sampleAt(*s.p, c, f.XP, f.YP));
+    return e;
+}
+
+// The sum over a rectangle of w by h pixels and every channel of the
+// differences between the two frames, fetched from (f.XM + i, f.YM + j)
+// and (f.XP + i, f.YP + j) for i < w, j < h; given up (at least bound) once
+// it reaches bound. Every pixel of the rectangle has the same fractional
+// fetch positions: where its fetches lie inside both frames the bilinear
+// weights are made once.
+template <int NC>
+float
+rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
+{
+    const FM_PixelBand &m = *s.m, &p = *s.p;
+    const bool inside = f.XM >= 0.0f && f.YM >= 0.0f && f.XP >= 0.0f && f.YP >= 0.0f &&
+                        f.XM + float(w - 1) < float(m.w - 1) &&
+                        f.YM + float(h - 1) < float(m.h - 1) &&
+                        f.XP + float(w - 1) < float(p.w - 1) &&
+                        f.YP + float(h - 1) < float(p.h - 1);
+    float e = 0.0f;
+    if (!inside)
+    {
+        for (int j = 0; j < h && e < bound; ++j)
+            for (int i = 0; i < w; ++i)
+                e += fetchMismatch<NC>(s, {f.XM + float(i), f.YM + float(j), f.XP + float(i),
+                                           f.YP + float(j)});
+        return e;
+    }
+    const int bxm = int(f.XM), bym = int(f.YM), bxp = int(f.XP), byp = int(f.YP);
+    const float fxm = f.XM - float(bxm), fym = f.YM - float(bym);
+    const float fxp = f.XP - float(bxp), fyp = f.YP - float(byp);
+    const float m00 = (1.0f - fxm) * (1.0f - fym), m01 = fxm * (1.0f - fym);
+    const float m10 = (1.0f - fxm) * fym, m11 = fxm * fym;
+    const float p00 = (1.0f - fxp) * (1.0f - fyp), p01 = fxp * (1.0f - fyp);
+    const float p10 = (1.0f - fxp) * fyp, p11 = fxp * fyp;
+    if (fxm == 0.0f && fym == 0.0f && fxp == 0.0f && fyp == 0.0f)
+    {
+        // Whole samples of both frames: each fetch is the sample itself.
+        for (int j = 0; j < h && e < bound; ++j)
+            for (int c = 0; c < NC; ++c)
+            {
+                const int16_t *a0 = m.planes[c] + size_t(bym + j) * m.w + bxm;
+                const int16_t *b0 = p.planes[c] + size_t(byp + j) * p.w + bxp;
+                int sum = 0;
+                for (int i = 0; i < w; ++i)
+                    sum += std::abs(int(a0[i]) - int(b0[i]));
+                e += float(sum);
+            }
+        return e;
+    }
+    for (int j = 0; j < h && e < bound; ++j)
+        for (int c = 0; c < NC; ++c)
+        {
+            const int16_t *a0 = m.planes[c] + size_t(bym + j) * m.w + bxm, *a1 = a0 + m.w;
+            const int16_t *b0 = p.planes[c] + size_t(byp + j) * p.w + bxp, *b1 = b0 + p.w;
+            for (int i = 0; i < w; ++i)
+            {
+                const float a = m00 * float(a0[i]) + m01 * float(a0[i + 1]) +
+                                m10 * float(a1[i]) + m11 * float(a1[i + 1]);
+                const float b = p00 * float(b0[i]) + p01 * float(b0[i + 1]) +
+                                p10 * float(b1[i]) + p11 * float(b1[i + 1]);
+                e += std::fabs(a - b);
+            }
+        }
+    return e;
+}
+
+// The same over the 3 by 3 pixels around the fetches of one pixel.
+template <int NC>
+float
+patchMismatch(const WarpSetup &s, const FetchPair &f, float bound)
+{
+    return rectMismatch<NC>(s, {f.XM - 1.0f, f.YM - 1.0f, f.XP - 1.0f, f.YP - 1.0f}, 3, 3,
+                            bound);
+}
+
+} // namespace
+
+// The vectors of a node grid are smooth and fractional. Where the frames
+// hold sharp edges (a shape with stepped borders that moves a whole number
+// of pixels a frame, a thin band far faster than its surroundings) the
+// fractional fetches soften the edges, the two frames' softened edges fall
+// apart and each edge is drawn twice, and a vector pulled towards the still
+// surroundings puts a thin shape in two places. The warp then tries whole
+// motions near the carried vectors, block by block:
+//
+// - a block of theRefineBlock by theRefineBlock output pixels whose two
+//   fetches along the carried vectors differ by more than a quarter of
+//   theStillCodes a channel on average tries every whole motion within
+//   theRefineReach pixels of the rounded vector at its centre, and keeps
+//   the one under which the two frames differ least over the block and
+//   every channel, if that is less than 0.6 of what they differ along the
+//   carried vectors (fractional motion well measured, as of a camera over
+//   a detailed picture, keeps its vectors) and at most 2 theStillCodes a
+//   channel on average (a block whose content changes between the frames,
+//   noise or a changing title, keeps its vectors);
+// - a pixel whose two fetches still differ by more than theStillCodes a
+//   channel takes the kept motion of its block or of a block next to it
+//   whose 3 by 3 pixels around the fetches match best over every channel,
+//   when they match better than along the carried vectors and its taps are
+//   of the pixel's layer.
+//
+// The blocks are cut from the output band's own corner, so the choice does
+// not depend on how many workers share a frame.
+const int theRefineBlock = 8;
+const int theRefineReach = 2;
+
+template <int NC>
+void
+chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
+{
+    const FM_OutputBand &out = *s.out;
+    across = (out.w + theRefineBlock - 1) / theRefineBlock;
+    const int down = (out.h + theRefineBlock - 1) / theRefineBlock;
+    table.assign(size_t(2 * across * down), std::nanf(""));
+    for (int by = 0; by < down; ++by)
+        for (int bx = 0; bx < across; ++bx)
+        {
+            const int x0 = bx * theRefineBlock, y0 = by * theRefineBlock;
+            const int x1 = std::min(x0 + theRefineBlock, out.w);
+            const int y1 = std::min(y0 + theRefineBlock, out.h);
+            const float codes = theStillCodes * NC * float((x1 - x0) * (y1 - y0));
+            // Whether to search is told by every other pixel of every other
+            // row.
+            float sampled = 0.0f;
+            for (int y = y0; y < y1; y += 2)
+                for (int x = x0; x < x1; x += 2)
+                    sampled += fetchMismatch<NC>(s, carriedFetch(s, x, y));
+            const float share = float(((x1 - x0 + 1) / 2) * ((y1 - y0 + 1) / 2)) /
+                                float((x1 - x0) * (y1 - y0));
+            if (sampled <= 0.25f * share * codes)
+                continue;
+            float carried = 0.0f;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    carried += fetchMismatch<NC>(s, carriedFetch(s, x, y));
+            const size_t oc = size_t((y0 + y1) / 2) * out.w + size_t((x0 + x1) / 2);
+            const float cx = std::round(float(s.vec->vhm0[oc]) / s.vscale);
+            const float cy = std::round(float(s.vec->vvm0[oc]) / s.vscale);
+            float best = std::min(0.6f * carried, 2.0f * codes);
+            float *kept = &table[size_t(2 * (by * across + bx))];
+            // Ring by ring out from the rounded vector, so that a good match
+            // found early cuts the sums of the motions after it short.
+            for (int r = 0; r <= theRefineReach; ++r)
+                for (int j = -r; j <= r; ++j)
+                    for (int i = -r; i <= r; ++i)
+                {
+                    if (std::max(std::abs(i), std::abs(j)) != r)
+                        continue;
+                    const float dx = cx + float(i), dy = cy + float(j);
+                    const float e = rectMismatch<NC>(s, fetchFor(s, x0, y0, dx, dy), x1 - x0,
+                                                     y1 - y0, best);
+                    if (e < best)
+                    {
+                        best = e;
+                        kept[0] = dx;
+                        kept[1] = dy;
+                    }
+                }
+        }
+}
+
+template <int NC>
+void
+refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
+          const std::vector<float> &table, int across)
+{
+    const FM_OutputBand &out = *s.out;
+    const size_t row = size_t(y) * out.w;
+    const int down = (out.h + theRefineBlock - 1) / theRefineBlock;
+    const int by = y / theRefineBlock;
+    const int j0 = std::max(by - 1, 0), j1 = std::min(by + 1, down - 1);
+    for (int x = 0; x < out.w; ++x)
+    {
+        const int bx = x / theRefineBlock;
+        const int i0 = std::max(bx - 1, 0), i1 = std::min(bx + 1, across - 1);
+        if (x % theRefineBlock == 0)
+        {
+            // A block none of whose neighbours kept a motion is passed over.
+            bool any = false;
+            for (int j = j0; j <= j1 && !any; ++j)
+                for (int i = i0; i <= i1 && !any; ++i)
+                    any = !std::isnan(table[size_t(2 * (j * across + i))]);
+            if (!any)
+            {
+                x += theRefineBlock - 1;
+                continue;
+            }
+        }
+        const size_t o = row + x;
+        const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
+        float em[NC] = {}, ep[NC] = {};
+        const float wa = gatherPrepared<NC>(*s.m, tm, x, l, em);
+        const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
+        if (wa < 0.999f * s.A || wb < 0.999f * s.B)
+            continue;
+        float apart = 0.0f;
+        for (int c = 0; c < NC; ++c)
+            apart += std::fabs(em[c] / wa - ep[c] / wb);
+        if (apart <= theStillCodes * NC)
+            continue;
+        FetchPair chosen = carriedFetch(s, x, y);
+        float best = patchMismatch<NC>(s, chosen, std::numeric_limits<float>::max());
+        bool moved = false;
+        // The motions of the blocks around, each once.
+        float tried[18];
+        int count = 0;
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+            {
+                const float *d = &table[size_t(2 * (j * across + i))];
+                if (std::isnan(d[0]))
+                    continue;
+                bool again = false;
+                for (int k = 0; k < count && !again; ++k)
+                    again = tried[2 * k] == d[0] && tried[2 * k + 1] == d[1];
+                if (again)
+                    continue;
+                tried[2 * count] = d[0];
+                tried[2 * count + 1] = d[1];
+                ++count;
+                const FetchPair f = fetchFor(s, x, y, d[0], d[1]);
+                if (!tapsOfLayer(*s.m, f.XM, f.YM, l) || !tapsOfLayer(*s.p, f.XP, f.YP, l))
+                    continue;
+                const float e = patchMismatch<NC>(s, f, best);
+                if (e < best)
+                {
+                    best = e;
+                    chosen = f;
+                    moved = true;
+                }
+            }
+        if (moved)
+        {
+            prepareTap(*s.m, s.A, chosen.XM, chosen.YM, tm, x);
+            prepareTap(*s.p, s.B, chosen.XP, chosen.YP, tp, x);
+        }
+    }
+}
+
+template void chooseBlockMotions<1>(const WarpSetup &, std::vector<float> &, int &);
+template void chooseBlockMotions<2>(const WarpSetup &, std::vector<float> &, int &);
+template void chooseBlockMotions<3>(const WarpSetup &, std::vector<float> &, int &);
+template void refineRow<1>(const WarpSetup &, int, const RowTaps &, const RowTaps &,
+                           const std::vector<float> &, int);
+template void refineRow<2>(const WarpSetup &, int, const RowTaps &, const RowTaps &,
+                           const std::vector<float> &, int);
+template void refineRow<3>(const WarpSetup &, int, const RowTaps &, const RowTaps &,
+                           const std::vector<float> &, int);
+} // namespace FM_WarpParts
