@@ -147,16 +147,22 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
 void
 OP_Exec::collectWarnings(const KeptList &kept)
 {
-    // Each list once: lists are borrowed by many.
+    // Each list once per collector: lists are borrowed by many, and a list
+    // the collector already has brought the lists it borrowed from with it
+    // (what a list borrowed is fixed by the end of its cook), so the walk
+    // stops there. Along a chain whose answers each reuse the lists of all
+    // the nodes upstream, that makes the collecting of a request's answers
+    // cost one step per list instead of one per list and answer.
+    if (!OP_CookWarnings::firstSight(kept.serial))
+        return;
     std::vector<const KeptList *> todo{&kept};
-    std::unordered_set<const KeptList *> seen{&kept};
     while (!todo.empty())
     {
         const KeptList *k = todo.back();
         todo.pop_back();
         OP_CookWarnings::collect(k->warnings);
         for (const KeptPtr &b : k->borrowed)
-            if (b && seen.insert(b.get()).second)
+            if (b && OP_CookWarnings::firstSight(b->serial))
                 todo.push_back(b.get());
     }
 }
