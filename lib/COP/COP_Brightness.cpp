@@ -86,8 +86,7 @@ COP_Brightness::updateParmFlags()
     COP_MaskSimple::updateParmFlags();
     const unsigned channels = unsigned(getInputChannelsForFlags(false));
     for (const char *list : {"brightness_list", "offset_list"})
-        if (findParm(list))
-            setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);
+        setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);
 }
 
 OP_Operator *

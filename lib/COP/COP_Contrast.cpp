@@ -80,8 +80,7 @@ COP_Contrast::updateParmFlags()
     COP_MaskSimple::updateParmFlags();
     const unsigned channels = unsigned(getInputChannelsForFlags(false));
     for (const char *list : {"contrast_list", "pivot_list"})
-        if (findParm(list))
-            setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);
+        setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);
 }
 
 OP_Operator *

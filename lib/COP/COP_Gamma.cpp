@@ -66,8 +66,7 @@ COP_Gamma::updateParmFlags()
 {
     COP_MaskSimple::updateParmFlags();
     const unsigned channels = unsigned(getInputChannelsForFlags(true));
-    if (findParm("gamma_list"))
-        setListFlags("gamma_list", PRM_Base::FLAG_ENABLED, channels, true, false);
+    setListFlags("gamma_list", PRM_Base::FLAG_ENABLED, channels, true, false);
 }
 
 OP_Operator *

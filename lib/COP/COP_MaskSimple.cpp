@@ -257,13 +257,13 @@ COP_MaskSimple::updateParmFlags()
 {
     COP_Node::updateParmFlags();
     followMaskChannels();
+    // Each name looked up once: setParmFlag passes over a missing one. A
+    // cook of a chain refreshes every node whose flags went stale.
     const bool connected = isMaskConnected();
-    if (myHasMaskInvert && findParm("mask_invert"))
+    if (myHasMaskInvert)
         setParmFlag("mask_invert", PRM_Base::FLAG_ENABLED, connected);
-    if (findParm("mask_action"))
-        setParmFlag("mask_action", PRM_Base::FLAG_ENABLED, connected);
-    if (findParm("mask_channel"))
-        setParmFlag("mask_channel", PRM_Base::FLAG_ENABLED, connected);
+    setParmFlag("mask_action", PRM_Base::FLAG_ENABLED, connected);
+    setParmFlag("mask_channel", PRM_Base::FLAG_ENABLED, connected);
 }
 
 void

@@ -132,7 +132,7 @@ EXEC_ProcessList::merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step)
                 inputs.push_back(input ? copy(input) : nullptr);
             EXEC_ProcessNode *to = list.addOp(from->getOp(), inputs);
             to->setCache(from->getCacheList(), from->getContext());
-            to->setNotifyAddresses(from->getNotifyAddresses());
+            to->copyNotifyAddresses(*from);
             to->setCombinable(from->isCombinable());
             copies[from] = to;
             return to;

@@ -67,6 +67,12 @@ public:
     void addNotifyAddress(const MSG_Address &address);
     std::vector<MSG_Address> getNotifyAddresses() const;
     void setNotifyAddresses(const std::vector<MSG_Address> &addresses);
+    // The other step's addresses, as setNotifyAddresses(other's) would set
+    // them, without turning them round twice.
+    void copyNotifyAddresses(const EXEC_ProcessNode &other)
+    {
+        myNotifyReversed = other.myNotifyReversed;
+    }
 
     const IM_ImgDesc &getResultDesc() const { return myResultDesc; }
     IM_ImgDesc &getResultDesc() { return myResultDesc; }

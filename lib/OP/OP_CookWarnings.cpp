@@ -50,6 +50,12 @@ OP_CookWarnings::collect(const std::vector<Warning> &warnings)
 }
 
 bool
+OP_CookWarnings::firstSight(uint64_t source)
+{
+    return theCollector && theCollector->mySeen.insert(source).second;
+}
+
+bool
 OP_CookWarnings::isCollecting()
 {
     return theCollector != nullptr;

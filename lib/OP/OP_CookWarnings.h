@@ -1,7 +1,9 @@
 #ifndef OP_CookWarnings_h
 #define OP_CookWarnings_h
 
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Collects the warnings that nodes added while they cooked the steps a
@@ -46,9 +48,17 @@ public:
     };
     static void collect(const std::vector<Warning> &warnings);
     static bool isCollecting();
+    // For OP_Exec: whether the innermost collector has not yet been handed
+    // the warnings of the source (a kept list, by a serial never reused);
+    // marks it handed. A source's warnings never change once it is handed
+    // over, so a collector that has them needs them only once however
+    // many answers reuse the source: along a chain each answer reuses all
+    // of its inputs' lists.
+    static bool firstSight(uint64_t source);
 
 private:
     std::vector<Warning> myWarnings;
+    std::unordered_set<uint64_t> mySeen;
     OP_CookWarnings *myOuter;
 };
 

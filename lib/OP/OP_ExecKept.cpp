@@ -147,16 +147,22 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
 void
 OP_Exec::collectWarnings(const KeptList &kept)
 {
-    // Each list once: lists are borrowed by many.
+    // Each list once per collector: lists are borrowed by many, and a list
+    // the collector already has brought the lists it borrowed from with it
+    // (what a list borrowed is fixed by the end of its cook), so the walk
+    // stops there. Along a chain whose answers each reuse the lists of all
+    // the nodes upstream, that makes the collecting of a request's answers
+    // cost one step per list instead of one per list and answer.
+    if (!OP_CookWarnings::firstSight(kept.serial))
+        return;
     std::vector<const KeptList *> todo{&kept};
-    std::unordered_set<const KeptList *> seen{&kept};
     while (!todo.empty())
     {
         const KeptList *k = todo.back();
         todo.pop_back();
         OP_CookWarnings::collect(k->warnings);
         for (const KeptPtr &b : k->borrowed)
-            if (b && seen.insert(b.get()).second)
+            if (b && OP_CookWarnings::firstSight(b->serial))
                 todo.push_back(b.get());
     }
 }
@@ -266,7 +272,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         {
             EXEC_ProcessNode *to = list.addOp(from->getOp(), inputs);
             to->setCache(from->getCacheList(), from->getContext());
-            to->setNotifyAddresses(from->getNotifyAddresses());
+            to->copyNotifyAddresses(*from);
             to->setCombinable(from->isCombinable());
             copies[from] = to;
             auto keys = kept.keysOf.find(from);
@@ -285,14 +291,18 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         {
             if (EXEC_ProcessNode *done = existing(root))
                 return done;
+            // The copied inputs of every open frame on one stack of their
+            // own, each frame's from its first: no vector per step.
             struct Frame
             {
                 EXEC_ProcessNode *from;
                 size_t next;
-                std::vector<EXEC_ProcessNode *> inputs;
+                size_t firstInput;
             };
             std::vector<Frame> stack;
-            stack.push_back({root, 0, {}});
+            std::vector<EXEC_ProcessNode *> copied;
+            std::vector<EXEC_ProcessNode *> inputsOfStep;
+            stack.push_back({root, 0, 0});
             EXEC_ProcessNode *result = nullptr;
             while (!stack.empty())
             {
@@ -304,20 +314,22 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                     EXEC_ProcessNode *done = input ? existing(input) : nullptr;
                     if (!input || done)
                     {
-                        frame.inputs.push_back(done);
+                        copied.push_back(done);
                         ++frame.next;
                     }
                     else
-                        stack.push_back({input, 0, {}});
+                        stack.push_back({input, 0, copied.size()});
                     continue;
                 }
-                EXEC_ProcessNode *to = make(frame.from, frame.inputs);
+                inputsOfStep.assign(copied.begin() + long(frame.firstInput), copied.end());
+                copied.resize(frame.firstInput);
+                EXEC_ProcessNode *to = make(frame.from, inputsOfStep);
                 stack.pop_back();
                 if (stack.empty())
                     result = to;
                 else
                 {
-                    stack.back().inputs.push_back(to);
+                    copied.push_back(to);
                     ++stack.back().next;
                 }
             }

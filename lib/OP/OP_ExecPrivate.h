@@ -9,6 +9,7 @@
 #include "OP_Exec.h"
 #include "UT_ErrorMgr.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,14 @@ struct OP_Exec::KeptList
     // The warnings the node's own cook added, handed again to a collector
     // with every answer (those of the lists it borrowed from with them).
     std::vector<OP_CookWarnings::Warning> warnings;
+    // Names the list to a warning collector: unique for the process.
+    uint64_t serial = nextSerial();
+
+    static uint64_t nextSerial()
+    {
+        static uint64_t last = 0;
+        return ++last;
+    }
 };
 
 namespace {

@@ -114,6 +114,12 @@ PRM_Base::getOwner() const
     return myOwners && !myOwners->empty() ? (*myOwners)[0] : nullptr;
 }
 
+bool
+PRM_Base::appendValues(std::vector<UT_Value> &, const UT_Frame &) const
+{
+    return true;
+}
+
 int
 PRM_Base::getBaseType() const
 {

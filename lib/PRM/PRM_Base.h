@@ -16,6 +16,7 @@ class PRM_Decl;
 class PRM_LoadFixups;
 class UT_CharString;
 class UT_FrameRange;
+class UT_Value;
 class XPR_NodeParm;
 
 // Key times of parameters, one entry per 0.00001 grid point.
@@ -149,6 +150,10 @@ public:
     virtual bool getChildName(UT_CharString &out, const PRM_Base *child,
                               const PRM_Base *root) const;
     virtual void collectReferences(PRM_NodeRefSet &refs, PRM_VarNameList &variables);
+    // Appends the values a list's value list takes from this member: a
+    // value parameter's own value, a list's members' values. Nothing (and
+    // true) here. False when a value cannot be had.
+    virtual bool appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const;
 
     // --- Other operations ---------------------------------------------------
 

@@ -91,20 +91,19 @@ PRM_List::searchFromHint(std::atomic<size_t> &hint,
 bool
 PRM_List::getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const
 {
+    // Each member appends its own (a virtual call instead of two casts: a
+    // cook reads its lists at every request).
+    values.reserve(values.size() + myParms.size());
     for (const PRM_Base *member : myParms)
-    {
-        if (const PRM_Parm *parm = dynamic_cast<const PRM_Parm *>(member))
-        {
-            if (!parm->getValueList(values, time))
-                return false;
-        }
-        else if (const PRM_List *list = dynamic_cast<const PRM_List *>(member))
-        {
-            if (!list->getValueList(values, time))
-                return false;
-        }
-    }
+        if (!member->appendValues(values, time))
+            return false;
     return true;
+}
+
+bool
+PRM_List::appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const
+{
+    return getValueList(values, time);
 }
 
 void

@@ -28,6 +28,8 @@ public:
     // Appends the values of every value parameter below this list, depth
     // first; false at the first member that fails.
     virtual bool getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
+    // getValueList.
+    bool appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const override;
 
     void addDependencyName(PRM_Owner *owner) override;
     void removeDependencyName(PRM_Owner *owner) override;

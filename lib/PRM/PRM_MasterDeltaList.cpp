@@ -6,6 +6,7 @@
 #include "UT_CharString.h"
 
 #include <cstring>
+#include <typeinfo>
 
 PRM_MasterDeltaList::PRM_MasterDeltaList(PRM_OwnerList *owners, PRM_Base *parent,
                                          const PRM_Decl *decl)
@@ -19,6 +20,38 @@ PRM_ParmMaster *
 PRM_MasterDeltaList::getMaster() const
 {
     return myParms.empty() ? nullptr : dynamic_cast<PRM_ParmMaster *>(myParms[0]);
+}
+
+bool
+PRM_MasterDeltaList::getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const
+{
+    const PRM_ParmMaster *master = getMaster();
+    values.reserve(values.size() + myParms.size());
+    UT_Value masterValue;
+    bool masterRead = false;
+    for (const PRM_Base *member : myParms)
+    {
+        // A delta of this list (of exactly that type: anything else reads
+        // itself) combines its offset with the master's value.
+        if (master && member != master && typeid(*member) == typeid(PRM_ParmDelta) &&
+            member->getParent() == this)
+        {
+            if (!masterRead)
+            {
+                if (!master->PRM_Parm::evaluate(masterValue, time))
+                    return false;
+                masterRead = true;
+            }
+            UT_Value value;
+            if (!static_cast<const PRM_ParmDelta *>(member)->getValueOver(masterValue, value,
+                                                                           time))
+                return false;
+            values.push_back(value);
+        }
+        else if (!member->appendValues(values, time))
+            return false;
+    }
+    return true;
 }
 
 void

@@ -17,6 +17,10 @@ public:
 
     // The first member when it is a master, else null.
     PRM_ParmMaster *getMaster() const;
+    // The members' values in order, the master evaluated once for all the
+    // deltas (each would evaluate it again, and find the master by two
+    // casts): a cook reads a whole group at every request.
+    bool getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const override;
     // Announces a change of the master for every delta, in member order.
     void notifyDeltas(int kind, const UT_FrameRange &range);
 

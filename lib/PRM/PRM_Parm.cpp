@@ -413,6 +413,12 @@ PRM_Parm::getValueList(std::vector<UT_Value> &values, const UT_Frame &time) cons
 }
 
 bool
+PRM_Parm::appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const
+{
+    return getValueList(values, time);
+}
+
+bool
 PRM_Parm::getRawValueList(std::vector<UT_Value> &values, const UT_Frame &time) const
 {
     UT_Value value;

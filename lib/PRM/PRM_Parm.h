@@ -57,6 +57,8 @@ public:
     bool getFloat(float &out) const;
     // Appends getValue() (evaluate()) of the time; nothing on failure.
     bool getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
+    // getValueList.
+    bool appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const override;
     bool getRawValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
 
     bool setString(const char *text, const UT_Frame &time, bool userSet, bool notify);

@@ -79,6 +79,18 @@ PRM_ParmDelta::evaluate(UT_Value &out, const UT_Frame &time) const
 }
 
 bool
+PRM_ParmDelta::getValueOver(const UT_Value &masterValue, UT_Value &out,
+                            const UT_Frame &time) const
+{
+    UT_Value offset;
+    if (!PRM_Parm::evaluate(offset, time) || !combine(offset, masterValue, 1))
+        return false;
+    out = offset;
+    clampToRange(out);
+    return true;
+}
+
+bool
 PRM_ParmDelta::getValue(UT_Value &out, const UT_Frame &time) const
 {
     if (!evaluate(out, time))

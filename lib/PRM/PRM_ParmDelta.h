@@ -22,6 +22,8 @@ public:
     bool getOffset(UT_Value &out, const UT_Frame &time) const;
 
     bool getValue(UT_Value &out, const UT_Frame &time) const override;
+    // getValue() with the master's value (its evaluate()) already at hand.
+    bool getValueOver(const UT_Value &masterValue, UT_Value &out, const UT_Frame &time) const;
     bool evaluate(UT_Value &out, const UT_Frame &time) const override;
     // Stores the value less the master's value as the offset.
     bool setValue(const UT_Value &value, const UT_Frame &time, bool userSet,

@@ -7,6 +7,7 @@
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
 #include "IM_Op.h"
+#include "OP_CookWarnings.h"
 #include "PRM_Parm.h"
 #include "UT_FrameRange.h"
 #include "UT_Value.h"
@@ -64,6 +65,8 @@ EXEC_ProcessNode *
 OP_TestNode::cook(const IM_Context &context, EXEC_ProcessList &list)
 {
     ++myCooks;
+    if (!myCookWarning.empty())
+        OP_CookWarnings::add(myCookWarning.c_str());
     if (myFailCook)
         return nullptr;
     std::vector<EXEC_ProcessNode *> inputs;

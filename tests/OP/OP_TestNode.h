@@ -35,6 +35,8 @@ public:
     }
     // Cook fails (null) while set.
     void setFailCook(bool fail) { myFailCook = fail; }
+    // Each cook adds the warning while it is set (not empty).
+    void setCookWarning(const std::string &text) { myCookWarning = text; }
 
     // A creator's function.
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
@@ -49,6 +51,7 @@ private:
     int myHeight = 4;
     int myDepth = 0;
     bool myFailCook = false;
+    std::string myCookWarning;
 };
 
 // Gives the parameter a curve whose whole range is the expression.

@@ -7,11 +7,13 @@
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
 #include "OP_BlocType.h"
+#include "OP_CookWarnings.h"
 #include "OP_Operator.h"
 #include "OP_TestNetwork.h"
 #include "UT_FrameRange.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -377,4 +379,52 @@ TEST_F(OPNodeExec, ProgressIsRelayedToCookStateListenersOnly)
     delete mix->handleMessage(&note);
     dispatch();
     EXPECT_EQ(shower.take(), "");
+}
+
+// A collector hears the warnings of every cook behind a request's answer,
+// each cook's once, whether the answer cooks or comes from kept lists, and
+// however many lists along a chain reuse the one that warned; a collector
+// of its own hears them again.
+TEST_F(OPNodeExec, CookWarningsReachEachCollectorOnce)
+{
+    src->setCookWarning("source warns");
+    ASSERT_TRUE(mix->setInput(1, src, 0));
+    std::vector<OP_TestNode *> chain{mix};
+    for (int i = 0; i < 4; ++i)
+    {
+        OP_TestNode *next = add(("m" + std::to_string(i)).c_str(), myMixOp.get());
+        ASSERT_TRUE(next->setInput(0, chain.back(), 0));
+        ASSERT_TRUE(next->setInput(1, src, 0));
+        chain.push_back(next);
+    }
+    chain[2]->setCookWarning("middle warns");
+    auto collect = [&](const std::vector<OP_TestNode *> &asked, float frame) {
+        OP_CookWarnings warnings;
+        for (OP_TestNode *node : asked)
+            EXPECT_NE(request(node, at(frame)), nullptr);
+        std::string heard;
+        for (const OP_CookWarnings::Warning &w : warnings.getWarnings())
+            heard += w.node + ": " + w.text + "; ";
+        return heard;
+    };
+    const struct
+    {
+        std::vector<OP_TestNode *> asked;
+        float frame;
+        const char *heard;
+    } cases[] = {
+        // Cooked: each input hands its own as it answers, and the chain's
+        // lists then borrow each other's.
+        {{chain.back()}, 1, "src: source warns; m1: middle warns; "},
+        // From kept lists, the chain asked from its middle down.
+        {{chain[2], chain[3], chain.back()}, 1, "m1: middle warns; src: source warns; "},
+        // Above the node that warns.
+        {{chain[1]}, 1, "src: source warns; "},
+        // A frame of its own cooks again.
+        {{chain[3], chain.back()}, 2, "src: source warns; m1: middle warns; "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(collect(c.asked, c.frame), c.heard) << c.frame;
+    EXPECT_EQ(src->getCookCount(), 2);
+    EXPECT_EQ(errors(), "");
 }

@@ -206,3 +206,39 @@ TEST_F(ParmTest, DeltaOutsideItsListCannotBeUsed)
     const PRM_Base &copied = *copy;
     EXPECT_EQ(typeid(copied), typeid(PRM_Parm));
 }
+
+// The list's values are its members' own, in order: the master's, then
+// each delta's master plus offset, clamped by the delta's range.
+TEST_F(ParmTest, MasterDeltaValueListIsTheMembersValues)
+{
+    PRM_Decl node = rgbaNode(PRM_TYPE_FLOAT, PRM_DeclDefault(0.5f),
+                             PRM_DeclRange(UT_Value(0.0f), UT_Value(1.0f), true, true));
+    RGBA c(node);
+    auto *blue = dynamic_cast<PRM_ParmDelta *>(c.group.findByName("color_list.blue"));
+    ASSERT_NE(blue, nullptr);
+    const struct
+    {
+        float master, red, green, blue;
+        std::vector<float> values;
+    } cases[] = {
+        {0.5f, 0.5f, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}},
+        // Offsets 0.5, 0 and -0.7 over 0.6: 1.1 and -0.1 are clamped.
+        {0.6f, 1.1f, 0.6f, -0.1f, {0.6f, 1.0f, 0.6f, 0.0f}},
+    };
+    for (const auto &k : cases)
+    {
+        ASSERT_TRUE(c.master->setFloat(k.master, true, true));
+        ASSERT_TRUE(c.red->setFloat(k.red, true, true));
+        ASSERT_TRUE(c.green->setFloat(k.green, true, true));
+        ASSERT_TRUE(blue->setFloat(k.blue, true, true));
+        std::vector<UT_Value> values;
+        ASSERT_TRUE(c.list->getValueList(values, UT_Frame(1.0f)));
+        ASSERT_EQ(values.size(), k.values.size());
+        PRM_Parm *members[] = {c.master, c.red, c.green, blue};
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            EXPECT_FLOAT_EQ(values[i].getFloat(), k.values[i]) << i;
+            EXPECT_FLOAT_EQ(values[i].getFloat(), c.value(members[i])) << i;
+        }
+    }
+}
