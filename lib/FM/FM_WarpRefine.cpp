@@ -13,35 +13,48 @@ namespace FM_WarpParts
 {
 namespace
 {
+// The four taps of a frame band at (X, Y), clamped into the band: the
+// indices of the top-left, top-right, bottom-left and bottom-right samples
+// and the fractions across and down.
+struct Quad
+{
+    size_t i00, i01, i10, i11;
+    float fx, fy;
+};
+
+inline Quad
+quadAt(const FM_PixelBand &b, float X, float Y)
+{
+    int bx, by;
+    Quad q;
+    splitCoordinate(X, b.w, bx, q.fx);
+    splitCoordinate(Y, b.h, by, q.fy);
+    q.i00 = size_t(by) * b.w + size_t(bx);
+    q.i01 = b.w > 1 ? q.i00 + 1 : q.i00;
+    q.i10 = b.h > 1 ? q.i00 + b.w : q.i00;
+    q.i11 = q.i10 + (q.i01 - q.i00);
+    return q;
+}
+
 // The bilinear sample of channel plane c of a frame band at (X, Y), clamped
 // into the band as the taps are.
 inline float
 sampleAt(const FM_PixelBand &b, int c, float X, float Y)
 {
-    int bx, by;
-    float fx, fy;
-    splitCoordinate(X, b.w, bx, fx);
-    splitCoordinate(Y, b.h, by, fy);
-    const int bx1 = b.w > 1 ? bx + 1 : bx;
-    const int16_t *r0 = b.planes[c] + size_t(by) * b.w;
-    const int16_t *r1 = b.h > 1 ? r0 + b.w : r0;
-    const float top = float(r0[bx]) + fx * float(r0[bx1] - r0[bx]);
-    const float bottom = float(r1[bx]) + fx * float(r1[bx1] - r1[bx]);
-    return top + fy * (bottom - top);
+    const Quad q = quadAt(b, X, Y);
+    const int16_t *p = b.planes[c];
+    const float top = float(p[q.i00]) + q.fx * float(p[q.i01] - p[q.i00]);
+    const float bottom = float(p[q.i10]) + q.fx * float(p[q.i11] - p[q.i10]);
+    return top + q.fy * (bottom - top);
 }
 
 // True when the four taps of frame band b at (X, Y) are all of layer l.
 inline bool
 tapsOfLayer(const FM_PixelBand &b, float X, float Y, uint8_t l)
 {
-    int bx, by;
-    float fx, fy;
-    splitCoordinate(X, b.w, bx, fx);
-    splitCoordinate(Y, b.h, by, fy);
-    const int bx1 = b.w > 1 ? bx + 1 : bx;
-    const uint8_t *r0 = b.bytes + size_t(by) * b.w;
-    const uint8_t *r1 = b.h > 1 ? r0 + b.w : r0;
-    return r0[bx] == l && r0[bx1] == l && r1[bx] == l && r1[bx1] == l;
+    const Quad q = quadAt(b, X, Y);
+    const uint8_t *p = b.bytes;
+    return p[q.i00] == l && p[q.i01] == l && p[q.i10] == l && p[q.i11] == l;
 }
 
 // Where an output pixel is fetched from in both frames.
