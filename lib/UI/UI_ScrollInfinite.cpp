@@ -108,15 +108,22 @@ UI_ScrollInfinite::onValueChange(const UI_Event &event)
 {
     if (event.getCallback() || event.getReason() == UI_VALUE_NEW || !holds(event.getValue()))
         return false;
-    // The scroll that changed the value (scrollBy, zoomBy and the like)
-    // has placed the children already and asked for what is to be drawn
-    // (only the strips it uncovered, where it moved the picture); placing
-    // thousands of canvas items again for the same values is what a pan
-    // step spent most on, and drawing all of them again the rest.
-    if (placedAtCurrentValues())
+    // A scroll (scrollBy) that left the values as they are now has placed
+    // the children and asked for what is to be drawn (only the strips it
+    // uncovered, where it moved the picture): drawing every item again is
+    // what a pan step spent most on. Any other change is drawn whole.
+    float now[4];
+    currentValues(now);
+    if (myScrolledValuesKnown && std::equal(now, now + 4, myScrolledValues))
         return true;
-    invalidatePlacement();
-    placeWindow();
+    // The scroll that changed the value (zoomBy and the like) may have
+    // placed the children already; placing thousands of canvas items again
+    // for the same values is what a zoom step would spend most on.
+    if (!placedAtCurrentValues())
+    {
+        invalidatePlacement();
+        placeWindow();
+    }
     refresh(UI_REFRESH_POSTED);
     return true;
 }
@@ -464,6 +471,8 @@ UI_ScrollInfinite::scrollBy(int dx, int dy)
         const bool copied = offset && myScrollByCopy && copyScrolled(before);
         if (!copied)
             refresh(UI_REFRESH_POSTED);
+        currentValues(myScrolledValues);
+        myScrolledValuesKnown = true;
     }
     return changed;
 }

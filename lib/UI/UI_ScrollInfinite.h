@@ -65,6 +65,8 @@ public:
     // a scroll may move the drawn picture instead of drawing it again (a
     // subclass that draws something fixed to the window says false).
     virtual bool canScrollByCopy() const { return true; }
+    // Draws as a container does, noting the values a whole drawing showed.
+    void draw(RE_Render &r) override;
     // Keeps the plane point at the middle of the area there across a change
     // of scale; the scroll value is set without being announced.
     virtual void keepCenterX(float oldScale, float newScale);
@@ -165,6 +167,14 @@ private:
     bool myTransformOffset = false;
     float myPlacedValues[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     bool myPlacedValuesKnown = false;
+    // The values the last scrollBy left, which it drew for.
+    float myScrolledValues[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    bool myScrolledValuesKnown = false;
+    // The values the whole picture in the window's back buffer shows
+    // (outside what is still to be drawn): a scroll moves it only from
+    // those.
+    float myPictureValues[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    bool myPictureKnown = false;
     int myLastX = 0, myLastY = 0;
     int myDeltaX = 0, myDeltaY = 0;
     int myZoomStartX = 0, myZoomStartY = 0;

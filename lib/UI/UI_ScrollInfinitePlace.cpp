@@ -5,6 +5,7 @@
 #include "UI_ScrollInfinite.h"
 
 #include "RE_DblBfrWindow.h"
+#include "RE_Render.h"
 #include "RE_Rect.h"
 #include "UI_Value.h"
 
@@ -95,6 +96,10 @@ UI_ScrollInfinite::copyScrolled(const float before[4])
     window->getDamage(pending);
     if (pending.width > 0 && pending.height > 0)
         return false;
+    // The picture must show the values the scroll started from, whole: not
+    // a picture of other values (set from outside and not yet drawn).
+    if (!myPictureKnown || !std::equal(before, before + 4, myPictureValues))
+        return false;
     float now[4];
     currentValues(now);
     // The plane moves against the offsets, a pixel a unit at the scale of 1
@@ -118,7 +123,31 @@ UI_ScrollInfinite::copyScrolled(const float before[4])
         RE_Rect strip{0, my > 0 ? 0 : height - sy, width, sy};
         refresh(UI_REFRESH_POSTED, &strip);
     }
+    // The moved picture shows the new values, but for the strips asked for.
+    std::copy(now, now + 4, myPictureValues);
     return true;
+}
+
+void
+UI_ScrollInfinite::draw(RE_Render &r)
+{
+    if (r.isPicking())
+    {
+        UI_Container::draw(r);
+        return;
+    }
+    float now[4];
+    currentValues(now);
+    const RE_Rect clip = r.getClip();
+    if (clip.x <= 0 && clip.y <= 0 && clip.x + clip.width >= getPlacedWidth() &&
+        clip.y + clip.height >= getPlacedHeight())
+    {
+        std::copy(now, now + 4, myPictureValues);
+        myPictureKnown = true;
+    }
+    else if (!std::equal(now, now + 4, myPictureValues))
+        myPictureKnown = false;
+    UI_Container::draw(r);
 }
 
 bool
