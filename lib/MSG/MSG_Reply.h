@@ -25,8 +25,9 @@ public:
         if (!owned)
             return nullptr;
         // The common case, exactly the class, costs no walk of the hierarchy.
-        Reply *typed = typeid(*owned) == typeid(Reply) ? static_cast<Reply *>(owned.get())
-                                                       : dynamic_cast<Reply *>(owned.get());
+        const MSG_Message &message = *owned;
+        Reply *typed = typeid(message) == typeid(Reply) ? static_cast<Reply *>(owned.get())
+                                                        : dynamic_cast<Reply *>(owned.get());
         if (!typed)
             return nullptr;
         owned.release();
