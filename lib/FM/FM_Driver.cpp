@@ -174,11 +174,17 @@ analysisDriver(FM_Analysis &analysis, bool compareFrames)
     e.dgn += 4 * e.nfl;
 
     const float brk = float(1.08 * std::pow(5.0 / 3.0, double(level)));
+    // brk1 lets the field break where the frames hold edges; from the
+    // second breaking setting on brk0 also lets it break where the vectors
+    // themselves jump far beyond their usual spread, on plain ground too
+    // (the ends of a plain bar that stretches, small shapes that move their
+    // own ways). The softer settings keep the field whole there.
+    const float vectorBreak = level >= 2 ? 1.5f * brk : 0.0f;
     for (FM_ArsData &a : st.arsd)
     {
         a.smw = float(std::pow(2.0, double(analysis.getSmoothness())) + 1.0);
         a.brk1 = a.brk2 = brk;
-        a.brk0 = 0.0f;
+        a.brk0 = vectorBreak;
         a.lgain = 1.0f;
         a.brk3 = 0.0f;
     }

@@ -206,14 +206,15 @@ TEST_F(FMAnalysis, DriverTurnsSettingsIntoEngineNumbers)
         int breaking;
         float smoothness;
         float brk;
+        float vectorBreak; // brk0: none on the two softest settings
         int levmin;
         float smw;
     };
     const Case cases[] = {
-        {0, 0.0f, 1.08f, 1, 2.0f},
-        {1, -4.0f, 1.8f, 0, 1.0625f},
-        {3, 4.0f, 5.0f, -2, 17.0f},
-        {7, 2.0f, 3.0f, -1, 5.0f}, // an unknown mode breaks as mode 2
+        {0, 0.0f, 1.08f, 0.0f, 1, 2.0f},
+        {1, -4.0f, 1.8f, 0.0f, 0, 1.0625f},
+        {3, 4.0f, 5.0f, 7.5f, -2, 17.0f},
+        {7, 2.0f, 3.0f, 4.5f, -1, 5.0f}, // an unknown mode breaks as mode 2
     };
     for (const Case &c : cases)
     {
@@ -227,7 +228,7 @@ TEST_F(FMAnalysis, DriverTurnsSettingsIntoEngineNumbers)
         {
             EXPECT_NEAR(r.brk1, c.brk, 1e-5) << c.breaking;
             EXPECT_EQ(r.brk2, r.brk1);
-            EXPECT_EQ(r.brk0, 0.0f);
+            EXPECT_NEAR(r.brk0, c.vectorBreak, 1e-5) << c.breaking;
             EXPECT_EQ(r.lgain, 1.0f);
             EXPECT_FLOAT_EQ(r.smw, c.smw);
         }
@@ -889,7 +890,8 @@ TEST_F(FMAnalysisLanes, FramesTooSmallAreToldOnce)
 // from them (two frames read once more), and every vector file is still
 // the one of a single analysis. Noise, twice as bright (bytes
 // wrapping), black, noise, twice as bright: the pair from black to noise
-// needs such new starts.
+// needs such new starts on a soft breaking setting (the harder ones let the
+// field break where its vectors jump, which keeps that search from failing).
 TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
 {
     const int w = 96, h = 72;
@@ -908,11 +910,11 @@ TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
     }
     std::string printed;
     AnalysisPtr single = makeAnalysis("n.$F4.tif", 1, 5, "one.$F4.cimf");
-    single->setBreaking(3);
+    single->setBreaking(1);
     for (int n = 1; n <= 4; ++n)
         ASSERT_TRUE(execute(*single, printed)) << errors() << printed;
     AnalysisPtr lanes = makeAnalysis("n.$F4.tif", 1, 5, "lane.$F4.cimf");
-    lanes->setBreaking(3);
+    lanes->setBreaking(1);
     lanes->setLaneCount(4);
     ASSERT_TRUE(execute(*lanes, printed)) << errors() << printed;
     EXPECT_EQ(lanes->getLastPairs().size(), 4u);
@@ -927,7 +929,8 @@ protected:
 };
 
 // Eight pairs that take different times (noise, twice as bright, black,
-// noise, ...: some start the search again, two black frames are quick) on 2,
+// noise, ...: some start the search again on a soft breaking setting, two
+// black frames are quick) on 2,
 // 3 and 7 lanes, each taking the next pair as it is done with one: every
 // vector file holds the bytes of one analysis taking the pairs in order;
 // every pair is kept once, in order, and only once its lane's hook has
@@ -952,7 +955,7 @@ TEST_F(FMAnalysisManyLanes, VectorsDoNotDependOnTheLanes)
     }
     std::string printed;
     AnalysisPtr single = makeAnalysis("n.$F4.tif", 1, frames, "one.$F4.cimf");
-    single->setBreaking(3);
+    single->setBreaking(1);
     for (int n = 1; n < frames; ++n)
         ASSERT_TRUE(execute(*single, printed)) << errors() << printed;
 
@@ -964,7 +967,7 @@ TEST_F(FMAnalysisManyLanes, VectorsDoNotDependOnTheLanes)
         SCOPED_TRACE(count);
         const std::string name = "l" + std::to_string(count);
         AnalysisPtr lanes = makeAnalysis("n.$F4.tif", 1, frames, name + ".$F4.cimf");
-        lanes->setBreaking(3);
+        lanes->setBreaking(1);
         lanes->setLaneCount(count);
         std::mutex lock;
         std::set<int> hooked;

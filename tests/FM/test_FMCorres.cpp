@@ -447,6 +447,68 @@ TEST_F(FMCorresDriver, FieldBreaksAtAMovingSquare)
     EXPECT_LT(nearError[0], nearError[1]);
 }
 
+// Two textured squares 4 pixels apart moving apart, 6 pixels each way,
+// over plain ground: the ground gives the field no edge to break at, yet
+// on the default breaking setting it breaks where its vectors jump, so the
+// nodes of each square (from half a spacing inside its border) keep their
+// own square's motion instead of being pulled towards the other's: their
+// mean error stays small and hardly any is off by more than half a pixel.
+TEST_F(FMCorresDriver, FieldBreaksWhereShapesMoveApartOverPlainGround)
+{
+    const double shift = 6.0, y0 = 40, y1 = 88;
+    const double left[2] = {44, 88}, right[2] = {84, 128}; // squares A and B, 4 pixels apart
+    for (int f = 1; f <= 2; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "src.%04d.rlog", f);
+        const double d = f == 2 ? shift : 0.0;
+        writeRawLog(path(name), 176, 128, 1, [&](int x, int r, int) {
+            // A moves left, B right.
+            const double ua = x + d, ub = x - d;
+            if (r >= y0 && r < y1 && ua >= left[0] && ua < right[0])
+                return int(std::lround(fineTexture(ua, r)));
+            if (r >= y0 && r < y1 && ub >= left[1] && ub < right[1])
+                return int(std::lround(fineTexture(ub + 17, r)));
+            return 420;
+        });
+    }
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+    std::string printed;
+    ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+    const FM_Engine &e = a->engine();
+    const double spacing = e.tau[0] * e.rho;
+    double error = 0.0;
+    int inside = 0, off = 0;
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        // Position 0 is anchored on the earlier frame, 1 on the later.
+        const FM_ArsData &en = a->state().arsd[size_t(s)];
+        for (int k = 1; k <= e.nh * e.nv; ++k)
+        {
+            const double px = a->state().xnd()[k] * e.rho, py = a->state().ynd()[k] * e.rho;
+            for (int q = 0; q < 2; ++q)
+            {
+                const double motion = q == 0 ? -shift : shift;
+                const double at = s == 0 ? 0.0 : motion;
+                const double m = 0.5 * spacing;
+                if (!(px >= left[q] + at + m && px < right[q] + at - m && py >= y0 + m &&
+                      py < y1 - m))
+                    continue;
+                const double err =
+                    std::hypot(en.avh[k] * e.rho - motion, double(en.avv[k]) * e.rho);
+                error += err;
+                ++inside;
+                if (err > 0.5)
+                    ++off;
+            }
+        }
+    }
+    ASSERT_GT(inside, 50);
+    error /= inside;
+    EXPECT_LT(error, 0.35) << off << " of " << inside;
+    EXPECT_LT(off, 5) << "of " << inside << ", mean error " << error;
+}
+
 // A layer whose label neither frame shows has no active node: its octagon
 // is empty, every level converges at once and the vectors keep what they
 // held, without a retry resetting them.

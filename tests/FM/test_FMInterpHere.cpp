@@ -99,13 +99,15 @@ protected:
 // analysed, each on its own thread with an interpolation of its own; the
 // pass then does only the intervals of the pairs the order check analysed
 // again. Every frame holds the bytes the pass alone makes from the vectors
-// of a single analysis of the pairs in order.
+// of a single analysis of the pairs in order. On a soft breaking setting
+// the noise pairs start their search again, so some pairs are analysed
+// again.
 TEST_F(FMInterpHere, LanesIntervalsEqualThePassAndPairsAnalysedAgainAreRedone)
 {
     writeNoise();
     std::string printed;
     AnalysisPtr single = makeAnalysis("n.$F4.tif", 1, 5, "one.$F4.cimf");
-    single->setBreaking(3);
+    single->setBreaking(1);
     testing::internal::CaptureStdout();
     for (int n = 1; n <= 4; ++n)
         ASSERT_TRUE(single->execute(nullptr, {})) << errors();
@@ -122,7 +124,7 @@ TEST_F(FMInterpHere, LanesIntervalsEqualThePassAndPairsAnalysedAgainAreRedone)
         lanes.back()->setQuiet(true);
     }
     AnalysisPtr analysis = makeAnalysis("n.$F4.tif", 1, 5, "lane.$F4.cimf");
-    analysis->setBreaking(3);
+    analysis->setBreaking(1);
     analysis->setLaneCount(4);
     std::mutex lock;
     std::vector<int> done;
