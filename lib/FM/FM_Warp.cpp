@@ -105,8 +105,9 @@ prepareRowTaps(const FM_PixelBand &b, float weight, float xOff, float yBase, flo
     }
 }
 
-// The blended samples of one pixel from the sums of both frames, or a new
-// hole when too little weight was found. Returns 1 for a new hole.
+// The blended samples of one pixel from the sums of both frames, rounded
+// to the nearest code, or a new hole when too little weight was found.
+// Returns 1 for a new hole.
 template <int NC>
 inline __attribute__((always_inline)) int
 storeBlend(const FM_OutputBand &out, size_t o, float wn, const float (&sums)[NC])
@@ -117,7 +118,7 @@ storeBlend(const FM_OutputBand &out, size_t o, float wn, const float (&sums)[NC]
         for (int c = 0; c < NC; ++c)
         {
             const float value = sums[c] / wn;
-            const int add = value > float(FM_SAMPLE_CAP) ? FM_SAMPLE_CAP : int(value);
+            const int add = value > float(FM_SAMPLE_CAP) ? FM_SAMPLE_CAP : int(value + 0.5f);
             out.planes[c][o] = int16_t(out.planes[c][o] + add);
         }
         return 0;
@@ -249,8 +250,9 @@ storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, const __m128 (&sums)[
         {
             const __m128 value = _mm_div_ps(sums[c], wn);
             const __m128i over = _mm_castps_si128(_mm_cmpgt_ps(value, cap));
-            const __m128i add = _mm_or_si128(_mm_and_si128(over, capI),
-                                             _mm_andnot_si128(over, _mm_cvttps_epi32(value)));
+            const __m128i near = _mm_cvttps_epi32(_mm_add_ps(value, _mm_set1_ps(0.5f)));
+            const __m128i add =
+                _mm_or_si128(_mm_and_si128(over, capI), _mm_andnot_si128(over, near));
             // The low 16 bits of each sum, as int16_t(old + add) keeps them.
             const __m128i add16 =
                 _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(add, 16), 16), _mm_setzero_si128());

@@ -483,7 +483,7 @@ TEST(FMBandSynth, WarpBlendsByTime)
                     const double a = m.at(c, x, y), b = p.at(c, x, y);
                     if (t == 0.5f)
                     {
-                        EXPECT_EQ(out.at(c, x, y), int(a + b) / 2) << c << x << y;
+                        EXPECT_EQ(out.at(c, x, y), int(a + b + 1) / 2) << c << x << y;
                     }
                     else
                     {

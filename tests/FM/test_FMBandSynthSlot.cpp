@@ -104,7 +104,7 @@ TEST(FMBandSynthSlot, NearestFrameAndBlendModes)
                 for (int x = 0; x < Slot::W; ++x)
                 {
                     const int a = s.source(0, c, x, 4 + r), b = s.source(1, c, x, 4 + r);
-                    const int expected = k.expect == 0 ? a : k.expect == 1 ? b : (a + b) / 2;
+                    const int expected = k.expect == 0 ? a : k.expect == 1 ? b : (a + b + 1) / 2;
                     ASSERT_EQ(s.result(c, x, r), expected) << k.mode << " " << k.t;
                 }
         }

@@ -194,8 +194,10 @@ TEST(FMWarpRows, EveryRowLengthMatchesThePlainRule)
                                 for (int c = 0; c < channels; ++c)
                                 {
                                     const float value = sums[c] / wn;
-                                    const int expected =
-                                        value > float(FM_SAMPLE_CAP) ? FM_SAMPLE_CAP : int(value);
+                                    // Rounded to the nearest code.
+                                    const int expected = value > float(FM_SAMPLE_CAP)
+                                                             ? FM_SAMPLE_CAP
+                                                             : int(value + 0.5f);
                                     ASSERT_EQ(outPix[c * n + o], int16_t(expected))
                                         << "W " << W << " H " << H << " channels " << channels
                                         << " frame " << fw << "x" << fh << " t " << t << " at "
@@ -281,8 +283,9 @@ TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
         {0, {200, 200, 800, 800}},
         {6, {200, 200, 803, 803}},
         // Apart by more than a few codes: fetched along the vectors, from
-        // columns x - 2 of the earlier frame and x + 2 of the later one.
-        {7, {200, 200, 503, 503}},
+        // columns x - 2 of the earlier frame and x + 2 of the later one
+        // (503.5 rounds up).
+        {7, {200, 200, 504, 504}},
     };
     for (const auto &c : cases)
     {
@@ -324,7 +327,7 @@ TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
                 const int expected = x >= 16 && x < 20 ? c.edge[x - 16]
                                      : x >= 6 && x < 10 ? 5000
                                      : x < 18           ? 200
-                                                        : 800 + c.offset / 2;
+                                                        : 800 + (c.offset + 1) / 2;
                 EXPECT_EQ(outPix[size_t(y) * W + x], expected) << "column " << x << " row " << y;
             }
     }
