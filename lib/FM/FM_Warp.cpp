@@ -105,6 +105,58 @@ prepareRowTaps(const FM_PixelBand &b, float weight, float xOff, float yBase, flo
     }
 }
 
+// The frames' samples are film log codes; their light is taken as the log
+// conversion's defaults make it: reference black 95 and white 685, 0.002
+// of density a code at a film gamma of 0.6, a display exponent of 1 / 1.7.
+// Two fetches that differ much (a shape's edge fetched in one frame
+// and the ground beside it in the other, where the vectors or the frames'
+// content do not agree) are mixed in linear light, as light mixes: their
+// mean in log codes would be the darker geometric mean, a dark seam where
+// bright shapes meet. Fetches closer than theLightBlendCodes in a channel
+// keep the mean of their codes, which differs from the linear mix by a
+// small part of a code there.
+const float theLightBlendCodes = 8.0f;
+const double theCodeDensity = 0.002 / 0.6 / 1.7;
+const double theBlackLight = std::pow(10.0, (95.0 - 685.0) * theCodeDensity);
+const double theLightGain = 1.0 / (1.0 - theBlackLight);
+const double theLightOffset = theLightGain - 1.0;
+
+inline double
+lightOfCode(double code)
+{
+    return theLightGain * std::pow(10.0, (code - 685.0) * theCodeDensity) - theLightOffset;
+}
+
+inline double
+codeOfLight(double light)
+{
+    return 685.0 + std::log10((std::max(light, 0.0) + theLightOffset) / theLightGain) /
+                       theCodeDensity;
+}
+
+// The channels of one pixel whose two fetches differ by more than
+// theLightBlendCodes, from the earlier frame's sums em (weight wa) and the
+// sums of both (weight wa + wb): their sums made those of the linear mix,
+// for storeBlend's division by wn.
+template <int NC>
+inline void
+mixFarFetches(const float (&em)[NC], float wa, float wb, float wn, float (&sums)[NC])
+{
+    if (!(wa > 0.0f) || !(wb > 0.0f))
+        return;
+    for (int c = 0; c < NC; ++c)
+    {
+        const double cm = double(em[c]) / double(wa);
+        const double cp = double(sums[c] - em[c]) / double(wb);
+        if (std::fabs(cm - cp) <= double(theLightBlendCodes) || !(cm >= 0.0 && cm <= 1023.0) ||
+            !(cp >= 0.0 && cp <= 1023.0))
+            continue;
+        const double light =
+            (double(wa) * lightOfCode(cm) + double(wb) * lightOfCode(cp)) / double(wa + wb);
+        sums[c] = float(codeOfLight(light) * double(wn));
+    }
+}
+
 // The blended samples of one pixel from the sums of both frames, rounded
 // to the nearest code, or a new hole when too little weight was found.
 // Returns 1 for a new hole.
@@ -156,8 +208,12 @@ warpRowPlain(const WarpSetup &s, int y)
         const float YP = ypBase + float(v.vvp0[o]) * s.gp / s.vscale;
         float sums[NC] = {};
         const float wa = gatherTaps<NC>(*s.m, s.A, XM, YM, l, sums);
+        float em[NC];
+        std::copy(sums, sums + NC, em);
         const float wb = gatherTaps<NC>(*s.p, s.B, XP, YP, l, sums);
-        holes += storeBlend<NC>(out, o, (wa + wb) / ab, sums);
+        const float wn = (wa + wb) / ab;
+        mixFarFetches<NC>(em, wa, wb, wn, sums);
+        holes += storeBlend<NC>(out, o, wn, sums);
     }
     return holes;
 }
@@ -230,6 +286,53 @@ gatherPrepared4(const FM_PixelBand &b, const RowTaps &t, int x, __m128i ls, __m1
         sums[c] = v;
     }
     return _mm_add_ps(_mm_add_ps(_mm_add_ps(w0, w1), w2), w3);
+}
+
+// mixFarFetches over four pixels at once: the lanes with a channel whose
+// fetches may differ by more than theLightBlendCodes (|em wb - ep wa|
+// beyond a little less than theLightBlendCodes wa wb, both weights above
+// 0) go through the one-pixel form, which decides.
+template <int NC>
+inline void
+mixFarFetches4(const __m128 (&em)[NC], __m128 wa, __m128 wb, __m128 wn, __m128 (&sums)[NC])
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 both = _mm_and_ps(_mm_cmpgt_ps(wa, zero), _mm_cmpgt_ps(wb, zero));
+    const __m128 bound = _mm_mul_ps(_mm_set1_ps(0.99f * theLightBlendCodes), _mm_mul_ps(wa, wb));
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    __m128 far = zero;
+    for (int c = 0; c < NC; ++c)
+    {
+        const __m128 ep = _mm_sub_ps(sums[c], em[c]);
+        const __m128 apart =
+            _mm_andnot_ps(sign, _mm_sub_ps(_mm_mul_ps(em[c], wb), _mm_mul_ps(ep, wa)));
+        far = _mm_or_ps(far, _mm_cmpgt_ps(apart, bound));
+    }
+    if (_mm_movemask_ps(_mm_and_ps(far, both)) == 0)
+        return;
+    alignas(16) float fem[NC][4], fsums[NC][4], fwa[4], fwb[4], fwn[4];
+    for (int c = 0; c < NC; ++c)
+    {
+        _mm_store_ps(fem[c], em[c]);
+        _mm_store_ps(fsums[c], sums[c]);
+    }
+    _mm_store_ps(fwa, wa);
+    _mm_store_ps(fwb, wb);
+    _mm_store_ps(fwn, wn);
+    for (int k = 0; k < 4; ++k)
+    {
+        float e[NC], v[NC];
+        for (int c = 0; c < NC; ++c)
+        {
+            e[c] = fem[c][k];
+            v[c] = fsums[c][k];
+        }
+        mixFarFetches<NC>(e, fwa[k], fwb[k], fwn[k], v);
+        for (int c = 0; c < NC; ++c)
+            fsums[c][k] = v[c];
+    }
+    for (int c = 0; c < NC; ++c)
+        sums[c] = _mm_load_ps(fsums[c]);
 }
 
 // storeBlend over four pixels at once; lanes whose weight is too small
@@ -401,8 +504,13 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
         for (int c = 0; c < NC; ++c)
             sums[c] = _mm_setzero_ps();
         const __m128 wa = gatherPrepared4<NC>(*s.m, tm, x, ls, sums);
+        __m128 em[NC];
+        for (int c = 0; c < NC; ++c)
+            em[c] = sums[c];
         const __m128 wb = gatherPrepared4<NC>(*s.p, tp, x, ls, sums);
-        holes += storeBlend4<NC>(out, row + x, _mm_div_ps(_mm_add_ps(wa, wb), ab4), sums);
+        const __m128 wn = _mm_div_ps(_mm_add_ps(wa, wb), ab4);
+        mixFarFetches4<NC>(em, wa, wb, wn, sums);
+        holes += storeBlend4<NC>(out, row + x, wn, sums);
     }
     for (; x < out.w; ++x)
     {
@@ -410,8 +518,12 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
         const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
         float sums[NC] = {};
         const float wa = gatherPrepared<NC>(*s.m, tm, x, l, sums);
+        float em[NC];
+        std::copy(sums, sums + NC, em);
         const float wb = gatherPrepared<NC>(*s.p, tp, x, l, sums);
-        holes += storeBlend<NC>(out, o, (wa + wb) / ab, sums);
+        const float wn = (wa + wb) / ab;
+        mixFarFetches<NC>(em, wa, wb, wn, sums);
+        holes += storeBlend<NC>(out, o, wn, sums);
     }
     return holes;
 }

@@ -8,6 +8,8 @@
 #include "FM_Analysis.h"
 #include "FM_Driver.h"
 #include "FM_State.h"
+#include "IM_LinToLogFilter.h"
+#include "IM_LogToLinFilter.h"
 #include "IM_Op.h"
 #include "PI_BuiltIns.h"
 #include "PI_PluginMgr.h"
@@ -19,6 +21,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +217,21 @@ protected:
     std::string myDir;
     UT_ErrorList myErrors;
 };
+
+// The film log code whose linear light is the mean of the lights of codes
+// a and b weighted wa and wb, by the log and linear conversions at their
+// defaults.
+inline double
+lightMix(double a, double b, double wa = 1.0, double wb = 1.0)
+{
+    const float codes[2] = {float(a / 65535.0), float(b / 65535.0)};
+    float light[2];
+    IM_LogToLinFilter().apply(light, codes, 2, 1);
+    const float mean = float((wa * double(light[0]) + wb * double(light[1])) / (wa + wb));
+    float code = 0.0f;
+    IM_LinToLogFilter().applyExact(&code, &mean, 1, 1);
+    return double(code) * 65535.0;
+}
 
 } // namespace fmtest
 

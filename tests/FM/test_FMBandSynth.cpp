@@ -454,7 +454,9 @@ TEST(FMBandSynth, AssignLayer)
     }
 }
 
-// Warp of 3-channel frames at t = 0.5 with zero vectors: the truncated mean.
+// Warp of 3-channel frames at t = 0.5 with zero vectors: the mean rounded
+// to the nearest code (the later frame lies beyond the film log codes, so
+// nothing is mixed in linear light).
 TEST(FMBandSynth, WarpBlendsByTime)
 {
     const int W = 5, H = 3, C = 3;

@@ -155,13 +155,14 @@ TEST_F(FMRetime, IdentityCurveAndFlatFrames)
                     ASSERT_EQ(out[(size_t(y) * W + x) * C + c], moving(n, x, y, c)) << n;
     }
 
-    // Flat frames 400 and 600 at times 1, 1.5 and 2.
+    // Flat frames 400 and 600 at times 1, 1.5 and 2: the middle frame holds
+    // the mean of their light.
     writeSources(1, 2, [](int f, int, int, int) { return f == 1 ? 400 : 600; });
     writeVectors(1, 2, 0.0f, 0.0f);
     op = makeInterp(1, 2, line(1, 1, 3, 2), 1, 3, 2);
     ASSERT_TRUE(runAll(*op, 1, 2, printed));
     EXPECT_EQ(printed, "");
-    const int expected[] = {400, 500, 600};
+    const int expected[] = {400, int(std::lround(lightMix(400, 600))), 600};
     for (int n = 1; n <= 3; ++n)
     {
         const std::vector<uint16_t> out = frame(n);

@@ -7,6 +7,7 @@
 #include "FM_BandSynth.h"
 #include "FM_Project.h"
 #include "FM_Warp.h"
+#include "FMTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(FMWarpRows, EveryRowLengthMatchesThePlainRule)
         int extraW, extraH, dx, dy;
         bool single;
     } shapes[] = {{6, 4, 3, 2, false}, {0, 0, 0, 0, false}, {0, 0, 0, 0, true}};
-    int compared = 0, holes = 0;
+    int compared = 0, holes = 0, mixed = 0;
     for (int W = 1; W <= 13; ++W)
         for (int H : {1, 2, 5})
             for (int channels = 1; channels <= FM_MAX_CHANNELS; ++channels)
@@ -191,24 +192,43 @@ TEST(FMWarpRows, EveryRowLengthMatchesThePlainRule)
                                     ++holes; // filled from neighbours afterwards
                                     continue;
                                 }
+                                float em[FM_MAX_CHANNELS] = {};
+                                taps(m, channels, A, XM, YM, l, em);
                                 for (int c = 0; c < channels; ++c)
                                 {
                                     const float value = sums[c] / wn;
-                                    // Rounded to the nearest code.
+                                    // Film log codes of the two frames more than 8
+                                    // apart are mixed in linear light; the rest is
+                                    // rounded to the nearest code.
+                                    const double cm = double(em[c]) / wa;
+                                    const double cp = double(sums[c] - em[c]) / wb;
+                                    const bool far = wa > 0.0f && wb > 0.0f &&
+                                                     std::fabs(cm - cp) > 8.0 && cm >= 0.0 &&
+                                                     cm <= 1023.0 && cp >= 0.0 && cp <= 1023.0;
                                     const int expected = value > float(FM_SAMPLE_CAP)
                                                              ? FM_SAMPLE_CAP
                                                              : int(value + 0.5f);
-                                    ASSERT_EQ(outPix[c * n + o], int16_t(expected))
-                                        << "W " << W << " H " << H << " channels " << channels
-                                        << " frame " << fw << "x" << fh << " t " << t << " at "
-                                        << x << "," << y << " channel " << c;
+                                    if (far)
+                                    {
+                                        ASSERT_NEAR(outPix[c * n + o],
+                                                    fmtest::lightMix(cm, cp, wa, wb), 1.0)
+                                            << "W " << W << " H " << H << " t " << t;
+                                        ++mixed;
+                                    }
+                                    else
+                                        ASSERT_EQ(outPix[c * n + o], int16_t(expected))
+                                            << "W " << W << " H " << H << " channels "
+                                            << channels << " frame " << fw << "x" << fh << " t "
+                                            << t << " at " << x << "," << y << " channel " << c;
                                     ++compared;
                                 }
                             }
                     }
-    // The random layers leave both blended pixels and holes.
+    // The random layers leave both blended pixels and holes; some samples
+    // are mixed in linear light.
     EXPECT_GT(compared, 10000);
     EXPECT_GT(holes, 100);
+    EXPECT_GT(mixed, 10);
 }
 
 // The expansion of a layer over bands of every width and column offset
@@ -278,14 +298,14 @@ TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
     const struct
     {
         int offset;   // added to the later frame's right part
-        int edge[4];  // expected at columns 16..19
+        int edge[4];  // expected at columns 16..19 (-1: 200 and 807 mixed)
     } cases[] = {
         {0, {200, 200, 800, 800}},
         {6, {200, 200, 803, 803}},
         // Apart by more than a few codes: fetched along the vectors, from
-        // columns x - 2 of the earlier frame and x + 2 of the later one
-        // (503.5 rounds up).
-        {7, {200, 200, 504, 504}},
+        // columns x - 2 of the earlier frame and x + 2 of the later one,
+        // 200 and 807, far apart: mixed in linear light.
+        {7, {200, 200, -1, -1}},
     };
     for (const auto &c : cases)
     {
@@ -324,7 +344,9 @@ TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
             {
-                const int expected = x >= 16 && x < 20 ? c.edge[x - 16]
+                const int edge = x >= 16 && x < 20 ? c.edge[x - 16] : 0;
+                const int expected = edge < 0 ? int(std::lround(fmtest::lightMix(200, 807)))
+                                     : x >= 16 && x < 20 ? edge
                                      : x >= 6 && x < 10 ? 5000
                                      : x < 18           ? 200
                                                         : 800 + (c.offset + 1) / 2;
