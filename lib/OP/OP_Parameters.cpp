@@ -65,6 +65,7 @@ OP_Parameters::OP_Parameters(const char *name, OP_Node *parent, OP_Operator *op,
                              XPR_EvalContext *context)
     : OP_Connections(name, parent, op), myOwner(this), myExprContext(context)
 {
+    setAsParameters(this);
     myGroup = new OP_ParmGroup(op);
     myGroup->addOwner(&myOwner);
     // A new node's defaults are no change anyone could undo.
@@ -90,6 +91,7 @@ OP_Parameters::~OP_Parameters()
     }
     delete myExprContext;
     myExprContext = nullptr;
+    setAsParameters(nullptr);
 }
 
 // ---------------------------------------------------------------- slots
