@@ -439,7 +439,6 @@ void
 OP_Exec::deleteKeptLists()
 {
     myKeptLists.clear();
-    myListStamps.clear();
     if (!theKeptFailures.empty())
         theKeptFailures.erase(this);
 }

@@ -202,7 +202,6 @@ private:
     IM_CacheList *myCacheList;
     std::vector<MSG_Address> myCookStateListeners;
     std::map<IM_Context, KeptPtr> myKeptLists;
-    std::map<const KeptList *, uint32_t> myListStamps;
     IM_ImgDesc myInfo;
     int myFullWidth = 0;
     int myFullHeight = 0;

@@ -18,6 +18,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <functional>
 #include <deque>
 #include <new>
 #include <set>
@@ -428,7 +429,7 @@ OP_Exec::findKeptList(const IM_Context &context, KeptPtr &out)
     auto found = myKeptLists.find(context);
     if (found == myKeptLists.end())
         return false;
-    myListStamps[found->second.get()] = nextListStamp();
+    found->second->useStamp = nextListStamp();
     out = found->second;
     return true;
 }
@@ -439,27 +440,22 @@ OP_Exec::keepList(const IM_Context &context, const KeptPtr &kept)
     if (myKeptLists.size() >= kMaxKeptLists)
     {
         // Keep the kMaxKeptLists - 1 most recently used; the new one makes
-        // the last place.
-        std::vector<std::pair<uint32_t, const KeptList *>> ranked;
-        for (const auto &entry : myListStamps)
-            ranked.emplace_back(entry.second, entry.first);
-        std::sort(ranked.begin(), ranked.end(),
-                  [](const auto &a, const auto &b) { return a.first > b.first; });
-        ranked.resize(kMaxKeptLists - 1);
-        myListStamps.clear();
-        for (const auto &entry : ranked)
-            myListStamps[entry.second] = entry.first;
+        // the last place. Each list is kept for one context only, and its
+        // stamp is unique.
+        std::vector<uint32_t> ranked;
+        ranked.reserve(myKeptLists.size());
+        for (const auto &entry : myKeptLists)
+            ranked.push_back(entry.second->useStamp);
+        std::sort(ranked.begin(), ranked.end(), std::greater<uint32_t>());
+        const uint32_t oldestKept = ranked[kMaxKeptLists - 2];
         for (auto it = myKeptLists.begin(); it != myKeptLists.end();)
         {
-            if (myListStamps.count(it->second.get()))
+            if (it->second->useStamp >= oldestKept)
                 ++it;
             else
                 it = myKeptLists.erase(it);
         }
     }
-    auto found = myKeptLists.find(context);
-    if (found != myKeptLists.end() && found->second != kept)
-        myListStamps.erase(found->second.get());
     myKeptLists[context] = kept;
-    myListStamps[kept.get()] = nextListStamp();
+    kept->useStamp = nextListStamp();
 }
