@@ -598,15 +598,24 @@ BM_CookGammaFrame(benchmark::State &state)
 // is the time of 2,000 over the time of 20 (1 when an edit costs what the
 // nodes it changes cost, not the whole graph). "first_ms_*" is the first
 // edit, which tells every node below once.
+// With "last", the request is made of the chain's last node instead, as a
+// viewer on the chain's output asks it: its descriptor, then its step, so
+// that every node of the chain cooks again.
 double
-editAndCook(std::vector<std::unique_ptr<COP_Node>> &chain, float value)
+editAndCook(std::vector<std::unique_ptr<COP_Node>> &chain, float value, bool last = false)
 {
     const IM_Context context(UT_Frame(1.0f));
     auto t0 = Clock::now();
     setValue(chain[1].get(), "brightness.red", UT_Value(value));
+    COP_Node *viewed = last ? chain.back().get() : chain[1].get();
+    if (last)
+    {
+        IM_ImgDesc desc;
+        benchmark::DoNotOptimize(viewed->getInfo(desc, context));
+    }
     {
         EXEC_ProcessList list;
-        benchmark::DoNotOptimize(chain[1]->getOutputOp(context, list));
+        benchmark::DoNotOptimize(viewed->getOutputOp(context, list));
     }
     MSG_Queue::get()->dispatch(0);
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -615,6 +624,7 @@ editAndCook(std::vector<std::unique_ptr<COP_Node>> &chain, float value)
 void
 BM_EditAtTheTopOfAChain(benchmark::State &state)
 {
+    const bool last = state.range(0) != 0;
     NodeLayers started(false);
     {
         auto build = [](int n) {
@@ -633,13 +643,13 @@ BM_EditAtTheTopOfAChain(benchmark::State &state)
         // The first edit after the chains are wired tells every node below
         // once; the edits measured are the ones after it.
         float value = 1.5f;
-        const double first20 = editAndCook(small, value);
-        const double first2000 = editAndCook(large, value);
+        const double first20 = editAndCook(small, value, last);
+        const double first2000 = editAndCook(large, value, last);
         for (auto _ : state)
         {
             value += 0.01f;
-            a += editAndCook(small, value);
-            b += editAndCook(large, value);
+            a += editAndCook(small, value, last);
+            b += editAndCook(large, value, last);
         }
         const double n = double(state.iterations());
         state.counters["ms_20"] = a / n * 1000.0;
@@ -656,7 +666,12 @@ BM_EditAtTheTopOfAChain(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_EditAtTheTopOfAChain)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditAtTheTopOfAChain)
+    ->ArgName("last")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookGammaFrame);
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);

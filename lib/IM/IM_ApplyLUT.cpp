@@ -370,8 +370,8 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
                          IM_ChannelMask::ALL);
     }
     IM_BitDepth::quantizeValues(desc.getBitDepth(), color);
-    desc.setBackingColor(color);
-    result = desc;
+    desc.setBackingColor(std::move(color));
+    result = std::move(desc);
     return true;
 }
 

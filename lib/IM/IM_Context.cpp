@@ -37,9 +37,14 @@ IM_Context::operator<(const IM_Context &other) const
 {
     // Frames closer than the tolerance are not a transitive "equal", so keys
     // compare their frames snapped to the tolerance grid.
-    int64_t frame = myFrame.getGridKey(), otherFrame = other.myFrame.getGridKey();
-    if (frame != otherFrame)
-        return frame < otherFrame;
+    // Equal frames have equal keys: the keys are only worked out for
+    // frames that differ.
+    if (float(myFrame) != float(other.myFrame))
+    {
+        int64_t frame = myFrame.getGridKey(), otherFrame = other.myFrame.getGridKey();
+        if (frame != otherFrame)
+            return frame < otherFrame;
+    }
     if (myQuality != other.myQuality)
         return myQuality < other.myQuality;
     if (myReferenceIndex != other.myReferenceIndex)

@@ -5,6 +5,7 @@
 #include "vonk_plugin.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class UT_CharString;
@@ -51,6 +52,7 @@ public:
     int setChannels(int channels);
     // Replaces the backing colour; the channel count is not changed.
     void setBackingColor(const std::vector<float> &color) { myBackingColor = color; }
+    void setBackingColor(std::vector<float> &&color) { myBackingColor = std::move(color); }
     // The caller keeps the channel in range.
     void setBackingColor(int channel, float value) { myBackingColor[size_t(channel)] = value; }
     const std::vector<float> &getBackingColor() const { return myBackingColor; }

@@ -87,8 +87,12 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
         OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n",
                           className(this).c_str(),
                           myMaskMode);
-    std::vector<bool> flags;
-    IM_ChannelMask::expand(channelMask, flags, int(result.size()));
+    // Channel c follows bit c of the mask, and every channel past the
+    // fourth bit 4, as IM_ChannelMask::expand lays them out: read in place,
+    // so that a descriptor costs no list of flags.
+    auto selected = [channelMask](size_t c) {
+        return (channelMask & (1 << (c < 4 ? int(c) : 4))) != 0;
+    };
     bool hasMask = myMaskChannel >= 0 && size_t(myMaskChannel) < mask.size();
     float m = hasMask ? mask[size_t(myMaskChannel)] : 1.0f;
     int mode = hasMask ? myMaskMode : MASK_NONE;
@@ -96,7 +100,7 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
     for (size_t c = 0; c < result.size(); ++c)
     {
         float s = c < source.size() ? source[c] : 0.0f;
-        if (!flags[c] || keepAll)
+        if (!selected(c) || keepAll)
         {
             result[c] = s;
             continue;

@@ -8,7 +8,9 @@
 #include <vector>
 
 class OP_ActionMoveItem;
+class OP_Exec;
 class OP_Node;
+class OP_Parameters;
 class OP_NotifyInputOutput;
 template <class Owner>
 class MSG_Handlers;
@@ -68,6 +70,13 @@ public:
     virtual bool ensureOutput(unsigned index);
 
     unsigned getNumInputs() const { return unsigned(myInputs.size()); }
+    // The node as its parameter, cooking and node layers, or null where it
+    // has no such layer: what a dynamic_cast would answer, kept by those
+    // layers while they are alive, so that the walks along inputs of a long
+    // chain cast nothing per step.
+    OP_Parameters *asParameters() const { return myAsParameters; }
+    OP_Exec *asExec() const { return myAsExec; }
+    OP_Node *asNode() const { return myAsNode; }
     unsigned getNumConnectedInputs() const;
     // The operator's bounds; -1 is unlimited.
     int getMaxInputs() const;
@@ -144,6 +153,10 @@ protected:
     // The next setOutOfDate leaves the consumers alone: they already know,
     // and nothing has read the node since.
     void holdNextNotice(bool hold) { myHoldNotice = hold; }
+    // Set by each layer's constructor and cleared by its destructor.
+    void setAsParameters(OP_Parameters *layer) { myAsParameters = layer; }
+    void setAsExec(OP_Exec *layer) { myAsExec = layer; }
+    void setAsNode(OP_Node *layer) { myAsNode = layer; }
 
 private:
     // The handled messages (tests/OP/data/handlers.txt).
@@ -178,6 +191,9 @@ private:
     // Marks of the loop check and of other walks, compared with their
     // pass number.
     mutable uint64_t myVisitPass = 0;
+    OP_Parameters *myAsParameters = nullptr;
+    OP_Exec *myAsExec = nullptr;
+    OP_Node *myAsNode = nullptr;
     bool myHoldNotice = false;
 };
 

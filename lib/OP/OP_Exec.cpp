@@ -156,6 +156,7 @@ OP_Exec::OP_Exec(const char *name, OP_Node *parent, OP_Operator *op, XPR_EvalCon
 {
     myCacheList->setObeysSwitch(true);
     myCachedContext.setReferenceKind(IM_Context::NONE);
+    setAsExec(this);
 }
 
 OP_Exec::~OP_Exec()
@@ -163,6 +164,7 @@ OP_Exec::~OP_Exec()
     deleteKeptLists();
     IM_Cache::releaseList(myCacheList);
     myCacheList = nullptr;
+    setAsExec(nullptr);
 }
 
 // ---------------------------------------------------------------- steps
@@ -394,7 +396,7 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
         }
         unsigned index = frame.next++;
         IM_Context aimed;
-        OP_Exec *source = dynamic_cast<OP_Exec *>(frame.node->getInput(index));
+        OP_Exec *source = execOf(frame.node->getInput(index));
         if (!source)
             continue;
         aimed = frame.context;
@@ -403,7 +405,7 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
         // A disabled node cooks nothing: its first input answers for it.
         while (answer == Answer::KEPT && source && source->myDisabled)
         {
-            auto *next = dynamic_cast<OP_Exec *>(source->getInput(0));
+            OP_Exec *next = execOf(source->getInput(0));
             if (next)
                 aimed.setReferenceIndex(int(source->getInputOutputIndex(0)));
             source = next;
@@ -437,7 +439,6 @@ void
 OP_Exec::deleteKeptLists()
 {
     myKeptLists.clear();
-    myListStamps.clear();
     if (!theKeptFailures.empty())
         theKeptFailures.erase(this);
 }

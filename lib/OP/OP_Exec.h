@@ -193,11 +193,15 @@ private:
     OP_Exec *inputSource(unsigned index, const IM_Context &context, IM_Context &aimed);
     // Runs a clamped query: false when the sample range cannot be had.
     static IM_Context clampedContext(const IM_Context &context, const UT_FrameRange &range);
+    // The cooking layer of an input's source, or null.
+    static OP_Exec *execOf(const OP_Connections *source)
+    {
+        return source ? source->asExec() : nullptr;
+    }
 
     IM_CacheList *myCacheList;
     std::vector<MSG_Address> myCookStateListeners;
     std::map<IM_Context, KeptPtr> myKeptLists;
-    std::map<const KeptList *, uint32_t> myListStamps;
     IM_ImgDesc myInfo;
     int myFullWidth = 0;
     int myFullHeight = 0;

@@ -43,7 +43,7 @@ OP_Exec::cook(const IM_Context &, EXEC_ProcessList &)
 OP_Exec *
 OP_Exec::inputSource(unsigned index, const IM_Context &context, IM_Context &aimed)
 {
-    auto *source = dynamic_cast<OP_Exec *>(getInput(index));
+    OP_Exec *source = execOf(getInput(index));
     if (!source)
     {
         error(OP_Error::NOT_CONNECTED, getInputLabel(index));

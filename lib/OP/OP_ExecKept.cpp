@@ -18,6 +18,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <functional>
 #include <deque>
 #include <new>
 #include <set>
@@ -40,6 +41,59 @@ nextListStamp()
 
 // ---------------------------------------------------------------- kept descriptors
 
+namespace {
+
+// Whether each step of a list gave its descriptor: a short list searched
+// in place while the list's own steps are few, as they mostly are, and a
+// map past that.
+class StepResults
+{
+public:
+    void clear()
+    {
+        mySmall.clear();
+        myLarge.clear();
+    }
+    const bool *find(const EXEC_ProcessNode *step) const
+    {
+        if (!myLarge.empty())
+        {
+            auto found = myLarge.find(step);
+            return found == myLarge.end() ? nullptr : &found->second;
+        }
+        for (const auto &entry : mySmall)
+            if (entry.first == step)
+                return &entry.second;
+        return nullptr;
+    }
+    void set(const EXEC_ProcessNode *step, bool ok)
+    {
+        if (myLarge.empty())
+        {
+            for (auto &entry : mySmall)
+                if (entry.first == step)
+                {
+                    entry.second = ok;
+                    return;
+                }
+            if (mySmall.size() < kSmall)
+            {
+                mySmall.emplace_back(step, ok);
+                return;
+            }
+            myLarge.insert(mySmall.begin(), mySmall.end());
+        }
+        myLarge[step] = ok;
+    }
+
+private:
+    static constexpr size_t kSmall = 32;
+    std::vector<std::pair<const EXEC_ProcessNode *, bool>> mySmall;
+    std::unordered_map<const EXEC_ProcessNode *, bool> myLarge;
+};
+
+} // namespace
+
 bool
 OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
 {
@@ -50,7 +104,8 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
         std::vector<KeptList *> order;
         std::unordered_map<const EXEC_ProcessNode *, KeptList *> outputs;
         {
-            std::unordered_set<const KeptList *> seen{&top};
+            const uint64_t mark = KeptList::nextWalkMark();
+            top.walkMark = mark;
             std::vector<std::pair<KeptList *, size_t>> stack{{&top, 0}};
             while (!stack.empty())
             {
@@ -58,8 +113,9 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
                 if (entry.second < entry.first->borrowed.size())
                 {
                     KeptList *next = entry.first->borrowed[entry.second++].get();
-                    if (seen.insert(next).second)
+                    if (next->walkMark != mark)
                     {
+                        next->walkMark = mark;
                         outputs.emplace(next->step, next);
                         if (!next->descDone)
                             stack.emplace_back(next, 0);
@@ -82,15 +138,21 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
             EXEC_ProcessNode *step;
             size_t next;
         };
+        // Reused from list to list: a list holds a few steps of its own, so
+        // that containers made per list would cost more than its walk.
+        StepResults known;
+        std::vector<Frame> stack;
+        std::vector<IM_ImgDesc> descs;
+        UT_ErrorMgr *mgr = UT_ErrorMgr::get();
         for (KeptList *kept : order)
         {
             kept->descErrors.clear();
-            UT_ErrorMgr *mgr = UT_ErrorMgr::get();
             if (mgr)
                 mgr->pushErrorList(&kept->descErrors);
-            std::unordered_map<const EXEC_ProcessNode *, bool> known;
+            known.clear();
             bool ok = true;
-            std::vector<Frame> stack{{kept->step, 0}};
+            stack.clear();
+            stack.push_back({kept->step, 0});
             while (ok && !stack.empty())
             {
                 Frame &frame = stack.back();
@@ -109,10 +171,9 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
                         ok = other->second->descOk;
                         continue;
                     }
-                    auto found = known.find(input);
-                    if (found != known.end())
+                    if (const bool *found = known.find(input))
                     {
-                        ok = found->second;
+                        ok = *found;
                         continue;
                     }
                     stack.push_back({input, 0});
@@ -122,13 +183,19 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
                 stack.pop_back();
                 if (IM_Op *op = step->getOp())
                 {
-                    std::vector<IM_ImgDesc> descs;
-                    descs.reserve(inputs.size());
-                    for (EXEC_ProcessNode *input : inputs)
-                        descs.push_back(input ? input->getResultDesc() : IM_ImgDesc());
+                    // Assigned over the descriptors of the step before, whose
+                    // storage they keep.
+                    descs.resize(inputs.size());
+                    for (size_t i = 0; i < inputs.size(); ++i)
+                    {
+                        if (inputs[i])
+                            descs[i] = inputs[i]->getResultDesc();
+                        else
+                            descs[i] = IM_ImgDesc();
+                    }
                     ok = op->computeResultDesc(descs, step->getResultDesc());
                 }
-                known[step] = ok;
+                known.set(step, ok);
             }
             if (mgr)
                 mgr->popErrorList();
@@ -177,8 +244,10 @@ OP_Exec::prepareMerge(KeptList &kept)
     // lists it borrowed from (so that its registrations come last, as they
     // would after successive merges).
     std::vector<const KeptList *> order;
+    size_t count = 0;
     {
-        std::unordered_set<const KeptList *> seen{&kept};
+        const uint64_t mark = KeptList::nextWalkMark();
+        kept.walkMark = mark;
         std::vector<std::pair<const KeptList *, size_t>> stack{{&kept, 0}};
         while (!stack.empty())
         {
@@ -186,8 +255,11 @@ OP_Exec::prepareMerge(KeptList &kept)
             if (top.second < top.first->borrowed.size())
             {
                 const KeptList *next = top.first->borrowed[top.second++].get();
-                if (seen.insert(next).second)
+                if (next->walkMark != mark)
+                {
+                    next->walkMark = mark;
                     stack.emplace_back(next, 0);
+                }
             }
             else
             {
@@ -197,6 +269,10 @@ OP_Exec::prepareMerge(KeptList &kept)
         }
     }
 
+    for (const KeptList *list : order)
+        for (const auto &node : list->list->getStepMap())
+            count += node.second.size();
+    kept.registrations.reserve(kept.registrations.size() + count);
     for (const KeptList *list : order)
         for (const auto &node : list->list->getStepMap())
             for (const auto &context : node.second)
@@ -353,7 +429,7 @@ OP_Exec::findKeptList(const IM_Context &context, KeptPtr &out)
     auto found = myKeptLists.find(context);
     if (found == myKeptLists.end())
         return false;
-    myListStamps[found->second.get()] = nextListStamp();
+    found->second->useStamp = nextListStamp();
     out = found->second;
     return true;
 }
@@ -364,27 +440,22 @@ OP_Exec::keepList(const IM_Context &context, const KeptPtr &kept)
     if (myKeptLists.size() >= kMaxKeptLists)
     {
         // Keep the kMaxKeptLists - 1 most recently used; the new one makes
-        // the last place.
-        std::vector<std::pair<uint32_t, const KeptList *>> ranked;
-        for (const auto &entry : myListStamps)
-            ranked.emplace_back(entry.second, entry.first);
-        std::sort(ranked.begin(), ranked.end(),
-                  [](const auto &a, const auto &b) { return a.first > b.first; });
-        ranked.resize(kMaxKeptLists - 1);
-        myListStamps.clear();
-        for (const auto &entry : ranked)
-            myListStamps[entry.second] = entry.first;
+        // the last place. Each list is kept for one context only, and its
+        // stamp is unique.
+        std::vector<uint32_t> ranked;
+        ranked.reserve(myKeptLists.size());
+        for (const auto &entry : myKeptLists)
+            ranked.push_back(entry.second->useStamp);
+        std::sort(ranked.begin(), ranked.end(), std::greater<uint32_t>());
+        const uint32_t oldestKept = ranked[kMaxKeptLists - 2];
         for (auto it = myKeptLists.begin(); it != myKeptLists.end();)
         {
-            if (myListStamps.count(it->second.get()))
+            if (it->second->useStamp >= oldestKept)
                 ++it;
             else
                 it = myKeptLists.erase(it);
         }
     }
-    auto found = myKeptLists.find(context);
-    if (found != myKeptLists.end() && found->second != kept)
-        myListStamps.erase(found->second.get());
     myKeptLists[context] = kept;
-    myListStamps[kept.get()] = nextListStamp();
+    kept->useStamp = nextListStamp();
 }

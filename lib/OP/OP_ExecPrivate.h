@@ -53,6 +53,16 @@ struct OP_Exec::KeptList
     // The warnings the node's own cook added, handed again to a collector
     // with every answer (those of the lists it borrowed from with them).
     std::vector<OP_CookWarnings::Warning> warnings;
+    // When the node last used the list (see OP_Exec::keepList).
+    uint32_t useStamp = 0;
+    // Marks of the walks through borrowing (see nextWalkMark), so that a
+    // walk keeps no set of the lists it has entered.
+    mutable uint64_t walkMark = 0;
+    static uint64_t nextWalkMark()
+    {
+        static uint64_t last = 0;
+        return ++last;
+    }
     // Names the list to a warning collector: unique for the process.
     uint64_t serial = nextSerial();
 

@@ -32,6 +32,7 @@
 OP_Node::OP_Node(const char *name, OP_Node *parent, OP_Operator *op)
     : OP_Exec(name, parent, op, new OP_ExprContext(this))
 {
+    setAsNode(this);
 }
 
 OP_Node::~OP_Node()
@@ -39,6 +40,7 @@ OP_Node::~OP_Node()
     MSG_Queue *queue = MSG_Queue::get();
     if (queue && queue->getRouter())
         queue->getRouter()->removeAliases(getAddress());
+    setAsNode(nullptr);
 }
 
 OP_Node *
@@ -450,7 +452,8 @@ OP_Node::findChildren(const std::function<bool(OP_Node *)> &test, std::vector<OP
 OP_Node *
 OP_Node::getInputNode(unsigned index) const
 {
-    return dynamic_cast<OP_Node *>(getInput(index));
+    const OP_Connections *input = getInput(index);
+    return input ? input->asNode() : nullptr;
 }
 
 OP_Node *

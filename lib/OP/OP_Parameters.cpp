@@ -65,6 +65,7 @@ OP_Parameters::OP_Parameters(const char *name, OP_Node *parent, OP_Operator *op,
                              XPR_EvalContext *context)
     : OP_Connections(name, parent, op), myOwner(this), myExprContext(context)
 {
+    setAsParameters(this);
     myGroup = new OP_ParmGroup(op);
     myGroup->addOwner(&myOwner);
     // A new node's defaults are no change anyone could undo.
@@ -90,6 +91,7 @@ OP_Parameters::~OP_Parameters()
     }
     delete myExprContext;
     myExprContext = nullptr;
+    setAsParameters(nullptr);
 }
 
 // ---------------------------------------------------------------- slots
@@ -231,7 +233,7 @@ OP_Parameters::getParmList(const PRM_Id &id) const
 PRM_List *
 OP_Parameters::getParmList(const char *name) const
 {
-    return dynamic_cast<PRM_List *>(findParm(name));
+    return myGroup && name ? myGroup->findListParm(name) : nullptr;
 }
 
 PRM_Shape *
@@ -616,9 +618,9 @@ OP_Parameters::setParmFlag(PRM_List *list, const char *member, unsigned flag, bo
 }
 
 static bool
-opSetListFlags(PRM_Base *parm, unsigned flag, unsigned count, bool first, bool rest)
+opSetStaticListFlags(PRM_StaticList *list, unsigned flag, unsigned count, bool first,
+                     bool rest)
 {
-    auto *list = dynamic_cast<PRM_StaticList *>(parm);
     if (!list)
         return false;
     unsigned n = list->getNumParms();
@@ -631,11 +633,18 @@ opSetListFlags(PRM_Base *parm, unsigned flag, unsigned count, bool first, bool r
     return result;
 }
 
+static bool
+opSetListFlags(PRM_Base *parm, unsigned flag, unsigned count, bool first, bool rest)
+{
+    return opSetStaticListFlags(dynamic_cast<PRM_StaticList *>(parm), flag, count, first, rest);
+}
+
 bool
 OP_Parameters::setListFlags(const char *list, unsigned flag, unsigned count, bool first,
                             bool rest)
 {
-    return opSetListFlags(findParm(list), flag, count, first, rest);
+    return opSetStaticListFlags(myGroup && list ? myGroup->findStaticListParm(list) : nullptr,
+                                flag, count, first, rest);
 }
 
 bool

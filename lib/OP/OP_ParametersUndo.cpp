@@ -326,7 +326,8 @@ OP_Parameters::refreshParmFlags()
         const unsigned index = stack.back().second++;
         if (index < node->getNumInputs())
         {
-            auto *input = dynamic_cast<OP_Parameters *>(node->getInput(index));
+            const OP_Connections *source = node->getInput(index);
+            OP_Parameters *input = source ? source->asParameters() : nullptr;
             if (input && input->myParmFlagsStale)
             {
                 input->myParmFlagsStale = false;

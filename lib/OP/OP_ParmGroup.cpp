@@ -5,6 +5,7 @@
 #include "OP_ParmOwner.h"
 #include "OP_Parameters.h"
 #include "OS_Stream.h"
+#include "PRM_List.h"
 #include "PRM_Parm.h"
 #include "PRM_StaticList.h"
 #include "UT_String.h"
@@ -47,6 +48,8 @@ OP_ParmGroup::findIndexed(const char *name)
             PRM_Base *parm = main->getParm(i);
             myNameIndex.emplace(myIndexNames.back(),
                                 Indexed{parm, dynamic_cast<PRM_Parm *>(parm),
+                                        dynamic_cast<PRM_List *>(parm),
+                                        dynamic_cast<PRM_StaticList *>(parm),
                                         unsigned(myIndexNames.size() - 1)});
         }
     }
@@ -80,6 +83,24 @@ OP_ParmGroup::findValueParmIndexed(const char *name)
         return nullptr;
     const Indexed *hit = findIndexed(name);
     return hit ? hit->value : dynamic_cast<PRM_Parm *>(findByName(name));
+}
+
+PRM_List *
+OP_ParmGroup::findListParm(const char *name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const Indexed *hit = findIndexed(name);
+    return hit ? hit->list : dynamic_cast<PRM_List *>(findByName(name));
+}
+
+PRM_StaticList *
+OP_ParmGroup::findStaticListParm(const char *name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const Indexed *hit = findIndexed(name);
+    return hit ? hit->staticList : dynamic_cast<PRM_StaticList *>(findByName(name));
 }
 
 static OP_Connections *

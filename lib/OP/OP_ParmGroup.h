@@ -12,7 +12,9 @@
 
 class OP_Connections;
 class OP_Operator;
+class PRM_List;
 class PRM_Parm;
+class PRM_StaticList;
 class OS_Stream;
 
 // The parameter group of one or more nodes of one type. The first of the
@@ -50,12 +52,18 @@ public:
         }
         return findValueParmIndexed(name);
     }
+    // The same, as a list parameter and as a static list (null for any
+    // other class): cooks and flag refreshes read their lists by name.
+    PRM_List *findListParm(const char *name);
+    PRM_StaticList *findStaticListParm(const char *name);
 
 private:
     struct Indexed
     {
         PRM_Base *parm;
         PRM_Parm *value;    // parm as a value parameter, or null
+        PRM_List *list;     // parm as a list, or null
+        PRM_StaticList *staticList; // parm as a static list, or null
         unsigned position;  // of its name in myIndexNames
     };
     // The index entry of a plain name, or null.

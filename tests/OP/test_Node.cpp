@@ -126,6 +126,31 @@ TEST_F(OPNode, DisplayChangesAndTheirMessages)
     EXPECT_EQ(undoBlocks(), blocks);
 }
 
+// The layers a walk along inputs reads from a node without a cast: each
+// answers what a dynamic_cast answers, for a node with only the lower layers
+// too, and an input reads its source's.
+TEST_F(OPNode, LayerPointersAnswerAsCastsDo)
+{
+    OP_Parameters parms("parms", nullptr, myOp.get(), nullptr);
+    OP_Exec exec("exec", nullptr, myOp.get(), nullptr);
+    OP_TestNode node("node", nullptr, myOp.get());
+    OP_TestNode consumer("consumer", nullptr, myOp.get());
+    for (OP_Connections *object : {static_cast<OP_Connections *>(&parms),
+                                   static_cast<OP_Connections *>(&exec),
+                                   static_cast<OP_Connections *>(&node)})
+    {
+        SCOPED_TRACE(object->getName().buffer());
+        EXPECT_EQ(object->asParameters(), dynamic_cast<OP_Parameters *>(object));
+        EXPECT_EQ(object->asExec(), dynamic_cast<OP_Exec *>(object));
+        EXPECT_EQ(object->asNode(), dynamic_cast<OP_Node *>(object));
+    }
+    EXPECT_EQ(consumer.getInputNode(0), nullptr);
+    ASSERT_TRUE(consumer.setInput(0, &exec, 0));
+    EXPECT_EQ(consumer.getInputNode(0), nullptr);
+    ASSERT_TRUE(consumer.setInput(0, &node, 0));
+    EXPECT_EQ(consumer.getInputNode(0), &node);
+}
+
 TEST_F(OPNode, PositionsAndSizesStayFinite)
 {
     a->setXY(4.0f, 5.0f);
