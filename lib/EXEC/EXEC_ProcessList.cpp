@@ -1,8 +1,11 @@
 #include "EXEC_ProcessList.h"
 
+#include "EXEC_FusionNote.h"
 #include "EXEC_Instr.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_Cache.h"
+#include "IM_CacheList.h"
 #include "IM_Op.h"
 #include "UT_ErrorMgr.h"
 
@@ -153,10 +156,74 @@ EXEC_ProcessList::merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step)
 }
 
 void
+EXEC_ProcessList::fuseSteps()
+{
+    // Without the image cache the generations of the cache lists do not
+    // follow the nodes' changes: every run is fused anew.
+    if (!IM_Cache::get())
+    {
+        for (EXEC_ProcessNode *step : mySteps)
+            step->combineWithInput();
+        return;
+    }
+    // The note of each step of this list that heads or continues a run,
+    // valid for the step as it is now.
+    std::unordered_map<const EXEC_ProcessNode *, std::shared_ptr<EXEC_FusionNote>> notes;
+    for (EXEC_ProcessNode *step : mySteps)
+    {
+        IM_CacheList *list = step->getCacheList();
+        std::shared_ptr<EXEC_FusionNote> kept;
+        if (list)
+            kept = std::dynamic_pointer_cast<EXEC_FusionNote>(list->getNote());
+        const bool same = kept && kept->getGeneration() == step->getCacheGeneration() &&
+                          kept->getContext() == step->getContext();
+        if (EXEC_ProcessNode *input = step->getFusableInput())
+        {
+            std::shared_ptr<EXEC_FusionNote> inputNote;
+            auto found = notes.find(input);
+            if (found != notes.end())
+                inputNote = found->second;
+            // The node and the run up to it are as they were when the
+            // note was made: its operation is what fusing them would give.
+            if (same && inputNote && kept->getOp() && kept->hasInput(inputNote))
+            {
+                step->absorbInput(kept->getOp());
+                notes[step] = kept;
+                continue;
+            }
+            if (IM_Op *combined = step->getOp()->combine(input->getOp()))
+            {
+                step->absorbInput(combined);
+                IM_Op::decRef(combined);
+                if (list && inputNote)
+                {
+                    auto note = std::make_shared<EXEC_FusionNote>(
+                        step->getContext(), step->getCacheGeneration(), inputNote, combined);
+                    list->setNote(note);
+                    notes[step] = note;
+                }
+                continue;
+            }
+        }
+        // A step that absorbs nothing may head a run of the steps after it.
+        if (!list || !step->isCombinable() || !step->getOp())
+            continue;
+        if (same && !kept->getOp() && kept->hasInput(nullptr))
+        {
+            notes[step] = kept;
+            continue;
+        }
+        auto note = std::make_shared<EXEC_FusionNote>(step->getContext(),
+                                                      step->getCacheGeneration(), nullptr, nullptr);
+        list->setNote(note);
+        notes[step] = note;
+    }
+}
+
+void
 EXEC_ProcessList::prepare()
 {
-    for (EXEC_ProcessNode *step : mySteps)
-        step->combineWithInput();
+    fuseSteps();
 
     if (mySteps.empty())
         return;

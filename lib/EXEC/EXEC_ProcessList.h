@@ -85,7 +85,12 @@ public:
     EXEC_ProcessNode *merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step);
 
     // Fuses steps whose operations combine and deletes the steps nothing
-    // consumes, the final step excepted.
+    // consumes, the final step excepted. While the image cache runs, what
+    // is fused into the step of a node's output is noted with the node's
+    // cache list (EXEC_FusionNote), and a later list whose run of steps up
+    // to that node is unchanged (same nodes, contexts and generations)
+    // takes the noted operation over instead of fusing the run again: an
+    // edit at the end of a long run fuses only the steps from the edit on.
     void prepare();
 
     // Plans the list into instructions: regions to compute and to reuse
@@ -151,6 +156,8 @@ public:
 
 private:
     void deleteInstrs();
+    // The fusion of prepare().
+    void fuseSteps();
     // Builds the instructions of the final step and makes the first pass
     // of the split as it goes; with prune, a use repeating an earlier one
     // gets no inputs and is listed in standing. False when an operation

@@ -81,6 +81,15 @@ public:
     // combined into one operation; true when that happened. An input left
     // without consumers hands its notify addresses over.
     bool combineWithInput();
+    // The first input when its operation may be fused into this step's
+    // (both have one, the input is combinable and reads the same other
+    // inputs), else null; whether the operations combine is the
+    // operations' matter.
+    EXEC_ProcessNode *getFusableInput() const;
+    // Fuses that input with the operation combined from the two, which the
+    // step references: the step then reads the input's first input, and
+    // takes over the input's notify addresses as combineWithInput does.
+    void absorbInput(IM_Op *combined);
     // Result descriptors of this step and of everything it depends on;
     // false at the first operation that refuses its inputs.
     bool computeDescs();
