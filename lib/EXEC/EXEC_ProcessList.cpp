@@ -16,7 +16,6 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
 
 EXEC_ProcessList::EXEC_ProcessList()
     : myCacheDepth(-1)
@@ -166,9 +165,8 @@ EXEC_ProcessList::fuseSteps()
             step->combineWithInput();
         return;
     }
-    // The note of each step of this list that heads or continues a run,
-    // valid for the step as it is now.
-    std::unordered_map<const EXEC_ProcessNode *, std::shared_ptr<EXEC_FusionNote>> notes;
+    // Each step of this list that heads or continues a run carries its
+    // note, valid for the step as it is now, until the fusion ends.
     for (EXEC_ProcessNode *step : mySteps)
     {
         IM_CacheList *list = step->getCacheList();
@@ -179,16 +177,13 @@ EXEC_ProcessList::fuseSteps()
                           kept->getContext() == step->getContext();
         if (EXEC_ProcessNode *input = step->getFusableInput())
         {
-            std::shared_ptr<EXEC_FusionNote> inputNote;
-            auto found = notes.find(input);
-            if (found != notes.end())
-                inputNote = found->second;
+            const std::shared_ptr<EXEC_FusionNote> &inputNote = input->getFusionNote();
             // The node and the run up to it are as they were when the
             // note was made: its operation is what fusing them would give.
             if (same && inputNote && kept->getOp() && kept->hasInput(inputNote))
             {
                 step->absorbInput(kept->getOp());
-                notes[step] = kept;
+                step->setFusionNote(std::move(kept));
                 continue;
             }
             if (IM_Op *combined = step->getOp()->combine(input->getOp()))
@@ -200,7 +195,7 @@ EXEC_ProcessList::fuseSteps()
                     auto note = std::make_shared<EXEC_FusionNote>(
                         step->getContext(), step->getCacheGeneration(), inputNote, combined);
                     list->setNote(note);
-                    notes[step] = note;
+                    step->setFusionNote(std::move(note));
                 }
                 continue;
             }
@@ -210,14 +205,16 @@ EXEC_ProcessList::fuseSteps()
             continue;
         if (same && !kept->getOp() && kept->hasInput(nullptr))
         {
-            notes[step] = kept;
+            step->setFusionNote(std::move(kept));
             continue;
         }
         auto note = std::make_shared<EXEC_FusionNote>(step->getContext(),
                                                       step->getCacheGeneration(), nullptr, nullptr);
         list->setNote(note);
-        notes[step] = note;
+        step->setFusionNote(std::move(note));
     }
+    for (EXEC_ProcessNode *step : mySteps)
+        step->setFusionNote(nullptr);
 }
 
 void
@@ -227,31 +224,19 @@ EXEC_ProcessList::prepare()
 
     if (mySteps.empty())
         return;
-    std::unordered_set<const EXEC_ProcessNode *> removed;
-    std::vector<EXEC_ProcessNode *> kept;
-    kept.reserve(mySteps.size());
-    for (size_t i = 0; i + 1 < mySteps.size(); ++i)
-    {
-        EXEC_ProcessNode *step = mySteps[i];
-        if (step->getConsumers() == 0)
-        {
-            removed.insert(step);
-            delete step;
-        }
-        else
-            kept.push_back(step);
-    }
-    kept.push_back(mySteps.back());
-    mySteps.swap(kept);
-
-    // The step map must not name deleted steps.
-    if (removed.empty())
-        return;
+    // The steps nothing consumes go, the final one excepted; deleting a
+    // step leaves its inputs' counts as they are, so the test holds
+    // throughout. The step map must not name deleted steps: its entries
+    // go first, while the steps can still be asked.
+    EXEC_ProcessNode *final = mySteps.back();
+    auto removed = [final](const EXEC_ProcessNode *step) {
+        return step != final && step->getConsumers() == 0;
+    };
     for (auto n = myStepMap.begin(); n != myStepMap.end();)
     {
         for (auto c = n->second.begin(); c != n->second.end();)
         {
-            if (removed.count(c->second))
+            if (removed(c->second))
                 c = n->second.erase(c);
             else
                 ++c;
@@ -261,6 +246,15 @@ EXEC_ProcessList::prepare()
         else
             ++n;
     }
+    size_t keep = 0;
+    for (EXEC_ProcessNode *step : mySteps)
+    {
+        if (removed(step))
+            delete step;
+        else
+            mySteps[keep++] = step;
+    }
+    mySteps.resize(keep);
 }
 
 void

@@ -7,9 +7,11 @@
 #include "MSG_Address.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EXEC_DescRef;
+class EXEC_FusionNote;
 class IM_CacheList;
 class IM_Img;
 class IM_Op;
@@ -90,6 +92,10 @@ public:
     // step references: the step then reads the input's first input, and
     // takes over the input's notify addresses as combineWithInput does.
     void absorbInput(IM_Op *combined);
+    // The fusion note that stands for this step while its list is being
+    // prepared (EXEC_ProcessList::prepare); null otherwise.
+    const std::shared_ptr<EXEC_FusionNote> &getFusionNote() const { return myFusionNote; }
+    void setFusionNote(std::shared_ptr<EXEC_FusionNote> note) { myFusionNote = std::move(note); }
     // Result descriptors of this step and of everything it depends on;
     // false at the first operation that refuses its inputs.
     bool computeDescs();
@@ -214,6 +220,7 @@ private:
     // appends the step's own to the ones it takes over from its input.
     std::vector<MSG_Address> myNotifyReversed;
     std::vector<EXEC_ProcessNode *> myInputs;
+    std::shared_ptr<EXEC_FusionNote> myFusionNote;
     std::vector<int> myInputOrder;
     uint64_t myPeakMemory;
     int myConsumers;
