@@ -165,6 +165,15 @@ EXEC_ProcessList::fuseSteps()
             step->combineWithInput();
         return;
     }
+    // The steps that took a noted operation over, with their own operation
+    // and their input's (referenced).
+    struct TakenOver
+    {
+        EXEC_ProcessNode *step;
+        IM_Op *own;
+        IM_Op *input;
+    };
+    std::vector<TakenOver> takenOver;
     // Each step of this list that heads or continues a run carries its
     // note, valid for the step as it is now, until the fusion ends.
     for (EXEC_ProcessNode *step : mySteps)
@@ -182,6 +191,9 @@ EXEC_ProcessList::fuseSteps()
             // note was made: its operation is what fusing them would give.
             if (same && inputNote && kept->getOp() && kept->hasInput(inputNote))
             {
+                takenOver.push_back({step, step->getOp(), input->getOp()});
+                IM_Op::incRef(step->getOp());
+                IM_Op::incRef(input->getOp());
                 step->absorbInput(kept->getOp());
                 step->setFusionNote(std::move(kept));
                 continue;
@@ -215,6 +227,25 @@ EXEC_ProcessList::fuseSteps()
     }
     for (EXEC_ProcessNode *step : mySteps)
         step->setFusionNote(nullptr);
+    // A noted operation is only ever combined further, never run: another
+    // list may be running an operation (with the fields of its run) while
+    // this one prepares. A step that ends its run with one gets its own,
+    // combined from the operation it absorbed, which is one combine for
+    // the run.
+    EXEC_ProcessNode *final = mySteps.empty() ? nullptr : mySteps.back();
+    for (const TakenOver &t : takenOver)
+    {
+        if (t.step == final || t.step->getConsumers() > 0)
+        {
+            if (IM_Op *own = t.own->combine(t.input))
+            {
+                t.step->setOp(own);
+                IM_Op::decRef(own);
+            }
+        }
+        IM_Op::decRef(t.own);
+        IM_Op::decRef(t.input);
+    }
 }
 
 void

@@ -91,6 +91,8 @@ public:
     // to that node is unchanged (same nodes, contexts and generations)
     // takes the noted operation over instead of fusing the run again: an
     // edit at the end of a long run fuses only the steps from the edit on.
+    // Noted operations are only combined further, never run (the last step
+    // of a run combines its own operation with the one before).
     void prepare();
 
     // Plans the list into instructions: regions to compute and to reuse

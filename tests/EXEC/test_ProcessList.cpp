@@ -178,7 +178,9 @@ TEST_F(EXECList, ThreeCombinableStepsFuseIntoOne)
 
 // While the cache runs, a list whose run of steps up to a node is the one
 // an earlier list fused (same cache lists, contexts and generations) takes
-// that fusion over and combines only the steps after it; a change anywhere
+// that fusion over and combines only the steps after it (the last step of
+// the run always combines, so that it runs an operation of its own, which
+// the fused name shows); a change anywhere
 // up the run, a step without cache list or another context fuses the run
 // again from the change. The source's own change does not matter: the run
 // fuses the steps after it.
@@ -221,10 +223,13 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
     const Fused first = fuse(run, here);
     EXPECT_EQ(first.name, "l1+l2+l3+l4");
     EXPECT_EQ(first.combines, 3);
+    // The whole run as it was: the last step combines its own operation
+    // with the noted one of the run before it, so that no two lists run
+    // one operation.
     const Fused again = fuse(run, here);
     EXPECT_EQ(again.name, first.name);
-    EXPECT_EQ(again.op, first.op);
-    EXPECT_EQ(again.combines, 0);
+    EXPECT_NE(again.op, first.op);
+    EXPECT_EQ(again.combines, 1);
 
     // Each case changes one node (its list's generation moves on) and
     // names the run anew; the name the run fuses into and the combines it
@@ -243,8 +248,8 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
         {"the last node again", 4, {"src", "l1", "l2", "l3", "l4c"}, "l1+l2+l3+l4c", 1},
         {"a node in the middle", 2, {"src", "l1", "l2b", "l3", "l4c"}, "l1+l2b+l3+l4c", 3},
         {"the head of the run", 1, {"src", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 3},
-        {"the source", 0, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 0},
-        {"nothing", -1, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 0},
+        {"the source", 0, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1},
+        {"nothing", -1, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1},
     };
     for (const Case &c : cases)
     {
