@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class EXEC_Instr;
@@ -28,7 +30,16 @@ class EXEC_ProcessList
 {
 public:
     typedef std::map<IM_Context, EXEC_ProcessNode *> ContextMap;
-    typedef std::map<MSG_Address, ContextMap> StepMap;
+    // Hashed by node, in no particular order: a list registers every node
+    // of the graph it reads, one at a time.
+    struct AddressHash
+    {
+        size_t operator()(const MSG_Address &address) const
+        {
+            return std::hash<uint32_t>()(address.getValue());
+        }
+    };
+    typedef std::unordered_map<MSG_Address, ContextMap, AddressHash> StepMap;
 
     EXEC_ProcessList();
     // Deletes the instructions, then the steps.
