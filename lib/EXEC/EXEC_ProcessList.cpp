@@ -166,7 +166,7 @@ EXEC_ProcessList::fuseSteps()
         return;
     }
     // The steps that took a noted operation over, with their own operation
-    // and their input's (referenced).
+    // (whose reference they handed over) and their input's.
     struct TakenOver
     {
         EXEC_ProcessNode *step;
@@ -191,9 +191,9 @@ EXEC_ProcessList::fuseSteps()
             // note was made: its operation is what fusing them would give.
             if (same && inputNote && kept->getOp() && kept->hasInput(inputNote))
             {
-                takenOver.push_back({step, step->getOp(), input->getOp()});
-                IM_Op::incRef(step->getOp());
-                IM_Op::incRef(input->getOp());
+                // The input keeps its operation until the steps nothing
+                // consumes are deleted, after the fusion.
+                takenOver.push_back({step, step->takeOp(), input->getOp()});
                 step->absorbInput(kept->getOp());
                 step->setFusionNote(std::move(kept));
                 continue;
@@ -232,9 +232,12 @@ EXEC_ProcessList::fuseSteps()
     // this one prepares. A step that ends its run with one gets its own,
     // combined from the operation it absorbed, which is one combine for
     // the run.
+    // Last first: the input a step absorbed still holds the operation it
+    // had (a step combined here may be another's input).
     EXEC_ProcessNode *final = mySteps.empty() ? nullptr : mySteps.back();
-    for (const TakenOver &t : takenOver)
+    for (auto it = takenOver.rbegin(); it != takenOver.rend(); ++it)
     {
+        const TakenOver &t = *it;
         if (t.step == final || t.step->getConsumers() > 0)
         {
             if (IM_Op *own = t.own->combine(t.input))
@@ -244,7 +247,6 @@ EXEC_ProcessList::fuseSteps()
             }
         }
         IM_Op::decRef(t.own);
-        IM_Op::decRef(t.input);
     }
 }
 

@@ -40,6 +40,14 @@ public:
     // References the new operation and releases the old one.
     void setOp(IM_Op *op);
     IM_Op *getOp() const { return myOp; }
+    // Leaves the step without operation and hands its reference to the
+    // caller.
+    IM_Op *takeOp()
+    {
+        IM_Op *op = myOp;
+        myOp = nullptr;
+        return op;
+    }
 
     void setInputs(const std::vector<EXEC_ProcessNode *> &inputs);
     const std::vector<EXEC_ProcessNode *> &getInputs() const { return myInputs; }
