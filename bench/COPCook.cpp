@@ -5,7 +5,9 @@
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IMBenchUtil.h"
+#include "IM_Cache.h"
 #include "IM_Context.h"
+#include "IM_ImgDesc.h"
 #include "IM_Op.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
@@ -664,6 +666,89 @@ BM_EditAtTheTopOfAChain(benchmark::State &state)
     }
 }
 
+// A parameter edit of the last node of a chain of brightness nodes after a
+// colour source, then the render of that node's output as a viewer asks
+// for it (cook, prepare, plan, run, with the image cache and the worker
+// pool), for chains of 20, 2,000 and 10,000 nodes in turn. The steps fuse
+// into one look-up operation. Counters "ms_*" are one edit of each chain,
+// "prep_ms_*" the part from the cook to the end of the plan, "ratio_*" the
+// larger chains' times over the 20-node one's.
+double
+editLastAndRender(std::vector<std::unique_ptr<COP_Node>> &chain, float value, double &prep)
+{
+    IM_Context context(UT_Frame(1.0f));
+    context.setQuality(IM_Context::HIGH);
+    COP_Node *last = chain.back().get();
+    auto t0 = Clock::now();
+    setValue(last, "brightness.red", UT_Value(value));
+    {
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = last->getOutputOp(context, list);
+        IM_ImgDesc desc;
+        if (!step || !last->getInfo(desc, context))
+            std::abort();
+        list.addOp(nullptr, std::vector<EXEC_ProcessNode *>{step});
+        list.setResultRegion(desc.getWindow());
+        list.prepare();
+        uint64_t bytes = 0;
+        if (!list.plan(bytes))
+            std::abort();
+        prep += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (list.execute())
+            std::abort();
+    }
+    MSG_Queue::get()->dispatch(0);
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void
+BM_EditAtTheEndOfAFusedChain(benchmark::State &state)
+{
+    NodeLayers started(true);
+    IM_Cache::start();
+    {
+        auto build = [](int n) {
+            std::vector<std::unique_ptr<COP_Node>> chain;
+            chain.emplace_back(makeColour());
+            for (int i = 0; i < n; ++i)
+            {
+                chain.emplace_back(makeNode("brightness"));
+                chain.back()->setInput(0, chain[size_t(i)].get(), 0);
+            }
+            return chain;
+        };
+        const int sizes[] = {20, 2000, 10000};
+        std::vector<std::vector<std::unique_ptr<COP_Node>>> chains;
+        for (int n : sizes)
+            chains.push_back(build(n));
+        MSG_Queue::get()->dispatch(0);
+        double total[3] = {0, 0, 0}, prep[3] = {0, 0, 0}, unused = 0;
+        float value = 1.5f;
+        for (auto &chain : chains)
+            editLastAndRender(chain, value, unused);
+        for (auto _ : state)
+        {
+            value += 0.01f;
+            for (size_t i = 0; i < chains.size(); ++i)
+                total[i] += editLastAndRender(chains[i], value, prep[i]);
+        }
+        const double n = double(state.iterations());
+        for (size_t i = 0; i < chains.size(); ++i)
+        {
+            const std::string size = std::to_string(sizes[i]);
+            state.counters["ms_" + size] = total[i] / n * 1000.0;
+            state.counters["prep_ms_" + size] = prep[i] / n * 1000.0;
+            if (i > 0)
+                state.counters["ratio_" + size] = total[0] > 0 ? total[i] / total[0] : 0;
+        }
+        for (auto &chain : chains)
+            while (!chain.empty())
+                chain.pop_back();
+        MSG_Queue::get()->dispatch(0);
+    }
+    IM_Cache::stop();
+}
+
 } // namespace
 
 BENCHMARK(BM_EditAtTheTopOfAChain)
@@ -672,6 +757,7 @@ BENCHMARK(BM_EditAtTheTopOfAChain)
     ->Arg(1)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditAtTheEndOfAFusedChain)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookGammaFrame);
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);

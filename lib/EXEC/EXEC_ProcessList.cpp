@@ -1,8 +1,11 @@
 #include "EXEC_ProcessList.h"
 
+#include "EXEC_FusionNote.h"
 #include "EXEC_Instr.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_Cache.h"
+#include "IM_CacheList.h"
 #include "IM_Op.h"
 #include "UT_ErrorMgr.h"
 
@@ -13,7 +16,6 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
 
 EXEC_ProcessList::EXEC_ProcessList()
     : myCacheDepth(-1)
@@ -153,38 +155,121 @@ EXEC_ProcessList::merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step)
 }
 
 void
+EXEC_ProcessList::fuseSteps()
+{
+    // Without the image cache the generations of the cache lists do not
+    // follow the nodes' changes: every run is fused anew.
+    if (!IM_Cache::get())
+    {
+        for (EXEC_ProcessNode *step : mySteps)
+            step->combineWithInput();
+        return;
+    }
+    // The steps that took a noted operation over, with their own operation
+    // (whose reference they handed over) and their input's.
+    struct TakenOver
+    {
+        EXEC_ProcessNode *step;
+        IM_Op *own;
+        IM_Op *input;
+    };
+    std::vector<TakenOver> takenOver;
+    // Each step of this list that heads or continues a run carries its
+    // note, valid for the step as it is now, until the fusion ends.
+    for (EXEC_ProcessNode *step : mySteps)
+    {
+        IM_CacheList *list = step->getCacheList();
+        std::shared_ptr<EXEC_FusionNote> kept;
+        if (list)
+            kept = std::dynamic_pointer_cast<EXEC_FusionNote>(list->getNote());
+        const bool same = kept && kept->getGeneration() == step->getCacheGeneration() &&
+                          kept->getContext() == step->getContext();
+        if (EXEC_ProcessNode *input = step->getFusableInput())
+        {
+            const std::shared_ptr<EXEC_FusionNote> &inputNote = input->getFusionNote();
+            // The node and the run up to it are as they were when the
+            // note was made: its operation is what fusing them would give.
+            if (same && inputNote && kept->getOp() && kept->hasInput(inputNote))
+            {
+                // The input keeps its operation until the steps nothing
+                // consumes are deleted, after the fusion.
+                takenOver.push_back({step, step->takeOp(), input->getOp()});
+                step->absorbInput(kept->getOp());
+                step->setFusionNote(std::move(kept));
+                continue;
+            }
+            if (IM_Op *combined = step->getOp()->combine(input->getOp()))
+            {
+                step->absorbInput(combined);
+                IM_Op::decRef(combined);
+                if (list && inputNote)
+                {
+                    auto note = std::make_shared<EXEC_FusionNote>(
+                        step->getContext(), step->getCacheGeneration(), inputNote, combined);
+                    list->setNote(note);
+                    step->setFusionNote(std::move(note));
+                }
+                continue;
+            }
+        }
+        // A step that absorbs nothing may head a run of the steps after it.
+        if (!list || !step->isCombinable() || !step->getOp())
+            continue;
+        if (same && !kept->getOp() && kept->hasInput(nullptr))
+        {
+            step->setFusionNote(std::move(kept));
+            continue;
+        }
+        auto note = std::make_shared<EXEC_FusionNote>(step->getContext(),
+                                                      step->getCacheGeneration(), nullptr, nullptr);
+        list->setNote(note);
+        step->setFusionNote(std::move(note));
+    }
+    for (EXEC_ProcessNode *step : mySteps)
+        step->setFusionNote(nullptr);
+    // A noted operation is only ever combined further, never run: another
+    // list may be running an operation (with the fields of its run) while
+    // this one prepares. A step that ends its run with one gets its own,
+    // combined from the operation it absorbed, which is one combine for
+    // the run.
+    // Last first: the input a step absorbed still holds the operation it
+    // had (a step combined here may be another's input).
+    EXEC_ProcessNode *final = mySteps.empty() ? nullptr : mySteps.back();
+    for (auto it = takenOver.rbegin(); it != takenOver.rend(); ++it)
+    {
+        const TakenOver &t = *it;
+        if (t.step == final || t.step->getConsumers() > 0)
+        {
+            if (IM_Op *own = t.own->combine(t.input))
+            {
+                t.step->setOp(own);
+                IM_Op::decRef(own);
+            }
+        }
+        IM_Op::decRef(t.own);
+    }
+}
+
+void
 EXEC_ProcessList::prepare()
 {
-    for (EXEC_ProcessNode *step : mySteps)
-        step->combineWithInput();
+    fuseSteps();
 
     if (mySteps.empty())
         return;
-    std::unordered_set<const EXEC_ProcessNode *> removed;
-    std::vector<EXEC_ProcessNode *> kept;
-    kept.reserve(mySteps.size());
-    for (size_t i = 0; i + 1 < mySteps.size(); ++i)
-    {
-        EXEC_ProcessNode *step = mySteps[i];
-        if (step->getConsumers() == 0)
-        {
-            removed.insert(step);
-            delete step;
-        }
-        else
-            kept.push_back(step);
-    }
-    kept.push_back(mySteps.back());
-    mySteps.swap(kept);
-
-    // The step map must not name deleted steps.
-    if (removed.empty())
-        return;
+    // The steps nothing consumes go, the final one excepted; deleting a
+    // step leaves its inputs' counts as they are, so the test holds
+    // throughout. The step map must not name deleted steps: its entries
+    // go first, while the steps can still be asked.
+    EXEC_ProcessNode *final = mySteps.back();
+    auto removed = [final](const EXEC_ProcessNode *step) {
+        return step != final && step->getConsumers() == 0;
+    };
     for (auto n = myStepMap.begin(); n != myStepMap.end();)
     {
         for (auto c = n->second.begin(); c != n->second.end();)
         {
-            if (removed.count(c->second))
+            if (removed(c->second))
                 c = n->second.erase(c);
             else
                 ++c;
@@ -194,6 +279,15 @@ EXEC_ProcessList::prepare()
         else
             ++n;
     }
+    size_t keep = 0;
+    for (EXEC_ProcessNode *step : mySteps)
+    {
+        if (removed(step))
+            delete step;
+        else
+            mySteps[keep++] = step;
+    }
+    mySteps.resize(keep);
 }
 
 void

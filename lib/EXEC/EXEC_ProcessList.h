@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class EXEC_Instr;
@@ -28,7 +30,16 @@ class EXEC_ProcessList
 {
 public:
     typedef std::map<IM_Context, EXEC_ProcessNode *> ContextMap;
-    typedef std::map<MSG_Address, ContextMap> StepMap;
+    // Hashed by node, in no particular order: a list registers every node
+    // of the graph it reads, one at a time.
+    struct AddressHash
+    {
+        size_t operator()(const MSG_Address &address) const
+        {
+            return std::hash<uint32_t>()(address.getValue());
+        }
+    };
+    typedef std::unordered_map<MSG_Address, ContextMap, AddressHash> StepMap;
 
     EXEC_ProcessList();
     // Deletes the instructions, then the steps.
@@ -85,7 +96,14 @@ public:
     EXEC_ProcessNode *merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step);
 
     // Fuses steps whose operations combine and deletes the steps nothing
-    // consumes, the final step excepted.
+    // consumes, the final step excepted. While the image cache runs, what
+    // is fused into the step of a node's output is noted with the node's
+    // cache list (EXEC_FusionNote), and a later list whose run of steps up
+    // to that node is unchanged (same nodes, contexts and generations)
+    // takes the noted operation over instead of fusing the run again: an
+    // edit at the end of a long run fuses only the steps from the edit on.
+    // Noted operations are only combined further, never run (the last step
+    // of a run combines its own operation with the one before).
     void prepare();
 
     // Plans the list into instructions: regions to compute and to reuse
@@ -151,6 +169,8 @@ public:
 
 private:
     void deleteInstrs();
+    // The fusion of prepare().
+    void fuseSteps();
     // Builds the instructions of the final step and makes the first pass
     // of the split as it goes; with prune, a use repeating an earlier one
     // gets no inputs and is listed in standing. False when an operation

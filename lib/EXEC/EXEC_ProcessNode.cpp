@@ -95,25 +95,42 @@ EXEC_ProcessNode::setCache(IM_CacheList *list, const IM_Context &context)
 bool
 EXEC_ProcessNode::combineWithInput()
 {
-    if (!myOp || myInputs.empty())
+    EXEC_ProcessNode *input = getFusableInput();
+    if (!input)
         return false;
+    IM_Op *combined = myOp->combine(input->myOp);
+    if (!combined)
+        return false;
+    absorbInput(combined);
+    // The combined operation came with the one reference the step holds.
+    IM_Op::decRef(combined);
+    return true;
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessNode::getFusableInput() const
+{
+    if (!myOp || myInputs.empty())
+        return nullptr;
     EXEC_ProcessNode *input = myInputs[0];
     // A join step has no operation to hand over.
     if (!input || !input->myOp || !input->myCombinable || input->myInputs.empty())
-        return false;
+        return nullptr;
     // Both must read the same steps apart from the one being absorbed.
     for (size_t i = 1; i < myInputs.size(); ++i)
     {
         EXEC_ProcessNode *theirs = i < input->myInputs.size() ? input->myInputs[i] : nullptr;
         if (myInputs[i] != theirs)
-            return false;
+            return nullptr;
     }
-    IM_Op *combined = myOp->combine(input->myOp);
-    if (!combined)
-        return false;
-    // The combined operation comes with the one reference the step holds.
-    IM_Op::decRef(myOp);
-    myOp = combined;
+    return input;
+}
+
+void
+EXEC_ProcessNode::absorbInput(IM_Op *combined)
+{
+    EXEC_ProcessNode *input = myInputs[0];
+    setOp(combined);
     replaceInput(input, input->myInputs[0]);
     // Own addresses first, then the input's: stored last first, the input's
     // then this step's. An input nothing else reads any more hands its list
@@ -125,7 +142,6 @@ EXEC_ProcessNode::combineWithInput()
     else
         myNotifyReversed = input->myNotifyReversed;
     myNotifyReversed.insert(myNotifyReversed.end(), mine.begin(), mine.end());
-    return true;
 }
 
 void

@@ -7,9 +7,11 @@
 #include "MSG_Address.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EXEC_DescRef;
+class EXEC_FusionNote;
 class IM_CacheList;
 class IM_Img;
 class IM_Op;
@@ -38,6 +40,14 @@ public:
     // References the new operation and releases the old one.
     void setOp(IM_Op *op);
     IM_Op *getOp() const { return myOp; }
+    // Leaves the step without operation and hands its reference to the
+    // caller.
+    IM_Op *takeOp()
+    {
+        IM_Op *op = myOp;
+        myOp = nullptr;
+        return op;
+    }
 
     void setInputs(const std::vector<EXEC_ProcessNode *> &inputs);
     const std::vector<EXEC_ProcessNode *> &getInputs() const { return myInputs; }
@@ -81,6 +91,19 @@ public:
     // combined into one operation; true when that happened. An input left
     // without consumers hands its notify addresses over.
     bool combineWithInput();
+    // The first input when its operation may be fused into this step's
+    // (both have one, the input is combinable and reads the same other
+    // inputs), else null; whether the operations combine is the
+    // operations' matter.
+    EXEC_ProcessNode *getFusableInput() const;
+    // Fuses that input with the operation combined from the two, which the
+    // step references: the step then reads the input's first input, and
+    // takes over the input's notify addresses as combineWithInput does.
+    void absorbInput(IM_Op *combined);
+    // The fusion note that stands for this step while its list is being
+    // prepared (EXEC_ProcessList::prepare); null otherwise.
+    const std::shared_ptr<EXEC_FusionNote> &getFusionNote() const { return myFusionNote; }
+    void setFusionNote(std::shared_ptr<EXEC_FusionNote> note) { myFusionNote = std::move(note); }
     // Result descriptors of this step and of everything it depends on;
     // false at the first operation that refuses its inputs.
     bool computeDescs();
@@ -205,6 +228,7 @@ private:
     // appends the step's own to the ones it takes over from its input.
     std::vector<MSG_Address> myNotifyReversed;
     std::vector<EXEC_ProcessNode *> myInputs;
+    std::shared_ptr<EXEC_FusionNote> myFusionNote;
     std::vector<int> myInputOrder;
     uint64_t myPeakMemory;
     int myConsumers;

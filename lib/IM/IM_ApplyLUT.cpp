@@ -6,6 +6,9 @@
 #include "IM_UtilPixel.h"
 #include "OS_AutoLock.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 bool
@@ -38,6 +41,7 @@ storeEntries(void *table, const float *calc, int n, int first, int last, int cha
 IM_ApplyLUT::~IM_ApplyLUT()
 {
     release(myChain);
+    release(myPrefix);
     discardTable();
 }
 
@@ -50,10 +54,25 @@ IM_ApplyLUT::release(Link *link)
         Link *previous = link->previous;
         if (link->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
             return;
+        for (const Entries *e = link->entries.load(std::memory_order_acquire); e;)
+        {
+            const Entries *next = e->next;
+            delete e;
+            e = next;
+        }
         delete link->filter;
         delete link;
         link = previous;
     }
+}
+
+const IM_ApplyLUT::Entries *
+IM_ApplyLUT::findEntries(const Link *link, int sourceDepth, int channels)
+{
+    for (const Entries *e = link->entries.load(std::memory_order_acquire); e; e = e->next)
+        if (e->sourceDepth == sourceDepth && e->channels == channels)
+            return e;
+    return nullptr;
 }
 
 IM_ApplyLUT::Link *
@@ -219,9 +238,56 @@ IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
     myCalcImage = IM_Img::create(desc, "ApplyLUT calc filter");
     if (!myCalcImage)
         return false;
+    // The nearest link that keeps the entries of this source: the filters
+    // up to it have run on them already.
+    myFirstFilter = 0;
+    myStartEntries = nullptr;
+    bool prefixInChain = false;
+    for (const Link *link = myChain; link; link = link->previous)
+    {
+        if (link == myPrefix)
+            prefixInChain = true;
+        if (const Entries *kept = findEntries(link, sourceDepth, channels))
+        {
+            myStartEntries = kept;
+            myFirstFilter = link->length;
+            break;
+        }
+    }
+    // The entries after the upstream chain are kept for the operations
+    // fused from it later, unless that link keeps some already or ends
+    // the chain (this operation's own table then serves).
+    std::unique_ptr<Entries> prefixEntries;
+    if (prefixInChain && myPrefix != myChain && myPrefix->length > myFirstFilter &&
+        !findEntries(myPrefix, sourceDepth, channels))
+    {
+        prefixEntries.reset(new Entries{sourceDepth, channels, std::vector<float>()});
+        prefixEntries->values.resize(size_t(entries) * size_t(channels));
+    }
+    myPrefixEntries = prefixEntries.get();
     myPass = CALC_PASS;
     myInput = source;
     bool ok = runThreaded(this);
+    myStartEntries = nullptr;
+    myPrefixEntries = nullptr;
+    if (ok && prefixEntries)
+    {
+        // Another execution may have kept the same entries meanwhile: they
+        // are the same values, and the first ones stay.
+        const Entries *head = myPrefix->entries.load(std::memory_order_acquire);
+        for (;;)
+        {
+            if (findEntries(myPrefix, sourceDepth, channels))
+                break;
+            prefixEntries->next = head;
+            if (myPrefix->entries.compare_exchange_weak(head, prefixEntries.get(),
+                                                        std::memory_order_acq_rel))
+            {
+                prefixEntries.release();
+                break;
+            }
+        }
+    }
     if (ok)
     {
         desc.setBitDepth(resultDepth);
@@ -286,16 +352,29 @@ IM_ApplyLUT::calcEntries(int first, int last)
         return false;
     const int channels = myCalcImage->getChannels();
     const bool bytes = myInput->getBitDepth() == IM_BitDepth::UINT8;
-    float *row = calc + size_t(first) * size_t(channels);
-    float *p = row;
-    for (int i = first; i <= last; ++i)
+    const size_t begin = size_t(first) * size_t(channels);
+    const size_t count = size_t(last - first + 1) * size_t(channels);
+    float *row = calc + begin;
+    if (myStartEntries)
+        std::copy(myStartEntries->values.begin() + long(begin),
+                  myStartEntries->values.begin() + long(begin + count), row);
+    else
     {
-        const float level = bytes ? IMuint8LevelTable[i] : IMuint16LevelTable[i];
-        for (int c = 0; c < channels; ++c)
-            *p++ = level;
+        float *p = row;
+        for (int i = first; i <= last; ++i)
+        {
+            const float level = bytes ? IMuint8LevelTable[i] : IMuint16LevelTable[i];
+            for (int c = 0; c < channels; ++c)
+                *p++ = level;
+        }
     }
-    for (const IM_ApplyLUTFilter *filter : myFilters)
-        filter->applyExact(row, row, last - first + 1, channels);
+    const size_t keepAfter = myPrefixEntries ? myPrefix->length : 0;
+    for (size_t f = myFirstFilter; f < myFilters.size(); ++f)
+    {
+        myFilters[f]->applyExact(row, row, last - first + 1, channels);
+        if (f + 1 == keepAfter)
+            std::copy(row, row + count, myPrefixEntries->values.begin() + long(begin));
+    }
     return true;
 }
 
@@ -397,6 +476,7 @@ IM_ApplyLUT::combine(IM_Op *inputOp)
     if (!upstream->myChain || upstream->myChain->settled)
     {
         combined->myChain = retain(upstream->myChain);
+        combined->myPrefix = retain(upstream->myChain);
         combined->myFiltersCurrent = false;
     }
     else

@@ -47,6 +47,15 @@ class IM_ApplyLUTFilter;
 // handed over, so sharing them is safe; a cancel or a merge at the end of
 // the chain makes new links and leaves the shared ones as they are.
 //
+// The float entries of a table (the chain run over every level) are also
+// kept on the link at which a fusion met the upstream chain, once an
+// execution computed them: another operation fused from that chain (the
+// same upstream operation combined with other filters after an edit at the
+// end) starts its table from the nearest link of its chain that keeps the
+// entries of its source depth and channel count, and runs only the filters
+// after it. Each filter runs on the same floats either way, so the table is
+// the same. The kept entries go with their link.
+//
 // One execution runs at a time: an execution holds the operation's lock
 // from its checks to the end of its line pass, so a concurrent one waits
 // and then finds the table built.
@@ -115,6 +124,16 @@ public:
     bool cutsPieces() const override;
 
 private:
+    // The float entries of a table after a link's filter: source depth,
+    // channel count and the entries, interleaved; the link's entries of
+    // other sources follow.
+    struct Entries
+    {
+        int sourceDepth;
+        int channels;
+        std::vector<float> values;
+        const Entries *next = nullptr;
+    };
     // One filter of the chain and the link before it; the link owns both
     // its filter and its reference to the previous link.
     struct Link
@@ -130,7 +149,12 @@ private:
         // never compared with the one before it.
         bool settled = true;
         std::atomic<int> references{1};
+        // One for each kind of source at most, added at the front and
+        // never removed before the link goes, which owns them.
+        std::atomic<const Entries *> entries{nullptr};
     };
+    // The link's entries for the source depth and channel count, or null.
+    static const Entries *findEntries(const Link *link, int sourceDepth, int channels);
     // Drops one reference to the link and frees every link no longer
     // referenced, along the chain, without recursion.
     static void release(Link *link);
@@ -149,6 +173,16 @@ private:
     bool storeEntries(int first, int last);
 
     Link *myChain = nullptr; // the last filter's link
+    // The upstream chain's last link when this operation was fused from
+    // one (referenced), where the table pass leaves its entries; null
+    // otherwise.
+    Link *myPrefix = nullptr;
+    // For the calc pass: the filters that run (from myFirstFilter on), the
+    // entries it starts from (null: the levels) and where it leaves the
+    // entries after myPrefix's filter (null: nowhere).
+    size_t myFirstFilter = 0;
+    const Entries *myStartEntries = nullptr;
+    Entries *myPrefixEntries = nullptr;
     mutable std::vector<IM_ApplyLUTFilter *> myFilters;
     mutable bool myFiltersCurrent = true;
     mutable std::mutex myFiltersLock;

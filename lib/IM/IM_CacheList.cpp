@@ -1,6 +1,7 @@
 #include "IM_CacheList.h"
 
 #include "IM_CacheEntry.h"
+#include "IM_CacheNote.h"
 
 #include <algorithm>
 #include <limits>
@@ -140,4 +141,23 @@ void
 IM_CacheList::clearStamps()
 {
     theStamps().clear();
+}
+
+void
+IM_CacheList::setNote(std::shared_ptr<IM_CacheNote> note)
+{
+    std::shared_ptr<IM_CacheNote> old;
+    {
+        std::lock_guard<std::mutex> hold(myNoteLock);
+        old.swap(myNote);
+        myNote = std::move(note);
+    }
+    // The old note goes outside the lock: it may hold other lists' notes.
+}
+
+std::shared_ptr<IM_CacheNote>
+IM_CacheList::getNote() const
+{
+    std::lock_guard<std::mutex> hold(myNoteLock);
+    return myNote;
 }

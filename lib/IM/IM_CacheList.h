@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class IM_CacheEntry;
+class IM_CacheNote;
 
 // The cache entries of one owner (a node, a viewer, a thumbnail maker).
 // The owner holds the list by reference count and ends with
@@ -74,6 +77,12 @@ public:
     bool getObeysSwitch() const { return myObeysSwitch; }
     const char *getName() const { return myName.buffer(); }
 
+    // The note its users keep with the list (null for none); replacing it
+    // lets the old one go once no reader holds it. Any thread; a lock of
+    // its own guards it.
+    void setNote(std::shared_ptr<IM_CacheNote> note);
+    std::shared_ptr<IM_CacheNote> getNote() const;
+
     // Where a stamp lies between the smallest and the largest recorded
     // stamp, 0 to 1; not a number while they are equal.
     static long double getAge(uint64_t stamp);
@@ -110,6 +119,8 @@ private:
         UT_FrameRange range;
     };
     std::vector<Dropped> myDropped;
+    mutable std::mutex myNoteLock;
+    std::shared_ptr<IM_CacheNote> myNote;
 };
 
 #endif

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -1048,6 +1049,81 @@ TEST_F(COPNodeChain, TheLastOfTwoEditsShowsDownstreamWithoutACookBetween)
         std::unique_ptr<IM_Img> after = execute("b6", 1.0f);
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(pixel(*after), (std::vector<int>{32, 64, 16, 255}));
+        resetProject();
+        stopServices();
+    }
+}
+
+// Edits of a run of brightness nodes after a gradient, each rendered in the
+// live project (where a render takes over what an earlier one fused of the
+// nodes that did not change) and in the project read afresh with the
+// values so far: the same bytes, for 8-bit, 16-bit and float gradients. The
+// edits change the last node twice, then one in the middle, the first one,
+// the gradient and the last one again.
+TEST_F(COPNodeChain, EditsOfAFusedRunGiveTheBytesOfAFreshRender)
+{
+    const int nodes = 8;
+    struct Edit
+    {
+        std::string node;
+        std::string statements;
+    };
+    auto factor = [](const std::string &value) {
+        return "brightness_list\n{\n  brightness: " + value + ";\n}\n";
+    };
+    const std::vector<Edit> edits{
+        {"b8", factor("1.25")},   {"b8", factor("0.75")},       {"b4", factor("1.5")},
+        {"b1", factor("0.625")},  {"g", "line_end.x: 0.5;\n"}, {"b8", factor("1.125")},
+    };
+    for (const char *depth : {"8bit", "16bit", "32bit"})
+    {
+        SCOPED_TRACE(depth);
+        // The project with the first n edits made in its text.
+        auto project = [&](size_t n) {
+            std::map<std::string, std::string> body;
+            body["g"] = "  size.width: 61;\n  size.height: 3;\n  bit_depth: \"" +
+                        std::string(depth) + "\";\n  output: \"rgb\";\n  line_end.y: 0;\n";
+            for (int i = 1; i <= nodes; ++i)
+                body["b" + std::to_string(i)] = factor(std::to_string(0.875 + 0.0625 * i));
+            for (size_t k = 0; k < n; ++k)
+                body[edits[k].node] += edits[k].statements;
+            std::string text = "g = gradient( )\n{\n" + body["g"] + "}\n\n";
+            for (int i = 1; i <= nodes; ++i)
+                text += "b" + std::to_string(i) + " = brightness( " +
+                        (i == 1 ? std::string("g") : "b" + std::to_string(i - 1)) + " )\n{\n" +
+                        body["b" + std::to_string(i)] + "}\n\n";
+            return text;
+        };
+        auto start = [&](size_t n) {
+            resetProject();
+            ASSERT_TRUE(read(project(n).c_str()));
+            ASSERT_EQ(errors(), "");
+            get<COP_Color>("g")->getSampleRemap()->setFrameRange(
+                UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+        };
+        startServices(3);
+        std::vector<std::vector<unsigned char>> live;
+        start(0);
+        for (size_t k = 0; k <= edits.size(); ++k)
+        {
+            if (k > 0)
+                setParms(edits[k - 1].node.c_str(), edits[k - 1].statements);
+            std::unique_ptr<IM_Img> image = execute("b8", 1.0f);
+            ASSERT_NE(image, nullptr);
+            live.push_back(IMTest::bytesOf(*image));
+        }
+        for (size_t k = 0; k <= edits.size(); ++k)
+        {
+            SCOPED_TRACE("after " + std::to_string(k) + " edits");
+            start(k);
+            std::unique_ptr<IM_Img> fresh = execute("b8", 1.0f);
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(IMTest::bytesOf(*fresh), live[k]);
+            if (k > 0)
+            {
+                EXPECT_NE(live[k], live[k - 1]);
+            }
+        }
         resetProject();
         stopServices();
     }

@@ -39,6 +39,7 @@ public:
     }
     IM_Op *combine(IM_Op *inputOp) override
     {
+        ++myCombineCalls;
         auto *input = dynamic_cast<TestOp *>(inputOp);
         if (!myCombines || !input || !input->myCombines)
             return nullptr;
@@ -52,6 +53,7 @@ public:
     bool myCaches = true;
     bool myRefuses = false;
     int myCalls = 0;
+    int myCombineCalls = 0;
     std::vector<IM_ImgDesc> mySeen;
 };
 
@@ -172,6 +174,111 @@ TEST_F(EXECList, ThreeCombinableStepsFuseIntoOne)
     // The step map names no deleted step.
     EXPECT_EQ(list.findStep(MSG_Address(1), IM_Context()), nullptr);
     EXPECT_EQ(list.findStep(MSG_Address(3), IM_Context()), l3);
+}
+
+// While the cache runs, a list whose run of steps up to a node is the one
+// an earlier list fused (same cache lists, contexts and generations) takes
+// that fusion over and combines only the steps after it (the last step of
+// the run always combines, so that it runs an operation of its own, which
+// the fused name shows); a change anywhere
+// up the run, a step without cache list or another context fuses the run
+// again from the change. The source's own change does not matter: the run
+// fuses the steps after it.
+TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
+{
+    ASSERT_TRUE(IM_Cache::start());
+    // The source, then l1 to l4.
+    std::vector<IM_CacheList *> lists;
+    for (const char *name : {"src", "l1", "l2", "l3", "l4"})
+        lists.push_back(new IM_CacheList(name));
+    const IM_Context here(UT_Frame(1.0f));
+    // Prepares the run with the given names; the final operation, and the
+    // combines it took.
+    struct Fused
+    {
+        std::string name;
+        const IM_Op *op;
+        int combines;
+    };
+    auto fuse = [&](const std::vector<std::string> &names, const IM_Context &context,
+                    int uncached = -1) {
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = nullptr;
+        std::vector<TestOp *> ops;
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            ops.push_back(op(names[i]));
+            step = step ? list.addOp(ops.back(), step) : list.addOp(ops.back());
+            if (int(i) != uncached)
+                step->setCache(lists[i], context);
+        }
+        list.prepare();
+        int combines = 0;
+        for (const TestOp *o : ops)
+            combines += o->myCombineCalls;
+        EXPECT_EQ(list.getNumSteps(), 2);
+        return Fused{opName(list.getFinalStep()), list.getFinalStep()->getOp(), combines};
+    };
+    const std::vector<std::string> run{"src", "l1", "l2", "l3", "l4"};
+    const Fused first = fuse(run, here);
+    EXPECT_EQ(first.name, "l1+l2+l3+l4");
+    EXPECT_EQ(first.combines, 3);
+    // The whole run as it was: the last step combines its own operation
+    // with the noted one of the run before it, so that no two lists run
+    // one operation.
+    const Fused again = fuse(run, here);
+    EXPECT_EQ(again.name, first.name);
+    EXPECT_NE(again.op, first.op);
+    EXPECT_EQ(again.combines, 1);
+
+    // Each case changes one node (its list's generation moves on) and
+    // names the run anew; the name the run fuses into and the combines it
+    // takes. The cases follow each other, so the run fused last is the
+    // one before.
+    struct Case
+    {
+        const char *what;
+        int changed;
+        std::vector<std::string> names;
+        std::string fused;
+        int combines;
+    };
+    const Case cases[] = {
+        {"the last node", 4, {"src", "l1", "l2", "l3", "l4b"}, "l1+l2+l3+l4b", 1},
+        {"the last node again", 4, {"src", "l1", "l2", "l3", "l4c"}, "l1+l2+l3+l4c", 1},
+        {"a node in the middle", 2, {"src", "l1", "l2b", "l3", "l4c"}, "l1+l2b+l3+l4c", 3},
+        {"the head of the run", 1, {"src", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 3},
+        {"the source", 0, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1},
+        {"nothing", -1, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.changed >= 0)
+            IM_Cache::get()->removeList(lists[size_t(c.changed)]);
+        const Fused fused = fuse(c.names, here);
+        EXPECT_EQ(fused.name, c.fused);
+        EXPECT_EQ(fused.combines, c.combines);
+    }
+    {
+        SCOPED_TRACE("another context");
+        IM_Context other(here);
+        other.setQuality(IM_Context::LOW);
+        const Fused fused = fuse({"src2", "l1b", "l2b", "l3", "l4c"}, other);
+        EXPECT_EQ(fused.name, "l1b+l2b+l3+l4c");
+        EXPECT_EQ(fused.combines, 3);
+    }
+    {
+        SCOPED_TRACE("a step without cache list ends what can be taken over");
+        fuse({"src2", "l1b", "l2b", "l3", "l4c"}, here);
+        const Fused fused = fuse({"src2", "l1b", "l2b", "l3", "l4c"}, here, 2);
+        EXPECT_EQ(fused.name, "l1b+l2b+l3+l4c");
+        EXPECT_EQ(fused.combines, 3);
+        EXPECT_EQ(fuse({"src2", "l1b", "l2b", "l3", "l4c"}, here, 2).combines, 3);
+    }
+    for (IM_CacheList *list : lists)
+        IM_Cache::releaseList(list);
+    IM_Cache::stop();
 }
 
 // Shapes in which some or nothing fuses, and the steps preparation keeps.

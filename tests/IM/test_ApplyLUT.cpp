@@ -1034,6 +1034,68 @@ TEST_F(IMLutOp, TableBuiltOnceAndReused)
     EXPECT_EQ(messages(), "");
 }
 
+// Operations fused from one upstream chain (the same upstream operation
+// combined with other filters, as after edits at the end of a run): the
+// first one's table leaves the entries of the upstream chain on it, and a
+// later one with a source of that depth and channel count runs only its
+// own filters, with the bytes of the whole chain added filter by filter to
+// a new operation. Another source depth, channel count or a float source
+// runs the whole chain.
+TEST_F(IMLutOp, FusionsFromOneChainStartFromTheUpstreamEntries)
+{
+    std::atomic<long> upstreamValues{0};
+    IM_ApplyLUT upstream;
+    upstream.addFilter(gamma(0.45f));
+    upstream.addFilter(new ProbeFilter(&upstreamValues));
+    upstream.addFilter(new PerChannelFilter);
+    // The last filter of each fused operation, after the upstream's.
+    const std::vector<std::function<IM_ApplyLUTFilter *()>> ends{
+        [] { return brightness(1.3f, 0.1f); },
+        [] { return contrast(1.7f, 0.4f); },
+        [] { return remap(0.1f, 0.9f, 0.0f, 1.0f); },
+    };
+    struct Case
+    {
+        int sourceDepth, resultDepth, channels;
+        long upstreamRuns; // of the upstream filters, per level
+    };
+    // In order: each source kind runs the upstream filters once.
+    const Case cases[] = {{U8, U8, 3, 1}, {U8, U16, 3, 0}, {U16, U16, 3, 1},
+                          {U8, U8, 4, 1}, {F32, U8, 3, -1}};
+    for (const Case &c : cases)
+        for (size_t e = 0; e < ends.size(); ++e)
+        {
+            SCOPED_TRACE(std::to_string(c.sourceDepth) + "->" + std::to_string(c.resultDepth) +
+                         " " + std::to_string(c.channels) + " channels, end " +
+                         std::to_string(e));
+            IM_ApplyLUT own;
+            own.addFilter(ends[e]());
+            IM_Op *fused = own.combine(&upstream);
+            ASSERT_NE(fused, nullptr);
+            IM_ApplyLUT whole;
+            for (const IM_ApplyLUTFilter *filter : upstream.getFilters())
+                whole.addFilter(filter->clone());
+            whole.addFilter(ends[e]());
+
+            ImgPtr source = makeImage(37, 23, 1, -2, c.sourceDepth, c.channels);
+            fillPattern(source.get(), 11);
+            ImgPtr got = makeImage(37, 23, 1, -2, c.resultDepth, c.channels);
+            ImgPtr want = makeImage(37, 23, 1, -2, c.resultDepth, c.channels);
+            const long before = upstreamValues.load();
+            ASSERT_TRUE(fused->execute(got.get(), {source.get(), nullptr}));
+            const long levels = c.sourceDepth == U8 ? 256 : c.sourceDepth == U16 ? 65536 : 0;
+            const long ran = upstreamValues.load() - before;
+            if (c.upstreamRuns >= 0)
+                EXPECT_EQ(ran, e == 0 ? c.upstreamRuns * levels : 0);
+            else
+                EXPECT_EQ(ran, 37 * 23);
+            ASSERT_TRUE(whole.execute(want.get(), source.get(), nullptr));
+            EXPECT_EQ(bytesOf(got.get()), bytesOf(want.get()));
+            IM_Op::decRef(fused);
+        }
+    EXPECT_EQ(messages(), "");
+}
+
 // Two threads executing one operation: the table is built once and both
 // results are right.
 TEST_F(IMLutOp, ConcurrentExecutionsBuildOnce)

@@ -1,0 +1,3 @@
+#include "IM_CacheNote.h"
+
+IM_CacheNote::~IM_CacheNote() = default;
