@@ -51,6 +51,14 @@ public:
     // number delivered.
     int dispatch(int n);
 
+    // Main thread only: has fn called once the deliveries of the current
+    // turn are over (in run and each round of the final drain after the
+    // messages that were pending at its start, in dispatch whenever nothing
+    // is pending), however often it is asked for before then. For work that
+    // sums up what many deliveries of one turn told, such as the state a
+    // tile shows, so that it is done once per turn and not per message.
+    void callAtTurnEnd(void (*fn)());
+
     // One select() over the generators' waitables; returns at once when
     // something is pending or the loop is quitting.
     void waitForEvents();
@@ -81,10 +89,14 @@ private:
     // Delivers a message to each of its targets in order, then deletes it.
     void deliverAndDelete(MSG_Message *msg);
     void drain();
+    // Calls what callAtTurnEnd asked for, each once, in the order asked;
+    // true when there was anything.
+    bool callTurnEnd();
 
     std::deque<MSG_Message *> myPending;
     MSG_Router *myRouter;
     std::vector<MSG_Generator *> myGenerators;
+    std::vector<void (*)()> myTurnEnd;
     bool myQuitting = false;
     int myExitCode = 0;
 };

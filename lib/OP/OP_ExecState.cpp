@@ -1,6 +1,8 @@
 #include "OP_Exec.h"
 
 #include "MSG_Handlers.h"
+#include "MSG_Queue.h"
+#include "MSG_Router.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
@@ -19,6 +21,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <new>
 #include <set>
@@ -150,11 +153,168 @@ OP_Exec::removeCookStateListener(const MSG_Address &listener)
         myCookStateListeners.erase(found);
 }
 
+namespace
+{
+
+// The cooking state a node's cook-state listeners are shown: how many uses
+// of its steps are open, and whether the last one reported executing or
+// caching (0: neither, as after a begin or an end).
+struct CookState
+{
+    int open = 0;
+    int phase = 0;
+
+    bool isIdle() const { return open == 0 && phase == 0; }
+    void apply(int code)
+    {
+        switch (code)
+        {
+        case OP_NOTIFY_EXEC_BEGIN:
+            ++open;
+            phase = 0;
+            break;
+        case OP_NOTIFY_EXEC_END:
+            if (open > 0)
+                --open;
+            phase = 0;
+            break;
+        default:
+            phase = code;
+            break;
+        }
+    }
+};
+
+// A node whose listeners were told, or are to be told, a state other than
+// idle. A cook pass changes the state of every node of a chain four times
+// and many of them within one turn of the queue, where nobody can see the
+// states in between: the listeners are told once per turn, only the step
+// from what they were told last to the state now, and nothing when a node
+// ended where it started.
+struct CookRelay
+{
+    const MSG_Interface *iface = nullptr;
+    const std::vector<MSG_Address> *listeners = nullptr;
+    CookState now;
+    CookState told;
+    bool queued = false;
+};
+
+// By node address value, which is never given again.
+std::unordered_map<uint32_t, CookRelay> &
+cookRelays()
+{
+    static std::unordered_map<uint32_t, CookRelay> relays;
+    return relays;
+}
+
+// The nodes whose state changed in this turn, in the order of their first
+// change.
+std::vector<uint32_t> &
+changedCookStates()
+{
+    static std::vector<uint32_t> changed;
+    return changed;
+}
+
+// The codes that take a listener from one state to the other, in the
+// same way as the single notices would.
+int
+cookStateSteps(const CookState &from, const CookState &to, int (&codes)[4], int &extra)
+{
+    int n = 0;
+    extra = to.open - from.open;
+    if (extra != 0)
+        codes[n++] = extra > 0 ? OP_NOTIFY_EXEC_BEGIN : OP_NOTIFY_EXEC_END;
+    // A begin or an end leaves no phase.
+    const int phase = extra != 0 ? 0 : from.phase;
+    if (phase != to.phase)
+    {
+        if (to.phase != 0)
+            codes[n++] = to.phase;
+        else
+        {
+            codes[n++] = OP_NOTIFY_EXEC_BEGIN;
+            codes[n++] = OP_NOTIFY_EXEC_END;
+        }
+    }
+    return n;
+}
+
+// At the end of a turn: tells the listeners of each node changed in it,
+// delivering straight to them, with notices on the stack.
+void
+relayCookStates()
+{
+    MSG_Queue *queue = MSG_Queue::get();
+    MSG_Router *router = queue ? queue->getRouter() : nullptr;
+    auto &relays = cookRelays();
+    std::vector<uint32_t> changed;
+    changed.swap(changedCookStates());
+    for (uint32_t key : changed)
+    {
+        auto found = relays.find(key);
+        if (found == relays.end())
+            continue;
+        CookRelay &relay = found->second;
+        relay.queued = false;
+        const MSG_Address address(key);
+        // A node deleted since its change has nobody left to tell.
+        if (!router || router->findInterface(address) != relay.iface)
+        {
+            relays.erase(found);
+            continue;
+        }
+        int codes[4], extra = 0;
+        const int n = cookStateSteps(relay.told, relay.now, codes, extra);
+        const std::vector<MSG_Address> &listeners = *relay.listeners;
+        relay.told = relay.now;
+        if (relay.now.isIdle())
+            relays.erase(found);
+        // By index and with a fresh bound: a listener may go while it is
+        // told.
+        for (size_t i = 0; i < listeners.size(); ++i)
+        {
+            const MSG_Address listener = listeners[i];
+            for (int k = 0; k < n; ++k)
+            {
+                // An open count that moves by more than one repeats its
+                // code.
+                const int times = k == 0 && extra != 0 ? std::abs(extra) : 1;
+                OP_Notify note(address, codes[k]);
+                for (int t = 0; t < times; ++t)
+                {
+                    MSG_Message *reply = router->deliver(&note, listener);
+                    if (reply && reply != &note)
+                        delete reply;
+                }
+            }
+        }
+    }
+    // The changes made while telling wait for the next turn.
+    if (!changedCookStates().empty())
+        queue->callAtTurnEnd(&relayCookStates);
+}
+
+} // namespace
+
 void
 OP_Exec::postCookState(int code)
 {
-    for (const MSG_Address &listener : myCookStateListeners)
-        interface().postMessage(new OP_Notify(getAddress(), code), listener);
+    // Nobody shows the state: nothing to keep.
+    MSG_Queue *queue = MSG_Queue::get();
+    if (myCookStateListeners.empty() || !queue)
+        return;
+    const uint32_t key = getAddress().getValue();
+    CookRelay &relay = cookRelays()[key];
+    relay.iface = &interface();
+    relay.listeners = &myCookStateListeners;
+    relay.now.apply(code);
+    if (relay.queued)
+        return;
+    relay.queued = true;
+    changedCookStates().push_back(key);
+    queue->callAtTurnEnd(&relayCookStates);
 }
 
 void

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -379,6 +380,43 @@ TEST_F(OPNodeExec, ProgressIsRelayedToCookStateListenersOnly)
     delete mix->handleMessage(&note);
     dispatch();
     EXPECT_EQ(shower.take(), "");
+}
+
+TEST_F(OPNodeExec, CookStateListenersAreToldTheStateAtTheEndOfEachTurn)
+{
+    // The notices of one turn, then what the listener hears once the turn
+    // is over: the step from what it was told before to the state now.
+    OP_TestRecorder shower;
+    mix->addCookStateListener(shower.getAddress());
+    const int B = EXEC_Notify::EXECBEGIN, X = EXEC_Notify::EXECUTING,
+              C = EXEC_Notify::EXECCACHING, E = EXEC_Notify::EXECEND;
+    const struct
+    {
+        std::vector<int> turn;
+        const char *heard;
+    } turns[] = {
+        // A use that ends in the turn it began leaves nothing to show.
+        {{B, X, C, E}, ""},
+        {{B, X}, "exec_begin, exec_executing"},
+        // Still one use open, but no longer executing.
+        {{C, E, B}, "exec_begin, exec_end"},
+        {{B, C}, "exec_begin, exec_caching"},
+        {{E, E}, "exec_end, exec_end"},
+        // An end too many changes nothing.
+        {{E}, ""},
+    };
+    for (const auto &t : turns)
+    {
+        for (int type : t.turn)
+        {
+            EXEC_Notify note(type);
+            delete mix->handleMessage(&note);
+        }
+        EXPECT_EQ(shower.take(), "") << "told before the turn is over";
+        dispatch();
+        EXPECT_EQ(shower.take(), t.heard) << t.turn.size();
+    }
+    mix->removeCookStateListener(shower.getAddress());
 }
 
 // A collector hears the warnings of every cook behind a request's answer,
