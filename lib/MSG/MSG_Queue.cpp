@@ -71,6 +71,8 @@ MSG_Queue::get()
 MSG_Queue::MSG_Queue()
     : myRouter(new MSG_Router)
 {
+    static uint64_t theSerials = 0;
+    mySerial = ++theSerials;
 }
 
 MSG_Queue::~MSG_Queue()

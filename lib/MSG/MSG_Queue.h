@@ -1,6 +1,7 @@
 #ifndef MSG_Queue_h
 #define MSG_Queue_h
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     MSG_Queue &operator=(const MSG_Queue &) = delete;
 
     MSG_Router *getRouter() const { return myRouter; }
+    // A number no other queue of the process had: a new queue's router
+    // gives out the addresses of the old one's again, so that what is kept
+    // by address value belongs to the queue of this number.
+    uint64_t getSerial() const { return mySerial; }
 
     // Appends unless already there; the queue does not own generators.
     void addGenerator(MSG_Generator *generator);
@@ -95,6 +100,7 @@ private:
 
     std::deque<MSG_Message *> myPending;
     MSG_Router *myRouter;
+    uint64_t mySerial;
     std::vector<MSG_Generator *> myGenerators;
     std::vector<void (*)()> myTurnEnd;
     bool myQuitting = false;

@@ -140,12 +140,6 @@ OP_Exec::handleMessage(MSG_Message *msg)
 }
 
 void
-OP_Exec::addCookStateListener(const MSG_Address &listener)
-{
-    myCookStateListeners.push_back(listener);
-}
-
-void
 OP_Exec::removeCookStateListener(const MSG_Address &listener)
 {
     auto found = std::find(myCookStateListeners.begin(), myCookStateListeners.end(), listener);
@@ -197,24 +191,32 @@ struct CookRelay
     const std::vector<MSG_Address> *listeners = nullptr;
     CookState now;
     CookState told;
+    // Whether the node had listeners at its last change or got one since.
+    bool listened = false;
     bool queued = false;
 };
 
-// By node address value, which is never given again.
-std::unordered_map<uint32_t, CookRelay> &
-cookRelays()
+// By node address value, which the queue never gives again, and the
+// nodes whose state changed in this turn, in the order of their first
+// change; both of the queue of the serial number.
+struct CookRelays
 {
-    static std::unordered_map<uint32_t, CookRelay> relays;
-    return relays;
-}
+    std::unordered_map<uint32_t, CookRelay> relays;
+    std::vector<uint32_t> changed;
+    uint64_t serial = 0;
+};
 
-// The nodes whose state changed in this turn, in the order of their first
-// change.
-std::vector<uint32_t> &
-changedCookStates()
+CookRelays &
+cookRelaysOf(const MSG_Queue &queue)
 {
-    static std::vector<uint32_t> changed;
-    return changed;
+    static CookRelays all;
+    if (all.serial != queue.getSerial())
+    {
+        all.relays.clear();
+        all.changed.clear();
+        all.serial = queue.getSerial();
+    }
+    return all;
 }
 
 // The codes that take a listener from one state to the other, in the
@@ -241,16 +243,38 @@ cookStateSteps(const CookState &from, const CookState &to, int (&codes)[4], int 
     return n;
 }
 
+// Delivers the steps to the listener, straight to it.
+void
+tellCookState(const MSG_Router &router, const MSG_Address &node, const MSG_Address &listener,
+              const int *codes, int n, int extra)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        // An open count that moves by more than one repeats its code.
+        const int times = k == 0 && extra != 0 ? std::abs(extra) : 1;
+        OP_Notify note(node, codes[k]);
+        for (int t = 0; t < times; ++t)
+        {
+            MSG_Message *reply = router.deliver(&note, listener);
+            if (reply && reply != &note)
+                delete reply;
+        }
+    }
+}
+
 // At the end of a turn: tells the listeners of each node changed in it,
 // delivering straight to them, with notices on the stack.
 void
 relayCookStates()
 {
     MSG_Queue *queue = MSG_Queue::get();
-    MSG_Router *router = queue ? queue->getRouter() : nullptr;
-    auto &relays = cookRelays();
+    if (!queue)
+        return;
+    MSG_Router *router = queue->getRouter();
+    CookRelays &all = cookRelaysOf(*queue);
+    auto &relays = all.relays;
     std::vector<uint32_t> changed;
-    changed.swap(changedCookStates());
+    changed.swap(all.changed);
     for (uint32_t key : changed)
     {
         auto found = relays.find(key);
@@ -258,62 +282,79 @@ relayCookStates()
             continue;
         CookRelay &relay = found->second;
         relay.queued = false;
-        const MSG_Address address(key);
-        // A node deleted since its change has nobody left to tell.
-        if (!router || router->findInterface(address) != relay.iface)
-        {
-            relays.erase(found);
-            continue;
-        }
         int codes[4], extra = 0;
         const int n = cookStateSteps(relay.told, relay.now, codes, extra);
-        const std::vector<MSG_Address> &listeners = *relay.listeners;
         relay.told = relay.now;
+        const bool tell = n > 0 && relay.listened;
+        const MSG_Interface *iface = relay.iface;
+        const std::vector<MSG_Address> *listenersOf = relay.listeners;
         if (relay.now.isIdle())
             relays.erase(found);
+        if (!tell)
+            continue;
+        // A node deleted since its change has nobody left to tell.
+        const MSG_Address address(key);
+        if (router->findInterface(address) != iface)
+        {
+            relays.erase(key);
+            continue;
+        }
+        const std::vector<MSG_Address> &listeners = *listenersOf;
         // By index and with a fresh bound: a listener may go while it is
         // told.
-        for (size_t i = 0; i < listeners.size(); ++i)
+        for (size_t i = 0; i < listeners.size();)
         {
             const MSG_Address listener = listeners[i];
-            for (int k = 0; k < n; ++k)
-            {
-                // An open count that moves by more than one repeats its
-                // code.
-                const int times = k == 0 && extra != 0 ? std::abs(extra) : 1;
-                OP_Notify note(address, codes[k]);
-                for (int t = 0; t < times; ++t)
-                {
-                    MSG_Message *reply = router->deliver(&note, listener);
-                    if (reply && reply != &note)
-                        delete reply;
-                }
-            }
+            tellCookState(*router, address, listener, codes, n, extra);
+            if (i < listeners.size() && listeners[i] == listener)
+                ++i;
         }
     }
     // The changes made while telling wait for the next turn.
-    if (!changedCookStates().empty())
+    if (!all.changed.empty())
         queue->callAtTurnEnd(&relayCookStates);
 }
 
 } // namespace
 
 void
+OP_Exec::addCookStateListener(const MSG_Address &listener)
+{
+    myCookStateListeners.push_back(listener);
+    // A listener that comes while uses are open is told what the others
+    // were, at once; what changed since comes at the end of the turn.
+    MSG_Queue *queue = MSG_Queue::get();
+    if (!queue)
+        return;
+    auto &relays = cookRelaysOf(*queue).relays;
+    auto found = relays.find(getAddress().getValue());
+    if (found == relays.end())
+        return;
+    found->second.listened = true;
+    int codes[4], extra = 0;
+    const int n = cookStateSteps(CookState(), found->second.told, codes, extra);
+    tellCookState(*queue->getRouter(), getAddress(), listener, codes, n, extra);
+}
+
+void
 OP_Exec::postCookState(int code)
 {
-    // Nobody shows the state: nothing to keep.
+    // The state is kept also while nobody listens: a tile out of view
+    // reads it when it comes back.
     MSG_Queue *queue = MSG_Queue::get();
-    if (myCookStateListeners.empty() || !queue)
+    if (!queue)
         return;
     const uint32_t key = getAddress().getValue();
-    CookRelay &relay = cookRelays()[key];
+    CookRelays &all = cookRelaysOf(*queue);
+    CookRelay &relay = all.relays[key];
     relay.iface = &interface();
     relay.listeners = &myCookStateListeners;
+    relay.listened = !myCookStateListeners.empty();
     relay.now.apply(code);
     if (relay.queued)
         return;
     relay.queued = true;
-    changedCookStates().push_back(key);
+    all.changed.push_back(key);
     queue->callAtTurnEnd(&relayCookStates);
 }
 
