@@ -187,13 +187,82 @@ struct CookState
 // ended where it started.
 struct CookRelay
 {
-    const MSG_Interface *iface = nullptr;
-    const std::vector<MSG_Address> *listeners = nullptr;
+    // The node's address value; 0 for a free slot.
+    uint32_t key = 0;
+    bool queued = false;
     CookState now;
     CookState told;
-    // Whether the node had listeners at its last change or got one since.
-    bool listened = false;
-    bool queued = false;
+    const MSG_Interface *iface = nullptr;
+    const std::vector<MSG_Address> *listeners = nullptr;
+
+    // Idle, told so, and not waiting for the turn's end.
+    bool isSpent() const { return !queued && now.isIdle() && told.isIdle(); }
+};
+
+// The relays by address value, in one array probed from the value on: the
+// nodes of a chain have addresses given one after the other, so that a
+// cook pass walks along the array instead of through scattered entries.
+// A relay stays when its node is idle again, for the next pass.
+class CookRelayTable
+{
+public:
+    CookRelay *find(uint32_t key)
+    {
+        if (myCount == 0)
+            return nullptr;
+        for (size_t k = key & myMask;; k = (k + 1) & myMask)
+        {
+            if (mySlots[k].key == key)
+                return &mySlots[k];
+            if (mySlots[k].key == 0)
+                return nullptr;
+        }
+    }
+    // Found or added; an addition may move every relay.
+    CookRelay &insert(uint32_t key)
+    {
+        if (CookRelay *found = find(key))
+            return *found;
+        if (2 * (myCount + 1) > mySlots.size())
+            grow();
+        size_t k = key & myMask;
+        while (mySlots[k].key != 0)
+            k = (k + 1) & myMask;
+        mySlots[k] = CookRelay();
+        mySlots[k].key = key;
+        ++myCount;
+        return mySlots[k];
+    }
+    void clear()
+    {
+        mySlots.assign(mySlots.size(), CookRelay());
+        myCount = 0;
+    }
+
+private:
+    // Makes room for more than twice the relays still needed: idle ones
+    // with nothing to tell are left behind (those of deleted nodes among
+    // them), so that the array follows the nodes that cook.
+    void grow()
+    {
+        size_t needed = 0;
+        for (const CookRelay &relay : mySlots)
+            needed += relay.key != 0 && !relay.isSpent();
+        size_t size = 64;
+        while (size < 4 * (needed + 1))
+            size *= 2;
+        std::vector<CookRelay> old(size);
+        old.swap(mySlots);
+        myMask = mySlots.size() - 1;
+        myCount = 0;
+        for (const CookRelay &relay : old)
+            if (relay.key != 0 && !relay.isSpent())
+                insert(relay.key) = relay;
+    }
+
+    std::vector<CookRelay> mySlots;
+    size_t myMask = 0;
+    size_t myCount = 0;
 };
 
 // By node address value, which the queue never gives again, and the
@@ -201,7 +270,7 @@ struct CookRelay
 // change; both of the queue of the serial number.
 struct CookRelays
 {
-    std::unordered_map<uint32_t, CookRelay> relays;
+    CookRelayTable relays;
     std::vector<uint32_t> changed;
     uint64_t serial = 0;
 };
@@ -277,26 +346,23 @@ relayCookStates()
     changed.swap(all.changed);
     for (uint32_t key : changed)
     {
-        auto found = relays.find(key);
-        if (found == relays.end())
+        CookRelay *relay = relays.find(key);
+        if (!relay)
             continue;
-        CookRelay &relay = found->second;
-        relay.queued = false;
+        relay->queued = false;
         int codes[4], extra = 0;
-        const int n = cookStateSteps(relay.told, relay.now, codes, extra);
-        relay.told = relay.now;
-        const bool tell = n > 0 && relay.listened;
-        const MSG_Interface *iface = relay.iface;
-        const std::vector<MSG_Address> *listenersOf = relay.listeners;
-        if (relay.now.isIdle())
-            relays.erase(found);
-        if (!tell)
+        const int n = cookStateSteps(relay->told, relay->now, codes, extra);
+        relay->told = relay->now;
+        const MSG_Interface *iface = relay->iface;
+        const std::vector<MSG_Address> *listenersOf = relay->listeners;
+        if (n == 0)
             continue;
-        // A node deleted since its change has nobody left to tell.
+        // A node deleted since its change has nobody left to tell; its
+        // relay is left idle.
         const MSG_Address address(key);
         if (router->findInterface(address) != iface)
         {
-            relays.erase(key);
+            relay->now = relay->told = CookState();
             continue;
         }
         const std::vector<MSG_Address> &listeners = *listenersOf;
@@ -326,13 +392,11 @@ OP_Exec::addCookStateListener(const MSG_Address &listener)
     MSG_Queue *queue = MSG_Queue::get();
     if (!queue)
         return;
-    auto &relays = cookRelaysOf(*queue).relays;
-    auto found = relays.find(getAddress().getValue());
-    if (found == relays.end())
+    CookRelay *relay = cookRelaysOf(*queue).relays.find(getAddress().getValue());
+    if (!relay)
         return;
-    found->second.listened = true;
     int codes[4], extra = 0;
-    const int n = cookStateSteps(CookState(), found->second.told, codes, extra);
+    const int n = cookStateSteps(CookState(), relay->told, codes, extra);
     tellCookState(*queue->getRouter(), getAddress(), listener, codes, n, extra);
 }
 
@@ -346,10 +410,9 @@ OP_Exec::postCookState(int code)
         return;
     const uint32_t key = getAddress().getValue();
     CookRelays &all = cookRelaysOf(*queue);
-    CookRelay &relay = all.relays[key];
+    CookRelay &relay = all.relays.insert(key);
     relay.iface = &interface();
     relay.listeners = &myCookStateListeners;
-    relay.listened = !myCookStateListeners.empty();
     relay.now.apply(code);
     if (relay.queued)
         return;

@@ -419,6 +419,59 @@ TEST_F(OPNodeExec, CookStateListenersAreToldTheStateAtTheEndOfEachTurn)
     mix->removeCookStateListener(shower.getAddress());
 }
 
+TEST_F(OPNodeExec, ManyNodesCookingAtOnceEachTellTheirOwnState)
+{
+    // Enough nodes for the states kept by address to grow several times,
+    // some of them ending while the others around them stay open.
+    OP_TestRecorder shower;
+    shower.setNamed(true);
+    std::vector<OP_Node *> nodes;
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::string name = "n" + std::to_string(i);
+        nodes.push_back(add(name.c_str(), mySourceOp.get()));
+        static_cast<OP_Exec *>(nodes.back())->addCookStateListener(shower.getAddress());
+    }
+    using Codes = std::vector<int>;
+    using Texts = std::vector<const char *>;
+    const int B = EXEC_Notify::EXECBEGIN, X = EXEC_Notify::EXECUTING,
+              C = EXEC_Notify::EXECCACHING, E = EXEC_Notify::EXECEND;
+    const struct
+    {
+        // Per node by its index: the notices of the turn, and what is heard.
+        Codes (*notices)(size_t);
+        Texts (*heard)(size_t);
+    } turns[] = {
+        {[](size_t) { return Codes{B}; }, [](size_t) { return Texts{"exec_begin"}; }},
+        {[](size_t i) { return i % 2 ? Codes{X} : Codes{E}; },
+         [](size_t i) { return i % 2 ? Texts{"exec_executing"} : Texts{"exec_end"}; }},
+        {[](size_t i) { return i % 2 ? Codes{E} : Codes{B, E}; },
+         [](size_t i) { return i % 2 ? Texts{"exec_end"} : Texts{}; }},
+        {[](size_t i) { return i % 3 ? Codes{} : Codes{B, C}; },
+         [](size_t i) { return i % 3 ? Texts{} : Texts{"exec_begin", "exec_caching"}; }},
+        {[](size_t i) { return i % 3 ? Codes{} : Codes{E}; },
+         [](size_t i) { return i % 3 ? Texts{} : Texts{"exec_end"}; }},
+    };
+    int n = 0;
+    for (const auto &t : turns)
+    {
+        std::string expected;
+        for (size_t i = 0; i < nodes.size(); ++i)
+        {
+            for (int type : t.notices(i))
+            {
+                EXEC_Notify note(type);
+                delete nodes[i]->handleMessage(&note);
+            }
+            for (const char *text : t.heard(i))
+                expected += (expected.empty() ? "" : ", ") +
+                            std::string(nodes[i]->getName().buffer()) + ":" + text;
+        }
+        dispatch();
+        EXPECT_EQ(shower.take(), expected) << "turn " << ++n;
+    }
+}
+
 // A collector hears the warnings of every cook behind a request's answer,
 // each cook's once, whether the answer cooks or comes from kept lists, and
 // however many lists along a chain reuse the one that warned; a collector
