@@ -125,26 +125,6 @@ MSG_Queue::deliverAndDelete(MSG_Message *msg)
     delete msg;
 }
 
-void
-MSG_Queue::deliverNext()
-{
-    // One turn's messages mostly go to interfaces far apart in memory (the
-    // nodes of a chain, one after the other, each told of its cook): ask
-    // ahead for the message a few places on, for where the router keeps
-    // the target of a nearer one, and for the interface of the next but
-    // one, so that each delivery finds them in the cache. Only hints: a
-    // delivery may still delete what was asked for.
-    const size_t n = myPending.size();
-    if (n > 8)
-        __builtin_prefetch(myPending[8]);
-    if (n > 4 && myPending[4]->getNumTargets() > 0)
-        myRouter->prefetchInterface(myPending[4]->getTarget(0));
-    if (n > 2 && myPending[2]->getNumTargets() > 0)
-        if (const MSG_Interface *next = myRouter->findInterface(myPending[2]->getTarget(0)))
-            __builtin_prefetch(next);
-    deliverAndDelete(popMessage());
-}
-
 int
 MSG_Queue::dispatch(int n)
 {
@@ -152,7 +132,7 @@ MSG_Queue::dispatch(int n)
     do
         while ((n == 0 || delivered < n) && !myPending.empty())
         {
-            deliverNext();
+            deliverAndDelete(popMessage());
             ++delivered;
         }
     while (myPending.empty() && callTurnEnd() && n == 0);
@@ -211,7 +191,7 @@ MSG_Queue::run()
         // for the next turn.
         size_t n = myPending.size();
         for (size_t i = 0; i < n && !myPending.empty(); ++i)
-            deliverNext();
+            deliverAndDelete(popMessage());
         callTurnEnd();
 
         if (myQuitting)
@@ -238,7 +218,7 @@ MSG_Queue::drain()
     {
         size_t n = myPending.size();
         for (size_t i = 0; i < n && !myPending.empty(); ++i)
-            deliverNext();
+            deliverAndDelete(popMessage());
         callTurnEnd();
     }
 }

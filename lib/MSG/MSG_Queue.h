@@ -93,8 +93,6 @@ private:
 
     // Delivers a message to each of its targets in order, then deletes it.
     void deliverAndDelete(MSG_Message *msg);
-    // Delivers and deletes the oldest pending message.
-    void deliverNext();
     void drain();
     // Calls what callAtTurnEnd asked for, each once, in the order asked;
     // true when there was anything.
