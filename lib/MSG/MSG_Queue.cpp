@@ -71,6 +71,8 @@ MSG_Queue::get()
 MSG_Queue::MSG_Queue()
     : myRouter(new MSG_Router)
 {
+    static uint64_t theSerials = 0;
+    mySerial = ++theSerials;
 }
 
 MSG_Queue::~MSG_Queue()
@@ -127,12 +129,34 @@ int
 MSG_Queue::dispatch(int n)
 {
     int delivered = 0;
-    while ((n == 0 || delivered < n) && !myPending.empty())
-    {
-        deliverAndDelete(popMessage());
-        ++delivered;
-    }
+    do
+        while ((n == 0 || delivered < n) && !myPending.empty())
+        {
+            deliverAndDelete(popMessage());
+            ++delivered;
+        }
+    while (myPending.empty() && callTurnEnd() && n == 0);
     return delivered;
+}
+
+void
+MSG_Queue::callAtTurnEnd(void (*fn)())
+{
+    if (fn && std::find(myTurnEnd.begin(), myTurnEnd.end(), fn) == myTurnEnd.end())
+        myTurnEnd.push_back(fn);
+}
+
+bool
+MSG_Queue::callTurnEnd()
+{
+    if (myTurnEnd.empty())
+        return false;
+    // What the calls ask for goes to the next turn's end.
+    std::vector<void (*)()> calls;
+    calls.swap(myTurnEnd);
+    for (void (*fn)() : calls)
+        fn();
+    return true;
 }
 
 void
@@ -168,6 +192,7 @@ MSG_Queue::run()
         size_t n = myPending.size();
         for (size_t i = 0; i < n && !myPending.empty(); ++i)
             deliverAndDelete(popMessage());
+        callTurnEnd();
 
         if (myQuitting)
             break;
@@ -188,11 +213,13 @@ MSG_Queue::run()
 void
 MSG_Queue::drain()
 {
-    for (int round = 0; round < theMaxDrainRounds && !myPending.empty(); ++round)
+    for (int round = 0; round < theMaxDrainRounds && (!myPending.empty() || !myTurnEnd.empty());
+         ++round)
     {
         size_t n = myPending.size();
         for (size_t i = 0; i < n && !myPending.empty(); ++i)
             deliverAndDelete(popMessage());
+        callTurnEnd();
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef MSG_Queue_h
 #define MSG_Queue_h
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     MSG_Queue &operator=(const MSG_Queue &) = delete;
 
     MSG_Router *getRouter() const { return myRouter; }
+    // A number no other queue of the process had: a new queue's router
+    // gives out the addresses of the old one's again, so that what is kept
+    // by address value belongs to the queue of this number.
+    uint64_t getSerial() const { return mySerial; }
 
     // Appends unless already there; the queue does not own generators.
     void addGenerator(MSG_Generator *generator);
@@ -50,6 +55,14 @@ public:
     // the queue is empty, messages posted meanwhile included. Returns the
     // number delivered.
     int dispatch(int n);
+
+    // Main thread only: has fn called once the deliveries of the current
+    // turn are over (in run and each round of the final drain after the
+    // messages that were pending at its start, in dispatch whenever nothing
+    // is pending), however often it is asked for before then. For work that
+    // sums up what many deliveries of one turn told, such as the state a
+    // tile shows, so that it is done once per turn and not per message.
+    void callAtTurnEnd(void (*fn)());
 
     // One select() over the generators' waitables; returns at once when
     // something is pending or the loop is quitting.
@@ -81,10 +94,15 @@ private:
     // Delivers a message to each of its targets in order, then deletes it.
     void deliverAndDelete(MSG_Message *msg);
     void drain();
+    // Calls what callAtTurnEnd asked for, each once, in the order asked;
+    // true when there was anything.
+    bool callTurnEnd();
 
     std::deque<MSG_Message *> myPending;
     MSG_Router *myRouter;
+    uint64_t mySerial;
     std::vector<MSG_Generator *> myGenerators;
+    std::vector<void (*)()> myTurnEnd;
     bool myQuitting = false;
     int myExitCode = 0;
 };

@@ -1,6 +1,8 @@
 #include "OP_Exec.h"
 
 #include "MSG_Handlers.h"
+#include "MSG_Queue.h"
+#include "MSG_Router.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
@@ -19,6 +21,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <new>
 #include <set>
@@ -137,12 +140,6 @@ OP_Exec::handleMessage(MSG_Message *msg)
 }
 
 void
-OP_Exec::addCookStateListener(const MSG_Address &listener)
-{
-    myCookStateListeners.push_back(listener);
-}
-
-void
 OP_Exec::removeCookStateListener(const MSG_Address &listener)
 {
     auto found = std::find(myCookStateListeners.begin(), myCookStateListeners.end(), listener);
@@ -150,11 +147,278 @@ OP_Exec::removeCookStateListener(const MSG_Address &listener)
         myCookStateListeners.erase(found);
 }
 
+namespace
+{
+
+// The cooking state a node's cook-state listeners are shown: how many uses
+// of its steps are open, and whether the last one reported executing or
+// caching (0: neither, as after a begin or an end).
+struct CookState
+{
+    int open = 0;
+    int phase = 0;
+
+    bool isIdle() const { return open == 0 && phase == 0; }
+    void apply(int code)
+    {
+        switch (code)
+        {
+        case OP_NOTIFY_EXEC_BEGIN:
+            ++open;
+            phase = 0;
+            break;
+        case OP_NOTIFY_EXEC_END:
+            if (open > 0)
+                --open;
+            phase = 0;
+            break;
+        default:
+            phase = code;
+            break;
+        }
+    }
+};
+
+// A node whose listeners were told, or are to be told, a state other than
+// idle. A cook pass changes the state of every node of a chain four times
+// and many of them within one turn of the queue, where nobody can see the
+// states in between: the listeners are told once per turn, only the step
+// from what they were told last to the state now, and nothing when a node
+// ended where it started.
+struct CookRelay
+{
+    // The node's address value; 0 for a free slot.
+    uint32_t key = 0;
+    bool queued = false;
+    CookState now;
+    CookState told;
+    const MSG_Interface *iface = nullptr;
+    const std::vector<MSG_Address> *listeners = nullptr;
+
+    // Idle, told so, and not waiting for the turn's end.
+    bool isSpent() const { return !queued && now.isIdle() && told.isIdle(); }
+};
+
+// The relays by address value, in one array probed from the value on: the
+// nodes of a chain have addresses given one after the other, so that a
+// cook pass walks along the array instead of through scattered entries.
+// A relay stays when its node is idle again, for the next pass.
+class CookRelayTable
+{
+public:
+    CookRelay *find(uint32_t key)
+    {
+        if (myCount == 0)
+            return nullptr;
+        for (size_t k = key & myMask;; k = (k + 1) & myMask)
+        {
+            if (mySlots[k].key == key)
+                return &mySlots[k];
+            if (mySlots[k].key == 0)
+                return nullptr;
+        }
+    }
+    // Found or added; an addition may move every relay.
+    CookRelay &insert(uint32_t key)
+    {
+        if (CookRelay *found = find(key))
+            return *found;
+        if (2 * (myCount + 1) > mySlots.size())
+            grow();
+        size_t k = key & myMask;
+        while (mySlots[k].key != 0)
+            k = (k + 1) & myMask;
+        mySlots[k] = CookRelay();
+        mySlots[k].key = key;
+        ++myCount;
+        return mySlots[k];
+    }
+    void clear()
+    {
+        mySlots.assign(mySlots.size(), CookRelay());
+        myCount = 0;
+    }
+
+private:
+    // Makes room for more than twice the relays still needed: idle ones
+    // with nothing to tell are left behind (those of deleted nodes among
+    // them), so that the array follows the nodes that cook.
+    void grow()
+    {
+        size_t needed = 0;
+        for (const CookRelay &relay : mySlots)
+            needed += relay.key != 0 && !relay.isSpent();
+        size_t size = 64;
+        while (size < 4 * (needed + 1))
+            size *= 2;
+        std::vector<CookRelay> old(size);
+        old.swap(mySlots);
+        myMask = mySlots.size() - 1;
+        myCount = 0;
+        for (const CookRelay &relay : old)
+            if (relay.key != 0 && !relay.isSpent())
+                insert(relay.key) = relay;
+    }
+
+    std::vector<CookRelay> mySlots;
+    size_t myMask = 0;
+    size_t myCount = 0;
+};
+
+// By node address value, which the queue never gives again, and the
+// nodes whose state changed in this turn, in the order of their first
+// change; both of the queue of the serial number.
+struct CookRelays
+{
+    CookRelayTable relays;
+    std::vector<uint32_t> changed;
+    uint64_t serial = 0;
+};
+
+CookRelays &
+cookRelaysOf(const MSG_Queue &queue)
+{
+    static CookRelays all;
+    if (all.serial != queue.getSerial())
+    {
+        all.relays.clear();
+        all.changed.clear();
+        all.serial = queue.getSerial();
+    }
+    return all;
+}
+
+// The codes that take a listener from one state to the other, in the
+// same way as the single notices would.
+int
+cookStateSteps(const CookState &from, const CookState &to, int (&codes)[4], int &extra)
+{
+    int n = 0;
+    extra = to.open - from.open;
+    if (extra != 0)
+        codes[n++] = extra > 0 ? OP_NOTIFY_EXEC_BEGIN : OP_NOTIFY_EXEC_END;
+    // A begin or an end leaves no phase.
+    const int phase = extra != 0 ? 0 : from.phase;
+    if (phase != to.phase)
+    {
+        if (to.phase != 0)
+            codes[n++] = to.phase;
+        else
+        {
+            codes[n++] = OP_NOTIFY_EXEC_BEGIN;
+            codes[n++] = OP_NOTIFY_EXEC_END;
+        }
+    }
+    return n;
+}
+
+// Delivers the steps to the listener, straight to it.
+void
+tellCookState(const MSG_Router &router, const MSG_Address &node, const MSG_Address &listener,
+              const int *codes, int n, int extra)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        // An open count that moves by more than one repeats its code.
+        const int times = k == 0 && extra != 0 ? std::abs(extra) : 1;
+        OP_Notify note(node, codes[k]);
+        for (int t = 0; t < times; ++t)
+        {
+            MSG_Message *reply = router.deliver(&note, listener);
+            if (reply && reply != &note)
+                delete reply;
+        }
+    }
+}
+
+// At the end of a turn: tells the listeners of each node changed in it,
+// delivering straight to them, with notices on the stack.
+void
+relayCookStates()
+{
+    MSG_Queue *queue = MSG_Queue::get();
+    if (!queue)
+        return;
+    MSG_Router *router = queue->getRouter();
+    CookRelays &all = cookRelaysOf(*queue);
+    auto &relays = all.relays;
+    std::vector<uint32_t> changed;
+    changed.swap(all.changed);
+    for (uint32_t key : changed)
+    {
+        CookRelay *relay = relays.find(key);
+        if (!relay)
+            continue;
+        relay->queued = false;
+        int codes[4], extra = 0;
+        const int n = cookStateSteps(relay->told, relay->now, codes, extra);
+        relay->told = relay->now;
+        const MSG_Interface *iface = relay->iface;
+        const std::vector<MSG_Address> *listenersOf = relay->listeners;
+        if (n == 0)
+            continue;
+        // A node deleted since its change has nobody left to tell; its
+        // relay is left idle.
+        const MSG_Address address(key);
+        if (router->findInterface(address) != iface)
+        {
+            relay->now = relay->told = CookState();
+            continue;
+        }
+        const std::vector<MSG_Address> &listeners = *listenersOf;
+        // By index and with a fresh bound: a listener may go while it is
+        // told.
+        for (size_t i = 0; i < listeners.size();)
+        {
+            const MSG_Address listener = listeners[i];
+            tellCookState(*router, address, listener, codes, n, extra);
+            if (i < listeners.size() && listeners[i] == listener)
+                ++i;
+        }
+    }
+    // The changes made while telling wait for the next turn.
+    if (!all.changed.empty())
+        queue->callAtTurnEnd(&relayCookStates);
+}
+
+} // namespace
+
+void
+OP_Exec::addCookStateListener(const MSG_Address &listener)
+{
+    myCookStateListeners.push_back(listener);
+    // A listener that comes while uses are open is told what the others
+    // were, at once; what changed since comes at the end of the turn.
+    MSG_Queue *queue = MSG_Queue::get();
+    if (!queue)
+        return;
+    CookRelay *relay = cookRelaysOf(*queue).relays.find(getAddress().getValue());
+    if (!relay)
+        return;
+    int codes[4], extra = 0;
+    const int n = cookStateSteps(CookState(), relay->told, codes, extra);
+    tellCookState(*queue->getRouter(), getAddress(), listener, codes, n, extra);
+}
+
 void
 OP_Exec::postCookState(int code)
 {
-    for (const MSG_Address &listener : myCookStateListeners)
-        interface().postMessage(new OP_Notify(getAddress(), code), listener);
+    // The state is kept also while nobody listens: a tile out of view
+    // reads it when it comes back.
+    MSG_Queue *queue = MSG_Queue::get();
+    if (!queue)
+        return;
+    const uint32_t key = getAddress().getValue();
+    CookRelays &all = cookRelaysOf(*queue);
+    CookRelay &relay = all.relays.insert(key);
+    relay.iface = &interface();
+    relay.listeners = &myCookStateListeners;
+    relay.now.apply(code);
+    if (relay.queued)
+        return;
+    relay.queued = true;
+    all.changed.push_back(key);
+    queue->callAtTurnEnd(&relayCookStates);
 }
 
 void

@@ -192,6 +192,8 @@ WS_Navigator::draw(RE_Render &r)
     for (const auto &item : myState->nodeLocations())
     {
         auto *tile = dynamic_cast<WS_Node *>(UI_Feel::castFromAddress(item.first));
+        if (tile)
+            tile->catchUpCookState();
         r.setColor(tile ? tile->getBodyColor() : UT_Color(UT_Color::RGB, 0.7f, 0.7f, 0.7f));
         fill(item.second);
     }

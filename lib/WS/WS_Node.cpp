@@ -105,8 +105,12 @@ WS_Node::setNode(OP_Node *node)
     if (myNode)
     {
         myNode->removeListener(getAddress());
-        myNode->removeCookStateListener(getAddress());
+        if (myHearsCookState)
+            myNode->removeCookStateListener(getAddress());
     }
+    myHearsCookState = false;
+    myCookCount = 0;
+    myExecuting = myCaching = false;
     forgetParts();
     delete myIcon;
     myIcon = nullptr;
@@ -116,7 +120,7 @@ WS_Node::setNode(OP_Node *node)
     {
         myNode->addListener(getAddress());
         // The tile's colour shows the node's cooking state.
-        myNode->addCookStateListener(getAddress());
+        catchUpCookState();
         // The icon of the type, by its label, else its name.
         if (COPUI_Looks *looks = COPUI_Looks::get())
             if (const OP_Operator *op = myNode->getOperator())
@@ -143,28 +147,66 @@ void
 WS_Node::onExecBegin(const OP_Notify &note)
 {
     if (fromNode(note))
+    {
         execBegin();
+        stopHearingUnseen();
+    }
 }
 
 void
 WS_Node::onExecExecuting(const OP_Notify &note)
 {
     if (fromNode(note))
+    {
         execExecuting();
+        stopHearingUnseen();
+    }
 }
 
 void
 WS_Node::onExecCaching(const OP_Notify &note)
 {
     if (fromNode(note))
+    {
         execCaching();
+        stopHearingUnseen();
+    }
 }
 
 void
 WS_Node::onExecEnd(const OP_Notify &note)
 {
     if (fromNode(note))
+    {
         execEnd();
+        stopHearingUnseen();
+    }
+}
+
+void
+WS_Node::stopHearingUnseen()
+{
+    // A closed tile is in no view to come back to: it goes on hearing.
+    RE_Rect seen;
+    if (!myHearsCookState || !isOpen() || getVisibleRect(seen))
+        return;
+    myHearsCookState = false;
+    myNode->removeCookStateListener(getAddress());
+    // Should the tile be in view after all, its drawing catches up.
+    refresh(UI_REFRESH_POSTED);
+}
+
+void
+WS_Node::catchUpCookState()
+{
+    if (!myNode || myHearsCookState)
+        return;
+    // The node tells a new listener the state of the uses open.
+    myCookCount = 0;
+    myExecuting = myCaching = false;
+    myHearsCookState = true;
+    myNode->addCookStateListener(getAddress());
+    computeColors();
 }
 
 // A parameter bloc (type 0) holds back the links until it ends.
@@ -604,6 +646,7 @@ WS_Node::draw(RE_Render &r)
 {
     if (!isOpen())
         return;
+    catchUpCookState();
     place(true);
     G::Rect tile{getOwnWindow() ? 0 : getRawPlacedX(), getOwnWindow() ? 0 : getRawPlacedY(),
                  getRawPlacedWidth(), getRawPlacedHeight()};

@@ -64,12 +64,21 @@ public:
     bool setSelected(bool on);
     bool isSelected() const { return mySelected; }
 
-    // The cook state from the node's execution notices.
+    // The cook state from the node's execution notices. The tile hears
+    // them while it is in view: an open one that finds itself out of view
+    // when told stops hearing them (a cook pass of a long chain would tell
+    // every tile four times per node), and catches up when it is drawn or
+    // its state is asked for.
     void execBegin();
     void execExecuting();
     void execCaching();
     void execEnd();
-    int getCookCount() const { return myCookCount; }
+    void catchUpCookState();
+    int getCookCount()
+    {
+        catchUpCookState();
+        return myCookCount;
+    }
 
     // The rectangle from the node's place and size; true when it changed.
     bool updateGeometry();
@@ -207,6 +216,9 @@ private:
     void onExecExecuting(const OP_Notify &note);
     void onExecCaching(const OP_Notify &note);
     void onExecEnd(const OP_Notify &note);
+    // After a cook-state notice: a tile out of view leaves the node's
+    // cook-state listeners.
+    void stopHearingUnseen();
     void onBlocBegin(const OP_NotifyBloc &note);
     void onBlocEnd(const OP_NotifyBloc &note);
     void onDeleted(const OP_Notify &note);
@@ -276,6 +288,8 @@ private:
     UT_Color myBodyColor;
     UT_Color myTextColor;
     int myCookCount = 0;
+    // Whether the tile is among the node's cook-state listeners.
+    bool myHearsCookState = false;
     bool mySelected = false;
     bool myExecuting = false;
     bool myCaching = false;

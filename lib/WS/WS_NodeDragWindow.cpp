@@ -14,6 +14,7 @@ WS_NodeDragWindow::WS_NodeDragWindow(WS_Node *tile, int screen)
         myName = tile->getNode()->getName();
     if (tile)
     {
+        tile->catchUpCookState();
         myColor = tile->getBodyColor();
         myTextColor = tile->getTextColor();
     }

@@ -158,6 +158,63 @@ TEST_F(Queue, DispatchCountsAndZeroMeansEverything)
     EXPECT_EQ(queue()->dispatch(5), 0);
 }
 
+// The turn and the number of deliveries the receiver had at each turn-end
+// call; a call asks for itself again once, and the other posts a message.
+std::vector<std::pair<int, size_t>> theTurnEnds;
+TEST_Receiver *theWatched = nullptr;
+CountingGenerator *theTurns = nullptr;
+
+void
+noteTurnEnd()
+{
+    theTurnEnds.emplace_back(theTurns ? theTurns->myTurns : 0, theWatched->myReceived.size());
+    if (theTurnEnds.size() == 1)
+        MSG_Queue::get()->callAtTurnEnd(&noteTurnEnd);
+}
+
+void
+postAtTurnEnd()
+{
+    post(*theWatched, 9);
+}
+
+TEST_F(Queue, TurnEndCallsRunOnceAfterTheTurnsDeliveries)
+{
+    CountingGenerator gen;
+    gen.myOnTurn = [](int turn) {
+        if (turn == 4)
+            MSG_Queue::get()->quit(0);
+    };
+    queue()->addGenerator(&gen);
+    TEST_Receiver r;
+    theWatched = &r;
+    theTurns = &gen;
+    theTurnEnds.clear();
+    // Asked by every delivery of the first turn.
+    r.myHook = [](MSG_Message *) -> MSG_Message * {
+        MSG_Queue::get()->callAtTurnEnd(&noteTurnEnd);
+        return nullptr;
+    };
+    post(r, 1);
+    post(r, 2);
+    post(r, 3);
+    EXPECT_EQ(queue()->run(), 0);
+    // Once after all three, and what the call asked for at the next turn's
+    // end, not within the same call.
+    EXPECT_EQ(theTurnEnds, (std::vector<std::pair<int, size_t>>{{1, 3}, {2, 3}}));
+    queue()->removeGenerator(&gen);
+    theTurns = nullptr;
+
+    // Dispatching until nothing is left makes the call and delivers what
+    // it posts.
+    r.myHook = nullptr;
+    queue()->callAtTurnEnd(&postAtTurnEnd);
+    EXPECT_EQ(queue()->dispatch(0), 1);
+    EXPECT_EQ(r.myReceived.back(), "test_msg set 9");
+    EXPECT_EQ(queue()->dispatch(0), 0);
+    theWatched = nullptr;
+}
+
 TEST_F(Queue, OwnershipOfSentPostedAndQueriedMessages)
 {
     TEST_Receiver r, asker;

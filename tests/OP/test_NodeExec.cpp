@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -379,6 +380,96 @@ TEST_F(OPNodeExec, ProgressIsRelayedToCookStateListenersOnly)
     delete mix->handleMessage(&note);
     dispatch();
     EXPECT_EQ(shower.take(), "");
+}
+
+TEST_F(OPNodeExec, CookStateListenersAreToldTheStateAtTheEndOfEachTurn)
+{
+    // The notices of one turn, then what the listener hears once the turn
+    // is over: the step from what it was told before to the state now.
+    OP_TestRecorder shower;
+    mix->addCookStateListener(shower.getAddress());
+    const int B = EXEC_Notify::EXECBEGIN, X = EXEC_Notify::EXECUTING,
+              C = EXEC_Notify::EXECCACHING, E = EXEC_Notify::EXECEND;
+    const struct
+    {
+        std::vector<int> turn;
+        const char *heard;
+    } turns[] = {
+        // A use that ends in the turn it began leaves nothing to show.
+        {{B, X, C, E}, ""},
+        {{B, X}, "exec_begin, exec_executing"},
+        // Still one use open, but no longer executing.
+        {{C, E, B}, "exec_begin, exec_end"},
+        {{B, C}, "exec_begin, exec_caching"},
+        {{E, E}, "exec_end, exec_end"},
+        // An end too many changes nothing.
+        {{E}, ""},
+    };
+    for (const auto &t : turns)
+    {
+        for (int type : t.turn)
+        {
+            EXEC_Notify note(type);
+            delete mix->handleMessage(&note);
+        }
+        EXPECT_EQ(shower.take(), "") << "told before the turn is over";
+        dispatch();
+        EXPECT_EQ(shower.take(), t.heard) << t.turn.size();
+    }
+    mix->removeCookStateListener(shower.getAddress());
+}
+
+TEST_F(OPNodeExec, ManyNodesCookingAtOnceEachTellTheirOwnState)
+{
+    // Enough nodes for the states kept by address to grow several times,
+    // some of them ending while the others around them stay open.
+    OP_TestRecorder shower;
+    shower.setNamed(true);
+    std::vector<OP_Node *> nodes;
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::string name = "n" + std::to_string(i);
+        nodes.push_back(add(name.c_str(), mySourceOp.get()));
+        static_cast<OP_Exec *>(nodes.back())->addCookStateListener(shower.getAddress());
+    }
+    using Codes = std::vector<int>;
+    using Texts = std::vector<const char *>;
+    const int B = EXEC_Notify::EXECBEGIN, X = EXEC_Notify::EXECUTING,
+              C = EXEC_Notify::EXECCACHING, E = EXEC_Notify::EXECEND;
+    const struct
+    {
+        // Per node by its index: the notices of the turn, and what is heard.
+        Codes (*notices)(size_t);
+        Texts (*heard)(size_t);
+    } turns[] = {
+        {[](size_t) { return Codes{B}; }, [](size_t) { return Texts{"exec_begin"}; }},
+        {[](size_t i) { return i % 2 ? Codes{X} : Codes{E}; },
+         [](size_t i) { return i % 2 ? Texts{"exec_executing"} : Texts{"exec_end"}; }},
+        {[](size_t i) { return i % 2 ? Codes{E} : Codes{B, E}; },
+         [](size_t i) { return i % 2 ? Texts{"exec_end"} : Texts{}; }},
+        {[](size_t i) { return i % 3 ? Codes{} : Codes{B, C}; },
+         [](size_t i) { return i % 3 ? Texts{} : Texts{"exec_begin", "exec_caching"}; }},
+        {[](size_t i) { return i % 3 ? Codes{} : Codes{E}; },
+         [](size_t i) { return i % 3 ? Texts{} : Texts{"exec_end"}; }},
+    };
+    int n = 0;
+    for (const auto &t : turns)
+    {
+        std::string expected;
+        for (size_t i = 0; i < nodes.size(); ++i)
+        {
+            for (int type : t.notices(i))
+            {
+                EXEC_Notify note(type);
+                delete nodes[i]->handleMessage(&note);
+            }
+            for (const char *text : t.heard(i))
+                expected += (expected.empty() ? "" : ", ") +
+                            std::string(nodes[i]->getName().buffer()) + ":" + text;
+        }
+        dispatch();
+        EXPECT_EQ(shower.take(), expected) << "turn " << ++n;
+    }
 }
 
 // A collector hears the warnings of every cook behind a request's answer,

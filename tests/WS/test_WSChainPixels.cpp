@@ -8,6 +8,7 @@
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
 #include "COP_TestNodes.h"
+#include "EXEC_Notify.h"
 #include "LO_AttrCache.h"
 #include "LO_AttributesList.h"
 #include "IS_ThumbnailGenerator.h"
@@ -507,6 +508,63 @@ TEST_F(WSChainPixels, EachChangeDrawsAsAFreshCanvas)
     same("a second zoomed pan");
     canvas->setOpen(false);
     SI_Looks::stop();
+}
+
+TEST_F(WSChainPixels, TilesShowTheCookStateWhereverTheyWereWhenItChanged)
+{
+    // One tile in view, one far beyond its right edge; the cook states
+    // come from the nodes as an executioner's notices would.
+    OP_Node *near = node("plate", "near", 2.0f, 0.5f);
+    OP_Node *far = node("plate", "far", 200.0f, 0.5f);
+    ASSERT_TRUE(near && far);
+    dispatch();
+    canvas->setGeometry(0, 0, W, H);
+    canvas->setOpen(true);
+    WS_Node *nearTile = network->findTile(near);
+    WS_Node *farTile = network->findTile(far);
+    ASSERT_TRUE(nearTile && farTile);
+    auto draw = [&]() {
+        canvas->place(true);
+        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
+        canvas->draw(*r);
+        r->end();
+    };
+    draw();
+    const WS_AttributesList &colors = *WS_AttributesList::get();
+    const int B = EXEC_Notify::EXECBEGIN, X = EXEC_Notify::EXECUTING,
+              C = EXEC_Notify::EXECCACHING, E = EXEC_Notify::EXECEND;
+    const struct
+    {
+        std::vector<int> turn;
+        const UT_Color *shown;
+    } turns[] = {
+        {{B}, &colors.getPendingColor()},
+        {{X}, &colors.getExecutingColor()},
+        {{C, E, B}, &colors.getPendingColor()},
+        {{C}, &colors.getCachingColor()},
+        {{E}, &colors.getNormalStateColor()},
+        {{B, X, E}, &colors.getNormalStateColor()},
+    };
+    for (const auto &t : turns)
+    {
+        SCOPED_TRACE(testing::Message() << t.turn.size() << " notices from " << t.turn[0]);
+        for (int type : t.turn)
+            for (OP_Node *n : {near, far})
+            {
+                EXEC_Notify note(type);
+                delete n->handleMessage(&note);
+            }
+        dispatch();
+        draw();
+        EXPECT_TRUE(nearTile->getBodyColor() == *t.shown) << "the tile in view";
+        // The other one as it is drawn once the view moves onto it.
+        const int across = farTile->getRequestedX() - nearTile->getRequestedX();
+        ASSERT_TRUE(canvas->scrollBy(across, 0));
+        draw();
+        EXPECT_TRUE(farTile->getBodyColor() == *t.shown) << "the tile out of view";
+        ASSERT_TRUE(canvas->scrollBy(-across, 0));
+        draw();
+    }
 }
 
 } // namespace
