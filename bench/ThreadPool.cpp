@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -124,6 +125,60 @@ static void BM_EmptyJobAfterIdle(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EmptyJobAfterIdle)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Share 0 (the caller's) works for a set time, the others for none: the
+// workers done with theirs and the caller's wait for nothing are idle.
+struct LongCallerShareJob : UT_MultiThreaded
+{
+    double seconds = 0;
+    bool doWork(int threadIndex) override
+    {
+        if (threadIndex == 0)
+        {
+            const auto from = std::chrono::steady_clock::now();
+            while (::seconds(from) < seconds)
+                benchmark::ClobberMemory();
+        }
+        return true;
+    }
+};
+
+double
+processSeconds()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+// Jobs on all threads whose caller's share takes the argument's
+// microseconds while the workers' take none, one after the other: the time
+// per job, and "cpu_per_job_us" the processor time of the whole program per
+// job. What that holds beyond the caller's share is what the idle threads
+// burn while they wait (watching their words, waking): next to nothing when
+// they sleep.
+static void BM_LongCallerShareProcessorTime(benchmark::State &state)
+{
+    UT_ThreadPool pool;
+    pool.start(ALL_THREADS);
+    LongCallerShareJob job;
+    job.seconds = double(state.range(0)) * 1e-6;
+    const double cpu0 = processSeconds();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pool.run(&job));
+    if (state.iterations() > 0)
+        state.counters["cpu_per_job_us"] =
+            1e6 * (processSeconds() - cpu0) / double(state.iterations());
+}
+BENCHMARK(BM_LongCallerShareProcessorTime)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A job of one item on the full pool: only the caller runs, no worker wakes.
 static void BM_OneItemJob(benchmark::State &state)

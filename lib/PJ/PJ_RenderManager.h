@@ -152,7 +152,12 @@ private:
         std::vector<IM_Write *> writers;
         // The list until it is submitted.
         EXEC_ProcessList *list = nullptr;
-        std::set<const IM_Op *> ops;
+        // The frame's operations, each with a reference of the manager's,
+        // let go once the frame has ended: an operation let go of by the
+        // list of a frame whose end has not been heard yet cannot be
+        // deleted and its memory be given to an operation of a later frame,
+        // which would then look shared with it and wait for it.
+        std::set<IM_Op *> ops;
         int request = 0;
         uint64_t bytes = 0;
         OS_Time submitted;
@@ -190,6 +195,7 @@ private:
     void endRender(const char *message);
     void endDrained();
     static void releaseWriters(std::vector<IM_Write *> &writers);
+    static void releaseOps(std::set<IM_Op *> &ops);
     void postEntry(int code, const MSG_Address &node);
 
     // The handled messages (tests/OP/data/handlers.txt).

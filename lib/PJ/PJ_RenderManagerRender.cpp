@@ -98,6 +98,14 @@ PJ_RenderManager::releaseWriters(std::vector<IM_Write *> &writers)
 }
 
 void
+PJ_RenderManager::releaseOps(std::set<IM_Op *> &ops)
+{
+    for (IM_Op *op : ops)
+        IM_Op::decRef(op);
+    ops.clear();
+}
+
+void
 PJ_RenderManager::dropFlights()
 {
     for (std::unique_ptr<Flight> &flight : myFlights)
@@ -105,6 +113,7 @@ PJ_RenderManager::dropFlights()
         delete flight->list;
         flight->list = nullptr;
         releaseWriters(flight->writers);
+        releaseOps(flight->ops);
     }
     myFlights.clear();
 }
@@ -582,14 +591,15 @@ PJ_RenderManager::buildNext()
     flight->bytes = bytes;
     myFrameBytes = bytes;
     for (int i = 0; i < list->getNumSteps(); ++i)
-        if (const IM_Op *op = list->getStep(i)->getOp())
-            flight->ops.insert(op);
+        if (IM_Op *op = list->getStep(i)->getOp())
+            if (flight->ops.insert(op).second)
+                IM_Op::incRef(op);
     // An operation shared with a frame in flight (a still image, an
     // output's sequence writer) never runs in two lists at once.
     bool shares = false;
     for (const std::unique_ptr<Flight> &other : myFlights)
         if (other->state == FlightState::RUNNING)
-            for (const IM_Op *op : flight->ops)
+            for (IM_Op *op : flight->ops)
                 shares = shares || other->ops.count(op) != 0;
     flight->state = FlightState::WAITING;
     Flight &added = *flight;
@@ -608,6 +618,7 @@ PJ_RenderManager::submitFlight(Flight &flight)
         delete flight.list;
         flight.list = nullptr;
         releaseWriters(flight.writers);
+        releaseOps(flight.ops);
         flight.state = FlightState::UNBUILT;
         flight.text = "Couldn't build image processing list";
         myBuildFailed = true;
@@ -638,6 +649,7 @@ PJ_RenderManager::endFlight(int request, FlightState state, const char *text)
     // The executioner deleted the list before it answered.
     if (state == FlightState::DONE)
         releaseWriters(flight->writers);
+    releaseOps(flight->ops);
     renderNext();
 }
 

@@ -7,7 +7,6 @@
 #include <climits>
 #include <new>
 #include <linux/futex.h>
-#include <sched.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,16 +15,14 @@ namespace {
 
 static_assert(sizeof(std::atomic<int>) == sizeof(int), "a futex word is a plain int");
 
-// How long a waiting thread watches its word before it sleeps.
-const long long SPIN_NANOSECONDS = 30000;
-// How long at most a thread goes on watching while the job it waits on is
-// still running (the caller for the last shares, a worker done with its
-// own): jobs often follow each other at once (the bands of a banded
-// render), and a worker asleep when the next one starts holds it up by a
-// wake-up, which on an idle processor takes longer than a short share.
-const long long BUSY_SPIN_NANOSECONDS = 2000000;
-// How long workers woken by warmUp() watch for the job announced before
-// they sleep again.
+// How many times a waiting thread looks at its word before it sleeps on
+// it: a few microseconds, enough for a hand-off between two threads that
+// are both running (the last share of a job ending while the caller is on
+// its way to wait, a worker done with one band when the next is offered),
+// and short enough that a thread that waits longer costs next to no
+// processor time.
+const int SPIN_LOOKS = 256;
+// How long after a warm-up a worker that it woke wakes the others too.
 const long long WARM_NANOSECONDS = 2000000;
 // How many sleeping workers a worker wakes when it wakes to find more
 // shares on offer than it takes. The caller wakes one only: a wake-up is a
@@ -66,36 +63,18 @@ wakeSleepers(std::atomic<int> &word, std::atomic<int> &sleepers, int count)
         syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
 }
 
-// Waits until ready(word) holds and returns the word's value then. Watches
-// the word for a while, now and then giving the processor away (when the
-// machine has more runnable threads than processors, the thread that will
-// change the word may be waiting for this one's), then sleeps on it. While
-// busy(now) holds the watch goes on, up to BUSY_SPIN_NANOSECONDS.
-template <class Ready, class Busy>
+// Waits until ready(word) holds and returns the word's value then. Looks
+// at the word SPIN_LOOKS times, then sleeps on it until a change wakes it.
+template <class Ready>
 int
-waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready, Busy busy)
+waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready)
 {
-    long long deadline = 0, limit = 0;
-    for (int spin = 0;; ++spin)
+    for (int spin = 0; spin < SPIN_LOOKS; ++spin)
     {
-        int value = word.load(std::memory_order_acquire);
+        const int value = word.load(std::memory_order_acquire);
         if (ready(value))
             return value;
         cpuRelax();
-        if ((spin & 15) == 15)
-        {
-            long long now = nanoseconds();
-            if (deadline == 0)
-            {
-                deadline = now + SPIN_NANOSECONDS;
-                limit = now + BUSY_SPIN_NANOSECONDS;
-            }
-            else if (now < limit && busy(now))
-                deadline = now + SPIN_NANOSECONDS;
-            else if (now >= deadline)
-                break;
-            sched_yield();
-        }
     }
 
     sleepers.fetch_add(1, std::memory_order_seq_cst);
@@ -232,14 +211,7 @@ UT_ThreadPool::workerLoop(void *data)
             return value != seen || pool->myStopping.load(std::memory_order_seq_cst) ||
                    pool->myHelpOffered.load(std::memory_order_acquire) > 0;
         };
-        // A job runs while shares are out or the caller is still on its
-        // own; a warm-up keeps the workers watching as if one did.
-        auto jobRunning = [pool](long long now) {
-            return pool->myBusy.load(std::memory_order_relaxed) > 0 ||
-                   !pool->myCallerDone.load(std::memory_order_relaxed) ||
-                   now < pool->myWarmUntil.load(std::memory_order_relaxed);
-        };
-        seen = waitFor(pool->myWake, pool->mySleepers, woken, jobRunning);
+        seen = waitFor(pool->myWake, pool->mySleepers, woken);
         if (pool->myStopping.load(std::memory_order_acquire))
             return;
         // More shares on offer than this worker takes: more sleeping
@@ -371,12 +343,9 @@ UT_ThreadPool::waitForLastShares()
     // so that a caller asleep on it wakes to help.
     for (;;)
     {
-        const int busy = waitFor(
-            myBusy, myCallerSleeping,
-            [this](int value) {
-                return value == 0 || myHelpOffered.load(std::memory_order_acquire) > 0;
-            },
-            [](long long) { return true; });
+        const int busy = waitFor(myBusy, myCallerSleeping, [this](int value) {
+            return value == 0 || myHelpOffered.load(std::memory_order_acquire) > 0;
+        });
         if (busy == 0)
             return;
         runHelpShares();
@@ -445,9 +414,7 @@ UT_ThreadPool::runHelped(UT_MultiThreaded *job, int numItems, const Help &help)
         ok = doShare(job, share) && ok;
         slot->busy.fetch_sub(1, std::memory_order_seq_cst);
     }
-    waitFor(
-        slot->busy, slot->busySleeping, [](int value) { return value == 0; },
-        [](long long) { return true; });
+    waitFor(slot->busy, slot->busySleeping, [](int value) { return value == 0; });
     ok = slot->ok.load(std::memory_order_relaxed) && ok;
     slot->claimed.store(false, std::memory_order_release);
     if (myBusy.fetch_sub(1, std::memory_order_seq_cst) == 1)
@@ -510,7 +477,8 @@ UT_ThreadPool::warmUp()
     if (mySleepers.load(std::memory_order_seq_cst) == 0)
         return;
     // The changed word makes the woken worker look for shares; finding
-    // none, it wakes the others and watches with them.
+    // none, it wakes the others, and each looks for a job a while before
+    // it sleeps again.
     myWake.fetch_add(1, std::memory_order_seq_cst);
     wakeWorkers(1);
 }

@@ -23,15 +23,16 @@
 // busy machine thus never holds up a job: its share runs on a thread that
 // is running, and not necessarily after all the others on the caller.
 //
-// Idle workers watch one wake-up word for a few tens of microseconds and
-// then sleep on it; a worker done with its share watches on while the job
-// is still running (up to 2 ms), and so does the caller waiting for the
-// last shares, so that a job that follows at once finds them awake. The caller wakes at most one sleeping worker itself,
-// and each worker that wakes up to find shares still on offer wakes up to
-// two more, so that the caller never pays for waking the whole pool one thread
-// after the other, a job that is over before a worker wakes wakes no more,
-// and a job with fewer items than threads wakes no more workers than it
-// needs. A job's doWork must not throw.
+// No thread waits by spinning: an idle worker (one done with its share
+// too, while the job goes on) and the caller waiting for the last shares
+// look at their word a few hundred times (a few microseconds, long enough
+// for a hand-off between two running threads) and then sleep on it (a
+// futex) until it changes. The caller wakes at most one sleeping worker
+// itself, and each worker that wakes up to find shares still on offer
+// wakes up to two more, so that the caller never pays for waking the whole
+// pool one thread after the other, a job that is over before a worker
+// wakes wakes no more, and a job with fewer items than threads wakes no
+// more workers than it needs. A job's doWork must not throw.
 //
 // run() may be called from several threads: they are served one after the
 // other. A run() called from inside a share of a job of the same pool (on a
@@ -92,12 +93,13 @@ public:
     // wakes only as many workers as it needs.
     bool run(UT_MultiThreaded *job, int numItems);
     // Announces jobs that the caller is about to run after work of its own
-    // (such as planning a render): the sleeping workers are woken now, and
-    // every worker watches for a job for up to 2 ms before it sleeps
-    // again, so that the first job finds them awake rather than paying
-    // for their wake-up one after the other. The caller pays for one
-    // wake-up at most. Any thread may call it, at any time; it does
-    // nothing from inside one of the pool's own jobs.
+    // (such as planning a render): the sleeping workers are woken now (the
+    // caller wakes one, that one the others), look for a job as any idle
+    // worker does and sleep again, so that the slow first wake-up after a
+    // long sleep overlaps the caller's work instead of holding up the
+    // first job. The caller pays for one wake-up at most. Any thread may
+    // call it, at any time; it does nothing from inside one of the pool's
+    // own jobs.
     void warmUp();
     // Ends and joins the workers; the pool can then be started again. Must
     // not be called from inside one of the pool's own jobs.
@@ -160,7 +162,8 @@ private:
     alignas(64) std::atomic<int> myWake{0};
     // The number of workers asleep (or about to sleep) on myWake.
     std::atomic<int> mySleepers{0};
-    // Until when (monotonic nanoseconds) workers watch after a warm-up.
+    // Until when (monotonic nanoseconds) a worker woken by a warm-up wakes
+    // the others.
     std::atomic<long long> myWarmUntil{0};
     // Cleared by a share whose doWork fails.
     std::atomic<bool> myOk{true};

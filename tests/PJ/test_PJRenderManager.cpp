@@ -190,22 +190,40 @@ struct Gate
     // Frames that wait until the frame given has started, and until the
     // frame given has ended.
     std::map<int, int> meet, waitFor;
+    // The frames whose meeting never came.
+    std::set<int> unmet;
     // Frames after the first wait until the gate opens.
     bool holdAfterFirst = false;
     bool open = false;
     std::set<int> failing;
     // The image cache's entries in memory as each gate ran (-1: no cache).
     std::vector<int> cached;
+    // Cooks of a frame that wait until the list of the frame given has let
+    // go of its gate operation (the operation is deleted, or holds fewer
+    // references than while it ran), and whether each wait saw it.
+    std::map<int, int> cookAfterRun;
+    std::vector<bool> cookSawRun;
+    // Each frame's gate operation while it exists, with its references as
+    // it ran, and the frames whose gate operation was deleted.
+    std::map<int, const IM_Op *> live;
+    std::map<int, int> refsAtRun;
+    std::set<int> deleted;
 
     void reset()
     {
         std::lock_guard<std::mutex> hold(lock);
         running = most = 0;
         cached.clear();
+        cookAfterRun.clear();
+        cookSawRun.clear();
+        live.clear();
+        refsAtRun.clear();
+        deleted.clear();
         holdAfterFirst = false;
         started.clear();
         ended.clear();
         meet.clear();
+        unmet.clear();
         waitFor.clear();
         failing.clear();
         open = false;
@@ -217,6 +235,17 @@ class GateOp : public IM_Op
 {
 public:
     explicit GateOp(int frame) : myFrame(frame) {}
+    ~GateOp() override
+    {
+        std::lock_guard<std::mutex> hold(theGate.lock);
+        auto self = theGate.live.find(myFrame);
+        if (self != theGate.live.end() && self->second == this)
+        {
+            theGate.live.erase(self);
+            theGate.deleted.insert(myFrame);
+            theGate.changed.notify_all();
+        }
+    }
     int getNumInputs() const override { return 1; }
     bool threadedExecute(int) override { return true; }
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
@@ -232,6 +261,8 @@ public:
         theGate.most = std::max(theGate.most, ++theGate.running);
         theGate.changed.notify_all();
         theGate.started.push_back(myFrame);
+        theGate.live[myFrame] = this;
+        theGate.refsAtRun[myFrame] = getRefCount();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         auto among = [](const std::vector<int> &frames, int frame) {
             return std::find(frames.begin(), frames.end(), frame) != frames.end();
@@ -240,9 +271,10 @@ public:
         if (meet != theGate.meet.end())
         {
             const int other = meet->second;
-            theGate.changed.wait_until(hold, until, [&] {
-                return theGate.open || among(theGate.started, other);
-            });
+            if (!theGate.changed.wait_until(hold, until, [&] {
+                    return theGate.open || among(theGate.started, other);
+                }))
+                theGate.unmet.insert(myFrame);
         }
         auto after = theGate.waitFor.find(myFrame);
         if (after != theGate.waitFor.end())
@@ -280,6 +312,29 @@ public:
     {
         EXEC_ProcessNode *input = getInputOp(0, context, list);
         const int frame = int(std::lround(float(context.getFrame())));
+        {
+            std::unique_lock<std::mutex> hold(theGate.lock);
+            auto after = theGate.cookAfterRun.find(frame);
+            if (after != theGate.cookAfterRun.end())
+            {
+                const int other = after->second;
+                theGate.cookAfterRun.erase(after);
+                auto letGo = [other] {
+                    if (theGate.deleted.count(other))
+                        return true;
+                    auto op = theGate.live.find(other);
+                    return op != theGate.live.end() &&
+                           op->second->getRefCount() < theGate.refsAtRun[other];
+                };
+                // A reference let go of does not wake the wait: it looks
+                // again every millisecond, until a deadline only a hang
+                // reaches.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!letGo() && std::chrono::steady_clock::now() < until)
+                    theGate.changed.wait_for(hold, std::chrono::milliseconds(1));
+                theGate.cookSawRun.push_back(letGo());
+            }
+        }
         return input ? addStep(list, new GateOp(frame), {input}) : nullptr;
     }
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
@@ -919,6 +974,44 @@ TEST_F(PJRenderManager, FramesInFlightReportInFrameOrder)
         EXPECT_NE(bytes, inFlight[size_t(f % 5)]);
     }
     EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
+}
+
+// A frame that shares no operation with the frames in flight runs beside
+// them, even when it is built after an earlier frame's list was deleted but
+// before the render heard that frame end: the operations that list let go
+// of are not deleted (their memory going to the new frame's operations,
+// which would then look shared with the ended frame and wait until no frame
+// runs). The nodes keep the lists of their last ten frames: frame 12 is the
+// first built once those of frame 1 are let go of.
+TEST_F(PJRenderManager, FrameBuiltBeforeAnEndIsHeardRunsBesideTheOthers)
+{
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(12));
+    addGateType();
+    std::vector<int> frames;
+    for (int f = 1; f <= 12; ++f)
+        frames.push_back(f);
+    ASSERT_NE(addGatedOutput(myProject, myDir, 1, 12, frames), nullptr);
+    deliver();
+    theGate.reset();
+    // Frame 12 is built once frame 1's list is gone; frames 2 and 12 then
+    // wait for each other to start.
+    theGate.cookAfterRun[12] = 1;
+    theGate.meet[2] = 12;
+    theGate.meet[12] = 2;
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    render(all);
+    std::vector<std::string> lines;
+    for (int f : frames)
+        for (const std::string &line : {"start " + std::to_string(f) + " out",
+                                         "done " + std::to_string(f)})
+            lines.push_back(line);
+    lines.push_back("finished");
+    EXPECT_EQ(takeLines(), lines);
+    EXPECT_EQ(theGate.cookSawRun, std::vector<bool>{true});
+    EXPECT_EQ(theGate.unmet, std::set<int>{});
+    for (int f : frames)
+        EXPECT_EQ(tiffSize(frameFile(f)), std::make_pair(8u, 6u)) << f;
 }
 
 // The failure rules with frames in flight: the frames before the failed

@@ -348,6 +348,38 @@ TEST(ThreadPool, SleepingWorkersAreWokenForAJobThatNeedsThem)
     }
 }
 
+// A worker done with its share sleeps even while the job goes on: the
+// caller's share here holds the job until every worker is asleep (bounded,
+// so that workers that watch for as long as the job runs fail it instead
+// of hanging). Then the next job still runs every share once.
+struct SleepersJob : CountingJob
+{
+    UT_ThreadPool *pool = nullptr;
+    int workers = 0;
+    bool allAsleep = false;
+    bool doWork(int threadIndex) override
+    {
+        if (threadIndex == 0)
+            allAsleep = eventually([this] { return pool->getNumSleeping() == workers; });
+        return CountingJob::doWork(threadIndex);
+    }
+};
+
+TEST(ThreadPool, WorkersDoneWithTheirSharesSleepWhileTheJobRuns)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(8));
+    for (int round = 0; round < 3; ++round)
+    {
+        SleepersJob job;
+        job.pool = &pool;
+        job.workers = 7;
+        EXPECT_TRUE(pool.run(&job)) << round;
+        EXPECT_TRUE(job.allAsleep) << round;
+        EXPECT_EQ(job.total(), 8) << round;
+    }
+}
+
 // A job whose shares run another job on the same pool: the inner run
 // happens inline on the thread of the share (worker or caller) instead of
 // waiting for the busy pool, and still covers every band.
@@ -572,22 +604,21 @@ TEST(ThreadPool, ShareOutOfMemoryFailsTheRun)
 
 namespace {
 
-// Whether warming up wakes every worker. A warm-up keeps the woken workers
-// watching for a short while only; on a loaded machine (or under a
-// sanitizer, many times slower) the worker the caller wakes may look only
-// after that while, and wake no others. So the caller keeps warming up, as
-// a caller about to run a job does, until the workers are all awake at
-// once (or the deadline passed).
+// Whether warming up wakes the sleeping workers. A woken worker looks for
+// the job announced for a few microseconds only and then sleeps again, so
+// the caller keeps warming up, as a caller about to run a job does, until
+// it sees fewer workers asleep than there are (or the deadline passed).
 bool
-warmUpWakesEveryWorker(UT_ThreadPool &pool)
+warmUpWakesWorkers(UT_ThreadPool &pool)
 {
+    const int workers = pool.getNumThreads() - 1;
     const auto until = std::chrono::steady_clock::now() + theDeadline;
     while (std::chrono::steady_clock::now() < until)
     {
         pool.warmUp();
         const auto look = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
         while (std::chrono::steady_clock::now() < look)
-            if (pool.getNumSleeping() == 0)
+            if (pool.getNumSleeping() < workers)
                 return true;
     }
     return false;
@@ -596,9 +627,9 @@ warmUpWakesEveryWorker(UT_ThreadPool &pool)
 } // namespace
 
 // Idle workers fall asleep and stay so until a job or a warm-up: a warm-up
-// wakes them all (the caller waking one, that one the rest) ahead of the
-// job the caller is about to run, and they fall asleep again when none
-// comes. A job after the warm-up still runs every share once.
+// wakes them (the caller waking one, that one the rest) ahead of the job
+// the caller is about to run, and they fall asleep again when none comes.
+// A job after the warm-up still runs every share once.
 TEST(ThreadPool, WarmUpWakesTheSleepingWorkers)
 {
     UT_ThreadPool pool;
@@ -608,7 +639,7 @@ TEST(ThreadPool, WarmUpWakesTheSleepingWorkers)
         ASSERT_TRUE(sleepersBecome(pool, 7)) << round;
         usleep(5000);
         EXPECT_EQ(pool.getNumSleeping(), 7) << round;
-        EXPECT_TRUE(warmUpWakesEveryWorker(pool)) << round;
+        EXPECT_TRUE(warmUpWakesWorkers(pool)) << round;
         if (round == 2)
         {
             CountingJob job;
