@@ -7,6 +7,7 @@
 #include "OS_AutoLock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -36,6 +37,29 @@ storeEntries(void *table, const float *calc, int n, int first, int last, int cha
     }
 }
 
+// The bytes of float entries kept on links, over every chain, and the most
+// they may take: the entries are kept for later fusions, outside the image
+// cache, so an edit at one node after another of a long 16-bit chain (1 MB
+// a join at four channels) must not grow memory without bound. Past the
+// budget a fusion runs its whole chain as it would with nothing kept.
+std::atomic<size_t> theKeptEntryBytes{0};
+const size_t KEPT_ENTRY_BUDGET = size_t(64) << 20;
+
+bool
+reserveKeptEntries(size_t bytes)
+{
+    if (theKeptEntryBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes <= KEPT_ENTRY_BUDGET)
+        return true;
+    theKeptEntryBytes.fetch_sub(bytes, std::memory_order_relaxed);
+    return false;
+}
+
+void
+releaseKeptEntries(size_t bytes)
+{
+    theKeptEntryBytes.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
 } // namespace
 
 IM_ApplyLUT::~IM_ApplyLUT()
@@ -57,6 +81,7 @@ IM_ApplyLUT::release(Link *link)
         for (const Entries *e = link->entries.load(std::memory_order_acquire); e;)
         {
             const Entries *next = e->next;
+            releaseKeptEntries(e->values.size() * sizeof(float));
             delete e;
             e = next;
         }
@@ -258,8 +283,9 @@ IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
     // fused from it later, unless that link keeps some already or ends
     // the chain (this operation's own table then serves).
     std::unique_ptr<Entries> prefixEntries;
+    const size_t keptBytes = size_t(entries) * size_t(channels) * sizeof(float);
     if (prefixInChain && myPrefix != myChain && myPrefix->length > myFirstFilter &&
-        !findEntries(myPrefix, sourceDepth, channels))
+        !findEntries(myPrefix, sourceDepth, channels) && reserveKeptEntries(keptBytes))
     {
         prefixEntries.reset(new Entries{sourceDepth, channels, std::vector<float>()});
         prefixEntries->values.resize(size_t(entries) * size_t(channels));
@@ -288,6 +314,8 @@ IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
             }
         }
     }
+    if (prefixEntries)
+        releaseKeptEntries(keptBytes); // not kept: freed below
     if (ok)
     {
         desc.setBitDepth(resultDepth);

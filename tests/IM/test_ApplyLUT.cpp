@@ -1096,6 +1096,68 @@ TEST_F(IMLutOp, FusionsFromOneChainStartFromTheUpstreamEntries)
     EXPECT_EQ(messages(), "");
 }
 
+// The entries kept for later fusions stay within a budget: with many 16-bit
+// four-channel chains held at once (1 MB of entries each), the chains past
+// it keep nothing, so that a later fusion runs their filters again with the
+// same bytes; when the chains go, keeping works again.
+TEST_F(IMLutOp, KeptEntriesStayWithinABudget)
+{
+    std::atomic<long> upstreamValues{0};
+    auto makeUpstream = [&upstreamValues] {
+        auto upstream = std::make_unique<IM_ApplyLUT>();
+        upstream->addFilter(gamma(0.45f));
+        upstream->addFilter(new ProbeFilter(&upstreamValues));
+        return upstream;
+    };
+    ImgPtr source = makeImage(9, 5, 0, 0, U16, 4);
+    fillPattern(source.get(), 5);
+    // Fuses an end onto the upstream chain, executes it and answers how
+    // many values the upstream filters ran on; the bytes must be those of
+    // the whole chain built afresh.
+    auto fuseAndRun = [&](IM_ApplyLUT &upstream, IM_ApplyLUTFilter *end) {
+        IM_ApplyLUT own;
+        own.addFilter(end);
+        IM_ApplyLUT whole;
+        for (const IM_ApplyLUTFilter *filter : upstream.getFilters())
+            whole.addFilter(filter->clone());
+        whole.addFilter(end->clone());
+        IM_Op *fused = own.combine(&upstream);
+        EXPECT_NE(fused, nullptr);
+        if (!fused)
+            return -1L;
+        ImgPtr got = makeImage(9, 5, 0, 0, U16, 4);
+        ImgPtr want = makeImage(9, 5, 0, 0, U16, 4);
+        const long before = upstreamValues.load();
+        EXPECT_TRUE(fused->execute(got.get(), {source.get(), nullptr}));
+        const long ran = upstreamValues.load() - before;
+        EXPECT_TRUE(whole.execute(want.get(), source.get(), nullptr));
+        EXPECT_EQ(bytesOf(got.get()), bytesOf(want.get()));
+        IM_Op::decRef(fused);
+        return ran;
+    };
+    const int count = 80;
+    std::vector<std::unique_ptr<IM_ApplyLUT>> upstreams;
+    for (int i = 0; i < count; ++i)
+    {
+        upstreams.push_back(makeUpstream());
+        ASSERT_EQ(fuseAndRun(*upstreams.back(), brightness(1.3f, 0.1f)), 65536);
+    }
+    int kept = 0;
+    for (auto &upstream : upstreams)
+    {
+        const long ran = fuseAndRun(*upstream, contrast(1.7f, 0.4f));
+        EXPECT_TRUE(ran == 0 || ran == 65536) << ran;
+        kept += ran == 0;
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, count);
+    upstreams.clear();
+    auto again = makeUpstream();
+    ASSERT_EQ(fuseAndRun(*again, brightness(1.3f, 0.1f)), 65536);
+    EXPECT_EQ(fuseAndRun(*again, contrast(1.7f, 0.4f)), 0);
+    EXPECT_EQ(messages(), "");
+}
+
 // Two threads executing one operation: the table is built once and both
 // results are right.
 TEST_F(IMLutOp, ConcurrentExecutionsBuildOnce)
