@@ -83,10 +83,16 @@ COP_Brightness::getImOp(const IM_Context &context)
 void
 COP_Brightness::updateParmFlags()
 {
+    // The flags follow the input's channels and the mask's wiring alone. A
+    // cook after an edit upstream refreshes every node below it: most find
+    // their input as it was.
+    const int channels = getInputChannelsForFlags(false);
+    if (flagsStillFor(channels))
+        return;
     COP_MaskSimple::updateParmFlags();
-    const unsigned channels = unsigned(getInputChannelsForFlags(false));
     for (const char *list : {"brightness_list", "offset_list"})
-        setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);
+        setListFlags(list, PRM_Base::FLAG_ENABLED, unsigned(channels), true, false);
+    keepFlagsFor(channels);
 }
 
 OP_Operator *

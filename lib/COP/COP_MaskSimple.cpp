@@ -266,6 +266,23 @@ COP_MaskSimple::updateParmFlags()
     setParmFlag("mask_channel", PRM_Base::FLAG_ENABLED, connected);
 }
 
+bool
+COP_MaskSimple::flagsStillFor(int channels) const
+{
+    return myFlagsKeyValid && channels == myFlagsKeyChannels &&
+           getParmEditCount() == myFlagsKeyEdits && !isMaskConnected();
+}
+
+void
+COP_MaskSimple::keepFlagsFor(int channels)
+{
+    // A connected mask's channels move the mask channel's value: such a
+    // refresh is never skipped.
+    myFlagsKeyValid = !isMaskConnected();
+    myFlagsKeyChannels = channels;
+    myFlagsKeyEdits = getParmEditCount();
+}
+
 void
 COP_MaskSimple::updateInputDependentParms()
 {

@@ -70,10 +70,22 @@ public:
     static void buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *address,
                                         const char *path);
 
+    // For a type whose flags follow input 0's channel count and the mask's
+    // wiring alone: true when its flags were last refreshed for the same
+    // count, with no mask connected then or now and no parameter of the
+    // node changed since, so that a refresh would set them as they are.
+    bool flagsStillFor(int channels) const;
+    // Keeps what a refresh of those flags just worked from.
+    void keepFlagsFor(int channels);
+
 private:
     void followMaskChannels();
 
     bool myHasMaskInvert;
+    // What the flags were last refreshed from (see flagsStillFor).
+    bool myFlagsKeyValid = false;
+    int myFlagsKeyChannels = 0;
+    uint64_t myFlagsKeyEdits = 0;
 };
 
 #endif

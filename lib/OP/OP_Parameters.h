@@ -115,6 +115,11 @@ public:
     bool isParmGroupShared() const;
     XPR_EvalContext *getExprContext();
     int getChangeCount() const { return myChangeCount; }
+    // Counts every change heard from the node's parameters (values, flags,
+    // list entries) and every swap of its parameter group. A node that
+    // keeps something worked out from its parameters compares it to tell
+    // that nothing of them changed since.
+    uint64_t getParmEditCount() const { return myParmEditCount; }
     void setAutoKey(bool on);
     bool getAutoKey() const { return myAutoKey; }
 
@@ -329,6 +334,7 @@ private:
 
     OP_ParmGroup *myGroup = nullptr;
     int myChangeCount = 0;
+    uint64_t myParmEditCount = 0;
     // Set while a notice from upstream makes the node out of date: its
     // flags are then left stale.
     bool myNoticeFromUpstream = false;

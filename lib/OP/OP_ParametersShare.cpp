@@ -111,6 +111,7 @@ OP_Parameters::shareParms(OP_Parameters *other)
         }
     }
     myGroup = other->myGroup;
+    ++myParmEditCount;
     if (myGroup)
         myGroup->addOwner(&myOwner);
     interface().sendToListeners(&note);
@@ -139,6 +140,7 @@ OP_Parameters::unshareParms()
     OP_ParmGroup *copy = OP_ParmGroup::clone(*myGroup);
     copy->addOwner(&myOwner);
     myGroup = copy;
+    ++myParmEditCount;
     interface().sendToListeners(&note);
     return true;
 }

@@ -109,6 +109,7 @@ opMarksOutOfDate(const PRM_Base *parm)
 void
 OP_Parameters::parmChanged(PRM_Base *parm, int kind, int flags, const UT_FrameRange &range)
 {
+    ++myParmEditCount;
     setChanged();
     PRM_Id id = parm ? parm->getId() : PRM_Id(0u);
     MSG_Message *note = nullptr;
@@ -162,6 +163,7 @@ OP_Parameters::parmChanged(PRM_Base *parm, int kind, int flags, const UT_FrameRa
 void
 OP_Parameters::listChanged(PRM_Base *parm, int kind, unsigned entry, unsigned a, unsigned b)
 {
+    ++myParmEditCount;
     setChanged();
     PRM_Id id = parm ? parm->getId() : PRM_Id(0u);
     MSG_Message *note = nullptr;

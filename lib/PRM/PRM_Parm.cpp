@@ -153,7 +153,10 @@ PRM_Parm::evaluate(UT_Value &out, const UT_Frame &time) const
     XPR_EvalContext *context = owner ? owner->getExprContext() : nullptr;
     if (!context || !myCurve)
         return false;
-    ContextPush push(context);
+    // A curve of one key or none has that one value at every time: no
+    // segment, and so no expression, is evaluated, and nothing reads the
+    // context. Most parameters are such constants, read at every cook.
+    ContextPush push(myCurve->getNumKeys() > 1 ? context : nullptr);
     if (getBaseType() != PRM_TYPE_INT)
         return myCurve->evaluate(out, time);
     UT_Value scratch;

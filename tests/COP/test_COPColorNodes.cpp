@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,67 @@ TEST_F(COPColorNodes, BrightnessFlagsBelowASourceChangeFollowIt)
         }
     }
     EXPECT_EQ(errors(), "");
+}
+
+// A brightness node's flags after each change around it, by cook or by a
+// panel's refresh, equal those of a node made fresh in its place: whether
+// its input's channels or wiring or its mask's wiring moved (the flags
+// must follow) or only a value upstream did (they stay as they are).
+TEST_F(COPColorNodes, BrightnessFlagsAfterEachChangeAroundIt)
+{
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nm = src( )\n{\n}\n\n"
+                     "b1 = brightness( a )\n{\n}\n\nb2 = brightness( b1 )\n{\n}\n\n"));
+    setSource("m", 8, 4, 0, 1);
+    auto *b1 = get<COP_Node>("b1");
+    auto *b2 = get<COP_Node>("b2");
+    auto *m = get<COP_Node>("m");
+    const char *entries[] = {"brightness_list.red",  "brightness_list.green",
+                             "brightness_list.blue", "brightness_list.alpha",
+                             "offset_list.alpha",    "mask_action",
+                             "mask_channel",         "mask_invert"};
+    auto flags = [&](COP_Node *node) {
+        std::string out;
+        for (const char *entry : entries)
+        {
+            PRM_Base *parm = node->findParm(entry);
+            out += !parm ? '?' : parm->hasFlag(PRM_Base::FLAG_ENABLED) ? '1' : '0';
+        }
+        return out;
+    };
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+        const char *expected;
+    } cases[] = {
+        {"input channels", [&] { setSource("a", 8, 4, 0, 3); }, "11100000"},
+        {"an upstream value", [&] { setParms("b1", "brightness.red: 0.5;\n"); }, "11100000"},
+        {"input channels", [&] { setSource("a", 8, 4, 0, 4); }, "11111000"},
+        {"an upstream value again", [&] { setParms("b1", "brightness.red: 0.7;\n"); },
+         "11111000"},
+        {"input disconnected", [&] { ASSERT_TRUE(b2->setInput(0, nullptr)); }, "00000000"},
+        {"input connected", [&] { ASSERT_TRUE(b2->setInput(0, b1)); }, "11111000"},
+        {"mask wired", [&] { ASSERT_TRUE(b2->setInput(1, m)); }, "11111111"},
+        {"an upstream value, masked", [&] { setParms("b1", "brightness.red: 0.9;\n"); },
+         "11111111"},
+        {"mask unwired", [&] { ASSERT_TRUE(b2->setInput(1, nullptr)); }, "11111000"},
+        {"fewer input channels", [&] { setSource("a", 8, 4, 0, 1); }, "10000000"},
+    };
+    for (bool byCook : {false, true})
+        for (const auto &c : cases)
+        {
+            SCOPED_TRACE(std::string(c.change) + (byCook ? ", cooked" : ", shown"));
+            c.apply();
+            if (byCook)
+            {
+                // Without an input the cook fails; its refresh is what counts.
+                EXEC_ProcessList list;
+                cook("b2", list);
+            }
+            else
+                b2->refreshParmFlags();
+            EXPECT_EQ(flags(b2), c.expected);
+        }
 }
 
 TEST_F(COPColorNodes, ColorCurvesStepAndFlags)
