@@ -319,6 +319,21 @@ makeColour()
     return color;
 }
 
+// A colour source and n brightness nodes after it, each fed by the one
+// before.
+std::vector<std::unique_ptr<COP_Node>>
+brightnessChain(int n)
+{
+    std::vector<std::unique_ptr<COP_Node>> chain;
+    chain.emplace_back(makeColour());
+    for (int i = 0; i < n; ++i)
+    {
+        chain.emplace_back(makeNode("brightness"));
+        chain.back()->setInput(0, chain[size_t(i)].get(), 0);
+    }
+    return chain;
+}
+
 // Layered composites of 16 layers after a colour source.
 void
 timeMulticompChains(bool kept, int reps, double &small, double &large)
@@ -629,17 +644,7 @@ BM_EditAtTheTopOfAChain(benchmark::State &state)
     const bool last = state.range(0) != 0;
     NodeLayers started(false);
     {
-        auto build = [](int n) {
-            std::vector<std::unique_ptr<COP_Node>> chain;
-            chain.emplace_back(makeColour());
-            for (int i = 0; i < n; ++i)
-            {
-                chain.emplace_back(makeNode("brightness"));
-                chain.back()->setInput(0, chain[size_t(i)].get(), 0);
-            }
-            return chain;
-        };
-        std::vector<std::unique_ptr<COP_Node>> small = build(20), large = build(2000);
+        std::vector<std::unique_ptr<COP_Node>> small = brightnessChain(20), large = brightnessChain(2000);
         MSG_Queue::get()->dispatch(0);
         double a = 0, b = 0;
         // The first edit after the chains are wired tells every node below
@@ -707,20 +712,10 @@ BM_EditAtTheEndOfAFusedChain(benchmark::State &state)
     NodeLayers started(true);
     IM_Cache::start();
     {
-        auto build = [](int n) {
-            std::vector<std::unique_ptr<COP_Node>> chain;
-            chain.emplace_back(makeColour());
-            for (int i = 0; i < n; ++i)
-            {
-                chain.emplace_back(makeNode("brightness"));
-                chain.back()->setInput(0, chain[size_t(i)].get(), 0);
-            }
-            return chain;
-        };
         const int sizes[] = {20, 2000, 10000};
         std::vector<std::vector<std::unique_ptr<COP_Node>>> chains;
         for (int n : sizes)
-            chains.push_back(build(n));
+            chains.push_back(brightnessChain(n));
         MSG_Queue::get()->dispatch(0);
         double total[3] = {0, 0, 0}, prep[3] = {0, 0, 0}, unused = 0;
         float value = 1.5f;
