@@ -12,6 +12,7 @@
 #include "OP_Action.h"
 #include "OP_ActionTarget.h"
 #include "OP_BlocType.h"
+#include "OP_CookRelays.h"
 #include "OP_CookWarnings.h"
 #include "OP_Error.h"
 #include "OP_ExecPrivate.h"
@@ -150,148 +151,10 @@ OP_Exec::removeCookStateListener(const MSG_Address &listener)
 namespace
 {
 
-// The cooking state a node's cook-state listeners are shown: how many uses
-// of its steps are open, and whether the last one reported executing or
-// caching (0: neither, as after a begin or an end).
-struct CookState
-{
-    int open = 0;
-    int phase = 0;
-
-    bool isIdle() const { return open == 0 && phase == 0; }
-    void apply(int code)
-    {
-        switch (code)
-        {
-        case OP_NOTIFY_EXEC_BEGIN:
-            ++open;
-            phase = 0;
-            break;
-        case OP_NOTIFY_EXEC_END:
-            if (open > 0)
-                --open;
-            phase = 0;
-            break;
-        default:
-            phase = code;
-            break;
-        }
-    }
-};
-
-// A node whose listeners were told, or are to be told, a state other than
-// idle. A cook pass changes the state of every node of a chain four times
-// and many of them within one turn of the queue, where nobody can see the
-// states in between: the listeners are told once per turn, only the step
-// from what they were told last to the state now, and nothing when a node
-// ended where it started.
-struct CookRelay
-{
-    // The node's address value; 0 for a free slot.
-    uint32_t key = 0;
-    bool queued = false;
-    CookState now;
-    CookState told;
-    const MSG_Interface *iface = nullptr;
-    const std::vector<MSG_Address> *listeners = nullptr;
-
-    // Idle, told so, and not waiting for the turn's end.
-    bool isSpent() const { return !queued && now.isIdle() && told.isIdle(); }
-};
-
-// The relays by address value, in one array probed from the value on: the
-// nodes of a chain have addresses given one after the other, so that a
-// cook pass walks along the array instead of through scattered entries.
-// A relay stays when its node is idle again, for the next pass.
-class CookRelayTable
-{
-public:
-    CookRelay *find(uint32_t key)
-    {
-        if (myCount == 0)
-            return nullptr;
-        for (size_t k = key & myMask;; k = (k + 1) & myMask)
-        {
-            if (mySlots[k].key == key)
-                return &mySlots[k];
-            if (mySlots[k].key == 0)
-                return nullptr;
-        }
-    }
-    // Found or added; an addition may move every relay.
-    CookRelay &insert(uint32_t key)
-    {
-        if (CookRelay *found = find(key))
-            return *found;
-        if (2 * (myCount + 1) > mySlots.size())
-            grow();
-        size_t k = key & myMask;
-        while (mySlots[k].key != 0)
-            k = (k + 1) & myMask;
-        mySlots[k] = CookRelay();
-        mySlots[k].key = key;
-        ++myCount;
-        return mySlots[k];
-    }
-    void clear()
-    {
-        mySlots.assign(mySlots.size(), CookRelay());
-        myCount = 0;
-    }
-
-private:
-    // Makes room for more than twice the relays still needed: idle ones
-    // with nothing to tell are left behind (those of deleted nodes among
-    // them), so that the array follows the nodes that cook.
-    void grow()
-    {
-        size_t needed = 0;
-        for (const CookRelay &relay : mySlots)
-            needed += relay.key != 0 && !relay.isSpent();
-        size_t size = 64;
-        while (size < 4 * (needed + 1))
-            size *= 2;
-        std::vector<CookRelay> old(size);
-        old.swap(mySlots);
-        myMask = mySlots.size() - 1;
-        myCount = 0;
-        for (const CookRelay &relay : old)
-            if (relay.key != 0 && !relay.isSpent())
-                insert(relay.key) = relay;
-    }
-
-    std::vector<CookRelay> mySlots;
-    size_t myMask = 0;
-    size_t myCount = 0;
-};
-
-// By node address value, which the queue never gives again, and the
-// nodes whose state changed in this turn, in the order of their first
-// change; both of the queue of the serial number.
-struct CookRelays
-{
-    CookRelayTable relays;
-    std::vector<uint32_t> changed;
-    uint64_t serial = 0;
-};
-
-CookRelays &
-cookRelaysOf(const MSG_Queue &queue)
-{
-    static CookRelays all;
-    if (all.serial != queue.getSerial())
-    {
-        all.relays.clear();
-        all.changed.clear();
-        all.serial = queue.getSerial();
-    }
-    return all;
-}
-
 // The codes that take a listener from one state to the other, in the
 // same way as the single notices would.
 int
-cookStateSteps(const CookState &from, const CookState &to, int (&codes)[4], int &extra)
+cookStateSteps(const OP_CookState &from, const OP_CookState &to, int (&codes)[4], int &extra)
 {
     int n = 0;
     extra = to.open - from.open;
@@ -340,13 +203,13 @@ relayCookStates()
     if (!queue)
         return;
     MSG_Router *router = queue->getRouter();
-    CookRelays &all = cookRelaysOf(*queue);
+    OP_CookRelays &all = OP_CookRelays::of(*queue);
     auto &relays = all.relays;
     std::vector<uint32_t> changed;
     changed.swap(all.changed);
     for (uint32_t key : changed)
     {
-        CookRelay *relay = relays.find(key);
+        OP_CookRelay *relay = relays.find(key);
         if (!relay)
             continue;
         relay->queued = false;
@@ -362,7 +225,7 @@ relayCookStates()
         const MSG_Address address(key);
         if (router->findInterface(address) != iface)
         {
-            relay->now = relay->told = CookState();
+            relay->now = relay->told = OP_CookState();
             continue;
         }
         const std::vector<MSG_Address> &listeners = *listenersOf;
@@ -392,11 +255,11 @@ OP_Exec::addCookStateListener(const MSG_Address &listener)
     MSG_Queue *queue = MSG_Queue::get();
     if (!queue)
         return;
-    CookRelay *relay = cookRelaysOf(*queue).relays.find(getAddress().getValue());
+    OP_CookRelay *relay = OP_CookRelays::of(*queue).relays.find(getAddress().getValue());
     if (!relay)
         return;
     int codes[4], extra = 0;
-    const int n = cookStateSteps(CookState(), relay->told, codes, extra);
+    const int n = cookStateSteps(OP_CookState(), relay->told, codes, extra);
     tellCookState(*queue->getRouter(), getAddress(), listener, codes, n, extra);
 }
 
@@ -409,8 +272,8 @@ OP_Exec::postCookState(int code)
     if (!queue)
         return;
     const uint32_t key = getAddress().getValue();
-    CookRelays &all = cookRelaysOf(*queue);
-    CookRelay &relay = all.relays.insert(key);
+    OP_CookRelays &all = OP_CookRelays::of(*queue);
+    OP_CookRelay &relay = all.relays.insert(key);
     relay.iface = &interface();
     relay.listeners = &myCookStateListeners;
     relay.now.apply(code);
