@@ -135,7 +135,10 @@ private:
     void onExecuting(const EXEC_Notify &);
     void onExecCaching(const EXEC_Notify &);
     void onExecEnd(const EXEC_Notify &);
-    // Posts a cooking-state notice of the code to each cook-state listener.
+    // Applies the code to the node's cooking state and, the first time in
+    // a turn of the queue, asks for the state to be told at the turn's end:
+    // the cook-state listeners then hear only the step from what they were
+    // told last, straight from the node, and nothing when it is the same.
     void postCookState(int code);
 
     // What a node keeps for one context: the list its cook built and the
