@@ -194,7 +194,7 @@ EXEC_ProcessList::fuseSteps()
                 // The input keeps its operation until the steps nothing
                 // consumes are deleted, after the fusion.
                 takenOver.push_back({step, step->takeOp(), input->getOp()});
-                step->absorbInput(kept->getOp());
+                step->takeOverInput(kept->getOp());
                 step->setFusionNote(std::move(kept));
                 continue;
             }

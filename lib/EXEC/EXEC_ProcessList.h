@@ -102,6 +102,8 @@ public:
     // to that node is unchanged (same nodes, contexts and generations)
     // takes the noted operation over instead of fusing the run again: an
     // edit at the end of a long run fuses only the steps from the edit on.
+    // The nodes of a run taken over so are not told of the list's progress,
+    // the run's last node excepted (EXEC_ProcessNode::takeOverInput).
     // Noted operations are only combined further, never run (the last step
     // of a run combines its own operation with the one before).
     void prepare();

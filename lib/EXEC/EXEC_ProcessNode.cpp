@@ -145,6 +145,14 @@ EXEC_ProcessNode::absorbInput(IM_Op *combined)
 }
 
 void
+EXEC_ProcessNode::takeOverInput(IM_Op *noted)
+{
+    EXEC_ProcessNode *input = myInputs[0];
+    setOp(noted);
+    replaceInput(input, input->myInputs[0]);
+}
+
+void
 EXEC_ProcessNode::addNotifyAddress(const MSG_Address &address)
 {
     myNotifyReversed.insert(myNotifyReversed.begin(), address);

@@ -100,6 +100,12 @@ public:
     // step references: the step then reads the input's first input, and
     // takes over the input's notify addresses as combineWithInput does.
     void absorbInput(IM_Op *combined);
+    // Fuses the input as absorbInput does with the operation noted for the
+    // run of steps up to this one, which is not computed again on its own:
+    // the step keeps its own notify addresses only, so that the nodes of
+    // the run before it are not told of a use that changes nothing of
+    // theirs, however long the run.
+    void takeOverInput(IM_Op *noted);
     // The fusion note that stands for this step while its list is being
     // prepared (EXEC_ProcessList::prepare); null otherwise.
     const std::shared_ptr<EXEC_FusionNote> &getFusionNote() const { return myFusionNote; }

@@ -183,7 +183,8 @@ TEST_F(EXECList, ThreeCombinableStepsFuseIntoOne)
 // the fused name shows); a change anywhere
 // up the run, a step without cache list or another context fuses the run
 // again from the change. The source's own change does not matter: the run
-// fuses the steps after it.
+// fuses the steps after it. Of the nodes of a run taken over, only the
+// run's last one is told of the list's progress (node i is address i).
 TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
 {
     ASSERT_TRUE(IM_Cache::start());
@@ -199,6 +200,7 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
         std::string name;
         const IM_Op *op;
         int combines;
+        std::vector<int> told;
     };
     auto fuse = [&](const std::vector<std::string> &names, const IM_Context &context,
                     int uncached = -1) {
@@ -211,18 +213,24 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
             step = step ? list.addOp(ops.back(), step) : list.addOp(ops.back());
             if (int(i) != uncached)
                 step->setCache(lists[i], context);
+            if (i > 0)
+                step->addNotifyAddress(MSG_Address(uint32_t(i)));
         }
         list.prepare();
         int combines = 0;
         for (const TestOp *o : ops)
             combines += o->myCombineCalls;
         EXPECT_EQ(list.getNumSteps(), 2);
-        return Fused{opName(list.getFinalStep()), list.getFinalStep()->getOp(), combines};
+        std::vector<int> told;
+        for (const MSG_Address &a : list.getFinalStep()->getNotifyAddresses())
+            told.push_back(int(a.getValue()));
+        return Fused{opName(list.getFinalStep()), list.getFinalStep()->getOp(), combines, told};
     };
     const std::vector<std::string> run{"src", "l1", "l2", "l3", "l4"};
     const Fused first = fuse(run, here);
     EXPECT_EQ(first.name, "l1+l2+l3+l4");
     EXPECT_EQ(first.combines, 3);
+    EXPECT_EQ(first.told, (std::vector<int>{4, 3, 2, 1}));
     // The whole run as it was: the last step combines its own operation
     // with the noted one of the run before it, so that no two lists run
     // one operation.
@@ -230,6 +238,7 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
     EXPECT_EQ(again.name, first.name);
     EXPECT_NE(again.op, first.op);
     EXPECT_EQ(again.combines, 1);
+    EXPECT_EQ(again.told, std::vector<int>{4});
 
     // Each case changes one node (its list's generation moves on) and
     // names the run anew; the name the run fuses into and the combines it
@@ -242,14 +251,16 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
         std::vector<std::string> names;
         std::string fused;
         int combines;
+        std::vector<int> told;
     };
+    const std::vector<int> all{4, 3, 2, 1};
     const Case cases[] = {
-        {"the last node", 4, {"src", "l1", "l2", "l3", "l4b"}, "l1+l2+l3+l4b", 1},
-        {"the last node again", 4, {"src", "l1", "l2", "l3", "l4c"}, "l1+l2+l3+l4c", 1},
-        {"a node in the middle", 2, {"src", "l1", "l2b", "l3", "l4c"}, "l1+l2b+l3+l4c", 3},
-        {"the head of the run", 1, {"src", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 3},
-        {"the source", 0, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1},
-        {"nothing", -1, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1},
+        {"the last node", 4, {"src", "l1", "l2", "l3", "l4b"}, "l1+l2+l3+l4b", 1, {4, 3}},
+        {"the last node again", 4, {"src", "l1", "l2", "l3", "l4c"}, "l1+l2+l3+l4c", 1, {4, 3}},
+        {"a node in the middle", 2, {"src", "l1", "l2b", "l3", "l4c"}, "l1+l2b+l3+l4c", 3, all},
+        {"the head of the run", 1, {"src", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 3, all},
+        {"the source", 0, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1, {4}},
+        {"nothing", -1, {"src2", "l1b", "l2b", "l3", "l4c"}, "l1b+l2b+l3+l4c", 1, {4}},
     };
     for (const Case &c : cases)
     {
@@ -259,6 +270,7 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
         const Fused fused = fuse(c.names, here);
         EXPECT_EQ(fused.name, c.fused);
         EXPECT_EQ(fused.combines, c.combines);
+        EXPECT_EQ(fused.told, c.told);
     }
     {
         SCOPED_TRACE("another context");
