@@ -16,6 +16,20 @@ EXEC_FusionNote::~EXEC_FusionNote()
     IM_Op::decRef(myOp);
 }
 
+void
+EXEC_FusionNote::setRun(const Run &run)
+{
+    std::lock_guard<std::mutex> hold(myRunLock);
+    myRun = run;
+}
+
+EXEC_FusionNote::Run
+EXEC_FusionNote::getRun() const
+{
+    std::lock_guard<std::mutex> hold(myRunLock);
+    return myRun;
+}
+
 bool
 EXEC_FusionNote::hasInput(const std::shared_ptr<EXEC_FusionNote> &input) const
 {

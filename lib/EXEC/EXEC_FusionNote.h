@@ -4,8 +4,11 @@
 #include "IM_CacheNote.h"
 #include "IM_Context.h"
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
+class EXEC_ProcessNode;
 class IM_Op;
 
 // What a process list fused into the step of a node's output, kept with
@@ -31,7 +34,23 @@ public:
     int getGeneration() const { return myGeneration; }
     // Whether the note was made with this input note (both may be null).
     bool hasInput(const std::shared_ptr<EXEC_FusionNote> &input) const;
+    // The input note while it lives; null for a note made without one.
+    std::shared_ptr<EXEC_FusionNote> getInput() const { return myInput.lock(); }
     IM_Op *getOp() const { return myOp; }
+
+    // The run of kept steps the note was last found valid for (see
+    // EXEC_ProcessNode::setOrigin): the serial of the kept step whose copy
+    // carried it and the kept step the run reads (its head's first input).
+    // A later copy of that very kept step may stand for the whole run
+    // (EXEC_ProcessList::findStandIn). Set while lists prepare, read while
+    // nodes build others: guarded.
+    struct Run
+    {
+        uint64_t serial = 0;
+        const EXEC_ProcessNode *input = nullptr;
+    };
+    void setRun(const Run &run);
+    Run getRun() const;
 
 private:
     IM_Context myContext;
@@ -41,6 +60,8 @@ private:
     std::weak_ptr<EXEC_FusionNote> myInput;
     bool myHasInput;
     IM_Op *myOp;
+    mutable std::mutex myRunLock;
+    Run myRun;
 };
 
 #endif

@@ -26,6 +26,11 @@ std::atomic<bool> EXEC_ProcessList::theStop(false);
 
 EXEC_ProcessList::~EXEC_ProcessList()
 {
+    for (const StandInOps &s : myStandIns)
+    {
+        IM_Op::decRef(s.own);
+        IM_Op::decRef(s.inputOp);
+    }
     deleteInstrs();
     for (EXEC_ProcessNode *step : mySteps)
         delete step;
@@ -94,7 +99,64 @@ namespace {
 
 typedef std::unordered_map<const EXEC_ProcessNode *, EXEC_ProcessNode *> Correspondence;
 
+// Remembers with the note of a step that it was valid for a copy of a
+// kept step whose run reads a copy made in the same merge, so that a later
+// copy of the kept step may stand for the run.
+void
+noteRun(EXEC_FusionNote &note, const EXEC_ProcessNode *step)
+{
+    const EXEC_ProcessNode *input = step->getNumInputs() > 0 ? step->getInput(0) : nullptr;
+    if (!input || step->getMerge() == 0 || input->getMerge() != step->getMerge())
+        return;
+    note.setRun({step->getOriginSerial(), input->getOrigin()});
+}
+
 } // namespace
+
+bool
+EXEC_ProcessList::findStandIn(const EXEC_ProcessNode *kept, StandIn &out)
+{
+    IM_Cache *cache = IM_Cache::get();
+    IM_CacheList *list = kept->getCacheList();
+    if (!cache || !list || !kept->getOp() || kept->getNumInputs() == 0 || !kept->getInput(0))
+        return false;
+    auto note = std::dynamic_pointer_cast<EXEC_FusionNote>(list->getNote());
+    if (!note || !note->getOp())
+        return false;
+    const EXEC_FusionNote::Run run = note->getRun();
+    if (run.serial != kept->getSerial() || !run.input ||
+        note->getGeneration() != cache->getGeneration(list) ||
+        !(note->getContext() == kept->getContext()))
+        return false;
+    // The operation fused up to the input: the input's noted one, or the
+    // input's own when it heads the run.
+    const std::shared_ptr<EXEC_FusionNote> inputNote = note->getInput();
+    if (!inputNote)
+        return false;
+    IM_Op *inputOp = inputNote->getOp() ? inputNote->getOp() : kept->getInput(0)->getOp();
+    if (!inputOp)
+        return false;
+    out.note = note;
+    out.input = run.input;
+    out.own = kept->getOp();
+    out.inputOp = inputOp;
+    return true;
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::addStandIn(const StandIn &standIn, const EXEC_ProcessNode *kept,
+                             const std::vector<EXEC_ProcessNode *> &inputs)
+{
+    EXEC_ProcessNode *step = addOp(standIn.note->getOp(), inputs);
+    step->setCache(kept->getCacheList(), kept->getContext());
+    step->copyNotifyAddresses(*kept);
+    step->setCombinable(kept->isCombinable());
+    step->setFusionNote(standIn.note);
+    IM_Op::incRef(standIn.own);
+    IM_Op::incRef(standIn.inputOp);
+    myStandIns.push_back({step, standIn.own, standIn.inputOp});
+    return step;
+}
 
 EXEC_ProcessNode *
 EXEC_ProcessList::merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step)
@@ -172,12 +234,20 @@ EXEC_ProcessList::fuseSteps()
         EXEC_ProcessNode *step;
         IM_Op *own;
         IM_Op *input;
+        // A stand-in holds a reference on the input's operation too.
+        bool holdsInput;
     };
     std::vector<TakenOver> takenOver;
+    // A stand-in has taken its run over already, with the note it carries.
+    for (const StandInOps &s : myStandIns)
+        takenOver.push_back({s.step, s.own, s.inputOp, true});
+    myStandIns.clear();
     // Each step of this list that heads or continues a run carries its
     // note, valid for the step as it is now, until the fusion ends.
     for (EXEC_ProcessNode *step : mySteps)
     {
+        if (step->getFusionNote())
+            continue;
         IM_CacheList *list = step->getCacheList();
         std::shared_ptr<EXEC_FusionNote> kept;
         if (list)
@@ -193,8 +263,9 @@ EXEC_ProcessList::fuseSteps()
             {
                 // The input keeps its operation until the steps nothing
                 // consumes are deleted, after the fusion.
-                takenOver.push_back({step, step->takeOp(), input->getOp()});
+                takenOver.push_back({step, step->takeOp(), input->getOp(), false});
                 step->takeOverInput(kept->getOp());
+                noteRun(*kept, step);
                 step->setFusionNote(std::move(kept));
                 continue;
             }
@@ -206,6 +277,7 @@ EXEC_ProcessList::fuseSteps()
                 {
                     auto note = std::make_shared<EXEC_FusionNote>(
                         step->getContext(), step->getCacheGeneration(), inputNote, combined);
+                    noteRun(*note, step);
                     list->setNote(note);
                     step->setFusionNote(std::move(note));
                 }
@@ -247,6 +319,8 @@ EXEC_ProcessList::fuseSteps()
             }
         }
         IM_Op::decRef(t.own);
+        if (t.holdsInput)
+            IM_Op::decRef(t.input);
     }
 }
 

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+class EXEC_FusionNote;
 class EXEC_Instr;
 class EXEC_ProcessNode;
 class IM_Op;
@@ -89,6 +91,33 @@ public:
     // Registers (or replaces) the step of a node's output in a context.
     void setStep(const MSG_Address &node, const IM_Context &context, EXEC_ProcessNode *step);
     const StepMap &getStepMap() const { return myStepMap; }
+
+    // What stands for a kept step (see EXEC_ProcessNode::setOrigin) whose
+    // cache list's fusion note was last found valid for a copy of that
+    // very step, so that a copy need not copy the run of steps up to it:
+    // the note, the kept step the run reads, and the operations that make
+    // the step's own fused operation should it have to run (its own and
+    // the one fused up to its input).
+    struct StandIn
+    {
+        std::shared_ptr<EXEC_FusionNote> note;
+        const EXEC_ProcessNode *input = nullptr;
+        IM_Op *own = nullptr;
+        IM_Op *inputOp = nullptr;
+    };
+    // False when nothing may stand for the kept step: the image cache is
+    // off, its note is not that of a run ending at it, was last valid for
+    // another step or is of another generation or context. Main thread,
+    // with the kept step alive.
+    static bool findStandIn(const EXEC_ProcessNode *kept, StandIn &out);
+    // Appends a step that stands for a copy of the kept step and of the
+    // run up to it, reading the inputs: the copy of the run's input first,
+    // then those of the kept step's other inputs. It carries the noted
+    // operation, which preparation only combines further: a consumer that
+    // fuses it takes the run over, and should nothing fuse it, it gets its
+    // own operation.
+    EXEC_ProcessNode *addStandIn(const StandIn &standIn, const EXEC_ProcessNode *kept,
+                                 const std::vector<EXEC_ProcessNode *> &inputs);
 
     // Copies into this list what the given step of the other list needs,
     // reusing the steps both lists have registered for the same node and
@@ -194,6 +223,14 @@ private:
     StepMap myStepMap;
     std::vector<EXEC_Instr *> myInstrs;
     std::map<EXEC_ProcessNode *, IM_Slice *> mySlices;
+    // The stand-ins not prepared yet, with a reference on each operation.
+    struct StandInOps
+    {
+        EXEC_ProcessNode *step;
+        IM_Op *own;
+        IM_Op *inputOp;
+    };
+    std::vector<StandInOps> myStandIns;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "IM_Region.h"
 #include "MSG_Address.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -110,6 +111,27 @@ public:
     // prepared (EXEC_ProcessList::prepare); null otherwise.
     const std::shared_ptr<EXEC_FusionNote> &getFusionNote() const { return myFusionNote; }
     void setFusionNote(std::shared_ptr<EXEC_FusionNote> note) { myFusionNote = std::move(note); }
+    // Unique for the process: which step a copy was made from.
+    uint64_t getSerial() const { return mySerial; }
+    // The step this one is a copy of, made with the copies of its inputs
+    // in one merge (merge: a number from nextMerge, 0 for none), as a node
+    // copies its kept steps (which it never changes, and keeps alive while
+    // it uses them) into a request. The origin is only compared, never
+    // read: the kept step may be gone while the copy prepares.
+    void setOrigin(const EXEC_ProcessNode *from, uint64_t merge)
+    {
+        myOrigin = from;
+        myOriginSerial = from ? from->mySerial : 0;
+        myMerge = from ? merge : 0;
+    }
+    const EXEC_ProcessNode *getOrigin() const { return myOrigin; }
+    uint64_t getOriginSerial() const { return myOriginSerial; }
+    uint64_t getMerge() const { return myMerge; }
+    static uint64_t nextMerge()
+    {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
     // Result descriptors of this step and of everything it depends on;
     // false at the first operation that refuses its inputs.
     bool computeDescs();
@@ -213,6 +235,11 @@ private:
     void laterRequests(int k, std::vector<IM_Region> &out) const;
     // Makes the cumulative requests reach n entries.
     void accumulateRequests(size_t n);
+    static uint64_t nextSerial()
+    {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
 
     IM_Op *myOp;
     bool myCombinable;
@@ -239,6 +266,10 @@ private:
     uint64_t myPeakMemory;
     int myConsumers;
     bool myLostReuse;
+    uint64_t mySerial = nextSerial();
+    const EXEC_ProcessNode *myOrigin = nullptr;
+    uint64_t myOriginSerial = 0;
+    uint64_t myMerge = 0;
 };
 
 #endif

@@ -304,15 +304,8 @@ OP_Exec::prepareMerge(KeptList &kept)
 EXEC_ProcessNode *
 OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
 {
-    prepareMerge(kept);
     typedef std::unordered_map<const EXEC_ProcessNode *, EXEC_ProcessNode *> Copies;
-
-    // Steps already in the list for a node and context registered here.
     Copies copies;
-    copies.reserve(kept.registrations.size());
-    for (const Registration &entry : kept.registrations)
-        if (EXEC_ProcessNode *mine = list.findStep(*entry.node, *entry.context))
-            copies[entry.step] = mine;
 
     // Copies a step after its inputs, in input order, as a merge does. When
     // two distinct steps stand for the same node and context (a list that
@@ -323,6 +316,9 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         EXEC_ProcessList &list;
         const KeptList &kept;
         Copies &copies;
+        // The merge the copies are made in; 0 when a copy may stand for a
+        // step of another kept list (see EXEC_ProcessNode::setOrigin).
+        uint64_t merge;
 
         // The copy already standing for the step, or null.
         EXEC_ProcessNode *existing(EXEC_ProcessNode *from)
@@ -350,6 +346,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             to->setCache(from->getCacheList(), from->getContext());
             to->copyNotifyAddresses(*from);
             to->setCombinable(from->isCombinable());
+            to->setOrigin(from, merge);
             copies[from] = to;
             auto keys = kept.keysOf.find(from);
             if (keys != kept.keysOf.end())
@@ -411,7 +408,60 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             }
             return result;
         }
-    } copier{list, kept, copies};
+    };
+
+    // Each list borrowed from ends in a run whose fusion a stand-in takes
+    // over: the steps of this list's own cook are copied, and one stand-in
+    // with the copy of its run's input for each list borrowed from, rather
+    // than every step up the chain. Only the steps this list registered
+    // are registered in the request.
+    if (!kept.borrowed.empty() && IM_Cache::get())
+    {
+        std::vector<EXEC_ProcessList::StandIn> standIns(kept.borrowed.size());
+        bool all = true;
+        for (size_t i = 0; i < kept.borrowed.size() && all; ++i)
+            all = EXEC_ProcessList::findStandIn(kept.borrowed[i]->step, standIns[i]);
+        if (all)
+        {
+            const EXEC_ProcessList::StepMap &own = kept.list->getStepMap();
+            for (const auto &node : own)
+                for (const auto &context : node.second)
+                    if (EXEC_ProcessNode *mine = list.findStep(node.first, context.first))
+                        copies[context.second] = mine;
+            // The keys of the kept list are not gathered: no copy stands
+            // for a step of another list.
+            static const KeptList unmerged;
+            Copier copier{list, unmerged, copies, EXEC_ProcessNode::nextMerge()};
+            std::vector<EXEC_ProcessNode *> inputs;
+            for (size_t i = 0; i < kept.borrowed.size(); ++i)
+            {
+                const EXEC_ProcessNode *step = kept.borrowed[i]->step;
+                if (copies.count(step))
+                    continue;
+                inputs.assign(1, copier.copy(const_cast<EXEC_ProcessNode *>(standIns[i].input)));
+                for (int k = 1; k < step->getNumInputs(); ++k)
+                    inputs.push_back(step->getInput(k) ? copier.copy(step->getInput(k)) : nullptr);
+                copies[step] = list.addStandIn(standIns[i], step, inputs);
+            }
+            EXEC_ProcessNode *result = copier.copy(kept.step);
+            for (const auto &node : own)
+                for (const auto &context : node.second)
+                {
+                    auto c = copies.find(context.second);
+                    if (c != copies.end())
+                        list.setStep(node.first, context.first, c->second);
+                }
+            return result;
+        }
+    }
+
+    prepareMerge(kept);
+    // Steps already in the list for a node and context registered here.
+    copies.reserve(kept.registrations.size());
+    for (const Registration &entry : kept.registrations)
+        if (EXEC_ProcessNode *mine = list.findStep(*entry.node, *entry.context))
+            copies[entry.step] = mine;
+    Copier copier{list, kept, copies, kept.sameKeyTwice ? 0 : EXEC_ProcessNode::nextMerge()};
     EXEC_ProcessNode *result = copier.copy(kept.step);
 
     for (const Registration &entry : kept.registrations)

@@ -1,3 +1,4 @@
+#include "EXEC_FusionNote.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
@@ -287,6 +288,115 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
         EXPECT_EQ(fused.name, "l1b+l2b+l3+l4c");
         EXPECT_EQ(fused.combines, 3);
         EXPECT_EQ(fuse({"src2", "l1b", "l2b", "l3", "l4c"}, here, 2).combines, 3);
+    }
+    for (IM_CacheList *list : lists)
+        IM_Cache::releaseList(list);
+    IM_Cache::stop();
+}
+
+// Kept steps (a chain src, l1, l2, l3 a node keeps) copied into a list
+// that is prepared: the note of a run's last step then stands for the
+// copies of the run up to it, and a later list holds one stand-in for it
+// instead of the run. The stand-in fuses into its consumer as the run
+// would, or, when nothing fuses it, runs an operation of its own; a kept
+// step the note was not last valid for, or a moved generation, gets none.
+TEST_F(EXECList, AStandInTakesTheNotedRunOver)
+{
+    ASSERT_TRUE(IM_Cache::start());
+    std::vector<IM_CacheList *> lists;
+    for (const char *name : {"src", "l1", "l2", "l3"})
+        lists.push_back(new IM_CacheList(name));
+    const IM_Context here(UT_Frame(1.0f));
+    EXEC_ProcessList kept;
+    std::vector<EXEC_ProcessNode *> chain;
+    for (size_t i = 0; i < lists.size(); ++i)
+    {
+        TestOp *o = op(i == 0 ? "src" : "l" + std::to_string(i));
+        chain.push_back(chain.empty() ? kept.addOp(o) : kept.addOp(o, chain.back()));
+        chain.back()->setCache(lists[i], here);
+    }
+    // Copies of the kept steps up to the last given, made in one merge,
+    // and a final step reading the last copy.
+    auto copyRun = [&](EXEC_ProcessList &list, size_t last) {
+        const uint64_t merge = EXEC_ProcessNode::nextMerge();
+        EXEC_ProcessNode *step = nullptr;
+        for (size_t i = 0; i <= last; ++i)
+        {
+            step = step ? list.addOp(chain[i]->getOp(), step) : list.addOp(chain[i]->getOp());
+            step->setCache(lists[i], here);
+            step->setOrigin(chain[i], merge);
+        }
+        return step;
+    };
+    {
+        EXEC_ProcessList first;
+        copyRun(first, 3);
+        first.prepare();
+        ASSERT_EQ(first.getNumSteps(), 2);
+        EXPECT_EQ(opName(first.getFinalStep()), "l1+l2+l3");
+    }
+    EXEC_ProcessList::StandIn standIn;
+    ASSERT_TRUE(EXEC_ProcessList::findStandIn(chain[2], standIn));
+    EXPECT_FALSE(EXEC_ProcessList::findStandIn(chain[0], standIn)) << "a run's head";
+
+    // A list of a stand-in for l2 reading a copy of the source, and a step
+    // after it; what the final step runs.
+    auto withStandIn = [&](IM_Op *after) {
+        EXEC_ProcessList list;
+        EXEC_ProcessList::StandIn s;
+        EXPECT_TRUE(EXEC_ProcessList::findStandIn(chain[2], s));
+        EXEC_ProcessNode *stood = list.addStandIn(s, chain[2], {copyRun(list, 0)});
+        EXEC_ProcessNode *final = list.addOp(after, stood);
+        final->setCache(lists[3], here);
+        list.prepare();
+        std::string shape = std::to_string(list.getNumSteps()) + " steps";
+        for (int i = 1; i < list.getNumSteps(); ++i)
+        {
+            shape += ", " + opName(list.getStep(i));
+            // A noted operation is never run.
+            EXPECT_NE(list.getStep(i)->getOp(), s.note->getOp());
+        }
+        return shape;
+    };
+    EXPECT_EQ(withStandIn(chain[3]->getOp()), "2 steps, l1+l2+l3") << "l3 as it was";
+    IM_Cache::get()->removeList(lists[3]);
+    EXPECT_EQ(withStandIn(op("l3b")), "2 steps, l1+l2+l3b") << "l3 changed";
+    IM_Cache::get()->removeList(lists[3]);
+    EXPECT_EQ(withStandIn(op("other", 1, false)), "3 steps, l1+l2, other")
+        << "a consumer that does not fuse";
+
+    {
+        SCOPED_TRACE("the note last valid for another kept step");
+        EXEC_ProcessList other;
+        EXEC_ProcessNode *src = other.addOp(chain[0]->getOp());
+        src->setCache(lists[0], here);
+        EXEC_ProcessNode *l1 = other.addOp(chain[1]->getOp(), src);
+        l1->setCache(lists[1], here);
+        EXEC_ProcessNode *l2 = other.addOp(chain[2]->getOp(), l1);
+        l2->setCache(lists[2], here);
+        EXEC_ProcessList first;
+        EXEC_ProcessNode *copy = first.addOp(chain[0]->getOp());
+        copy->setCache(lists[0], here);
+        const uint64_t merge = EXEC_ProcessNode::nextMerge();
+        copy->setOrigin(src, merge);
+        for (EXEC_ProcessNode *from : {l1, l2})
+        {
+            copy = first.addOp(from->getOp(), copy);
+            copy->setCache(from->getCacheList(), here);
+            copy->setOrigin(from, merge);
+        }
+        first.prepare();
+        EXPECT_TRUE(EXEC_ProcessList::findStandIn(l2, standIn));
+        EXPECT_FALSE(EXEC_ProcessList::findStandIn(chain[2], standIn));
+    }
+    {
+        SCOPED_TRACE("a moved generation");
+        EXEC_ProcessList again;
+        copyRun(again, 2);
+        again.prepare();
+        ASSERT_TRUE(EXEC_ProcessList::findStandIn(chain[2], standIn));
+        IM_Cache::get()->removeList(lists[2]);
+        EXPECT_FALSE(EXEC_ProcessList::findStandIn(chain[2], standIn));
     }
     for (IM_CacheList *list : lists)
         IM_Cache::releaseList(list);
