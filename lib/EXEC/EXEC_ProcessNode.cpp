@@ -1,7 +1,6 @@
 #include "EXEC_ProcessNode.h"
 
 #include "EXEC_DescRef.h"
-#include "EXEC_Notify.h"
 #include "EXEC_RegionLists.h"
 #include "IM_BitDepth.h"
 #include "IM_Cache.h"
@@ -9,7 +8,6 @@
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "IM_Paste.h"
-#include "MSG_LockedQueue.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -90,84 +88,6 @@ EXEC_ProcessNode::setCache(IM_CacheList *list, const IM_Context &context)
         myCacheGeneration = cache->getGeneration(list);
     else
         myCacheGeneration = list->getGeneration();
-}
-
-bool
-EXEC_ProcessNode::combineWithInput()
-{
-    EXEC_ProcessNode *input = getFusableInput();
-    if (!input)
-        return false;
-    IM_Op *combined = myOp->combine(input->myOp);
-    if (!combined)
-        return false;
-    absorbInput(combined);
-    // The combined operation came with the one reference the step holds.
-    IM_Op::decRef(combined);
-    return true;
-}
-
-EXEC_ProcessNode *
-EXEC_ProcessNode::getFusableInput() const
-{
-    if (!myOp || myInputs.empty())
-        return nullptr;
-    EXEC_ProcessNode *input = myInputs[0];
-    // A join step has no operation to hand over.
-    if (!input || !input->myOp || !input->myCombinable || input->myInputs.empty())
-        return nullptr;
-    // Both must read the same steps apart from the one being absorbed.
-    for (size_t i = 1; i < myInputs.size(); ++i)
-    {
-        EXEC_ProcessNode *theirs = i < input->myInputs.size() ? input->myInputs[i] : nullptr;
-        if (myInputs[i] != theirs)
-            return nullptr;
-    }
-    return input;
-}
-
-void
-EXEC_ProcessNode::absorbInput(IM_Op *combined)
-{
-    EXEC_ProcessNode *input = myInputs[0];
-    setOp(combined);
-    replaceInput(input, input->myInputs[0]);
-    // Own addresses first, then the input's: stored last first, the input's
-    // then this step's. An input nothing else reads any more hands its list
-    // over, so that fusing a chain costs each step its own addresses only.
-    std::vector<MSG_Address> mine;
-    mine.swap(myNotifyReversed);
-    if (input->myConsumers == 0)
-        myNotifyReversed.swap(input->myNotifyReversed);
-    else
-        myNotifyReversed = input->myNotifyReversed;
-    myNotifyReversed.insert(myNotifyReversed.end(), mine.begin(), mine.end());
-}
-
-void
-EXEC_ProcessNode::takeOverInput(IM_Op *noted)
-{
-    EXEC_ProcessNode *input = myInputs[0];
-    setOp(noted);
-    replaceInput(input, input->myInputs[0]);
-}
-
-void
-EXEC_ProcessNode::addNotifyAddress(const MSG_Address &address)
-{
-    myNotifyReversed.insert(myNotifyReversed.begin(), address);
-}
-
-std::vector<MSG_Address>
-EXEC_ProcessNode::getNotifyAddresses() const
-{
-    return std::vector<MSG_Address>(myNotifyReversed.rbegin(), myNotifyReversed.rend());
-}
-
-void
-EXEC_ProcessNode::setNotifyAddresses(const std::vector<MSG_Address> &addresses)
-{
-    myNotifyReversed.assign(addresses.rbegin(), addresses.rend());
 }
 
 void
@@ -290,21 +210,6 @@ EXEC_ProcessNode::planOwnInputOrder()
     if (myOp && myOp->canCache())
         total += getResultSize();
     myPeakMemory = std::max(total, peak);
-}
-
-void
-EXEC_ProcessNode::notify(int type) const
-{
-    if (myNotifyReversed.empty())
-        return;
-    MSG_LockedQueue *queue = MSG_LockedQueue::get();
-    if (!queue)
-        return;
-    EXEC_Notify *msg = new EXEC_Notify(type);
-    if (!msg)
-        return;
-    msg->addTargets(getNotifyAddresses());
-    queue->postMessage(msg);
 }
 
 IM_Region
