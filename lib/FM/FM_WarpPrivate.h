@@ -134,6 +134,13 @@ void chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &acro
 template <int NC>
 void refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
                const std::vector<float> &table, int across);
+
+// The runs of row y whose fetches differ widely while each frame is flat
+// over them, between plain ground that one frame's colour continues: each
+// pixel keeps the taps of the one frame whose colour the moving edge has
+// left there at the sample time, the other frame's weights made 0.
+template <int NC>
+void sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp);
 } // namespace FM_WarpParts
 
 #endif

@@ -334,9 +334,151 @@ refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
     }
 }
 
+// An edge that moves across plain ground between two plain areas (the end
+// of a bar that shrinks or grows over a flat colour) leaves a run of
+// pixels along the row whose two fetches differ widely while each frame is
+// flat over the run: the ground the edge sweeps over between the frames.
+// No motion matches both frames there, and the blend of the two draws a
+// half-tone the length of the sweep. When the plain colour just outside one
+// end of the run is one frame's colour over the run, that colour reaches
+// on across the run's other end from that frame's side; at the sample time
+// the edge has swept the fraction gm of the run from that end, and each
+// pixel takes the one frame whose colour stands there then.
+const int theSweepShortest = 6;
+const int theSweepRough = 2;
+const int theSweepLongest = 64;
+
+template <int NC>
+void
+sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+{
+    const FM_OutputBand &out = *s.out;
+    const size_t row = size_t(y) * out.w;
+    const float apartCodes = 4.0f * theStillCodes * NC;
+    const float flatCodes = theStillCodes * NC;
+    auto distance = [](const float *a, const float *b) {
+        float d = 0.0f;
+        for (int c = 0; c < NC; ++c)
+            d += std::fabs(a[c] - b[c]);
+        return d;
+    };
+    // The fetches of pixel x along its prepared taps; false where a tap
+    // falls on another layer.
+    auto fetches = [&](int x, float *cm, float *cp) {
+        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
+        float em[NC] = {}, ep[NC] = {};
+        const float wa = gatherPrepared<NC>(*s.m, tm, x, l, em);
+        const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
+        if (wa < 0.999f * s.A || wb < 0.999f * s.B)
+            return false;
+        for (int c = 0; c < NC; ++c)
+        {
+            cm[c] = em[c] / wa;
+            cp[c] = ep[c] / wb;
+        }
+        return true;
+    };
+    float lm[NC] = {}, lp[NC] = {};
+    bool leftKnown = false; // the pixel before x was fetched whole and agreed
+    int x = 0;
+    while (x < out.w)
+    {
+        float cm[NC], cp[NC];
+        if (!fetches(x, cm, cp))
+        {
+            leftKnown = false;
+            ++x;
+            continue;
+        }
+        if (distance(cm, cp) <= apartCodes)
+        {
+            std::copy(cm, cm + NC, lm);
+            std::copy(cp, cp + NC, lp);
+            leftKnown = true;
+            ++x;
+            continue;
+        }
+        // A run of widely differing fetches from x, each frame flat over it.
+        const int a = x;
+        float am[NC], ap[NC];
+        std::copy(cm, cm + NC, am);
+        std::copy(cp, cp + NC, ap);
+        bool whole = true;
+        int b = a + 1;
+        float rm[NC] = {}, rp[NC] = {};
+        bool rightKnown = false;
+        for (; b < out.w; ++b)
+        {
+            if (!fetches(b, cm, cp))
+            {
+                whole = false;
+                break;
+            }
+            if (distance(cm, cp) <= apartCodes)
+            {
+                std::copy(cm, cm + NC, rm);
+                std::copy(cp, cp + NC, rp);
+                rightKnown = true;
+                break;
+            }
+        }
+        x = b;
+        const int length = b - a;
+        const bool known = leftKnown && rightKnown;
+        leftKnown = false;
+        if (!whole || !known || length < theSweepShortest || length > theSweepLongest)
+            continue;
+        // The ground outside each end: both frames agree there.
+        float left[NC], right[NC];
+        for (int c = 0; c < NC; ++c)
+        {
+            left[c] = 0.5f * (lm[c] + lp[c]);
+            right[c] = 0.5f * (rm[c] + rp[c]);
+        }
+        // How many pixels of the run each frame holds off its colour at the
+        // run's middle: the frame whose colour reaches on across the run is
+        // flat over all of it, the other over all but theSweepRough pixels
+        // (its own edge may lie in the run, where it meets the ground).
+        fetches((a + b) / 2, am, ap);
+        int offM = 0, offP = 0;
+        for (int i = a; i < b; ++i)
+        {
+            fetches(i, cm, cp);
+            offM += distance(cm, am) > flatCodes;
+            offP += distance(cp, ap) > flatCodes;
+        }
+        const bool both = offM <= theSweepRough && offP <= theSweepRough;
+        const bool leftA = both && offM == 0 && distance(left, am) <= flatCodes;
+        const bool leftB = both && offP == 0 && distance(left, ap) <= flatCodes;
+        const bool rightA = both && offM == 0 && distance(right, am) <= flatCodes;
+        const bool rightB = both && offP == 0 && distance(right, ap) <= flatCodes;
+        // The later frame's colour reaching from the left (or the earlier
+        // frame's from the right) sweeps rightwards from a; the other way
+        // round leftwards from b.
+        const bool rightwards = rightA || leftB;
+        const bool leftwards = rightB || leftA;
+        if (rightwards == leftwards)
+            continue;
+        const float edge = rightwards ? float(a) + s.gm * float(length)
+                                      : float(b) - s.gm * float(length);
+        for (int i = a; i < b; ++i)
+        {
+            const bool later = rightwards ? float(i) + 0.5f < edge : float(i) + 0.5f >= edge;
+            // The other frame's taps keep their places and lose their weight.
+            if (later)
+                tm.w0[i] = tm.w1[i] = tm.w2[i] = tm.w3[i] = 0.0f;
+            else
+                tp.w0[i] = tp.w1[i] = tp.w2[i] = tp.w3[i] = 0.0f;
+        }
+    }
+}
+
 template void chooseBlockMotions<1>(const WarpSetup &, std::vector<float> &, int &);
 template void chooseBlockMotions<2>(const WarpSetup &, std::vector<float> &, int &);
 template void chooseBlockMotions<3>(const WarpSetup &, std::vector<float> &, int &);
+template void sweepRow<1>(const WarpSetup &, int, const RowTaps &, const RowTaps &);
+template void sweepRow<2>(const WarpSetup &, int, const RowTaps &, const RowTaps &);
+template void sweepRow<3>(const WarpSetup &, int, const RowTaps &, const RowTaps &);
 template void refineRow<1>(const WarpSetup &, int, const RowTaps &, const RowTaps &,
                            const std::vector<float> &, int);
 template void refineRow<2>(const WarpSetup &, int, const RowTaps &, const RowTaps &,

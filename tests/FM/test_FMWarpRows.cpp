@@ -566,3 +566,85 @@ TEST(FMWarpRows, StillDetailStaysWhereTheVectorsLandOnPlainGround)
             EXPECT_EQ(outPix[size_t(y) * W + 15], c.expected) << "row " << y;
     }
 }
+
+// The end of a plain bar moving over plain ground: the carried vectors
+// stay still (the bar's inside matches under any motion), and the columns
+// the end sweeps over between the frames show the bar in one frame and the
+// ground in the other. Each of them takes the one frame whose colour the
+// end has left there half way: the bar where the end has not yet passed,
+// the ground where it has. A run whose ground matches neither frame (the
+// bar changing colour where it stands) or too short to be a moving end
+// keeps the blend. Bar 5000 on ground 200, one channel, every row alike.
+TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
+{
+    const int W = 40, H = 4;
+    const float vscale = 64.0f;
+    const struct
+    {
+        const char *name;
+        int m0, m1, mv;  // the earlier frame's bar columns [m0, m1) and value
+        int p0, p1, pv;  // the later frame's
+        int e0, e1;      // the bar's columns half way; -1: the blend is kept
+    } cases[] = {
+        {"left end moving right", 10, 30, 5000, 18, 30, 5000, 14, 30},
+        {"right end moving left", 10, 30, 5000, 10, 22, 5000, 10, 26},
+        {"left end moving left", 18, 30, 5000, 10, 30, 5000, 14, 30},
+        {"bar changing colour", 10, 18, 5000, 10, 18, 3000, -1, -1},
+        {"end moving 4 columns", 10, 30, 5000, 14, 30, 5000, -1, -1},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                m.pix[0][i] = int16_t(x >= c.m0 && x < c.m1 ? c.mv : 200);
+                p.pix[0][i] = int16_t(x >= c.p0 && x < c.p1 ? c.pv : 200);
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        auto warp = [&](bool refine) {
+            std::vector<int16_t> vhm(n, 0), vvm(n, 0), vhp(n, 0), vvp(n, 0);
+            std::vector<uint8_t> bytes(n, 1);
+            std::vector<int16_t> outPix(n, 0);
+            FM_OutputBand out;
+            out.planes[0] = outPix.data();
+            out.bytes = bytes.data();
+            out.w = W;
+            out.h = H;
+            FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+            auto band = [](Plane3 &f) {
+                FM_PixelBand b;
+                b.planes[0] = f.pix[0].data();
+                b.bytes = f.bytes.data();
+                b.w = f.w;
+                b.h = f.h;
+                return b;
+            };
+            FM_BlendTimes times; // t = 0.5
+            FM_WarpWork work;
+            EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr,
+                                   work, refine),
+                      0);
+            return outPix;
+        };
+        const std::vector<int16_t> plain = warp(false), refined = warp(true);
+        if (c.e0 < 0)
+        {
+            EXPECT_EQ(refined, plain);
+            continue;
+        }
+        int halfTones = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const int16_t expected = int16_t(x >= c.e0 && x < c.e1 ? 5000 : 200);
+                EXPECT_EQ(refined[size_t(y) * W + x], expected) << "column " << x << " row " << y;
+                halfTones += plain[size_t(y) * W + x] != expected;
+            }
+        // The plain blend draws the swept columns half way between.
+        EXPECT_EQ(halfTones, 8 * H);
+    }
+}
