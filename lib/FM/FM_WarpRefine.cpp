@@ -448,10 +448,10 @@ sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
             offP += distance(cp, ap) > flatCodes;
         }
         const bool both = offM <= theSweepRough && offP <= theSweepRough;
-        const bool leftA = both && offM == 0 && distance(left, am) <= flatCodes;
-        const bool leftB = both && offP == 0 && distance(left, ap) <= flatCodes;
-        const bool rightA = both && offM == 0 && distance(right, am) <= flatCodes;
-        const bool rightB = both && offP == 0 && distance(right, ap) <= flatCodes;
+        const bool leftA = both && distance(left, am) <= flatCodes;
+        const bool leftB = both && distance(left, ap) <= flatCodes;
+        const bool rightA = both && distance(right, am) <= flatCodes;
+        const bool rightB = both && distance(right, ap) <= flatCodes;
         // The later frame's colour reaching from the left (or the earlier
         // frame's from the right) sweeps rightwards from a; the other way
         // round leftwards from b.
