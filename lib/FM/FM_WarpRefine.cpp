@@ -436,9 +436,10 @@ sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
             right[c] = 0.5f * (rm[c] + rp[c]);
         }
         // How many pixels of the run each frame holds off its colour at the
-        // run's middle: the frame whose colour reaches on across the run is
-        // flat over all of it, the other over all but theSweepRough pixels
-        // (its own edge may lie in the run, where it meets the ground).
+        // run's middle: each frame is flat over all of the run but
+        // theSweepRough pixels (an edge of its own may lie at the run's end,
+        // where the carried vectors fetch it or a neighbouring shape moves
+        // a little).
         fetches((a + b) / 2, am, ap);
         int offM = 0, offP = 0;
         for (int i = a; i < b; ++i)

@@ -574,7 +574,9 @@ TEST(FMWarpRows, StillDetailStaysWhereTheVectorsLandOnPlainGround)
 // end has left there half way: the bar where the end has not yet passed,
 // the ground where it has. A run whose ground matches neither frame (the
 // bar changing colour where it stands) or too short to be a moving end
-// keeps the blend. Bar 5000 on ground 200, one channel, every row alike.
+// keeps the blend. Bar 5000 on ground 200, one channel, every row alike;
+// where a stripe of 900 from column 4 meets the bar, the stripe's own end
+// may lie in the run in either frame.
 TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
 {
     const int W = 40, H = 4;
@@ -585,12 +587,15 @@ TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
         int m0, m1, mv;  // the earlier frame's bar columns [m0, m1) and value
         int p0, p1, pv;  // the later frame's
         int e0, e1;      // the bar's columns half way; -1: the blend is kept
+        int sm, sp, se;  // the stripe's end in each frame and half way (4: none)
     } cases[] = {
-        {"left end moving right", 10, 30, 5000, 18, 30, 5000, 14, 30},
-        {"right end moving left", 10, 30, 5000, 10, 22, 5000, 10, 26},
-        {"left end moving left", 18, 30, 5000, 10, 30, 5000, 14, 30},
-        {"bar changing colour", 10, 18, 5000, 10, 18, 3000, -1, -1},
-        {"end moving 4 columns", 10, 30, 5000, 14, 30, 5000, -1, -1},
+        {"left end moving right", 10, 30, 5000, 18, 30, 5000, 14, 30, 4, 4, 4},
+        {"right end moving left", 10, 30, 5000, 10, 22, 5000, 10, 26, 4, 4, 4},
+        {"left end moving left", 18, 30, 5000, 10, 30, 5000, 14, 30, 4, 4, 4},
+        {"stripe growing after the end", 10, 30, 5000, 18, 30, 5000, 14, 30, 10, 12, 12},
+        {"stripe shrinking after the end", 12, 30, 5000, 18, 30, 5000, 14, 30, 12, 10, 10},
+        {"bar changing colour", 10, 18, 5000, 10, 18, 3000, -1, -1, 4, 4, 4},
+        {"end moving 4 columns", 10, 30, 5000, 14, 30, 5000, -1, -1, 4, 4, 4},
     };
     for (const auto &c : cases)
     {
@@ -600,8 +605,8 @@ TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
             for (int x = 0; x < W; ++x)
             {
                 const size_t i = size_t(y) * W + x;
-                m.pix[0][i] = int16_t(x >= c.m0 && x < c.m1 ? c.mv : 200);
-                p.pix[0][i] = int16_t(x >= c.p0 && x < c.p1 ? c.pv : 200);
+                m.pix[0][i] = int16_t(x >= c.m0 && x < c.m1 ? c.mv : x >= 4 && x < c.sm ? 900 : 200);
+                p.pix[0][i] = int16_t(x >= c.p0 && x < c.p1 ? c.pv : x >= 4 && x < c.sp ? 900 : 200);
                 m.bytes[i] = p.bytes[i] = 1;
             }
         const size_t n = size_t(W) * H;
@@ -640,7 +645,8 @@ TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
             {
-                const int16_t expected = int16_t(x >= c.e0 && x < c.e1 ? 5000 : 200);
+                const int16_t expected =
+                    int16_t(x >= c.e0 && x < c.e1 ? 5000 : x >= 4 && x < c.se ? 900 : 200);
                 EXPECT_EQ(refined[size_t(y) * W + x], expected) << "column " << x << " row " << y;
                 halfTones += plain[size_t(y) * W + x] != expected;
             }
