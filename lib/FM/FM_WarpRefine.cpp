@@ -343,54 +343,48 @@ refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
 // end of the run is one frame's colour over the run, that colour reaches
 // on across the run's other end from that frame's side; at the sample time
 // the edge has swept the fraction gm of the run from that end, and each
-// pixel takes the one frame whose colour stands there then.
+// pixel takes the one frame whose colour stands there then. The runs are
+// looked for along the carried vectors first, then, where the frames are
+// fetched in place, in place among the pixels whose fetches still differ
+// widely (vectors that spread onto the ground from a moving shape nearby
+// fetch the sweep's edges from different places in the two frames).
 const int theSweepShortest = 6;
 const int theSweepRough = 2;
 const int theSweepLongest = 64;
 
 template <int NC>
-void
-sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+inline float
+codeDistance(const float *a, const float *b)
 {
-    const FM_OutputBand &out = *s.out;
-    const size_t row = size_t(y) * out.w;
+    float d = 0.0f;
+    for (int c = 0; c < NC; ++c)
+        d += std::fabs(a[c] - b[c]);
+    return d;
+}
+
+// The sweeps of a row of w pixels whose two frames' samples fetch(x, cm,
+// cp) gives (false where a pixel has none): apply(a, b, rightwards) for
+// every run [a, b) of them, rightwards when the later frame's colour
+// comes in from the left.
+template <int NC, typename Fetch, typename Apply>
+void
+findSweeps(const WarpSetup &s, int w, Fetch &&fetch, Apply &&apply)
+{
     const float apartCodes = 4.0f * theStillCodes * NC;
     const float flatCodes = theStillCodes * NC;
-    auto distance = [](const float *a, const float *b) {
-        float d = 0.0f;
-        for (int c = 0; c < NC; ++c)
-            d += std::fabs(a[c] - b[c]);
-        return d;
-    };
-    // The fetches of pixel x along its prepared taps; false where a tap
-    // falls on another layer.
-    auto fetches = [&](int x, float *cm, float *cp) {
-        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
-        float em[NC] = {}, ep[NC] = {};
-        const float wa = gatherPrepared<NC>(*s.m, tm, x, l, em);
-        const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
-        if (wa < 0.999f * s.A || wb < 0.999f * s.B)
-            return false;
-        for (int c = 0; c < NC; ++c)
-        {
-            cm[c] = em[c] / wa;
-            cp[c] = ep[c] / wb;
-        }
-        return true;
-    };
     float lm[NC] = {}, lp[NC] = {};
     bool leftKnown = false; // the pixel before x was fetched whole and agreed
     int x = 0;
-    while (x < out.w)
+    while (x < w)
     {
         float cm[NC], cp[NC];
-        if (!fetches(x, cm, cp))
+        if (!fetch(x, cm, cp))
         {
             leftKnown = false;
             ++x;
             continue;
         }
-        if (distance(cm, cp) <= apartCodes)
+        if (codeDistance<NC>(cm, cp) <= apartCodes)
         {
             std::copy(cm, cm + NC, lm);
             std::copy(cp, cp + NC, lp);
@@ -398,23 +392,20 @@ sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
             ++x;
             continue;
         }
-        // A run of widely differing fetches from x, each frame flat over it.
+        // A run of widely differing samples from x.
         const int a = x;
-        float am[NC], ap[NC];
-        std::copy(cm, cm + NC, am);
-        std::copy(cp, cp + NC, ap);
         bool whole = true;
         int b = a + 1;
         float rm[NC] = {}, rp[NC] = {};
         bool rightKnown = false;
-        for (; b < out.w; ++b)
+        for (; b < w; ++b)
         {
-            if (!fetches(b, cm, cp))
+            if (!fetch(b, cm, cp))
             {
                 whole = false;
                 break;
             }
-            if (distance(cm, cp) <= apartCodes)
+            if (codeDistance<NC>(cm, cp) <= apartCodes)
             {
                 std::copy(cm, cm + NC, rm);
                 std::copy(cp, cp + NC, rp);
@@ -440,38 +431,110 @@ sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         // theSweepRough pixels (an edge of its own may lie at the run's end,
         // where the carried vectors fetch it or a neighbouring shape moves
         // a little).
-        fetches((a + b) / 2, am, ap);
+        float am[NC] = {}, ap[NC] = {};
+        fetch((a + b) / 2, am, ap);
         int offM = 0, offP = 0;
         for (int i = a; i < b; ++i)
         {
-            fetches(i, cm, cp);
-            offM += distance(cm, am) > flatCodes;
-            offP += distance(cp, ap) > flatCodes;
+            fetch(i, cm, cp);
+            offM += codeDistance<NC>(cm, am) > flatCodes;
+            offP += codeDistance<NC>(cp, ap) > flatCodes;
         }
         const bool both = offM <= theSweepRough && offP <= theSweepRough;
-        const bool leftA = both && distance(left, am) <= flatCodes;
-        const bool leftB = both && distance(left, ap) <= flatCodes;
-        const bool rightA = both && distance(right, am) <= flatCodes;
-        const bool rightB = both && distance(right, ap) <= flatCodes;
+        const bool leftA = both && codeDistance<NC>(left, am) <= flatCodes;
+        const bool leftB = both && codeDistance<NC>(left, ap) <= flatCodes;
+        const bool rightA = both && codeDistance<NC>(right, am) <= flatCodes;
+        const bool rightB = both && codeDistance<NC>(right, ap) <= flatCodes;
         // The later frame's colour reaching from the left (or the earlier
         // frame's from the right) sweeps rightwards from a; the other way
         // round leftwards from b.
         const bool rightwards = rightA || leftB;
         const bool leftwards = rightB || leftA;
-        if (rightwards == leftwards)
-            continue;
-        const float edge = rightwards ? float(a) + s.gm * float(length)
-                                      : float(b) - s.gm * float(length);
+        if (rightwards != leftwards)
+            apply(a, b, rightwards);
+    }
+    (void)s;
+}
+
+// Whether pixel i of the run [a, b) takes the later frame at the sample
+// time.
+inline bool
+sweptBy(const WarpSetup &s, int a, int b, bool rightwards, int i)
+{
+    const float length = float(b - a);
+    const float edge = rightwards ? float(a) + s.gm * length : float(b) - s.gm * length;
+    return rightwards ? float(i) + 0.5f < edge : float(i) + 0.5f >= edge;
+}
+
+template <int NC>
+void
+sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+{
+    const FM_OutputBand &out = *s.out;
+    const size_t row = size_t(y) * out.w;
+    // The fetches of pixel x along its prepared taps; false where a tap
+    // falls on another layer or has lost its weight.
+    auto carried = [&](int x, float *cm, float *cp) {
+        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
+        float em[NC] = {}, ep[NC] = {};
+        const float wa = gatherPrepared<NC>(*s.m, tm, x, l, em);
+        const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
+        if (wa < 0.999f * s.A || wb < 0.999f * s.B)
+            return false;
+        for (int c = 0; c < NC; ++c)
+        {
+            cm[c] = em[c] / wa;
+            cp[c] = ep[c] / wb;
+        }
+        return true;
+    };
+    if (s.whole)
+    {
+        const int ym = y + s.m->dy + s.offMY, yp = y + s.p->dy + s.offPY;
+        auto inPlace = [&](int x, float *cm, float *cp) {
+            const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
+            const size_t im = size_t(ym) * s.m->w + size_t(x + s.m->dx);
+            const size_t ip = size_t(yp) * s.p->w + size_t(x + s.p->dx);
+            if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
+                return false;
+            for (int c = 0; c < NC; ++c)
+            {
+                cm[c] = float(s.m->planes[c][im]);
+                cp[c] = float(s.p->planes[c][ip]);
+            }
+            return true;
+        };
+        const float apartCodes = 4.0f * theStillCodes * NC;
+        findSweeps<NC>(s, out.w, inPlace, [&](int a, int b, bool rightwards) {
+            for (int i = a; i < b; ++i)
+            {
+                float cm[NC], cp[NC];
+                if (!carried(i, cm, cp) || codeDistance<NC>(cm, cp) <= apartCodes)
+                    continue;
+                // One frame in place, the other without weight.
+                if (sweptBy(s, a, b, rightwards, i))
+                {
+                    prepareTap(*s.p, s.B, float(i + s.p->dx) + s.offPX, float(yp), tp, i);
+                    tm.w0[i] = tm.w1[i] = tm.w2[i] = tm.w3[i] = 0.0f;
+                }
+                else
+                {
+                    prepareTap(*s.m, s.A, float(i + s.m->dx) + s.offMX, float(ym), tm, i);
+                    tp.w0[i] = tp.w1[i] = tp.w2[i] = tp.w3[i] = 0.0f;
+                }
+            }
+        });
+    }
+    findSweeps<NC>(s, out.w, carried, [&](int a, int b, bool rightwards) {
         for (int i = a; i < b; ++i)
         {
-            const bool later = rightwards ? float(i) + 0.5f < edge : float(i) + 0.5f >= edge;
             // The other frame's taps keep their places and lose their weight.
-            if (later)
+            if (sweptBy(s, a, b, rightwards, i))
                 tm.w0[i] = tm.w1[i] = tm.w2[i] = tm.w3[i] = 0.0f;
             else
                 tp.w0[i] = tp.w1[i] = tp.w2[i] = tp.w3[i] = 0.0f;
         }
-    }
+    });
 }
 
 template void chooseBlockMotions<1>(const WarpSetup &, std::vector<float> &, int &);

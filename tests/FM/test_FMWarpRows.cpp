@@ -654,3 +654,60 @@ TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
         EXPECT_EQ(halfTones, 8 * H);
     }
 }
+
+// The same end with the vectors of a shape moving nearby spread over it (4
+// columns a frame pair): along the vectors the two frames differ over too
+// few columns to tell a sweep, but in place they show it whole, and the
+// pixels whose fetches differ take the frame the sweep gives them there.
+TEST(FMWarpRows, AnEndSweepIsToldInPlaceWhereSpreadVectorsCutItShort)
+{
+    const int W = 40, H = 4;
+    const float vscale = 64.0f;
+    Plane3 m(W, H), p(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const size_t i = size_t(y) * W + x;
+            m.pix[0][i] = int16_t(x >= 10 && x < 30 ? 5000 : 200);
+            p.pix[0][i] = int16_t(x >= 18 && x < 30 ? 5000 : 200);
+            m.bytes[i] = p.bytes[i] = 1;
+        }
+    const size_t n = size_t(W) * H;
+    auto warp = [&](bool refine) {
+        std::vector<int16_t> vhm(n, int16_t(4 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work,
+                               refine),
+                  0);
+        return outPix;
+    };
+    const std::vector<int16_t> plain = warp(false), refined = warp(true);
+    // The bar from column 14 half way; its still right end, where the
+    // spread vectors fetch it apart, is left out.
+    int halfTones = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 4; x < 26; ++x)
+        {
+            const int16_t expected = int16_t(x >= 14 ? 5000 : 200);
+            EXPECT_EQ(refined[size_t(y) * W + x], expected) << "column " << x << " row " << y;
+            halfTones += plain[size_t(y) * W + x] != expected;
+        }
+    EXPECT_EQ(halfTones, 4 * H);
+}
