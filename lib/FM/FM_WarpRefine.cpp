@@ -161,6 +161,19 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
     return e;
 }
 
+// Whether the fetches of the block [x0, x1) by [y0, y1) under the carried
+// vectors at its pixel oc lie inside both frames.
+inline bool
+carriedInside(const WarpSetup &s, int x0, int y0, int x1, int y1, size_t oc)
+{
+    const FetchPair f = fetchFor(s, x0, y0, float(s.vec->vhm0[oc]) / s.vscale,
+                                 float(s.vec->vvm0[oc]) / s.vscale);
+    const float w = float(x1 - x0 - 1), h = float(y1 - y0 - 1);
+    return f.XM >= 0.0f && f.YM >= 0.0f && f.XP >= 0.0f && f.YP >= 0.0f &&
+           f.XM + w <= float(s.m->w - 1) && f.YM + h <= float(s.m->h - 1) &&
+           f.XP + w <= float(s.p->w - 1) && f.YP + h <= float(s.p->h - 1);
+}
+
 // The same over the 3 by 3 pixels around the fetches of one pixel.
 template <int NC>
 float
@@ -253,6 +266,26 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
                         kept[1] = dy;
                     }
                 }
+            // Content that changes where it stands (the digits of a title)
+            // under vectors carried from something moving nearby: when none
+            // of the motions near the vectors is kept, the frames in place
+            // are taken if they differ less than 0.6 of what they differ
+            // along the vectors, however much that is. Only where the
+            // carried fetches lie inside both frames: fetches clamped at a
+            // side (ground a camera brings in) differ by more than the
+            // motion's error.
+            if (std::isnan(kept[0]) &&
+                std::max(std::fabs(cx), std::fabs(cy)) > float(theRefineReach) &&
+                carriedInside(s, x0, y0, x1, y1, oc))
+            {
+                const float still = 0.6f * carried;
+                if (rectMismatch<NC>(s, fetchFor(s, x0, y0, 0.0f, 0.0f), x1 - x0, y1 - y0, still) <
+                    still)
+                {
+                    kept[0] = 0.0f;
+                    kept[1] = 0.0f;
+                }
+            }
         }
 }
 

@@ -711,3 +711,63 @@ TEST(FMWarpRows, AnEndSweepIsToldInPlaceWhereSpreadVectorsCutItShort)
         }
     EXPECT_EQ(halfTones, 4 * H);
 }
+
+// A title whose strokes change in two columns, under vectors carried from
+// a shape moving nearby (10 columns a frame pair): along the vectors the
+// title is fetched from places where the frames differ, and no whole
+// motion near the vectors matches. The still columns are blended in place
+// as any still pixel is; the blocks whose carried fetches lie inside both
+// frames also take the frames in place for the changing columns, which
+// match better there than along the vectors, so that the title's new
+// strokes are the blend of the two frames where they stand rather than
+// what the vectors fetch from elsewhere. Title at columns 8..23, on
+// ground 200.
+TEST(FMWarpRows, ContentChangingInPlaceUnderCarriedVectorsIsBlendedInPlace)
+{
+    const int W = 32, H = 8;
+    const float vscale = 64.0f;
+    const int title[16] = {3000, 200, 1400, 2600, 200, 900, 3300, 500,
+                           1800, 200, 2900, 700, 2200, 400, 3100, 1200};
+    auto earlier = [&](int x) { return x >= 8 && x < 24 ? title[x - 8] : 200; };
+    auto later = [&](int x) { return x == 16 || x == 17 ? 2500 : earlier(x); };
+    Plane3 m(W, H), p(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const size_t i = size_t(y) * W + x;
+            m.pix[0][i] = int16_t(earlier(x));
+            p.pix[0][i] = int16_t(later(x));
+            m.bytes[i] = p.bytes[i] = 1;
+        }
+    const size_t n = size_t(W) * H;
+    auto warp = [&](int motion, bool refine) {
+        std::vector<int16_t> vhm(n, int16_t(motion * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work,
+                               refine),
+                  0);
+        return outPix;
+    };
+    const std::vector<int16_t> carried = warp(10, true), inPlace = warp(0, false);
+    for (int y = 0; y < H; ++y)
+        for (int x = 8; x < 24; ++x)
+            EXPECT_EQ(carried[size_t(y) * W + x], inPlace[size_t(y) * W + x])
+                << "column " << x << " row " << y;
+}
