@@ -135,10 +135,12 @@ template <int NC>
 void refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
                const std::vector<float> &table, int across);
 
-// The runs of row y whose fetches differ widely while each frame is flat
-// over them, between plain ground that one frame's colour continues: each
-// pixel keeps the taps of the one frame whose colour the moving edge has
-// left there at the sample time, the other frame's weights made 0.
+// The runs of row y where the frames differ widely in place while each is
+// flat over them, between plain ground that one frame's colour continues:
+// each pixel of them whose fetches along the vectors differ widely takes
+// the one frame, in place, whose colour the moving edge has left there at
+// the sample time, the other frame's weights made 0. Only where every
+// pixel in place lies on whole samples of both frames.
 template <int NC>
 void sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp);
 } // namespace FM_WarpParts

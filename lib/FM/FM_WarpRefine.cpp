@@ -377,10 +377,11 @@ refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
 // on across the run's other end from that frame's side; at the sample time
 // the edge has swept the fraction gm of the run from that end, and each
 // pixel takes the one frame whose colour stands there then. The runs are
-// looked for along the carried vectors first, then, where the frames are
-// fetched in place, in place among the pixels whose fetches still differ
-// widely (vectors that spread onto the ground from a moving shape nearby
-// fetch the sweep's edges from different places in the two frames).
+// looked for in place (where every pixel in place lies on whole samples of
+// both frames), and taken by the pixels whose fetches along the vectors
+// differ widely: vectors that spread onto the ground from a moving shape
+// nearby fetch the sweep's edges from different places in the two frames
+// and cut the run along them short, where in place it shows whole.
 const int theSweepShortest = 6;
 const int theSweepRough = 2;
 const int theSweepLongest = 64;
@@ -401,7 +402,7 @@ codeDistance(const float *a, const float *b)
 // comes in from the left.
 template <int NC, typename Fetch, typename Apply>
 void
-findSweeps(const WarpSetup &s, int w, Fetch &&fetch, Apply &&apply)
+findSweeps(int w, Fetch &&fetch, Apply &&apply)
 {
     const float apartCodes = 4.0f * theStillCodes * NC;
     const float flatCodes = theStillCodes * NC;
@@ -486,7 +487,6 @@ findSweeps(const WarpSetup &s, int w, Fetch &&fetch, Apply &&apply)
         if (rightwards != leftwards)
             apply(a, b, rightwards);
     }
-    (void)s;
 }
 
 // Whether pixel i of the run [a, b) takes the later frame at the sample
@@ -503,6 +503,8 @@ template <int NC>
 void
 sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
 {
+    if (!s.whole)
+        return;
     const FM_OutputBand &out = *s.out;
     const size_t row = size_t(y) * out.w;
     // The fetches of pixel x along its prepared taps; false where a tap
@@ -521,51 +523,38 @@ sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         }
         return true;
     };
-    if (s.whole)
-    {
-        const int ym = y + s.m->dy + s.offMY, yp = y + s.p->dy + s.offPY;
-        auto inPlace = [&](int x, float *cm, float *cp) {
-            const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
-            const size_t im = size_t(ym) * s.m->w + size_t(x + s.m->dx);
-            const size_t ip = size_t(yp) * s.p->w + size_t(x + s.p->dx);
-            if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
-                return false;
-            for (int c = 0; c < NC; ++c)
-            {
-                cm[c] = float(s.m->planes[c][im]);
-                cp[c] = float(s.p->planes[c][ip]);
-            }
-            return true;
-        };
-        const float apartCodes = 4.0f * theStillCodes * NC;
-        findSweeps<NC>(s, out.w, inPlace, [&](int a, int b, bool rightwards) {
-            for (int i = a; i < b; ++i)
-            {
-                float cm[NC], cp[NC];
-                if (!carried(i, cm, cp) || codeDistance<NC>(cm, cp) <= apartCodes)
-                    continue;
-                // One frame in place, the other without weight.
-                if (sweptBy(s, a, b, rightwards, i))
-                {
-                    prepareTap(*s.p, s.B, float(i + s.p->dx) + s.offPX, float(yp), tp, i);
-                    tm.w0[i] = tm.w1[i] = tm.w2[i] = tm.w3[i] = 0.0f;
-                }
-                else
-                {
-                    prepareTap(*s.m, s.A, float(i + s.m->dx) + s.offMX, float(ym), tm, i);
-                    tp.w0[i] = tp.w1[i] = tp.w2[i] = tp.w3[i] = 0.0f;
-                }
-            }
-        });
-    }
-    findSweeps<NC>(s, out.w, carried, [&](int a, int b, bool rightwards) {
+    const int ym = y + s.m->dy + s.offMY, yp = y + s.p->dy + s.offPY;
+    auto inPlace = [&](int x, float *cm, float *cp) {
+        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
+        const size_t im = size_t(ym) * s.m->w + size_t(x + s.m->dx);
+        const size_t ip = size_t(yp) * s.p->w + size_t(x + s.p->dx);
+        if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
+            return false;
+        for (int c = 0; c < NC; ++c)
+        {
+            cm[c] = float(s.m->planes[c][im]);
+            cp[c] = float(s.p->planes[c][ip]);
+        }
+        return true;
+    };
+    const float apartCodes = 4.0f * theStillCodes * NC;
+    findSweeps<NC>(out.w, inPlace, [&](int a, int b, bool rightwards) {
         for (int i = a; i < b; ++i)
         {
-            // The other frame's taps keep their places and lose their weight.
+            float cm[NC], cp[NC];
+            if (!carried(i, cm, cp) || codeDistance<NC>(cm, cp) <= apartCodes)
+                continue;
+            // One frame in place, the other without weight.
             if (sweptBy(s, a, b, rightwards, i))
+            {
+                prepareTap(*s.p, s.B, float(i + s.p->dx) + s.offPX, float(yp), tp, i);
                 tm.w0[i] = tm.w1[i] = tm.w2[i] = tm.w3[i] = 0.0f;
+            }
             else
+            {
+                prepareTap(*s.m, s.A, float(i + s.m->dx) + s.offMX, float(ym), tm, i);
                 tp.w0[i] = tp.w1[i] = tp.w2[i] = tp.w3[i] = 0.0f;
+            }
         }
     });
 }
