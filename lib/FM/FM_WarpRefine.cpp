@@ -269,7 +269,7 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
             // Content that changes where it stands (the digits of a title)
             // under vectors carried from something moving nearby: when none
             // of the motions near the vectors is kept, the frames in place
-            // are taken if they differ less than 0.6 of what they differ
+            // are taken if they differ less than half of what they differ
             // along the vectors, however much that is. Only where the
             // carried fetches lie inside both frames: fetches clamped at a
             // side (ground a camera brings in) differ by more than the
@@ -278,7 +278,7 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
                 std::max(std::fabs(cx), std::fabs(cy)) > float(theRefineReach) &&
                 carriedInside(s, x0, y0, x1, y1, oc))
             {
-                const float still = 0.6f * carried;
+                const float still = 0.5f * carried;
                 if (rectMismatch<NC>(s, fetchFor(s, x0, y0, 0.0f, 0.0f), x1 - x0, y1 - y0, still) <
                     still)
                 {
