@@ -4,7 +4,7 @@
 // The parts of the warp shared by its source files: the values of one
 // band's warp, the split of a coordinate into taps, one row's prepared
 // taps, and the whole-motion refinement of pixels whose fetches disagree
-// (FM_WarpRefine.cpp).
+// and the sweeps of plain edges over plain ground (FM_WarpRefine.cpp).
 
 #include "FM_Warp.h"
 

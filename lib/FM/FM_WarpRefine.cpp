@@ -1,6 +1,8 @@
 // The whole-motion refinement of the warp: pixels whose two fetches along
-// the carried vectors disagree try whole motions near the vectors, chosen
-// block by block by how well both frames match under them.
+// the carried vectors disagree try whole motions near the vectors (or the
+// frames in place), chosen block by block by how well both frames match
+// under them; and the ground that a plain edge sweeps over along a row,
+// which no motion matches, taken from one frame or the other.
 
 #include "FM_WarpPrivate.h"
 
@@ -203,6 +205,10 @@ patchMismatch(const WarpSetup &s, const FetchPair &f, float bound)
 //   a detailed picture, keeps its vectors) and at most 2 theStillCodes a
 //   channel on average (a block whose content changes between the frames,
 //   noise or a changing title, keeps its vectors);
+// - a block that keeps none of them, whose vectors reach beyond them and
+//   whose carried fetches lie inside both frames, keeps the still motion
+//   when the frames in place differ less than half of what they differ
+//   along the carried vectors;
 // - a pixel whose two fetches still differ by more than theStillCodes a
 //   channel takes the kept motion of its block or of a block next to it
 //   whose 3 by 3 pixels around the fetches match best over every channel,
@@ -463,8 +469,7 @@ findSweeps(int w, Fetch &&fetch, Apply &&apply)
         // How many pixels of the run each frame holds off its colour at the
         // run's middle: each frame is flat over all of the run but
         // theSweepRough pixels (an edge of its own may lie at the run's end,
-        // where the carried vectors fetch it or a neighbouring shape moves
-        // a little).
+        // where a neighbouring shape meets the run or moves a little).
         float am[NC] = {}, ap[NC] = {};
         fetch((a + b) / 2, am, ap);
         int offM = 0, offP = 0;
