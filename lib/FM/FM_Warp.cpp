@@ -485,7 +485,10 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
     prepareRowTaps<true>(*s.p, s.B, s.offPX, float(y + s.p->dy + s.offPY), s.gp, s.vscale,
                          v.vhp0 + row, v.vvp0 + row, out.w, tp);
     if (table)
+    {
         refineRow<NC>(s, y, tm, tp, *table, across);
+        sweepRow<NC>(s, y, tm, tp);
+    }
     if (s.whole)
         keepStillRow<NC>(s, y, tm, tp);
     const float ab = s.A + s.B;

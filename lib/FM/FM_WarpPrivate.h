@@ -4,7 +4,7 @@
 // The parts of the warp shared by its source files: the values of one
 // band's warp, the split of a coordinate into taps, one row's prepared
 // taps, and the whole-motion refinement of pixels whose fetches disagree
-// (FM_WarpRefine.cpp).
+// and the sweeps of plain edges over plain ground (FM_WarpRefine.cpp).
 
 #include "FM_Warp.h"
 
@@ -134,6 +134,15 @@ void chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &acro
 template <int NC>
 void refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
                const std::vector<float> &table, int across);
+
+// The runs of row y where the frames differ widely in place while each is
+// flat over them, between plain ground that one frame's colour continues:
+// each pixel of them whose fetches along the vectors differ widely takes
+// the one frame, in place, whose colour the moving edge has left there at
+// the sample time, the other frame's weights made 0. Only where every
+// pixel in place lies on whole samples of both frames.
+template <int NC>
+void sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp);
 } // namespace FM_WarpParts
 
 #endif

@@ -1,6 +1,8 @@
 // The whole-motion refinement of the warp: pixels whose two fetches along
-// the carried vectors disagree try whole motions near the vectors, chosen
-// block by block by how well both frames match under them.
+// the carried vectors disagree try whole motions near the vectors (or the
+// frames in place), chosen block by block by how well both frames match
+// under them; and the ground that a plain edge sweeps over along a row,
+// which no motion matches, taken from one frame or the other.
 
 #include "FM_WarpPrivate.h"
 
@@ -161,6 +163,19 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
     return e;
 }
 
+// Whether the fetches of the block [x0, x1) by [y0, y1) under the carried
+// vectors at its pixel oc lie inside both frames.
+inline bool
+carriedInside(const WarpSetup &s, int x0, int y0, int x1, int y1, size_t oc)
+{
+    const FetchPair f = fetchFor(s, x0, y0, float(s.vec->vhm0[oc]) / s.vscale,
+                                 float(s.vec->vvm0[oc]) / s.vscale);
+    const float w = float(x1 - x0 - 1), h = float(y1 - y0 - 1);
+    return f.XM >= 0.0f && f.YM >= 0.0f && f.XP >= 0.0f && f.YP >= 0.0f &&
+           f.XM + w <= float(s.m->w - 1) && f.YM + h <= float(s.m->h - 1) &&
+           f.XP + w <= float(s.p->w - 1) && f.YP + h <= float(s.p->h - 1);
+}
+
 // The same over the 3 by 3 pixels around the fetches of one pixel.
 template <int NC>
 float
@@ -190,6 +205,10 @@ patchMismatch(const WarpSetup &s, const FetchPair &f, float bound)
 //   a detailed picture, keeps its vectors) and at most 2 theStillCodes a
 //   channel on average (a block whose content changes between the frames,
 //   noise or a changing title, keeps its vectors);
+// - a block that keeps none of them, whose vectors reach beyond them and
+//   whose carried fetches lie inside both frames, keeps the still motion
+//   when the frames in place differ less than half of what they differ
+//   along the carried vectors;
 // - a pixel whose two fetches still differ by more than theStillCodes a
 //   channel takes the kept motion of its block or of a block next to it
 //   whose 3 by 3 pixels around the fetches match best over every channel,
@@ -253,6 +272,26 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
                         kept[1] = dy;
                     }
                 }
+            // Content that changes where it stands (the digits of a title)
+            // under vectors carried from something moving nearby: when none
+            // of the motions near the vectors is kept, the frames in place
+            // are taken if they differ less than half of what they differ
+            // along the vectors, however much that is. Only where the
+            // carried fetches lie inside both frames: fetches clamped at a
+            // side (ground a camera brings in) differ by more than the
+            // motion's error.
+            if (std::isnan(kept[0]) &&
+                std::max(std::fabs(cx), std::fabs(cy)) > float(theRefineReach) &&
+                carriedInside(s, x0, y0, x1, y1, oc))
+            {
+                const float still = 0.5f * carried;
+                if (rectMismatch<NC>(s, fetchFor(s, x0, y0, 0.0f, 0.0f), x1 - x0, y1 - y0, still) <
+                    still)
+                {
+                    kept[0] = 0.0f;
+                    kept[1] = 0.0f;
+                }
+            }
         }
 }
 
@@ -334,9 +373,203 @@ refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
     }
 }
 
+// An edge that moves across plain ground between two plain areas (the end
+// of a bar that shrinks or grows over a flat colour) leaves a run of
+// pixels along the row whose two fetches differ widely while each frame is
+// flat over the run: the ground the edge sweeps over between the frames.
+// No motion matches both frames there, and the blend of the two draws a
+// half-tone the length of the sweep. When the plain colour just outside one
+// end of the run is one frame's colour over the run, that colour reaches
+// on across the run's other end from that frame's side; at the sample time
+// the edge has swept the fraction gm of the run from that end, and each
+// pixel takes the one frame whose colour stands there then. The runs are
+// looked for in place (where every pixel in place lies on whole samples of
+// both frames), and taken by the pixels whose fetches along the vectors
+// differ widely: vectors that spread onto the ground from a moving shape
+// nearby fetch the sweep's edges from different places in the two frames
+// and cut the run along them short, where in place it shows whole.
+const int theSweepShortest = 6;
+const int theSweepRough = 2;
+const int theSweepLongest = 64;
+
+template <int NC>
+inline float
+codeDistance(const float *a, const float *b)
+{
+    float d = 0.0f;
+    for (int c = 0; c < NC; ++c)
+        d += std::fabs(a[c] - b[c]);
+    return d;
+}
+
+// The sweeps of a row of w pixels whose two frames' samples fetch(x, cm,
+// cp) gives (false where a pixel has none): apply(a, b, rightwards) for
+// every run [a, b) of them, rightwards when the later frame's colour
+// comes in from the left.
+template <int NC, typename Fetch, typename Apply>
+void
+findSweeps(int w, Fetch &&fetch, Apply &&apply)
+{
+    const float apartCodes = 4.0f * theStillCodes * NC;
+    const float flatCodes = theStillCodes * NC;
+    float lm[NC] = {}, lp[NC] = {};
+    bool leftKnown = false; // the pixel before x was fetched whole and agreed
+    int x = 0;
+    while (x < w)
+    {
+        float cm[NC], cp[NC];
+        if (!fetch(x, cm, cp))
+        {
+            leftKnown = false;
+            ++x;
+            continue;
+        }
+        if (codeDistance<NC>(cm, cp) <= apartCodes)
+        {
+            std::copy(cm, cm + NC, lm);
+            std::copy(cp, cp + NC, lp);
+            leftKnown = true;
+            ++x;
+            continue;
+        }
+        // A run of widely differing samples from x.
+        const int a = x;
+        bool whole = true;
+        int b = a + 1;
+        float rm[NC] = {}, rp[NC] = {};
+        bool rightKnown = false;
+        for (; b < w; ++b)
+        {
+            if (!fetch(b, cm, cp))
+            {
+                whole = false;
+                break;
+            }
+            if (codeDistance<NC>(cm, cp) <= apartCodes)
+            {
+                std::copy(cm, cm + NC, rm);
+                std::copy(cp, cp + NC, rp);
+                rightKnown = true;
+                break;
+            }
+        }
+        x = b;
+        const int length = b - a;
+        const bool known = leftKnown && rightKnown;
+        leftKnown = false;
+        if (!whole || !known || length < theSweepShortest || length > theSweepLongest)
+            continue;
+        // The ground outside each end: both frames agree there.
+        float left[NC], right[NC];
+        for (int c = 0; c < NC; ++c)
+        {
+            left[c] = 0.5f * (lm[c] + lp[c]);
+            right[c] = 0.5f * (rm[c] + rp[c]);
+        }
+        // How many pixels of the run each frame holds off its colour at the
+        // run's middle: each frame is flat over all of the run but
+        // theSweepRough pixels (an edge of its own may lie at the run's end,
+        // where a neighbouring shape meets the run or moves a little).
+        float am[NC] = {}, ap[NC] = {};
+        fetch((a + b) / 2, am, ap);
+        int offM = 0, offP = 0;
+        for (int i = a; i < b; ++i)
+        {
+            fetch(i, cm, cp);
+            offM += codeDistance<NC>(cm, am) > flatCodes;
+            offP += codeDistance<NC>(cp, ap) > flatCodes;
+        }
+        const bool both = offM <= theSweepRough && offP <= theSweepRough;
+        const bool leftA = both && codeDistance<NC>(left, am) <= flatCodes;
+        const bool leftB = both && codeDistance<NC>(left, ap) <= flatCodes;
+        const bool rightA = both && codeDistance<NC>(right, am) <= flatCodes;
+        const bool rightB = both && codeDistance<NC>(right, ap) <= flatCodes;
+        // The later frame's colour reaching from the left (or the earlier
+        // frame's from the right) sweeps rightwards from a; the other way
+        // round leftwards from b.
+        const bool rightwards = rightA || leftB;
+        const bool leftwards = rightB || leftA;
+        if (rightwards != leftwards)
+            apply(a, b, rightwards);
+    }
+}
+
+// Whether pixel i of the run [a, b) takes the later frame at the sample
+// time.
+inline bool
+sweptBy(const WarpSetup &s, int a, int b, bool rightwards, int i)
+{
+    const float length = float(b - a);
+    const float edge = rightwards ? float(a) + s.gm * length : float(b) - s.gm * length;
+    return rightwards ? float(i) + 0.5f < edge : float(i) + 0.5f >= edge;
+}
+
+template <int NC>
+void
+sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+{
+    if (!s.whole)
+        return;
+    const FM_OutputBand &out = *s.out;
+    const size_t row = size_t(y) * out.w;
+    // The fetches of pixel x along its prepared taps; false where a tap
+    // falls on another layer or has lost its weight.
+    auto carried = [&](int x, float *cm, float *cp) {
+        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
+        float em[NC] = {}, ep[NC] = {};
+        const float wa = gatherPrepared<NC>(*s.m, tm, x, l, em);
+        const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
+        if (wa < 0.999f * s.A || wb < 0.999f * s.B)
+            return false;
+        for (int c = 0; c < NC; ++c)
+        {
+            cm[c] = em[c] / wa;
+            cp[c] = ep[c] / wb;
+        }
+        return true;
+    };
+    const int ym = y + s.m->dy + s.offMY, yp = y + s.p->dy + s.offPY;
+    auto inPlace = [&](int x, float *cm, float *cp) {
+        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
+        const size_t im = size_t(ym) * s.m->w + size_t(x + s.m->dx);
+        const size_t ip = size_t(yp) * s.p->w + size_t(x + s.p->dx);
+        if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
+            return false;
+        for (int c = 0; c < NC; ++c)
+        {
+            cm[c] = float(s.m->planes[c][im]);
+            cp[c] = float(s.p->planes[c][ip]);
+        }
+        return true;
+    };
+    const float apartCodes = 4.0f * theStillCodes * NC;
+    findSweeps<NC>(out.w, inPlace, [&](int a, int b, bool rightwards) {
+        for (int i = a; i < b; ++i)
+        {
+            float cm[NC], cp[NC];
+            if (!carried(i, cm, cp) || codeDistance<NC>(cm, cp) <= apartCodes)
+                continue;
+            // One frame in place, the other without weight.
+            if (sweptBy(s, a, b, rightwards, i))
+            {
+                prepareTap(*s.p, s.B, float(i + s.p->dx) + s.offPX, float(yp), tp, i);
+                tm.w0[i] = tm.w1[i] = tm.w2[i] = tm.w3[i] = 0.0f;
+            }
+            else
+            {
+                prepareTap(*s.m, s.A, float(i + s.m->dx) + s.offMX, float(ym), tm, i);
+                tp.w0[i] = tp.w1[i] = tp.w2[i] = tp.w3[i] = 0.0f;
+            }
+        }
+    });
+}
+
 template void chooseBlockMotions<1>(const WarpSetup &, std::vector<float> &, int &);
 template void chooseBlockMotions<2>(const WarpSetup &, std::vector<float> &, int &);
 template void chooseBlockMotions<3>(const WarpSetup &, std::vector<float> &, int &);
+template void sweepRow<1>(const WarpSetup &, int, const RowTaps &, const RowTaps &);
+template void sweepRow<2>(const WarpSetup &, int, const RowTaps &, const RowTaps &);
+template void sweepRow<3>(const WarpSetup &, int, const RowTaps &, const RowTaps &);
 template void refineRow<1>(const WarpSetup &, int, const RowTaps &, const RowTaps &,
                            const std::vector<float> &, int);
 template void refineRow<2>(const WarpSetup &, int, const RowTaps &, const RowTaps &,

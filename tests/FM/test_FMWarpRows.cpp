@@ -566,3 +566,208 @@ TEST(FMWarpRows, StillDetailStaysWhereTheVectorsLandOnPlainGround)
             EXPECT_EQ(outPix[size_t(y) * W + 15], c.expected) << "row " << y;
     }
 }
+
+// The end of a plain bar moving over plain ground: the carried vectors
+// stay still (the bar's inside matches under any motion), and the columns
+// the end sweeps over between the frames show the bar in one frame and the
+// ground in the other. Each of them takes the one frame whose colour the
+// end has left there half way: the bar where the end has not yet passed,
+// the ground where it has. A run whose ground matches neither frame (the
+// bar changing colour where it stands) or too short to be a moving end
+// keeps the blend. Bar 5000 on ground 200, one channel, every row alike;
+// where a stripe of 900 from column 4 meets the bar, the stripe's own end
+// may lie in the run in either frame.
+TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
+{
+    const int W = 40, H = 4;
+    const float vscale = 64.0f;
+    const struct
+    {
+        const char *name;
+        int m0, m1, mv;  // the earlier frame's bar columns [m0, m1) and value
+        int p0, p1, pv;  // the later frame's
+        int e0, e1;      // the bar's columns half way; -1: the blend is kept
+        int sm, sp, se;  // the stripe's end in each frame and half way (4: none)
+    } cases[] = {
+        {"left end moving right", 10, 30, 5000, 18, 30, 5000, 14, 30, 4, 4, 4},
+        {"right end moving left", 10, 30, 5000, 10, 22, 5000, 10, 26, 4, 4, 4},
+        {"left end moving left", 18, 30, 5000, 10, 30, 5000, 14, 30, 4, 4, 4},
+        {"stripe growing after the end", 10, 30, 5000, 18, 30, 5000, 14, 30, 10, 12, 12},
+        {"stripe shrinking after the end", 12, 30, 5000, 18, 30, 5000, 14, 30, 12, 10, 10},
+        {"bar changing colour", 10, 18, 5000, 10, 18, 3000, -1, -1, 4, 4, 4},
+        {"end moving 4 columns", 10, 30, 5000, 14, 30, 5000, -1, -1, 4, 4, 4},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                m.pix[0][i] = int16_t(x >= c.m0 && x < c.m1 ? c.mv : x >= 4 && x < c.sm ? 900 : 200);
+                p.pix[0][i] = int16_t(x >= c.p0 && x < c.p1 ? c.pv : x >= 4 && x < c.sp ? 900 : 200);
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        auto warp = [&](bool refine) {
+            std::vector<int16_t> vhm(n, 0), vvm(n, 0), vhp(n, 0), vvp(n, 0);
+            std::vector<uint8_t> bytes(n, 1);
+            std::vector<int16_t> outPix(n, 0);
+            FM_OutputBand out;
+            out.planes[0] = outPix.data();
+            out.bytes = bytes.data();
+            out.w = W;
+            out.h = H;
+            FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+            auto band = [](Plane3 &f) {
+                FM_PixelBand b;
+                b.planes[0] = f.pix[0].data();
+                b.bytes = f.bytes.data();
+                b.w = f.w;
+                b.h = f.h;
+                return b;
+            };
+            FM_BlendTimes times; // t = 0.5
+            FM_WarpWork work;
+            EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr,
+                                   work, refine),
+                      0);
+            return outPix;
+        };
+        const std::vector<int16_t> plain = warp(false), refined = warp(true);
+        if (c.e0 < 0)
+        {
+            EXPECT_EQ(refined, plain);
+            continue;
+        }
+        int halfTones = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const int16_t expected =
+                    int16_t(x >= c.e0 && x < c.e1 ? 5000 : x >= 4 && x < c.se ? 900 : 200);
+                EXPECT_EQ(refined[size_t(y) * W + x], expected) << "column " << x << " row " << y;
+                halfTones += plain[size_t(y) * W + x] != expected;
+            }
+        // The plain blend draws the swept columns half way between.
+        EXPECT_EQ(halfTones, 8 * H);
+    }
+}
+
+// The same end with the vectors of a shape moving nearby spread over it (4
+// columns a frame pair): along the vectors the two frames differ over too
+// few columns to tell a sweep, but in place they show it whole, and the
+// pixels whose fetches differ take the frame the sweep gives them there.
+TEST(FMWarpRows, AnEndSweepIsToldInPlaceWhereSpreadVectorsCutItShort)
+{
+    const int W = 40, H = 4;
+    const float vscale = 64.0f;
+    Plane3 m(W, H), p(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const size_t i = size_t(y) * W + x;
+            m.pix[0][i] = int16_t(x >= 10 && x < 30 ? 5000 : 200);
+            p.pix[0][i] = int16_t(x >= 18 && x < 30 ? 5000 : 200);
+            m.bytes[i] = p.bytes[i] = 1;
+        }
+    const size_t n = size_t(W) * H;
+    auto warp = [&](bool refine) {
+        std::vector<int16_t> vhm(n, int16_t(4 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work,
+                               refine),
+                  0);
+        return outPix;
+    };
+    const std::vector<int16_t> plain = warp(false), refined = warp(true);
+    // The bar from column 14 half way; its still right end, where the
+    // spread vectors fetch it apart, is left out.
+    int halfTones = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 4; x < 26; ++x)
+        {
+            const int16_t expected = int16_t(x >= 14 ? 5000 : 200);
+            EXPECT_EQ(refined[size_t(y) * W + x], expected) << "column " << x << " row " << y;
+            halfTones += plain[size_t(y) * W + x] != expected;
+        }
+    EXPECT_EQ(halfTones, 4 * H);
+}
+
+// A title whose strokes change in two columns, under vectors carried from
+// a shape moving nearby (10 columns a frame pair): along the vectors the
+// title is fetched from places where the frames differ, and no whole
+// motion near the vectors matches. The still columns are blended in place
+// as any still pixel is; the blocks whose carried fetches lie inside both
+// frames also take the frames in place for the changing columns, which
+// match better there than along the vectors, so that the title's new
+// strokes are the blend of the two frames where they stand rather than
+// what the vectors fetch from elsewhere. Title at columns 8..23, on
+// ground 200.
+TEST(FMWarpRows, ContentChangingInPlaceUnderCarriedVectorsIsBlendedInPlace)
+{
+    const int W = 32, H = 8;
+    const float vscale = 64.0f;
+    const int title[16] = {3000, 200, 1400, 2600, 200, 900, 3300, 500,
+                           1800, 200, 2900, 700, 2200, 400, 3100, 1200};
+    auto earlier = [&](int x) { return x >= 8 && x < 24 ? title[x - 8] : 200; };
+    auto later = [&](int x) { return x == 16 || x == 17 ? 2500 : earlier(x); };
+    Plane3 m(W, H), p(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const size_t i = size_t(y) * W + x;
+            m.pix[0][i] = int16_t(earlier(x));
+            p.pix[0][i] = int16_t(later(x));
+            m.bytes[i] = p.bytes[i] = 1;
+        }
+    const size_t n = size_t(W) * H;
+    auto warp = [&](int motion, bool refine) {
+        std::vector<int16_t> vhm(n, int16_t(motion * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+        std::vector<uint8_t> bytes(n, 1);
+        std::vector<int16_t> outPix(n, 0);
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = bytes.data();
+        out.w = W;
+        out.h = H;
+        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        FM_BlendTimes times; // t = 0.5
+        FM_WarpWork work;
+        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work,
+                               refine),
+                  0);
+        return outPix;
+    };
+    const std::vector<int16_t> carried = warp(10, true), inPlace = warp(0, false);
+    for (int y = 0; y < H; ++y)
+        for (int x = 8; x < 24; ++x)
+            EXPECT_EQ(carried[size_t(y) * W + x], inPlace[size_t(y) * W + x])
+                << "column " << x << " row " << y;
+}
