@@ -69,6 +69,8 @@ private:
     // The index entry of a plain name, or null.
     const Indexed *findIndexed(const char *name);
     PRM_Parm *findValueParmIndexed(const char *name);
+    template <typename T, T *Indexed::*Field>
+    T *findAs(const char *name);
     static size_t slotOf(const char *name)
     {
         return (reinterpret_cast<uintptr_t>(name) >> 3) & 15;
