@@ -433,15 +433,24 @@ OP_Parameters::evalCheckedList(const PRM_List *list, std::vector<UT_Value> &out,
 {
     if (!list)
         return false;
+    // An empty out is filled in place (a cook reads its lists into fresh or
+    // cleared vectors, whose storage is then the only one used); any other
+    // is replaced only once every value was read.
     std::vector<UT_Value> values;
-    if (!list->getValueList(values, frame))
-        return false;
-    if (!opFinite(values))
+    std::vector<UT_Value> &read = out.empty() ? out : values;
+    if (!list->getValueList(read, frame))
     {
+        read.clear();
+        return false;
+    }
+    if (!opFinite(read))
+    {
+        read.clear();
         reportNotFinite(opNotFiniteMember(list, frame));
         return false;
     }
-    out.swap(values);
+    if (&read != &out)
+        out.swap(values);
     return true;
 }
 
