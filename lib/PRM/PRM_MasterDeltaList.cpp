@@ -42,11 +42,13 @@ PRM_MasterDeltaList::getValueList(std::vector<UT_Value> &values, const UT_Frame 
                     return false;
                 masterRead = true;
             }
-            UT_Value value;
-            if (!static_cast<const PRM_ParmDelta *>(member)->getValueOver(masterValue, value,
-                                                                           time))
+            values.emplace_back();
+            if (!static_cast<const PRM_ParmDelta *>(member)->getValueOver(masterValue,
+                                                                           values.back(), time))
+            {
+                values.pop_back();
                 return false;
-            values.push_back(value);
+            }
         }
         else if (!member->appendValues(values, time))
             return false;
