@@ -53,14 +53,20 @@ OP_ParmGroup::findIndexed(const char *name)
                                         unsigned(myIndexNames.size() - 1)});
         }
     }
-    Recent &recent = myRecent[slotOf(name)];
-    if (recent.asked == name && sameText(name, recent.name->c_str()))
-        return recent.hit;
+    if (const Indexed *hit = recentHit(name))
+        return hit;
     if (std::strchr(name, '.'))
         return nullptr;
     auto it = myNameIndex.find(std::string_view(name));
     if (it == myNameIndex.end())
         return nullptr;
+    // A new text takes its slot when free, else the next one when free,
+    // else its slot again.
+    const size_t slot = slotOf(name);
+    Recent *pick = &myRecent[slot];
+    if (pick->asked && !myRecent[(slot + 1) & (RECENT - 1)].asked)
+        pick = &myRecent[(slot + 1) & (RECENT - 1)];
+    Recent &recent = *pick;
     recent.asked = name;
     recent.name = &myIndexNames[size_t(it->second.position)];
     recent.hit = &it->second;

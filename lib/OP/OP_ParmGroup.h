@@ -44,12 +44,8 @@ public:
     // The same, as a value parameter (null for any other class).
     PRM_Parm *findValueParm(const char *name)
     {
-        if (name)
-        {
-            const Recent &recent = myRecent[slotOf(name)];
-            if (recent.asked == name && sameText(name, recent.name->c_str()))
-                return recent.hit->value;
-        }
+        if (const Indexed *hit = name ? recentHit(name) : nullptr)
+            return hit->value;
         return findValueParmIndexed(name);
     }
     // The same, as a list parameter and as a static list (null for any
@@ -73,7 +69,20 @@ private:
     T *findAs(const char *name);
     static size_t slotOf(const char *name)
     {
-        return (reinterpret_cast<uintptr_t>(name) >> 3) & 15;
+        return (reinterpret_cast<uintptr_t>(name) >> 3) & (RECENT - 1);
+    }
+    // The hit kept for this text at its slot or the next one (the texts of
+    // two files' callers often share a slot), or null.
+    const Indexed *recentHit(const char *name) const
+    {
+        const size_t slot = slotOf(name);
+        for (size_t i = slot; i < slot + 2; ++i)
+        {
+            const Recent &recent = myRecent[i & (RECENT - 1)];
+            if (recent.asked == name && sameText(name, recent.name->c_str()))
+                return recent.hit;
+        }
+        return nullptr;
     }
     static bool sameText(const char *a, const char *b)
     {
@@ -105,7 +114,8 @@ private:
     };
     std::vector<std::string> myIndexNames;
     std::unordered_map<std::string_view, Indexed, NameHash> myNameIndex;
-    Recent myRecent[16];
+    static const size_t RECENT = 16;
+    Recent myRecent[RECENT];
     bool myIndexed = false;
 };
 
