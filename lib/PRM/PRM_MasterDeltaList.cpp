@@ -19,7 +19,13 @@ PRM_MasterDeltaList::~PRM_MasterDeltaList() = default;
 PRM_ParmMaster *
 PRM_MasterDeltaList::getMaster() const
 {
-    return myParms.empty() ? nullptr : dynamic_cast<PRM_ParmMaster *>(myParms[0]);
+    if (myParms.empty())
+        return nullptr;
+    // Masters are of exactly that class but for a plug-in's own.
+    PRM_Base *first = myParms[0];
+    if (typeid(*first) == typeid(PRM_ParmMaster))
+        return static_cast<PRM_ParmMaster *>(first);
+    return dynamic_cast<PRM_ParmMaster *>(first);
 }
 
 bool
@@ -49,6 +55,14 @@ PRM_MasterDeltaList::getValueList(std::vector<UT_Value> &values, const UT_Frame 
                 values.pop_back();
                 return false;
             }
+        }
+        else if (member == master && !masterRead && typeid(*member) == typeid(PRM_ParmMaster))
+        {
+            // The master's own value (clamped) and the one its deltas add
+            // to (as evaluated) come from one evaluation.
+            if (!master->appendValueAndRaw(values, masterValue, time))
+                return false;
+            masterRead = true;
         }
         else if (!member->appendValues(values, time))
             return false;

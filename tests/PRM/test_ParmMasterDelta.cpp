@@ -224,6 +224,9 @@ TEST_F(ParmTest, MasterDeltaValueListIsTheMembersValues)
         {0.5f, 0.5f, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}},
         // Offsets 0.5, 0 and -0.7 over 0.6: 1.1 and -0.1 are clamped.
         {0.6f, 1.1f, 0.6f, -0.1f, {0.6f, 1.0f, 0.6f, 0.0f}},
+        // A master beyond its range reads clamped, while its deltas add
+        // their offsets to its value as stored.
+        {1.5f, 0.9f, 1.5f, 0.2f, {1.0f, 0.9f, 1.0f, 0.2f}},
     };
     for (const auto &k : cases)
     {
