@@ -5,6 +5,7 @@
 #include "OP_Base.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,12 +85,7 @@ private:
         }
         return nullptr;
     }
-    static bool sameText(const char *a, const char *b)
-    {
-        while (*a && *a == *b)
-            ++a, ++b;
-        return *a == *b;
-    }
+    static bool sameText(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
     OP_Connections *myCloneMaster = nullptr;
     // The main list's members by name, first of a name only; made on first
