@@ -465,7 +465,7 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
         desc.setDataKind(myDataKind);
     // The colour is worked on in the copy's own storage, taken out of the
     // descriptor meanwhile (filters change conversion values, never the
-    // backing colour) and put back at the end.
+    // backing colour) and given to the result at the end.
     std::vector<float> color;
     desc.swapBackingColor(color);
     const int channels = desc.getChannels();
@@ -501,8 +501,10 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
                          IM_ChannelMask::ALL);
     }
     IM_BitDepth::quantizeValues(desc.getBitDepth(), color);
-    desc.setBackingColor(std::move(color));
-    result = std::move(desc);
+    // The descriptor is copied without its colour (descriptors copy when
+    // moved), and the colour handed over.
+    result = desc;
+    result.swapBackingColor(color);
     return true;
 }
 
