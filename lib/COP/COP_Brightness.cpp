@@ -56,7 +56,24 @@ COP_Brightness::~COP_Brightness() = default;
 IM_Op *
 COP_Brightness::getImOp(const IM_Context &context)
 {
-    std::vector<UT_Value> factors, offsets;
+    // The lists are read into vectors of the calling thread kept between
+    // cooks: a chain's cook reads them at every node, and their storage is
+    // then made once. A read inside another (an expression that cooks a
+    // node) uses vectors of its own.
+    thread_local std::vector<UT_Value> theFactors, theOffsets;
+    thread_local bool theInUse = false;
+    std::vector<UT_Value> ownFactors, ownOffsets;
+    const bool shared = !theInUse;
+    std::vector<UT_Value> &factors = shared ? theFactors : ownFactors;
+    std::vector<UT_Value> &offsets = shared ? theOffsets : ownOffsets;
+    factors.clear();
+    offsets.clear();
+    struct InUse
+    {
+        bool mine;
+        explicit InUse(bool m) : mine(m) { if (mine) theInUse = true; }
+        ~InUse() { if (mine) theInUse = false; }
+    } inUse(shared);
     if (!evalList("brightness_list", factors, context.getFrame()) || factors.size() < 6 ||
         !evalList("offset_list", offsets, context.getFrame()) || offsets.size() < 6)
     {

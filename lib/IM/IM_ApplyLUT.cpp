@@ -133,6 +133,23 @@ IM_ApplyLUT::filters() const
     return myFilters;
 }
 
+const IM_ApplyLUTFilter *const *
+IM_ApplyLUT::chainFilters(const IM_ApplyLUTFilter *(&shortChain)[SHORT_CHAIN],
+                          size_t &count) const
+{
+    count = myChain ? myChain->length : 0;
+    if (count > SHORT_CHAIN)
+    {
+        const std::vector<IM_ApplyLUTFilter *> &all = filters();
+        count = all.size();
+        return all.data();
+    }
+    size_t i = count;
+    for (const Link *link = myChain; link && i > 0; link = link->previous)
+        shortChain[--i] = link->filter;
+    return shortChain;
+}
+
 void
 IM_ApplyLUT::discardTable()
 {
@@ -436,19 +453,31 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
 {
     if (int(inputDescs.size()) != getNumInputs())
         return false;
+    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
+    {
+        error(ERR_INVALID, "Mask mode");
+        return false;
+    }
     IM_ImgDesc desc = inputDescs[0];
     if (myBitDepth != IM_BitDepth::UNKNOWN)
         desc.setBitDepth(myBitDepth);
     if (myDataKind != IM_ImgDesc::UNKNOWN_KIND)
         desc.setDataKind(myDataKind);
-    std::vector<float> color = inputDescs[0].getBackingColor();
+    // The colour is worked on in the copy's own storage, taken out of the
+    // descriptor meanwhile (filters change conversion values, never the
+    // backing colour) and given to the result at the end.
+    std::vector<float> color;
+    desc.swapBackingColor(color);
     const int channels = desc.getChannels();
     color.resize(size_t(channels > 0 ? channels : 0), 0.0f);
-    for (const IM_ApplyLUTFilter *filter : filters())
+    const IM_ApplyLUTFilter *shortChain[SHORT_CHAIN];
+    size_t count = 0;
+    const IM_ApplyLUTFilter *const *first = chainFilters(shortChain, count);
+    for (size_t i = 0; i < count; ++i)
     {
         if (channels > 0)
-            filter->apply(color.data(), color.data(), 1, channels);
-        filter->updateImgDesc(desc);
+            first[i]->apply(color.data(), color.data(), 1, channels);
+        first[i]->updateImgDesc(desc);
     }
     // Outside the source the mask still limits the table: a mask whose
     // backing is 0 keeps the source's backing and a mix blends the two, as
@@ -456,11 +485,6 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     // (its filters select their channels themselves).
     const IM_ImgDesc &source = inputDescs[0];
     const IM_ImgDesc &mask = inputDescs[1];
-    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
-    {
-        error(ERR_INVALID, "Mask mode");
-        return false;
-    }
     const bool maskDepthKnown = mask.getBitDepth() == IM_BitDepth::UINT8 ||
                                 mask.getBitDepth() == IM_BitDepth::UINT16 ||
                                 mask.getBitDepth() == IM_BitDepth::FLOAT32;
@@ -477,8 +501,10 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
                          IM_ChannelMask::ALL);
     }
     IM_BitDepth::quantizeValues(desc.getBitDepth(), color);
-    desc.setBackingColor(std::move(color));
-    result = std::move(desc);
+    // The descriptor is copied without its colour (descriptors copy when
+    // moved), and the colour handed over.
+    result = desc;
+    result.swapBackingColor(color);
     return true;
 }
 
@@ -510,8 +536,11 @@ IM_ApplyLUT::combine(IM_Op *inputOp)
     else
         for (const IM_ApplyLUTFilter *filter : upstream->filters())
             combined->addFilter(filter->clone());
-    for (const IM_ApplyLUTFilter *filter : filters())
-        combined->addFilter(filter->clone());
+    const IM_ApplyLUTFilter *shortChain[SHORT_CHAIN];
+    size_t count = 0;
+    const IM_ApplyLUTFilter *const *own = chainFilters(shortChain, count);
+    for (size_t i = 0; i < count; ++i)
+        combined->addFilter(own[i]->clone());
     combined->myBitDepth = myBitDepth != IM_BitDepth::UNKNOWN ? myBitDepth : upstream->myBitDepth;
     combined->myDataKind =
         myDataKind != IM_ImgDesc::UNKNOWN_KIND ? myDataKind : upstream->myDataKind;

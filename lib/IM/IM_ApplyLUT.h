@@ -163,6 +163,13 @@ private:
     static Link *makeLink(IM_ApplyLUTFilter *filter, Link *previous, bool compared);
     // The chain as a vector, made again after a change.
     const std::vector<IM_ApplyLUTFilter *> &filters() const;
+    // The chain first to last: a short one read from its links into
+    // shortChain, a longer one from filters(). Descriptors and fusions ask
+    // for the chain of every new operation of a cook, most of one filter,
+    // and need no vector made for that.
+    static const size_t SHORT_CHAIN = 8;
+    const IM_ApplyLUTFilter *const *chainFilters(const IM_ApplyLUTFilter *(&shortChain)[SHORT_CHAIN],
+                                                 size_t &count) const;
 
     // Makes the table for these images unless the one kept fits them;
     // nothing for a float source. False when an image cannot be made or a

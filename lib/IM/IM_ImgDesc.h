@@ -56,6 +56,8 @@ public:
     // The caller keeps the channel in range.
     void setBackingColor(int channel, float value) { myBackingColor[size_t(channel)] = value; }
     const std::vector<float> &getBackingColor() const { return myBackingColor; }
+    // Exchanges the backing colour with other, without copying either.
+    void swapBackingColor(std::vector<float> &other) { myBackingColor.swap(other); }
     float getBackingColor(int channel) const { return myBackingColor[size_t(channel)]; }
     // Every backing value of the channels within 0.00001 of 0.
     bool isBackingBlack() const;

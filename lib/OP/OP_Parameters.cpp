@@ -433,15 +433,24 @@ OP_Parameters::evalCheckedList(const PRM_List *list, std::vector<UT_Value> &out,
 {
     if (!list)
         return false;
+    // An empty out is filled in place (a cook reads its lists into fresh or
+    // cleared vectors, whose storage is then the only one used); any other
+    // is replaced only once every value was read.
     std::vector<UT_Value> values;
-    if (!list->getValueList(values, frame))
-        return false;
-    if (!opFinite(values))
+    std::vector<UT_Value> &read = out.empty() ? out : values;
+    if (!list->getValueList(read, frame))
     {
+        read.clear();
+        return false;
+    }
+    if (!opFinite(read))
+    {
+        read.clear();
         reportNotFinite(opNotFiniteMember(list, frame));
         return false;
     }
-    out.swap(values);
+    if (&read != &out)
+        out.swap(values);
     return true;
 }
 
@@ -588,77 +597,6 @@ OP_Parameters::setParmValue(const PRM_Id &id, const UT_Value &value, const UT_Fr
 {
     PRM_Parm *parm = getParm(id);
     return parm && parm->setValue(value, frame, userSet, true);
-}
-
-static bool
-opSetFlag(PRM_Base *parm, unsigned flag, bool on)
-{
-    if (!parm)
-        return false;
-    parm->setFlag(flag, on);
-    return true;
-}
-
-bool
-OP_Parameters::setParmFlag(const char *name, unsigned flag, bool on)
-{
-    return opSetFlag(findParm(name), flag, on);
-}
-
-bool
-OP_Parameters::setParmFlag(const PRM_Id &id, unsigned flag, bool on)
-{
-    return opSetFlag(findParm(id), flag, on);
-}
-
-bool
-OP_Parameters::setParmFlag(PRM_List *list, const char *member, unsigned flag, bool on)
-{
-    return opSetFlag(list && member ? list->findChild(member) : nullptr, flag, on);
-}
-
-static bool
-opSetStaticListFlags(PRM_StaticList *list, unsigned flag, unsigned count, bool first,
-                     bool rest)
-{
-    if (!list)
-        return false;
-    unsigned n = list->getNumParms();
-    bool result = n != 0;
-    for (unsigned i = 1; i < n; ++i)
-    {
-        list->getParm(i)->setFlag(flag, i <= count ? first : rest);
-        result = true;
-    }
-    return result;
-}
-
-static bool
-opSetListFlags(PRM_Base *parm, unsigned flag, unsigned count, bool first, bool rest)
-{
-    return opSetStaticListFlags(dynamic_cast<PRM_StaticList *>(parm), flag, count, first, rest);
-}
-
-bool
-OP_Parameters::setListFlags(const char *list, unsigned flag, unsigned count, bool first,
-                            bool rest)
-{
-    return opSetStaticListFlags(myGroup && list ? myGroup->findStaticListParm(list) : nullptr,
-                                flag, count, first, rest);
-}
-
-bool
-OP_Parameters::setListFlags(const PRM_Id &list, unsigned flag, unsigned count, bool first,
-                            bool rest)
-{
-    return opSetListFlags(findParm(list), flag, count, first, rest);
-}
-
-bool
-OP_Parameters::setListFlags(PRM_List *list, unsigned index, unsigned flag, unsigned count,
-                            bool first, bool rest)
-{
-    return opSetListFlags(list ? list->getParm(index) : nullptr, flag, count, first, rest);
 }
 
 // ---------------------------------------------------------------- queries

@@ -53,14 +53,20 @@ OP_ParmGroup::findIndexed(const char *name)
                                         unsigned(myIndexNames.size() - 1)});
         }
     }
-    Recent &recent = myRecent[slotOf(name)];
-    if (recent.asked == name && sameText(name, recent.name->c_str()))
-        return recent.hit;
+    if (const Indexed *hit = recentHit(name))
+        return hit;
     if (std::strchr(name, '.'))
         return nullptr;
     auto it = myNameIndex.find(std::string_view(name));
     if (it == myNameIndex.end())
         return nullptr;
+    // A new text takes its slot when free, else the next one when free,
+    // else its slot again.
+    const size_t slot = slotOf(name);
+    Recent *pick = &myRecent[slot];
+    if (pick->asked && !myRecent[(slot + 1) & (RECENT - 1)].asked)
+        pick = &myRecent[(slot + 1) & (RECENT - 1)];
+    Recent &recent = *pick;
     recent.asked = name;
     recent.name = &myIndexNames[size_t(it->second.position)];
     recent.hit = &it->second;
@@ -76,31 +82,34 @@ OP_ParmGroup::findParm(const char *name)
     return hit ? hit->parm : findByName(name);
 }
 
-PRM_Parm *
-OP_ParmGroup::findValueParmIndexed(const char *name)
+// The indexed entry's member of the given class, or the parameter found by
+// path (nested names, names past the main list's own members) cast to it.
+template <typename T, T *OP_ParmGroup::Indexed::*Field>
+T *
+OP_ParmGroup::findAs(const char *name)
 {
     if (!name || !*name)
         return nullptr;
     const Indexed *hit = findIndexed(name);
-    return hit ? hit->value : dynamic_cast<PRM_Parm *>(findByName(name));
+    return hit ? hit->*Field : dynamic_cast<T *>(findByName(name));
+}
+
+PRM_Parm *
+OP_ParmGroup::findValueParmIndexed(const char *name)
+{
+    return findAs<PRM_Parm, &Indexed::value>(name);
 }
 
 PRM_List *
 OP_ParmGroup::findListParm(const char *name)
 {
-    if (!name || !*name)
-        return nullptr;
-    const Indexed *hit = findIndexed(name);
-    return hit ? hit->list : dynamic_cast<PRM_List *>(findByName(name));
+    return findAs<PRM_List, &Indexed::list>(name);
 }
 
 PRM_StaticList *
 OP_ParmGroup::findStaticListParm(const char *name)
 {
-    if (!name || !*name)
-        return nullptr;
-    const Indexed *hit = findIndexed(name);
-    return hit ? hit->staticList : dynamic_cast<PRM_StaticList *>(findByName(name));
+    return findAs<PRM_StaticList, &Indexed::staticList>(name);
 }
 
 static OP_Connections *

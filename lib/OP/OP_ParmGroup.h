@@ -5,6 +5,7 @@
 #include "OP_Base.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,12 +45,8 @@ public:
     // The same, as a value parameter (null for any other class).
     PRM_Parm *findValueParm(const char *name)
     {
-        if (name)
-        {
-            const Recent &recent = myRecent[slotOf(name)];
-            if (recent.asked == name && sameText(name, recent.name->c_str()))
-                return recent.hit->value;
-        }
+        if (const Indexed *hit = name ? recentHit(name) : nullptr)
+            return hit->value;
         return findValueParmIndexed(name);
     }
     // The same, as a list parameter and as a static list (null for any
@@ -69,16 +66,26 @@ private:
     // The index entry of a plain name, or null.
     const Indexed *findIndexed(const char *name);
     PRM_Parm *findValueParmIndexed(const char *name);
+    template <typename T, T *Indexed::*Field>
+    T *findAs(const char *name);
     static size_t slotOf(const char *name)
     {
-        return (reinterpret_cast<uintptr_t>(name) >> 3) & 15;
+        return (reinterpret_cast<uintptr_t>(name) >> 3) & (RECENT - 1);
     }
-    static bool sameText(const char *a, const char *b)
+    // The hit kept for this text at its slot or the next one (the texts of
+    // two files' callers often share a slot), or null.
+    const Indexed *recentHit(const char *name) const
     {
-        while (*a && *a == *b)
-            ++a, ++b;
-        return *a == *b;
+        const size_t slot = slotOf(name);
+        for (size_t i = slot; i < slot + 2; ++i)
+        {
+            const Recent &recent = myRecent[i & (RECENT - 1)];
+            if (recent.asked == name && sameText(name, recent.name->c_str()))
+                return recent.hit;
+        }
+        return nullptr;
     }
+    static bool sameText(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
     OP_Connections *myCloneMaster = nullptr;
     // The main list's members by name, first of a name only; made on first
@@ -103,7 +110,8 @@ private:
     };
     std::vector<std::string> myIndexNames;
     std::unordered_map<std::string_view, Indexed, NameHash> myNameIndex;
-    Recent myRecent[16];
+    static const size_t RECENT = 16;
+    Recent myRecent[RECENT];
     bool myIndexed = false;
 };
 

@@ -19,7 +19,13 @@ PRM_MasterDeltaList::~PRM_MasterDeltaList() = default;
 PRM_ParmMaster *
 PRM_MasterDeltaList::getMaster() const
 {
-    return myParms.empty() ? nullptr : dynamic_cast<PRM_ParmMaster *>(myParms[0]);
+    if (myParms.empty())
+        return nullptr;
+    // Masters are of exactly that class but for a plug-in's own.
+    PRM_Base *first = myParms[0];
+    if (typeid(*first) == typeid(PRM_ParmMaster))
+        return static_cast<PRM_ParmMaster *>(first);
+    return dynamic_cast<PRM_ParmMaster *>(first);
 }
 
 bool
@@ -42,11 +48,21 @@ PRM_MasterDeltaList::getValueList(std::vector<UT_Value> &values, const UT_Frame 
                     return false;
                 masterRead = true;
             }
-            UT_Value value;
-            if (!static_cast<const PRM_ParmDelta *>(member)->getValueOver(masterValue, value,
-                                                                           time))
+            values.emplace_back();
+            if (!static_cast<const PRM_ParmDelta *>(member)->getValueOver(masterValue,
+                                                                           values.back(), time))
+            {
+                values.pop_back();
                 return false;
-            values.push_back(value);
+            }
+        }
+        else if (member == master && !masterRead && typeid(*member) == typeid(PRM_ParmMaster))
+        {
+            // The master's own value (clamped) and the one its deltas add
+            // to (as evaluated) come from one evaluation.
+            if (!master->appendValueAndRaw(values, masterValue, time))
+                return false;
+            masterRead = true;
         }
         else if (!member->appendValues(values, time))
             return false;

@@ -175,6 +175,24 @@ PRM_Parm::evaluate(UT_Value &out, const UT_Frame &time) const
 }
 
 bool
+PRM_Parm::constantFloat(float &out) const
+{
+    // The same conditions as evaluate(): an owner with an expression
+    // context, a curve, no integer rounding.
+    PRM_Owner *owner = getOwner();
+    if (!myCurve || !owner || !owner->getExprContext() || getBaseType() == PRM_TYPE_INT)
+        return false;
+    const unsigned keys = myCurve->getNumKeys();
+    if (keys > 1)
+        return false;
+    const UT_Value &value = keys == 0 ? myCurve->getDefaultValue() : myCurve->getKey(0).getValue();
+    if (value.getType() != UT_Value::FLOAT)
+        return false;
+    out = value.getFloat();
+    return true;
+}
+
+bool
 PRM_Parm::hardBound(float value, int &out) const
 {
     const PRM_DeclRange *range = getDecl() ? getDecl()->getRange() : nullptr;

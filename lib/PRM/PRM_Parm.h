@@ -109,6 +109,10 @@ protected:
     UT_Frame writeTime(const UT_Frame &time) const;
     // Raises (lowers) a value beyond a hard bound of the declared range.
     void clampToRange(UT_Value &value) const;
+    // What evaluate() gives for a float parameter whose curve has one key
+    // or none holding a float, read in place; false otherwise (evaluate()
+    // then answers). Lists of such constants are read at every cook.
+    bool constantFloat(float &out) const;
     // The hard bound of the declared range on the side of a value that is
     // beyond the int range; false when that side has none.
     bool hardBound(float value, int &out) const;

@@ -82,6 +82,16 @@ bool
 PRM_ParmDelta::getValueOver(const UT_Value &masterValue, UT_Value &out,
                             const UT_Frame &time) const
 {
+    // A constant float offset over a float master adds as combine() does,
+    // without the values copied on the way.
+    float constant = 0.0f;
+    if (masterValue.getType() == UT_Value::FLOAT && constantFloat(constant))
+    {
+        constant += masterValue.getFloat();
+        out = UT_Value(constant);
+        clampToRange(out);
+        return true;
+    }
     UT_Value offset;
     if (!PRM_Parm::evaluate(offset, time) || !combine(offset, masterValue, 1))
         return false;

@@ -14,6 +14,10 @@ public:
     ~PRM_ParmMaster() override;
 
     void notifyChanged(int kind, int detail, const UT_FrameRange &range) override;
+    // Appends getValue() of the time and gives evaluate()'s, which the
+    // deltas add to, from one evaluation; nothing on failure.
+    bool appendValueAndRaw(std::vector<UT_Value> &values, UT_Value &raw,
+                           const UT_Frame &time) const;
 };
 
 #endif

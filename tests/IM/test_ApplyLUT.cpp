@@ -1255,6 +1255,43 @@ TEST_F(IMLutOp, OutsideTheSourceIsTheFilteredBackingColour)
     EXPECT_EQ(sample(result.get(), 3, 3, 1), 65535 - sample(source.get(), 3, 3, 1) * 257);
 }
 
+// The backing colour runs through the filters first to last, however long
+// the chain: short chains are read from their links, long ones from the
+// vector of filters. Brightness and inversion alternate, so that nothing
+// merges and the order shows in the result.
+TEST_F(IMLutOp, BackingColourRunsThroughTheChainInOrder)
+{
+    IM_ImgDesc sourceDesc(IM_Region(0, 0, 2, 2), F32, 3);
+    sourceDesc.setBackingColor(std::vector<float>{0.2f, 0.5f, 0.9f});
+    for (int length : {1, 2, 7, 8, 9, 20})
+    {
+        IM_ApplyLUT lut;
+        for (int i = 0; i < length; ++i)
+        {
+            if (i % 2)
+            {
+                lut.addFilter(new IM_InverseFilter);
+                continue;
+            }
+            auto *brightness = new IM_BrightnessFilter;
+            for (int c = 0; c < 5; ++c)
+            {
+                brightness->setBrightness(c, 0.5f + 0.1f * float(i + c));
+                brightness->setOffset(c, 0.01f * float(i));
+            }
+            lut.addFilter(brightness);
+        }
+        ASSERT_EQ(lut.getFilters().size(), size_t(length));
+        std::vector<float> expected = sourceDesc.getBackingColor();
+        for (const IM_ApplyLUTFilter *filter : lut.getFilters())
+            filter->apply(expected.data(), expected.data(), 1, 3);
+        IM_ImgDesc desc;
+        ASSERT_TRUE(lut.computeResultDesc({sourceDesc, IM_ImgDesc()}, desc)) << length;
+        EXPECT_EQ(desc.getBackingColor(), expected) << length;
+        EXPECT_EQ(desc.getChannels(), 3);
+    }
+}
+
 TEST_F(IMLutOp, BadInputAndMaskedModes)
 {
     ImgPtr source = makeImage(6, 5, 0, 0, U8, 3);

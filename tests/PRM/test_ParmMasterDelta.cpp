@@ -224,6 +224,9 @@ TEST_F(ParmTest, MasterDeltaValueListIsTheMembersValues)
         {0.5f, 0.5f, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}},
         // Offsets 0.5, 0 and -0.7 over 0.6: 1.1 and -0.1 are clamped.
         {0.6f, 1.1f, 0.6f, -0.1f, {0.6f, 1.0f, 0.6f, 0.0f}},
+        // A master beyond its range reads clamped, while its deltas add
+        // their offsets to its value as stored.
+        {1.5f, 0.9f, 1.5f, 0.2f, {1.0f, 0.9f, 1.0f, 0.2f}},
     };
     for (const auto &k : cases)
     {
@@ -239,6 +242,40 @@ TEST_F(ParmTest, MasterDeltaValueListIsTheMembersValues)
         {
             EXPECT_FLOAT_EQ(values[i].getFloat(), k.values[i]) << i;
             EXPECT_FLOAT_EQ(values[i].getFloat(), c.value(members[i])) << i;
+        }
+    }
+}
+
+// Constant offsets (no key, one key) and animated ones (two keys) read by
+// the list give what each delta gives by itself at the time.
+TEST_F(ParmTest, MasterDeltaValueListFollowsKeyedOffsets)
+{
+    PRM_Decl node = rgbaNode(PRM_TYPE_FLOAT, PRM_DeclDefault(0.25f),
+                             PRM_DeclRange(UT_Value(0.0f), UT_Value(1.0f), true, true));
+    RGBA c(node);
+    auto *blue = dynamic_cast<PRM_ParmDelta *>(c.group.findByName("color_list.blue"));
+    ASSERT_NE(blue, nullptr);
+    ASSERT_TRUE(c.red->setKey(UT_Value(0.5f), UT_Frame(1.0f), true));
+    ASSERT_TRUE(c.green->setKey(UT_Value(0.0f), UT_Frame(1.0f), true));
+    ASSERT_TRUE(c.green->setKey(UT_Value(0.9f), UT_Frame(11.0f), true));
+    ASSERT_TRUE(blue->setFloat(0.6f, true, true));
+    PRM_Parm *members[] = {c.master, c.red, c.green, blue};
+    for (float frame : {1.0f, 4.0f, 11.0f})
+    {
+        std::vector<UT_Value> values;
+        ASSERT_TRUE(c.list->getValueList(values, UT_Frame(frame)));
+        ASSERT_EQ(values.size(), size_t(4));
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            UT_Value own;
+            ASSERT_TRUE(members[i]->getValue(own, UT_Frame(frame)));
+            ASSERT_EQ(values[i].getType(), UT_Value::FLOAT);
+            EXPECT_EQ(values[i].getFloat(), own.getFloat()) << frame << " " << i;
+        }
+        // Only the animated offset moves with the time.
+        if (frame == 4.0f)
+        {
+            EXPECT_GT(values[2].getFloat(), 0.25f);
         }
     }
 }
