@@ -355,7 +355,11 @@ WS_Connection::draw(RE_Render &r)
     WS_WireRoute::Wire w = myWire;
     w.stub = network ? network->getInputWidth() : w.stub;
     WS_State *state = network ? network->getState() : nullptr;
-    drawWire(r, w, myLevel, mySelected);
+    // A wire left stale by the last look-up (it lay outside the view then)
+    // takes its level now; while a look-up is pending, the one it had.
+    const int level =
+        myLevelStale && !(network && network->isLevelLookUpPending()) ? getLevel() : myLevel;
+    drawWire(r, w, level, mySelected);
     // While nodes are moved, the moving ends follow the drag offset.
     if (!state || !state->isDragging() || r.isPicking())
         return;
@@ -391,5 +395,5 @@ WS_Connection::draw(RE_Render &r)
         w.from.y += oy;
         w.bottom += oy;
     }
-    drawWire(r, w, myLevel, mySelected);
+    drawWire(r, w, level, mySelected);
 }
