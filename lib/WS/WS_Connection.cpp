@@ -138,7 +138,7 @@ WS_Connection::update()
                          selected != mySelected;
     myWire = w;
     myLevel = level;
-    myLevelStale = false;
+    levelTaken();
     mySelected = selected;
     const bool moved = WS_FeelHelp::setRect(*this, WS_WireRoute::bounds(w, s.inputW, s.inputH));
     if (changed && !moved && isOpen())
@@ -175,7 +175,7 @@ WS_Connection::updateLevel()
     if (!myLevelStale)
         return;
     const int level = computeLevel();
-    myLevelStale = false;
+    levelTaken();
     if (level == myLevel)
         return;
     myLevel = level;
@@ -189,9 +189,17 @@ WS_Connection::getLevel() const
     if (myLevelStale)
     {
         myLevel = computeLevel();
-        myLevelStale = false;
+        levelTaken();
     }
     return myLevel;
+}
+
+void
+WS_Connection::levelTaken() const
+{
+    myLevelStale = false;
+    if (WS_Node *tile = myInput ? myInput->getTile() : nullptr)
+        tile->wireLevelTaken();
 }
 
 bool

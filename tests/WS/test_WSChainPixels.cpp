@@ -260,6 +260,11 @@ TEST_F(WSChainPixels, AWireBeyondTheViewIsDrawnWithItsNewLevel)
         }
     EXPECT_GT(monoPixels, 0);
     EXPECT_EQ(fullPixels, 0);
+
+    // Drawn, it is marked again by the next change upstream.
+    p->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_TRUE(pc->isLevelStale());
 }
 
 } // namespace
