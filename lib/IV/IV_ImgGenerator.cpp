@@ -225,8 +225,15 @@ IV_ImgGenerator::getCachedFrames(std::set<UT_Frame, UT_FrameLess> &frames) const
 void
 IV_ImgGenerator::onSourceChange(const IS_Notify &)
 {
+    // The state's tools hear of the change before the base marks the
+    // source changed: a tool that asks for an update meanwhile (the
+    // automatic display converter) waits for the bloc's end, so that one
+    // request goes out with both, not one now and a second one when it is
+    // done.
+    beginBloc();
     if (myState)
         myState->notify(IV_Notify::SOURCE_CHANGED, myBuffer);
+    endBloc();
 }
 
 void

@@ -138,7 +138,7 @@ WS_Connection::update()
                          selected != mySelected;
     myWire = w;
     myLevel = level;
-    myLevelStale = false;
+    levelTaken();
     mySelected = selected;
     const bool moved = WS_FeelHelp::setRect(*this, WS_WireRoute::bounds(w, s.inputW, s.inputH));
     if (changed && !moved && isOpen())
@@ -175,7 +175,7 @@ WS_Connection::updateLevel()
     if (!myLevelStale)
         return;
     const int level = computeLevel();
-    myLevelStale = false;
+    levelTaken();
     if (level == myLevel)
         return;
     myLevel = level;
@@ -189,9 +189,17 @@ WS_Connection::getLevel() const
     if (myLevelStale)
     {
         myLevel = computeLevel();
-        myLevelStale = false;
+        levelTaken();
     }
     return myLevel;
+}
+
+void
+WS_Connection::levelTaken() const
+{
+    myLevelStale = false;
+    if (WS_Node *tile = myInput ? myInput->getTile() : nullptr)
+        tile->wireLevelTaken();
 }
 
 bool
@@ -355,7 +363,11 @@ WS_Connection::draw(RE_Render &r)
     WS_WireRoute::Wire w = myWire;
     w.stub = network ? network->getInputWidth() : w.stub;
     WS_State *state = network ? network->getState() : nullptr;
-    drawWire(r, w, myLevel, mySelected);
+    // A wire left stale by the last look-up (it lay outside the view then)
+    // takes its level now; while a look-up is pending, the one it had.
+    const int level =
+        myLevelStale && !(network && network->isLevelLookUpPending()) ? getLevel() : myLevel;
+    drawWire(r, w, level, mySelected);
     // While nodes are moved, the moving ends follow the drag offset.
     if (!state || !state->isDragging() || r.isPicking())
         return;
@@ -391,5 +403,5 @@ WS_Connection::draw(RE_Render &r)
         w.from.y += oy;
         w.bottom += oy;
     }
-    drawWire(r, w, myLevel, mySelected);
+    drawWire(r, w, level, mySelected);
 }

@@ -76,6 +76,8 @@ private:
 
     // The level from the source's channels and the worksheet's switches.
     int computeLevel() const;
+    // The level is up to date again; the tile hears of it.
+    void levelTaken() const;
 
     WS_Input *myInput;
     WS_WireRoute::Wire myWire;

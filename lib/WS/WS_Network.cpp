@@ -102,11 +102,6 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onLevelTimer>(MSG_TimerNotify::getTable(), 0),
 };
 
-namespace {
-// How long stale wire levels wait before they are looked up.
-const float theLevelDelay = 0.1f;
-} // namespace
-
 bool
 WS_Network::start()
 {
@@ -675,38 +670,4 @@ WS_Network::saveState(int level, OS_Stream &os) const
            SI_State::saveFloat2(level, os, "view_offset", ox ? ox->getFloat() : 0.0f,
                                 oy ? oy->getFloat() : 0.0f, 0.0f, 0.0f) &&
            SI_State::saveFloat(level, os, "view_scale", zoom ? zoom->getFloat() : 1.0f, 1.0f);
-}
-
-void
-WS_Network::wireLevelsOutOfDate(WS_Node *tile)
-{
-    if (!tile)
-        return;
-    MSG_Timer *timer = MSG_Timer::get();
-    if (!timer)
-    {
-        // Without timers (some tests) the levels are looked up at once.
-        tile->updateStaleWireLevels();
-        return;
-    }
-    if (myStaleLevelSet.insert(tile).second)
-        myStaleLevelTiles.push_back(tile);
-    if (myLevelTimer)
-        return;
-    OS_Time when = timer->getTime();
-    when.addSeconds(theLevelDelay);
-    myLevelTimer = timer->addTimer(getAddress(), when);
-}
-
-void
-WS_Network::onLevelTimer(const MSG_TimerNotify &notice)
-{
-    if (notice.getId() == 0 || notice.getId() != myLevelTimer)
-        return;
-    myLevelTimer = 0;
-    std::vector<WS_Node *> tiles;
-    tiles.swap(myStaleLevelTiles);
-    myStaleLevelSet.clear();
-    for (WS_Node *tile : tiles)
-        tile->updateStaleWireLevels();
 }

@@ -6,7 +6,6 @@
 #include "WS_Geometry.h"
 
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class COPUI_Action;
@@ -198,9 +197,15 @@ public:
     // A wire into the tile went out of date with the node graph upstream of
     // it: the stale levels are looked up a moment later (each wire whose
     // level changed redraws), once whatever the change set off first (a
-    // viewer showing the edited node) has had its turn. Only the tiles told
-    // here are visited then, not every tile of the network.
+    // viewer showing the edited node) has had its turn. Only the wires the
+    // view shows are looked at then, found through the wire layer's grid:
+    // the others keep their stale mark and take their levels when they are
+    // next drawn, so that an edit at the top of a long chain costs what
+    // the view shows, not what the network holds.
     void wireLevelsOutOfDate(WS_Node *tile);
+    // True while the stale levels wait for their look-up: until then the
+    // wires are drawn with the levels they had.
+    bool isLevelLookUpPending() const { return myLevelTimer != 0; }
 
 private:
     void onLevelTimer(const MSG_TimerNotify &notice);
@@ -273,10 +278,9 @@ private:
     // canvas's tile layer owns them.
     std::vector<WS_Node *> myTiles;
     std::unordered_map<const OP_Node *, WS_Node *> myTileOfNode;
-    // The tiles with a wire whose level is stale, in the order they were
-    // told, each once; looked at when the level timer fires.
-    std::vector<WS_Node *> myStaleLevelTiles;
-    std::unordered_set<const WS_Node *> myStaleLevelSet;
+    // The wires the view shows, found at the level look-up (kept for its
+    // capacity).
+    std::vector<UI_Feel *> myShownWires;
     WS_NewConnection *myNewConnection = nullptr;
     void startDrag(int x, int y, const MSG_Address &item, bool grab, int mode);
     // A move whose pointer left the network's area by more than ten times

@@ -32,8 +32,6 @@ WS_Network::clearTiles()
     }
     myTiles.clear();
     myTileOfNode.clear();
-    myStaleLevelTiles.clear();
-    myStaleLevelSet.clear();
     clearUnderlays();
     if (myCanvas)
         myCanvas->endBulk();
@@ -149,9 +147,6 @@ WS_Network::onChildRemoved(const OP_NotifyTarget &note)
             WS_Node *tile = *it;
             myTiles.erase(it);
             myTileOfNode.erase(tile->getNode());
-            if (myStaleLevelSet.erase(tile))
-                myStaleLevelTiles.erase(
-                    std::find(myStaleLevelTiles.begin(), myStaleLevelTiles.end(), tile));
             if (myCanvas)
                 myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, tile);
             delete tile;

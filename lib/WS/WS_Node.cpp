@@ -261,6 +261,11 @@ WS_Node::onOutOfDate(const OP_Notify &)
         return;
     if (myNode->getChangeCount() == myLinksChangeCount)
     {
+        if (myWireLevelsStale)
+            return;
+        // Set first: a wire that looks its level up at once (no timers)
+        // clears it again.
+        myWireLevelsStale = true;
         for (WS_Input *input : myInputs)
             if (WS_Connection *wire = input->getConnection())
                 wire->levelOutOfDate();

@@ -153,6 +153,8 @@ public:
     bool updateExprLinks();
     // Looks up the levels of the wires into the tile that went out of date.
     void updateStaleWireLevels();
+    // A wire into the tile took its level: not all of them are stale now.
+    void wireLevelTaken() { myWireLevelsStale = false; }
     const std::vector<std::pair<std::string, WS_ExprLink *>> &getExprLinks() const
     {
         return myExprLinks;
@@ -294,6 +296,9 @@ private:
     bool myExecuting = false;
     bool myCaching = false;
     bool myParmBloc = false;
+    // Every wire into the tile is marked stale: a change from upstream has
+    // nothing to mark until one of them takes its level.
+    bool myWireLevelsStale = false;
     // The node's change count when the links were last brought up to date
     // (-1: never).
     int myLinksChangeCount = -1;

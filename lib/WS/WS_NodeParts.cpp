@@ -190,6 +190,8 @@ WS_Node::rebuildInputs()
 {
     WS_ScrollInfinite *canvas = canvasOf(myNetwork);
     const size_t slots = size_t(getInputSlots());
+    // The new inputs' wires have levels of their own.
+    myWireLevelsStale = false;
     while (myInputs.size() < slots)
     {
         WS_Input *input = new WS_Input(this, int(myInputs.size()));

@@ -13,6 +13,7 @@
 #include "LO_AttributesList.h"
 #include "IS_ThumbnailGenerator.h"
 #include "LO_ClassicStyle.h"
+#include "MSG_Timer.h"
 #include "MSG_Undo.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
@@ -179,6 +180,91 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
 
     // Off the wires the background stays.
     EXPECT_EQ(at(px, 200, 130), white);
+}
+
+} // namespace
+
+namespace {
+
+// An upstream change that leaves plates with one channel: the level
+// look-up a moment later takes the level of the wire the view shows; the
+// wire beyond the view keeps its stale mark and, drawn later (the view
+// panned onto it), shows the new level, not the four-channel one it had.
+TEST_F(WSChainPixels, AWireBeyondTheViewIsDrawnWithItsNewLevel)
+{
+    // a feeds b in the view; p feeds c beyond it, to the right.
+    OP_Node *a = node("plate", "a", 0, 0.5f);
+    OP_Node *b = node("filter", "b", 2, 0.5f);
+    OP_Node *p = node("plate", "p", 4, 0.5f);
+    OP_Node *c = node("filter", "c", 6, 0.5f);
+    ASSERT_TRUE(a && b && p && c);
+    ASSERT_TRUE(b->setInput(0, a, 0) && c->setInput(0, p, 0));
+    dispatch();
+    WS_Node *tb = network->findTile(b), *tc = network->findTile(c);
+    ASSERT_TRUE(tb && tc);
+    WS_Connection *ab = tb->getInputs()[0]->getConnection();
+    WS_Connection *pc = tc->getInputs()[0]->getConnection();
+    ASSERT_TRUE(ab && pc);
+    ASSERT_EQ(pc->getLevel(), 4);
+    // The view ends between b and p.
+    const WS_Preferences::Sizes sizes;
+    state.setVisibleSize(float(3 * sizes.nodeW + sizes.nodeW / 2), float(H));
+
+    MSG_Timer *timer = MSG_Timer::get();
+    ASSERT_NE(timer, nullptr);
+    OS_Time now = timer->getTime();
+    timer->setTestTime(now);
+    // Both plates now give one channel; the filters hear of it.
+    for (OP_Node *plate : {a, p})
+    {
+        dynamic_cast<COP_TestSource *>(plate)->setDesc(IM_ImgDesc(IM_Region(64, 32), 0, 1));
+        plate->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    }
+    dispatch();
+    EXPECT_TRUE(ab->isLevelStale());
+    EXPECT_TRUE(pc->isLevelStale());
+    now.addSeconds(0.5f);
+    timer->setTestTime(now);
+    timer->processEvents();
+    dispatch();
+    timer->clearTestTime();
+    EXPECT_FALSE(ab->isLevelStale());
+    EXPECT_EQ(ab->getLevel(), 1);
+    EXPECT_TRUE(pc->isLevelStale()) << "beyond the view";
+
+    ASSERT_TRUE(r->begin(window, RE_Rect(), false));
+    r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+    r->fillRectI(0, 0, W, H);
+    pc->setOpen(true);
+    pc->place(true);
+    pc->draw(*r);
+    r->end();
+    const std::vector<unsigned long> px =
+        readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    ASSERT_EQ(px.size(), size_t(W) * H);
+    EXPECT_FALSE(pc->isLevelStale());
+    WS_AttributesList *list = WS_AttributesList::get();
+    const unsigned long mono = pixelOf(list->getConnectionColor(1));
+    const unsigned long full = pixelOf(list->getConnectionColor(4));
+    ASSERT_NE(mono, full);
+    // The run out of p's output, one stub long: some pixels in the
+    // one-channel colour, none in the four-channel one.
+    const WS_WireRoute::Wire &w = pc->getWire();
+    ASSERT_LT(w.from.x + w.stub, W);
+    int monoPixels = 0, fullPixels = 0;
+    for (int x = w.from.x + 1; x < w.from.x + w.stub - 1; ++x)
+        for (int y = w.from.y - 1; y <= w.from.y + 1; ++y)
+        {
+            monoPixels += at(px, x, y) == mono ? 1 : 0;
+            fullPixels += at(px, x, y) == full ? 1 : 0;
+        }
+    EXPECT_GT(monoPixels, 0);
+    EXPECT_EQ(fullPixels, 0);
+
+    // Drawn, it is marked again by the next change upstream.
+    p->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    dispatch();
+    EXPECT_TRUE(pc->isLevelStale());
 }
 
 } // namespace
