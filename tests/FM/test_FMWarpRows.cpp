@@ -38,6 +38,41 @@ struct Plane3
     }
 };
 
+// Two frames of `channels` channels warped half way, as one band of the
+// whole frame, under the same horizontal motion everywhere: the output's
+// planes one after the other.
+std::vector<int16_t>
+warpHalfWay(Plane3 &m, Plane3 &p, int channels, float motion, float vscale, bool refine = false)
+{
+    const int W = m.w, H = m.h;
+    const size_t n = size_t(W) * H;
+    std::vector<int16_t> vhm(n, int16_t(motion * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
+    std::vector<uint8_t> bytes(n, 1);
+    std::vector<int16_t> outPix(n * channels, 0);
+    FM_OutputBand out;
+    for (int ch = 0; ch < channels; ++ch)
+        out.planes[ch] = outPix.data() + ch * n;
+    out.bytes = bytes.data();
+    out.w = W;
+    out.h = H;
+    FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
+    auto band = [channels](Plane3 &f) {
+        FM_PixelBand b;
+        for (int ch = 0; ch < channels; ++ch)
+            b.planes[ch] = f.pix[ch].data();
+        b.bytes = f.bytes.data();
+        b.w = f.w;
+        b.h = f.h;
+        return b;
+    };
+    FM_BlendTimes times; // t = 0.5
+    FM_WarpWork work;
+    EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, channels, 2, 1, nullptr,
+                           work, refine),
+              0);
+    return outPix;
+}
+
 // The plain rule for one frame: a coordinate split into a tap and a
 // fraction clamped into n samples, four taps counting only where the whole
 // byte equals the layer.
@@ -319,28 +354,7 @@ TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
                 p.pix[0][i] = int16_t(x >= 8 && x < 12 ? 5000 : x < 18 ? 200 : 800 + c.offset);
                 m.bytes[i] = p.bytes[i] = 1;
             }
-        const size_t n = size_t(W) * H;
-        std::vector<int16_t> vhm(n, int16_t(4 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
-        std::vector<uint8_t> bytes(n, 1);
-        std::vector<int16_t> outPix(n, 0);
-        FM_OutputBand out;
-        out.planes[0] = outPix.data();
-        out.bytes = bytes.data();
-        out.w = W;
-        out.h = H;
-        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
-        auto band = [](Plane3 &f) {
-            FM_PixelBand b;
-            b.planes[0] = f.pix[0].data();
-            b.bytes = f.bytes.data();
-            b.w = f.w;
-            b.h = f.h;
-            return b;
-        };
-        FM_BlendTimes times; // t = 0.5
-        FM_WarpWork work;
-        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work),
-                  0);
+        const std::vector<int16_t> outPix = warpHalfWay(m, p, 1, 4, vscale);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
             {
@@ -379,28 +393,7 @@ TEST(FMWarpRows, ABlockMovingBeyondItsWidthIsDrawnWhole)
                 p.pix[0][i] = int16_t(x >= 12 && x < 15 ? 5000 + offset : 200);
                 m.bytes[i] = p.bytes[i] = 1;
             }
-        const size_t n = size_t(W) * H;
-        std::vector<int16_t> vhm(n, int16_t(8 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
-        std::vector<uint8_t> bytes(n, 1);
-        std::vector<int16_t> outPix(n, 0);
-        FM_OutputBand out;
-        out.planes[0] = outPix.data();
-        out.bytes = bytes.data();
-        out.w = W;
-        out.h = H;
-        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
-        auto band = [](Plane3 &f) {
-            FM_PixelBand b;
-            b.planes[0] = f.pix[0].data();
-            b.bytes = f.bytes.data();
-            b.w = f.w;
-            b.h = f.h;
-            return b;
-        };
-        FM_BlendTimes times; // t = 0.5
-        FM_WarpWork work;
-        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work),
-                  0);
+        const std::vector<int16_t> outPix = warpHalfWay(m, p, 1, 8, vscale);
         for (int y = 0; y < H; ++y)
             for (int x = 8; x < 11; ++x)
                 EXPECT_EQ(outPix[size_t(y) * W + x], 5000 + offset / 2) << "column " << x;
@@ -460,32 +453,7 @@ TEST(FMWarpRows, PixelsWhoseFetchesDisagreeTakeTheWholeMotionTheFramesMatchUnder
             }
         const size_t n = size_t(W) * H;
         auto warp = [&](bool refine) {
-            std::vector<int16_t> vhm(n, int16_t(c.carried * vscale)), vvm(n, 0), vhp(vhm),
-                vvp(n, 0);
-            std::vector<uint8_t> bytes(n, 1);
-            std::vector<int16_t> outPix(n * c.channels, 0);
-            FM_OutputBand out;
-            for (int ch = 0; ch < c.channels; ++ch)
-                out.planes[ch] = outPix.data() + ch * n;
-            out.bytes = bytes.data();
-            out.w = W;
-            out.h = H;
-            FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
-            auto band = [&](Plane3 &f) {
-                FM_PixelBand b;
-                for (int ch = 0; ch < c.channels; ++ch)
-                    b.planes[ch] = f.pix[ch].data();
-                b.bytes = f.bytes.data();
-                b.w = f.w;
-                b.h = f.h;
-                return b;
-            };
-            FM_BlendTimes times; // t = 0.5
-            FM_WarpWork work;
-            EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, c.channels, 2, 1,
-                                   nullptr, work, refine),
-                      0);
-            return outPix;
+            return warpHalfWay(m, p, c.channels, float(c.carried), vscale, refine);
         };
         const std::vector<int16_t> plain = warp(false), refined = warp(true);
         if (c.scene == Ramp)
@@ -540,28 +508,7 @@ TEST(FMWarpRows, StillDetailStaysWhereTheVectorsLandOnPlainGround)
                 m.pix[0][i] = p.pix[0][i] = int16_t(x == 15 ? c.stroke : 200);
                 m.bytes[i] = p.bytes[i] = 1;
             }
-        const size_t n = size_t(W) * H;
-        std::vector<int16_t> vhm(n, int16_t(8 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
-        std::vector<uint8_t> bytes(n, 1);
-        std::vector<int16_t> outPix(n, 0);
-        FM_OutputBand out;
-        out.planes[0] = outPix.data();
-        out.bytes = bytes.data();
-        out.w = W;
-        out.h = H;
-        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
-        auto band = [](Plane3 &f) {
-            FM_PixelBand b;
-            b.planes[0] = f.pix[0].data();
-            b.bytes = f.bytes.data();
-            b.w = f.w;
-            b.h = f.h;
-            return b;
-        };
-        FM_BlendTimes times; // t = 0.5
-        FM_WarpWork work;
-        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work),
-                  0);
+        const std::vector<int16_t> outPix = warpHalfWay(m, p, 1, 8, vscale);
         for (int y = 0; y < H; ++y)
             EXPECT_EQ(outPix[size_t(y) * W + 15], c.expected) << "row " << y;
     }
@@ -609,32 +556,7 @@ TEST(FMWarpRows, TheGroundAnEndSweepsOverTakesTheFrameItShowsHalfWay)
                 p.pix[0][i] = int16_t(x >= c.p0 && x < c.p1 ? c.pv : x >= 4 && x < c.sp ? 900 : 200);
                 m.bytes[i] = p.bytes[i] = 1;
             }
-        const size_t n = size_t(W) * H;
-        auto warp = [&](bool refine) {
-            std::vector<int16_t> vhm(n, 0), vvm(n, 0), vhp(n, 0), vvp(n, 0);
-            std::vector<uint8_t> bytes(n, 1);
-            std::vector<int16_t> outPix(n, 0);
-            FM_OutputBand out;
-            out.planes[0] = outPix.data();
-            out.bytes = bytes.data();
-            out.w = W;
-            out.h = H;
-            FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
-            auto band = [](Plane3 &f) {
-                FM_PixelBand b;
-                b.planes[0] = f.pix[0].data();
-                b.bytes = f.bytes.data();
-                b.w = f.w;
-                b.h = f.h;
-                return b;
-            };
-            FM_BlendTimes times; // t = 0.5
-            FM_WarpWork work;
-            EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr,
-                                   work, refine),
-                      0);
-            return outPix;
-        };
+        auto warp = [&](bool refine) { return warpHalfWay(m, p, 1, 0, vscale, refine); };
         const std::vector<int16_t> plain = warp(false), refined = warp(true);
         if (c.e0 < 0)
         {
@@ -672,32 +594,7 @@ TEST(FMWarpRows, AnEndSweepIsToldInPlaceWhereSpreadVectorsCutItShort)
             p.pix[0][i] = int16_t(x >= 18 && x < 30 ? 5000 : 200);
             m.bytes[i] = p.bytes[i] = 1;
         }
-    const size_t n = size_t(W) * H;
-    auto warp = [&](bool refine) {
-        std::vector<int16_t> vhm(n, int16_t(4 * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
-        std::vector<uint8_t> bytes(n, 1);
-        std::vector<int16_t> outPix(n, 0);
-        FM_OutputBand out;
-        out.planes[0] = outPix.data();
-        out.bytes = bytes.data();
-        out.w = W;
-        out.h = H;
-        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
-        auto band = [](Plane3 &f) {
-            FM_PixelBand b;
-            b.planes[0] = f.pix[0].data();
-            b.bytes = f.bytes.data();
-            b.w = f.w;
-            b.h = f.h;
-            return b;
-        };
-        FM_BlendTimes times; // t = 0.5
-        FM_WarpWork work;
-        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work,
-                               refine),
-                  0);
-        return outPix;
-    };
+    auto warp = [&](bool refine) { return warpHalfWay(m, p, 1, 4, vscale, refine); };
     const std::vector<int16_t> plain = warp(false), refined = warp(true);
     // The bar from column 14 half way; its still right end, where the
     // spread vectors fetch it apart, is left out.
@@ -739,31 +636,8 @@ TEST(FMWarpRows, ContentChangingInPlaceUnderCarriedVectorsIsBlendedInPlace)
             p.pix[0][i] = int16_t(later(x));
             m.bytes[i] = p.bytes[i] = 1;
         }
-    const size_t n = size_t(W) * H;
     auto warp = [&](int motion, bool refine) {
-        std::vector<int16_t> vhm(n, int16_t(motion * vscale)), vvm(n, 0), vhp(vhm), vvp(n, 0);
-        std::vector<uint8_t> bytes(n, 1);
-        std::vector<int16_t> outPix(n, 0);
-        FM_OutputBand out;
-        out.planes[0] = outPix.data();
-        out.bytes = bytes.data();
-        out.w = W;
-        out.h = H;
-        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(), bytes.data(), W, H};
-        auto band = [](Plane3 &f) {
-            FM_PixelBand b;
-            b.planes[0] = f.pix[0].data();
-            b.bytes = f.bytes.data();
-            b.w = f.w;
-            b.h = f.h;
-            return b;
-        };
-        FM_BlendTimes times; // t = 0.5
-        FM_WarpWork work;
-        EXPECT_EQ(warpAndBlend(times, cv, vscale, band(m), band(p), out, 1, 2, 1, nullptr, work,
-                               refine),
-                  0);
-        return outPix;
+        return warpHalfWay(m, p, 1, float(motion), vscale, refine);
     };
     const std::vector<int16_t> carried = warp(10, true), inPlace = warp(0, false);
     for (int y = 0; y < H; ++y)
