@@ -201,7 +201,7 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
     KeptPtr kept = keptFor(context);
     if (!kept)
         return nullptr;
-    kept->list->setStep(getAddress(), context, kept->step);
+    kept->list.setStep(getAddress(), context, kept->step);
     if (OP_CookWarnings::isCollecting())
         collectWarnings(*kept);
 
@@ -251,7 +251,6 @@ OP_Exec::keptFor(const IM_Context &context)
     if (QuestionDepth::tooDeep())
         primeUpstream(Answer::KEPT, context);
     kept = std::make_shared<KeptList>();
-    kept->list.reset(new EXEC_ProcessList);
     kept->uncached = isBlocOpen(OP_BlocType::CONTINUOUS);
     EXEC_ProcessNode *step;
     UT_ErrorList errors;
@@ -259,13 +258,13 @@ OP_Exec::keptFor(const IM_Context &context)
         // The cook's errors are also the node's own, shown with the node
         // (its error state) until a cook succeeds.
         ErrorScope scope(errors);
-        CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
+        CookingScope cooking(cookingLists(), {&kept->list, kept.get()});
         CookingScope node(cookingNodes(), this);
         OP_CookWarnings::Recorder warnings(kept->warnings);
         const unsigned notFinite = getNotFiniteReads();
         try
         {
-            step = cook(context, *kept->list);
+            step = cook(context, kept->list);
         }
         catch (const std::bad_alloc &)
         {

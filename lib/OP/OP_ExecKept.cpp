@@ -270,11 +270,11 @@ OP_Exec::prepareMerge(KeptList &kept)
     }
 
     for (const KeptList *list : order)
-        for (const auto &node : list->list->getStepMap())
+        for (const auto &node : list->list.getStepMap())
             count += node.second.size();
     kept.registrations.reserve(kept.registrations.size() + count);
     for (const KeptList *list : order)
-        for (const auto &node : list->list->getStepMap())
+        for (const auto &node : list->list.getStepMap())
             for (const auto &context : node.second)
                 kept.registrations.push_back({&node.first, &context.first, context.second});
 
@@ -423,7 +423,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             all = EXEC_ProcessList::findStandIn(kept.borrowed[i]->step, standIns[i]);
         if (all)
         {
-            const EXEC_ProcessList::StepMap &own = kept.list->getStepMap();
+            const EXEC_ProcessList::StepMap &own = kept.list.getStepMap();
             for (const auto &node : own)
                 for (const auto &context : node.second)
                     if (EXEC_ProcessNode *mine = list.findStep(node.first, context.first))
