@@ -18,7 +18,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -365,27 +365,62 @@ OP_Exec::prime(Answer answer, const IM_Context &context)
     }
 }
 
-void
-OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
+namespace {
+
+// The arrays of a walk of primeUpstream, kept from one walk to the next: a
+// chain primed a few nodes at a time would otherwise make them anew on
+// every walk. A priming may walk again, nested: each walk takes its own.
+struct PrimeWalk
 {
-    // Every node and context that the question may reach along inputs
-    // without an answer yet, inputs before the nodes they feed.
-    // In blocks rather than doubling arrays: along a long chain the walk
-    // holds one entry per node, and a doubled array with the one it was
-    // copied from holds up to three.
     typedef std::pair<OP_Exec *, IM_Context> Question;
-    std::deque<Question> order;
-    std::set<Question> seen;
     struct Frame
     {
         OP_Exec *node;
         IM_Context context;
         unsigned next;
     };
-    std::deque<Frame> stack{{this, context, 0}};
+    std::vector<Question> order;
+    std::vector<Frame> stack;
+};
+
+struct PrimeWalkScope
+{
+    // Never destroyed: the walks outlive whatever is torn down at exit.
+    static std::vector<std::unique_ptr<PrimeWalk>> &spare()
+    {
+        static auto *walks = new std::vector<std::unique_ptr<PrimeWalk>>;
+        return *walks;
+    }
+    PrimeWalkScope() : walk(spare().empty() ? new PrimeWalk : spare().back().release())
+    {
+        if (!spare().empty())
+            spare().pop_back();
+    }
+    ~PrimeWalkScope()
+    {
+        walk->order.clear();
+        walk->stack.clear();
+        spare().push_back(std::move(walk));
+    }
+    std::unique_ptr<PrimeWalk> walk;
+};
+
+} // namespace
+
+void
+OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
+{
+    // Every node and context that the question may reach along inputs
+    // without an answer yet, inputs before the nodes they feed.
+    typedef PrimeWalk::Question Question;
+    PrimeWalkScope scope;
+    std::vector<Question> &order = scope.walk->order;
+    std::set<Question> seen;
+    std::vector<PrimeWalk::Frame> &stack = scope.walk->stack;
+    stack.push_back({this, context, 0});
     while (!stack.empty())
     {
-        Frame &frame = stack.back();
+        PrimeWalk::Frame &frame = stack.back();
         if (frame.next >= frame.node->getNumInputs())
         {
             if (frame.node != this)
