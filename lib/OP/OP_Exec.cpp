@@ -22,7 +22,6 @@
 #include <new>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -367,9 +366,8 @@ OP_Exec::prime(Answer answer, const IM_Context &context)
 
 namespace {
 
-// The arrays of a walk of primeUpstream, kept from one walk to the next: a
-// chain primed a few nodes at a time would otherwise make them anew on
-// every walk. A priming may walk again, nested: each walk takes its own.
+// A walk's arrays, kept from walk to walk instead of made anew on each of a
+// chain's many short walks. A priming may walk again, nested: each its own.
 struct PrimeWalk
 {
     typedef std::pair<OP_Exec *, IM_Context> Question;
@@ -412,10 +410,11 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
 {
     // Every node and context that the question may reach along inputs
     // without an answer yet, inputs before the nodes they feed.
-    typedef PrimeWalk::Question Question;
+    // Till a node of two inputs it follows one path: inputs make no loops.
     PrimeWalkScope scope;
-    std::vector<Question> &order = scope.walk->order;
-    std::set<Question> seen;
+    std::vector<PrimeWalk::Question> &order = scope.walk->order;
+    std::set<PrimeWalk::Question> seen;
+    bool branched = getNumInputs() > 1;
     std::vector<PrimeWalk::Frame> &stack = scope.walk->stack;
     stack.push_back({this, context, 0});
     while (!stack.empty())
@@ -446,12 +445,13 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
         }
         if (!source || source->hasAnswer(answer, aimed))
             continue;
-        if (!seen.insert(Question(source, aimed)).second)
+        if (branched && !seen.insert(PrimeWalk::Question(source, aimed)).second)
             continue;
+        branched = branched || source->getNumInputs() > 1;
         stack.push_back({source, aimed, 0});
     }
     PrimingScope priming;
-    for (const Question &question : order)
+    for (const PrimeWalk::Question &question : order)
         question.first->prime(answer, question.second);
 }
 
