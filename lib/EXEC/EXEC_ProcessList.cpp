@@ -37,45 +37,57 @@ EXEC_ProcessList::~EXEC_ProcessList()
 }
 
 EXEC_ProcessNode *
-EXEC_ProcessList::addOp(IM_Op *op, const std::vector<EXEC_ProcessNode *> &inputs)
+EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *const *inputs, size_t count)
 {
     EXEC_ProcessNode *step = new EXEC_ProcessNode;
     step->setOp(op);
-    step->setInputs(inputs);
+    step->setInputs(inputs, count);
     mySteps.push_back(step);
     return step;
+}
+
+// The forms with a few inputs pass them from the stack: a cook adds its
+// step without a vector of its own.
+EXEC_ProcessNode *
+EXEC_ProcessList::addOp(IM_Op *op, const std::vector<EXEC_ProcessNode *> &inputs)
+{
+    return addOp(op, inputs.data(), inputs.size());
 }
 
 EXEC_ProcessNode *
 EXEC_ProcessList::addOp(IM_Op *op)
 {
-    return addOp(op, std::vector<EXEC_ProcessNode *>());
+    return addOp(op, nullptr, size_t(0));
 }
 
 EXEC_ProcessNode *
 EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0)
 {
-    return addOp(op, std::vector<EXEC_ProcessNode *>{in0});
+    EXEC_ProcessNode *inputs[] = {in0};
+    return addOp(op, inputs, 1);
 }
 
 EXEC_ProcessNode *
 EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1)
 {
-    return addOp(op, std::vector<EXEC_ProcessNode *>{in0, in1});
+    EXEC_ProcessNode *inputs[] = {in0, in1};
+    return addOp(op, inputs, 2);
 }
 
 EXEC_ProcessNode *
 EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1,
                         EXEC_ProcessNode *in2)
 {
-    return addOp(op, std::vector<EXEC_ProcessNode *>{in0, in1, in2});
+    EXEC_ProcessNode *inputs[] = {in0, in1, in2};
+    return addOp(op, inputs, 3);
 }
 
 EXEC_ProcessNode *
 EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1,
                         EXEC_ProcessNode *in2, EXEC_ProcessNode *in3)
 {
-    return addOp(op, std::vector<EXEC_ProcessNode *>{in0, in1, in2, in3});
+    EXEC_ProcessNode *inputs[] = {in0, in1, in2, in3};
+    return addOp(op, inputs, 4);
 }
 
 EXEC_ProcessNode *

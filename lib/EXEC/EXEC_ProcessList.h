@@ -61,6 +61,7 @@ public:
     EXEC_ProcessNode *addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1,
                             EXEC_ProcessNode *in2, EXEC_ProcessNode *in3);
     EXEC_ProcessNode *addOp(IM_Op *op, const std::vector<EXEC_ProcessNode *> &inputs);
+    EXEC_ProcessNode *addOp(IM_Op *op, EXEC_ProcessNode *const *inputs, size_t count);
 
     int getNumSteps() const { return int(mySteps.size()); }
     EXEC_ProcessNode *getStep(int i) const { return mySteps[size_t(i)]; }

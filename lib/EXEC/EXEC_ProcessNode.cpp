@@ -45,10 +45,16 @@ EXEC_ProcessNode::setOp(IM_Op *op)
 void
 EXEC_ProcessNode::setInputs(const std::vector<EXEC_ProcessNode *> &inputs)
 {
+    setInputs(inputs.data(), inputs.size());
+}
+
+void
+EXEC_ProcessNode::setInputs(EXEC_ProcessNode *const *inputs, size_t count)
+{
     for (EXEC_ProcessNode *input : myInputs)
         if (input)
             --input->myConsumers;
-    myInputs = inputs;
+    myInputs.assign(inputs, inputs + count);
     for (EXEC_ProcessNode *input : myInputs)
         if (input)
             ++input->myConsumers;

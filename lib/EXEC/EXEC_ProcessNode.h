@@ -51,6 +51,7 @@ public:
     }
 
     void setInputs(const std::vector<EXEC_ProcessNode *> &inputs);
+    void setInputs(EXEC_ProcessNode *const *inputs, size_t count);
     const std::vector<EXEC_ProcessNode *> &getInputs() const { return myInputs; }
     int getNumInputs() const { return int(myInputs.size()); }
     EXEC_ProcessNode *getInput(int i) const { return myInputs[size_t(i)]; }

@@ -18,11 +18,10 @@
 #include "UT_String.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <new>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -201,7 +200,7 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
     KeptPtr kept = keptFor(context);
     if (!kept)
         return nullptr;
-    kept->list->setStep(getAddress(), context, kept->step);
+    kept->list.setStep(getAddress(), context, kept->step);
     if (OP_CookWarnings::isCollecting())
         collectWarnings(*kept);
 
@@ -251,7 +250,6 @@ OP_Exec::keptFor(const IM_Context &context)
     if (QuestionDepth::tooDeep())
         primeUpstream(Answer::KEPT, context);
     kept = std::make_shared<KeptList>();
-    kept->list.reset(new EXEC_ProcessList);
     kept->uncached = isBlocOpen(OP_BlocType::CONTINUOUS);
     EXEC_ProcessNode *step;
     UT_ErrorList errors;
@@ -259,13 +257,13 @@ OP_Exec::keptFor(const IM_Context &context)
         // The cook's errors are also the node's own, shown with the node
         // (its error state) until a cook succeeds.
         ErrorScope scope(errors);
-        CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
+        CookingScope cooking(cookingLists(), {&kept->list, kept.get()});
         CookingScope node(cookingNodes(), this);
         OP_CookWarnings::Recorder warnings(kept->warnings);
         const unsigned notFinite = getNotFiniteReads();
         try
         {
-            step = cook(context, *kept->list);
+            step = cook(context, kept->list);
         }
         catch (const std::bad_alloc &)
         {
@@ -366,27 +364,62 @@ OP_Exec::prime(Answer answer, const IM_Context &context)
     }
 }
 
-void
-OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
+namespace {
+
+// A walk's arrays, kept from walk to walk instead of made anew on each of a
+// chain's many short walks. A priming may walk again, nested: each its own.
+struct PrimeWalk
 {
-    // Every node and context that the question may reach along inputs
-    // without an answer yet, inputs before the nodes they feed.
-    // In blocks rather than doubling arrays: along a long chain the walk
-    // holds one entry per node, and a doubled array with the one it was
-    // copied from holds up to three.
     typedef std::pair<OP_Exec *, IM_Context> Question;
-    std::deque<Question> order;
-    std::set<Question> seen;
     struct Frame
     {
         OP_Exec *node;
         IM_Context context;
         unsigned next;
     };
-    std::deque<Frame> stack{{this, context, 0}};
+    std::vector<Question> order;
+    std::vector<Frame> stack;
+};
+
+struct PrimeWalkScope
+{
+    // Never destroyed: the walks outlive whatever is torn down at exit.
+    static std::vector<std::unique_ptr<PrimeWalk>> &spare()
+    {
+        static auto *walks = new std::vector<std::unique_ptr<PrimeWalk>>;
+        return *walks;
+    }
+    PrimeWalkScope() : walk(spare().empty() ? new PrimeWalk : spare().back().release())
+    {
+        if (!spare().empty())
+            spare().pop_back();
+    }
+    ~PrimeWalkScope()
+    {
+        walk->order.clear();
+        walk->stack.clear();
+        spare().push_back(std::move(walk));
+    }
+    std::unique_ptr<PrimeWalk> walk;
+};
+
+} // namespace
+
+void
+OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
+{
+    // Every node and context that the question may reach along inputs
+    // without an answer yet, inputs before the nodes they feed.
+    // Till a node of two inputs it follows one path: inputs make no loops.
+    PrimeWalkScope scope;
+    std::vector<PrimeWalk::Question> &order = scope.walk->order;
+    std::set<PrimeWalk::Question> seen;
+    bool branched = getNumInputs() > 1;
+    std::vector<PrimeWalk::Frame> &stack = scope.walk->stack;
+    stack.push_back({this, context, 0});
     while (!stack.empty())
     {
-        Frame &frame = stack.back();
+        PrimeWalk::Frame &frame = stack.back();
         if (frame.next >= frame.node->getNumInputs())
         {
             if (frame.node != this)
@@ -412,12 +445,13 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
         }
         if (!source || source->hasAnswer(answer, aimed))
             continue;
-        if (!seen.insert(Question(source, aimed)).second)
+        if (branched && !seen.insert(PrimeWalk::Question(source, aimed)).second)
             continue;
+        branched = branched || source->getNumInputs() > 1;
         stack.push_back({source, aimed, 0});
     }
     PrimingScope priming;
-    for (const Question &question : order)
+    for (const PrimeWalk::Question &question : order)
         question.first->prime(answer, question.second);
 }
 

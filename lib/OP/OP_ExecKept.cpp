@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <deque>
+#include <memory>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -92,6 +93,51 @@ private:
     std::unordered_map<const EXEC_ProcessNode *, bool> myLarge;
 };
 
+// The containers of a walk of keptDesc, kept from one walk to the next, the
+// input descriptors with the storage they were assigned: each node of a
+// chain cooked anew asks once, for its own list. A nested walk takes its own.
+template <class List>
+struct DescWalk
+{
+    struct Frame
+    {
+        EXEC_ProcessNode *step;
+        size_t next;
+    };
+    std::vector<List *> order;
+    std::unordered_map<const EXEC_ProcessNode *, List *> outputs;
+    std::vector<std::pair<List *, size_t>> lists;
+    StepResults known;
+    std::vector<Frame> steps;
+    std::vector<IM_ImgDesc> descs;
+};
+
+template <class List>
+struct DescWalkScope
+{
+    // Never destroyed: the walks outlive whatever is torn down at exit.
+    static std::vector<std::unique_ptr<DescWalk<List>>> &spare()
+    {
+        static auto *walks = new std::vector<std::unique_ptr<DescWalk<List>>>;
+        return *walks;
+    }
+    DescWalkScope() : walk(spare().empty() ? new DescWalk<List> : spare().back().release())
+    {
+        if (!spare().empty())
+            spare().pop_back();
+    }
+    ~DescWalkScope()
+    {
+        walk->order.clear();
+        walk->outputs.clear();
+        walk->lists.clear();
+        walk->known.clear();
+        walk->steps.clear();
+        spare().push_back(std::move(walk));
+    }
+    std::unique_ptr<DescWalk<List>> walk;
+};
+
 } // namespace
 
 bool
@@ -99,14 +145,16 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
 {
     if (!top.descDone)
     {
+        DescWalkScope<KeptList> walk;
         // The lists reachable through borrowing whose descriptor is not
         // known yet, a list after those it borrowed from.
-        std::vector<KeptList *> order;
-        std::unordered_map<const EXEC_ProcessNode *, KeptList *> outputs;
+        std::vector<KeptList *> &order = walk.walk->order;
+        std::unordered_map<const EXEC_ProcessNode *, KeptList *> &outputs = walk.walk->outputs;
         {
             const uint64_t mark = KeptList::nextWalkMark();
             top.walkMark = mark;
-            std::vector<std::pair<KeptList *, size_t>> stack{{&top, 0}};
+            std::vector<std::pair<KeptList *, size_t>> &stack = walk.walk->lists;
+            stack.push_back({&top, 0});
             while (!stack.empty())
             {
                 auto &entry = stack.back();
@@ -133,16 +181,11 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
         // takes them (inputs first, in input order, up to the first step
         // that refuses its inputs), stopping at the steps of other lists,
         // whose descriptors and errors are known by then.
-        struct Frame
-        {
-            EXEC_ProcessNode *step;
-            size_t next;
-        };
         // Reused from list to list: a list holds a few steps of its own, so
         // that containers made per list would cost more than its walk.
-        StepResults known;
-        std::vector<Frame> stack;
-        std::vector<IM_ImgDesc> descs;
+        StepResults &known = walk.walk->known;
+        std::vector<DescWalk<KeptList>::Frame> &stack = walk.walk->steps;
+        std::vector<IM_ImgDesc> &descs = walk.walk->descs;
         UT_ErrorMgr *mgr = UT_ErrorMgr::get();
         for (KeptList *kept : order)
         {
@@ -155,7 +198,7 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
             stack.push_back({kept->step, 0});
             while (ok && !stack.empty())
             {
-                Frame &frame = stack.back();
+                DescWalk<KeptList>::Frame &frame = stack.back();
                 const std::vector<EXEC_ProcessNode *> &inputs = frame.step->getInputs();
                 if (frame.next < inputs.size())
                 {
@@ -270,11 +313,11 @@ OP_Exec::prepareMerge(KeptList &kept)
     }
 
     for (const KeptList *list : order)
-        for (const auto &node : list->list->getStepMap())
+        for (const auto &node : list->list.getStepMap())
             count += node.second.size();
     kept.registrations.reserve(kept.registrations.size() + count);
     for (const KeptList *list : order)
-        for (const auto &node : list->list->getStepMap())
+        for (const auto &node : list->list.getStepMap())
             for (const auto &context : node.second)
                 kept.registrations.push_back({&node.first, &context.first, context.second});
 
@@ -423,7 +466,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             all = EXEC_ProcessList::findStandIn(kept.borrowed[i]->step, standIns[i]);
         if (all)
         {
-            const EXEC_ProcessList::StepMap &own = kept.list->getStepMap();
+            const EXEC_ProcessList::StepMap &own = kept.list.getStepMap();
             for (const auto &node : own)
                 for (const auto &context : node.second)
                     if (EXEC_ProcessNode *mine = list.findStep(node.first, context.first))

@@ -29,9 +29,10 @@ struct OP_Exec::Registration
 struct OP_Exec::KeptList
 {
     // Declared before the list, so that the steps referring to borrowed
-    // steps go first.
+    // steps go first. The list is held in place: one allocation makes the
+    // kept list and its list.
     std::vector<KeptPtr> borrowed;
-    std::unique_ptr<EXEC_ProcessList> list;
+    EXEC_ProcessList list;
     EXEC_ProcessNode *step = nullptr;
     // What a merge into a request needs, gathered on first use: every
     // registration of this list and of the lists it borrowed from, in the

@@ -259,6 +259,14 @@ private:
     // Adds a counted change of the range to the open bloc; false when no
     // bloc is open (the change counts now).
     bool gatherChange(const UT_FrameRange &range);
+    // One applied set tells its node out of date once, however many of its
+    // parameters it changes (a master and the deltas that follow it): each
+    // telling walks the consumers and reaches the viewers as a new change.
+    // The changes of the set's parameters are gathered between beginSet
+    // and endSet, the outermost endSet telling them.
+    void beginSet();
+    void endSet();
+    void gatherSetChange(const UT_FrameRange &range);
     void deliverChange(MSG_Message *note, bool sendNow);
     void parmNameOf(const PRM_Base *parm, UT_CharString &out) const;
     // The undo record of each list and extra parameter edit saveListUndo
@@ -342,6 +350,9 @@ private:
     OP_ParmOwner myOwner;
     bool myPendingChange = false;
     UT_FrameRange myChangedRange;
+    int mySetDepth = 0;
+    bool mySetPending = false;
+    UT_FrameRange mySetRange;
     // The "endbloc" record of the open parameter bloc while it is the last
     // record of an enclosing undo block; null otherwise.
     const MSG_Message *myBlocRecord = nullptr;

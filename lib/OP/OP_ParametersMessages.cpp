@@ -279,8 +279,10 @@ OP_Parameters::applyParmSet(const OP_ActionParmSet &set, bool key)
         error(OP_Error::PARM_NOT_FOUND);
         return;
     }
+    beginSet();
     bool ok = key ? parm->setKey(set.getValue(), set.getSample(), set.getSetFlag())
                   : parm->setValue(set.getValue(), set.getSample(), set.getSetFlag(), true);
+    endSet();
     if (!ok)
     {
         UT_CharString name, value;

@@ -157,7 +157,41 @@ OP_Parameters::parmChanged(PRM_Base *parm, int kind, int flags, const UT_FrameRa
         ++myChangeCount;
     deliverChange(note, sendNow);
     if (counted && opMarksOutOfDate(parm))
-        setOutOfDate(range, NEW_CHANGE_STAMP);
+    {
+        if (mySetDepth > 0)
+            gatherSetChange(range);
+        else
+            setOutOfDate(range, NEW_CHANGE_STAMP);
+    }
+}
+
+void
+OP_Parameters::gatherSetChange(const UT_FrameRange &range)
+{
+    if (!mySetPending)
+        mySetRange = range;
+    else if (!mySetRange.isAll())
+    {
+        UT_Frame start = std::min(float(mySetRange.getStart()), float(range.getStart()));
+        UT_Frame last = std::max(float(mySetRange.getLast()), float(range.getLast()));
+        mySetRange.setStartEnd(start, last);
+    }
+    mySetPending = true;
+}
+
+void
+OP_Parameters::beginSet()
+{
+    ++mySetDepth;
+}
+
+void
+OP_Parameters::endSet()
+{
+    if (--mySetDepth > 0 || !mySetPending)
+        return;
+    mySetPending = false;
+    setOutOfDate(mySetRange, NEW_CHANGE_STAMP);
 }
 
 void

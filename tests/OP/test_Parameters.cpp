@@ -797,6 +797,49 @@ TEST_F(OPParameters, OutOfDatePassesOnOncePerStamp)
     EXPECT_EQ(d->getInputOutputIndex(0), before);
 }
 
+TEST_F(OPParameters, ASetOfAMasterTellsItsNodeOutOfDateOnce)
+{
+    // A master with four deltas: a set of the master changes all five.
+    PRM_DeclList templates;
+    templates.addRGBAGroup(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, 4, PRM_Name("color", "Color"),
+                           PRM_DeclDefault(1.0f), PRM_DeclRange(), PRM_UI_BY_TYPE,
+                           PRM_UI_BY_TYPE, 0);
+    OP_Operator tintOp("tint", "Tint", &templates, nullptr, "", 1, 1, 1, 1, 0);
+    OP_TestNode *tint = add("tint1", &tintOp);
+    ASSERT_TRUE(b->setInput(0, tint, 0));
+    dispatch();
+    tint->takeOutOfDate();
+    b->takeOutOfDate();
+    myRecorder->take();
+    const PRM_Id color = idOf(tint, "color");
+    const UT_Frame t(1.0f);
+    const int undos = undoBlocks();
+
+    send(tint, new OP_ActionParmSet(tint->getAddress(), OP_ACTION_SET_PARM, color, t,
+                                    UT_Value(0.5f), true));
+    float value = 0;
+    ASSERT_TRUE(tint->evalFloat("color", value, t));
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_EQ(tint->takeOutOfDate(), "-1e+06-1e+06");
+    EXPECT_EQ(b->takeOutOfDate(), "-1e+06-1e+06");
+    dispatch();
+    // The listeners hear of each changed parameter, and of one out-of-date
+    // from each of the two nodes.
+    const std::string told = myRecorder->take();
+    size_t outOfDates = 0;
+    for (size_t at = told.find("outofdate"); at != std::string::npos;
+         at = told.find("outofdate", at + 1))
+        ++outOfDates;
+    EXPECT_EQ(outOfDates, 2u) << told;
+    EXPECT_NE(told.find("changed, changed"), std::string::npos) << told;
+    // Still one undo step, which takes the value back.
+    EXPECT_EQ(undoBlocks(), undos + 1);
+    MSG_Undo::get()->undo();
+    ASSERT_TRUE(tint->evalFloat("color", value, t));
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    myNet->destroyChild(tint);
+}
+
 TEST_F(OPParameters, OddValuesInMessagesAreNotFatal)
 {
     // Points of another size than the shape's, a curve of another value
