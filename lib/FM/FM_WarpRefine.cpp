@@ -220,6 +220,118 @@ patchMismatch(const WarpSetup &s, const FetchPair &f, float bound)
 const int theRefineBlock = 8;
 const int theRefineReach = 2;
 
+namespace
+{
+// A shape with a stepped edge (a thin band at a slant, drawn in whole
+// pixels) matches itself under a family of motions: shifted along its own
+// edge the steps fall onto steps, and a colour that runs along the band can
+// match better under such a shift than under the band's own motion, so no
+// choice by match over a block tells the band's motion. Where the band
+// reaches a side of the frame the shifted motions fetch from beyond it,
+// and the band's own motion alone matches there. So:
+//
+// - a block within theAnchorSide pixels of a side of the band that
+//   searched and kept nothing looks further, every whole motion within
+//   theAnchorReach pixels of its rounded vector; when the best of them
+//   matches by theAnchorMargin better (and a quarter of theStillCodes a
+//   channel on average) than every motion not next to it, and within what
+//   a kept motion may differ, its motion anchors the edge through it;
+// - a block that kept a motion b takes the motion a of the nearest anchor
+//   within theAnchorSpan pixels that lies within theAnchorOffset pixels of
+//   the line through the block along a - b (the family of shifted motions
+//   runs along the edge, as does the band that carries the anchor's
+//   motion), where a differs from b by at least theAnchorApart pixels,
+//   when the block matches under a within what a kept motion may differ.
+const int theAnchorSide = 2 * theRefineBlock;
+const int theAnchorReach = 6;
+const float theAnchorMargin = 4.0f;
+const float theAnchorSpan = 160.0f;
+const float theAnchorOffset = 24.0f;
+const float theAnchorApart = 2.0f;
+
+// A block of the table and a whole motion: the one it kept, with the bound
+// that another motion must match it within, or the one it anchors.
+struct EdgeBlock
+{
+    int bx, by;
+    float dx, dy;
+    float bound;
+};
+
+// The anchor of the block [x0, x1) by [y0, y1), if it has one, added to the
+// anchors.
+template <int NC>
+void
+findAnchor(const WarpSetup &s, int x0, int y0, int x1, int y1, float cx, float cy, float bound,
+           float codes, int bx, int by, std::vector<EdgeBlock> &anchors)
+{
+    float first = std::numeric_limits<float>::infinity(), second = first;
+    float fx = 0.0f, fy = 0.0f;
+    for (int j = -theAnchorReach; j <= theAnchorReach; ++j)
+        for (int i = -theAnchorReach; i <= theAnchorReach; ++i)
+        {
+            const float dx = cx + float(i), dy = cy + float(j);
+            const float e = rectMismatch<NC>(s, fetchFor(s, x0, y0, dx, dy), x1 - x0, y1 - y0,
+                                             std::numeric_limits<float>::max());
+            const bool apart = std::max(std::fabs(dx - fx), std::fabs(dy - fy)) > 1.0f;
+            if (e < first)
+            {
+                if (apart)
+                    second = first;
+                first = e;
+                fx = dx;
+                fy = dy;
+            }
+            else if (e < second && apart)
+                second = e;
+        }
+    if (first < bound && theAnchorMargin * first + 0.25f * codes < second)
+        anchors.push_back({bx, by, fx, fy, first});
+}
+
+// The anchors' motions taken by the kept blocks along their edges.
+template <int NC>
+void
+carryAnchors(const WarpSetup &s, const std::vector<EdgeBlock> &keptBlocks,
+             const std::vector<EdgeBlock> &anchors, std::vector<float> &table, int across)
+{
+    const FM_OutputBand &out = *s.out;
+    for (const EdgeBlock &b : keptBlocks)
+    {
+        float nearest = theAnchorSpan * theAnchorSpan;
+        const EdgeBlock *from = nullptr;
+        for (const EdgeBlock &a : anchors)
+        {
+            const float ux = a.dx - b.dx, uy = a.dy - b.dy;
+            const float apart = std::sqrt(ux * ux + uy * uy);
+            if (apart < theAnchorApart)
+                continue;
+            const float px = float((a.bx - b.bx) * theRefineBlock);
+            const float py = float((a.by - b.by) * theRefineBlock);
+            const float d2 = px * px + py * py;
+            if (d2 < nearest && std::fabs(px * uy - py * ux) <= theAnchorOffset * apart)
+            {
+                nearest = d2;
+                from = &a;
+            }
+        }
+        if (!from)
+            continue;
+        const int x0 = b.bx * theRefineBlock, y0 = b.by * theRefineBlock;
+        const int x1 = std::min(x0 + theRefineBlock, out.w);
+        const int y1 = std::min(y0 + theRefineBlock, out.h);
+        if (rectMismatch<NC>(s, fetchFor(s, x0, y0, from->dx, from->dy), x1 - x0, y1 - y0,
+                             b.bound) < b.bound)
+        {
+            float *kept = &table[size_t(2 * (b.by * across + b.bx))];
+            kept[0] = from->dx;
+            kept[1] = from->dy;
+        }
+    }
+}
+
+} // namespace
+
 template <int NC>
 void
 chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
@@ -228,6 +340,8 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
     across = (out.w + theRefineBlock - 1) / theRefineBlock;
     const int down = (out.h + theRefineBlock - 1) / theRefineBlock;
     table.assign(size_t(2 * across * down), std::nanf(""));
+    std::vector<EdgeBlock> keptBlocks;
+    std::vector<EdgeBlock> anchors;
     for (int by = 0; by < down; ++by)
         for (int bx = 0; bx < across; ++bx)
         {
@@ -252,7 +366,8 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
             const size_t oc = size_t((y0 + y1) / 2) * out.w + size_t((x0 + x1) / 2);
             const float cx = std::round(float(s.vec->vhm0[oc]) / s.vscale);
             const float cy = std::round(float(s.vec->vvm0[oc]) / s.vscale);
-            float best = std::min(0.6f * carried, 2.0f * codes);
+            const float bound = std::min(0.6f * carried, 2.0f * codes);
+            float best = bound;
             float *kept = &table[size_t(2 * (by * across + bx))];
             // Ring by ring out from the rounded vector, so that a good match
             // found early cuts the sums of the motions after it short.
@@ -272,6 +387,10 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
                         kept[1] = dy;
                     }
                 }
+            if (!std::isnan(kept[0]))
+                keptBlocks.push_back({bx, by, kept[0], kept[1], bound});
+            else if (x0 < theAnchorSide || x1 + theAnchorSide > out.w)
+                findAnchor<NC>(s, x0, y0, x1, y1, cx, cy, bound, codes, bx, by, anchors);
             // Content that changes where it stands (the digits of a title)
             // under vectors carried from something moving nearby: when none
             // of the motions near the vectors is kept, the frames in place
@@ -293,6 +412,7 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
                 }
             }
         }
+    carryAnchors<NC>(s, keptBlocks, anchors, table, across);
 }
 
 template <int NC>

@@ -7,6 +7,7 @@
 #include "FM_BandSynth.h"
 #include "FM_Project.h"
 #include "FM_Warp.h"
+#include "FM_WarpPrivate.h"
 #include "FMTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -644,4 +645,85 @@ TEST(FMWarpRows, ContentChangingInPlaceUnderCarriedVectorsIsBlendedInPlace)
         for (int x = 8; x < 24; ++x)
             EXPECT_EQ(carried[size_t(y) * W + x], inPlace[size_t(y) * W + x])
                 << "column " << x << " row " << y;
+}
+
+// A thin band at a slant of one row in three, drawn in whole pixels over
+// two still stripes, moving 20 rows down between the frames: shifted 3 or
+// 6 columns left and 1 or 2 rows up along its own edge it matches itself as
+// well, and the carried vectors (4 columns left, 18 rows down) lead the
+// block search to such a shift. Where the band reaches the frame's side the
+// shift fetches from beyond it and the band's own motion alone matches:
+// the blocks along the band take that motion. A band that stops short of
+// the sides has no such block, and its blocks keep the motion their own
+// search found.
+TEST(FMWarpRows, BlocksAlongASteppedBandTakeTheMotionThatMatchesAloneAtTheFramesSide)
+{
+    const int W = 96, H = 80, D = 20;
+    const float vscale = 64.0f;
+    for (const int last : {W, W - 24})
+    {
+        SCOPED_TRACE(testing::Message() << "band to column " << last);
+        // The band in the earlier frame: rows 10 to 21 below the step of
+        // column x, columns 24 to last - 1.
+        auto value = [&](int x, int y, int moved) {
+            const int top = x / 3 + 10 + moved;
+            if (x >= 24 && x < last && y >= top && y < top + 12)
+                return 9000;
+            return x < 48 ? 1000 : 3000;
+        };
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                m.pix[0][i] = int16_t(value(x, y, 0));
+                p.pix[0][i] = int16_t(value(x, y, D));
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const size_t n = size_t(W) * H;
+        std::vector<int16_t> vh(n, int16_t(-4 * vscale)), vv(n, int16_t(18 * vscale));
+        std::vector<int16_t> outPix(n);
+        std::vector<uint8_t> outBytes(n, 1);
+        FM_CarriedBand cv{vh.data(), vv.data(), vh.data(), vv.data(), outBytes.data(), W, H};
+        FM_OutputBand out;
+        out.planes[0] = outPix.data();
+        out.bytes = outBytes.data();
+        out.w = W;
+        out.h = H;
+        auto band = [](Plane3 &f) {
+            FM_PixelBand b;
+            b.planes[0] = f.pix[0].data();
+            b.bytes = f.bytes.data();
+            b.w = f.w;
+            b.h = f.h;
+            return b;
+        };
+        const FM_PixelBand bm = band(m), bp = band(p);
+        FM_WarpParts::WarpSetup s{&cv, &bm, &bp, &out, vscale, 0.5f, 0.5f, 0.5f, 0.5f,
+                                  0.0f, 0.0f, 0, 0, true, true};
+        std::vector<float> table;
+        int across = 0;
+        FM_WarpParts::chooseBlockMotions<1>(s, table, across);
+        ASSERT_EQ(across, W / 8);
+        // Where the band reaches the side no block keeps the shift and the
+        // blocks along its edges take the band's motion; short of the
+        // sides they keep the shift.
+        int own = 0, shifted = 0;
+        for (size_t b = 0; b < table.size(); b += 2)
+        {
+            own += table[b] == 0.0f && table[b + 1] == float(D);
+            // Any shift along the steps: 3 columns left a row up.
+            shifted += table[b] < 0.0f && table[b] == 3.0f * (table[b + 1] - float(D));
+        }
+        if (last == W)
+        {
+            EXPECT_GE(own, 6);
+            EXPECT_EQ(shifted, 0);
+        }
+        else
+        {
+            EXPECT_EQ(own, 0);
+            EXPECT_GE(shifted, 6);
+        }
+    }
 }
