@@ -230,27 +230,27 @@ namespace
 // reaches a side of the frame the shifted motions fetch from beyond it,
 // and the band's own motion alone matches there. So:
 //
-// - a block within theAnchorSide pixels of a side of the band that
-//   searched and kept nothing looks further, every whole motion within
-//   theAnchorReach pixels of its rounded vector; when the best of them
-//   matches by theAnchorMargin better (and a quarter of theStillCodes a
-//   channel on average) than every motion not next to it, and within what
-//   a kept motion may differ, its motion anchors the edge through it;
+// - a searched block within theAnchorSide pixels of the output band's left
+//   or right side (the frame's: bands span its width) looks further, every
+//   whole motion within theAnchorReach pixels of its rounded vector; when
+//   the best matches by theAnchorMargin better (and a quarter of
+//   theStillCodes a channel on average) than every motion not next to it,
+//   better than the block's kept motion and within what a kept motion may
+//   differ, it anchors the edge through the block;
 // - a block that kept a motion b takes the motion a of the nearest anchor
 //   within theAnchorSpan pixels that lies within theAnchorOffset pixels of
 //   the line through the block along a - b (the family of shifted motions
 //   runs along the edge, as does the band that carries the anchor's
 //   motion), where a differs from b by at least theAnchorApart pixels,
 //   when the block matches under a within what a kept motion may differ.
-const int theAnchorSide = 2 * theRefineBlock;
+const int theAnchorSide = theRefineBlock;
 const int theAnchorReach = 6;
 const float theAnchorMargin = 4.0f;
 const float theAnchorSpan = 160.0f;
 const float theAnchorOffset = 24.0f;
 const float theAnchorApart = 2.0f;
 
-// A block of the table and a whole motion: the one it kept, with the bound
-// that another motion must match it within, or the one it anchors.
+// A block and the whole motion it kept (and the bound to match it within) or anchors.
 struct EdgeBlock
 {
     int bx, by;
@@ -389,8 +389,9 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
                 }
             if (!std::isnan(kept[0]))
                 keptBlocks.push_back({bx, by, kept[0], kept[1], bound});
-            else if (x0 < theAnchorSide || x1 + theAnchorSide > out.w)
-                findAnchor<NC>(s, x0, y0, x1, y1, cx, cy, bound, codes, bx, by, anchors);
+            if (x0 < theAnchorSide || x1 + theAnchorSide > out.w)
+                findAnchor<NC>(s, x0, y0, x1, y1, cx, cy, std::min(bound, best), codes, bx, by,
+                               anchors);
             // Content that changes where it stands (the digits of a title)
             // under vectors carried from something moving nearby: when none
             // of the motions near the vectors is kept, the frames in place
