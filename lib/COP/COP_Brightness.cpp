@@ -13,6 +13,7 @@
 #include "PRM_DeclList.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_QuietErrors.h"
+#include "UT_Scratch.h"
 #include "UT_Value.h"
 
 #include <cmath>
@@ -60,20 +61,18 @@ COP_Brightness::getImOp(const IM_Context &context)
     // cooks: a chain's cook reads them at every node, and their storage is
     // then made once. A read inside another (an expression that cooks a
     // node) uses vectors of its own.
-    thread_local std::vector<UT_Value> theFactors, theOffsets;
-    thread_local bool theInUse = false;
-    std::vector<UT_Value> ownFactors, ownOffsets;
-    const bool shared = !theInUse;
-    std::vector<UT_Value> &factors = shared ? theFactors : ownFactors;
-    std::vector<UT_Value> &offsets = shared ? theOffsets : ownOffsets;
-    factors.clear();
-    offsets.clear();
-    struct InUse
+    struct Lists
     {
-        bool mine;
-        explicit InUse(bool m) : mine(m) { if (mine) theInUse = true; }
-        ~InUse() { if (mine) theInUse = false; }
-    } inUse(shared);
+        std::vector<UT_Value> factors, offsets;
+        void clear()
+        {
+            factors.clear();
+            offsets.clear();
+        }
+    };
+    UT_Scratch<Lists> lists;
+    std::vector<UT_Value> &factors = lists->factors;
+    std::vector<UT_Value> &offsets = lists->offsets;
     if (!evalList("brightness_list", factors, context.getFrame()) || factors.size() < 6 ||
         !evalList("offset_list", offsets, context.getFrame()) || offsets.size() < 6)
     {

@@ -15,6 +15,7 @@
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "UT_ErrorMgr.h"
+#include "UT_Scratch.h"
 #include "UT_String.h"
 
 #include <algorithm>
@@ -110,32 +111,16 @@ struct DescWalk
     StepResults known;
     std::vector<Frame> steps;
     std::vector<IM_ImgDesc> descs;
-};
 
-template <class List>
-struct DescWalkScope
-{
-    // Never destroyed: the walks outlive whatever is torn down at exit.
-    static std::vector<std::unique_ptr<DescWalk<List>>> &spare()
+    // The descriptors keep their storage for the next walk.
+    void clear()
     {
-        static auto *walks = new std::vector<std::unique_ptr<DescWalk<List>>>;
-        return *walks;
+        order.clear();
+        outputs.clear();
+        lists.clear();
+        known.clear();
+        steps.clear();
     }
-    DescWalkScope() : walk(spare().empty() ? new DescWalk<List> : spare().back().release())
-    {
-        if (!spare().empty())
-            spare().pop_back();
-    }
-    ~DescWalkScope()
-    {
-        walk->order.clear();
-        walk->outputs.clear();
-        walk->lists.clear();
-        walk->known.clear();
-        walk->steps.clear();
-        spare().push_back(std::move(walk));
-    }
-    std::unique_ptr<DescWalk<List>> walk;
 };
 
 } // namespace
@@ -145,15 +130,15 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
 {
     if (!top.descDone)
     {
-        DescWalkScope<KeptList> walk;
+        UT_Scratch<DescWalk<KeptList>> walk;
         // The lists reachable through borrowing whose descriptor is not
         // known yet, a list after those it borrowed from.
-        std::vector<KeptList *> &order = walk.walk->order;
-        std::unordered_map<const EXEC_ProcessNode *, KeptList *> &outputs = walk.walk->outputs;
+        std::vector<KeptList *> &order = walk->order;
+        std::unordered_map<const EXEC_ProcessNode *, KeptList *> &outputs = walk->outputs;
         {
             const uint64_t mark = KeptList::nextWalkMark();
             top.walkMark = mark;
-            std::vector<std::pair<KeptList *, size_t>> &stack = walk.walk->lists;
+            std::vector<std::pair<KeptList *, size_t>> &stack = walk->lists;
             stack.push_back({&top, 0});
             while (!stack.empty())
             {
@@ -183,9 +168,9 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
         // whose descriptors and errors are known by then.
         // Reused from list to list: a list holds a few steps of its own, so
         // that containers made per list would cost more than its walk.
-        StepResults &known = walk.walk->known;
-        std::vector<DescWalk<KeptList>::Frame> &stack = walk.walk->steps;
-        std::vector<IM_ImgDesc> &descs = walk.walk->descs;
+        StepResults &known = walk->known;
+        std::vector<DescWalk<KeptList>::Frame> &stack = walk->steps;
+        std::vector<IM_ImgDesc> &descs = walk->descs;
         UT_ErrorMgr *mgr = UT_ErrorMgr::get();
         for (KeptList *kept : order)
         {
