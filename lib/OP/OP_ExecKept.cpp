@@ -298,13 +298,11 @@ OP_Exec::prepareMerge(KeptList &kept)
     }
 
     for (const KeptList *list : order)
-        for (const auto &node : list->list.getStepMap())
-            count += node.second.size();
+        count += list->list.getStepMap().size();
     kept.registrations.reserve(kept.registrations.size() + count);
     for (const KeptList *list : order)
-        for (const auto &node : list->list.getStepMap())
-            for (const auto &context : node.second)
-                kept.registrations.push_back({&node.first, &context.first, context.second});
+        for (const EXEC_ProcessList::Registered &entry : list->list.getStepMap())
+            kept.registrations.push_back(entry);
 
     // A node and context standing for two distinct steps: only then does a
     // merge need the registrations of each step.
@@ -313,15 +311,15 @@ OP_Exec::prepareMerge(KeptList &kept)
     for (size_t i = 0; i < sorted.size(); ++i)
         sorted[i] = i;
     std::sort(sorted.begin(), sorted.end(), [&entries](size_t a, size_t b) {
-        if (*entries[a].node != *entries[b].node)
-            return *entries[a].node < *entries[b].node;
-        return *entries[a].context < *entries[b].context;
+        if (entries[a].node != entries[b].node)
+            return entries[a].node < entries[b].node;
+        return entries[a].context < entries[b].context;
     });
     for (size_t i = 1; i < sorted.size() && !kept.sameKeyTwice; ++i)
     {
         const Registration &a = entries[sorted[i - 1]];
         const Registration &b = entries[sorted[i]];
-        kept.sameKeyTwice = *a.node == *b.node && *a.context == *b.context && a.step != b.step;
+        kept.sameKeyTwice = a.node == b.node && a.context == b.context && a.step != b.step;
     }
     if (kept.sameKeyTwice)
         for (size_t i = 0; i < entries.size(); ++i)
@@ -359,7 +357,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                 for (size_t k : keys->second)
                 {
                     const Registration &entry = kept.registrations[k];
-                    if (EXEC_ProcessNode *shared = list.findStep(*entry.node, *entry.context))
+                    if (EXEC_ProcessNode *shared = list.findStep(entry.node, entry.context))
                     {
                         copies[from] = shared;
                         return shared;
@@ -381,8 +379,8 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                 for (size_t k : keys->second)
                 {
                     const Registration &entry = kept.registrations[k];
-                    if (!list.findStep(*entry.node, *entry.context))
-                        list.setStep(*entry.node, *entry.context, to);
+                    if (!list.findStep(entry.node, entry.context))
+                        list.setStep(entry.node, entry.context, to);
                 }
             return to;
         }
@@ -452,10 +450,9 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         if (all)
         {
             const EXEC_ProcessList::StepMap &own = kept.list.getStepMap();
-            for (const auto &node : own)
-                for (const auto &context : node.second)
-                    if (EXEC_ProcessNode *mine = list.findStep(node.first, context.first))
-                        copies[context.second] = mine;
+            for (const EXEC_ProcessList::Registered &entry : own)
+                if (EXEC_ProcessNode *mine = list.findStep(entry.node, entry.context))
+                    copies[entry.step] = mine;
             // The keys of the kept list are not gathered: no copy stands
             // for a step of another list.
             static const KeptList unmerged;
@@ -472,13 +469,12 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                 copies[step] = list.addStandIn(standIns[i], step, inputs);
             }
             EXEC_ProcessNode *result = copier.copy(kept.step);
-            for (const auto &node : own)
-                for (const auto &context : node.second)
-                {
-                    auto c = copies.find(context.second);
-                    if (c != copies.end())
-                        list.setStep(node.first, context.first, c->second);
-                }
+            for (const EXEC_ProcessList::Registered &entry : own)
+            {
+                auto c = copies.find(entry.step);
+                if (c != copies.end())
+                    list.setStep(entry.node, entry.context, c->second);
+            }
             return result;
         }
     }
@@ -487,7 +483,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
     // Steps already in the list for a node and context registered here.
     copies.reserve(kept.registrations.size());
     for (const Registration &entry : kept.registrations)
-        if (EXEC_ProcessNode *mine = list.findStep(*entry.node, *entry.context))
+        if (EXEC_ProcessNode *mine = list.findStep(entry.node, entry.context))
             copies[entry.step] = mine;
     Copier copier{list, kept, copies, kept.sameKeyTwice ? 0 : EXEC_ProcessNode::nextMerge()};
     EXEC_ProcessNode *result = copier.copy(kept.step);
@@ -496,7 +492,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
     {
         auto c = copies.find(entry.step);
         if (c != copies.end())
-            list.setStep(*entry.node, *entry.context, c->second);
+            list.setStep(entry.node, entry.context, c->second);
     }
     return result;
 }
