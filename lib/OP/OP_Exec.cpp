@@ -311,7 +311,11 @@ OP_Exec::hasAnswer(Answer answer, const IM_Context &context) const
 {
     switch (answer)
     {
-    case Answer::KEPT: return myKeptLists.count(context) != 0;
+    case Answer::KEPT:
+        for (const auto &entry : myKeptLists)
+            if (entry.first == context)
+                return true;
+        return false;
     case Answer::INFO: return myInfoValid && myCachedContext == context;
     case Answer::FULL_SIZE: return myFullSizeValid && myCachedContext == context;
     case Answer::SAMPLE_RANGE:

@@ -45,10 +45,11 @@ nextListStamp()
 
 namespace {
 
-// Whether each step of a list gave its descriptor: a short list searched
-// in place while the list's own steps are few, as they mostly are, and a
-// map past that.
-class StepResults
+// A value for each of a few steps: a short list searched in place while
+// the steps are few, as they mostly are (the steps of one list, the lists
+// one list borrowed from), and a map past that.
+template <class Value>
+class StepTable
 {
 public:
     void clear()
@@ -56,7 +57,7 @@ public:
         mySmall.clear();
         myLarge.clear();
     }
-    const bool *find(const EXEC_ProcessNode *step) const
+    const Value *find(const EXEC_ProcessNode *step) const
     {
         if (!myLarge.empty())
         {
@@ -68,31 +69,34 @@ public:
                 return &entry.second;
         return nullptr;
     }
-    void set(const EXEC_ProcessNode *step, bool ok)
+    void set(const EXEC_ProcessNode *step, Value value)
     {
         if (myLarge.empty())
         {
             for (auto &entry : mySmall)
                 if (entry.first == step)
                 {
-                    entry.second = ok;
+                    entry.second = value;
                     return;
                 }
             if (mySmall.size() < kSmall)
             {
-                mySmall.emplace_back(step, ok);
+                mySmall.emplace_back(step, value);
                 return;
             }
             myLarge.insert(mySmall.begin(), mySmall.end());
         }
-        myLarge[step] = ok;
+        myLarge[step] = value;
     }
 
 private:
     static constexpr size_t kSmall = 32;
-    std::vector<std::pair<const EXEC_ProcessNode *, bool>> mySmall;
-    std::unordered_map<const EXEC_ProcessNode *, bool> myLarge;
+    std::vector<std::pair<const EXEC_ProcessNode *, Value>> mySmall;
+    std::unordered_map<const EXEC_ProcessNode *, Value> myLarge;
 };
+
+// Whether each step of a list gave its descriptor.
+typedef StepTable<bool> StepResults;
 
 // The containers of a walk of keptDesc, kept from one walk to the next, the
 // input descriptors with the storage they were assigned: each node of a
@@ -106,7 +110,8 @@ struct DescWalk
         size_t next;
     };
     std::vector<List *> order;
-    std::unordered_map<const EXEC_ProcessNode *, List *> outputs;
+    // The lists borrowed from, by their output step.
+    StepTable<List *> outputs;
     std::vector<std::pair<List *, size_t>> lists;
     StepResults known;
     std::vector<Frame> steps;
@@ -134,7 +139,7 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
         // The lists reachable through borrowing whose descriptor is not
         // known yet, a list after those it borrowed from.
         std::vector<KeptList *> &order = walk->order;
-        std::unordered_map<const EXEC_ProcessNode *, KeptList *> &outputs = walk->outputs;
+        StepTable<KeptList *> &outputs = walk->outputs;
         {
             const uint64_t mark = KeptList::nextWalkMark();
             top.walkMark = mark;
@@ -149,7 +154,10 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
                     if (next->walkMark != mark)
                     {
                         next->walkMark = mark;
-                        outputs.emplace(next->step, next);
+                        // A list answering with a step of a list it
+                        // borrowed from leaves that list its step.
+                        if (!outputs.find(next->step))
+                            outputs.set(next->step, next);
                         if (!next->descDone)
                             stack.emplace_back(next, 0);
                     }
@@ -190,13 +198,12 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
                     EXEC_ProcessNode *input = inputs[frame.next++];
                     if (!input)
                         continue;
-                    auto other = outputs.find(input);
-                    if (other != outputs.end() && other->second != kept &&
-                        other->second->descDone)
+                    KeptList *const *other = outputs.find(input);
+                    if (other && *other != kept && (*other)->descDone)
                     {
                         if (mgr)
-                            mgr->addErrors(other->second->descErrors);
-                        ok = other->second->descOk;
+                            mgr->addErrors((*other)->descErrors);
+                        ok = (*other)->descOk;
                         continue;
                     }
                     if (const bool *found = known.find(input))
@@ -500,12 +507,14 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
 bool
 OP_Exec::findKeptList(const IM_Context &context, KeptPtr &out)
 {
-    auto found = myKeptLists.find(context);
-    if (found == myKeptLists.end())
-        return false;
-    found->second->useStamp = nextListStamp();
-    out = found->second;
-    return true;
+    for (auto &entry : myKeptLists)
+        if (entry.first == context)
+        {
+            entry.second->useStamp = nextListStamp();
+            out = entry.second;
+            return true;
+        }
+    return false;
 }
 
 void
@@ -522,14 +531,18 @@ OP_Exec::keepList(const IM_Context &context, const KeptPtr &kept)
             ranked.push_back(entry.second->useStamp);
         std::sort(ranked.begin(), ranked.end(), std::greater<uint32_t>());
         const uint32_t oldestKept = ranked[kMaxKeptLists - 2];
-        for (auto it = myKeptLists.begin(); it != myKeptLists.end();)
-        {
-            if (it->second->useStamp >= oldestKept)
-                ++it;
-            else
-                it = myKeptLists.erase(it);
-        }
+        myKeptLists.erase(std::remove_if(myKeptLists.begin(), myKeptLists.end(),
+                                         [oldestKept](const auto &entry) {
+                                             return entry.second->useStamp < oldestKept;
+                                         }),
+                          myKeptLists.end());
     }
-    myKeptLists[context] = kept;
     kept->useStamp = nextListStamp();
+    for (auto &entry : myKeptLists)
+        if (entry.first == context)
+        {
+            entry.second = kept;
+            return;
+        }
+    myKeptLists.emplace_back(context, kept);
 }
