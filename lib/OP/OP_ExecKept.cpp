@@ -55,7 +55,9 @@ public:
     void clear()
     {
         mySmall.clear();
-        myLarge.clear();
+        // Emptying a map clears every bucket, however few entries it held.
+        if (!myLarge.empty())
+            myLarge.clear();
     }
     const Value *find(const EXEC_ProcessNode *step) const
     {
