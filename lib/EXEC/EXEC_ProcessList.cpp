@@ -100,11 +100,10 @@ EXEC_ProcessList::findRegistered(const MSG_Address &node, const IM_Context &cont
                 return &entry;
         return nullptr;
     }
-    auto range = myStepIndex.equal_range(node.getValue());
-    for (auto i = range.first; i != range.second; ++i)
-        if (myStepMap[i->second].context == context)
-            return &myStepMap[i->second];
-    return nullptr;
+    return myStepIndex.find(UT_PtrTable<Registered>::hashKey(uint64_t(node.getValue())),
+                            [&node, &context](const Registered *entry) {
+                                return entry->node == node && entry->context == context;
+                            });
 }
 
 EXEC_ProcessList::Registered *
@@ -120,9 +119,9 @@ EXEC_ProcessList::indexStepMap()
     myStepIndex.clear();
     if (myStepMap.size() <= kIndexedSteps)
         return;
-    myStepIndex.reserve(myStepMap.size());
-    for (size_t i = 0; i < myStepMap.size(); ++i)
-        myStepIndex.emplace(myStepMap[i].node.getValue(), i);
+    for (Registered &entry : myStepMap)
+        myStepIndex.insert(UT_PtrTable<Registered>::hashKey(uint64_t(entry.node.getValue())),
+                           &entry);
 }
 
 EXEC_ProcessNode *
@@ -144,11 +143,17 @@ EXEC_ProcessList::setStep(const MSG_Address &node, const IM_Context &context,
     // A kept list registers its node's step and its input's: one block.
     if (myStepMap.empty())
         myStepMap.reserve(2);
+    // The index holds places in the array: made again when it moves.
+    const bool moves = myStepMap.size() == myStepMap.capacity();
     myStepMap.push_back({node, context, step});
-    if (!myStepIndex.empty())
-        myStepIndex.emplace(node.getValue(), myStepMap.size() - 1);
-    else if (myStepMap.size() > kIndexedSteps)
-        indexStepMap();
+    if (myStepIndex.empty() || moves)
+    {
+        if (myStepMap.size() > kIndexedSteps)
+            indexStepMap();
+    }
+    else
+        myStepIndex.insert(UT_PtrTable<Registered>::hashKey(uint64_t(node.getValue())),
+                           &myStepMap.back());
 }
 
 namespace {

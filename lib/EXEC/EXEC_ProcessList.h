@@ -4,6 +4,7 @@
 #include "IM_Context.h"
 #include "IM_Region.h"
 #include "MSG_Address.h"
+#include "UT_PtrTable.h"
 
 #include <atomic>
 #include <cstddef>
@@ -229,9 +230,9 @@ private:
     bool mySerial = false;
     uint64_t myPlannedBytes = 0;
     StepMap myStepMap;
-    // Positions in myStepMap by node, once it holds more than
-    // kIndexedSteps registrations.
-    std::unordered_multimap<uint32_t, size_t> myStepIndex;
+    // The registrations of myStepMap by node, once it holds more than
+    // kIndexedSteps of them; made again when the array moves.
+    UT_PtrTable<Registered> myStepIndex;
     std::vector<EXEC_Instr *> myInstrs;
     std::map<EXEC_ProcessNode *, IM_Slice *> mySlices;
     // The stand-ins not prepared yet, with a reference on each operation.
