@@ -15,6 +15,7 @@
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "UT_ErrorMgr.h"
+#include "UT_PtrTable.h"
 #include "UT_Scratch.h"
 #include "UT_String.h"
 
@@ -271,6 +272,44 @@ OP_Exec::collectWarnings(const KeptList &kept)
     }
 }
 
+namespace {
+
+// The copy in a request standing for each step of the kept lists merged:
+// entries in blocks of many and one flat table over them, no block made
+// per step.
+class StepCopies
+{
+public:
+    EXEC_ProcessNode *find(const EXEC_ProcessNode *from) const
+    {
+        const Entry *entry = myTable.find(UT_PtrTable<Entry>::hashKey(from));
+        return entry ? entry->to : nullptr;
+    }
+    void set(const EXEC_ProcessNode *from, EXEC_ProcessNode *to)
+    {
+        const uint64_t hash = UT_PtrTable<Entry>::hashKey(from);
+        if (Entry *entry = myTable.find(hash))
+        {
+            entry->to = to;
+            return;
+        }
+        myEntries.push_back({from, to});
+        myTable.insert(hash, &myEntries.back());
+    }
+
+private:
+    struct Entry
+    {
+        const EXEC_ProcessNode *from;
+        EXEC_ProcessNode *to;
+    };
+    // A deque keeps its entries in place as it grows.
+    std::deque<Entry> myEntries;
+    UT_PtrTable<Entry> myTable;
+};
+
+} // namespace
+
 void
 OP_Exec::prepareMerge(KeptList &kept)
 {
@@ -339,7 +378,7 @@ OP_Exec::prepareMerge(KeptList &kept)
 EXEC_ProcessNode *
 OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
 {
-    typedef std::unordered_map<const EXEC_ProcessNode *, EXEC_ProcessNode *> Copies;
+    typedef StepCopies Copies;
     Copies copies;
 
     // Copies a step after its inputs, in input order, as a merge does. When
@@ -358,9 +397,8 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         // The copy already standing for the step, or null.
         EXEC_ProcessNode *existing(EXEC_ProcessNode *from)
         {
-            auto found = copies.find(from);
-            if (found != copies.end())
-                return found->second;
+            if (EXEC_ProcessNode *found = copies.find(from))
+                return found;
             auto keys = kept.keysOf.find(from);
             if (keys != kept.keysOf.end())
                 for (size_t k : keys->second)
@@ -368,7 +406,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                     const Registration &entry = kept.registrations[k];
                     if (EXEC_ProcessNode *shared = list.findStep(entry.node, entry.context))
                     {
-                        copies[from] = shared;
+                        copies.set(from, shared);
                         return shared;
                     }
                 }
@@ -382,7 +420,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             to->copyNotifyAddresses(*from);
             to->setCombinable(from->isCombinable());
             to->setOrigin(from, merge);
-            copies[from] = to;
+            copies.set(from, to);
             auto keys = kept.keysOf.find(from);
             if (keys != kept.keysOf.end())
                 for (size_t k : keys->second)
@@ -461,7 +499,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             const EXEC_ProcessList::StepMap &own = kept.list.getStepMap();
             for (const EXEC_ProcessList::Registered &entry : own)
                 if (EXEC_ProcessNode *mine = list.findStep(entry.node, entry.context))
-                    copies[entry.step] = mine;
+                    copies.set(entry.step, mine);
             // The keys of the kept list are not gathered: no copy stands
             // for a step of another list.
             static const KeptList unmerged;
@@ -470,19 +508,18 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             for (size_t i = 0; i < kept.borrowed.size(); ++i)
             {
                 const EXEC_ProcessNode *step = kept.borrowed[i]->step;
-                if (copies.count(step))
+                if (copies.find(step))
                     continue;
                 inputs.assign(1, copier.copy(const_cast<EXEC_ProcessNode *>(standIns[i].input)));
                 for (int k = 1; k < step->getNumInputs(); ++k)
                     inputs.push_back(step->getInput(k) ? copier.copy(step->getInput(k)) : nullptr);
-                copies[step] = list.addStandIn(standIns[i], step, inputs);
+                copies.set(step, list.addStandIn(standIns[i], step, inputs));
             }
             EXEC_ProcessNode *result = copier.copy(kept.step);
             for (const EXEC_ProcessList::Registered &entry : own)
             {
-                auto c = copies.find(entry.step);
-                if (c != copies.end())
-                    list.setStep(entry.node, entry.context, c->second);
+                if (EXEC_ProcessNode *copy = copies.find(entry.step))
+                    list.setStep(entry.node, entry.context, copy);
             }
             return result;
         }
@@ -490,18 +527,16 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
 
     prepareMerge(kept);
     // Steps already in the list for a node and context registered here.
-    copies.reserve(kept.registrations.size());
     for (const Registration &entry : kept.registrations)
         if (EXEC_ProcessNode *mine = list.findStep(entry.node, entry.context))
-            copies[entry.step] = mine;
+            copies.set(entry.step, mine);
     Copier copier{list, kept, copies, kept.sameKeyTwice ? 0 : EXEC_ProcessNode::nextMerge()};
     EXEC_ProcessNode *result = copier.copy(kept.step);
 
     for (const Registration &entry : kept.registrations)
     {
-        auto c = copies.find(entry.step);
-        if (c != copies.end())
-            list.setStep(entry.node, entry.context, c->second);
+        if (EXEC_ProcessNode *copy = copies.find(entry.step))
+            list.setStep(entry.node, entry.context, copy);
     }
     return result;
 }
