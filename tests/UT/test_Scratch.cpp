@@ -50,12 +50,15 @@ TEST(Scratch, KeepsItemsAcrossUsesAndGivesNestedUsesTheirOwn)
     }
 }
 
-// Each thread has its own spares: a use on another thread while one is
-// open here never gets this thread's item, nor leaves its own here.
+// Each thread has its own spares: a use on another thread never takes the
+// one this thread keeps, nor leaves its own here.
 TEST(Scratch, ThreadsKeepSparesOfTheirOwn)
 {
-    UT_Scratch<Buffer> mine;
-    mine->values.push_back(3);
+    const Buffer *kept = nullptr;
+    {
+        UT_Scratch<Buffer> use;
+        kept = &*use;
+    }
     const size_t spares = UT_Scratch<Buffer>::spareCount();
     const Buffer *theirs = nullptr;
     size_t theirSpares = 0;
@@ -68,8 +71,10 @@ TEST(Scratch, ThreadsKeepSparesOfTheirOwn)
         theirSpares = UT_Scratch<Buffer>::spareCount();
     });
     other.join();
-    EXPECT_NE(theirs, &*mine);
+    EXPECT_NE(theirs, kept);
     EXPECT_EQ(theirSpares, 1u);
     EXPECT_EQ(UT_Scratch<Buffer>::spareCount(), spares);
-    EXPECT_EQ(mine->values, std::vector<int>{3});
+    UT_Scratch<Buffer> again;
+    EXPECT_EQ(&*again, kept);
+    EXPECT_TRUE(again->values.empty());
 }
