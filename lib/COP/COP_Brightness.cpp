@@ -11,8 +11,10 @@
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
+#include "PRM_List.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_QuietErrors.h"
+#include "UT_Scratch.h"
 #include "UT_Value.h"
 
 #include <cmath>
@@ -56,29 +58,44 @@ COP_Brightness::~COP_Brightness() = default;
 IM_Op *
 COP_Brightness::getImOp(const IM_Context &context)
 {
-    // The lists are read into vectors of the calling thread kept between
-    // cooks: a chain's cook reads them at every node, and their storage is
-    // then made once. A read inside another (an expression that cooks a
-    // node) uses vectors of its own.
-    thread_local std::vector<UT_Value> theFactors, theOffsets;
-    thread_local bool theInUse = false;
-    std::vector<UT_Value> ownFactors, ownOffsets;
-    const bool shared = !theInUse;
-    std::vector<UT_Value> &factors = shared ? theFactors : ownFactors;
-    std::vector<UT_Value> &offsets = shared ? theOffsets : ownOffsets;
-    factors.clear();
-    offsets.clear();
-    struct InUse
+    // The per-channel values are read again only after an edit of the
+    // node's parameters while both lists hold constants (an edit upstream
+    // cooks every node below, whose values are the same as before).
+    const uint64_t edits = getParmEditCount();
+    if (!myValuesKept || myValuesEdits != edits)
     {
-        bool mine;
-        explicit InUse(bool m) : mine(m) { if (mine) theInUse = true; }
-        ~InUse() { if (mine) theInUse = false; }
-    } inUse(shared);
-    if (!evalList("brightness_list", factors, context.getFrame()) || factors.size() < 6 ||
-        !evalList("offset_list", offsets, context.getFrame()) || offsets.size() < 6)
-    {
-        addError(COP_Error::PARM_VALUE);
-        return nullptr;
+        myValuesKept = false;
+        // The lists are read into vectors of the calling thread kept
+        // between cooks, whose storage is then made once. A read inside
+        // another (an expression that cooks a node) uses vectors of its own.
+        struct Lists
+        {
+            std::vector<UT_Value> factors, offsets;
+            void clear()
+            {
+                factors.clear();
+                offsets.clear();
+            }
+        };
+        UT_Scratch<Lists> lists;
+        std::vector<UT_Value> &factors = lists->factors;
+        std::vector<UT_Value> &offsets = lists->offsets;
+        if (!evalList("brightness_list", factors, context.getFrame()) || factors.size() < 6 ||
+            !evalList("offset_list", offsets, context.getFrame()) || offsets.size() < 6)
+        {
+            addError(COP_Error::PARM_VALUE);
+            return nullptr;
+        }
+        for (size_t c = 0; c < 5; ++c)
+        {
+            myFactors[c] = COP_ParmStd::getFloatValue(factors[c + 1]);
+            myOffsets[c] = COP_ParmStd::getFloatValue(offsets[c + 1]);
+        }
+        const PRM_List *factorList = getParmList("brightness_list");
+        const PRM_List *offsetList = getParmList("offset_list");
+        myValuesKept = !isParmGroupShared() && factorList && offsetList &&
+                       factorList->hasConstantFloats() && offsetList->hasConstantFloats();
+        myValuesEdits = edits;
     }
     int action = 0, channel = 0, select = 7;
     if (!getMaskSettings(action, channel, select, context.getFrame()))
@@ -87,8 +104,8 @@ COP_Brightness::getImOp(const IM_Context &context)
     filter->setChannelMask(select);
     for (int c = 0; c < 5; ++c)
     {
-        filter->setBrightness(c, COP_ParmStd::getFloatValue(factors[size_t(c + 1)]));
-        filter->setOffset(c, COP_ParmStd::getFloatValue(offsets[size_t(c + 1)]));
+        filter->setBrightness(c, myFactors[c]);
+        filter->setOffset(c, myOffsets[c]);
     }
     auto *lut = new IM_ApplyLUT;
     lut->addFilter(filter);

@@ -3,6 +3,8 @@
 
 #include "COP_MaskSimple.h"
 
+#include <cstdint>
+
 class OP_Operator;
 
 // Multiplies and offsets channel values: one factor and one offset for all
@@ -21,6 +23,16 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+private:
+    // The per-channel factors and offsets of the last read, kept for the
+    // next cook while the lists hold constants and the node's parameters
+    // were not edited since (myValuesEdits, OP_Parameters::
+    // getParmEditCount).
+    float myFactors[5] = {};
+    float myOffsets[5] = {};
+    uint64_t myValuesEdits = 0;
+    bool myValuesKept = false;
 };
 
 #endif

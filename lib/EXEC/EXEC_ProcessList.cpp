@@ -90,21 +90,70 @@ EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1,
     return addOp(op, inputs, 4);
 }
 
+const EXEC_ProcessList::Registered *
+EXEC_ProcessList::findRegistered(const MSG_Address &node, const IM_Context &context) const
+{
+    if (myStepIndex.empty())
+    {
+        for (const Registered &entry : myStepMap)
+            if (entry.node == node && entry.context == context)
+                return &entry;
+        return nullptr;
+    }
+    return myStepIndex.find(UT_PtrTable<Registered>::hashKey(uint64_t(node.getValue())),
+                            [&node, &context](const Registered *entry) {
+                                return entry->node == node && entry->context == context;
+                            });
+}
+
+EXEC_ProcessList::Registered *
+EXEC_ProcessList::findRegistered(const MSG_Address &node, const IM_Context &context)
+{
+    return const_cast<Registered *>(
+        static_cast<const EXEC_ProcessList *>(this)->findRegistered(node, context));
+}
+
+void
+EXEC_ProcessList::indexStepMap()
+{
+    myStepIndex.clear();
+    if (myStepMap.size() <= kIndexedSteps)
+        return;
+    for (Registered &entry : myStepMap)
+        myStepIndex.insert(UT_PtrTable<Registered>::hashKey(uint64_t(entry.node.getValue())),
+                           &entry);
+}
+
 EXEC_ProcessNode *
 EXEC_ProcessList::findStep(const MSG_Address &node, const IM_Context &context) const
 {
-    auto n = myStepMap.find(node);
-    if (n == myStepMap.end())
-        return nullptr;
-    auto c = n->second.find(context);
-    return c == n->second.end() ? nullptr : c->second;
+    const Registered *entry = findRegistered(node, context);
+    return entry ? entry->step : nullptr;
 }
 
 void
 EXEC_ProcessList::setStep(const MSG_Address &node, const IM_Context &context,
                           EXEC_ProcessNode *step)
 {
-    myStepMap[node][context] = step;
+    if (Registered *entry = findRegistered(node, context))
+    {
+        entry->step = step;
+        return;
+    }
+    // A kept list registers its node's step and its input's: one block.
+    if (myStepMap.empty())
+        myStepMap.reserve(2);
+    // The index holds places in the array: made again when it moves.
+    const bool moves = myStepMap.size() == myStepMap.capacity();
+    myStepMap.push_back({node, context, step});
+    if (myStepIndex.empty() || moves)
+    {
+        if (myStepMap.size() > kIndexedSteps)
+            indexStepMap();
+    }
+    else
+        myStepIndex.insert(UT_PtrTable<Registered>::hashKey(uint64_t(node.getValue())),
+                           &myStepMap.back());
 }
 
 namespace {
@@ -178,18 +227,9 @@ EXEC_ProcessList::merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step)
 
     // Steps both lists registered for the same node and context.
     Correspondence copies;
-    for (const auto &node : other.myStepMap)
-    {
-        auto mine = myStepMap.find(node.first);
-        if (mine == myStepMap.end())
-            continue;
-        for (const auto &context : node.second)
-        {
-            auto c = mine->second.find(context.first);
-            if (c != mine->second.end())
-                copies[context.second] = c->second;
-        }
-    }
+    for (const Registered &entry : other.myStepMap)
+        if (EXEC_ProcessNode *mine = findStep(entry.node, entry.context))
+            copies[entry.step] = mine;
 
     // Copies a step after its inputs, in input order.
     struct Copier
@@ -216,14 +256,11 @@ EXEC_ProcessList::merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step)
     } copier{*this, copies};
     EXEC_ProcessNode *result = copier.copy(step);
 
-    for (const auto &node : other.myStepMap)
+    for (const Registered &entry : other.myStepMap)
     {
-        for (const auto &context : node.second)
-        {
-            auto c = copies.find(context.second);
-            if (c != copies.end())
-                myStepMap[node.first][context.first] = c->second;
-        }
+        auto c = copies.find(entry.step);
+        if (c != copies.end())
+            setStep(entry.node, entry.context, c->second);
     }
     return result;
 }
@@ -351,20 +388,12 @@ EXEC_ProcessList::prepare()
     auto removed = [final](const EXEC_ProcessNode *step) {
         return step != final && step->getConsumers() == 0;
     };
-    for (auto n = myStepMap.begin(); n != myStepMap.end();)
-    {
-        for (auto c = n->second.begin(); c != n->second.end();)
-        {
-            if (removed(c->second))
-                c = n->second.erase(c);
-            else
-                ++c;
-        }
-        if (n->second.empty())
-            n = myStepMap.erase(n);
-        else
-            ++n;
-    }
+    myStepMap.erase(std::remove_if(myStepMap.begin(), myStepMap.end(),
+                                   [&removed](const Registered &entry) {
+                                       return removed(entry.step);
+                                   }),
+                    myStepMap.end());
+    indexStepMap();
     size_t keep = 0;
     for (EXEC_ProcessNode *step : mySteps)
     {

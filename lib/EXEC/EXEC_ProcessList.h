@@ -4,6 +4,7 @@
 #include "IM_Context.h"
 #include "IM_Region.h"
 #include "MSG_Address.h"
+#include "UT_PtrTable.h"
 
 #include <atomic>
 #include <cstddef>
@@ -31,17 +32,16 @@ class IM_Slice;
 class EXEC_ProcessList
 {
 public:
-    typedef std::map<IM_Context, EXEC_ProcessNode *> ContextMap;
-    // Hashed by node, in no particular order: a list registers every node
-    // of the graph it reads, one at a time.
-    struct AddressHash
+    // A node's output in a context and the step registered for it. A list
+    // holds each node and context once, in the order they were first
+    // registered.
+    struct Registered
     {
-        size_t operator()(const MSG_Address &address) const
-        {
-            return std::hash<uint32_t>()(address.getValue());
-        }
+        MSG_Address node;
+        IM_Context context;
+        EXEC_ProcessNode *step;
     };
-    typedef std::unordered_map<MSG_Address, ContextMap, AddressHash> StepMap;
+    typedef std::vector<Registered> StepMap;
 
     EXEC_ProcessList();
     // Deletes the instructions, then the steps.
@@ -92,6 +92,10 @@ public:
     // Registers (or replaces) the step of a node's output in a context.
     void setStep(const MSG_Address &node, const IM_Context &context, EXEC_ProcessNode *step);
     const StepMap &getStepMap() const { return myStepMap; }
+    // Registrations past which a look-up goes through an index by node:
+    // the kept list of a node's cook holds one or two, a request's list
+    // one for every node it reads.
+    static constexpr size_t kIndexedSteps = 16;
 
     // What stands for a kept step (see EXEC_ProcessNode::setOrigin) whose
     // cache list's fusion note was last found valid for a copy of that
@@ -201,6 +205,10 @@ public:
 
 private:
     void deleteInstrs();
+    // The registration of the node and context, or null.
+    Registered *findRegistered(const MSG_Address &node, const IM_Context &context);
+    const Registered *findRegistered(const MSG_Address &node, const IM_Context &context) const;
+    void indexStepMap();
     // The fusion of prepare().
     void fuseSteps();
     // Builds the instructions of the final step and makes the first pass
@@ -222,6 +230,9 @@ private:
     bool mySerial = false;
     uint64_t myPlannedBytes = 0;
     StepMap myStepMap;
+    // The registrations of myStepMap by node, once it holds more than
+    // kIndexedSteps of them; made again when the array moves.
+    UT_PtrTable<Registered> myStepIndex;
     std::vector<EXEC_Instr *> myInstrs;
     std::map<EXEC_ProcessNode *, IM_Slice *> mySlices;
     // The stand-ins not prepared yet, with a reference on each operation.

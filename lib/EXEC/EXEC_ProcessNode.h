@@ -83,6 +83,8 @@ public:
     // them, without turning them round twice.
     void copyNotifyAddresses(const EXEC_ProcessNode &other)
     {
+        myNotifyLast = other.myNotifyLast;
+        myHasNotify = other.myHasNotify;
         myNotifyReversed = other.myNotifyReversed;
     }
 
@@ -259,7 +261,11 @@ private:
     std::vector<EXEC_DescRef *> myReuseRecords;
     std::vector<IM_Img *> myReuseImages;
     // The notify addresses last first, so that a fusion along a chain
-    // appends the step's own to the ones it takes over from its input.
+    // appends the step's own to the ones it takes over from its input: the
+    // last one added held in place (most steps have one, their node's),
+    // the others after it in the array.
+    MSG_Address myNotifyLast;
+    bool myHasNotify = false;
     std::vector<MSG_Address> myNotifyReversed;
     std::vector<EXEC_ProcessNode *> myInputs;
     std::shared_ptr<EXEC_FusionNote> myFusionNote;

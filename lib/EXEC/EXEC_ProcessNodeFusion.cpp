@@ -50,12 +50,23 @@ EXEC_ProcessNode::absorbInput(IM_Op *combined)
     // Own addresses first, then the input's: stored last first, the input's
     // then this step's. An input nothing else reads any more hands its list
     // over, so that fusing a chain costs each step its own addresses only.
+    if (!input->myHasNotify)
+        return;
+    const MSG_Address mineLast = myNotifyLast;
+    const bool mineAny = myHasNotify;
     std::vector<MSG_Address> mine;
     mine.swap(myNotifyReversed);
+    myNotifyLast = input->myNotifyLast;
+    myHasNotify = true;
     if (input->myConsumers == 0)
+    {
         myNotifyReversed.swap(input->myNotifyReversed);
+        input->myHasNotify = false;
+    }
     else
         myNotifyReversed = input->myNotifyReversed;
+    if (mineAny)
+        myNotifyReversed.push_back(mineLast);
     myNotifyReversed.insert(myNotifyReversed.end(), mine.begin(), mine.end());
 }
 
@@ -70,25 +81,41 @@ EXEC_ProcessNode::takeOverInput(IM_Op *noted)
 void
 EXEC_ProcessNode::addNotifyAddress(const MSG_Address &address)
 {
-    myNotifyReversed.insert(myNotifyReversed.begin(), address);
+    if (myHasNotify)
+        myNotifyReversed.insert(myNotifyReversed.begin(), myNotifyLast);
+    myNotifyLast = address;
+    myHasNotify = true;
 }
 
 std::vector<MSG_Address>
 EXEC_ProcessNode::getNotifyAddresses() const
 {
-    return std::vector<MSG_Address>(myNotifyReversed.rbegin(), myNotifyReversed.rend());
+    std::vector<MSG_Address> out;
+    if (!myHasNotify)
+        return out;
+    out.reserve(myNotifyReversed.size() + 1);
+    out.assign(myNotifyReversed.rbegin(), myNotifyReversed.rend());
+    out.push_back(myNotifyLast);
+    return out;
 }
 
 void
 EXEC_ProcessNode::setNotifyAddresses(const std::vector<MSG_Address> &addresses)
 {
-    myNotifyReversed.assign(addresses.rbegin(), addresses.rend());
+    myHasNotify = !addresses.empty();
+    if (!myHasNotify)
+    {
+        myNotifyReversed.clear();
+        return;
+    }
+    myNotifyLast = addresses.back();
+    myNotifyReversed.assign(addresses.rbegin() + 1, addresses.rend());
 }
 
 void
 EXEC_ProcessNode::notify(int type) const
 {
-    if (myNotifyReversed.empty())
+    if (!myHasNotify)
         return;
     MSG_LockedQueue *queue = MSG_LockedQueue::get();
     if (!queue)

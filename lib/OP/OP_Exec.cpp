@@ -15,6 +15,7 @@
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "UT_ErrorMgr.h"
+#include "UT_Scratch.h"
 #include "UT_String.h"
 
 #include <algorithm>
@@ -310,7 +311,11 @@ OP_Exec::hasAnswer(Answer answer, const IM_Context &context) const
 {
     switch (answer)
     {
-    case Answer::KEPT: return myKeptLists.count(context) != 0;
+    case Answer::KEPT:
+        for (const auto &entry : myKeptLists)
+            if (entry.first == context)
+                return true;
+        return false;
     case Answer::INFO: return myInfoValid && myCachedContext == context;
     case Answer::FULL_SIZE: return myFullSizeValid && myCachedContext == context;
     case Answer::SAMPLE_RANGE:
@@ -379,28 +384,12 @@ struct PrimeWalk
     };
     std::vector<Question> order;
     std::vector<Frame> stack;
-};
 
-struct PrimeWalkScope
-{
-    // Never destroyed: the walks outlive whatever is torn down at exit.
-    static std::vector<std::unique_ptr<PrimeWalk>> &spare()
+    void clear()
     {
-        static auto *walks = new std::vector<std::unique_ptr<PrimeWalk>>;
-        return *walks;
+        order.clear();
+        stack.clear();
     }
-    PrimeWalkScope() : walk(spare().empty() ? new PrimeWalk : spare().back().release())
-    {
-        if (!spare().empty())
-            spare().pop_back();
-    }
-    ~PrimeWalkScope()
-    {
-        walk->order.clear();
-        walk->stack.clear();
-        spare().push_back(std::move(walk));
-    }
-    std::unique_ptr<PrimeWalk> walk;
 };
 
 } // namespace
@@ -411,11 +400,11 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
     // Every node and context that the question may reach along inputs
     // without an answer yet, inputs before the nodes they feed.
     // Till a node of two inputs it follows one path: inputs make no loops.
-    PrimeWalkScope scope;
-    std::vector<PrimeWalk::Question> &order = scope.walk->order;
+    UT_Scratch<PrimeWalk> scope;
+    std::vector<PrimeWalk::Question> &order = scope->order;
     std::set<PrimeWalk::Question> seen;
     bool branched = getNumInputs() > 1;
-    std::vector<PrimeWalk::Frame> &stack = scope.walk->stack;
+    std::vector<PrimeWalk::Frame> &stack = scope->stack;
     stack.push_back({this, context, 0});
     while (!stack.empty())
     {

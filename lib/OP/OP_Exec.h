@@ -204,7 +204,10 @@ private:
 
     IM_CacheList *myCacheList;
     std::vector<MSG_Address> myCookStateListeners;
-    std::map<IM_Context, KeptPtr> myKeptLists;
+    // The kept lists and their contexts, at most kMaxKeptLists, looked
+    // through: the array keeps its storage when they are dropped, so that
+    // the next cook after an out-of-date keeps its list without a block.
+    std::vector<std::pair<IM_Context, KeptPtr>> myKeptLists;
     IM_ImgDesc myInfo;
     int myFullWidth = 0;
     int myFullHeight = 0;

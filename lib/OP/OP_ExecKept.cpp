@@ -15,6 +15,8 @@
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "UT_ErrorMgr.h"
+#include "UT_PtrTable.h"
+#include "UT_Scratch.h"
 #include "UT_String.h"
 
 #include <algorithm>
@@ -44,18 +46,21 @@ nextListStamp()
 
 namespace {
 
-// Whether each step of a list gave its descriptor: a short list searched
-// in place while the list's own steps are few, as they mostly are, and a
-// map past that.
-class StepResults
+// A value for each of a few steps: a short list searched in place while
+// the steps are few, as they mostly are (the steps of one list, the lists
+// one list borrowed from), and a map past that.
+template <class Value>
+class StepTable
 {
 public:
     void clear()
     {
         mySmall.clear();
-        myLarge.clear();
+        // Emptying a map clears every bucket, however few entries it held.
+        if (!myLarge.empty())
+            myLarge.clear();
     }
-    const bool *find(const EXEC_ProcessNode *step) const
+    const Value *find(const EXEC_ProcessNode *step) const
     {
         if (!myLarge.empty())
         {
@@ -67,31 +72,34 @@ public:
                 return &entry.second;
         return nullptr;
     }
-    void set(const EXEC_ProcessNode *step, bool ok)
+    void set(const EXEC_ProcessNode *step, Value value)
     {
         if (myLarge.empty())
         {
             for (auto &entry : mySmall)
                 if (entry.first == step)
                 {
-                    entry.second = ok;
+                    entry.second = value;
                     return;
                 }
             if (mySmall.size() < kSmall)
             {
-                mySmall.emplace_back(step, ok);
+                mySmall.emplace_back(step, value);
                 return;
             }
             myLarge.insert(mySmall.begin(), mySmall.end());
         }
-        myLarge[step] = ok;
+        myLarge[step] = value;
     }
 
 private:
     static constexpr size_t kSmall = 32;
-    std::vector<std::pair<const EXEC_ProcessNode *, bool>> mySmall;
-    std::unordered_map<const EXEC_ProcessNode *, bool> myLarge;
+    std::vector<std::pair<const EXEC_ProcessNode *, Value>> mySmall;
+    std::unordered_map<const EXEC_ProcessNode *, Value> myLarge;
 };
+
+// Whether each step of a list gave its descriptor.
+typedef StepTable<bool> StepResults;
 
 // The containers of a walk of keptDesc, kept from one walk to the next, the
 // input descriptors with the storage they were assigned: each node of a
@@ -105,37 +113,22 @@ struct DescWalk
         size_t next;
     };
     std::vector<List *> order;
-    std::unordered_map<const EXEC_ProcessNode *, List *> outputs;
+    // The lists borrowed from, by their output step.
+    StepTable<List *> outputs;
     std::vector<std::pair<List *, size_t>> lists;
     StepResults known;
     std::vector<Frame> steps;
     std::vector<IM_ImgDesc> descs;
-};
 
-template <class List>
-struct DescWalkScope
-{
-    // Never destroyed: the walks outlive whatever is torn down at exit.
-    static std::vector<std::unique_ptr<DescWalk<List>>> &spare()
+    // The descriptors keep their storage for the next walk.
+    void clear()
     {
-        static auto *walks = new std::vector<std::unique_ptr<DescWalk<List>>>;
-        return *walks;
+        order.clear();
+        outputs.clear();
+        lists.clear();
+        known.clear();
+        steps.clear();
     }
-    DescWalkScope() : walk(spare().empty() ? new DescWalk<List> : spare().back().release())
-    {
-        if (!spare().empty())
-            spare().pop_back();
-    }
-    ~DescWalkScope()
-    {
-        walk->order.clear();
-        walk->outputs.clear();
-        walk->lists.clear();
-        walk->known.clear();
-        walk->steps.clear();
-        spare().push_back(std::move(walk));
-    }
-    std::unique_ptr<DescWalk<List>> walk;
 };
 
 } // namespace
@@ -145,15 +138,15 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
 {
     if (!top.descDone)
     {
-        DescWalkScope<KeptList> walk;
+        UT_Scratch<DescWalk<KeptList>> walk;
         // The lists reachable through borrowing whose descriptor is not
         // known yet, a list after those it borrowed from.
-        std::vector<KeptList *> &order = walk.walk->order;
-        std::unordered_map<const EXEC_ProcessNode *, KeptList *> &outputs = walk.walk->outputs;
+        std::vector<KeptList *> &order = walk->order;
+        StepTable<KeptList *> &outputs = walk->outputs;
         {
             const uint64_t mark = KeptList::nextWalkMark();
             top.walkMark = mark;
-            std::vector<std::pair<KeptList *, size_t>> &stack = walk.walk->lists;
+            std::vector<std::pair<KeptList *, size_t>> &stack = walk->lists;
             stack.push_back({&top, 0});
             while (!stack.empty())
             {
@@ -164,7 +157,10 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
                     if (next->walkMark != mark)
                     {
                         next->walkMark = mark;
-                        outputs.emplace(next->step, next);
+                        // A list answering with a step of a list it
+                        // borrowed from leaves that list its step.
+                        if (!outputs.find(next->step))
+                            outputs.set(next->step, next);
                         if (!next->descDone)
                             stack.emplace_back(next, 0);
                     }
@@ -183,9 +179,9 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
         // whose descriptors and errors are known by then.
         // Reused from list to list: a list holds a few steps of its own, so
         // that containers made per list would cost more than its walk.
-        StepResults &known = walk.walk->known;
-        std::vector<DescWalk<KeptList>::Frame> &stack = walk.walk->steps;
-        std::vector<IM_ImgDesc> &descs = walk.walk->descs;
+        StepResults &known = walk->known;
+        std::vector<DescWalk<KeptList>::Frame> &stack = walk->steps;
+        std::vector<IM_ImgDesc> &descs = walk->descs;
         UT_ErrorMgr *mgr = UT_ErrorMgr::get();
         for (KeptList *kept : order)
         {
@@ -205,13 +201,12 @@ OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
                     EXEC_ProcessNode *input = inputs[frame.next++];
                     if (!input)
                         continue;
-                    auto other = outputs.find(input);
-                    if (other != outputs.end() && other->second != kept &&
-                        other->second->descDone)
+                    KeptList *const *other = outputs.find(input);
+                    if (other && *other != kept && (*other)->descDone)
                     {
                         if (mgr)
-                            mgr->addErrors(other->second->descErrors);
-                        ok = other->second->descOk;
+                            mgr->addErrors((*other)->descErrors);
+                        ok = (*other)->descOk;
                         continue;
                     }
                     if (const bool *found = known.find(input))
@@ -277,6 +272,44 @@ OP_Exec::collectWarnings(const KeptList &kept)
     }
 }
 
+namespace {
+
+// The copy in a request standing for each step of the kept lists merged:
+// entries in blocks of many and one flat table over them, no block made
+// per step.
+class StepCopies
+{
+public:
+    EXEC_ProcessNode *find(const EXEC_ProcessNode *from) const
+    {
+        const Entry *entry = myTable.find(UT_PtrTable<Entry>::hashKey(from));
+        return entry ? entry->to : nullptr;
+    }
+    void set(const EXEC_ProcessNode *from, EXEC_ProcessNode *to)
+    {
+        const uint64_t hash = UT_PtrTable<Entry>::hashKey(from);
+        if (Entry *entry = myTable.find(hash))
+        {
+            entry->to = to;
+            return;
+        }
+        myEntries.push_back({from, to});
+        myTable.insert(hash, &myEntries.back());
+    }
+
+private:
+    struct Entry
+    {
+        const EXEC_ProcessNode *from;
+        EXEC_ProcessNode *to;
+    };
+    // A deque keeps its entries in place as it grows.
+    std::deque<Entry> myEntries;
+    UT_PtrTable<Entry> myTable;
+};
+
+} // namespace
+
 void
 OP_Exec::prepareMerge(KeptList &kept)
 {
@@ -313,13 +346,11 @@ OP_Exec::prepareMerge(KeptList &kept)
     }
 
     for (const KeptList *list : order)
-        for (const auto &node : list->list.getStepMap())
-            count += node.second.size();
+        count += list->list.getStepMap().size();
     kept.registrations.reserve(kept.registrations.size() + count);
     for (const KeptList *list : order)
-        for (const auto &node : list->list.getStepMap())
-            for (const auto &context : node.second)
-                kept.registrations.push_back({&node.first, &context.first, context.second});
+        for (const EXEC_ProcessList::Registered &entry : list->list.getStepMap())
+            kept.registrations.push_back(entry);
 
     // A node and context standing for two distinct steps: only then does a
     // merge need the registrations of each step.
@@ -328,15 +359,15 @@ OP_Exec::prepareMerge(KeptList &kept)
     for (size_t i = 0; i < sorted.size(); ++i)
         sorted[i] = i;
     std::sort(sorted.begin(), sorted.end(), [&entries](size_t a, size_t b) {
-        if (*entries[a].node != *entries[b].node)
-            return *entries[a].node < *entries[b].node;
-        return *entries[a].context < *entries[b].context;
+        if (entries[a].node != entries[b].node)
+            return entries[a].node < entries[b].node;
+        return entries[a].context < entries[b].context;
     });
     for (size_t i = 1; i < sorted.size() && !kept.sameKeyTwice; ++i)
     {
         const Registration &a = entries[sorted[i - 1]];
         const Registration &b = entries[sorted[i]];
-        kept.sameKeyTwice = *a.node == *b.node && *a.context == *b.context && a.step != b.step;
+        kept.sameKeyTwice = a.node == b.node && a.context == b.context && a.step != b.step;
     }
     if (kept.sameKeyTwice)
         for (size_t i = 0; i < entries.size(); ++i)
@@ -347,7 +378,7 @@ OP_Exec::prepareMerge(KeptList &kept)
 EXEC_ProcessNode *
 OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
 {
-    typedef std::unordered_map<const EXEC_ProcessNode *, EXEC_ProcessNode *> Copies;
+    typedef StepCopies Copies;
     Copies copies;
 
     // Copies a step after its inputs, in input order, as a merge does. When
@@ -366,17 +397,16 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         // The copy already standing for the step, or null.
         EXEC_ProcessNode *existing(EXEC_ProcessNode *from)
         {
-            auto found = copies.find(from);
-            if (found != copies.end())
-                return found->second;
+            if (EXEC_ProcessNode *found = copies.find(from))
+                return found;
             auto keys = kept.keysOf.find(from);
             if (keys != kept.keysOf.end())
                 for (size_t k : keys->second)
                 {
                     const Registration &entry = kept.registrations[k];
-                    if (EXEC_ProcessNode *shared = list.findStep(*entry.node, *entry.context))
+                    if (EXEC_ProcessNode *shared = list.findStep(entry.node, entry.context))
                     {
-                        copies[from] = shared;
+                        copies.set(from, shared);
                         return shared;
                     }
                 }
@@ -390,14 +420,14 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             to->copyNotifyAddresses(*from);
             to->setCombinable(from->isCombinable());
             to->setOrigin(from, merge);
-            copies[from] = to;
+            copies.set(from, to);
             auto keys = kept.keysOf.find(from);
             if (keys != kept.keysOf.end())
                 for (size_t k : keys->second)
                 {
                     const Registration &entry = kept.registrations[k];
-                    if (!list.findStep(*entry.node, *entry.context))
-                        list.setStep(*entry.node, *entry.context, to);
+                    if (!list.findStep(entry.node, entry.context))
+                        list.setStep(entry.node, entry.context, to);
                 }
             return to;
         }
@@ -467,10 +497,9 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         if (all)
         {
             const EXEC_ProcessList::StepMap &own = kept.list.getStepMap();
-            for (const auto &node : own)
-                for (const auto &context : node.second)
-                    if (EXEC_ProcessNode *mine = list.findStep(node.first, context.first))
-                        copies[context.second] = mine;
+            for (const EXEC_ProcessList::Registered &entry : own)
+                if (EXEC_ProcessNode *mine = list.findStep(entry.node, entry.context))
+                    copies.set(entry.step, mine);
             // The keys of the kept list are not gathered: no copy stands
             // for a step of another list.
             static const KeptList unmerged;
@@ -479,39 +508,35 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
             for (size_t i = 0; i < kept.borrowed.size(); ++i)
             {
                 const EXEC_ProcessNode *step = kept.borrowed[i]->step;
-                if (copies.count(step))
+                if (copies.find(step))
                     continue;
                 inputs.assign(1, copier.copy(const_cast<EXEC_ProcessNode *>(standIns[i].input)));
                 for (int k = 1; k < step->getNumInputs(); ++k)
                     inputs.push_back(step->getInput(k) ? copier.copy(step->getInput(k)) : nullptr);
-                copies[step] = list.addStandIn(standIns[i], step, inputs);
+                copies.set(step, list.addStandIn(standIns[i], step, inputs));
             }
             EXEC_ProcessNode *result = copier.copy(kept.step);
-            for (const auto &node : own)
-                for (const auto &context : node.second)
-                {
-                    auto c = copies.find(context.second);
-                    if (c != copies.end())
-                        list.setStep(node.first, context.first, c->second);
-                }
+            for (const EXEC_ProcessList::Registered &entry : own)
+            {
+                if (EXEC_ProcessNode *copy = copies.find(entry.step))
+                    list.setStep(entry.node, entry.context, copy);
+            }
             return result;
         }
     }
 
     prepareMerge(kept);
     // Steps already in the list for a node and context registered here.
-    copies.reserve(kept.registrations.size());
     for (const Registration &entry : kept.registrations)
-        if (EXEC_ProcessNode *mine = list.findStep(*entry.node, *entry.context))
-            copies[entry.step] = mine;
+        if (EXEC_ProcessNode *mine = list.findStep(entry.node, entry.context))
+            copies.set(entry.step, mine);
     Copier copier{list, kept, copies, kept.sameKeyTwice ? 0 : EXEC_ProcessNode::nextMerge()};
     EXEC_ProcessNode *result = copier.copy(kept.step);
 
     for (const Registration &entry : kept.registrations)
     {
-        auto c = copies.find(entry.step);
-        if (c != copies.end())
-            list.setStep(*entry.node, *entry.context, c->second);
+        if (EXEC_ProcessNode *copy = copies.find(entry.step))
+            list.setStep(entry.node, entry.context, copy);
     }
     return result;
 }
@@ -519,12 +544,14 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
 bool
 OP_Exec::findKeptList(const IM_Context &context, KeptPtr &out)
 {
-    auto found = myKeptLists.find(context);
-    if (found == myKeptLists.end())
-        return false;
-    found->second->useStamp = nextListStamp();
-    out = found->second;
-    return true;
+    for (auto &entry : myKeptLists)
+        if (entry.first == context)
+        {
+            entry.second->useStamp = nextListStamp();
+            out = entry.second;
+            return true;
+        }
+    return false;
 }
 
 void
@@ -541,14 +568,18 @@ OP_Exec::keepList(const IM_Context &context, const KeptPtr &kept)
             ranked.push_back(entry.second->useStamp);
         std::sort(ranked.begin(), ranked.end(), std::greater<uint32_t>());
         const uint32_t oldestKept = ranked[kMaxKeptLists - 2];
-        for (auto it = myKeptLists.begin(); it != myKeptLists.end();)
-        {
-            if (it->second->useStamp >= oldestKept)
-                ++it;
-            else
-                it = myKeptLists.erase(it);
-        }
+        myKeptLists.erase(std::remove_if(myKeptLists.begin(), myKeptLists.end(),
+                                         [oldestKept](const auto &entry) {
+                                             return entry.second->useStamp < oldestKept;
+                                         }),
+                          myKeptLists.end());
     }
-    myKeptLists[context] = kept;
     kept->useStamp = nextListStamp();
+    for (auto &entry : myKeptLists)
+        if (entry.first == context)
+        {
+            entry.second = kept;
+            return;
+        }
+    myKeptLists.emplace_back(context, kept);
 }

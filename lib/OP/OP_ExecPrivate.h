@@ -19,11 +19,9 @@
 // that they live as long as it does. Kept lists are never run: a request
 // gets copies of the steps, so the steps a kept list shares are never
 // changed after their cook.
-struct OP_Exec::Registration
+struct OP_Exec::Registration : EXEC_ProcessList::Registered
 {
-    const MSG_Address *node;
-    const IM_Context *context;
-    EXEC_ProcessNode *step;
+    Registration(const EXEC_ProcessList::Registered &entry) : EXEC_ProcessList::Registered(entry) {}
 };
 
 struct OP_Exec::KeptList

@@ -106,6 +106,26 @@ PRM_List::appendValues(std::vector<UT_Value> &values, const UT_Frame &time) cons
     return getValueList(values, time);
 }
 
+bool
+PRM_List::hasConstantFloats() const
+{
+    for (const PRM_Base *member : myParms)
+    {
+        if (const auto *list = dynamic_cast<const PRM_List *>(member))
+        {
+            if (!list->hasConstantFloats())
+                return false;
+        }
+        else
+        {
+            const auto *parm = dynamic_cast<const PRM_Parm *>(member);
+            if (!parm || !parm->isConstantFloat())
+                return false;
+        }
+    }
+    return true;
+}
+
 void
 PRM_List::addDependencyName(PRM_Owner *owner)
 {

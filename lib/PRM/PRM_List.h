@@ -30,6 +30,10 @@ public:
     virtual bool getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
     // getValueList.
     bool appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const override;
+    // True when every value parameter below this list is a constant float
+    // (PRM_Parm::isConstantFloat): the values getValueList gives are then
+    // the same at every frame until a member is edited.
+    bool hasConstantFloats() const;
 
     void addDependencyName(PRM_Owner *owner) override;
     void removeDependencyName(PRM_Owner *owner) override;

@@ -32,6 +32,14 @@ public:
     // The curve's value at the time, integers rounded; out is left as it
     // was on failure.
     virtual bool evaluate(UT_Value &out, const UT_Frame &time) const;
+    // True for a float parameter whose curve has one key or none holding a
+    // float: its value is the same at every frame and follows nothing but
+    // the edits of the parameter itself.
+    bool isConstantFloat() const
+    {
+        float value = 0.0f;
+        return constantFloat(value);
+    }
     // Menus take an item name, an index or a float (truncated); texts that
     // are no menu item or no value of the parameter's type are read as a
     // curve text. An unchanged value changes nothing.

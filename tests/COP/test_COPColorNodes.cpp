@@ -27,6 +27,7 @@
 #include "UT_Value.h"
 #include "OP_Creator.h"
 #include "PRM_List.h"
+#include "PRM_Parm.h"
 #include "UT_Value.h"
 
 #include <algorithm>
@@ -257,6 +258,75 @@ TEST_F(COPColorNodes, ChannelSwapCombinesConformedInputs)
 
 // One look-up-table step holding the six curves, under the channel mask
 // and the optional mask; the channel curves the input lacks are disabled.
+// A brightness node cooked again after an edit upstream, at frames 1 and
+// 10, multiplies and offsets by the values its lists give at that frame,
+// through every way they change: an edit, keys, an expression of the frame,
+// and a constant again.
+TEST_F(COPColorNodes, BrightnessFactorsFollowTheValuesOfTheirLists)
+{
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nu = brightness( a )\n{\n}\n\n"
+                     "n = brightness( u )\n{\n}\n\n"));
+    auto *n = get<COP_Node>("n");
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"defaults", [] {}},
+        {"an edit", [&] { setParms("n", "brightness_list.red: 0.5;\noffset_list.green: 0.25;\n"); }},
+        {"keys",
+         [&] {
+             for (const char *parm : {"brightness_list.red", "offset_list.green"})
+             {
+                 ASSERT_TRUE(n->getParm(parm)->setKey(UT_Value(0.25f), UT_Frame(1.0f), true));
+                 ASSERT_TRUE(n->getParm(parm)->setKey(UT_Value(2.0f), UT_Frame(10.0f), true));
+             }
+         }},
+        {"an expression",
+         [&] {
+             setParms("n", "brightness_list.red: constant 0@-10000 expression( \"$F / 4\" ) "
+                           "0@10000 constant;\n");
+         }},
+        {"a constant again", [&] { setParms("n", "brightness_list.red: 0.75;\noffset_list.green: 0.5;\n"); }},
+    };
+    float upstream = 1.0f;
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        for (float frame : {1.0f, 10.0f})
+        {
+            SCOPED_TRACE(frame);
+            upstream += 0.125f;
+            setParms("u", "brightness_list.red: " + number(upstream) + ";\n");
+            std::vector<UT_Value> factors, offsets;
+            ASSERT_TRUE(n->evalList("brightness_list", factors, UT_Frame(frame)));
+            ASSERT_TRUE(n->evalList("offset_list", offsets, UT_Frame(frame)));
+            ASSERT_EQ(factors.size(), 6u);
+            ASSERT_EQ(offsets.size(), 6u);
+            EXEC_ProcessList list;
+            auto *lut = opOf<IM_ApplyLUT>("n", list, IM_Context(UT_Frame(frame)));
+            ASSERT_NE(lut, nullptr) << errors();
+            ASSERT_EQ(lut->getFilters().size(), 1u);
+            auto *filter = dynamic_cast<const IM_BrightnessFilter *>(lut->getFilters()[0]);
+            ASSERT_NE(filter, nullptr);
+            for (int k = 0; k < 5; ++k)
+            {
+                EXPECT_EQ(filter->getBrightness(k), factors[size_t(k + 1)].getFloat()) << k;
+                EXPECT_EQ(filter->getOffset(k), offsets[size_t(k + 1)].getFloat()) << k;
+            }
+        }
+    }
+    // The keys and the expression move the values with the frame.
+    std::vector<UT_Value> at1, at10;
+    ASSERT_TRUE(n->getParm("brightness_list.red")->setKey(UT_Value(0.25f), UT_Frame(1.0f), true));
+    ASSERT_TRUE(n->getParm("brightness_list.red")->setKey(UT_Value(2.0f), UT_Frame(10.0f), true));
+    ASSERT_TRUE(n->evalList("brightness_list", at1, UT_Frame(1.0f)));
+    ASSERT_TRUE(n->evalList("brightness_list", at10, UT_Frame(10.0f)));
+    EXPECT_NE(at1[1].getFloat(), at10[1].getFloat());
+    EXPECT_EQ(errors(), "");
+}
+
 // The source's channels change under a chain of two brightness nodes: the
 // entries of the last node's lists (and of the one above it) follow once a
 // panel shows them or a cook asks, whatever the change before.

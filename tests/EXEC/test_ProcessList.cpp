@@ -619,6 +619,55 @@ TEST_F(EXECList, MergingTwiceAddsOnce)
     IM_Cache::releaseList(cacheList);
 }
 
+// Steps registered by node and context, few (looked through) and many
+// (looked up by node): each is found under its own key only, a second
+// registration replaces the first, and after the steps nothing consumes
+// are deleted their keys are gone while the others' still find them.
+TEST_F(EXECList, RegisteredStepsAreFoundByNodeAndContextAtAnyCount)
+{
+    for (int nodes : {3, 40})
+    {
+        SCOPED_TRACE(nodes);
+        const IM_Context one(UT_Frame(1.0f)), two(UT_Frame(2.0f));
+        EXEC_ProcessList list;
+        std::vector<EXEC_ProcessNode *> inOne, inTwo;
+        EXEC_ProcessNode *previous = nullptr;
+        for (int i = 0; i < nodes; ++i)
+        {
+            // Node i in context one reads node i - 1 in context one; the
+            // steps of context two are consumed by nothing.
+            previous = list.addOp(op("one"), previous);
+            previous->setCombinable(false);
+            inOne.push_back(previous);
+            inTwo.push_back(list.addOp(op("two")));
+            list.setStep(MSG_Address(uint32_t(i + 1)), one, inOne.back());
+            list.setStep(MSG_Address(uint32_t(i + 1)), two, list.addOp(op("replaced")));
+            list.setStep(MSG_Address(uint32_t(i + 1)), two, inTwo.back());
+        }
+        // The final step: the last one added.
+        list.addOp(op("final"), previous)->setCombinable(false);
+        for (int i = 0; i < nodes; ++i)
+        {
+            EXPECT_EQ(list.findStep(MSG_Address(uint32_t(i + 1)), one), inOne[size_t(i)]);
+            EXPECT_EQ(list.findStep(MSG_Address(uint32_t(i + 1)), two), inTwo[size_t(i)]);
+        }
+        EXPECT_EQ(list.findStep(MSG_Address(uint32_t(nodes + 1)), one), nullptr);
+        EXPECT_EQ(list.findStep(MSG_Address(1), IM_Context(UT_Frame(3.0f))), nullptr);
+        EXPECT_EQ(list.getStepMap().size(), size_t(2 * nodes));
+
+        list.prepare();
+        EXPECT_EQ(list.getStepMap().size(), size_t(nodes));
+        for (int i = 0; i < nodes; ++i)
+        {
+            EXPECT_NE(list.findStep(MSG_Address(uint32_t(i + 1)), one), nullptr);
+            EXPECT_EQ(list.findStep(MSG_Address(uint32_t(i + 1)), two), nullptr);
+        }
+        EXEC_ProcessNode *added = list.addOp(op("added"));
+        list.setStep(MSG_Address(uint32_t(nodes + 1)), two, added);
+        EXPECT_EQ(list.findStep(MSG_Address(uint32_t(nodes + 1)), two), added);
+    }
+}
+
 TEST_F(EXECList, ProgressGoesToTheNotifyAddresses)
 {
     EXEC_Receiver a, b;
