@@ -417,18 +417,16 @@ stillDetail(const WarpSetup &s, int xm, int ym, int xp, int yp)
 // something else than the still ground along the vectors: a shape passes
 // over the pixel between the frames (a band wider than its motion whose
 // shading the vectors fit less well), and the vectors are kept. Where the
-// frames agree along the
-// vectors as well, the vectors are kept (a thin shape that moves further
-// than its own width leaves background in place on both frames at the
-// time between, and would otherwise be cut out by it) unless the 3 by 3
-// samples in place are the same in both frames and hold detail
-// (stillDetail): plain ground in place is no proof of stillness, detail
-// that stays put is. Vectors
-// measured over a node grid spread motion into still surroundings (still
-// edges next to moving shapes, a still title box whose text changes),
-// which would otherwise be fetched off their place and softened by the
-// bilinear taps. Pixels that a frame sees partly through taps of another
-// layer keep their vectors.
+// frames agree along the vectors as well, the vectors are kept (a thin
+// shape that moves further than its own width leaves background in place
+// on both frames at the time between, and would otherwise be cut out by
+// it) unless the 3 by 3 samples in place are the same in both frames and
+// hold detail (stillDetail): plain ground in place is no proof of
+// stillness, detail that stays put is. Vectors measured over a node grid
+// spread motion into still surroundings (still edges next to moving
+// shapes, a still title box whose text changes), which would otherwise be
+// fetched off their place and softened by the bilinear taps. Pixels that a
+// frame sees partly through taps of another layer keep their vectors.
 //
 // This form works on one row's prepared taps: the taps of a still pixel
 // become those a zero vector gives. Needs WarpSetup::whole.
