@@ -179,6 +179,18 @@ private:
     void prime(Answer answer, const IM_Context &context);
     void keepList(const IM_Context &context, const KeptPtr &kept);
     void deleteKeptLists();
+    // Drops the kept lists as deleteKeptLists does, leaving the freeing of
+    // their steps to when the queue is idle (at once without a queue): an
+    // edit upstream of a long chain drops a list per node, which need not
+    // be freed before the request that follows the edit is built.
+    void dropKeptListsWhenIdle();
+    // The lists dropped so and not freed yet; freeDroppedLists frees a
+    // share of them and asks to be called again for the rest, and
+    // freeAllDroppedLists frees them all (a node going, the lists of the
+    // queue that dropped them going with it).
+    static std::vector<KeptPtr> &droppedLists();
+    static void freeDroppedLists();
+    static void freeAllDroppedLists();
     struct Registration;
     // Copies into the list what the kept list's step needs, reusing the
     // steps the list already has for the same node and context, exactly as
