@@ -34,6 +34,11 @@ class OP_Exec : public OP_Parameters
 {
 public:
     static constexpr size_t kMaxKeptLists = 10;
+    // At most this many kept lists dropped by out-of-dates wait for the
+    // queue to go idle before they are freed: a program that changes
+    // parameters without running the queue frees the backlog when it would
+    // grow past it.
+    static constexpr size_t kMostDroppedLists = 16384;
 
     OP_Exec(const char *name, OP_Node *parent, OP_Operator *op, XPR_EvalContext *context);
     ~OP_Exec() override;

@@ -562,6 +562,8 @@ OP_Exec::dropKeptListsWhenIdle()
     MSG_Queue *queue = MSG_Queue::get();
     if (queue && !myKeptLists.empty())
     {
+        if (droppedLists().size() >= kMostDroppedLists)
+            freeAllDroppedLists();
         std::vector<KeptPtr> &dropped = droppedLists();
         for (auto &entry : myKeptLists)
             dropped.push_back(std::move(entry.second));

@@ -194,6 +194,23 @@ TEST_F(OPNodeExec, DroppedKeptListsAreFreedOnceTheQueueIsIdle)
     const int heldAgain = again->getRefCount();
     myNet->destroyChild(add("gone", mySourceOp.get()));
     EXPECT_EQ(again->getRefCount(), heldAgain - 1);
+
+    // Without the queue going idle, the backlog is freed once it is full.
+    EXEC_ProcessList first;
+    IM_Op *oldest = src->getOutputOp(at(1), first)->getOp();
+    const int heldOldest = oldest->getRefCount();
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    for (size_t k = 1; k < OP_Exec::kMostDroppedLists; ++k)
+    {
+        EXEC_ProcessList list;
+        ASSERT_NE(src->getOutputOp(at(1), list), nullptr);
+        src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    }
+    EXPECT_EQ(oldest->getRefCount(), heldOldest);
+    EXEC_ProcessList last;
+    ASSERT_NE(src->getOutputOp(at(1), last), nullptr);
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    EXPECT_EQ(oldest->getRefCount(), heldOldest - 1);
 }
 
 TEST_F(OPNodeExec, DisabledNodePassesInputZeroThrough)
