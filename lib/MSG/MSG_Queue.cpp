@@ -135,7 +135,7 @@ MSG_Queue::dispatch(int n)
             deliverAndDelete(popMessage());
             ++delivered;
         }
-    while (myPending.empty() && callTurnEnd() && n == 0);
+    while (myPending.empty() && (callTurnEnd() || (n == 0 && callIdle())) && n == 0);
     return delivered;
 }
 
@@ -160,9 +160,33 @@ MSG_Queue::callTurnEnd()
 }
 
 void
+MSG_Queue::callWhenIdle(void (*fn)())
+{
+    if (fn && std::find(myIdle.begin(), myIdle.end(), fn) == myIdle.end())
+        myIdle.push_back(fn);
+}
+
+bool
+MSG_Queue::callIdle()
+{
+    if (myIdle.empty())
+        return false;
+    // What the calls ask for waits for the next time the queue is idle.
+    std::vector<void (*)()> calls;
+    calls.swap(myIdle);
+    for (void (*fn)() : calls)
+        fn();
+    return true;
+}
+
+void
 MSG_Queue::waitForEvents()
 {
     if (!myPending.empty() || myQuitting)
+        return;
+    // Idle work instead of the wait: the loop then looks at its generators
+    // again, so that events arriving meanwhile wait one call at most.
+    if (callIdle())
         return;
     std::vector<OS_Waitable> waitables;
     waitables.reserve(myGenerators.size());
@@ -213,13 +237,15 @@ MSG_Queue::run()
 void
 MSG_Queue::drain()
 {
-    for (int round = 0; round < theMaxDrainRounds && (!myPending.empty() || !myTurnEnd.empty());
+    for (int round = 0; round < theMaxDrainRounds &&
+                        (!myPending.empty() || !myTurnEnd.empty() || !myIdle.empty());
          ++round)
     {
         size_t n = myPending.size();
         for (size_t i = 0; i < n && !myPending.empty(); ++i)
             deliverAndDelete(popMessage());
-        callTurnEnd();
+        if (!callTurnEnd() && myPending.empty())
+            callIdle();
     }
 }
 

@@ -63,6 +63,14 @@ public:
     // sums up what many deliveries of one turn told, such as the state a
     // tile shows, so that it is done once per turn and not per message.
     void callAtTurnEnd(void (*fn)());
+    // Main thread only: has fn called once the queue has nothing to
+    // deliver, instead of waiting for events (in run and the final drain,
+    // and in dispatch when it delivers until the queue is empty, after the
+    // turn's end), however often it is asked for before then. For work that
+    // may wait until the program is idle, such as freeing what a change
+    // dropped, so that it is done while the workers compute and not before
+    // the request that follows the change. Work left for later asks again.
+    void callWhenIdle(void (*fn)());
 
     // One select() over the generators' waitables; returns at once when
     // something is pending or the loop is quitting.
@@ -97,12 +105,16 @@ private:
     // Calls what callAtTurnEnd asked for, each once, in the order asked;
     // true when there was anything.
     bool callTurnEnd();
+    // Calls what callWhenIdle asked for, each once, in the order asked;
+    // true when there was anything.
+    bool callIdle();
 
     std::deque<MSG_Message *> myPending;
     MSG_Router *myRouter;
     uint64_t mySerial;
     std::vector<MSG_Generator *> myGenerators;
     std::vector<void (*)()> myTurnEnd;
+    std::vector<void (*)()> myIdle;
     bool myQuitting = false;
     int myExitCode = 0;
 };

@@ -162,6 +162,7 @@ OP_Exec::OP_Exec(const char *name, OP_Node *parent, OP_Operator *op, XPR_EvalCon
 OP_Exec::~OP_Exec()
 {
     deleteKeptLists();
+    freeAllDroppedLists();
     IM_Cache::releaseList(myCacheList);
     myCacheList = nullptr;
     setAsExec(nullptr);

@@ -34,6 +34,11 @@ class OP_Exec : public OP_Parameters
 {
 public:
     static constexpr size_t kMaxKeptLists = 10;
+    // At most this many kept lists dropped by out-of-dates wait for the
+    // queue to go idle before they are freed: a program that changes
+    // parameters without running the queue frees the backlog when it would
+    // grow past it.
+    static constexpr size_t kMostDroppedLists = 16384;
 
     OP_Exec(const char *name, OP_Node *parent, OP_Operator *op, XPR_EvalContext *context);
     ~OP_Exec() override;
@@ -179,6 +184,18 @@ private:
     void prime(Answer answer, const IM_Context &context);
     void keepList(const IM_Context &context, const KeptPtr &kept);
     void deleteKeptLists();
+    // Drops the kept lists as deleteKeptLists does, leaving the freeing of
+    // their steps to when the queue is idle (at once without a queue): an
+    // edit upstream of a long chain drops a list per node, which need not
+    // be freed before the request that follows the edit is built.
+    void dropKeptListsWhenIdle();
+    // The lists dropped so and not freed yet; freeDroppedLists frees a
+    // share of them and asks to be called again for the rest, and
+    // freeAllDroppedLists frees them all (a node going, the lists of the
+    // queue that dropped them going with it).
+    static std::vector<KeptPtr> &droppedLists();
+    static void freeDroppedLists();
+    static void freeAllDroppedLists();
     struct Registration;
     // Copies into the list what the kept list's step needs, reusing the
     // steps the list already has for the same node and context, exactly as

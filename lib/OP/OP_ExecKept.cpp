@@ -1,6 +1,7 @@
 #include "OP_Exec.h"
 
 #include "MSG_Handlers.h"
+#include "MSG_Queue.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
@@ -582,4 +583,57 @@ OP_Exec::keepList(const IM_Context &context, const KeptPtr &kept)
             return;
         }
     myKeptLists.emplace_back(context, kept);
+}
+
+// ---------------------------------------------------------------- dropped lists
+
+void
+OP_Exec::dropKeptListsWhenIdle()
+{
+    MSG_Queue *queue = MSG_Queue::get();
+    if (queue && !myKeptLists.empty())
+    {
+        if (droppedLists().size() >= kMostDroppedLists)
+            freeAllDroppedLists();
+        std::vector<KeptPtr> &dropped = droppedLists();
+        for (auto &entry : myKeptLists)
+            dropped.push_back(std::move(entry.second));
+        queue->callWhenIdle(&OP_Exec::freeDroppedLists);
+    }
+    deleteKeptLists();
+}
+
+std::vector<OP_Exec::KeptPtr> &
+OP_Exec::droppedLists()
+{
+    // Never destroyed: what is left at exit is left to the process's end.
+    static auto *lists = new std::vector<KeptPtr>;
+    return *lists;
+}
+
+void
+OP_Exec::freeDroppedLists()
+{
+    // A share per call, so that what arrives meanwhile waits little.
+    constexpr size_t kShare = 256;
+    std::vector<KeptPtr> &dropped = droppedLists();
+    for (size_t k = 0; k < kShare && !dropped.empty(); ++k)
+    {
+        // Out of the vector before it is freed.
+        KeptPtr last = std::move(dropped.back());
+        dropped.pop_back();
+    }
+    if (!dropped.empty())
+        if (MSG_Queue *queue = MSG_Queue::get())
+            queue->callWhenIdle(&OP_Exec::freeDroppedLists);
+}
+
+void
+OP_Exec::freeAllDroppedLists()
+{
+    std::vector<KeptPtr> &dropped = droppedLists();
+    // Taken out first: a list freed may free a node's last reference to
+    // something whose destruction asks again.
+    std::vector<KeptPtr> lists;
+    lists.swap(dropped);
 }

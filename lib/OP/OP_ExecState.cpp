@@ -77,7 +77,7 @@ OP_Exec::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
         myUnreadRange = range;
     myReadSinceOutOfDate = false;
     invalidateCaches();
-    deleteKeptLists();
+    dropKeptListsWhenIdle();
     if (IM_Cache *cache = IM_Cache::get())
         cache->removeFrames(myCacheList, range);
     OP_Parameters::setOutOfDate(range, stamp);

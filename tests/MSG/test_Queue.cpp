@@ -215,6 +215,64 @@ TEST_F(Queue, TurnEndCallsRunOnceAfterTheTurnsDeliveries)
     theWatched = nullptr;
 }
 
+// The turn and the number of deliveries the receiver had at each idle
+// call; the first call asks for itself again and posts a message.
+std::vector<std::pair<int, size_t>> theIdleCalls;
+
+void
+noteIdle()
+{
+    theIdleCalls.emplace_back(theTurns ? theTurns->myTurns : 0, theWatched->myReceived.size());
+    if (theIdleCalls.size() == 1)
+    {
+        MSG_Queue::get()->callWhenIdle(&noteIdle);
+        post(*theWatched, 8);
+    }
+}
+
+TEST_F(Queue, IdleCallsRunOnceNothingIsLeftToDeliver)
+{
+    CountingGenerator gen;
+    gen.myOnTurn = [](int turn) {
+        if (turn == 4)
+            MSG_Queue::get()->quit(0);
+    };
+    queue()->addGenerator(&gen);
+    TEST_Receiver r;
+    theWatched = &r;
+    theTurns = &gen;
+    theIdleCalls.clear();
+    // Asked by every delivery, the one of the message it posts included.
+    r.myHook = [](MSG_Message *) -> MSG_Message * {
+        MSG_Queue::get()->callWhenIdle(&noteIdle);
+        return nullptr;
+    };
+    post(r, 1);
+    post(r, 2);
+    EXPECT_EQ(queue()->run(), 0);
+    // Once after both, and again only once the message it posted was
+    // delivered.
+    EXPECT_EQ(theIdleCalls, (std::vector<std::pair<int, size_t>>{{1, 2}, {2, 3}}));
+    queue()->removeGenerator(&gen);
+    theTurns = nullptr;
+
+    // Dispatching a number of messages leaves the call for later;
+    // dispatching until nothing is left makes it after the turn's end (whose
+    // call posts 9), and again after the message it posted.
+    r.myHook = nullptr;
+    theIdleCalls.clear();
+    post(r, 3);
+    queue()->callWhenIdle(&noteIdle);
+    queue()->callAtTurnEnd(&postAtTurnEnd);
+    EXPECT_EQ(queue()->dispatch(1), 1);
+    EXPECT_TRUE(theIdleCalls.empty());
+    EXPECT_EQ(queue()->dispatch(0), 2);
+    EXPECT_EQ(theIdleCalls, (std::vector<std::pair<int, size_t>>{{0, 5}, {0, 6}}));
+    EXPECT_EQ(r.myReceived.back(), "test_msg set 8");
+    EXPECT_EQ(queue()->dispatch(0), 0);
+    theWatched = nullptr;
+}
+
 TEST_F(Queue, OwnershipOfSentPostedAndQueriedMessages)
 {
     TEST_Receiver r, asker;

@@ -6,6 +6,7 @@
 #include "EXEC_ProcessNode.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
+#include "IM_Op.h"
 #include "OP_BlocType.h"
 #include "OP_CookWarnings.h"
 #include "OP_Operator.h"
@@ -165,6 +166,51 @@ TEST_F(OPNodeExec, OutOfDateDropsEveryKeptList)
     ASSERT_NE(request(mix, at(1)), nullptr);
     EXPECT_EQ(mix->getCookCount(), 3);
     EXPECT_EQ(src->getCookCount(), 3);
+}
+
+TEST_F(OPNodeExec, DroppedKeptListsAreFreedOnceTheQueueIsIdle)
+{
+    // The request's copy of the consumer's step shares the operation of
+    // the step kept by the consumer.
+    ASSERT_TRUE(mix->setInput(1, src, 0));
+    EXEC_ProcessNode *step = request(mix, at(1));
+    ASSERT_NE(step, nullptr);
+    IM_Op *op = step->getOp();
+    ASSERT_NE(op, nullptr);
+    const int held = op->getRefCount();
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    // Dropped, and cooked anew when asked, but freed only once nothing is
+    // left to deliver.
+    EXPECT_EQ(mix->getNumKeptLists(), 0);
+    EXPECT_EQ(op->getRefCount(), held);
+    dispatch();
+    EXPECT_EQ(op->getRefCount(), held - 1);
+    EXEC_ProcessNode *second = request(mix, at(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(mix->getCookCount(), 2);
+    // A node going frees every list dropped so far.
+    IM_Op *again = second->getOp();
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    const int heldAgain = again->getRefCount();
+    myNet->destroyChild(add("gone", mySourceOp.get()));
+    EXPECT_EQ(again->getRefCount(), heldAgain - 1);
+
+    // Without the queue going idle, the backlog is freed once it is full.
+    EXEC_ProcessList first;
+    IM_Op *oldest = src->getOutputOp(at(1), first)->getOp();
+    const int heldOldest = oldest->getRefCount();
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    for (size_t k = 1; k < OP_Exec::kMostDroppedLists; ++k)
+    {
+        EXEC_ProcessList list;
+        ASSERT_NE(src->getOutputOp(at(1), list), nullptr);
+        src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    }
+    EXPECT_EQ(oldest->getRefCount(), heldOldest);
+    EXEC_ProcessList last;
+    ASSERT_NE(src->getOutputOp(at(1), last), nullptr);
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    EXPECT_EQ(oldest->getRefCount(), heldOldest - 1);
 }
 
 TEST_F(OPNodeExec, DisabledNodePassesInputZeroThrough)
