@@ -410,18 +410,23 @@ stillDetail(const WarpSetup &s, int xm, int ym, int xp, int yp)
 // Pixels that the two frames show alike where they stand (within
 // theStillCodes a channel), at least as alike as along their carried
 // vectors, and apart along the vectors by more than that, are still: they
-// are blended from the frames in place. Where the frames agree along the
-// vectors as well, the vectors are kept (a thin shape that moves further
-// than its own width leaves background in place on both frames at the
-// time between, and would otherwise be cut out by it) unless the 3 by 3
-// samples in place are the same in both frames and hold detail
-// (stillDetail): plain ground in place is no proof of stillness, detail
-// that stays put is. Vectors
-// measured over a node grid spread motion into still surroundings (still
-// edges next to moving shapes, a still title box whose text changes),
-// which would otherwise be fetched off their place and softened by the
-// bilinear taps. Pixels that a frame sees partly through taps of another
-// layer keep their vectors.
+// are blended from the frames in place, provided one of the two fetches
+// is what its frame shows in place (within theStillCodes a channel), as
+// where vectors spread from a moving shape reach over a still edge, one
+// fetch on the pixel's side of it. Where neither is, both frames show
+// something else than the still ground along the vectors: a shape passes
+// over the pixel between the frames (a band wider than its motion whose
+// shading the vectors fit less well), and the vectors are kept. Where the
+// frames agree along the vectors as well, the vectors are kept (a thin
+// shape that moves further than its own width leaves background in place
+// on both frames at the time between, and would otherwise be cut out by
+// it) unless the 3 by 3 samples in place are the same in both frames and
+// hold detail (stillDetail): plain ground in place is no proof of
+// stillness, detail that stays put is. Vectors measured over a node grid
+// spread motion into still surroundings (still edges next to moving
+// shapes, a still title box whose text changes), which would otherwise be
+// fetched off their place and softened by the bilinear taps. Pixels that a
+// frame sees partly through taps of another layer keep their vectors.
 //
 // This form works on one row's prepared taps: the taps of a still pixel
 // become those a zero vector gives. Needs WarpSetup::whole.
@@ -453,15 +458,17 @@ keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         const float wb = gatherPrepared<NC>(*s.p, tp, x, l, ep);
         if (wa < 0.999f * s.A || wb < 0.999f * s.B)
             continue;
-        float moving = 0.0f, away = 0.0f;
+        float moving = 0.0f, away = 0.0f, awayP = 0.0f;
         for (int c = 0; c < NC; ++c)
         {
             moving += std::fabs(em[c] / wa - ep[c] / wb);
             away += std::fabs(em[c] / wa - float(s.m->planes[c][im]));
+            awayP += std::fabs(ep[c] / wb - float(s.p->planes[c][ip]));
         }
         // Still detail is looked for only where the vectors fetch something
         // else than what stands in place.
-        if ((still <= moving && moving > theStillCodes * NC) ||
+        if ((still <= moving && moving > theStillCodes * NC &&
+             std::min(away, awayP) <= theStillCodes * NC) ||
             (away > theStillCodes * NC && stillDetail<NC>(s, x + s.m->dx, ym, x + s.p->dx, yp)))
         {
             prepareTap(*s.m, s.A, float(x + s.m->dx) + s.offMX, float(ym), tm, x);
@@ -646,6 +653,8 @@ keepStillPixels(const WarpSetup &s)
             const float xm = float(x + s.m->dx) + s.offMX;
             const float xp = float(x + s.p->dx) + s.offPX;
             float still = 0.0f;
+            // What each frame shows in place.
+            float inM[NC], inP[NC];
             if (whole)
             {
                 // Both frames' own pixels, read as they are.
@@ -654,7 +663,10 @@ keepStillPixels(const WarpSetup &s)
                 if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
                     continue;
                 for (int c = 0; c < NC; ++c)
-                    still += std::fabs(float(s.m->planes[c][im]) - float(s.p->planes[c][ip]));
+                {
+                    inM[c] = float(s.m->planes[c][im]);
+                    inP[c] = float(s.p->planes[c][ip]);
+                }
             }
             else
             {
@@ -664,8 +676,13 @@ keepStillPixels(const WarpSetup &s)
                 if (ws < 0.999f || wt < 0.999f)
                     continue;
                 for (int c = 0; c < NC; ++c)
-                    still += std::fabs(sm[c] / ws - sp[c] / wt);
+                {
+                    inM[c] = sm[c] / ws;
+                    inP[c] = sp[c] / wt;
+                }
             }
+            for (int c = 0; c < NC; ++c)
+                still += std::fabs(inM[c] - inP[c]);
             if (still > theStillCodes * NC)
                 continue;
             float em[NC] = {}, ep[NC] = {};
@@ -675,16 +692,17 @@ keepStillPixels(const WarpSetup &s)
                                             ypBase + float(v.vvp0[o]) * s.gp / s.vscale, l, ep);
             if (wa < 0.999f || wb < 0.999f)
                 continue;
-            float moving = 0.0f, away = 0.0f;
-            const size_t im = whole ? size_t(y + s.m->dy + s.offMY) * s.m->w + size_t(x + s.m->dx)
-                                    : 0;
+            float moving = 0.0f, awayM = 0.0f, awayP = 0.0f;
             for (int c = 0; c < NC; ++c)
             {
                 moving += std::fabs(em[c] / wa - ep[c] / wb);
-                if (whole)
-                    away += std::fabs(em[c] / wa - float(s.m->planes[c][im]));
+                awayM += std::fabs(em[c] / wa - inM[c]);
+                awayP += std::fabs(ep[c] / wb - inP[c]);
             }
-            if ((still <= moving && moving > theStillCodes * NC) ||
+            // Still detail is looked for only in frames read as they are.
+            const float away = whole ? awayM : 0.0f;
+            if ((still <= moving && moving > theStillCodes * NC &&
+                 std::min(awayM, awayP) <= theStillCodes * NC) ||
                 (away > theStillCodes * NC &&
                  stillDetail<NC>(s, x + s.m->dx, y + s.m->dy + s.offMY, x + s.p->dx,
                                  y + s.p->dy + s.offPY)))

@@ -374,15 +374,17 @@ TEST(FMWarpRows, StillPixelsAreBlendedInPlace)
 // between, pixels that both frames show as background in place, while
 // along the carried vectors both show the block. Where both frames agree
 // along the vectors too, the vectors win: the block is drawn whole at its
-// place between, not cut out by the background behind it. Earlier frame:
-// 200 with a block at columns 4..6; later frame: the block at 12..14,
-// raised by the offset; every pixel carries the block's motion of 8
-// columns, so at t = 0.5 the block lies at 8..10.
+// place between, not cut out by the background behind it. So they do where
+// the block brightens between the frames and the two fetches differ by
+// more than a still pixel may: neither fetch is the background its frame
+// shows in place. Earlier frame: 200 with a block at columns 4..6; later
+// frame: the block at 12..14, raised by the offset; every pixel carries the
+// block's motion of 8 columns, so at t = 0.5 the block lies at 8..10.
 TEST(FMWarpRows, ABlockMovingBeyondItsWidthIsDrawnWhole)
 {
     const int W = 20, H = 3;
     const float vscale = 64.0f;
-    for (const int offset : {0, 4})
+    for (const int offset : {0, 4, 100})
     {
         SCOPED_TRACE(offset);
         Plane3 m(W, H), p(W, H);
