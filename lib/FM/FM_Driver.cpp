@@ -136,7 +136,14 @@ analysisDriver(FM_Analysis &analysis, bool compareFrames)
     pyramidFactors(e.nlv, e.nlv - 1, pb, dn);
     // A fourth channel is dropped when a frame is read, so at most three
     // are analysed.
-    e.nch = e.oneChannel ? 1 : std::min(bands, 3);
+    // Without high quality, a frame of three channels is analysed as its
+    // grey with its green and blue samples beside it: the grey keeps its
+    // weight in the data, and an edge between colours of like grey, which
+    // the grey alone loses (a band over a bar of its own grey), still shows
+    // in those two; with red, which the grey and they determine, the three
+    // hold all of the colour.
+    e.greyFirst = e.oneChannel && bands >= 3 ? 1 : 0;
+    e.nch = e.greyFirst ? 3 : e.oneChannel ? 1 : std::min(bands, 3);
 
     for (int i = 1; compareFrames && i < e.frames; ++i)
     {

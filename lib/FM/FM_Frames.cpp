@@ -305,7 +305,7 @@ byTables(const IM_ImgDesc &desc)
 
 bool
 readByTables(FM_DerData *const *records, const IM_Img &image, int width, int height, int nch,
-             bool &handled)
+             bool greyFirst, bool &handled)
 {
     handled = false;
     const IM_ImgDesc &desc = static_cast<const IM_ImgDesc &>(image);
@@ -325,7 +325,7 @@ readByTables(FM_DerData *const *records, const IM_Img &image, int width, int hei
         OSprintf("WARNING: Unable to convert to log\n");
     const uint16_t *table = codeTable->samples.data();
 
-    const bool grey = channels > 2 && nch == 1;
+    const bool grey = channels > 2 && (nch == 1 || greyFirst);
     const uint16_t *weights = IM_UtilLuminance::getUInt16Weights(1);
     const IM_Region &w = desc.getWindow();
     const int rows = std::min(height, w.getHeight());
@@ -348,8 +348,11 @@ readByTables(FM_DerData *const *records, const IM_Img &image, int width, int hei
                 const uint16_t s[3] = {table[code(x, 0) * ch], table[code(x, 1) * ch + 1],
                                        table[code(x, 2) * ch + 2]};
                 out[x] = std::min<uint16_t>(greySample(s, weights), FM_MAX_SAMPLE);
+                for (int k = 1; k < nch; ++k)
+                    records[k]->fg[at + size_t(x)] = std::min<uint16_t>(s[k], FM_MAX_SAMPLE);
             }
-            std::memset(records[0]->fk + at, 1, size_t(std::max(cols, 0)));
+            for (int k = 0; k < nch; ++k)
+                std::memset(records[k]->fk + at, 1, size_t(std::max(cols, 0)));
             continue;
         }
         for (int k = 0; k < nch && k < channels; ++k)
@@ -397,9 +400,10 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
         return false;
     }
 
-    (void)analysis;
     bool handled = false;
-    const bool done = readByTables(records, *image, width, height, nch, handled);
+    const bool greyFirst = analysis.engine().greyFirst != 0 && nch == 3 &&
+                           static_cast<const IM_ImgDesc &>(*image).getChannels() > 2;
+    const bool done = readByTables(records, *image, width, height, nch, greyFirst, handled);
     if (handled)
         return done;
     // Other frames through conversions of the whole image.
@@ -415,7 +419,9 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
             return false;
     }
 
-    // The samples, top row first, at most the top code of 10-bit log.
+    // The samples, top row first, at most the top code of 10-bit log; the
+    // grey first of three is the one the monochrome operation makes.
+    const uint16_t *weights = IM_UtilLuminance::getUInt16Weights(1);
     const IM_Region &w = static_cast<const IM_ImgDesc &>(*image).getWindow();
     const int imgChannels = static_cast<const IM_ImgDesc &>(*image).getChannels();
     const int rows = std::min(height, w.getHeight());
@@ -433,7 +439,9 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
             uint8_t *labels = rec.fk + size_t(r) * size_t(width);
             for (int x = 0; x < cols; ++x)
             {
-                out[x] = std::min<uint16_t>(line[size_t(x) * size_t(imgChannels) + size_t(k)],
+                const uint16_t *pixel = line + size_t(x) * size_t(imgChannels);
+                out[x] = std::min<uint16_t>(greyFirst && k == 0 ? greySample(pixel, weights)
+                                                                : pixel[k],
                                             FM_MAX_SAMPLE);
                 labels[x] = 1;
             }

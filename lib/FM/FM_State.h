@@ -42,6 +42,9 @@ struct FM_Engine
     size_t npl = 0;
     int levmin = 1;
     int oneChannel = 1;
+    // Frames of three channels analysed as their grey in the first channel
+    // and their green and blue samples in the other two (nch 3).
+    int greyFirst = 0;
     size_t nnd = 0;
     int dgn = 0;
     int nfl = 1;

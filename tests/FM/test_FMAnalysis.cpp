@@ -68,12 +68,13 @@ struct Records
 class FMAnalysis : public Fixture
 {
 protected:
-    // Reads frame file `name` into nch planes; the printed text goes to
-    // printed.
+    // Reads frame file `name` into nch planes (the grey first of three with
+    // greyFirst); the printed text goes to printed.
     bool readFrame(const std::string &name, Records &records, int width, int height, int nch,
-                   std::string &printed)
+                   std::string &printed, bool greyFirst = false)
     {
         AnalysisPtr a = makeAnalysis(name, 1, 2);
+        a->engine().greyFirst = greyFirst ? 1 : 0;
         FM_ImgData frame;
         frame.sourcePath = path(name).c_str();
         testing::internal::CaptureStdout();
@@ -397,6 +398,24 @@ writeRaw16(const std::string &file, int width, int height, int channels, int kin
     writeFile(file, bytes);
 }
 
+// A frame of the raw test format of linear float samples, which no table
+// reads.
+void
+writeRawFloat(const std::string &file, int width, int height, int channels,
+              int (*sample)(int, int, int))
+{
+    std::string bytes = "VRAW " + std::to_string(width) + " " + std::to_string(height) + " " +
+                        std::to_string(channels) + " 32 0 1 1 0\n";
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const float v = float(sample(x, r, c)) / 255.0f;
+                bytes.append(reinterpret_cast<const char *>(&v), 4);
+            }
+    writeFile(file, bytes);
+}
+
 // Every code of each channel, in other codes' company in the other
 // channels, and rows that differ (a frame read bottom up or a row out of
 // place shows).
@@ -420,20 +439,32 @@ TEST_F(FMAnalysis, FramesReadAsTheWholeImageConversionsMakeThem)
     writeRaw16(path("lin16.rlog"), w, h, 3, 0, spreadCode16);
     writeRaw16(path("log16.rlog"), w, h, 3, 1, spreadCode16);
     writeRaw16(path("grey16.rlog"), w, h, 1, 0, spreadCode16);
+    writeRawFloat(path("float.rlog"), w, h, 3, everyCode8);
     struct Case
     {
         const char *file;
         int nch;
+        bool greyFirst; // the grey, then the green and blue samples
     };
-    const Case cases[] = {{"rgb.tif", 1},   {"rgb.tif", 3},    {"grey.tif", 1}, {"lin16.rlog", 1},
-                          {"lin16.rlog", 3}, {"log16.rlog", 1}, {"grey16.rlog", 1}};
+    const Case cases[] = {{"rgb.tif", 1, false},     {"rgb.tif", 3, false},
+                          {"rgb.tif", 3, true},      {"grey.tif", 1, false},
+                          {"lin16.rlog", 1, false},  {"lin16.rlog", 3, false},
+                          {"lin16.rlog", 3, true},   {"log16.rlog", 3, true},
+                          {"log16.rlog", 1, false},  {"grey16.rlog", 1, false},
+                          {"float.rlog", 1, false},  {"float.rlog", 3, true}};
     // Twice each: the second read of a kind of frame uses what the first
     // one made.
     for (int round = 0; round < 2; ++round)
         for (const Case &c : cases)
         {
             int ww = 0, hh = 0;
-            const std::vector<uint16_t> want = convertedWhole(path(c.file), c.nch, ww, hh);
+            std::vector<uint16_t> want =
+                convertedWhole(path(c.file), c.greyFirst ? 1 : c.nch, ww, hh);
+            if (c.greyFirst)
+            {
+                const std::vector<uint16_t> rgb = convertedWhole(path(c.file), 3, ww, hh);
+                want.insert(want.end(), rgb.begin() + ptrdiff_t(rgb.size() / 3), rgb.end());
+            }
             ASSERT_EQ(ww, w);
             ASSERT_EQ(hh, h);
             // A record wider than the frame keeps its last column.
@@ -443,7 +474,8 @@ TEST_F(FMAnalysis, FramesReadAsTheWholeImageConversionsMakeThem)
                 for (int r = 0; r < h; ++r)
                     rec->fg[size_t(r * rw + w)] = 4321;
             std::string printed;
-            ASSERT_TRUE(readFrame(c.file, records, rw, h, c.nch, printed)) << c.file << errors();
+            ASSERT_TRUE(readFrame(c.file, records, rw, h, c.nch, printed, c.greyFirst))
+                << c.file << errors();
             EXPECT_EQ(printed, "") << c.file;
             size_t i = 0, wrong = 0;
             for (int k = 0; k < c.nch; ++k)
@@ -454,7 +486,8 @@ TEST_F(FMAnalysis, FramesReadAsTheWholeImageConversionsMakeThem)
                     EXPECT_EQ(records.owned[size_t(k)]->fg[size_t(r * rw + w)], 4321);
                     EXPECT_EQ(records.owned[0]->fk[size_t(r * rw + w - 1)], 1);
                 }
-            EXPECT_EQ(wrong, 0u) << c.file << " nch " << c.nch << " round " << round;
+            EXPECT_EQ(wrong, 0u) << c.file << " nch " << c.nch << " grey first " << c.greyFirst
+                                 << " round " << round;
         }
 }
 
@@ -756,6 +789,9 @@ TEST_F(FMAnalysis, VectorFilesNotOfThePairAreMeasuredAgain)
     reuse("other.$F4.rlog", "", 2, "was made from other or older source frames");
 }
 
+// Frames of three channels or more are analysed in three on either
+// quality: as they are on high quality, otherwise as their grey with the
+// green and blue samples beside it.
 TEST_F(FMAnalysis, HighQualityAnalysesThreeChannels)
 {
     for (int channels : {3, 4})
@@ -768,12 +804,62 @@ TEST_F(FMAnalysis, HighQualityAnalysesThreeChannels)
             a->setHighQuality(quality);
             std::string printed;
             ASSERT_TRUE(execute(*a, printed)) << channels << " " << errors() << printed;
-            EXPECT_EQ(a->engine().nch, quality ? 3 : 1);
-            EXPECT_EQ(a->state().derm.size(), size_t(quality ? 3 : 1));
+            EXPECT_EQ(a->engine().nch, 3);
+            EXPECT_EQ(a->engine().greyFirst, quality ? 0 : 1);
+            EXPECT_EQ(a->state().derm.size(), 3u);
             EXPECT_EQ(printed, channels == 4 ? "WARNING: ignoring other channels beyond R,G,B\n"
                                                "WARNING: ignoring other channels beyond R,G,B\n"
                                              : "");
         }
+    }
+}
+
+// A square moving over a background of its own grey: the green and blue
+// samples analysed beside the grey still show its edges, so the vectors
+// there follow it, on either quality.
+TEST_F(FMAnalysis, ColourEdgesOfLikeGreyAreFollowed)
+{
+    const int w = 96, h = 72, side = 24, y0 = 24, shift = 4;
+    // A green whose grey is the magenta background's, as near as 8 bits go.
+    const double l0 = logCode(0.0), l1 = logCode(1.0);
+    const double backGrey = (0.299 + 0.114) * l1 + 0.587 * l0;
+    int green = 0;
+    for (int g = 0; g < 256; ++g)
+        if (std::abs((0.299 + 0.114) * l0 + 0.587 * logCode(g / 255.0) - backGrey) <
+            std::abs((0.299 + 0.114) * l0 + 0.587 * logCode(green / 255.0) - backGrey))
+            green = g;
+    for (int f = 1; f <= 2; ++f)
+    {
+        const int x0 = 32 + (f - 1) * shift;
+        writeTiff8(path("sq." + std::to_string(f) + ".tif"), w, h, 3, [&](int x, int r, int c) {
+            const bool inside = x >= x0 && x < x0 + side && r >= y0 && r < y0 + side;
+            return inside ? (c == 1 ? green : 0) : (c == 1 ? 0 : 255);
+        });
+    }
+    for (int quality : {0, 1})
+    {
+        AnalysisPtr a = makeAnalysis("sq.$F.tif", 1, 2);
+        a->setHighQuality(quality);
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        // The nodes over the square in the first frame move with it, in
+        // units of rho; the background holds nothing that says otherwise.
+        const FM_Engine &e = a->engine();
+        const FM_ArsData &r = a->state().arsd[0];
+        int over = 0;
+        for (int j = 0; j < e.nv; ++j)
+            for (int i = 0; i < e.nh; ++i)
+            {
+                const double x = i * double(e.tau[0]) * e.rho, y = j * double(e.tav[0]) * e.rho;
+                if (x < 32 || x >= 32 + side || y < y0 || y >= y0 + side)
+                    continue;
+                ++over;
+                const size_t k = size_t(1 + i + j * e.nh);
+                EXPECT_NEAR(r.avh[k], float(shift) / float(e.rho), 0.1)
+                    << quality << " " << i << "," << j;
+                EXPECT_NEAR(r.avv[k], 0.0f, 0.1) << quality << " " << i << "," << j;
+            }
+        EXPECT_GE(over, 9) << quality;
     }
 }
 
@@ -904,7 +990,7 @@ TEST_F(FMAnalysisLanes, PairsAfterANewStartAreAnalysedAgain)
     {
         char name[32];
         snprintf(name, sizeof name, "n.%04d.tif", f);
-        writeTiff8(path(name), w, h, 3, [&](int x, int r, int c) {
+        writeTiff8(path(name), w, h, 1, [&](int x, int r, int c) {
             return (noise[(size_t(r) * w + size_t(x)) * 3 + size_t(c)] * gains[f - 1]) & 255;
         });
     }
@@ -928,7 +1014,8 @@ protected:
     int workers() const override { return 8; }
 };
 
-// Eight pairs that take different times (noise, twice as bright, black,
+// Eight pairs of grey frames that take different times (noise, twice as
+// bright, black,
 // noise, ...: some start the search again on a soft breaking setting, two
 // black frames are quick) on 2,
 // 3 and 7 lanes, each taking the next pair as it is done with one: every
@@ -949,7 +1036,7 @@ TEST_F(FMAnalysisManyLanes, VectorsDoNotDependOnTheLanes)
     {
         char name[32];
         snprintf(name, sizeof name, "n.%04d.tif", f);
-        writeTiff8(path(name), w, h, 3, [&](int x, int r, int c) {
+        writeTiff8(path(name), w, h, 1, [&](int x, int r, int c) {
             return (noise[(size_t(r) * w + size_t(x)) * 3 + size_t(c)] * gains[f - 1]) & 255;
         });
     }

@@ -34,9 +34,9 @@ class FMInterpHere : public Fixture
 protected:
     int workers() const override { return 4; }
 
-    // Noise frames 1..5 whose brightness changes make the correspondence
-    // search of the pairs after the first start anew, so that the order
-    // check after the lanes analyses them again.
+    // Grey noise frames 1..5 whose brightness changes make the
+    // correspondence search of the pairs after the first start anew, so
+    // that the order check after the lanes analyses them again.
     void writeNoise()
     {
         std::mt19937 generator(7);
@@ -45,7 +45,7 @@ protected:
             v = uint8_t(generator() >> 24);
         const int gains[] = {1, 2, 0, 1, 2};
         for (int f = 1; f <= 5; ++f)
-            writeTiff8(path(numbered("n", f, "tif")), theWidth, theHeight, 3,
+            writeTiff8(path(numbered("n", f, "tif")), theWidth, theHeight, 1,
                        [&](int x, int r, int c) {
                            return (noise[(size_t(r) * theWidth + size_t(x)) * 3 + size_t(c)] *
                                    gains[f - 1]) &

@@ -52,6 +52,8 @@ protected:
     // frames larger than the default.
     int myWidth = theWidth;
     int myHeight = theHeight;
+    // Source frames of one grey: every channel holds the first one's samples.
+    bool myGreySources = false;
 
     // Source frames in.0001.tif .. in.<last>.tif, 16-bit RGB.
     void writeSources(int last)
@@ -73,7 +75,8 @@ protected:
             {
                 for (int x = 0; x < theWidth; ++x)
                     for (int c = 0; c < 3; ++c)
-                        row[size_t(x) * 3 + size_t(c)] = sourceSample(f, x, y, c);
+                        row[size_t(x) * 3 + size_t(c)] =
+                            sourceSample(f, x, y, myGreySources ? 0 : c);
                 ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
             }
             TIFFClose(tif);

@@ -505,6 +505,11 @@ TEST_F(RetimeProgram, DamagedVectorFilesAreMeasuredAgain)
 {
     myWidth = 53;
     myHeight = 37;
+    // Grey frames, on which no pair starts its search again: the vectors of
+    // a pair read back do not hand on the settings such a search leaves for
+    // the next pair, so a pair measured again after one read back would
+    // start from other settings than in one run.
+    myGreySources = true;
     writeSources(4);
     const std::vector<std::string> args = {"--start", "1", "--end", "7", "--curve",
                                            "constant 1@1 linear 4@7 constant",
