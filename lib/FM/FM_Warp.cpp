@@ -482,7 +482,7 @@ keepStillRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
 template <int NC>
 int
 warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
-                const std::vector<float> *table, int across)
+                const std::vector<float> *table, int across, std::vector<int32_t> &grain)
 {
     const FM_CarriedBand &v = *s.vec;
     const FM_OutputBand &out = *s.out;
@@ -535,6 +535,8 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
         mixFarFetches<NC>(em, wa, wb, wn, sums);
         holes += storeBlend<NC>(out, o, wn, sums);
     }
+    if (table && s.offMX == 0.0f && s.offPX == 0.0f)
+        averageGrainRow<NC>(s, y, grain);
     return holes;
 }
 
@@ -737,12 +739,16 @@ warpBand(const WarpSetup &s, FM_WarpWork &work)
             chooseBlockMotions<NC>(s, work.blockMotion, across);
         for (int y = 0; y < out.h; ++y)
             holes += warpRowPrepared<NC>(s, y, tm, tp, s.refine ? &work.blockMotion : nullptr,
-                                         across);
+                                         across, work.grain);
     }
     else
     {
         for (int y = 0; y < out.h; ++y)
+        {
             holes += warpRowPlain<NC>(s, y);
+            if (s.refine && s.offMX == 0.0f && s.offPX == 0.0f)
+                averageGrainRow<NC>(s, y, work.grain);
+        }
     }
     if (holes == 0)
         return 0;

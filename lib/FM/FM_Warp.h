@@ -60,6 +60,8 @@ struct FM_WarpWork
     // Per block of output pixels, the whole motion its pixels may take
     // (two values a block, NaN for none).
     std::vector<float> blockMotion;
+    // Scratch storage of the mean of grain along a row.
+    std::vector<int32_t> grain;
 };
 
 // The largest value a blended sample may take.

@@ -4,7 +4,8 @@
 // The parts of the warp shared by its source files: the values of one
 // band's warp, the split of a coordinate into taps, one row's prepared
 // taps, and the whole-motion refinement of pixels whose fetches disagree
-// and the sweeps of plain edges over plain ground (FM_WarpRefine.cpp).
+// and the sweeps of plain edges over plain ground (FM_WarpRefine.cpp), and
+// the mean of grain along a row (FM_WarpGrain.cpp).
 
 #include "FM_Warp.h"
 
@@ -143,6 +144,22 @@ void refineRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
 // pixel in place lies on whole samples of both frames.
 template <int NC>
 void sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp);
+
+// How many columns to either side of a grain pixel its row's grain is
+// averaged over.
+const int theGrainReach = 3;
+
+// The pixels of the blended row y that are grain (their vectors still,
+// the two frames widely apart in place and along the vectors, and their
+// change in place unlike that of both neighbours along the row) each take
+// the rounded mean of the blends of the grain pixels of the row within
+// theGrainReach columns, itself among them. Reads only both frames, at the row's own pixels in place
+// and along its vectors as the blend does, and the row's own blends,
+// which no other row touches, so any cut of the frame into bands of rows
+// gives the same. Only where the frames are not shifted by a fraction of
+// a pixel; work is scratch storage.
+template <int NC>
+void averageGrainRow(const WarpSetup &s, int y, std::vector<int32_t> &work);
 } // namespace FM_WarpParts
 
 #endif

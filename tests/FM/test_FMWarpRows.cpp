@@ -729,3 +729,76 @@ TEST(FMWarpRows, BlocksAlongASteppedBandTakeTheMotionThatMatchesAloneAtTheFrames
         }
     }
 }
+
+// Noise redrawn every frame over a still ground (columns 8 to 23, film
+// grain or a pattern of noise): neither frame predicts the other, and each
+// noise pixel takes the mean of the blends of the noise around it along
+// its row, which varies far less from pixel to pixel than the blends do.
+// The still ground beside it, a change that is the same over its
+// neighbourhood (a fade over the whole frame) and a blend without motion
+// keep their blends; every row warped as a band of its own gives what the
+// whole frame gives.
+TEST(FMWarpRows, NoiseRedrawnEveryFrameTakesTheMeanOfTheNoiseAlongItsRow)
+{
+    const int W = 32, H = 4;
+    const float vscale = 64.0f;
+    const struct
+    {
+        const char *name;
+        bool noise;    // noise in columns 8 to 23, else the frames' fade
+        bool refine;
+    } cases[] = {{"noise", true, true}, {"fade", false, true}, {"noise, no motion", true, false}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> codes(600, 1400);
+        Plane3 m(W, H), p(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                const bool inNoise = c.noise && x >= 8 && x < 24;
+                const int ground = 500 + 37 * (x % 5);
+                m.pix[0][i] = int16_t(inNoise ? codes(random) : ground);
+                p.pix[0][i] = int16_t(inNoise ? codes(random) : c.noise ? ground : ground + 300);
+                m.bytes[i] = p.bytes[i] = 1;
+            }
+        const std::vector<int16_t> plain = warpHalfWay(m, p, 1, 0, vscale, false);
+        const std::vector<int16_t> warped = warpHalfWay(m, p, 1, 0, vscale, c.refine);
+        int plainSteps = 0, steps = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                if (!c.noise || x < 8 || x >= 24 || !c.refine)
+                {
+                    EXPECT_EQ(warped[i], plain[i]) << "column " << x << " row " << y;
+                    continue;
+                }
+                if (x > 8)
+                {
+                    plainSteps += std::abs(plain[i] - plain[i - 1]);
+                    steps += std::abs(warped[i] - warped[i - 1]);
+                }
+            }
+        if (c.noise && c.refine)
+        {
+            EXPECT_LT(3 * steps, plainSteps);
+        }
+        for (int y = 0; y < H; ++y)
+        {
+            Plane3 rm(W, 1), rp(W, 1);
+            for (int x = 0; x < W; ++x)
+            {
+                const size_t i = size_t(y) * W + x;
+                rm.pix[0][size_t(x)] = m.pix[0][i];
+                rp.pix[0][size_t(x)] = p.pix[0][i];
+                rm.bytes[size_t(x)] = rp.bytes[size_t(x)] = 1;
+            }
+            const std::vector<int16_t> row = warpHalfWay(rm, rp, 1, 0, vscale, c.refine);
+            EXPECT_TRUE(std::equal(row.begin(), row.end(), warped.begin() + std::ptrdiff_t(y) * W))
+                << "row " << y;
+        }
+    }
+}
