@@ -147,7 +147,7 @@ void sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp);
 
 // How many columns to either side of a grain pixel its row's grain is
 // averaged over.
-const int theGrainReach = 3;
+const int theGrainReach = 8;
 
 // The pixels of the blended row y that are grain (their vectors still,
 // the two frames widely apart in place and along the vectors, and their
