@@ -237,7 +237,8 @@ namespace
 //   theStillCodes a channel on average) than every motion not next to it,
 //   better than the block's kept motion and within what a kept motion may
 //   differ, it anchors the edge through the block;
-// - a block that kept a motion b takes the motion a of the nearest anchor
+// - a block that kept a motion b (or, when it kept none, whose rounded
+//   vector b reaches beyond the search's reach) takes the motion a of the nearest anchor
 //   within theAnchorSpan pixels that lies within theAnchorOffset pixels of
 //   the line through the block along a - b (the family of shifted motions
 //   runs along the edge, as does the band that carries the anchor's
@@ -250,7 +251,8 @@ const float theAnchorSpan = 160.0f;
 const float theAnchorOffset = 24.0f;
 const float theAnchorApart = 2.0f;
 
-// A block and the whole motion it kept (and the bound to match it within) or anchors.
+// A block and the whole motion it kept (or its rounded vector, when it kept
+// none; and the bound to match it within) or anchors.
 struct EdgeBlock
 {
     int bx, by;
@@ -412,6 +414,13 @@ chooseBlockMotions(const WarpSetup &s, std::vector<float> &table, int &across)
                     kept[1] = 0.0f;
                 }
             }
+            // A block that keeps nothing under vectors that move, pulled
+            // along the edge's family of shifted motions beyond the reach
+            // of its search, may still take an anchor's motion along that
+            // family.
+            if (std::isnan(kept[0]) &&
+                std::max(std::fabs(cx), std::fabs(cy)) > float(theRefineReach))
+                keptBlocks.push_back({bx, by, cx, cy, bound});
         }
     carryAnchors<NC>(s, keptBlocks, anchors, table, across);
 }

@@ -652,25 +652,41 @@ TEST(FMWarpRows, ContentChangingInPlaceUnderCarriedVectorsIsBlendedInPlace)
 // A thin band at a slant of one row in three, drawn in whole pixels over
 // two still stripes, moving 20 rows down between the frames: shifted 3 or
 // 6 columns left and 1 or 2 rows up along its own edge it matches itself as
-// well, and the carried vectors (4 columns left, 18 rows down) lead the
-// block search to such a shift. Where the band reaches the frame's side the
-// shift fetches from beyond it and the band's own motion alone matches:
-// the blocks along the band take that motion. A band that stops short of
-// the sides has no such block, and its blocks keep the motion their own
-// search found.
+// well, and the carried vectors lead the block search to such a shift
+// (4 columns left, 18 rows down), or, where the band's colour runs along
+// it so that no shift matches, short of the band's motion (3 columns left,
+// 19 rows down: the motion lies beyond the search). Where the band reaches
+// the frame's side the shift fetches from beyond it and the band's own
+// motion alone matches: the blocks along the band take that motion. A band
+// that stops short of the sides has no such block, and its blocks keep
+// what their own search found.
 TEST(FMWarpRows, BlocksAlongASteppedBandTakeTheMotionThatMatchesAloneAtTheFramesSide)
 {
     const int W = 96, H = 80, D = 20;
     const float vscale = 64.0f;
-    for (const int last : {W, W - 24})
+    struct Case
     {
-        SCOPED_TRACE(testing::Message() << "band to column " << last);
+        int vx, vy;  // the carried vectors, in pixels
+        int grade;   // the band's rise in codes a column
+        int last;    // the band's last column + 1
+        bool anchored;
+    };
+    const Case cases[] = {
+        {-4, 18, 0, W, true},
+        {-4, 18, 0, W - 24, false},
+        {-3, 19, 150, W, true},
+        {-3, 19, 150, W - 24, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "vectors " << c.vx << "," << c.vy << " grade "
+                                        << c.grade << " band to column " << c.last);
         // The band in the earlier frame: rows 10 to 21 below the step of
         // column x, columns 24 to last - 1.
         auto value = [&](int x, int y, int moved) {
             const int top = x / 3 + 10 + moved;
-            if (x >= 24 && x < last && y >= top && y < top + 12)
-                return 9000;
+            if (x >= 24 && x < c.last && y >= top && y < top + 12)
+                return 4000 + c.grade * (x - 24);
             return x < 48 ? 1000 : 3000;
         };
         Plane3 m(W, H), p(W, H);
@@ -683,7 +699,8 @@ TEST(FMWarpRows, BlocksAlongASteppedBandTakeTheMotionThatMatchesAloneAtTheFrames
                 m.bytes[i] = p.bytes[i] = 1;
             }
         const size_t n = size_t(W) * H;
-        std::vector<int16_t> vh(n, int16_t(-4 * vscale)), vv(n, int16_t(18 * vscale));
+        std::vector<int16_t> vh(n, int16_t(float(c.vx) * vscale));
+        std::vector<int16_t> vv(n, int16_t(float(c.vy) * vscale));
         std::vector<int16_t> outPix(n);
         std::vector<uint8_t> outBytes(n, 1);
         FM_CarriedBand cv{vh.data(), vv.data(), vh.data(), vv.data(), outBytes.data(), W, H};
@@ -707,9 +724,9 @@ TEST(FMWarpRows, BlocksAlongASteppedBandTakeTheMotionThatMatchesAloneAtTheFrames
         int across = 0;
         FM_WarpParts::chooseBlockMotions<1>(s, table, across);
         ASSERT_EQ(across, W / 8);
-        // Where the band reaches the side no block keeps the shift and the
+        // Where the band reaches the side no block keeps a shift and the
         // blocks along its edges take the band's motion; short of the
-        // sides they keep the shift.
+        // sides they keep the shift, or nothing where none matches.
         int own = 0, shifted = 0;
         for (size_t b = 0; b < table.size(); b += 2)
         {
@@ -717,7 +734,7 @@ TEST(FMWarpRows, BlocksAlongASteppedBandTakeTheMotionThatMatchesAloneAtTheFrames
             // Any shift along the steps: 3 columns left a row up.
             shifted += table[b] < 0.0f && table[b] == 3.0f * (table[b + 1] - float(D));
         }
-        if (last == W)
+        if (c.anchored)
         {
             EXPECT_GE(own, 6);
             EXPECT_EQ(shifted, 0);
@@ -725,7 +742,7 @@ TEST(FMWarpRows, BlocksAlongASteppedBandTakeTheMotionThatMatchesAloneAtTheFrames
         else
         {
             EXPECT_EQ(own, 0);
-            EXPECT_GE(shifted, 6);
+            EXPECT_GE(shifted, c.grade == 0 ? 6 : 0);
         }
     }
 }
