@@ -51,7 +51,9 @@ EXEC_Notify::~EXEC_Notify() = default;
 bool
 EXEC_Notify::isRequest() const
 {
-    return true;
+    // A report ends with whom it is addressed to: a node that hears a
+    // step's progress tells its own listeners, and nothing passes it on.
+    return false;
 }
 
 const char *

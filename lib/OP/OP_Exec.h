@@ -129,13 +129,20 @@ public:
     // Removes the first equal entry.
     void removeCookStateListener(const MSG_Address &listener);
 
+    // The node whose cooking state also counts the cooks of this one, so
+    // that a network shows its children cooking: the parent, or null at
+    // the top. A step's progress is heard by its node alone and applied
+    // from there up this chain, without passing the notice on.
+    virtual OP_Exec *getCookStateOwner() const;
+
 private:
     // The handled messages (tests/OP/data/handlers.txt).
     static const MSG_Handlers<OP_Exec> theHandlers;
     // "disable" and "enable" record the opposite request for undo.
     void onDisable(const OP_Action &);
     void onEnable(const OP_Action &);
-    // A step's progress goes to the node's listeners as the node's own.
+    // A step's progress goes to the node's listeners as the node's own,
+    // and to those of each cook-state owner above it.
     void onExecBegin(const EXEC_Notify &);
     void onExecuting(const EXEC_Notify &);
     void onExecCaching(const EXEC_Notify &);
@@ -145,6 +152,8 @@ private:
     // the cook-state listeners then hear only the step from what they were
     // told last, straight from the node, and nothing when it is the same.
     void postCookState(int code);
+    // postCookState on this node and every cook-state owner above it.
+    void postCookStateUp(int code);
 
     // What a node keeps for one context: the list its cook built and the
     // step of its output. See the source for how lists share their inputs'

@@ -16,6 +16,7 @@
 #include "OP_CookWarnings.h"
 #include "OP_Error.h"
 #include "OP_ExecPrivate.h"
+#include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "UT_ErrorMgr.h"
@@ -284,26 +285,39 @@ OP_Exec::postCookState(int code)
     queue->callAtTurnEnd(&relayCookStates);
 }
 
+OP_Exec *
+OP_Exec::getCookStateOwner() const
+{
+    return getParent();
+}
+
+void
+OP_Exec::postCookStateUp(int code)
+{
+    for (OP_Exec *node = this; node; node = node->getCookStateOwner())
+        node->postCookState(code);
+}
+
 void
 OP_Exec::onExecBegin(const EXEC_Notify &)
 {
-    postCookState(OP_NOTIFY_EXEC_BEGIN);
+    postCookStateUp(OP_NOTIFY_EXEC_BEGIN);
 }
 
 void
 OP_Exec::onExecuting(const EXEC_Notify &)
 {
-    postCookState(OP_NOTIFY_EXEC_EXECUTING);
+    postCookStateUp(OP_NOTIFY_EXEC_EXECUTING);
 }
 
 void
 OP_Exec::onExecCaching(const EXEC_Notify &)
 {
-    postCookState(OP_NOTIFY_EXEC_CACHING);
+    postCookStateUp(OP_NOTIFY_EXEC_CACHING);
 }
 
 void
 OP_Exec::onExecEnd(const EXEC_Notify &)
 {
-    postCookState(OP_NOTIFY_EXEC_END);
+    postCookStateUp(OP_NOTIFY_EXEC_END);
 }

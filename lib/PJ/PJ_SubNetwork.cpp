@@ -22,12 +22,10 @@ PJ_SubNetwork::~PJ_SubNetwork() = default;
 using PJ_SubNetworkHandlers = MSG_Handlers<PJ_SubNetwork>;
 
 const PJ_SubNetworkHandlers PJ_SubNetwork::theHandlers = {
-    // A request's outcome, the steps of its run, and the codes past the
-    // named ones.
+    // A request's outcome and the codes past the named ones. The steps of
+    // a run reach the file group as cooking state (getCookStateOwner).
     PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
         EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::USERABORT),
-    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
-        EXEC_Notify::getTable(), EXEC_Notify::EXECBEGIN, EXEC_Notify::EXECEND),
     PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
         EXEC_Notify::getTable(), EXEC_Notify::EXECEND + 1, EXEC_Notify::UNKNOWN),
 };
@@ -44,6 +42,12 @@ MSG_Message *
 PJ_SubNetwork::onForwardedExecNotify(EXEC_Notify *note)
 {
     return myOwner ? myOwner->handleMessage(note) : nullptr;
+}
+
+OP_Exec *
+PJ_SubNetwork::getCookStateOwner() const
+{
+    return myOwner;
 }
 
 OP_Connections *

@@ -12,8 +12,9 @@ class PJ_Network;
 
 // The top network of a project that a file group loaded: the
 // "filesubgroup" node type. It has no parent; its exported inputs are
-// resolved through the file group that owns it, and execution
-// notifications it does not answer go on to that file group. Its creator
+// resolved through the file group that owns it, the outcomes of requests
+// it does not answer go on to that file group, and the file group's
+// cooking state counts the cooks inside it. Its creator
 // is kept here and never put in the node-type table, so no project file
 // can create one by name.
 class PJ_SubNetwork : public COP_Network
@@ -26,6 +27,9 @@ public:
     // Null at or beyond the input count; an exported input is the owner's
     // network input behind it, or null without an owner.
     OP_Connections *getInput(unsigned index) const override;
+    // The file group that owns it: its tile shows the group's layers
+    // cooking.
+    OP_Exec *getCookStateOwner() const override;
 
     // The file group that loaded this network; null until its load
     // succeeded.
@@ -47,8 +51,7 @@ private:
 private:
     // The handled messages (tests/OP/data/handlers.txt).
     static const MSG_Handlers<PJ_SubNetwork> theHandlers;
-    // What the group's layers leave of the executioner's reports goes to
-    // the project's network.
+    // The outcomes the network does not answer go to the file group.
     MSG_Message *onForwardedExecNotify(EXEC_Notify *note);
 };
 

@@ -35,7 +35,7 @@ TEST_F(EXECNotify, EverySubTypeRoundTrips)
                                               : new EXEC_Notify(c.type));
         made->setRequestNumber(c.number);
         EXPECT_EQ(EXECmessageText(made.get()), c.text);
-        EXPECT_TRUE(made->isRequest());
+        EXPECT_FALSE(made->isRequest());
 
         std::unique_ptr<MSG_Message> read(MSG_MessageFactory::createMessage(c.text));
         ASSERT_NE(read, nullptr) << errors();

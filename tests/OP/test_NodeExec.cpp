@@ -428,6 +428,76 @@ TEST_F(OPNodeExec, ProgressIsRelayedToCookStateListenersOnly)
     EXPECT_EQ(shower.take(), "");
 }
 
+namespace {
+
+// A network that counts the executioner's notices handed to it and gives
+// them to its node classes, as the image networks do.
+class CountingNetwork : public OP_TestNetwork
+{
+public:
+    using OP_TestNetwork::OP_TestNetwork;
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (!dynamic_cast<EXEC_Notify *>(msg))
+            return OP_TestNetwork::handleMessage(msg);
+        ++myHeard;
+        return OP_Node::handleMessage(msg);
+    }
+    int myHeard = 0;
+};
+
+} // namespace
+
+TEST_F(OPNodeExec, ProgressEndsAtItsNodeAndCountsInEveryNetworkAbove)
+{
+    // Two nodes in a group inside a project: their progress is not passed
+    // on to the networks, yet the group and the project show them cooking
+    // as well as each node does.
+    CountingNetwork top("top", nullptr, myNetOp.get());
+    auto *group = new CountingNetwork("group", &top, myNetOp.get());
+    top.addChild(group);
+    auto *a = new OP_TestNode("a", group, mySourceOp.get());
+    auto *b = new OP_TestNode("b", group, mySourceOp.get());
+    group->addChild(a);
+    group->addChild(b);
+    OP_TestRecorder shower;
+    shower.setNamed(true);
+    for (OP_Exec *node : std::vector<OP_Exec *>{a, b, group, &top})
+        node->addCookStateListener(shower.getAddress());
+    const int B = EXEC_Notify::EXECBEGIN, X = EXEC_Notify::EXECUTING,
+              C = EXEC_Notify::EXECCACHING, E = EXEC_Notify::EXECEND;
+    const struct
+    {
+        std::vector<std::pair<OP_Node *, int>> turn;
+        const char *heard;
+    } turns[] = {
+        {{{a, B}, {a, X}},
+         "a:exec_begin, a:exec_executing, group:exec_begin, group:exec_executing, "
+         "top:exec_begin, top:exec_executing"},
+        // The networks count the uses open below them.
+        {{{b, B}, {b, C}},
+         "b:exec_begin, b:exec_caching, group:exec_begin, group:exec_caching, "
+         "top:exec_begin, top:exec_caching"},
+        {{{a, E}}, "a:exec_end, group:exec_end, top:exec_end"},
+        {{{b, E}}, "b:exec_end, group:exec_end, top:exec_end"},
+    };
+    for (const auto &t : turns)
+    {
+        for (const auto &[node, type] : t.turn)
+        {
+            EXEC_Notify note(type);
+            EXPECT_FALSE(note.isRequest());
+            EXPECT_EQ(node->handleMessage(&note), nullptr);
+        }
+        dispatch();
+        EXPECT_EQ(shower.take(), t.heard);
+    }
+    EXPECT_EQ(group->myHeard, 0);
+    EXPECT_EQ(top.myHeard, 0);
+    for (OP_Exec *node : std::vector<OP_Exec *>{a, b, group, &top})
+        node->removeCookStateListener(shower.getAddress());
+}
+
 TEST_F(OPNodeExec, CookStateListenersAreToldTheStateAtTheEndOfEachTurn)
 {
     // The notices of one turn, then what the listener hears once the turn

@@ -6,9 +6,11 @@
 #include "COP_Network.h"
 #include "COP_Table.h"
 #include "EXEC_Notify.h"
+#include "MSG_Queue.h"
 #include "OP_Notify.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
+#include "OP_TestRecorder.h"
 #include "PJ_Network.h"
 #include "PJ_SubNetwork.h"
 
@@ -135,13 +137,13 @@ TEST_F(PJSubNetwork, ExportedInputsResolveThroughTheOwner)
     errors();
 }
 
-TEST_F(PJSubNetwork, ExecutionNotificationsGoOnToTheOwner)
+TEST_F(PJSubNetwork, OutcomesGoOnToTheOwner)
 {
     ReplyingGroup owner("fg", nullptr, COP_Table::get()->find("filegroup")->getOperator());
     std::unique_ptr<PJ_SubNetwork> sub(PJ_SubNetwork::createNetwork("groupproject1"));
     ASSERT_NE(sub, nullptr);
 
-    EXEC_Notify done(EXEC_Notify::EXECEND);
+    EXEC_Notify done(EXEC_Notify::ALLDONE);
     EXPECT_EQ(sub->handleMessage(&done), nullptr);
 
     sub->setOwner(&owner);
@@ -154,6 +156,43 @@ TEST_F(PJSubNetwork, ExecutionNotificationsGoOnToTheOwner)
     OP_Notify changed(OP_NOTIFY_CHANGED);
     reply.reset(sub->handleMessage(&changed));
     EXPECT_EQ(owner.seen, 1);
+    errors();
+}
+
+TEST_F(PJSubNetwork, CooksInsideCountInTheOwnersCookingState)
+{
+    // The progress of a layer, or of the network itself, is not handed to
+    // the file group; the file group's cook-state listeners hear it as the
+    // group's own.
+    ReplyingGroup owner("fg", nullptr, COP_Table::get()->find("filegroup")->getOperator());
+    std::unique_ptr<PJ_SubNetwork> sub(PJ_SubNetwork::createNetwork("groupproject1"));
+    ASSERT_NE(sub, nullptr);
+    OP_Node *layer = sub->createChild("filter", "a");
+    ASSERT_NE(layer, nullptr);
+    sub->setOwner(&owner);
+    OP_TestRecorder shower;
+    owner.addCookStateListener(shower.getAddress());
+    const struct
+    {
+        OP_Node *heardBy;
+        int type;
+        const char *shown;
+    } cases[] = {
+        {layer, EXEC_Notify::EXECBEGIN, "exec_begin"},
+        {sub.get(), EXEC_Notify::EXECBEGIN, "exec_begin"},
+        {layer, EXEC_Notify::EXECEND, "exec_end"},
+        {sub.get(), EXEC_Notify::EXECEND, "exec_end"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.heardBy->getName().buffer());
+        EXEC_Notify note(c.type);
+        EXPECT_EQ(c.heardBy->handleMessage(&note), nullptr);
+        MSG_Queue::get()->dispatch(0);
+        EXPECT_EQ(shower.take(), c.shown);
+    }
+    EXPECT_EQ(owner.seen, 0);
+    owner.removeCookStateListener(shower.getAddress());
     errors();
 }
 
