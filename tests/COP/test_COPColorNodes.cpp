@@ -396,14 +396,14 @@ TEST_F(COPColorNodes, BrightnessFlagsAfterEachChangeAroundIt)
         const char *expected;
     } cases[] = {
         {"input channels", [&] { setSource("a", 8, 4, 0, 3); }, "11100000"},
-        {"an upstream value", [&] { setParms("b1", "brightness.red: 0.5;\n"); }, "11100000"},
+        {"an upstream value", [&] { setParms("b1", "brightness_list.red: 0.5;\n"); }, "11100000"},
         {"input channels", [&] { setSource("a", 8, 4, 0, 4); }, "11111000"},
-        {"an upstream value again", [&] { setParms("b1", "brightness.red: 0.7;\n"); },
+        {"an upstream value again", [&] { setParms("b1", "brightness_list.red: 0.7;\n"); },
          "11111000"},
         {"input disconnected", [&] { ASSERT_TRUE(b2->setInput(0, nullptr)); }, "00000000"},
         {"input connected", [&] { ASSERT_TRUE(b2->setInput(0, b1)); }, "11111000"},
         {"mask wired", [&] { ASSERT_TRUE(b2->setInput(1, m)); }, "11111111"},
-        {"an upstream value, masked", [&] { setParms("b1", "brightness.red: 0.9;\n"); },
+        {"an upstream value, masked", [&] { setParms("b1", "brightness_list.red: 0.9;\n"); },
          "11111111"},
         {"mask unwired", [&] { ASSERT_TRUE(b2->setInput(1, nullptr)); }, "11111000"},
         {"fewer input channels", [&] { setSource("a", 8, 4, 0, 1); }, "10000000"},
