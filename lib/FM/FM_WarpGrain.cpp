@@ -26,31 +26,6 @@ distanceOf(const float (&a)[NC], const float (&b)[NC])
     return d;
 }
 
-// What both frames show in place at pixel x of row y, on the pixel's layer;
-// false where either has no whole sample there.
-template <int NC>
-bool
-inPlace(const WarpSetup &s, int y, int x, float (&cm)[NC], float (&cp)[NC])
-{
-    const FM_OutputBand &out = *s.out;
-    const uint8_t l = out.bytes[size_t(y) * out.w + size_t(x)] & FM_LAYER_BITS;
-    const int xm = x + s.m->dx, ym = y + s.m->dy + s.offMY;
-    const int xp = x + s.p->dx, yp = y + s.p->dy + s.offPY;
-    if (xm < 0 || xm >= s.m->w || ym < 0 || ym >= s.m->h || xp < 0 || xp >= s.p->w || yp < 0 ||
-        yp >= s.p->h)
-        return false;
-    const size_t im = size_t(ym) * s.m->w + size_t(xm);
-    const size_t ip = size_t(yp) * s.p->w + size_t(xp);
-    if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
-        return false;
-    for (int c = 0; c < NC; ++c)
-    {
-        cm[c] = float(s.m->planes[c][im]);
-        cp[c] = float(s.p->planes[c][ip]);
-    }
-    return true;
-}
-
 // The bilinear fetch of frame b at (X, Y) on layer l, clamped into it;
 // false unless all four taps lie on the layer.
 template <int NC>

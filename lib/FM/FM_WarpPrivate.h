@@ -3,9 +3,10 @@
 
 // The parts of the warp shared by its source files: the values of one
 // band's warp, the split of a coordinate into taps, one row's prepared
-// taps, and the whole-motion refinement of pixels whose fetches disagree
-// and the sweeps of plain edges over plain ground (FM_WarpRefine.cpp), and
-// the mean of grain along a row (FM_WarpGrain.cpp).
+// taps, what both frames show in place at a pixel, and the whole-motion
+// refinement of pixels whose fetches disagree and the sweeps of plain
+// edges over plain ground (FM_WarpRefine.cpp), and the mean of grain along
+// a row (FM_WarpGrain.cpp).
 
 #include "FM_Warp.h"
 
@@ -117,6 +118,42 @@ gatherPrepared(const FM_PixelBand &b, const RowTaps &t, int x, uint8_t l, float 
     const float w2 = b.bytes[i2] == l ? t.w2[x] : 0.0f;
     const float w3 = b.bytes[i3] == l ? t.w3[x] : 0.0f;
     return addTaps(b, i0, i1, i2, i3, w0, w1, w2, w3, sums);
+}
+
+// What both frames show in place at pixel x of an output row, on the
+// pixel's layer: layers are the row's output bytes, ym and yp its rows in
+// the earlier and the later frame. False where either sample lies on
+// another layer. The caller knows both samples lie inside the frames.
+template <int NC>
+inline __attribute__((always_inline)) bool
+inPlaceInside(const WarpSetup &s, const uint8_t *layers, int ym, int yp, int x, float *cm,
+              float *cp)
+{
+    const uint8_t l = layers[x] & FM_LAYER_BITS;
+    const size_t im = size_t(ym) * s.m->w + size_t(x + s.m->dx);
+    const size_t ip = size_t(yp) * s.p->w + size_t(x + s.p->dx);
+    if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
+        return false;
+    for (int c = 0; c < NC; ++c)
+    {
+        cm[c] = float(s.m->planes[c][im]);
+        cp[c] = float(s.p->planes[c][ip]);
+    }
+    return true;
+}
+
+// The same at pixel x of row y, false also where either sample lies
+// outside its frame.
+template <int NC>
+inline bool
+inPlace(const WarpSetup &s, int y, int x, float *cm, float *cp)
+{
+    const int xm = x + s.m->dx, ym = y + s.m->dy + s.offMY;
+    const int xp = x + s.p->dx, yp = y + s.p->dy + s.offPY;
+    if (xm < 0 || xm >= s.m->w || ym < 0 || ym >= s.m->h || xp < 0 || xp >= s.p->w || yp < 0 ||
+        yp >= s.p->h)
+        return false;
+    return inPlaceInside<NC>(s, s.out->bytes + size_t(y) * s.out->w, ym, yp, x, cm, cp);
 }
 
 // The largest difference per channel, in log codes, between the two frames

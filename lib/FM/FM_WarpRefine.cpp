@@ -659,21 +659,12 @@ sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
         return true;
     };
     const int ym = y + s.m->dy + s.offMY, yp = y + s.p->dy + s.offPY;
-    auto inPlace = [&](int x, float *cm, float *cp) {
-        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
-        const size_t im = size_t(ym) * s.m->w + size_t(x + s.m->dx);
-        const size_t ip = size_t(yp) * s.p->w + size_t(x + s.p->dx);
-        if (s.m->bytes[im] != l || s.p->bytes[ip] != l)
-            return false;
-        for (int c = 0; c < NC; ++c)
-        {
-            cm[c] = float(s.m->planes[c][im]);
-            cp[c] = float(s.p->planes[c][ip]);
-        }
-        return true;
+    // Every pixel in place lies inside both frames (s.whole).
+    auto fetchInPlace = [&](int x, float *cm, float *cp) {
+        return inPlaceInside<NC>(s, out.bytes + row, ym, yp, x, cm, cp);
     };
     const float apartCodes = 4.0f * theStillCodes * NC;
-    findSweeps<NC>(out.w, inPlace, [&](int a, int b, bool rightwards) {
+    findSweeps<NC>(out.w, fetchInPlace, [&](int a, int b, bool rightwards) {
         for (int i = a; i < b; ++i)
         {
             float cm[NC], cp[NC];
