@@ -5,8 +5,9 @@
 // band's warp, the split of a coordinate into taps, one row's prepared
 // taps, what both frames show in place at a pixel, and the whole-motion
 // refinement of pixels whose fetches disagree and the sweeps of plain
-// edges over plain ground (FM_WarpRefine.cpp), and the mean of grain along
-// a row (FM_WarpGrain.cpp).
+// edges over plain ground (FM_WarpRefine.cpp) with its side anchors
+// (FM_WarpAnchors.cpp), and the mean of grain along a row
+// (FM_WarpGrain.cpp).
 
 #include "FM_Warp.h"
 
@@ -160,6 +161,60 @@ inPlace(const WarpSetup &s, int y, int x, float *cm, float *cp)
 // at a pixel that may still be taken for a still pixel: a few 8-bit
 // levels in the mid-tones.
 const float theStillCodes = 6.0f;
+
+// The side of the square blocks of output pixels the refinement chooses
+// whole motions for (FM_WarpRefine.cpp tells how), cut from the output
+// band's own corner.
+const int theRefineBlock = 8;
+
+// Where an output pixel is fetched from in both frames.
+struct FetchPair
+{
+    float XM, YM, XP, YP;
+};
+
+// The fetches of output pixel (x, y) under a full motion (dx, dy) in
+// pixels from the earlier frame to the later one.
+inline FetchPair
+fetchFor(const WarpSetup &s, int x, int y, float dx, float dy)
+{
+    return {float(x + s.m->dx) + s.offMX - dx * s.gm, float(y + s.m->dy + s.offMY) - dy * s.gm,
+            float(x + s.p->dx) + s.offPX + dx * s.gp, float(y + s.p->dy + s.offPY) + dy * s.gp};
+}
+
+// The sum over a rectangle of w by h pixels and every channel of the
+// differences between the two frames, fetched from (f.XM + i, f.YM + j)
+// and (f.XP + i, f.YP + j) for i < w, j < h; given up (at least bound) once
+// it reaches bound.
+template <int NC>
+float rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound);
+
+// The side anchors of the block motions (FM_WarpAnchors.cpp). A searched
+// block within theAnchorSide pixels of the output band's left or right
+// side looks for an anchor.
+const int theAnchorSide = theRefineBlock;
+
+// A block and the whole motion it kept (or its rounded vector, when it kept
+// none; and the bound to match it within) or anchors.
+struct EdgeBlock
+{
+    int bx, by;
+    float dx, dy;
+    float bound;
+};
+
+// The anchor of the block [x0, x1) by [y0, y1), if it has one, added to the
+// anchors: cx, cy its rounded vector, bound what its match must stay
+// under, codes theStillCodes a channel over the block, (bx, by) the block.
+template <int NC>
+void findAnchor(const WarpSetup &s, int x0, int y0, int x1, int y1, float cx, float cy,
+                float bound, float codes, int bx, int by, std::vector<EdgeBlock> &anchors);
+
+// The anchors' motions taken by the kept blocks along their edges, written
+// into the table of kept motions (across blocks a row).
+template <int NC>
+void carryAnchors(const WarpSetup &s, const std::vector<EdgeBlock> &keptBlocks,
+                  const std::vector<EdgeBlock> &anchors, std::vector<float> &table, int across);
 
 // Per block of theRefineBlock by theRefineBlock output pixels, the kept
 // whole motion (dx, dy) in the table, NaN where the block keeps its vectors;

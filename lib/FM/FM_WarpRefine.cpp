@@ -59,21 +59,6 @@ tapsOfLayer(const FM_PixelBand &b, float X, float Y, uint8_t l)
     return p[q.i00] == l && p[q.i01] == l && p[q.i10] == l && p[q.i11] == l;
 }
 
-// Where an output pixel is fetched from in both frames.
-struct FetchPair
-{
-    float XM, YM, XP, YP;
-};
-
-// The fetches of output pixel (x, y) under a full motion (dx, dy) in
-// pixels from the earlier frame to the later one.
-inline FetchPair
-fetchFor(const WarpSetup &s, int x, int y, float dx, float dy)
-{
-    return {float(x + s.m->dx) + s.offMX - dx * s.gm, float(y + s.m->dy + s.offMY) - dy * s.gm,
-            float(x + s.p->dx) + s.offPX + dx * s.gp, float(y + s.p->dy + s.offPY) + dy * s.gp};
-}
-
 // The fetches of output pixel (x, y) along its carried vectors, as the
 // warp computes them.
 inline FetchPair
@@ -99,12 +84,11 @@ fetchMismatch(const WarpSetup &s, const FetchPair &f)
     return e;
 }
 
-// The sum over a rectangle of w by h pixels and every channel of the
-// differences between the two frames, fetched from (f.XM + i, f.YM + j)
-// and (f.XP + i, f.YP + j) for i < w, j < h; given up (at least bound) once
-// it reaches bound. Every pixel of the rectangle has the same fractional
-// fetch positions: where its fetches lie inside both frames the bilinear
-// weights are made once.
+} // namespace
+
+// Every pixel of the rectangle has the same fractional fetch positions:
+// where its fetches lie inside both frames the bilinear weights are made
+// once.
 template <int NC>
 float
 rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
@@ -163,6 +147,8 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
     return e;
 }
 
+namespace
+{
 // Whether the fetches of the block [x0, x1) by [y0, y1) under the carried
 // vectors at its pixel oc lie inside both frames.
 inline bool
@@ -217,122 +203,8 @@ patchMismatch(const WarpSetup &s, const FetchPair &f, float bound)
 //
 // The blocks are cut from the output band's own corner, so the choice does
 // not depend on how many workers share a frame.
-const int theRefineBlock = 8;
+// (theRefineBlock, which the side anchors share, stands in FM_WarpPrivate.h.)
 const int theRefineReach = 2;
-
-namespace
-{
-// A shape with a stepped edge (a thin band at a slant, drawn in whole
-// pixels) matches itself under a family of motions: shifted along its own
-// edge the steps fall onto steps, and a colour that runs along the band can
-// match better under such a shift than under the band's own motion, so no
-// choice by match over a block tells the band's motion. Where the band
-// reaches a side of the frame the shifted motions fetch from beyond it,
-// and the band's own motion alone matches there. So:
-//
-// - a searched block within theAnchorSide pixels of the output band's left
-//   or right side (the frame's: bands span its width) looks further, every
-//   whole motion within theAnchorReach pixels of its rounded vector; when
-//   the best matches by theAnchorMargin better (and a quarter of
-//   theStillCodes a channel on average) than every motion not next to it,
-//   better than the block's kept motion and within what a kept motion may
-//   differ, it anchors the edge through the block;
-// - a block that kept a motion b (or, when it kept none, whose rounded
-//   vector b reaches beyond the search's reach) takes the motion a of the nearest anchor
-//   within theAnchorSpan pixels that lies within theAnchorOffset pixels of
-//   the line through the block along a - b (the family of shifted motions
-//   runs along the edge, as does the band that carries the anchor's
-//   motion), where a differs from b by at least theAnchorApart pixels,
-//   when the block matches under a within what a kept motion may differ.
-const int theAnchorSide = theRefineBlock;
-const int theAnchorReach = 6;
-const float theAnchorMargin = 4.0f;
-const float theAnchorSpan = 160.0f;
-const float theAnchorOffset = 24.0f;
-const float theAnchorApart = 2.0f;
-
-// A block and the whole motion it kept (or its rounded vector, when it kept
-// none; and the bound to match it within) or anchors.
-struct EdgeBlock
-{
-    int bx, by;
-    float dx, dy;
-    float bound;
-};
-
-// The anchor of the block [x0, x1) by [y0, y1), if it has one, added to the
-// anchors.
-template <int NC>
-void
-findAnchor(const WarpSetup &s, int x0, int y0, int x1, int y1, float cx, float cy, float bound,
-           float codes, int bx, int by, std::vector<EdgeBlock> &anchors)
-{
-    float first = std::numeric_limits<float>::infinity(), second = first;
-    float fx = 0.0f, fy = 0.0f;
-    for (int j = -theAnchorReach; j <= theAnchorReach; ++j)
-        for (int i = -theAnchorReach; i <= theAnchorReach; ++i)
-        {
-            const float dx = cx + float(i), dy = cy + float(j);
-            const float e = rectMismatch<NC>(s, fetchFor(s, x0, y0, dx, dy), x1 - x0, y1 - y0,
-                                             std::numeric_limits<float>::max());
-            const bool apart = std::max(std::fabs(dx - fx), std::fabs(dy - fy)) > 1.0f;
-            if (e < first)
-            {
-                if (apart)
-                    second = first;
-                first = e;
-                fx = dx;
-                fy = dy;
-            }
-            else if (e < second && apart)
-                second = e;
-        }
-    if (first < bound && theAnchorMargin * first + 0.25f * codes < second)
-        anchors.push_back({bx, by, fx, fy, first});
-}
-
-// The anchors' motions taken by the kept blocks along their edges.
-template <int NC>
-void
-carryAnchors(const WarpSetup &s, const std::vector<EdgeBlock> &keptBlocks,
-             const std::vector<EdgeBlock> &anchors, std::vector<float> &table, int across)
-{
-    const FM_OutputBand &out = *s.out;
-    for (const EdgeBlock &b : keptBlocks)
-    {
-        float nearest = theAnchorSpan * theAnchorSpan;
-        const EdgeBlock *from = nullptr;
-        for (const EdgeBlock &a : anchors)
-        {
-            const float ux = a.dx - b.dx, uy = a.dy - b.dy;
-            const float apart = std::sqrt(ux * ux + uy * uy);
-            if (apart < theAnchorApart)
-                continue;
-            const float px = float((a.bx - b.bx) * theRefineBlock);
-            const float py = float((a.by - b.by) * theRefineBlock);
-            const float d2 = px * px + py * py;
-            if (d2 < nearest && std::fabs(px * uy - py * ux) <= theAnchorOffset * apart)
-            {
-                nearest = d2;
-                from = &a;
-            }
-        }
-        if (!from)
-            continue;
-        const int x0 = b.bx * theRefineBlock, y0 = b.by * theRefineBlock;
-        const int x1 = std::min(x0 + theRefineBlock, out.w);
-        const int y1 = std::min(y0 + theRefineBlock, out.h);
-        if (rectMismatch<NC>(s, fetchFor(s, x0, y0, from->dx, from->dy), x1 - x0, y1 - y0,
-                             b.bound) < b.bound)
-        {
-            float *kept = &table[size_t(2 * (b.by * across + b.bx))];
-            kept[0] = from->dx;
-            kept[1] = from->dy;
-        }
-    }
-}
-
-} // namespace
 
 template <int NC>
 void
@@ -685,6 +557,9 @@ sweepRow(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
     });
 }
 
+template float rectMismatch<1>(const WarpSetup &, const FetchPair &, int, int, float);
+template float rectMismatch<2>(const WarpSetup &, const FetchPair &, int, int, float);
+template float rectMismatch<3>(const WarpSetup &, const FetchPair &, int, int, float);
 template void chooseBlockMotions<1>(const WarpSetup &, std::vector<float> &, int &);
 template void chooseBlockMotions<2>(const WarpSetup &, std::vector<float> &, int &);
 template void chooseBlockMotions<3>(const WarpSetup &, std::vector<float> &, int &);
