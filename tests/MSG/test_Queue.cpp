@@ -178,17 +178,42 @@ postAtTurnEnd()
     post(*theWatched, 9);
 }
 
-TEST_F(Queue, TurnEndCallsRunOnceAfterTheTurnsDeliveries)
+// The loop the turn-end and idle calls are watched in: a generator that
+// counts its turns and quits it on the fourth, and the receiver the calls
+// note. After stopCounting() the generator is gone and the calls note turn
+// 0; once the loop goes nothing is watched.
+struct WatchedLoop
 {
     CountingGenerator gen;
-    gen.myOnTurn = [](int turn) {
-        if (turn == 4)
-            MSG_Queue::get()->quit(0);
-    };
-    queue()->addGenerator(&gen);
     TEST_Receiver r;
-    theWatched = &r;
-    theTurns = &gen;
+
+    WatchedLoop()
+    {
+        gen.myOnTurn = [](int turn) {
+            if (turn == 4)
+                MSG_Queue::get()->quit(0);
+        };
+        MSG_Queue::get()->addGenerator(&gen);
+        theWatched = &r;
+        theTurns = &gen;
+    }
+    ~WatchedLoop()
+    {
+        if (theTurns)
+            stopCounting();
+        theWatched = nullptr;
+    }
+    void stopCounting()
+    {
+        MSG_Queue::get()->removeGenerator(&gen);
+        theTurns = nullptr;
+    }
+};
+
+TEST_F(Queue, TurnEndCallsRunOnceAfterTheTurnsDeliveries)
+{
+    WatchedLoop loop;
+    TEST_Receiver &r = loop.r;
     theTurnEnds.clear();
     // Asked by every delivery of the first turn.
     r.myHook = [](MSG_Message *) -> MSG_Message * {
@@ -202,8 +227,7 @@ TEST_F(Queue, TurnEndCallsRunOnceAfterTheTurnsDeliveries)
     // Once after all three, and what the call asked for at the next turn's
     // end, not within the same call.
     EXPECT_EQ(theTurnEnds, (std::vector<std::pair<int, size_t>>{{1, 3}, {2, 3}}));
-    queue()->removeGenerator(&gen);
-    theTurns = nullptr;
+    loop.stopCounting();
 
     // Dispatching until nothing is left makes the call and delivers what
     // it posts.
@@ -212,7 +236,6 @@ TEST_F(Queue, TurnEndCallsRunOnceAfterTheTurnsDeliveries)
     EXPECT_EQ(queue()->dispatch(0), 1);
     EXPECT_EQ(r.myReceived.back(), "test_msg set 9");
     EXPECT_EQ(queue()->dispatch(0), 0);
-    theWatched = nullptr;
 }
 
 // The turn and the number of deliveries the receiver had at each idle
@@ -232,15 +255,8 @@ noteIdle()
 
 TEST_F(Queue, IdleCallsRunOnceNothingIsLeftToDeliver)
 {
-    CountingGenerator gen;
-    gen.myOnTurn = [](int turn) {
-        if (turn == 4)
-            MSG_Queue::get()->quit(0);
-    };
-    queue()->addGenerator(&gen);
-    TEST_Receiver r;
-    theWatched = &r;
-    theTurns = &gen;
+    WatchedLoop loop;
+    TEST_Receiver &r = loop.r;
     theIdleCalls.clear();
     // Asked by every delivery, the one of the message it posts included.
     r.myHook = [](MSG_Message *) -> MSG_Message * {
@@ -253,8 +269,7 @@ TEST_F(Queue, IdleCallsRunOnceNothingIsLeftToDeliver)
     // Once after both, and again only once the message it posted was
     // delivered.
     EXPECT_EQ(theIdleCalls, (std::vector<std::pair<int, size_t>>{{1, 2}, {2, 3}}));
-    queue()->removeGenerator(&gen);
-    theTurns = nullptr;
+    loop.stopCounting();
 
     // Dispatching a number of messages leaves the call for later;
     // dispatching until nothing is left makes it after the turn's end (whose
@@ -270,7 +285,6 @@ TEST_F(Queue, IdleCallsRunOnceNothingIsLeftToDeliver)
     EXPECT_EQ(theIdleCalls, (std::vector<std::pair<int, size_t>>{{0, 5}, {0, 6}}));
     EXPECT_EQ(r.myReceived.back(), "test_msg set 8");
     EXPECT_EQ(queue()->dispatch(0), 0);
-    theWatched = nullptr;
 }
 
 TEST_F(Queue, OwnershipOfSentPostedAndQueriedMessages)
