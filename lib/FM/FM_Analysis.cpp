@@ -421,12 +421,6 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
         myJobs[s].stage = &stage;
         myJobs[s].share = int(s);
     }
-    if (mySolo)
-    {
-        for (FM_StageJob &job : myJobs)
-            func(job);
-        return true;
-    }
     return runOnThreads(stage.shares);
 }
 
@@ -462,7 +456,7 @@ FM_Analysis::runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, boo
     myPhaseCount = phases;
     myPhased = &stage;
     bool ok;
-    if (pooled && !mySolo && poolThreadCount() > 1)
+    if (pooled && poolThreadCount() > 1)
         ok = runOnThreads(shares);
     else
         ok = runPhaseTasks(0, 1);

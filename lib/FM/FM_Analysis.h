@@ -124,9 +124,10 @@ public:
     // Lanes: with a count above 1 and a range of more than one pair (and
     // memory for two lanes at least), one execute analyses all the pairs
     // left, several at once, one a lane (no more lanes than pairs or pool
-    // threads), each by an analysis of its own whose shares all run on one
-    // worker of the pool, instead of one pair split over the workers: a
-    // lane wastes no time at the stages' barriers. A lane done with a pair
+    // threads), each by an analysis of its own on one worker of the pool,
+    // instead of one pair split over the workers: a lane wastes little time
+    // at the stages' barriers. The threads that hold no lane help the lanes
+    // with their shares. A lane done with a pair
     // takes the next pair no lane has taken yet, so that no lane waits for
     // the slower pairs of the others. Every pair's vectors are those of an
     // analysis of the same share count taking the pairs one after the
@@ -319,9 +320,7 @@ private:
     LanePairHook myLanePairHook;
     PairKeptHook myPairKeptHook;
     std::vector<int> myPairsAgain;
-    // A lane runs its stages on the calling thread; the lanes after the
-    // first leave the frames to the first one's check.
-    bool mySolo = false;
+    // The lanes after the first leave the frames to the first one's check.
     bool myFramesChecked = false;
     FM_CorrParms myLaneParms;
     // Per pair of the execute in flight: the parameters it started from

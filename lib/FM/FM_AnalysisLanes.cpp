@@ -2,6 +2,7 @@
 // one a worker, by analyses of one share each.
 #include "FM_Analysis.h"
 
+#include "FM_PoolHelp.h"
 #include "OS_SysInfo.h"
 
 #include <algorithm>
@@ -79,7 +80,6 @@ FM_Analysis::makeLane(bool framesChecked)
                         myMaskPath.buffer(), myMaskFileMgr.buffer());
     lane->setVectorPath(myVectorPath.buffer(), myVectorFileMgr.buffer());
     lane->setShareCount(myShareCount);
-    lane->mySolo = true;
     lane->myFramesChecked = framesChecked;
     return lane;
 }
@@ -101,7 +101,15 @@ FM_Analysis::runLane(size_t i, int n, const FM_CorrParms &start, PairResult &res
             record->state = 'n';
     lane.myState.corrParms = start;
     result.start = start;
-    const bool ok = lane.analyseNextPair();
+    bool ok;
+    {
+        // The lane's stages run on this thread, their shares helped by the
+        // threads that hold no lane: with fewer pairs than threads, or once
+        // the pairs run out, the threads left over speed up the lanes
+        // still at work. The shares are the lane's either way.
+        FM_PoolHelp help(*getThreadPool());
+        ok = lane.analyseNextPair();
+    }
     result.end = lane.myState.corrParms;
     result.seconds =
         std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();

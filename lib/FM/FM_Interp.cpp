@@ -4,6 +4,7 @@
 #include "FC_Curve.h"
 #include "FM_OutputFrame.h"
 #include "FM_PageCache.h"
+#include "FM_PoolHelp.h"
 #include "IM_Img.h"
 #include "IM_Read.h"
 #include "IM_Write.h"
@@ -181,39 +182,6 @@ private:
     FM_Interp &myInterp;
 };
 
-// What the shares other threads ran for the interval reported, for the
-// calling thread's list.
-struct HelpedErrors
-{
-    OS_Mutex lock;
-    UT_ErrorList errors;
-};
-
-bool
-runHelpedShare(void *context, UT_MultiThreaded *job, int share)
-{
-    UT_ErrorList errors;
-    UT_ErrorMgr *manager = UT_ErrorMgr::get();
-    manager->pushErrorList(&errors);
-    bool ok = false;
-    try
-    {
-        ok = job->doWork(share);
-    }
-    catch (const std::bad_alloc &)
-    {
-        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-    }
-    manager->popErrorList();
-    if (errors.getNumErrors() > 0)
-    {
-        auto &helped = *static_cast<HelpedErrors *>(context);
-        OS_AutoLock hold(helped.lock);
-        helped.errors.append(errors);
-    }
-    return ok;
-}
-
 } // namespace
 
 bool
@@ -225,15 +193,8 @@ FM_Interp::interpolateHere(int u)
     setUp();
     myCurrentFrame = u;
     HereJob job(*this);
-    HelpedErrors helped;
-    bool ok;
-    {
-        UT_ThreadPool::Help help(*pool, &runHelpedShare, &helped);
-        ok = pool->run(&job, 1);
-    }
-    if (helped.errors.getNumErrors() > 0)
-        UT_ErrorMgr::get()->addErrors(helped.errors);
-    return ok;
+    FM_PoolHelp help(*pool);
+    return pool->run(&job, 1);
 }
 
 void
