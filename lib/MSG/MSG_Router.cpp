@@ -4,22 +4,19 @@
 
 #include <cstddef>
 
-namespace
-{
-
-// Where the table puts the interface of an address.
-uint64_t
-keyOf(const MSG_Address &address)
-{
-    return UT_PtrTable<MSG_Interface>::hashKey(uint64_t(address.getValue()));
-}
-
-} // namespace
-
 MSG_Router::~MSG_Router()
 {
-    myInterfaces.clear();
+    myPages.clear();
     myAliases.clear();
+}
+
+MSG_Interface **
+MSG_Router::slotOf(uint32_t value) const
+{
+    const size_t page = value >> thePageBits;
+    if (page >= myPages.size() || !myPages[page])
+        return nullptr;
+    return &myPages[page]->slots[value & ((1u << thePageBits) - 1)];
 }
 
 bool
@@ -28,9 +25,15 @@ MSG_Router::addInterface(MSG_Interface *iface)
     if (!iface)
         return false;
     std::lock_guard<std::mutex> lock(myLock);
-    MSG_Address address(myNextAddress++);
-    iface->setAddress(address);
-    myInterfaces.insert(keyOf(address), iface);
+    const uint32_t value = myNextAddress++;
+    iface->setAddress(MSG_Address(value));
+    const size_t page = value >> thePageBits;
+    if (page >= myPages.size())
+        myPages.resize(page + 1);
+    if (!myPages[page])
+        myPages[page] = std::make_unique<Page>();
+    myPages[page]->slots[value & ((1u << thePageBits) - 1)] = iface;
+    ++myPages[page]->count;
     return true;
 }
 
@@ -40,14 +43,23 @@ MSG_Router::removeInterface(MSG_Interface *iface)
     if (!iface)
         return false;
     std::lock_guard<std::mutex> lock(myLock);
-    return myInterfaces.erase(keyOf(iface->getAddress()));
+    const uint32_t value = iface->getAddress().getValue();
+    MSG_Interface **slot = slotOf(value);
+    if (!slot || !*slot)
+        return false;
+    *slot = nullptr;
+    std::unique_ptr<Page> &page = myPages[value >> thePageBits];
+    if (--page->count == 0)
+        page.reset();
+    return true;
 }
 
 void
 MSG_Router::prefetchInterface(const MSG_Address &address) const
 {
     std::lock_guard<std::mutex> lock(myLock);
-    myInterfaces.prefetch(keyOf(address));
+    if (MSG_Interface **slot = slotOf(address.getValue()))
+        __builtin_prefetch(slot);
 }
 
 MSG_Interface *
@@ -61,8 +73,9 @@ MSG_Router::findInterface(const MSG_Address &address) const
     {
         if (a.isNull())
             return nullptr;
-        if (MSG_Interface *iface = myInterfaces.find(keyOf(a)))
-            return iface;
+        MSG_Interface **slot = slotOf(a.getValue());
+        if (slot && *slot)
+            return *slot;
         auto alias = myAliases.find(a);
         if (alias == myAliases.end())
             return nullptr;

@@ -2,10 +2,10 @@
 #define MSG_Router_h
 
 #include "MSG_Address.h"
-#include "UT_PtrTable.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -52,11 +52,22 @@ public:
     void prefetchInterface(const MSG_Address &address) const;
 
 private:
+    // The interfaces by address value, in pages of consecutive addresses.
+    // Every message delivery looks its target up here: a node's
+    // interfaces, and the nodes of a chain made one after the other, have
+    // neighbouring addresses, so a walk over thousands of them reads a few
+    // cache lines where a hashed table would miss on every look-up. A page
+    // whose interfaces are all gone is freed.
+    static const unsigned thePageBits = 9;
+    struct Page
+    {
+        MSG_Interface *slots[1u << thePageBits] = {};
+        unsigned count = 0;
+    };
+    MSG_Interface **slotOf(uint32_t value) const;
+
     MSG_Address myAddress{1};
-    // By address value: every message delivery looks its target up here,
-    // and a tree or a table of one block per entry costs cache misses on
-    // each look-up among many thousands of nodes.
-    UT_PtrTable<MSG_Interface> myInterfaces;
+    std::vector<std::unique_ptr<Page>> myPages;
     uint32_t myNextAddress = 2;
     std::map<MSG_Address, MSG_Address> myAliases;
     // Interfaces are made on any thread (a reader's plug-in context on the

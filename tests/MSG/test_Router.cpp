@@ -101,4 +101,36 @@ TEST_F(Router, AliasLoopsReachNobodyInsteadOfHanging)
     EXPECT_EQ(router->findInterface(MSG_Address(700)), nullptr);
 }
 
+TEST_F(Router, ManyInterfacesAreFoundUntilGoneWhateverWentBefore)
+{
+    // Thousands of interfaces, made and removed in runs that empty whole
+    // stretches of addresses while their neighbours live on.
+    MSG_Router *router = queue()->getRouter();
+    std::vector<std::unique_ptr<TEST_Receiver>> made;
+    for (int i = 0; i < 3000; ++i)
+        made.push_back(std::make_unique<TEST_Receiver>());
+    std::vector<MSG_Address> gone;
+    for (size_t i = 0; i < made.size(); ++i)
+        if (i < 1200 || (i > 2000 && i % 3 == 0))
+        {
+            gone.push_back(made[i]->address());
+            made[i].reset();
+        }
+    for (const MSG_Address &a : gone)
+        EXPECT_EQ(router->findInterface(a), nullptr) << a.getValue();
+    for (auto &r : made)
+    {
+        if (!r)
+            continue;
+        ASSERT_EQ(router->findInterface(r->address()), &r->iface()) << r->address().getValue();
+    }
+    // Later interfaces are found too, and an address beyond the last given
+    // out is nobody's.
+    TEST_Receiver later;
+    EXPECT_EQ(router->findInterface(later.address()), &later.iface());
+    EXPECT_EQ(router->findInterface(MSG_Address(later.address().getValue() + 100000)), nullptr);
+    TEST_Message ping(TEST_Message::PING);
+    EXPECT_EQ(router->deliver(&ping, gone.front()), nullptr);
+}
+
 } // namespace
