@@ -440,6 +440,12 @@ PRM_Parm::appendValues(std::vector<UT_Value> &values, const UT_Frame &time) cons
 }
 
 bool
+PRM_Parm::appendsConstantFloats() const
+{
+    return isConstantFloat();
+}
+
+bool
 PRM_Parm::getRawValueList(std::vector<UT_Value> &values, const UT_Frame &time) const
 {
     UT_Value value;

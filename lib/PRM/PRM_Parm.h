@@ -67,6 +67,8 @@ public:
     bool getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
     // getValueList.
     bool appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const override;
+    // isConstantFloat.
+    bool appendsConstantFloats() const override;
     bool getRawValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
 
     bool setString(const char *text, const UT_Frame &time, bool userSet, bool notify);
