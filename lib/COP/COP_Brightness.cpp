@@ -124,9 +124,34 @@ COP_Brightness::updateParmFlags()
     if (flagsStillFor(channels))
         return;
     COP_MaskSimple::updateParmFlags();
+    // The enabled flags play no part in the values, so values kept before
+    // stay good across these changes alone: each flag that turns counts
+    // one parameter edit, and any other edit meanwhile leaves the count
+    // beyond, so that the next cook reads the lists again.
+    const bool kept = myValuesKept && myValuesEdits == getParmEditCount();
+    uint64_t turns = 0;
     for (const char *list : {"brightness_list", "offset_list"})
+    {
+        if (kept)
+            turns += countFlagTurns(getParmList(list), unsigned(channels));
         setListFlags(list, PRM_Base::FLAG_ENABLED, unsigned(channels), true, false);
+    }
+    if (kept && getParmEditCount() == myValuesEdits + turns)
+        myValuesEdits = getParmEditCount();
     keepFlagsFor(channels);
+}
+
+uint64_t
+COP_Brightness::countFlagTurns(const PRM_List *list, unsigned channels)
+{
+    // The members setListFlags sets: all but the first, the first channels
+    // of them enabled.
+    uint64_t turns = 0;
+    const unsigned n = list ? list->getNumParms() : 0;
+    for (unsigned i = 1; i < n; ++i)
+        if (list->getParm(i)->hasFlag(PRM_Base::FLAG_ENABLED) != (i <= channels))
+            ++turns;
+    return turns;
 }
 
 OP_Operator *

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class OP_Operator;
+class PRM_List;
 
 // Multiplies and offsets channel values: one factor and one offset for all
 // channels plus per-channel adjustments, on the selected channels.
@@ -25,6 +26,10 @@ public:
     static void registerType();
 
 private:
+    // How many members of the list turn their enabled flag when the first
+    // channels members after the first are enabled and the rest disabled.
+    static uint64_t countFlagTurns(const PRM_List *list, unsigned channels);
+
     // The per-channel factors and offsets of the last read, kept for the
     // next cook while the lists hold constants and the node's parameters
     // were not edited since (myValuesEdits, OP_Parameters::
