@@ -432,6 +432,63 @@ TEST(IMLutFilters, FloatGammaAndBrightnessSameBitsAnyGrouping)
         }
 }
 
+// Brightness under every channel mask, in place and into another line: a
+// selected channel gets the plain double-precision formula, any other the
+// source's bits (a signalling NaN too).
+TEST(IMLutFilters, BrightnessUnderEveryChannelMask)
+{
+    std::mt19937 random(901);
+    std::uniform_real_distribution<float> value(-0.2f, 3.0f);
+    std::uniform_int_distribution<int> sprinkle(0, 40);
+    uint32_t signallingBits = 0x7fa00001u;
+    float signalling;
+    memcpy(&signalling, &signallingBits, sizeof signalling);
+    const float specials[] = {0.0f, -0.0f, theNaN, theInf, 1e-40f, signalling};
+    for (int channels = 1; channels <= 5; ++channels)
+        for (int width : {1, 5, 37})
+        {
+            const size_t total = size_t(width) * size_t(channels);
+            std::vector<float> src(total);
+            for (float &v : src)
+            {
+                const int s = sprinkle(random);
+                v = s < 6 ? specials[s] : value(random);
+            }
+            for (int mask = 0; mask < 32; ++mask)
+                for (bool inPlace : {false, true})
+                {
+                    IM_BrightnessFilter brightness;
+                    brightness.setChannelMask(mask);
+                    for (int k = 0; k < IM_LUT_SLOTS; ++k)
+                    {
+                        brightness.setBrightness(k, 0.7f + 0.15f * float(k));
+                        brightness.setOffset(k, 0.03f - 0.02f * float(k));
+                    }
+                    std::vector<float> out(total, 5.0f);
+                    if (inPlace)
+                    {
+                        out = src;
+                        brightness.apply(out.data(), out.data(), width, channels);
+                    }
+                    else
+                        brightness.apply(out.data(), src.data(), width, channels);
+                    for (size_t i = 0; i < total; ++i)
+                    {
+                        const int c = int(i % size_t(channels));
+                        const int slot = c < 4 ? c : 4;
+                        float want = src[i];
+                        if ((mask >> slot) & 1)
+                            want = float((double(src[i]) - double(brightness.getOffset(slot))) *
+                                         double(brightness.getBrightness(slot)));
+                        ASSERT_EQ(memcmp(&out[i], &want, sizeof(float)), 0)
+                            << channels << " channels, width " << width << ", mask " << mask
+                            << (inPlace ? " in place" : "") << ", value " << i << ": "
+                            << out[i] << " " << want;
+                    }
+                }
+        }
+}
+
 TEST(IMLutFilters, GammaScalesTheDescriptor)
 {
     IM_GammaFilter video;
