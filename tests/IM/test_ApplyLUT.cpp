@@ -1349,6 +1349,48 @@ TEST_F(IMLutOp, BackingColourRunsThroughTheChainInOrder)
     }
 }
 
+// One long chain asked for the descriptors of one source after another (the
+// same one again, another colour, a zero of the other sign, other channel
+// counts), then again after a filter is added: each backing colour is the
+// source's run through the chain, to the bit.
+TEST_F(IMLutOp, BackingColourOfALongChainForEachSource)
+{
+    IM_ApplyLUT lut;
+    for (int i = 0; i < 12; ++i)
+    {
+        auto *brightness = new IM_BrightnessFilter;
+        for (int c = 0; c < 5; ++c)
+            brightness->setBrightness(c, 1.5f - 0.05f * float(i + c));
+        lut.addFilter(brightness);
+    }
+    const std::vector<std::vector<float>> colours = {
+        {0.2f, 0.5f, 0.9f}, {0.2f, 0.5f, 0.9f}, {0.3f, 0.5f, 0.9f}, {0.0f, 0.5f, 0.9f},
+        {-0.0f, 0.5f, 0.9f}, {-0.0f, 0.5f}, {-0.0f, 0.5f, 0.9f, 1.0f}, {0.2f, 0.5f, 0.9f}};
+    for (bool added : {false, true})
+    {
+        if (added)
+            lut.addFilter(new IM_InverseFilter);
+        for (const std::vector<float> &colour : colours)
+        {
+            SCOPED_TRACE(std::to_string(colour.size()) + " channels, " +
+                         std::to_string(colour[0]) + (std::signbit(colour[0]) ? " (-)" : "") +
+                         (added ? ", a filter added" : ""));
+            const int channels = int(colour.size());
+            IM_ImgDesc sourceDesc(IM_Region(0, 0, 2, 2), F32, channels);
+            sourceDesc.setBackingColor(colour);
+            std::vector<float> expected = colour;
+            for (const IM_ApplyLUTFilter *filter : lut.getFilters())
+                filter->apply(expected.data(), expected.data(), 1, channels);
+            IM_ImgDesc desc;
+            ASSERT_TRUE(lut.computeResultDesc({sourceDesc, IM_ImgDesc()}, desc));
+            ASSERT_EQ(desc.getBackingColor().size(), expected.size());
+            EXPECT_EQ(memcmp(desc.getBackingColor().data(), expected.data(),
+                             expected.size() * sizeof(float)),
+                      0);
+        }
+    }
+}
+
 TEST_F(IMLutOp, BadInputAndMaskedModes)
 {
     ImgPtr source = makeImage(6, 5, 0, 0, U8, 3);
