@@ -3,7 +3,6 @@
 #include "IM_WideMath.h"
 
 #include <cstddef>
-#include <cstdint>
 
 namespace {
 
@@ -17,26 +16,76 @@ struct Brightness
     }
 };
 
+// The lanes of the runs of four values of twelve for the channel count:
+// lane l of run k serves channel (4 k + l) % channels, here as the
+// immediate of a permute of the first four slots.
+constexpr int
+lanePattern(int channels, int k)
+{
+    int imm = 0;
+    for (int l = 0; l < 4; ++l)
+        imm |= ((4 * k + l) % channels) << (2 * l);
+    return imm;
+}
+
+template <int Channels>
+__attribute__((target("avx2"))) inline void
+spreadSlots(__m256d slots, __m256d (&lanes)[3])
+{
+    lanes[0] = _mm256_permute4x64_pd(slots, lanePattern(Channels, 0));
+    lanes[1] = _mm256_permute4x64_pd(slots, lanePattern(Channels, 1));
+    lanes[2] = _mm256_permute4x64_pd(slots, lanePattern(Channels, 2));
+}
+
+template <int Channels>
+__attribute__((target("avx2"))) inline void
+spreadSlots(__m128i slots, __m128 (&lanes)[3])
+{
+    lanes[0] = _mm_castsi128_ps(_mm_shuffle_epi32(slots, lanePattern(Channels, 0)));
+    lanes[1] = _mm_castsi128_ps(_mm_shuffle_epi32(slots, lanePattern(Channels, 1)));
+    lanes[2] = _mm_castsi128_ps(_mm_shuffle_epi32(slots, lanePattern(Channels, 2)));
+}
+
 // The same arithmetic on four values at a time, for every channel of up to
-// four: offsets and factors repeated over twelve values, which runs of
-// four starting at a multiple of four read in order. Masked, a lane of
-// selected[] that is 0 keeps the source's value (its bits, as a copy
-// would), one that is -1 takes the result.
+// four: the offsets and factors of the first four slots spread over twelve
+// values, which runs of four starting at a multiple of four read in order.
+// Masked, a channel whose bit is clear keeps the source's value (its bits,
+// as a copy would).
 template <bool Masked>
 __attribute__((target("avx2"))) void
-brightnessWide(float *dst, const float *src, size_t total, int channels, const double *offsets,
-               const double *factors, const int32_t *selected, const Brightness &scalar)
+brightnessWide(float *dst, const float *src, size_t total, int channels, int mask,
+               const Brightness &scalar)
 {
     // Twelve values a step, so that each run of four keeps its offsets and
-    // factors in registers.
+    // factors in registers. The slots hold five floats: four load.
+    const __m256d offsets = _mm256_cvtps_pd(_mm_loadu_ps(scalar.offset));
+    const __m256d factors = _mm256_cvtps_pd(_mm_loadu_ps(scalar.brightness));
+    const __m128i bits = _mm_set_epi32(-((mask >> 3) & 1), -((mask >> 2) & 1),
+                                       -((mask >> 1) & 1), -(mask & 1));
     __m256d offset[3], factor[3];
     __m128 keep[3];
-    for (int k = 0; k < 3; ++k)
+    switch (channels)
     {
-        offset[k] = _mm256_loadu_pd(offsets + 4 * k);
-        factor[k] = _mm256_loadu_pd(factors + 4 * k);
-        keep[k] = _mm_castsi128_ps(
-            _mm_loadu_si128(reinterpret_cast<const __m128i *>(selected + 4 * k)));
+    case 1:
+        spreadSlots<1>(offsets, offset);
+        spreadSlots<1>(factors, factor);
+        spreadSlots<1>(bits, keep);
+        break;
+    case 2:
+        spreadSlots<2>(offsets, offset);
+        spreadSlots<2>(factors, factor);
+        spreadSlots<2>(bits, keep);
+        break;
+    case 3:
+        spreadSlots<3>(offsets, offset);
+        spreadSlots<3>(factors, factor);
+        spreadSlots<3>(bits, keep);
+        break;
+    default:
+        spreadSlots<4>(offsets, offset);
+        spreadSlots<4>(factors, factor);
+        spreadSlots<4>(bits, keep);
+        break;
     }
     size_t i = 0;
     for (; i + 12 <= total; i += 12)
@@ -51,22 +100,21 @@ brightnessWide(float *dst, const float *src, size_t total, int channels, const d
                 out = _mm_blendv_ps(in, out, keep[k]);
             _mm_storeu_ps(dst + i + 4 * size_t(k), out);
         }
-    for (; i + 4 <= total; i += 4)
+    for (int k = 0; i + 4 <= total; i += 4, ++k)
     {
-        const size_t j = i % 12;
         const __m128 in = _mm_loadu_ps(src + i);
         const __m256d v = _mm256_cvtps_pd(in);
-        const __m256d r = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_loadu_pd(offsets + j)),
-                                        _mm256_loadu_pd(factors + j));
+        const __m256d r = _mm256_mul_pd(_mm256_sub_pd(v, offset[k]), factor[k]);
         __m128 out = _mm256_cvtpd_ps(r);
         if (Masked)
-            out = _mm_blendv_ps(
-                in, out,
-                _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(selected + j))));
+            out = _mm_blendv_ps(in, out, keep[k]);
         _mm_storeu_ps(dst + i, out);
     }
     for (; i < total; ++i)
-        dst[i] = !Masked || selected[i % 12] ? scalar(src[i], int(i % size_t(channels))) : src[i];
+    {
+        const int c = int(i % size_t(channels));
+        dst[i] = !Masked || ((mask >> c) & 1) ? scalar(src[i], c) : src[i];
+    }
 }
 
 } // namespace
@@ -118,24 +166,12 @@ IM_BrightnessFilter::apply(float *destination, const float *source, int count, i
     if (count > 0 && channels >= 1 && channels <= 4 && IM_WideMath::available())
     {
         const int mask = getChannelMask();
-        double offsets[12], factors[12];
-        int32_t selected[12];
-        for (int j = 0, c = 0; j < 12; ++j)
-        {
-            offsets[j] = double(myOffset[c]);
-            factors[j] = double(myBrightness[c]);
-            selected[j] = (mask >> c) & 1 ? -1 : 0;
-            if (++c == channels)
-                c = 0;
-        }
         const size_t total = size_t(count) * size_t(channels);
         const Brightness scalar{myBrightness, myOffset};
         if (IM_ChannelMask::isAllChannels(mask, channels))
-            brightnessWide<false>(destination, source, total, channels, offsets, factors,
-                                  selected, scalar);
+            brightnessWide<false>(destination, source, total, channels, mask, scalar);
         else
-            brightnessWide<true>(destination, source, total, channels, offsets, factors,
-                                 selected, scalar);
+            brightnessWide<true>(destination, source, total, channels, mask, scalar);
         return;
     }
     IMapplyLUTChannels(destination, source, count, channels, getChannelMask(),
