@@ -170,9 +170,6 @@ IM_ApplyLUT::addFilter(IM_ApplyLUTFilter *filter)
     {
         std::lock_guard<std::mutex> guard(myFiltersLock);
         myFiltersCurrent = false;
-    }
-    {
-        std::lock_guard<std::mutex> guard(myDescLock);
         myDescColorKept = false;
     }
     if (myChain)
@@ -485,7 +482,7 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     std::vector<float> before;
     if (kept)
     {
-        std::lock_guard<std::mutex> guard(myDescLock);
+        std::lock_guard<std::mutex> guard(myFiltersLock);
         if (myDescColorKept && myDescColorIn.size() == color.size() &&
             std::memcmp(myDescColorIn.data(), color.data(), color.size() * sizeof(float)) == 0)
         {
@@ -503,7 +500,7 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     }
     if (kept && run)
     {
-        std::lock_guard<std::mutex> guard(myDescLock);
+        std::lock_guard<std::mutex> guard(myFiltersLock);
         myDescColorIn.swap(before);
         myDescColorOut = color;
         myDescColorKept = true;

@@ -198,8 +198,7 @@ private:
     // The colour a descriptor of a chain longer than SHORT_CHAIN last ran
     // through the chain, and what the chain made of it: the descriptors of
     // one cook ask for the same source again and again. A new filter
-    // forgets it.
-    std::mutex myDescLock;
+    // forgets it. Both under myFiltersLock.
     std::vector<float> myDescColorIn, myDescColorOut;
     bool myDescColorKept = false;
     IM_Img *myCalcImage = nullptr;
