@@ -40,6 +40,10 @@ public:
         float value = 0.0f;
         return constantFloat(value);
     }
+    // True for a float or integer parameter whose curve has one key or none
+    // holding a number: its value, read as evaluate() does, is the same at
+    // every frame and follows nothing but the edits of the parameter itself.
+    bool isConstantNumber() const;
     // Menus take an item name, an index or a float (truncated); texts that
     // are no menu item or no value of the parameter's type are read as a
     // curve text. An unchanged value changes nothing.

@@ -389,6 +389,56 @@ TEST_F(COPColorNodes, BrightnessValuesAcrossAFlagRefresh)
     EXPECT_EQ(errors(), "");
 }
 
+// A brightness node's step after each change of its mask settings or of
+// the mask's wiring, at frames 1 and 10: the channel selection, mask mode
+// and mask channel are those the node's parameters give at that frame.
+TEST_F(COPColorNodes, BrightnessMaskSettingsFollowTheirParameters)
+{
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nm = src( )\n{\n}\n\n"
+                     "n = brightness( a )\n{\n}\n\n"));
+    setSource("m", 8, 4, 0, 4);
+    auto *n = get<COP_MaskSimple>("n");
+    auto *m = get<COP_Node>("m");
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"defaults", [] {}},
+        {"the selection", [&] { setParms("n", "channel_select: 5;\n"); }},
+        {"mask wired", [&] { ASSERT_TRUE(n->setInput(1, m)); }},
+        {"the action", [&] { setParms("n", "mask_action: \"mix\";\n"); }},
+        {"the mask channel", [&] { setParms("n", "mask_channel: 2;\n"); }},
+        {"the selection keyed",
+         [&] {
+             ASSERT_TRUE(n->getParm("channel_select")->setKey(UT_Value(3), UT_Frame(1.0f), true));
+             ASSERT_TRUE(n->getParm("channel_select")->setKey(UT_Value(12), UT_Frame(10.0f), true));
+         }},
+        {"mask unwired", [&] { ASSERT_TRUE(n->setInput(1, nullptr)); }},
+        {"the selection constant again", [&] { setParms("n", "channel_select: 6;\n"); }},
+        {"mask wired again", [&] { ASSERT_TRUE(n->setInput(1, m)); }},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        for (float frame : {1.0f, 10.0f, 1.0f})
+        {
+            SCOPED_TRACE(frame);
+            int action = -1, channel = -1, select = -1;
+            ASSERT_TRUE(n->getMaskSettings(action, channel, select, UT_Frame(frame)));
+            EXEC_ProcessList list;
+            auto *lut = opOf<IM_ApplyLUT>("n", list, IM_Context(UT_Frame(frame)));
+            ASSERT_NE(lut, nullptr) << errors();
+            ASSERT_EQ(lut->getFilters().size(), 1u);
+            EXPECT_EQ(lut->getFilters()[0]->getChannelMask(), select);
+            EXPECT_EQ(lut->getMaskMode(), action);
+            EXPECT_EQ(lut->getMaskChannel(), channel);
+        }
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 // The source's channels change under a chain of two brightness nodes: the
 // entries of the last node's lists (and of the one above it) follow once a
 // panel shows them or a cook asks, whatever the change before.

@@ -438,6 +438,29 @@ TEST_F(ParmTest, ListsHoldingConstantFloats)
         group.removeOwner(&owner);
     }
 
+    // Constant numbers take integers too, never a string or two keys.
+    {
+        PRM_Decl decl = constantsDecl();
+        RecordingOwner owner;
+        PRM_ParmGroup group(&decl);
+        owner.group = &group;
+        group.addOwner(&owner);
+        group.revertToDefault();
+        auto *count = dynamic_cast<PRM_Parm *>(group.findByName("count"));
+        auto *label = dynamic_cast<PRM_Parm *>(group.findByName("label"));
+        auto *a = dynamic_cast<PRM_Parm *>(group.findByName("a"));
+        ASSERT_TRUE(count && label && a);
+        EXPECT_TRUE(count->isConstantNumber());
+        EXPECT_FALSE(count->isConstantFloat());
+        EXPECT_TRUE(a->isConstantNumber());
+        EXPECT_FALSE(label->isConstantNumber());
+        EXPECT_TRUE(count->setKey(UT_Value(2), UT_Frame(1.0f), true));
+        EXPECT_TRUE(count->isConstantNumber());
+        EXPECT_TRUE(count->setKey(UT_Value(4), UT_Frame(9.0f), true));
+        EXPECT_FALSE(count->isConstantNumber());
+        group.removeOwner(&owner);
+    }
+
     // Without an owner (no expression context) nothing reads as a constant.
     PRM_OwnerList owners;
     PRM_Decl decl = constantsDecl();
@@ -446,6 +469,7 @@ TEST_F(ParmTest, ListsHoldingConstantFloats)
     ASSERT_NE(inner, nullptr);
     EXPECT_FALSE(inner->hasConstantFloats());
     EXPECT_EQ(inner->hasConstantFloats(), constantFloatsByType(inner));
+    EXPECT_FALSE(dynamic_cast<PRM_Parm *>(alone.findByName("count"))->isConstantNumber());
     // An empty list holds nothing else.
     PRM_Decl emptyDecl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("e"), new PRM_DeclList,
                        PRM_UI_BY_TYPE);
