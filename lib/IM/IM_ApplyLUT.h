@@ -102,8 +102,8 @@ public:
     // The source's descriptor with the set depth and kind, and its backing
     // colour run through the chain and snapped to the result's depth;
     // false, result untouched, without exactly two descriptors. A long
-    // chain runs a colour it ran last time no more: it gives the colour it
-    // gave then.
+    // chain asked again for the colour it ran last does not run it again:
+    // it gives the colour it gave then.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     int getNumInputs() const override;
     // An upstream IM_ApplyLUT with the same mask channel, mask mode and
