@@ -12,6 +12,7 @@
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "PRM_List.h"
+#include "PRM_Parm.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_QuietErrors.h"
 #include "UT_Scratch.h"
@@ -97,9 +98,20 @@ COP_Brightness::getImOp(const IM_Context &context)
                        factorList->hasConstantFloats() && offsetList->hasConstantFloats();
         myValuesEdits = edits;
     }
-    int action = 0, channel = 0, select = 7;
-    if (!getMaskSettings(action, channel, select, context.getFrame()))
-        return nullptr;
+    // The mask settings likewise while their parameters hold constants; the
+    // action also follows the mask's wiring, which no parameter edit tells.
+    const bool connected = isMaskConnected();
+    if (!myMaskKept || myMaskEdits != edits || myMaskConnected != connected)
+    {
+        myMaskKept = false;
+        if (!getMaskSettings(myAction, myChannel, mySelect, context.getFrame()))
+            return nullptr;
+        myMaskConnected = connected;
+        myMaskKept = !isParmGroupShared() && holdsConstant("mask_action") &&
+                     holdsConstant("mask_channel") && holdsConstant("channel_select");
+        myMaskEdits = edits;
+    }
+    const int action = myAction, channel = myChannel, select = mySelect;
     auto *filter = new IM_BrightnessFilter;
     filter->setChannelMask(select);
     for (int c = 0; c < 5; ++c)
@@ -124,9 +136,48 @@ COP_Brightness::updateParmFlags()
     if (flagsStillFor(channels))
         return;
     COP_MaskSimple::updateParmFlags();
+    // The enabled flags play no part in the values, so values kept before
+    // stay good across these changes alone: each flag that turns counts
+    // one parameter edit, and any other edit meanwhile leaves the count
+    // beyond, so that the next cook reads the lists again.
+    const uint64_t before = getParmEditCount();
+    const bool kept = (myValuesKept && myValuesEdits == before) ||
+                      (myMaskKept && myMaskEdits == before);
+    uint64_t turns = 0;
     for (const char *list : {"brightness_list", "offset_list"})
+    {
+        if (kept)
+            turns += countFlagTurns(getParmList(list), unsigned(channels));
         setListFlags(list, PRM_Base::FLAG_ENABLED, unsigned(channels), true, false);
+    }
+    if (kept && getParmEditCount() == before + turns)
+    {
+        if (myValuesEdits == before)
+            myValuesEdits = getParmEditCount();
+        if (myMaskEdits == before)
+            myMaskEdits = getParmEditCount();
+    }
     keepFlagsFor(channels);
+}
+
+bool
+COP_Brightness::holdsConstant(const char *name) const
+{
+    const PRM_Parm *parm = getParm(name);
+    return parm && parm->isConstantNumber();
+}
+
+uint64_t
+COP_Brightness::countFlagTurns(const PRM_List *list, unsigned channels)
+{
+    // The members setListFlags sets: all but the first, the first channels
+    // of them enabled.
+    uint64_t turns = 0;
+    const unsigned n = list ? list->getNumParms() : 0;
+    for (unsigned i = 1; i < n; ++i)
+        if (list->getParm(i)->hasFlag(PRM_Base::FLAG_ENABLED) != (i <= channels))
+            ++turns;
+    return turns;
 }
 
 OP_Operator *

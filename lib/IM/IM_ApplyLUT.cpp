@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -169,6 +170,7 @@ IM_ApplyLUT::addFilter(IM_ApplyLUTFilter *filter)
     {
         std::lock_guard<std::mutex> guard(myFiltersLock);
         myFiltersCurrent = false;
+        myDescColorKept = false;
     }
     if (myChain)
     {
@@ -473,11 +475,35 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     const IM_ApplyLUTFilter *shortChain[SHORT_CHAIN];
     size_t count = 0;
     const IM_ApplyLUTFilter *const *first = chainFilters(shortChain, count);
+    // Each filter is a function of the colour alone (it keeps no state):
+    // the same bits in give the same bits out.
+    const bool kept = count > SHORT_CHAIN && channels > 0;
+    bool run = channels > 0;
+    std::vector<float> before;
+    if (kept)
+    {
+        std::lock_guard<std::mutex> guard(myFiltersLock);
+        if (myDescColorKept && myDescColorIn.size() == color.size() &&
+            std::memcmp(myDescColorIn.data(), color.data(), color.size() * sizeof(float)) == 0)
+        {
+            color = myDescColorOut;
+            run = false;
+        }
+        else
+            before = color;
+    }
     for (size_t i = 0; i < count; ++i)
     {
-        if (channels > 0)
+        if (run)
             first[i]->apply(color.data(), color.data(), 1, channels);
         first[i]->updateImgDesc(desc);
+    }
+    if (kept && run)
+    {
+        std::lock_guard<std::mutex> guard(myFiltersLock);
+        myDescColorIn.swap(before);
+        myDescColorOut = color;
+        myDescColorKept = true;
     }
     // Outside the source the mask still limits the table: a mask whose
     // backing is 0 keeps the source's backing and a mix blends the two, as

@@ -101,7 +101,9 @@ public:
     bool threadedExecute(int threadIndex) override;
     // The source's descriptor with the set depth and kind, and its backing
     // colour run through the chain and snapped to the result's depth;
-    // false, result untouched, without exactly two descriptors.
+    // false, result untouched, without exactly two descriptors. A long
+    // chain asked again for the colour it ran last does not run it again:
+    // it gives the colour it gave then.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     int getNumInputs() const override;
     // An upstream IM_ApplyLUT with the same mask channel, mask mode and
@@ -193,6 +195,12 @@ private:
     mutable std::vector<IM_ApplyLUTFilter *> myFilters;
     mutable bool myFiltersCurrent = true;
     mutable std::mutex myFiltersLock;
+    // The colour a descriptor of a chain longer than SHORT_CHAIN last ran
+    // through the chain, and what the chain made of it: the descriptors of
+    // one cook ask for the same source again and again. A new filter
+    // forgets it. Both under myFiltersLock.
+    std::vector<float> myDescColorIn, myDescColorOut;
+    bool myDescColorKept = false;
     IM_Img *myCalcImage = nullptr;
     IM_Img *myLutImage = nullptr;
     // What the table was built for.

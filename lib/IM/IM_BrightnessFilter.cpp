@@ -2,6 +2,8 @@
 
 #include "IM_WideMath.h"
 
+#include <cstddef>
+
 namespace {
 
 struct Brightness
@@ -14,39 +16,105 @@ struct Brightness
     }
 };
 
+// The lanes of the runs of four values of twelve for the channel count:
+// lane l of run k serves channel (4 k + l) % channels, here as the
+// immediate of a permute of the first four slots.
+constexpr int
+lanePattern(int channels, int k)
+{
+    int imm = 0;
+    for (int l = 0; l < 4; ++l)
+        imm |= ((4 * k + l) % channels) << (2 * l);
+    return imm;
+}
+
+template <int Channels>
+__attribute__((target("avx2"))) inline void
+spreadSlots(__m256d slots, __m256d (&lanes)[3])
+{
+    lanes[0] = _mm256_permute4x64_pd(slots, lanePattern(Channels, 0));
+    lanes[1] = _mm256_permute4x64_pd(slots, lanePattern(Channels, 1));
+    lanes[2] = _mm256_permute4x64_pd(slots, lanePattern(Channels, 2));
+}
+
+template <int Channels>
+__attribute__((target("avx2"))) inline void
+spreadSlots(__m128i slots, __m128 (&lanes)[3])
+{
+    lanes[0] = _mm_castsi128_ps(_mm_shuffle_epi32(slots, lanePattern(Channels, 0)));
+    lanes[1] = _mm_castsi128_ps(_mm_shuffle_epi32(slots, lanePattern(Channels, 1)));
+    lanes[2] = _mm_castsi128_ps(_mm_shuffle_epi32(slots, lanePattern(Channels, 2)));
+}
+
 // The same arithmetic on four values at a time, for every channel of up to
-// four: offsets and factors repeated over twelve values, which runs of
-// four starting at a multiple of four read in order.
+// four: the offsets and factors of the first four slots spread over twelve
+// values, which runs of four starting at a multiple of four read in order.
+// Masked, a channel whose bit is clear keeps the source's value (its bits,
+// as a copy would).
+template <bool Masked>
 __attribute__((target("avx2"))) void
-brightnessWide(float *dst, const float *src, size_t total, int channels, const double *offsets,
-               const double *factors, const Brightness &scalar)
+brightnessWide(float *dst, const float *src, size_t total, int channels, int mask,
+               const Brightness &scalar)
 {
     // Twelve values a step, so that each run of four keeps its offsets and
-    // factors in registers.
+    // factors in registers. The slots hold five floats: four load.
+    const __m256d offsets = _mm256_cvtps_pd(_mm_loadu_ps(scalar.offset));
+    const __m256d factors = _mm256_cvtps_pd(_mm_loadu_ps(scalar.brightness));
+    const __m128i bits = _mm_set_epi32(-((mask >> 3) & 1), -((mask >> 2) & 1),
+                                       -((mask >> 1) & 1), -(mask & 1));
     __m256d offset[3], factor[3];
-    for (int k = 0; k < 3; ++k)
+    __m128 keep[3];
+    switch (channels)
     {
-        offset[k] = _mm256_loadu_pd(offsets + 4 * k);
-        factor[k] = _mm256_loadu_pd(factors + 4 * k);
+    case 1:
+        spreadSlots<1>(offsets, offset);
+        spreadSlots<1>(factors, factor);
+        spreadSlots<1>(bits, keep);
+        break;
+    case 2:
+        spreadSlots<2>(offsets, offset);
+        spreadSlots<2>(factors, factor);
+        spreadSlots<2>(bits, keep);
+        break;
+    case 3:
+        spreadSlots<3>(offsets, offset);
+        spreadSlots<3>(factors, factor);
+        spreadSlots<3>(bits, keep);
+        break;
+    default:
+        spreadSlots<4>(offsets, offset);
+        spreadSlots<4>(factors, factor);
+        spreadSlots<4>(bits, keep);
+        break;
     }
     size_t i = 0;
     for (; i + 12 <= total; i += 12)
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k)
         {
-            const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(src + i + 4 * size_t(k)));
+            const __m128 in = _mm_loadu_ps(src + i + 4 * size_t(k));
+            const __m256d v = _mm256_cvtps_pd(in);
             const __m256d r = _mm256_mul_pd(_mm256_sub_pd(v, offset[k]), factor[k]);
-            _mm_storeu_ps(dst + i + 4 * size_t(k), _mm256_cvtpd_ps(r));
+            __m128 out = _mm256_cvtpd_ps(r);
+            if (Masked)
+                out = _mm_blendv_ps(in, out, keep[k]);
+            _mm_storeu_ps(dst + i + 4 * size_t(k), out);
         }
-    for (; i + 4 <= total; i += 4)
+    for (int k = 0; i + 4 <= total; i += 4, ++k)
     {
-        const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(src + i));
-        const __m256d r = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_loadu_pd(offsets + i % 12)),
-                                        _mm256_loadu_pd(factors + i % 12));
-        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(r));
+        const __m128 in = _mm_loadu_ps(src + i);
+        const __m256d v = _mm256_cvtps_pd(in);
+        const __m256d r = _mm256_mul_pd(_mm256_sub_pd(v, offset[k]), factor[k]);
+        __m128 out = _mm256_cvtpd_ps(r);
+        if (Masked)
+            out = _mm_blendv_ps(in, out, keep[k]);
+        _mm_storeu_ps(dst + i, out);
     }
     for (; i < total; ++i)
-        dst[i] = scalar(src[i], int(i % size_t(channels)));
+    {
+        const int c = int(i % size_t(channels));
+        dst[i] = !Masked || ((mask >> c) & 1) ? scalar(src[i], c) : src[i];
+    }
 }
 
 } // namespace
@@ -93,17 +161,17 @@ IM_BrightnessFilter::getOffset(int slot) const
 void
 IM_BrightnessFilter::apply(float *destination, const float *source, int count, int channels) const
 {
-    if (count > 0 && channels >= 1 && channels <= 4 &&
-        IM_ChannelMask::isAllChannels(getChannelMask(), channels) && IM_WideMath::available())
+    // Up to four channels run four values at a time, under any channel
+    // mask: slot c serves channel c.
+    if (count > 0 && channels >= 1 && channels <= 4 && IM_WideMath::available())
     {
-        double offsets[12], factors[12];
-        for (int j = 0; j < 12; ++j)
-        {
-            offsets[j] = double(myOffset[j % channels]);
-            factors[j] = double(myBrightness[j % channels]);
-        }
-        brightnessWide(destination, source, size_t(count) * size_t(channels), channels, offsets,
-                       factors, Brightness{myBrightness, myOffset});
+        const int mask = getChannelMask();
+        const size_t total = size_t(count) * size_t(channels);
+        const Brightness scalar{myBrightness, myOffset};
+        if (IM_ChannelMask::isAllChannels(mask, channels))
+            brightnessWide<false>(destination, source, total, channels, mask, scalar);
+        else
+            brightnessWide<true>(destination, source, total, channels, mask, scalar);
         return;
     }
     IMapplyLUTChannels(destination, source, count, channels, getChannelMask(),

@@ -120,6 +120,12 @@ PRM_Base::appendValues(std::vector<UT_Value> &, const UT_Frame &) const
     return true;
 }
 
+bool
+PRM_Base::appendsConstantFloats() const
+{
+    return false;
+}
+
 int
 PRM_Base::getBaseType() const
 {

@@ -154,6 +154,10 @@ public:
     // value parameter's own value, a list's members' values. Nothing (and
     // true) here. False when a value cannot be had.
     virtual bool appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const;
+    // True when every value appendValues gives is a constant float: a
+    // value parameter's PRM_Parm::isConstantFloat, a list's
+    // PRM_List::hasConstantFloats. False here (nothing is appended).
+    virtual bool appendsConstantFloats() const;
 
     // --- Other operations ---------------------------------------------------
 

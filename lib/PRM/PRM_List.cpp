@@ -109,21 +109,18 @@ PRM_List::appendValues(std::vector<UT_Value> &values, const UT_Frame &time) cons
 bool
 PRM_List::hasConstantFloats() const
 {
+    // Each member answers for itself (a virtual call instead of two casts:
+    // a cook asks after every edit of its node).
     for (const PRM_Base *member : myParms)
-    {
-        if (const auto *list = dynamic_cast<const PRM_List *>(member))
-        {
-            if (!list->hasConstantFloats())
-                return false;
-        }
-        else
-        {
-            const auto *parm = dynamic_cast<const PRM_Parm *>(member);
-            if (!parm || !parm->isConstantFloat())
-                return false;
-        }
-    }
+        if (!member->appendsConstantFloats())
+            return false;
     return true;
+}
+
+bool
+PRM_List::appendsConstantFloats() const
+{
+    return hasConstantFloats();
 }
 
 void

@@ -34,6 +34,8 @@ public:
     // (PRM_Parm::isConstantFloat): the values getValueList gives are then
     // the same at every frame until a member is edited.
     bool hasConstantFloats() const;
+    // hasConstantFloats.
+    bool appendsConstantFloats() const override;
 
     void addDependencyName(PRM_Owner *owner) override;
     void removeDependencyName(PRM_Owner *owner) override;

@@ -193,6 +193,20 @@ PRM_Parm::constantFloat(float &out) const
 }
 
 bool
+PRM_Parm::isConstantNumber() const
+{
+    // The conditions of constantFloat, integers taken.
+    PRM_Owner *owner = getOwner();
+    if (!myCurve || !owner || !owner->getExprContext())
+        return false;
+    const unsigned keys = myCurve->getNumKeys();
+    if (keys > 1)
+        return false;
+    const UT_Value &value = keys == 0 ? myCurve->getDefaultValue() : myCurve->getKey(0).getValue();
+    return value.getType() == UT_Value::FLOAT || value.getType() == UT_Value::INT;
+}
+
+bool
 PRM_Parm::hardBound(float value, int &out) const
 {
     const PRM_DeclRange *range = getDecl() ? getDecl()->getRange() : nullptr;
@@ -437,6 +451,12 @@ bool
 PRM_Parm::appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const
 {
     return getValueList(values, time);
+}
+
+bool
+PRM_Parm::appendsConstantFloats() const
+{
+    return isConstantFloat();
 }
 
 bool

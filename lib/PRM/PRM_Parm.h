@@ -40,6 +40,10 @@ public:
         float value = 0.0f;
         return constantFloat(value);
     }
+    // True for a float or integer parameter whose curve has one key or none
+    // holding a number: its value, read as evaluate() does, is the same at
+    // every frame and follows nothing but the edits of the parameter itself.
+    bool isConstantNumber() const;
     // Menus take an item name, an index or a float (truncated); texts that
     // are no menu item or no value of the parameter's type are read as a
     // curve text. An unchanged value changes nothing.
@@ -67,6 +71,8 @@ public:
     bool getValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
     // getValueList.
     bool appendValues(std::vector<UT_Value> &values, const UT_Frame &time) const override;
+    // isConstantFloat.
+    bool appendsConstantFloats() const override;
     bool getRawValueList(std::vector<UT_Value> &values, const UT_Frame &time) const;
 
     bool setString(const char *text, const UT_Frame &time, bool userSet, bool notify);

@@ -327,6 +327,118 @@ TEST_F(COPColorNodes, BrightnessFactorsFollowTheValuesOfTheirLists)
     EXPECT_EQ(errors(), "");
 }
 
+// A brightness node cooked, then changed around and cooked again: its factors
+// and offsets are those its lists give, whether only its enabled flags
+// turned (for other input channels) or a value changed as well, before or
+// after the flags.
+TEST_F(COPColorNodes, BrightnessValuesAcrossAFlagRefresh)
+{
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nn = brightness( a )\n{\n}\n\n"));
+    auto *n = get<COP_Node>("n");
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"the channels", [&] { setSource("a", 8, 4, 0, 3); }},
+        {"a value, then the channels",
+         [&] {
+             setParms("n", "brightness_list.red: 0.5;\n");
+             setSource("a", 8, 4, 0, 4);
+         }},
+        {"the channels, shown, then a value",
+         [&] {
+             setSource("a", 8, 4, 0, 1);
+             n->refreshParmFlags();
+             setParms("n", "offset_list.alpha: 0.25;\n");
+         }},
+        {"a value, shown, then the channels",
+         [&] {
+             setParms("n", "brightness_list.green: 1.5;\n");
+             n->refreshParmFlags();
+             setSource("a", 8, 4, 0, 4);
+         }},
+        {"the channels back", [&] { setSource("a", 8, 4, 0, 1); }},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        {
+            EXEC_ProcessList list;
+            ASSERT_NE(opOf<IM_ApplyLUT>("n", list, IM_Context(UT_Frame(1.0f))), nullptr)
+                << errors();
+        }
+        c.apply();
+        std::vector<UT_Value> factors, offsets;
+        ASSERT_TRUE(n->evalList("brightness_list", factors, UT_Frame(1.0f)));
+        ASSERT_TRUE(n->evalList("offset_list", offsets, UT_Frame(1.0f)));
+        ASSERT_EQ(factors.size(), 6u);
+        ASSERT_EQ(offsets.size(), 6u);
+        EXEC_ProcessList list;
+        auto *lut = opOf<IM_ApplyLUT>("n", list, IM_Context(UT_Frame(1.0f)));
+        ASSERT_NE(lut, nullptr) << errors();
+        ASSERT_EQ(lut->getFilters().size(), 1u);
+        auto *filter = dynamic_cast<const IM_BrightnessFilter *>(lut->getFilters()[0]);
+        ASSERT_NE(filter, nullptr);
+        for (int k = 0; k < 5; ++k)
+        {
+            EXPECT_EQ(filter->getBrightness(k), factors[size_t(k + 1)].getFloat()) << k;
+            EXPECT_EQ(filter->getOffset(k), offsets[size_t(k + 1)].getFloat()) << k;
+        }
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+// A brightness node's step after each change of its mask settings or of
+// the mask's wiring, at frames 1 and 10: the channel selection, mask mode
+// and mask channel are those the node's parameters give at that frame.
+TEST_F(COPColorNodes, BrightnessMaskSettingsFollowTheirParameters)
+{
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nm = src( )\n{\n}\n\n"
+                     "n = brightness( a )\n{\n}\n\n"));
+    setSource("m", 8, 4, 0, 4);
+    auto *n = get<COP_MaskSimple>("n");
+    auto *m = get<COP_Node>("m");
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"defaults", [] {}},
+        {"the selection", [&] { setParms("n", "channel_select: 5;\n"); }},
+        {"mask wired", [&] { ASSERT_TRUE(n->setInput(1, m)); }},
+        {"the action", [&] { setParms("n", "mask_action: \"mix\";\n"); }},
+        {"the mask channel", [&] { setParms("n", "mask_channel: 2;\n"); }},
+        {"the selection keyed",
+         [&] {
+             ASSERT_TRUE(n->getParm("channel_select")->setKey(UT_Value(3), UT_Frame(1.0f), true));
+             ASSERT_TRUE(n->getParm("channel_select")->setKey(UT_Value(12), UT_Frame(10.0f), true));
+         }},
+        {"mask unwired", [&] { ASSERT_TRUE(n->setInput(1, nullptr)); }},
+        {"the selection constant again", [&] { setParms("n", "channel_select: 6;\n"); }},
+        {"mask wired again", [&] { ASSERT_TRUE(n->setInput(1, m)); }},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        for (float frame : {1.0f, 10.0f, 1.0f})
+        {
+            SCOPED_TRACE(frame);
+            int action = -1, channel = -1, select = -1;
+            ASSERT_TRUE(n->getMaskSettings(action, channel, select, UT_Frame(frame)));
+            EXEC_ProcessList list;
+            auto *lut = opOf<IM_ApplyLUT>("n", list, IM_Context(UT_Frame(frame)));
+            ASSERT_NE(lut, nullptr) << errors();
+            ASSERT_EQ(lut->getFilters().size(), 1u);
+            EXPECT_EQ(lut->getFilters()[0]->getChannelMask(), select);
+            EXPECT_EQ(lut->getMaskMode(), action);
+            EXPECT_EQ(lut->getMaskChannel(), channel);
+        }
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 // The source's channels change under a chain of two brightness nodes: the
 // entries of the last node's lists (and of the one above it) follow once a
 // panel shows them or a cook asks, whatever the change before.

@@ -432,6 +432,63 @@ TEST(IMLutFilters, FloatGammaAndBrightnessSameBitsAnyGrouping)
         }
 }
 
+// Brightness under every channel mask, in place and into another line: a
+// selected channel gets the plain double-precision formula, any other the
+// source's bits (a signalling NaN too).
+TEST(IMLutFilters, BrightnessUnderEveryChannelMask)
+{
+    std::mt19937 random(901);
+    std::uniform_real_distribution<float> value(-0.2f, 3.0f);
+    std::uniform_int_distribution<int> sprinkle(0, 40);
+    uint32_t signallingBits = 0x7fa00001u;
+    float signalling;
+    memcpy(&signalling, &signallingBits, sizeof signalling);
+    const float specials[] = {0.0f, -0.0f, theNaN, theInf, 1e-40f, signalling};
+    for (int channels = 1; channels <= 5; ++channels)
+        for (int width : {1, 5, 37})
+        {
+            const size_t total = size_t(width) * size_t(channels);
+            std::vector<float> src(total);
+            for (float &v : src)
+            {
+                const int s = sprinkle(random);
+                v = s < 6 ? specials[s] : value(random);
+            }
+            for (int mask = 0; mask < 32; ++mask)
+                for (bool inPlace : {false, true})
+                {
+                    IM_BrightnessFilter brightness;
+                    brightness.setChannelMask(mask);
+                    for (int k = 0; k < IM_LUT_SLOTS; ++k)
+                    {
+                        brightness.setBrightness(k, 0.7f + 0.15f * float(k));
+                        brightness.setOffset(k, 0.03f - 0.02f * float(k));
+                    }
+                    std::vector<float> out(total, 5.0f);
+                    if (inPlace)
+                    {
+                        out = src;
+                        brightness.apply(out.data(), out.data(), width, channels);
+                    }
+                    else
+                        brightness.apply(out.data(), src.data(), width, channels);
+                    for (size_t i = 0; i < total; ++i)
+                    {
+                        const int c = int(i % size_t(channels));
+                        const int slot = c < 4 ? c : 4;
+                        float want = src[i];
+                        if ((mask >> slot) & 1)
+                            want = float((double(src[i]) - double(brightness.getOffset(slot))) *
+                                         double(brightness.getBrightness(slot)));
+                        ASSERT_EQ(memcmp(&out[i], &want, sizeof(float)), 0)
+                            << channels << " channels, width " << width << ", mask " << mask
+                            << (inPlace ? " in place" : "") << ", value " << i << ": "
+                            << out[i] << " " << want;
+                    }
+                }
+        }
+}
+
 TEST(IMLutFilters, GammaScalesTheDescriptor)
 {
     IM_GammaFilter video;
@@ -1289,6 +1346,48 @@ TEST_F(IMLutOp, BackingColourRunsThroughTheChainInOrder)
         ASSERT_TRUE(lut.computeResultDesc({sourceDesc, IM_ImgDesc()}, desc)) << length;
         EXPECT_EQ(desc.getBackingColor(), expected) << length;
         EXPECT_EQ(desc.getChannels(), 3);
+    }
+}
+
+// One long chain asked for the descriptors of one source after another (the
+// same one again, another colour, a zero of the other sign, other channel
+// counts), then again after a filter is added: each backing colour is the
+// source's run through the chain, to the bit.
+TEST_F(IMLutOp, BackingColourOfALongChainForEachSource)
+{
+    IM_ApplyLUT lut;
+    for (int i = 0; i < 12; ++i)
+    {
+        auto *brightness = new IM_BrightnessFilter;
+        for (int c = 0; c < 5; ++c)
+            brightness->setBrightness(c, 1.5f - 0.05f * float(i + c));
+        lut.addFilter(brightness);
+    }
+    const std::vector<std::vector<float>> colours = {
+        {0.2f, 0.5f, 0.9f}, {0.2f, 0.5f, 0.9f}, {0.3f, 0.5f, 0.9f}, {0.0f, 0.5f, 0.9f},
+        {-0.0f, 0.5f, 0.9f}, {-0.0f, 0.5f}, {-0.0f, 0.5f, 0.9f, 1.0f}, {0.2f, 0.5f, 0.9f}};
+    for (bool added : {false, true})
+    {
+        if (added)
+            lut.addFilter(new IM_InverseFilter);
+        for (const std::vector<float> &colour : colours)
+        {
+            SCOPED_TRACE(std::to_string(colour.size()) + " channels, " +
+                         std::to_string(colour[0]) + (std::signbit(colour[0]) ? " (-)" : "") +
+                         (added ? ", a filter added" : ""));
+            const int channels = int(colour.size());
+            IM_ImgDesc sourceDesc(IM_Region(0, 0, 2, 2), F32, channels);
+            sourceDesc.setBackingColor(colour);
+            std::vector<float> expected = colour;
+            for (const IM_ApplyLUTFilter *filter : lut.getFilters())
+                filter->apply(expected.data(), expected.data(), 1, channels);
+            IM_ImgDesc desc;
+            ASSERT_TRUE(lut.computeResultDesc({sourceDesc, IM_ImgDesc()}, desc));
+            ASSERT_EQ(desc.getBackingColor().size(), expected.size());
+            EXPECT_EQ(memcmp(desc.getBackingColor().data(), expected.data(),
+                             expected.size() * sizeof(float)),
+                      0);
+        }
     }
 }
 

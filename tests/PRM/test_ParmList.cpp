@@ -1,5 +1,5 @@
 // Lists: forwarding to members, lookups, key times across nested lists,
-// static-list blocks, trees and load fixups.
+// static-list blocks, trees, load fixups and lists of constant floats.
 
 #include "test_ParmOwner.h"
 
@@ -11,7 +11,10 @@
 #include "PRM_Tree.h"
 #include "UT_StrStream.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using prmtest::ParmTest;
 using prmtest::RecordingOwner;
@@ -262,4 +265,214 @@ TEST_F(ParmTest, LoadFixups)
     fixups.addCreated(7);
     EXPECT_EQ(*fixups.getCreated(0), 7u);
     EXPECT_FALSE(fixups.getFlag());
+}
+
+namespace
+{
+
+// The answer of PRM_List::hasConstantFloats worked out by the types of the
+// members: a list answers for its members, a value parameter by
+// isConstantFloat, anything else is no constant float.
+bool
+constantFloatsByType(const PRM_List *list)
+{
+    for (unsigned i = 0; i < list->getNumParms(); ++i)
+    {
+        const PRM_Base *member = list->getParm(i);
+        if (const auto *inner = dynamic_cast<const PRM_List *>(member))
+        {
+            if (!constantFloatsByType(inner))
+                return false;
+        }
+        else
+        {
+            const auto *parm = dynamic_cast<const PRM_Parm *>(member);
+            if (!parm || !parm->isConstantFloat())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every list below the root (the root too), depth first.
+void
+collectLists(PRM_List *list, std::vector<PRM_List *> &lists)
+{
+    lists.push_back(list);
+    for (unsigned i = 0; i < list->getNumParms(); ++i)
+        if (auto *inner = dynamic_cast<PRM_List *>(list->getParm(i)))
+            collectLists(inner, lists);
+}
+
+// node { a, inner { b, c, d }, rgba (a master-delta list), count (integer),
+// label (string), extra { e, press (a button) } }
+PRM_Decl
+constantsDecl()
+{
+    PRM_DeclList *inner = new PRM_DeclList;
+    inner->append(floatDecl("b"));
+    inner->append(floatDecl("c"));
+    inner->append(floatDecl("d"));
+    PRM_DeclList *extra = new PRM_DeclList;
+    extra->append(floatDecl("e"));
+    extra->append(PRM_Decl(PRM_TYPE_BUTTON, 0, PRM_Name("press"), PRM_UI_BY_TYPE));
+    PRM_DeclList *members = new PRM_DeclList;
+    members->append(floatDecl("a"));
+    members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("inner"), inner, PRM_UI_BY_TYPE));
+    members->addRGBAGroup(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, 5, PRM_Name("gain", "Gain"),
+                          PRM_DeclDefault(1.0f), PRM_DeclRange(UT_Value(0.0f), UT_Value(2.0f)),
+                          PRM_UI_BY_TYPE, PRM_UI_BY_TYPE, 0);
+    members->append(PRM_Decl(PRM_TYPE_INT, PRM_FLAG_ANIMATE, PRM_Name("count"),
+                             PRM_DeclDefault(1), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_STRING, 0, PRM_Name("label"), PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("extra"), extra, PRM_UI_BY_TYPE));
+    return PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), members, PRM_UI_BY_TYPE);
+}
+
+} // namespace
+
+// Whether a list holds constant floats only, after the changes that make a
+// member animated, an expression, an integer or no value at all, and back;
+// every list of the node answers as the types of its members tell.
+TEST_F(ParmTest, ListsHoldingConstantFloats)
+{
+    // A curve of the frame, loaded as a file holds it.
+    const auto loadExpression = [](PRM_ParmGroup &g, const char *name) {
+        auto lines = prmtest::readLines(
+            "x: constant 0@1 expression( \"$F / 4\" ) 0@100 constant;\n");
+        ASSERT_EQ(lines.size(), 1u);
+        PRM_Base *parm = g.findByName(name);
+        ASSERT_NE(parm, nullptr);
+        EXPECT_TRUE(parm->load(lines[0].second, nullptr));
+        EXPECT_TRUE(parm->hasExpression());
+    };
+    const struct
+    {
+        const char *change;
+        std::function<void(PRM_ParmGroup &)> apply;
+        const char *list;
+        bool constant;
+    } cases[] = {
+        {"defaults", [](PRM_ParmGroup &) {}, "inner", true},
+        {"defaults, master and deltas", [](PRM_ParmGroup &) {}, "gain_list", true},
+        {"an edit",
+         [](PRM_ParmGroup &g) {
+             EXPECT_TRUE(dynamic_cast<PRM_Parm *>(g.findByName("inner.c"))
+                             ->setFloat(0.5f, true, true));
+         },
+         "inner", true},
+        {"one key",
+         [](PRM_ParmGroup &g) {
+             EXPECT_TRUE(dynamic_cast<PRM_Parm *>(g.findByName("inner.c"))
+                             ->setKey(UT_Value(0.5f), UT_Frame(3.0f), true));
+         },
+         "inner", true},
+        {"two keys",
+         [](PRM_ParmGroup &g) {
+             auto *c = dynamic_cast<PRM_Parm *>(g.findByName("inner.c"));
+             EXPECT_TRUE(c->setKey(UT_Value(0.5f), UT_Frame(3.0f), true));
+             EXPECT_TRUE(c->setKey(UT_Value(1.5f), UT_Frame(9.0f), true));
+         },
+         "inner", false},
+        {"keys removed again",
+         [](PRM_ParmGroup &g) {
+             auto *c = dynamic_cast<PRM_Parm *>(g.findByName("inner.c"));
+             EXPECT_TRUE(c->setKey(UT_Value(0.5f), UT_Frame(3.0f), true));
+             EXPECT_TRUE(c->setKey(UT_Value(1.5f), UT_Frame(9.0f), true));
+             EXPECT_TRUE(c->makeConstantAt(UT_Frame(5.0f)));
+         },
+         "inner", true},
+        {"an expression",
+         [&](PRM_ParmGroup &g) {
+             loadExpression(g, "inner.d");
+         },
+         "inner", false},
+        {"locked and disabled",
+         [](PRM_ParmGroup &g) {
+             g.findByName("inner.b")->setFlag(PRM_Base::FLAG_LOCKED, true);
+             g.findByName("inner")->setFlag(PRM_Base::FLAG_ENABLED, false);
+         },
+         "inner", true},
+        {"an animated master",
+         [](PRM_ParmGroup &g) {
+             auto *master = dynamic_cast<PRM_Parm *>(g.findByName("gain"));
+             EXPECT_TRUE(master->setKey(UT_Value(0.5f), UT_Frame(1.0f), true));
+             EXPECT_TRUE(master->setKey(UT_Value(1.5f), UT_Frame(9.0f), true));
+         },
+         "gain_list", false},
+        {"an animated delta",
+         [](PRM_ParmGroup &g) {
+             auto *green = dynamic_cast<PRM_Parm *>(g.findByName("gain_list.green"));
+             EXPECT_TRUE(green->setKey(UT_Value(0.5f), UT_Frame(1.0f), true));
+             EXPECT_TRUE(green->setKey(UT_Value(1.5f), UT_Frame(9.0f), true));
+         },
+         "gain_list", false},
+        {"a delta's expression",
+         [&](PRM_ParmGroup &g) {
+             loadExpression(g, "gain_list.alpha");
+         },
+         "gain_list", false},
+        {"a member without a value", [](PRM_ParmGroup &) {}, "extra", false},
+        {"integer and string members", [](PRM_ParmGroup &) {}, "", false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        PRM_Decl decl = constantsDecl();
+        RecordingOwner owner;
+        PRM_ParmGroup group(&decl);
+        owner.group = &group;
+        group.addOwner(&owner);
+        group.revertToDefault();
+        c.apply(group);
+        PRM_List *list = *c.list ? dynamic_cast<PRM_List *>(group.findByName(c.list))
+                                 : group.getParms();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->hasConstantFloats(), c.constant);
+        std::vector<PRM_List *> lists;
+        collectLists(group.getParms(), lists);
+        ASSERT_GE(lists.size(), 4u);
+        for (const PRM_List *each : lists)
+            EXPECT_EQ(each->hasConstantFloats(), constantFloatsByType(each))
+                << prmtest::pathOf(each);
+        group.removeOwner(&owner);
+    }
+
+    // Constant numbers take integers too, never a string or two keys.
+    {
+        PRM_Decl decl = constantsDecl();
+        RecordingOwner owner;
+        PRM_ParmGroup group(&decl);
+        owner.group = &group;
+        group.addOwner(&owner);
+        group.revertToDefault();
+        auto *count = dynamic_cast<PRM_Parm *>(group.findByName("count"));
+        auto *label = dynamic_cast<PRM_Parm *>(group.findByName("label"));
+        auto *a = dynamic_cast<PRM_Parm *>(group.findByName("a"));
+        ASSERT_TRUE(count && label && a);
+        EXPECT_TRUE(count->isConstantNumber());
+        EXPECT_FALSE(count->isConstantFloat());
+        EXPECT_TRUE(a->isConstantNumber());
+        EXPECT_FALSE(label->isConstantNumber());
+        EXPECT_TRUE(count->setKey(UT_Value(2), UT_Frame(1.0f), true));
+        EXPECT_TRUE(count->isConstantNumber());
+        EXPECT_TRUE(count->setKey(UT_Value(4), UT_Frame(9.0f), true));
+        EXPECT_FALSE(count->isConstantNumber());
+        group.removeOwner(&owner);
+    }
+
+    // Without an owner (no expression context) nothing reads as a constant.
+    PRM_OwnerList owners;
+    PRM_Decl decl = constantsDecl();
+    PRM_StaticList alone(&owners, nullptr, &decl);
+    auto *inner = dynamic_cast<PRM_List *>(alone.findByName("inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->hasConstantFloats());
+    EXPECT_EQ(inner->hasConstantFloats(), constantFloatsByType(inner));
+    EXPECT_FALSE(dynamic_cast<PRM_Parm *>(alone.findByName("count"))->isConstantNumber());
+    // An empty list holds nothing else.
+    PRM_Decl emptyDecl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("e"), new PRM_DeclList,
+                       PRM_UI_BY_TYPE);
+    PRM_StaticList empty(&owners, nullptr, &emptyDecl);
+    EXPECT_TRUE(empty.hasConstantFloats());
 }
