@@ -158,6 +158,9 @@ private:
     void postCookState(MSG_Queue &queue, OP_CookRelays &all, int code);
     // postCookState on this node and every cook-state owner above it.
     void postCookStateUp(int code);
+    // Leaves the node's relay idle and without listeners, so that the
+    // turn's end tells nobody on behalf of a node that is gone.
+    void forgetCookState();
 
     // What a node keeps for one context: the list its cook built and the
     // step of its output. See the source for how lists share their inputs'

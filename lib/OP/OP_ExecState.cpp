@@ -216,18 +216,12 @@ relayCookStates()
         int codes[4], extra = 0;
         const int n = cookStateSteps(relay->told, relay->now, codes, extra);
         relay->told = relay->now;
-        const MSG_Interface *iface = relay->iface;
         const std::vector<MSG_Address> *listenersOf = relay->listeners;
-        if (n == 0)
+        // A node deleted since its change has nobody left to tell: it left
+        // its relay idle as it went.
+        if (n == 0 || !listenersOf)
             continue;
-        // A node deleted since its change has nobody left to tell; its
-        // relay is left idle.
         const MSG_Address address(key);
-        if (router->findInterface(address) != iface)
-        {
-            relay->now = relay->told = OP_CookState();
-            continue;
-        }
         const std::vector<MSG_Address> &listeners = *listenersOf;
         // By index and with a fresh bound: a listener may go while it is
         // told.
@@ -277,7 +271,6 @@ OP_Exec::postCookState(MSG_Queue &queue, OP_CookRelays &all, int code)
     // reads it when it comes back.
     const uint32_t key = getAddress().getValue();
     OP_CookRelay &relay = all.relays.insert(key);
-    relay.iface = &interface();
     relay.listeners = &myCookStateListeners;
     relay.now.apply(code);
     if (relay.queued)
@@ -285,6 +278,20 @@ OP_Exec::postCookState(MSG_Queue &queue, OP_CookRelays &all, int code)
     relay.queued = true;
     all.changed.push_back(key);
     queue.callAtTurnEnd(&relayCookStates);
+}
+
+void
+OP_Exec::forgetCookState()
+{
+    MSG_Queue *queue = MSG_Queue::get();
+    const uint32_t key = getAddress().getValue();
+    if (!queue || key == 0)
+        return;
+    OP_CookRelay *relay = OP_CookRelays::of(*queue).relays.find(key);
+    if (!relay || relay->listeners != &myCookStateListeners)
+        return;
+    relay->now = relay->told = OP_CookState();
+    relay->listeners = nullptr;
 }
 
 OP_Exec *
