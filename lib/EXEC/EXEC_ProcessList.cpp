@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <typeinfo>
 #include <unordered_map>
 
 EXEC_ProcessList::EXEC_ProcessList()
@@ -172,6 +173,18 @@ noteRun(EXEC_FusionNote &note, const EXEC_ProcessNode *step)
     note.setRun({step->getOriginSerial(), input->getOrigin()});
 }
 
+// The note of a cache list as a fusion note, or null. The class a note
+// mostly is, is told without a walk of the class hierarchy: a list's
+// preparation asks once for each of its steps.
+std::shared_ptr<EXEC_FusionNote>
+fusionNoteOf(const IM_CacheList &list)
+{
+    std::shared_ptr<IM_CacheNote> note = list.getNote();
+    if (note && typeid(*note) == typeid(EXEC_FusionNote))
+        return std::static_pointer_cast<EXEC_FusionNote>(note);
+    return std::dynamic_pointer_cast<EXEC_FusionNote>(note);
+}
+
 } // namespace
 
 bool
@@ -181,7 +194,7 @@ EXEC_ProcessList::findStandIn(const EXEC_ProcessNode *kept, StandIn &out)
     IM_CacheList *list = kept->getCacheList();
     if (!cache || !list || !kept->getOp() || kept->getNumInputs() == 0 || !kept->getInput(0))
         return false;
-    auto note = std::dynamic_pointer_cast<EXEC_FusionNote>(list->getNote());
+    std::shared_ptr<EXEC_FusionNote> note = fusionNoteOf(*list);
     if (!note || !note->getOp())
         return false;
     const EXEC_FusionNote::Run run = note->getRun();
@@ -300,7 +313,7 @@ EXEC_ProcessList::fuseSteps()
         IM_CacheList *list = step->getCacheList();
         std::shared_ptr<EXEC_FusionNote> kept;
         if (list)
-            kept = std::dynamic_pointer_cast<EXEC_FusionNote>(list->getNote());
+            kept = fusionNoteOf(*list);
         const bool same = kept && kept->getGeneration() == step->getCacheGeneration() &&
                           kept->getContext() == step->getContext();
         if (EXEC_ProcessNode *input = step->getFusableInput())

@@ -161,6 +161,7 @@ OP_Exec::OP_Exec(const char *name, OP_Node *parent, OP_Operator *op, XPR_EvalCon
 
 OP_Exec::~OP_Exec()
 {
+    forgetCookState();
     deleteKeptLists();
     freeAllDroppedLists();
     IM_Cache::releaseList(myCacheList);

@@ -17,7 +17,9 @@ class EXEC_Notify;
 class EXEC_ProcessList;
 class EXEC_ProcessNode;
 class IM_CacheList;
+class MSG_Queue;
 class OP_Action;
+struct OP_CookRelays;
 template <class Owner>
 class MSG_Handlers;
 
@@ -151,9 +153,14 @@ private:
     // a turn of the queue, asks for the state to be told at the turn's end:
     // the cook-state listeners then hear only the step from what they were
     // told last, straight from the node, and nothing when it is the same.
-    void postCookState(int code);
+    // The queue's relays are looked up once by the caller for the chain of
+    // owners.
+    void postCookState(MSG_Queue &queue, OP_CookRelays &all, int code);
     // postCookState on this node and every cook-state owner above it.
     void postCookStateUp(int code);
+    // Leaves the node's relay idle and without listeners, so that the
+    // turn's end tells nobody on behalf of a node that is gone.
+    void forgetCookState();
 
     // What a node keeps for one context: the list its cook built and the
     // step of its output. See the source for how lists share their inputs'

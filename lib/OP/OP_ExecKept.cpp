@@ -47,56 +47,65 @@ nextListStamp()
 
 namespace {
 
-// A value for each of a few steps: a short list searched in place while
-// the steps are few, as they mostly are (the steps of one list, the lists
-// one list borrowed from), and a map past that.
+// A value for each step set: searched in place while the steps are few, as
+// they mostly are (the steps of one list, the lists one list borrowed
+// from), and through a table over the same entries past that, so that a
+// walk of a long chain makes no block per step.
 template <class Value>
 class StepTable
 {
 public:
     void clear()
     {
-        mySmall.clear();
-        // Emptying a map clears every bucket, however few entries it held.
-        if (!myLarge.empty())
-            myLarge.clear();
+        myEntries.clear();
+        if (!myIndex.empty())
+            myIndex.clear();
     }
     const Value *find(const EXEC_ProcessNode *step) const
     {
-        if (!myLarge.empty())
-        {
-            auto found = myLarge.find(step);
-            return found == myLarge.end() ? nullptr : &found->second;
-        }
-        for (const auto &entry : mySmall)
-            if (entry.first == step)
-                return &entry.second;
-        return nullptr;
+        const Entry *entry = lookup(step);
+        return entry ? &entry->second : nullptr;
     }
     void set(const EXEC_ProcessNode *step, Value value)
     {
-        if (myLarge.empty())
+        if (Entry *entry = lookup(step))
         {
-            for (auto &entry : mySmall)
-                if (entry.first == step)
-                {
-                    entry.second = value;
-                    return;
-                }
-            if (mySmall.size() < kSmall)
-            {
-                mySmall.emplace_back(step, value);
-                return;
-            }
-            myLarge.insert(mySmall.begin(), mySmall.end());
+            entry->second = value;
+            return;
         }
-        myLarge[step] = value;
+        const bool moves = myEntries.size() == myEntries.capacity();
+        myEntries.emplace_back(step, value);
+        if (myEntries.size() <= kSmall)
+            return;
+        if (myIndex.empty() || moves)
+        {
+            // Made again over the entries where they are now.
+            myIndex.clear();
+            for (Entry &entry : myEntries)
+                myIndex.insert(Index::hashKey(entry.first), &entry);
+        }
+        else
+            myIndex.insert(Index::hashKey(step), &myEntries.back());
     }
 
 private:
+    typedef std::pair<const EXEC_ProcessNode *, Value> Entry;
+    typedef UT_PtrTable<Entry> Index;
+
+    Entry *lookup(const EXEC_ProcessNode *step) const
+    {
+        if (!myIndex.empty())
+            return myIndex.find(Index::hashKey(step),
+                                [step](const Entry *entry) { return entry->first == step; });
+        for (const Entry &entry : myEntries)
+            if (entry.first == step)
+                return const_cast<Entry *>(&entry);
+        return nullptr;
+    }
+
     static constexpr size_t kSmall = 32;
-    std::vector<std::pair<const EXEC_ProcessNode *, Value>> mySmall;
-    std::unordered_map<const EXEC_ProcessNode *, Value> myLarge;
+    std::vector<Entry> myEntries;
+    Index myIndex;
 };
 
 // Whether each step of a list gave its descriptor.
@@ -348,28 +357,42 @@ OP_Exec::prepareMerge(KeptList &kept)
 
     for (const KeptList *list : order)
         count += list->list.getStepMap().size();
-    kept.registrations.reserve(kept.registrations.size() + count);
+    std::vector<Registration> &entries = kept.registrations;
+    entries.reserve(entries.size() + count);
     for (const KeptList *list : order)
         for (const EXEC_ProcessList::Registered &entry : list->list.getStepMap())
-            kept.registrations.push_back(entry);
+            entries.push_back(entry);
 
     // A node and context standing for two distinct steps: only then does a
-    // merge need the registrations of each step.
-    const std::vector<Registration> &entries = kept.registrations;
-    std::vector<size_t> sorted(entries.size());
-    for (size_t i = 0; i < sorted.size(); ++i)
-        sorted[i] = i;
-    std::sort(sorted.begin(), sorted.end(), [&entries](size_t a, size_t b) {
-        if (entries[a].node != entries[b].node)
-            return entries[a].node < entries[b].node;
-        return entries[a].context < entries[b].context;
-    });
-    for (size_t i = 1; i < sorted.size() && !kept.sameKeyTwice; ++i)
+    // merge need the registrations of each step. Otherwise a registration
+    // met again (a list registers the input it borrowed, which registered
+    // itself) names the same step and sets nothing new in a merge: the
+    // first of each is kept, in order. Found by one pass over a table by
+    // node, rather than by sorting every registration of a chain.
+    std::vector<Registration> firsts;
+    firsts.reserve(entries.size());
+    UT_PtrTable<const Registration> seen;
+    for (const Registration &entry : entries)
     {
-        const Registration &a = entries[sorted[i - 1]];
-        const Registration &b = entries[sorted[i]];
-        kept.sameKeyTwice = a.node == b.node && a.context == b.context && a.step != b.step;
+        const uint64_t hash = UT_PtrTable<const Registration>::hashKey(
+            uint64_t(entry.node.getValue()));
+        const Registration *before =
+            seen.find(hash, [&entry](const Registration *other) {
+                return other->node == entry.node && other->context == entry.context;
+            });
+        if (!before)
+        {
+            firsts.push_back(entry);
+            seen.insert(hash, &firsts.back());
+        }
+        else if (before->step != entry.step)
+        {
+            kept.sameKeyTwice = true;
+            break;
+        }
     }
+    if (!kept.sameKeyTwice)
+        entries.swap(firsts);
     if (kept.sameKeyTwice)
         for (size_t i = 0; i < entries.size(); ++i)
             kept.keysOf[entries[i].step].push_back(i);

@@ -125,14 +125,13 @@ using OP_ExecHandlers = MSG_Handlers<OP_Exec>;
 const OP_ExecHandlers OP_Exec::theHandlers = {
     OP_ExecHandlers::on<&OP_Exec::onDisable>(OP_Action::getTable(), OP_ACTION_DISABLE),
     OP_ExecHandlers::on<&OP_Exec::onEnable>(OP_Action::getTable(), OP_ACTION_ENABLE),
-    OP_ExecHandlers::onThenBase<&OP_Exec::onExecBegin>(EXEC_Notify::getTable(),
-                                                      EXEC_Notify::EXECBEGIN),
-    OP_ExecHandlers::onThenBase<&OP_Exec::onExecuting>(EXEC_Notify::getTable(),
-                                                      EXEC_Notify::EXECUTING),
-    OP_ExecHandlers::onThenBase<&OP_Exec::onExecCaching>(EXEC_Notify::getTable(),
-                                                        EXEC_Notify::EXECCACHING),
-    OP_ExecHandlers::onThenBase<&OP_Exec::onExecEnd>(EXEC_Notify::getTable(),
-                                                    EXEC_Notify::EXECEND),
+    // A step's progress ends here: the layers below have no use for it,
+    // and a chain's cook tells it to every node several times.
+    OP_ExecHandlers::on<&OP_Exec::onExecBegin>(EXEC_Notify::getTable(), EXEC_Notify::EXECBEGIN),
+    OP_ExecHandlers::on<&OP_Exec::onExecuting>(EXEC_Notify::getTable(), EXEC_Notify::EXECUTING),
+    OP_ExecHandlers::on<&OP_Exec::onExecCaching>(EXEC_Notify::getTable(),
+                                                 EXEC_Notify::EXECCACHING),
+    OP_ExecHandlers::on<&OP_Exec::onExecEnd>(EXEC_Notify::getTable(), EXEC_Notify::EXECEND),
 };
 
 MSG_Message *
@@ -217,18 +216,12 @@ relayCookStates()
         int codes[4], extra = 0;
         const int n = cookStateSteps(relay->told, relay->now, codes, extra);
         relay->told = relay->now;
-        const MSG_Interface *iface = relay->iface;
         const std::vector<MSG_Address> *listenersOf = relay->listeners;
-        if (n == 0)
+        // A node deleted since its change has nobody left to tell: it left
+        // its relay idle as it went.
+        if (n == 0 || !listenersOf)
             continue;
-        // A node deleted since its change has nobody left to tell; its
-        // relay is left idle.
         const MSG_Address address(key);
-        if (router->findInterface(address) != iface)
-        {
-            relay->now = relay->told = OP_CookState();
-            continue;
-        }
         const std::vector<MSG_Address> &listeners = *listenersOf;
         // By index and with a fresh bound: a listener may go while it is
         // told.
@@ -240,9 +233,16 @@ relayCookStates()
                 ++i;
         }
     }
-    // The changes made while telling wait for the next turn.
+    // The changes made while telling wait for the next turn; without any,
+    // the list keeps its storage for the next turn's changes (a cook of a
+    // long chain changes every node of it).
     if (!all.changed.empty())
         queue->callAtTurnEnd(&relayCookStates);
+    else
+    {
+        changed.clear();
+        all.changed.swap(changed);
+    }
 }
 
 } // namespace
@@ -265,24 +265,33 @@ OP_Exec::addCookStateListener(const MSG_Address &listener)
 }
 
 void
-OP_Exec::postCookState(int code)
+OP_Exec::postCookState(MSG_Queue &queue, OP_CookRelays &all, int code)
 {
     // The state is kept also while nobody listens: a tile out of view
     // reads it when it comes back.
-    MSG_Queue *queue = MSG_Queue::get();
-    if (!queue)
-        return;
     const uint32_t key = getAddress().getValue();
-    OP_CookRelays &all = OP_CookRelays::of(*queue);
     OP_CookRelay &relay = all.relays.insert(key);
-    relay.iface = &interface();
     relay.listeners = &myCookStateListeners;
     relay.now.apply(code);
     if (relay.queued)
         return;
     relay.queued = true;
     all.changed.push_back(key);
-    queue->callAtTurnEnd(&relayCookStates);
+    queue.callAtTurnEnd(&relayCookStates);
+}
+
+void
+OP_Exec::forgetCookState()
+{
+    MSG_Queue *queue = MSG_Queue::get();
+    const uint32_t key = getAddress().getValue();
+    if (!queue || key == 0)
+        return;
+    OP_CookRelay *relay = OP_CookRelays::of(*queue).relays.find(key);
+    if (!relay || relay->listeners != &myCookStateListeners)
+        return;
+    relay->now = relay->told = OP_CookState();
+    relay->listeners = nullptr;
 }
 
 OP_Exec *
@@ -294,8 +303,12 @@ OP_Exec::getCookStateOwner() const
 void
 OP_Exec::postCookStateUp(int code)
 {
+    MSG_Queue *queue = MSG_Queue::get();
+    if (!queue)
+        return;
+    OP_CookRelays &all = OP_CookRelays::of(*queue);
     for (OP_Exec *node = this; node; node = node->getCookStateOwner())
-        node->postCookState(code);
+        node->postCookState(*queue, all, code);
 }
 
 void

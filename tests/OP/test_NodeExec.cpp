@@ -535,6 +535,40 @@ TEST_F(OPNodeExec, CookStateListenersAreToldTheStateAtTheEndOfEachTurn)
     mix->removeCookStateListener(shower.getAddress());
 }
 
+TEST_F(OPNodeExec, ANodeDeletedBeforeTheTurnEndsLeavesNobodyTold)
+{
+    // A node that began cooking goes before the turn is over: the turn's
+    // end tells its listener nothing, the other node's listener its own
+    // state, and a node made after it starts from idle.
+    OP_TestRecorder shower, other;
+    OP_TestNode *gone = add("gone", mySourceOp.get());
+    gone->addCookStateListener(shower.getAddress());
+    mix->addCookStateListener(other.getAddress());
+    for (OP_Node *node : std::vector<OP_Node *>{gone, mix})
+    {
+        EXEC_Notify note(EXEC_Notify::EXECBEGIN);
+        delete node->handleMessage(&note);
+    }
+    myNet->destroyChild(gone);
+    dispatch();
+    EXPECT_EQ(shower.take(), "");
+    EXPECT_EQ(other.take(), "exec_begin");
+
+    OP_TestNode *next = add("next", mySourceOp.get());
+    next->addCookStateListener(shower.getAddress());
+    EXPECT_EQ(shower.take(), "") << "a new node is idle";
+    EXEC_Notify end(EXEC_Notify::EXECEND);
+    delete next->handleMessage(&end);
+    dispatch();
+    EXPECT_EQ(shower.take(), "") << "an end too many changes nothing";
+    EXEC_Notify begin(EXEC_Notify::EXECBEGIN);
+    delete next->handleMessage(&begin);
+    dispatch();
+    EXPECT_EQ(shower.take(), "exec_begin");
+    next->removeCookStateListener(shower.getAddress());
+    mix->removeCookStateListener(other.getAddress());
+}
+
 TEST_F(OPNodeExec, ManyNodesCookingAtOnceEachTellTheirOwnState)
 {
     // Enough nodes for the states kept by address to grow several times,

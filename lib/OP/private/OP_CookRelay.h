@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-class MSG_Interface;
-
 // A node whose listeners were told, or are to be told, a state other than
 // idle. A cook pass changes the state of every node of a chain four times
 // and many of them within one turn of the queue, where nobody can see the
@@ -22,7 +20,8 @@ struct OP_CookRelay
     bool queued = false;
     OP_CookState now;
     OP_CookState told;
-    const MSG_Interface *iface = nullptr;
+    // The node's listeners; null once the node is gone (see
+    // OP_Exec::forgetCookState), its relay left idle then.
     const std::vector<MSG_Address> *listeners = nullptr;
 
     // Idle, told so, and not waiting for the turn's end.
