@@ -125,6 +125,19 @@ EXEC_ProcessList::indexStepMap()
                            &entry);
 }
 
+void
+EXEC_ProcessList::reserveStepMap(size_t registrations)
+{
+    if (registrations <= myStepMap.capacity())
+        return;
+    // Growing by half again at least, as registering one by one would:
+    // many small merges into one list move it a few times only.
+    myStepMap.reserve(std::max(registrations, myStepMap.capacity() * 3 / 2));
+    // The index names the entries where they were.
+    if (!myStepIndex.empty())
+        indexStepMap();
+}
+
 EXEC_ProcessNode *
 EXEC_ProcessList::findStep(const MSG_Address &node, const IM_Context &context) const
 {

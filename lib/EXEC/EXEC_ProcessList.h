@@ -92,6 +92,10 @@ public:
     // Registers (or replaces) the step of a node's output in a context.
     void setStep(const MSG_Address &node, const IM_Context &context, EXEC_ProcessNode *step);
     const StepMap &getStepMap() const { return myStepMap; }
+    // Room for as many registrations in all, so that registering a known
+    // number of them moves the map (and makes its index again) once at
+    // most.
+    void reserveStepMap(size_t registrations);
     // Registrations past which a look-up goes through an index by node:
     // the kept list of a node's cook holds one or two, a request's list
     // one for every node it reads.

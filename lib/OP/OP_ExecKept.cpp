@@ -550,6 +550,8 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
     }
 
     prepareMerge(kept);
+    // A request reading a long chain registers a node of it per entry.
+    list.reserveStepMap(list.getStepMap().size() + kept.registrations.size());
     // Steps already in the list for a node and context registered here.
     for (const Registration &entry : kept.registrations)
         if (EXEC_ProcessNode *mine = list.findStep(entry.node, entry.context))
