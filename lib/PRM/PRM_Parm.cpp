@@ -174,36 +174,38 @@ PRM_Parm::evaluate(UT_Value &out, const UT_Frame &time) const
     return true;
 }
 
+const UT_Value *
+PRM_Parm::constantValue() const
+{
+    // The same conditions as evaluate(): an owner with an expression
+    // context, a curve with one key or none.
+    PRM_Owner *owner = getOwner();
+    if (!myCurve || !owner || !owner->getExprContext())
+        return nullptr;
+    const unsigned keys = myCurve->getNumKeys();
+    if (keys > 1)
+        return nullptr;
+    return keys == 0 ? &myCurve->getDefaultValue() : &myCurve->getKey(0).getValue();
+}
+
 bool
 PRM_Parm::constantFloat(float &out) const
 {
-    // The same conditions as evaluate(): an owner with an expression
-    // context, a curve, no integer rounding.
-    PRM_Owner *owner = getOwner();
-    if (!myCurve || !owner || !owner->getExprContext() || getBaseType() == PRM_TYPE_INT)
+    // No integer rounding either.
+    if (getBaseType() == PRM_TYPE_INT)
         return false;
-    const unsigned keys = myCurve->getNumKeys();
-    if (keys > 1)
+    const UT_Value *value = constantValue();
+    if (!value || value->getType() != UT_Value::FLOAT)
         return false;
-    const UT_Value &value = keys == 0 ? myCurve->getDefaultValue() : myCurve->getKey(0).getValue();
-    if (value.getType() != UT_Value::FLOAT)
-        return false;
-    out = value.getFloat();
+    out = value->getFloat();
     return true;
 }
 
 bool
 PRM_Parm::isConstantNumber() const
 {
-    // The conditions of constantFloat, integers taken.
-    PRM_Owner *owner = getOwner();
-    if (!myCurve || !owner || !owner->getExprContext())
-        return false;
-    const unsigned keys = myCurve->getNumKeys();
-    if (keys > 1)
-        return false;
-    const UT_Value &value = keys == 0 ? myCurve->getDefaultValue() : myCurve->getKey(0).getValue();
-    return value.getType() == UT_Value::FLOAT || value.getType() == UT_Value::INT;
+    const UT_Value *value = constantValue();
+    return value && (value->getType() == UT_Value::FLOAT || value->getType() == UT_Value::INT);
 }
 
 bool

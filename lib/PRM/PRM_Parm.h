@@ -127,6 +127,9 @@ protected:
     // or none holding a float, read in place; false otherwise (evaluate()
     // then answers). Lists of such constants are read at every cook.
     bool constantFloat(float &out) const;
+    // The value of a curve with one key or none, read in place, where
+    // evaluate() would read the curve; null otherwise.
+    const UT_Value *constantValue() const;
     // The hard bound of the declared range on the side of a value that is
     // beyond the int range; false when that side has none.
     bool hardBound(float value, int &out) const;
