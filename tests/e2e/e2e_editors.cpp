@@ -242,24 +242,32 @@ Editors::curveEditor()
     if (!waitChange(myRoot, rotate, noRotate))
         return myScene.fail("picking the transform's tile listed no \"Rotate\" in the curve "
                             "browser");
-    // The browser may draw its rows more than once as the list comes: the
-    // row is read unticked once it stays the same for half a second.
-    std::vector<unsigned long> unticked;
-    waitSteady(WAIT_SECONDS, 0.5, [&] { return read(myRoot, rotate); }, unticked);
+    // The toggle reads as ticked by the white mark in its box (unticked it
+    // is a plain blue-grey box). Any other change of the row (it may be
+    // drawn more than once as the list comes) is not a tick.
+    auto isTicked = [&] {
+        const unsigned long c = pixel(theRotateX, theRotateY);
+        return ((c >> 16) & 0xff) > 200 && ((c >> 8) & 0xff) > 200 && (c & 0xff) > 200;
+    };
     // A click the busy program has not shown within a quarter of the wait
     // is made again, as a user would; the tick is then read again.
-    bool ticked = false;
-    for (int tries = 0; tries < 3 && !ticked; ++tries)
-    {
-        click(theRotateX, theRotateY);
-        ticked = waitFor(WAIT_SECONDS / 4, [&] { return read(myRoot, rotate) != unticked; });
-    }
-    if (!ticked)
+    auto tick = [&] {
+        for (int tries = 0; tries < 3 && !isTicked(); ++tries)
+        {
+            click(theRotateX, theRotateY);
+            waitFor(WAIT_SECONDS / 4, isTicked);
+        }
+        return isTicked();
+    };
+    if (!tick())
         return myScene.fail("a click on \"Rotate\" in the curve browser did not tick it");
     // Fit; a Fit the busy program missed is pressed again (a second Fit
-    // changes nothing).
+    // changes nothing), and a tick the list lost as it was drawn again is
+    // made again.
     for (int tries = 0; tries < 5 && !yellowNear(theMidX, theMidY, 4); ++tries)
     {
+        if (!tick())
+            return myScene.fail("\"Rotate\" in the curve browser does not stay ticked");
         click(theFitX, theFitY);
         waitFor(WAIT_SECONDS / 5, [&] { return yellowNear(theMidX, theMidY, 4); });
     }
@@ -363,8 +371,12 @@ Editors::fileBrowser()
     if (!entered)
         return myScene.fail("a double click on \"shots\" did not list its file");
     // The file picked goes into the File field; Return there imports it,
-    // and the importer says so below.
-    const Rect fileField{30, theFileFieldY - 6, 300, 12};
+    // and the importer says so below. The text is read right of the
+    // field's label, whose colon ends at x 32: a Return before the pick is
+    // shown would put the old empty text back.
+    const Rect fileField{38, theFileFieldY - 6, 292, 12};
+    if (hasText(browser, fileField))
+        return myScene.fail("the File field shows text before a file was picked");
     myX.click(browser, theFileRowX, theFileRowY);
     if (!waitFor(WAIT_SECONDS, [&] { return hasText(browser, fileField); }))
         return myScene.fail("picking the file \"b_shot.tif\" did not put it in the File field");
