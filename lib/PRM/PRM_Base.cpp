@@ -462,9 +462,19 @@ PRM_Base::findByName(const char *name) const
 {
     if (!myParent || !name)
         return nullptr;
+    // A member that its parent does not name itself is named by its
+    // declaration: compared in place, no path is made.
     UT_CharString path;
-    getPath(path, myParent);
+    if (!myParent->getChildName(path, this, myParent))
+        return *name && std::strcmp(nameInParent(), name) == 0 ? this : nullptr;
     return path.compare(name) == 0 ? this : nullptr;
+}
+
+const char *
+PRM_Base::nameInParent() const
+{
+    const char *own = myDecl ? myDecl->getName().buffer() : nullptr;
+    return own ? own : "";
 }
 
 void

@@ -333,12 +333,15 @@ PRM_List::findByName(const char *name) const
     // A root list has no name of its own: names are its members'.
     if (!getParent())
         return findChild(name);
+    // The list's own name under its parent: its declaration's unless the
+    // parent names it (an entry of a named or indexed list).
     UT_CharString path;
-    getPath(path, getParent());
-    if (path.isEmpty())
+    const char *own = getParent()->getChildName(path, this, getParent()) ? path.buffer()
+                                                                          : nameInParent();
+    if (!own || !*own)
         return nullptr;
-    size_t n = size_t(path.length());
-    if (std::strncmp(name, path.buffer(), n) != 0)
+    size_t n = std::strlen(own);
+    if (std::strncmp(name, own, n) != 0)
         return nullptr;
     if (name[n] == '\0')
         return this;
