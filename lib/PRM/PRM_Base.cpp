@@ -462,17 +462,18 @@ PRM_Base::findByName(const char *name) const
 {
     if (!myParent || !name)
         return nullptr;
-    // A member that its parent does not name itself is named by its
-    // declaration: compared in place, no path is made.
-    UT_CharString path;
-    if (!myParent->getChildName(path, this, myParent))
-        return *name && std::strcmp(nameInParent(), name) == 0 ? this : nullptr;
-    return path.compare(name) == 0 ? this : nullptr;
+    UT_CharString scratch;
+    return std::strcmp(nameInParent(scratch), name) == 0 ? this : nullptr;
 }
 
 const char *
-PRM_Base::nameInParent() const
+PRM_Base::nameInParent(UT_CharString &scratch) const
 {
+    // A parent that names its children (an entry of a named or indexed
+    // list) makes the name; any other member is named by its declaration,
+    // read in place without making a path.
+    if (myParent && myParent->getChildName(scratch, this, myParent))
+        return scratch.buffer() ? scratch.buffer() : "";
     const char *own = myDecl ? myDecl->getName().buffer() : nullptr;
     return own ? own : "";
 }

@@ -210,9 +210,9 @@ public:
     PRM_Base &operator=(const PRM_Base &) = delete;
 
 protected:
-    // The declaration's name, "" without one: the name under a parent
-    // that does not name its children itself.
-    const char *nameInParent() const;
+    // The member's name under its parent ("" without one), made in
+    // scratch only where the parent names its children itself.
+    const char *nameInParent(UT_CharString &scratch) const;
     PRM_Base(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Decl *decl);
     // A new id, the source's declaration and flags.
     PRM_Base(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Base &source);

@@ -333,12 +333,9 @@ PRM_List::findByName(const char *name) const
     // A root list has no name of its own: names are its members'.
     if (!getParent())
         return findChild(name);
-    // The list's own name under its parent: its declaration's unless the
-    // parent names it (an entry of a named or indexed list).
-    UT_CharString path;
-    const char *own = getParent()->getChildName(path, this, getParent()) ? path.buffer()
-                                                                          : nameInParent();
-    if (!own || !*own)
+    UT_CharString scratch;
+    const char *own = nameInParent(scratch);
+    if (!*own)
         return nullptr;
     size_t n = std::strlen(own);
     if (std::strncmp(name, own, n) != 0)
