@@ -124,5 +124,8 @@ EXEC_ProcessNode::notify(int type) const
     if (!msg)
         return;
     msg->addTargets(getNotifyAddresses());
+    // The progress of a step only shows: the requester's answer, posted
+    // after it, is heard first.
+    msg->setYields(true);
     queue->postMessage(msg);
 }

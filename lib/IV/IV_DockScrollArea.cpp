@@ -291,7 +291,7 @@ IV_DockScrollArea::refresh(UI_RefreshMode mode, const RE_Rect *area)
     // 2) from the queue, one redraw for each growth of the damage.
     RE_Event *redraw = area ? myFullscreen->addDamage(*area)
                             : myFullscreen->addDamage(0, 0, myFullWidth, myFullHeight);
-    if (mode != 2)
+    if (mode != UI_REFRESH_POSTED && mode != UI_REFRESH_YIELDING)
     {
         delete redraw;
         redrawFullscreen();

@@ -6,3 +6,9 @@ void
 MSG_Generator::shutdown()
 {
 }
+
+bool
+MSG_Generator::hasArrivals() const
+{
+    return false;
+}

@@ -22,6 +22,10 @@ public:
     virtual void processEvents() = 0;
     // Called once when the loop ends; nothing in the base.
     virtual void shutdown();
+    // Main thread: whether a message that does not yield
+    // (MSG_Message::setYields) has arrived and waits for processEvents, so
+    // that the queue hears it before yielding ones; false in the base.
+    virtual bool hasArrivals() const;
 };
 
 #endif

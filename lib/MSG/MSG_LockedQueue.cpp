@@ -59,6 +59,8 @@ MSG_LockedQueue::postMessage(MSG_Message *msg)
         return true;
     myEvent.lock();
     msg->setSender(myInterface.getAddress());
+    if (!msg->yields())
+        myArrivals.store(true, std::memory_order_relaxed);
     myHeld.push_back(msg);
     myEvent.set();
     return true;
@@ -72,6 +74,7 @@ MSG_LockedQueue::processEvents()
     std::deque<MSG_Message *> arrived;
     myEvent.lock();
     arrived.swap(myHeld);
+    myArrivals.store(false, std::memory_order_relaxed);
     myEvent.reset();
 
     MSG_Queue *queue = MSG_Queue::get();

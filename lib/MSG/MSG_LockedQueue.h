@@ -5,6 +5,7 @@
 #include "MSG_OwnedInterface.h"
 #include "OS_Event.h"
 
+#include <atomic>
 #include <deque>
 
 class MSG_Message;
@@ -29,6 +30,8 @@ public:
     void processEvents() override;
     // Moves once more, so that the final drain delivers late posts.
     void shutdown() override;
+    // Whether a message that does not yield was posted since the last move.
+    bool hasArrivals() const override { return myArrivals.load(std::memory_order_relaxed); }
 
     // Any thread: takes the message (targets already filled in), makes the
     // locked queue's own address its sender and wakes the main loop. True.
@@ -47,6 +50,7 @@ private:
 
     std::deque<MSG_Message *> myHeld;
     OS_Event myEvent;
+    std::atomic<bool> myArrivals{false};
     MSG_OwnedInterface<MSG_LockedQueue> myInterface;
 };
 

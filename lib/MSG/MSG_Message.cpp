@@ -44,7 +44,8 @@ MSG_Message::print(int level) const
 }
 
 MSG_Message::MSG_Message(const MSG_Message &other)
-    : mySender(other.mySender), mySubTypeTable(other.mySubTypeTable), mySubType(other.mySubType)
+    : mySender(other.mySender), mySubTypeTable(other.mySubTypeTable), mySubType(other.mySubType),
+      myYields(other.myYields)
 {
     reserveTargets(other.myNumTargets);
     std::copy(other.myTargets, other.myTargets + other.myNumTargets, myTargets);
@@ -62,6 +63,7 @@ MSG_Message::operator=(const MSG_Message &other)
         mySender = other.mySender;
         mySubTypeTable = other.mySubTypeTable;
         mySubType = other.mySubType;
+        myYields = other.myYields;
     }
     return *this;
 }

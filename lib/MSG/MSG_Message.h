@@ -66,6 +66,13 @@ public:
     // Appends the targets in delivery order.
     void getTargets(std::vector<MSG_Address> &out) const;
 
+    // A notice that the messages posted after it may overtake, such as the
+    // progress of a step: the main queue delivers it once nothing else is
+    // pending, and on the turn after the one it arrived in at the latest, so
+    // that an answer waiting behind many such notices is heard first.
+    void setYields(bool yields) { myYields = yields; }
+    bool yields() const { return myYields; }
+
     // Adds an abort error of category "MSG" with the code and its printf
     // arguments to the calling thread's error manager.
     static void addError(int code, ...);
@@ -93,6 +100,7 @@ private:
     MSG_Address mySender;
     const MSG_SubTypeTable *mySubTypeTable = nullptr;
     int mySubType = 0;
+    bool myYields = false;
 };
 
 #endif

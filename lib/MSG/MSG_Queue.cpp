@@ -80,6 +80,9 @@ MSG_Queue::~MSG_Queue()
     for (MSG_Message *msg : myPending)
         delete msg;
     myPending.clear();
+    for (MSG_Message *msg : myYielding)
+        delete msg;
+    myYielding.clear();
     delete myRouter;
     myRouter = nullptr;
     myGenerators.clear();
@@ -105,17 +108,57 @@ void
 MSG_Queue::enqueue(MSG_Message *msg)
 {
     if (msg)
-        myPending.push_back(msg);
+        (msg->yields() ? myYielding : myPending).push_back(msg);
 }
 
 MSG_Message *
 MSG_Queue::popMessage()
 {
-    if (myPending.empty())
+    std::deque<MSG_Message *> &from = myPending.empty() ? myYielding : myPending;
+    if (from.empty())
         return nullptr;
-    MSG_Message *msg = myPending.front();
-    myPending.pop_front();
+    MSG_Message *msg = from.front();
+    from.pop_front();
     return msg;
+}
+
+bool
+MSG_Queue::othersArrived() const
+{
+    for (const MSG_Generator *generator : myGenerators)
+        if (generator->hasArrivals())
+            return true;
+    return false;
+}
+
+void
+MSG_Queue::deliverTurn()
+{
+    // Only what is pending now: messages posted by these deliveries wait
+    // for the next turn.
+    const size_t yielding = myYielding.size();
+    const size_t n = myPending.size();
+    for (size_t i = 0; i < n && !myPending.empty(); ++i)
+    {
+        MSG_Message *msg = myPending.front();
+        myPending.pop_front();
+        deliverAndDelete(msg);
+    }
+    // The notices that yield: all of them once nothing else waits, else
+    // those that already waited through the last turn.
+    const size_t waited = std::min(yielding, myYieldingWaited);
+    const size_t m = myPending.empty() ? yielding : waited;
+    for (size_t i = 0; i < m && !myYielding.empty(); ++i)
+    {
+        // Past those that waited already, a message that arrived from
+        // outside meanwhile is heard first, on the next turn.
+        if (i >= waited && othersArrived())
+            break;
+        MSG_Message *msg = myYielding.front();
+        myYielding.pop_front();
+        deliverAndDelete(msg);
+    }
+    myYieldingWaited = myYielding.size();
 }
 
 void
@@ -130,12 +173,12 @@ MSG_Queue::dispatch(int n)
 {
     int delivered = 0;
     do
-        while ((n == 0 || delivered < n) && !myPending.empty())
+        while ((n == 0 || delivered < n) && !isEmpty())
         {
             deliverAndDelete(popMessage());
             ++delivered;
         }
-    while (myPending.empty() && (callTurnEnd() || (n == 0 && callIdle())) && n == 0);
+    while (isEmpty() && (callTurnEnd() || (n == 0 && callIdle())) && n == 0);
     return delivered;
 }
 
@@ -182,7 +225,7 @@ MSG_Queue::callIdle()
 void
 MSG_Queue::waitForEvents()
 {
-    if (!myPending.empty() || myQuitting)
+    if (!isEmpty() || myQuitting)
         return;
     // Idle work instead of the wait: the loop then looks at its generators
     // again, so that events arriving meanwhile wait one call at most.
@@ -211,16 +254,12 @@ MSG_Queue::run()
         waitForEvents();
         processGenerators();
 
-        // Only what is pending now: messages posted by these deliveries wait
-        // for the next turn.
-        size_t n = myPending.size();
-        for (size_t i = 0; i < n && !myPending.empty(); ++i)
-            deliverAndDelete(popMessage());
+        deliverTurn();
         callTurnEnd();
 
         if (myQuitting)
             break;
-        if (myGenerators.empty() && myPending.empty())
+        if (myGenerators.empty() && isEmpty())
         {
             OSprintf("MSG_Queue: I'm out of events to process... quitting\n");
             quit(0);
@@ -238,13 +277,11 @@ void
 MSG_Queue::drain()
 {
     for (int round = 0; round < theMaxDrainRounds &&
-                        (!myPending.empty() || !myTurnEnd.empty() || !myIdle.empty());
+                        (!isEmpty() || !myTurnEnd.empty() || !myIdle.empty());
          ++round)
     {
-        size_t n = myPending.size();
-        for (size_t i = 0; i < n && !myPending.empty(); ++i)
-            deliverAndDelete(popMessage());
-        if (!callTurnEnd() && myPending.empty())
+        deliverTurn();
+        if (!callTurnEnd() && isEmpty())
             callIdle();
     }
 }

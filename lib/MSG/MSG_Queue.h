@@ -1,6 +1,7 @@
 #ifndef MSG_Queue_h
 #define MSG_Queue_h
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -17,7 +18,11 @@ class MSG_Router;
 // delivery, and repeat until someone quits.
 //
 // A posted message is delivered on the turn after the one in which it was
-// posted at the earliest, in posting order, and deleted after delivery.
+// posted at the earliest, in posting order, and deleted after delivery. A
+// message that yields (MSG_Message::setYields) is overtaken by the others:
+// it is delivered, in the order of the yielding ones, once nothing else is
+// pending after a turn's deliveries, and on the turn after the one it would
+// have been delivered in at the latest.
 class MSG_Queue
 {
 public:
@@ -48,9 +53,10 @@ public:
 
     // Main thread only: appends a message, which the queue owns from then on.
     void enqueue(MSG_Message *msg);
-    // Removes and returns the oldest pending message (the caller owns it).
+    // Removes and returns the oldest pending message, a yielding one only
+    // when no other is pending (the caller owns it).
     MSG_Message *popMessage();
-    int getNumPending() const { return int(myPending.size()); }
+    int getNumPending() const { return int(myPending.size() + myYielding.size()); }
     // Delivers and deletes the n oldest pending messages; n = 0 means until
     // the queue is empty, messages posted meanwhile included. Returns the
     // number delivered.
@@ -101,6 +107,15 @@ private:
 
     // Delivers a message to each of its targets in order, then deletes it.
     void deliverAndDelete(MSG_Message *msg);
+    // One turn's deliveries: the messages pending at its start, then the
+    // yielding ones pending at its start when nothing else is pending by
+    // then, or else those that already waited through the last turn; the
+    // others among them stop as soon as a generator holds a message that
+    // does not yield.
+    void deliverTurn();
+    bool isEmpty() const { return myPending.empty() && myYielding.empty(); }
+    // Whether a generator holds a message that does not yield.
+    bool othersArrived() const;
     void drain();
     // Calls what callAtTurnEnd asked for, each once, in the order asked;
     // true when there was anything.
@@ -110,6 +125,10 @@ private:
     bool callIdle();
 
     std::deque<MSG_Message *> myPending;
+    // The yielding messages, and how many of them were pending at the end
+    // of the last turn.
+    std::deque<MSG_Message *> myYielding;
+    size_t myYieldingWaited = 0;
     MSG_Router *myRouter;
     uint64_t mySerial;
     std::vector<MSG_Generator *> myGenerators;

@@ -26,7 +26,8 @@ enum UI_RefreshMode
     UI_REFRESH_NOW = 0,              // redraws the damage at once
     UI_REFRESH_NOW_WITH_WINDOWS = 1, // redraws at once, the sub-windows too
     UI_REFRESH_POSTED = 2,           // posts one redraw for all damage until it is drawn
-    UI_REFRESH_RECORDED = 3          // only records the damage
+    UI_REFRESH_RECORDED = 3,         // only records the damage
+    UI_REFRESH_YIELDING = 4          // as posted, the redraw yielding to other messages
 };
 
 // An interactive rectangle of a window: a parent, a look that draws it, an

@@ -128,8 +128,12 @@ UI_Feel::refresh(UI_RefreshMode mode, const RE_Rect *area)
             myWindow->clearDamage();
         break;
     case UI_REFRESH_POSTED:
+    case UI_REFRESH_YIELDING:
         if (redrawEvent)
         {
+            // A redraw that only shows a passing state waits for the
+            // messages posted after it (MSG_Message::setYields).
+            redrawEvent->setYields(mode == UI_REFRESH_YIELDING);
             redrawEvent->setSender(getAddress());
             getInterface().postMessage(redrawEvent, getAddress());
         }

@@ -336,7 +336,7 @@ WS_Node::execBegin()
 {
     ++myCookCount;
     myExecuting = myCaching = false;
-    computeColors();
+    computeColors(UI_REFRESH_YIELDING);
 }
 
 void
@@ -344,7 +344,7 @@ WS_Node::execExecuting()
 {
     myExecuting = true;
     myCaching = false;
-    computeColors();
+    computeColors(UI_REFRESH_YIELDING);
 }
 
 void
@@ -352,7 +352,7 @@ WS_Node::execCaching()
 {
     myCaching = true;
     myExecuting = false;
-    computeColors();
+    computeColors(UI_REFRESH_YIELDING);
 }
 
 void
@@ -361,11 +361,11 @@ WS_Node::execEnd()
     if (myCookCount > 0)
         --myCookCount;
     myExecuting = myCaching = false;
-    computeColors();
+    computeColors(UI_REFRESH_YIELDING);
 }
 
 bool
-WS_Node::computeColors()
+WS_Node::computeColors(UI_RefreshMode mode)
 {
     WS_AttributesList *list = WS_AttributesList::get();
     if (!list)
@@ -394,7 +394,7 @@ WS_Node::computeColors()
     myBodyColor = body;
     myTextColor = text;
     if (changed && isOpen())
-        refresh(UI_REFRESH_POSTED);
+        refresh(mode);
     return changed;
 }
 

@@ -100,8 +100,10 @@ public:
 
     const UT_Color &getBodyColor() const { return myBodyColor; }
     const UT_Color &getTextColor() const { return myTextColor; }
-    // Recomputes the colours; true when one changed (and the tile redraws).
-    bool computeColors();
+    // Recomputes the colours; true when one changed (and the tile redraws,
+    // refreshed in the mode given: a cooking state that only passes lets the
+    // redraw yield to other messages).
+    bool computeColors(UI_RefreshMode mode = UI_REFRESH_POSTED);
 
     void draw(RE_Render &r) override;
 

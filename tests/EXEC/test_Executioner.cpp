@@ -24,6 +24,7 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg)
     {
         myReceived.push_back(EXECmessageText(msg));
+        myYields.push_back(msg->yields());
         if (auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg))
             myErrorText = error->getText() ? error->getText() : "";
         return nullptr;
@@ -46,6 +47,8 @@ public:
         return out;
     }
     std::vector<std::string> myReceived;
+    // Whether each message received yields to the others.
+    std::vector<bool> myYields;
     std::string myErrorText;
 
 private:
@@ -134,9 +137,15 @@ TEST_F(EXECExecutioner, MessagesComeInOrder)
     MSG_Address a = r.address();
     int n = exec->submit(list(nullptr, &a), r.address(), 10);
     ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 6; }));
-    EXPECT_EQ(r.myReceived,
-              (std::vector<std::string>{"exec_notify execbegin 0", "exec_notify execbegin 0",
-                                        "exec_notify executing 0", "exec_notify execend 0",
+    // The step's progress yields to the executioner's notices and answer,
+    // which may overtake it; each kind comes in order.
+    std::vector<std::string> step, others;
+    for (size_t i = 0; i < r.myReceived.size(); ++i)
+        (r.myYields[i] ? step : others).push_back(r.myReceived[i]);
+    EXPECT_EQ(step, (std::vector<std::string>{"exec_notify execbegin 0", "exec_notify executing 0",
+                                              "exec_notify execend 0"}));
+    EXPECT_EQ(others,
+              (std::vector<std::string>{"exec_notify execbegin 0",
                                         "exec_notify alldone " + std::to_string(n),
                                         "exec_notify execend 0"}));
     exec->removeListener(r.address());

@@ -2,6 +2,9 @@
 #include "MSG_TestSupport.h"
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -285,6 +288,121 @@ TEST_F(Queue, IdleCallsRunOnceNothingIsLeftToDeliver)
     EXPECT_EQ(theIdleCalls, (std::vector<std::pair<int, size_t>>{{0, 5}, {0, 6}}));
     EXPECT_EQ(r.myReceived.back(), "test_msg set 8");
     EXPECT_EQ(queue()->dispatch(0), 0);
+}
+
+// A generator with nothing to wait for that quits the loop on its tenth
+// turn, can say a message has arrived, and then brings one in.
+class ArrivingGenerator : public CountingGenerator
+{
+public:
+    bool hasArrivals() const override { return myHolding != nullptr; }
+    void processEvents() override
+    {
+        CountingGenerator::processEvents();
+        if (myTurns == 10)
+            MSG_Queue::get()->quit(0);
+        if (myHolding)
+        {
+            MSG_Queue::get()->enqueue(myHolding);
+            myHolding = nullptr;
+        }
+    }
+    MSG_Message *myHolding = nullptr;
+};
+
+void
+postYielding(TEST_Receiver &to, int value)
+{
+    auto *msg = new TEST_Message(TEST_Message::SET, value);
+    msg->setYields(true);
+    to.iface().postMessage(msg, to.address());
+}
+
+// How yielding messages are delivered among others in the loop: what is
+// posted before it runs, what a delivery of each value does, and the
+// deliveries as value@turn.
+struct YieldCase
+{
+    const char *what;
+    std::function<void(TEST_Receiver &)> post;
+    std::function<void(TEST_Receiver &, ArrivingGenerator &, int)> onValue;
+    std::vector<std::string> expected;
+};
+
+const YieldCase theYieldCases[] = {
+    {"a message posted after yielding ones is heard first, they keep their order",
+     [](TEST_Receiver &r) {
+         postYielding(r, 101);
+         postYielding(r, 102);
+         post(r, 1);
+     },
+     nullptr,
+     {"1@1", "101@1", "102@1"}},
+    {"a stream of messages holds a yielding one back for one turn only",
+     [](TEST_Receiver &r) {
+         postYielding(r, 101);
+         post(r, 1);
+     },
+     [](TEST_Receiver &r, ArrivingGenerator &, int value) {
+         if (value < 4)
+             post(r, value + 1);
+     },
+     {"1@1", "2@2", "101@2", "3@3", "4@4"}},
+    {"a message arriving from outside stops the yielding ones between two",
+     [](TEST_Receiver &r) {
+         postYielding(r, 101);
+         postYielding(r, 102);
+         postYielding(r, 103);
+     },
+     [](TEST_Receiver &r, ArrivingGenerator &gen, int value) {
+         if (value != 101)
+             return;
+         gen.myHolding = new TEST_Message(TEST_Message::SET, 7);
+         gen.myHolding->addTarget(r.address());
+     },
+     {"101@1", "7@2", "102@2", "103@2"}},
+};
+
+class QueueYielding : public MSG_Fixture, public ::testing::WithParamInterface<size_t>
+{
+};
+
+TEST_P(QueueYielding, OvertakenByOthersAndHeldBackOneTurnAtMost)
+{
+    const YieldCase &c = theYieldCases[GetParam()];
+    SCOPED_TRACE(c.what);
+    ArrivingGenerator gen;
+    queue()->addGenerator(&gen);
+    TEST_Receiver r;
+    std::vector<std::string> order;
+    r.myHook = [&](MSG_Message *msg) -> MSG_Message * {
+        const int value = static_cast<TEST_Message *>(msg)->myValue;
+        order.push_back(std::to_string(value) + "@" + std::to_string(gen.myTurns));
+        if (c.onValue)
+            c.onValue(r, gen, value);
+        return nullptr;
+    };
+    c.post(r);
+    EXPECT_EQ(queue()->run(), 0);
+    EXPECT_EQ(order, c.expected);
+    queue()->removeGenerator(&gen);
+    EXPECT_EQ(TEST_Message::theLive, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueueYielding,
+                         ::testing::Range(size_t(0), std::size(theYieldCases)));
+
+TEST_F(Queue, DispatchingHearsYieldingMessagesAfterTheOthers)
+{
+    TEST_Receiver r;
+    postYielding(r, 101);
+    post(r, 1);
+    postYielding(r, 102);
+    EXPECT_EQ(queue()->getNumPending(), 3);
+    EXPECT_EQ(queue()->dispatch(0), 3);
+    EXPECT_EQ(r.myReceived, (std::vector<std::string>{"test_msg set 1", "test_msg set 101",
+                                                      "test_msg set 102"}));
+    EXPECT_EQ(queue()->getNumPending(), 0);
 }
 
 TEST_F(Queue, OwnershipOfSentPostedAndQueriedMessages)
