@@ -35,6 +35,8 @@ EXEC_ProcessList::~EXEC_ProcessList()
     deleteInstrs();
     for (EXEC_ProcessNode *step : mySteps)
         delete step;
+    for (EXEC_ProcessNode *step : myRemoved)
+        delete step;
 }
 
 EXEC_ProcessNode *
@@ -424,7 +426,7 @@ EXEC_ProcessList::prepare()
     for (EXEC_ProcessNode *step : mySteps)
     {
         if (removed(step))
-            delete step;
+            myRemoved.push_back(step);
         else
             mySteps[keep++] = step;
     }

@@ -133,8 +133,8 @@ public:
     // context, and answers the copy of the step.
     EXEC_ProcessNode *merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step);
 
-    // Fuses steps whose operations combine and deletes the steps nothing
-    // consumes, the final step excepted. While the image cache runs, what
+    // Fuses steps whose operations combine and takes out the steps nothing
+    // consumes, the final step excepted (deleted with the list). While the image cache runs, what
     // is fused into the step of a node's output is noted with the node's
     // cache list (EXEC_FusionNote), and a later list whose run of steps up
     // to that node is unchanged (same nodes, contexts and generations)
@@ -226,6 +226,10 @@ private:
     static std::atomic<bool> theStop;
 
     std::vector<EXEC_ProcessNode *> mySteps;
+    // The steps prepare() took out (nothing consumed them once fused),
+    // deleted with the list: a list that fused a long chain is run and
+    // answered before thousands of steps are freed.
+    std::vector<EXEC_ProcessNode *> myRemoved;
     IM_Region myResultRegion;
     int myCacheDepth;
     UT_Frame myUncachedFrame{1.0f};
