@@ -68,8 +68,9 @@ public:
 
     // A notice that the messages posted after it may overtake, such as the
     // progress of a step: the main queue delivers it once nothing else is
-    // pending, and on the turn after the one it arrived in at the latest, so
-    // that an answer waiting behind many such notices is heard first.
+    // pending, and two turns after the one it arrived in at the latest, so
+    // that an answer waiting behind many such notices is heard, and what it
+    // posts is drawn, first.
     void setYields(bool yields) { myYields = yields; }
     bool yields() const { return myYields; }
 

@@ -145,20 +145,25 @@ MSG_Queue::deliverTurn()
         deliverAndDelete(msg);
     }
     // The notices that yield: all of them once nothing else waits, else
-    // those that already waited through the last turn.
-    const size_t waited = std::min(yielding, myYieldingWaited);
+    // those that already waited through the last two turns (an answer's
+    // turn, then the turn of the redraw it posted).
+    const size_t waited = std::min(yielding, myYieldingWaitedTwo);
     const size_t m = myPending.empty() ? yielding : waited;
-    for (size_t i = 0; i < m && !myYielding.empty(); ++i)
+    size_t delivered = 0;
+    for (; delivered < m && !myYielding.empty(); ++delivered)
     {
-        // Past those that waited already, a message that arrived from
+        // Past those that waited so long, a message that arrived from
         // outside meanwhile is heard first, on the next turn.
-        if (i >= waited && othersArrived())
+        if (delivered >= waited && othersArrived())
             break;
         MSG_Message *msg = myYielding.front();
         myYielding.pop_front();
         deliverAndDelete(msg);
     }
-    myYieldingWaited = myYielding.size();
+    // Those that had waited through the last turn and are left have now
+    // waited through two.
+    myYieldingWaitedTwo = myYieldingWaitedOne > delivered ? myYieldingWaitedOne - delivered : 0;
+    myYieldingWaitedOne = myYielding.size();
 }
 
 void

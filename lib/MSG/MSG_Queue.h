@@ -21,7 +21,7 @@ class MSG_Router;
 // posted at the earliest, in posting order, and deleted after delivery. A
 // message that yields (MSG_Message::setYields) is overtaken by the others:
 // it is delivered, in the order of the yielding ones, once nothing else is
-// pending after a turn's deliveries, and on the turn after the one it would
+// pending after a turn's deliveries, and two turns after the one it would
 // have been delivered in at the latest.
 class MSG_Queue
 {
@@ -109,9 +109,9 @@ private:
     void deliverAndDelete(MSG_Message *msg);
     // One turn's deliveries: the messages pending at its start, then the
     // yielding ones pending at its start when nothing else is pending by
-    // then, or else those that already waited through the last turn; the
-    // others among them stop as soon as a generator holds a message that
-    // does not yield.
+    // then, or else those that already waited through the last two turns;
+    // the others among them stop as soon as a generator holds a message
+    // that does not yield.
     void deliverTurn();
     bool isEmpty() const { return myPending.empty() && myYielding.empty(); }
     // Whether a generator holds a message that does not yield.
@@ -125,10 +125,11 @@ private:
     bool callIdle();
 
     std::deque<MSG_Message *> myPending;
-    // The yielding messages, and how many of them were pending at the end
-    // of the last turn.
+    // The yielding messages, and how many of them, from the oldest on, were
+    // pending at the end of the last turn and of the two last turns.
     std::deque<MSG_Message *> myYielding;
-    size_t myYieldingWaited = 0;
+    size_t myYieldingWaitedOne = 0;
+    size_t myYieldingWaitedTwo = 0;
     MSG_Router *myRouter;
     uint64_t mySerial;
     std::vector<MSG_Generator *> myGenerators;

@@ -338,7 +338,7 @@ const YieldCase theYieldCases[] = {
      },
      nullptr,
      {"1@1", "101@1", "102@1"}},
-    {"a stream of messages holds a yielding one back for one turn only",
+    {"a stream of messages holds a yielding one back for two turns only",
      [](TEST_Receiver &r) {
          postYielding(r, 101);
          post(r, 1);
@@ -347,7 +347,7 @@ const YieldCase theYieldCases[] = {
          if (value < 4)
              post(r, value + 1);
      },
-     {"1@1", "2@2", "101@2", "3@3", "4@4"}},
+     {"1@1", "2@2", "3@3", "101@3", "4@4"}},
     {"a message arriving from outside stops the yielding ones between two",
      [](TEST_Receiver &r) {
          postYielding(r, 101);
@@ -367,7 +367,7 @@ class QueueYielding : public MSG_Fixture, public ::testing::WithParamInterface<s
 {
 };
 
-TEST_P(QueueYielding, OvertakenByOthersAndHeldBackOneTurnAtMost)
+TEST_P(QueueYielding, OvertakenByOthersAndHeldBackTwoTurnsAtMost)
 {
     const YieldCase &c = theYieldCases[GetParam()];
     SCOPED_TRACE(c.what);
