@@ -9,6 +9,7 @@
 #include "MSG_LockedQueue.h"
 #include "MSG_Message.h"
 #include "MSG_Name.h"
+#include "MSG_Queue.h"
 #include "OS_Barrier.h"
 #include "OS_Thread.h"
 #include "OS_Waitable.h"
@@ -42,6 +43,11 @@ post(MSG_Message *msg)
         delete msg;
 }
 
+// The requests answered whose lists the main thread frees, and the lock
+// that guards them.
+std::mutex theDisposalLock;
+std::vector<EXEC_Request *> theDisposals;
+
 } // namespace
 
 EXEC_Executioner::EXEC_Executioner()
@@ -50,6 +56,51 @@ EXEC_Executioner::EXEC_Executioner()
       myInterface(this)
 {
     MSG_Name::addName(theName, myInterface.getAddress());
+}
+
+void
+EXEC_Executioner::dispose(EXEC_Request *request)
+{
+    // The main thread made the list's steps: freeing them here would take
+    // its allocator's lock for every one, against the main thread drawing
+    // the answer, and a chain's list holds thousands. The main thread frees
+    // them itself once nothing waits.
+    MSG_LockedQueue *queue = MSG_LockedQueue::get();
+    if (!queue)
+    {
+        delete request;
+        return;
+    }
+    bool first;
+    {
+        std::lock_guard<std::mutex> hold(theDisposalLock);
+        first = theDisposals.empty();
+        theDisposals.push_back(request);
+    }
+    if (first)
+        queue->callWhenIdle(&EXEC_Executioner::freeDisposals);
+}
+
+void
+EXEC_Executioner::freeDisposals()
+{
+    // One request per idle turn, so that what arrives meanwhile waits for
+    // one at most.
+    EXEC_Request *request = nullptr;
+    bool more;
+    {
+        std::lock_guard<std::mutex> hold(theDisposalLock);
+        if (!theDisposals.empty())
+        {
+            request = theDisposals.front();
+            theDisposals.erase(theDisposals.begin());
+        }
+        more = !theDisposals.empty();
+    }
+    delete request;
+    if (more)
+        if (MSG_Queue *queue = MSG_Queue::get())
+            queue->callWhenIdle(&EXEC_Executioner::freeDisposals);
 }
 
 EXEC_Executioner::~EXEC_Executioner()
@@ -69,6 +120,14 @@ EXEC_Executioner::~EXEC_Executioner()
     }
     else
         myQueueEvent.reset();
+    // What the main thread has not freed yet goes with the executioner.
+    std::vector<EXEC_Request *> left;
+    {
+        std::lock_guard<std::mutex> hold(theDisposalLock);
+        left.swap(theDisposals);
+    }
+    for (EXEC_Request *request : left)
+        delete request;
     MSG_Name::removeName(theName);
 }
 
@@ -413,7 +472,7 @@ EXEC_Executioner::threadBody(void *self)
         exec->beginRunning();
         post(exec->process(request));
         exec->endRunning();
-        delete request;
+        dispose(request);
     }
     exec->joinOverlapping();
 }

@@ -102,6 +102,10 @@ private:
     // Runs one overlapping request, tells its requester and counts it out;
     // sets ended (when given) before the count goes down.
     void runOverlapped(EXEC_Request *request, std::atomic<bool> *ended);
+    // Hands an answered request to the main thread, which frees it when
+    // idle (freeDisposals); at once without a locked queue.
+    static void dispose(EXEC_Request *request);
+    static void freeDisposals();
     // Counts a request in and out of those running; the listeners hear
     // "begin" at the first and "end" at the last.
     void beginRunning();

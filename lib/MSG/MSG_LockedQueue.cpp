@@ -4,6 +4,8 @@
 #include "MSG_Queue.h"
 #include "OS_Printf.h"
 
+#include <algorithm>
+
 static MSG_LockedQueue *theLockedQueue = nullptr;
 
 bool
@@ -67,13 +69,26 @@ MSG_LockedQueue::postMessage(MSG_Message *msg)
 }
 
 void
+MSG_LockedQueue::callWhenIdle(void (*fn)())
+{
+    if (!fn)
+        return;
+    myEvent.lock();
+    if (std::find(myIdleCalls.begin(), myIdleCalls.end(), fn) == myIdleCalls.end())
+        myIdleCalls.push_back(fn);
+    myEvent.set();
+}
+
+void
 MSG_LockedQueue::processEvents()
 {
     // Take everything held in one swap, so that posters wait on the lock
     // only for that; the order is kept.
     std::deque<MSG_Message *> arrived;
+    std::vector<void (*)()> calls;
     myEvent.lock();
     arrived.swap(myHeld);
+    calls.swap(myIdleCalls);
     myArrivals.store(false, std::memory_order_relaxed);
     myEvent.reset();
 
@@ -84,6 +99,14 @@ MSG_LockedQueue::processEvents()
             queue->enqueue(msg);
         else
             delete msg;
+    }
+    // Without a main queue nothing would ever be idle: called at once.
+    for (void (*fn)() : calls)
+    {
+        if (queue)
+            queue->callWhenIdle(fn);
+        else
+            fn();
     }
 }
 
@@ -106,7 +129,7 @@ MSG_LockedQueue::getNumHeld()
     int n = int(myHeld.size());
     // Release without touching the set state: lock() and unlock() of the
     // event's own mutex are paired by set/reset, so restore the state as is.
-    bool held = n > 0;
+    bool held = n > 0 || !myIdleCalls.empty();
     if (held)
         myEvent.set();
     else

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <vector>
 
 class MSG_Message;
 
@@ -36,6 +37,12 @@ public:
     // Any thread: takes the message (targets already filled in), makes the
     // locked queue's own address its sender and wakes the main loop. True.
     bool postMessage(MSG_Message *msg);
+    // Any thread: has fn called on the main thread once the main queue is
+    // idle (MSG_Queue::callWhenIdle), however often it is asked for before
+    // the main thread takes the request in; wakes the main loop. For what
+    // a thread hands back to the main thread to be done when nothing waits,
+    // such as freeing what the main thread made.
+    void callWhenIdle(void (*fn)());
 
     // The locked queue handles no messages.
     MSG_Message *handleMessage(MSG_Message *msg);
@@ -49,6 +56,7 @@ private:
     MSG_LockedQueue();
 
     std::deque<MSG_Message *> myHeld;
+    std::vector<void (*)()> myIdleCalls;
     OS_Event myEvent;
     std::atomic<bool> myArrivals{false};
     MSG_OwnedInterface<MSG_LockedQueue> myInterface;

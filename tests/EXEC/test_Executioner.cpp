@@ -151,6 +151,52 @@ TEST_F(EXECExecutioner, MessagesComeInOrder)
     exec->removeListener(r.address());
 }
 
+// A source that tells, as it goes, on which thread and whether the answer
+// of its list was heard by then.
+class EXEC_GoneGen : public EXEC_Gen
+{
+public:
+    EXEC_GoneGen(const Recorder &heard, std::thread::id &thread, bool &afterAnswer)
+        : EXEC_Gen(W, H), myHeard(heard), myThread(thread), myAfterAnswer(afterAnswer)
+    {
+    }
+    ~EXEC_GoneGen() override
+    {
+        myThread = std::this_thread::get_id();
+        myAfterAnswer = myHeard.count("alldone") > 0;
+    }
+
+private:
+    const Recorder &myHeard;
+    std::thread::id &myThread;
+    bool &myAfterAnswer;
+};
+
+// The steps of a list were made on the main thread, which frees them too,
+// once the answer was heard and the queue is idle: freed on the executioner
+// thread, each free would contend with the main thread's own.
+TEST_F(EXECExecutioner, AnsweredListsAreFreedOnTheMainThreadWhenIdle)
+{
+    Recorder r;
+    std::thread::id gone;
+    bool afterAnswer = false;
+    for (int k = 0; k < 3; ++k)
+    {
+        gone = std::thread::id();
+        afterAnswer = false;
+        auto *l = new EXEC_ProcessList;
+        auto *gen = new EXEC_GoneGen(r, gone, afterAnswer);
+        l->addOp(gen);
+        IM_Op::decRef(gen);
+        l->setResultRegion(IM_Region(W, H));
+        exec->submit(l, r.address(), 10);
+        ASSERT_TRUE(waitUntil([&] { return gone != std::thread::id(); }));
+        EXPECT_EQ(gone, std::this_thread::get_id());
+        EXPECT_TRUE(afterAnswer);
+        r.myReceived.clear();
+    }
+}
+
 // A stop request ends the thread after the running request; a request
 // submitted after it still runs, those queued before it never do.
 TEST_F(EXECExecutioner, StopRequestEndsTheThread)
