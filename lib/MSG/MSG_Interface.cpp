@@ -38,8 +38,11 @@ void
 MSG_Interface::removeListener(const MSG_Address &listener)
 {
     auto it = std::find(myListeners.begin(), myListeners.end(), listener);
-    if (it != myListeners.end())
-        myListeners.erase(it);
+    if (it == myListeners.end())
+        return;
+    if (myListeners.end() - it <= long(myNumLate))
+        --myNumLate;
+    myListeners.erase(it);
 }
 
 bool
@@ -107,6 +110,35 @@ MSG_Interface::postToListeners(MSG_Message *msg)
     msg->clearTargets();
     msg->addTargets(myListeners);
     postHook(msg);
+}
+
+void
+MSG_Interface::postToListeners(MSG_Message *msg, MSG_Message *late)
+{
+    if (myNumLate == 0 || !late)
+    {
+        delete late;
+        postToListeners(msg);
+        return;
+    }
+    if (!postHook || !msg)
+    {
+        delete late;
+        return;
+    }
+    const auto firstLate = myListeners.end() - long(myNumLate);
+    msg->clearTargets();
+    for (auto it = myListeners.begin(); it != firstLate; ++it)
+        msg->addTarget(*it);
+    if (msg->getNumTargets() == 0)
+        delete msg;
+    else
+        postHook(msg);
+    late->clearTargets();
+    for (auto it = firstLate; it != myListeners.end(); ++it)
+        late->addTarget(*it);
+    late->setYields(true);
+    postHook(late);
 }
 
 void

@@ -5,6 +5,7 @@
 #include "MSG_Reply.h"
 #include "MSG_WordList.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,22 @@ public:
     // Set only by the router.
     void setAddress(const MSG_Address &address) { myAddress = address; }
 
-    void addListener(const MSG_Address &listener) { myListeners.push_back(listener); }
+    // Before the late listeners, after the other ones.
+    void addListener(const MSG_Address &listener)
+    {
+        myListeners.insert(myListeners.end() - long(myNumLate), listener);
+    }
+    // A listener that may hear the notices posted with a late copy (see
+    // postToListeners) after everything else: for what only follows them
+    // in its looks, such as a tile, so that a change of a long chain has
+    // the listeners that act on it (a viewer) hear of it first. The late
+    // listeners come after the others, in the order added.
+    void addLateListener(const MSG_Address &listener)
+    {
+        myListeners.push_back(listener);
+        ++myNumLate;
+    }
+    bool hasLateListeners() const { return myNumLate > 0; }
     // Removes the first equal entry, keeping the order of the others.
     void removeListener(const MSG_Address &listener);
     bool hasListener(const MSG_Address &listener) const;
@@ -73,6 +89,10 @@ public:
     void postMessage(MSG_Message *msg, const MSG_Address &to);
     // With no listener the message is deleted at once.
     void postToListeners(MSG_Message *msg);
+    // The message to the listeners that are not late, and the late copy,
+    // which yields (MSG_Message::setYields), to the late ones; either is
+    // deleted at once when nobody is to hear it.
+    void postToListeners(MSG_Message *msg, MSG_Message *late);
     void postToListenersExcept(MSG_Message *msg, const MSG_Address &excluded);
     MSG_Message *queryMessage(MSG_Message *msg, const MSG_Address &to);
     // A query whose class declares its reply (Query::Reply): the reply
@@ -86,6 +106,8 @@ public:
 private:
     std::vector<MSG_Address> myListeners;
     MSG_Address myAddress;
+    // How many of the listeners, at the end, are late.
+    uint32_t myNumLate = 0;
 };
 
 #endif

@@ -248,8 +248,15 @@ OP_Base::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
     // Without listeners the message would be deleted unread.
     if (myInterface.getNumListeners() == 0)
         return;
-    myInterface.postToListeners(
-        new OP_NotifySampleRange(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(), range, stamp));
+    auto *note =
+        new OP_NotifySampleRange(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(), range, stamp);
+    if (!myInterface.hasLateListeners())
+    {
+        myInterface.postToListeners(note);
+        return;
+    }
+    myInterface.postToListeners(note, new OP_NotifySampleRange(getAddress(), OP_NOTIFY_OUT_OF_DATE,
+                                                               getAddress(), range, stamp));
 }
 
 static bool

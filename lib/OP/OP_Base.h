@@ -92,6 +92,9 @@ public:
     const MSG_Address &getAddress() const { return myInterface.getAddress(); }
 
     void addListener(const MSG_Address &a) { myInterface.addListener(a); }
+    // A listener that hears of the node going out of date after the others
+    // (MSG_Interface::addLateListener).
+    void addLateListener(const MSG_Address &a) { myInterface.addLateListener(a); }
     void removeListener(const MSG_Address &a) { myInterface.removeListener(a); }
     bool hasListener(const MSG_Address &a) const { return myInterface.hasListener(a); }
 

@@ -118,7 +118,10 @@ WS_Node::setNode(OP_Node *node)
     myNodeAddress = node ? node->getAddress() : MSG_Address();
     if (myNode)
     {
-        myNode->addListener(getAddress());
+        // The tile only shows what a change leaves stale: it hears of one
+        // after the viewers, which a change along a long chain would
+        // otherwise keep waiting for a notice per tile.
+        myNode->addLateListener(getAddress());
         // The tile's colour shows the node's cooking state.
         catchUpCookState();
         // The icon of the type, by its label, else its name.

@@ -405,6 +405,54 @@ TEST_F(Queue, DispatchingHearsYieldingMessagesAfterTheOthers)
     EXPECT_EQ(queue()->getNumPending(), 0);
 }
 
+// A notice posted with a late copy: the listeners that are not late hear
+// it in its turn, the late ones after what was posted later, and each kind
+// keeps its place when listeners come and go.
+TEST_F(Queue, LateListenersHearANoticeAfterTheOthers)
+{
+    TEST_Receiver node, viewer, tile, other;
+    std::vector<std::string> heard;
+    auto record = [&heard](const char *who) {
+        return [&heard, who](MSG_Message *msg) -> MSG_Message * {
+            heard.push_back(std::string(who) + " " + TESTmessageText(msg));
+            return nullptr;
+        };
+    };
+    viewer.myHook = record("viewer");
+    tile.myHook = record("tile");
+    other.myHook = record("other");
+    node.iface().addLateListener(tile.address());
+    node.iface().addListener(viewer.address());
+    EXPECT_TRUE(node.iface().hasLateListeners());
+    node.iface().postToListeners(new TEST_Message(TEST_Message::SET, 1),
+                                 new TEST_Message(TEST_Message::SET, 2));
+    post(other, 3);
+    EXPECT_EQ(queue()->dispatch(0), 3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"viewer test_msg set 1", "other test_msg set 3",
+                                               "tile test_msg set 2"}));
+
+    // Only late listeners: nothing goes to the others; a plain post still
+    // reaches every listener, late ones included.
+    heard.clear();
+    node.iface().removeListener(viewer.address());
+    node.iface().postToListeners(new TEST_Message(TEST_Message::SET, 4),
+                                 new TEST_Message(TEST_Message::SET, 5));
+    node.iface().postToListeners(new TEST_Message(TEST_Message::SET, 6));
+    EXPECT_EQ(queue()->dispatch(0), 2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"tile test_msg set 6", "tile test_msg set 5"}));
+
+    // The late one gone, a listener added since is not late.
+    heard.clear();
+    node.iface().addListener(viewer.address());
+    node.iface().removeListener(tile.address());
+    EXPECT_FALSE(node.iface().hasLateListeners());
+    node.iface().postToListeners(new TEST_Message(TEST_Message::SET, 7),
+                                 new TEST_Message(TEST_Message::SET, 8));
+    EXPECT_EQ(queue()->dispatch(0), 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"viewer test_msg set 7"}));
+    EXPECT_EQ(TEST_Message::theLive, 0);
+}
+
 TEST_F(Queue, OwnershipOfSentPostedAndQueriedMessages)
 {
     TEST_Receiver r, asker;
