@@ -70,6 +70,10 @@ public:
         ++myNumLate;
     }
     bool hasLateListeners() const { return myNumLate > 0; }
+    bool hasOnlyLateListeners() const
+    {
+        return myNumLate > 0 && myNumLate == myListeners.size();
+    }
     // Removes the first equal entry, keeping the order of the others.
     void removeListener(const MSG_Address &listener);
     bool hasListener(const MSG_Address &listener) const;

@@ -250,8 +250,12 @@ OP_Base::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
         return;
     auto *note =
         new OP_NotifySampleRange(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(), range, stamp);
-    if (!myInterface.hasLateListeners())
+    if (!myInterface.hasLateListeners() || myInterface.hasOnlyLateListeners())
     {
+        // A node heard by its tile alone (most of a long chain) posts one
+        // notice, late.
+        if (myInterface.hasLateListeners())
+            note->setYields(true);
         myInterface.postToListeners(note);
         return;
     }

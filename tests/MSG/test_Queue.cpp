@@ -434,7 +434,9 @@ TEST_F(Queue, LateListenersHearANoticeAfterTheOthers)
     // Only late listeners: nothing goes to the others; a plain post still
     // reaches every listener, late ones included.
     heard.clear();
+    EXPECT_FALSE(node.iface().hasOnlyLateListeners());
     node.iface().removeListener(viewer.address());
+    EXPECT_TRUE(node.iface().hasOnlyLateListeners());
     node.iface().postToListeners(new TEST_Message(TEST_Message::SET, 4),
                                  new TEST_Message(TEST_Message::SET, 5));
     node.iface().postToListeners(new TEST_Message(TEST_Message::SET, 6));
