@@ -357,6 +357,8 @@ EXEC_ProcessList::fuseSteps()
                     noteRun(*note, step);
                     list->setNote(note);
                     step->setFusionNote(std::move(note));
+                    if (kept)
+                        myReplacedNotes.push_back(std::move(kept));
                 }
                 continue;
             }
@@ -373,6 +375,8 @@ EXEC_ProcessList::fuseSteps()
                                                       step->getCacheGeneration(), nullptr, nullptr);
         list->setNote(note);
         step->setFusionNote(std::move(note));
+        if (kept)
+            myReplacedNotes.push_back(std::move(kept));
     }
     for (EXEC_ProcessNode *step : mySteps)
         step->setFusionNote(nullptr);

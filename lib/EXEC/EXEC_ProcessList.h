@@ -230,6 +230,10 @@ private:
     // deleted with the list: a list that fused a long chain is run and
     // answered before thousands of steps are freed.
     std::vector<EXEC_ProcessNode *> myRemoved;
+    // The notes this list's fusion replaced, released with the list: each
+    // holds the operation fused up to its node, and those of a long chain
+    // would otherwise all go while the list prepares, before it runs.
+    std::vector<std::shared_ptr<EXEC_FusionNote>> myReplacedNotes;
     IM_Region myResultRegion;
     int myCacheDepth;
     UT_Frame myUncachedFrame{1.0f};

@@ -294,6 +294,50 @@ TEST_F(EXECList, AnUnchangedRunIsTakenOverFromTheLastFusion)
     IM_Cache::stop();
 }
 
+// The notes a fusion replaces (a change at the head of a run makes each
+// node's note anew) hold the operations fused up to their nodes: they go
+// with the list, once it has run, and not while it prepares.
+TEST_F(EXECList, ReplacedNotesGoWithTheList)
+{
+    ASSERT_TRUE(IM_Cache::start());
+    std::vector<IM_CacheList *> lists;
+    for (const char *name : {"src", "l1", "l2"})
+        lists.push_back(new IM_CacheList(name));
+    const IM_Context here(UT_Frame(1.0f));
+    auto build = [&](EXEC_ProcessList &list) {
+        EXEC_ProcessNode *step = nullptr;
+        for (size_t i = 0; i < lists.size(); ++i)
+        {
+            TestOp *o = op(lists[i]->getName());
+            step = step ? list.addOp(o, step) : list.addOp(o);
+            step->setCache(lists[i], here);
+        }
+    };
+    {
+        EXEC_ProcessList first;
+        build(first);
+        first.prepare();
+    }
+    std::vector<std::weak_ptr<IM_CacheNote>> old;
+    for (IM_CacheList *list : lists)
+        old.push_back(list->getNote());
+    ASSERT_FALSE(old[2].expired());
+    IM_Cache::get()->removeList(lists[1]);
+    {
+        EXEC_ProcessList second;
+        build(second);
+        second.prepare();
+        EXPECT_NE(lists[2]->getNote(), old[2].lock());
+        EXPECT_FALSE(old[1].expired());
+        EXPECT_FALSE(old[2].expired());
+    }
+    EXPECT_TRUE(old[1].expired());
+    EXPECT_TRUE(old[2].expired());
+    for (IM_CacheList *list : lists)
+        IM_Cache::releaseList(list);
+    IM_Cache::stop();
+}
+
 // Kept steps (a chain src, l1, l2, l3 a node keeps) copied into a list
 // that is prepared: the note of a run's last step then stands for the
 // copies of the run up to it, and a later list holds one stand-in for it
