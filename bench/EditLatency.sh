@@ -127,12 +127,19 @@ static int pan(Display *d, int moves)
     XSync(d, False);
     return 0;
 }
-static void key(Display *d, KeySym sym)
+/* Presses and releases the key; the pause after it lets the application
+   take a typed character before the next one, and is left out for the
+   timed key, whose clock runs from the press. */
+static void press(Display *d, KeySym sym)
 {
     KeyCode code = XKeysymToKeycode(d, sym);
     XTestFakeKeyEvent(d, code, True, 0);
     XTestFakeKeyEvent(d, code, False, 0);
     XSync(d, False);
+}
+static void key(Display *d, KeySym sym)
+{
+    press(d, sym);
     usleep(10000);
 }
 int main(int argc, char **argv)
@@ -159,7 +166,7 @@ int main(int argc, char **argv)
             key(d, *c == '.' ? XK_period : (KeySym)(XK_0 + (*c - '0')));
         const unsigned long before = pixel(d, 500, 200);
         const double start = now();
-        key(d, XK_Return);
+        press(d, XK_Return);
         double end = 0;
         while (now() - start < 30.0)
         {
