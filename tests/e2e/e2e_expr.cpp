@@ -7,7 +7,9 @@
 // the parameter is the expression of its value, "0.05". Then the panel's
 // "Presets" menu gives "Save As...", and the name of the preset is typed
 // with the pointer outside the dialog (and outside every window of the
-// program): the dialog has the keyboard, the preset is saved.
+// program): the dialog has the keyboard, the preset is saved. Saved again
+// under another name, the dialog opens empty: the new preset has the new
+// name alone, not the first one with the new one appended.
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -41,6 +43,8 @@ const Place thePanelRows = {20, 520};
 // screen outside the main window.
 const Place thePresets = {371, 485};
 const Place theSaveAs = {375, 546};
+// "Save As..." once the menu lists a preset of the node type above it.
+const Place theSaveAsBelowOne = {375, 568};
 const Place theOutside = {1270, 1015};
 // In the dialog: "Node Parameters" in the first column, the second column's
 // rows, OK and Cancel.
@@ -184,6 +188,25 @@ main(int argc, char **argv)
     if (!waitFor(10, [&] { return exists(preset); }))
         return scene.fail("the name typed with the pointer outside the dialog saved no "
                           "preset " + preset);
+
+    scene.say("a second preset: the name dialog opens empty");
+    scene.x().drag(run.myRoot, thePresets.x, thePresets.y, theSaveAsBelowOne.x,
+                   theSaveAsBelowOne.y);
+    const Window again = scene.waitWindow("Name for Preset?", 10);
+    if (!again)
+        return scene.fail("\"Save As...\" opened no \"Name for Preset?\" dialog the second time");
+    pause(1);
+    scene.x().typeText("two");
+    scene.x().pressKey(XK_Return);
+    const std::string folder = scene.home() + "/.vonk/2.2/Presets/blur/";
+    const auto savedOne = [&] {
+        return exists(folder + "two.preset") || exists(folder + "minetwo.preset");
+    };
+    if (!waitFor(10, savedOne))
+        return scene.fail("the second name typed saved no preset in " + folder);
+    if (!exists(folder + "two.preset"))
+        return scene.fail("the second preset dialog opened with the first name in it: "
+                          "saved minetwo.preset, not two.preset");
     gui.signal(SIGHUP);
     gui.wait(20);
     return scene.pass();
