@@ -122,6 +122,15 @@ E2E_X11::focus(Window window)
     XSync(myDisplay, False);
 }
 
+Window
+E2E_X11::focused() const
+{
+    Window window = None;
+    int revert = 0;
+    XGetInputFocus(myDisplay, &window, &revert);
+    return window;
+}
+
 void
 E2E_X11::movePointer(Window window, int x, int y)
 {

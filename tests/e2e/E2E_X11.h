@@ -49,6 +49,8 @@ public:
 
     // Gives the window the keyboard focus (no window manager does it).
     void focus(Window window);
+    // The window that has the keyboard focus, or None.
+    Window focused() const;
     // Moves the pointer to (x, y) of the window.
     void movePointer(Window window, int x, int y);
     // Presses and releases the key of the key symbol.

@@ -179,12 +179,14 @@ main(int argc, char **argv)
     const Window prompt = scene.waitWindow("Name for Preset?", 10);
     if (!prompt)
         return scene.fail("\"Save As...\" opened no \"Name for Preset?\" dialog");
-    pause(1);
+    if (!waitFor(10, [&] { return scene.x().focused() == prompt; }))
+        return scene.fail("the \"Name for Preset?\" dialog did not take the keyboard");
     scene.x().movePointer(run.myRoot, theOutside.x, theOutside.y);
     pause(0.5);
     scene.x().typeText("mine");
     scene.x().pressKey(XK_Return);
-    const std::string preset = scene.home() + "/.vonk/2.2/Presets/blur/mine.preset";
+    const std::string folder = scene.home() + "/.vonk/2.2/Presets/blur/";
+    const std::string preset = folder + "mine.preset";
     if (!waitFor(10, [&] { return exists(preset); }))
         return scene.fail("the name typed with the pointer outside the dialog saved no "
                           "preset " + preset);
@@ -195,10 +197,10 @@ main(int argc, char **argv)
     const Window again = scene.waitWindow("Name for Preset?", 10);
     if (!again)
         return scene.fail("\"Save As...\" opened no \"Name for Preset?\" dialog the second time");
-    pause(1);
+    if (!waitFor(10, [&] { return scene.x().focused() == again; }))
+        return scene.fail("the second \"Name for Preset?\" dialog did not take the keyboard");
     scene.x().typeText("two");
     scene.x().pressKey(XK_Return);
-    const std::string folder = scene.home() + "/.vonk/2.2/Presets/blur/";
     const auto savedOne = [&] {
         return exists(folder + "two.preset") || exists(folder + "minetwo.preset");
     };
