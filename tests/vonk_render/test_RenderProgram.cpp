@@ -366,6 +366,37 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
     EXPECT_EQ(r.output, "Rendering failed: Range increment of 'out1' must be at least 1\n");
 }
 
+// A range whose start comes after its end is refused naming the output and
+// the range, whether the options or a layer give it; nothing is written.
+TEST_F(RenderProjects, ReversedRangeIsNamed)
+{
+    writeProject();
+    const struct
+    {
+        std::vector<std::string> args;
+        const char *told;
+    } cases[] = {
+        {{"--start", "10", "--end", "1", "p.vonk"}, "Frame range 10 to 1 of 'out1' is reversed"},
+        // Only the start given: the output's own end (2) comes before it.
+        {{"--start", "5", "p.vonk"}, "Frame range 5 to 2 of 'out1' is reversed"},
+        {{"--layer", "beauty", "3", "2", "1", "p.vonk"},
+         "Frame range 3 to 2 of 'beauty' is reversed"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.told);
+        Result r = run(theRender, c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, std::string("Rendering failed: ") + c.told +
+                                ": its start comes after its end\n");
+        DIR *dir = opendir(myDir.c_str());
+        ASSERT_NE(dir, nullptr);
+        while (const dirent *e = readdir(dir))
+            EXPECT_EQ(std::string(e->d_name).find(".tif"), std::string::npos) << e->d_name;
+        closedir(dir);
+    }
+}
+
 // A temporary folder that cannot be used does not stop the render: the
 // next variable's folder, and after them the system's, takes its place,
 // with a warning on standard error naming the variable and both folders.
