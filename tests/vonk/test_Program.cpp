@@ -298,6 +298,31 @@ TEST_F(Program, FailuresOfTheFrontEnd)
     EXPECT_EQ(r.output, "Can't have multiple 'tag' options\n");
 }
 
+// Two modes that cannot go together are named as they were given.
+TEST_F(Program, ConflictingModesAreNamed)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        const char *told;
+    } cases[] = {
+        {{"--render", "--flip"}, "Can't use --flip and --render together\n"},
+        {{"--gui", "--render"}, "Can't use --gui and --render together\n"},
+        {{"--retime", "--flip"}, "Can't use --flip and --retime together\n"},
+        {{"--render", "--retime"}, "Can't use --render and --retime together\n"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.told);
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.output.substr(0, strlen(c.told) + 12), c.told + std::string("Usage: vonk "));
+        EXPECT_FALSE(exists(myBin + "/vonk_gui.args"));
+        EXPECT_FALSE(exists(myBin + "/vonk_render.args"));
+        EXPECT_FALSE(exists(myBin + "/vonk_retime.args"));
+    }
+}
+
 // A temporary folder that cannot be used does not stop the front end: the
 // next variable's folder takes its place, with a warning on standard error
 // naming the variable and both folders, and the program started shares the
