@@ -80,8 +80,11 @@ OS_Tag::makeDirectory(const char *tempDirectory, const char *name, UT_CharString
         why = "is empty";
         return false;
     }
+    // The folder as the directory layer takes it (a relative name from the
+    // root).
+    OS_Directory temp(tempDirectory);
     struct stat st;
-    if (stat(tempDirectory, &st) != 0)
+    if (stat(temp.getPath(), &st) != 0)
     {
         setReason(why, errno);
         return false;
@@ -91,7 +94,6 @@ OS_Tag::makeDirectory(const char *tempDirectory, const char *name, UT_CharString
         setReason(why, ENOTDIR);
         return false;
     }
-    OS_Directory temp(tempDirectory);
 
     myDirectory = temp;
     myDirectory.setPath(name);
