@@ -128,10 +128,9 @@ VONK::start(int argc, char *argv[])
 
     if (!scanTag(argc, argv))
         return false;
-    PI_PathCache::checkTempDirectory();
-    VONK_STEP(OS_Tag::start(PI_PathCache::get()->getDirectory(PI_PathCache::TEMP_DIR), myTag,
-                            "VONK"),
-              "OS_Tag::start( tmpDir, myTag, \"VONK\" )");
+    // The temporary directory tells its own failure, naming the folders.
+    if (!PI_PathCache::startTempDirectory(myTag, "VONK"))
+        return false;
 
     errors.clear();
     bool loaded = MCP::loadPlugins(errors);

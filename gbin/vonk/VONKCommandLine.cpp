@@ -108,6 +108,9 @@ VONK::parseOptions(int argc, char *argv[])
 {
     VONK_OptList *table = VONK_OptList::get();
     bool ok = table != nullptr;
+    // Flip starts the application too; a conflict names it as flip unless
+    // gui itself was given.
+    bool guiGiven = false;
     int i = 1;
     while (ok && i < argc)
     {
@@ -145,7 +148,7 @@ VONK::parseOptions(int argc, char *argv[])
                 }
                 const char *own = copy.getName();
                 if (strcasecmp(own, "gui") == 0)
-                    myGui = true;
+                    myGui = guiGiven = true;
                 else if (strcasecmp(own, "flip") == 0)
                     myGui = myFlip = true;
                 else if (strcasecmp(own, "render") == 0)
@@ -221,9 +224,10 @@ VONK::parseOptions(int argc, char *argv[])
     {
         if (!myScriptOpts.empty())
             myFile = true;
+        const char *gui = guiGiven || !myFlip ? "--gui" : "--flip";
         if (myRender && myGui)
         {
-            OSprintf("Can't use --gui and --render together\n");
+            OSprintf("Can't use %s and --render together\n", gui);
             ok = false;
         }
         if (myRender && myRetime)
@@ -233,7 +237,7 @@ VONK::parseOptions(int argc, char *argv[])
         }
         if (myGui && myRetime)
         {
-            OSprintf("Can't use --gui and --retime together\n");
+            OSprintf("Can't use %s and --retime together\n", gui);
             ok = false;
         }
     }

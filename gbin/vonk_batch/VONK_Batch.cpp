@@ -148,8 +148,9 @@ VONK_Batch::start(int argc, char *argv[])
     UT_ErrorList prefErrors;
     UT_ErrorList *prefErrList = &prefErrors;
     MCP_START(loadPreferences( prefErrList ));
-    PI_PathCache::checkTempDirectory();
-    MCP_START(OS_Tag::start( PI_PathCache::get()->getDirectory( PI_PathCache::TEMP_DIR ), myTag, "VONK" ));
+    // The temporary directory tells its own failure, naming the folders.
+    if (myStarted && !PI_PathCache::startTempDirectory(uint64_t(myTag), "VONK"))
+        myStarted = false;
     // A plug-in that fails leaves its reports in the list; only a failure
     // of the loading itself ends the start, without a line of its own.
     if (myStarted && !MCP::loadPlugins(prefErrors))

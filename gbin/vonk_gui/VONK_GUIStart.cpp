@@ -155,8 +155,9 @@ VONK_GUI::startServices()
     MCP_START(COP_ParmStd::start());
     UT_ErrorList *prefErrList = myPrefErrors;
     MCP_START(loadPreferences( prefErrList ));
-    PI_PathCache::checkTempDirectory();
-    MCP_START(OS_Tag::start( PI_PathCache::get()->getDirectory( PI_PathCache::TEMP_DIR ), myTag, "VONK" ));
+    // The temporary directory tells its own failure, naming the folders.
+    if (myStarted && !PI_PathCache::startTempDirectory(uint64_t(myTag), "VONK"))
+        myStarted = false;
     // Plug-ins that fail to load leave their reports with the preference
     // errors and never end the start: none at all is a start too.
     if (myStarted)

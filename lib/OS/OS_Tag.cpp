@@ -31,6 +31,32 @@ isPrivateDirectory(const char *path)
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Why a folder cannot hold the tag's directory, from the error of the call
+// that failed on it.
+void
+setReason(UT_CharString &why, int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+        why = "does not exist";
+        break;
+    case ENOTDIR:
+        why = "is not a folder";
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        why = "cannot be written to";
+        break;
+    default:
+        why = "cannot hold a folder (";
+        why.append(strerror(error));
+        why.append(')');
+        break;
+    }
+}
+
 } // namespace
 
 OS_Tag::OS_Tag(uint64_t tag)
@@ -47,24 +73,44 @@ OS_Tag::~OS_Tag()
 }
 
 bool
-OS_Tag::makeDirectory(const char *tempDirectory, const char *name)
+OS_Tag::makeDirectory(const char *tempDirectory, const char *name, UT_CharString &why)
 {
     if (!tempDirectory || !*tempDirectory)
+    {
+        why = "is empty";
         return false;
+    }
+    // The folder as the directory layer takes it (a relative name from the
+    // root).
     OS_Directory temp(tempDirectory);
-    if (!temp.exists())
+    struct stat st;
+    if (stat(temp.getPath(), &st) != 0)
+    {
+        setReason(why, errno);
         return false;
+    }
+    if (!S_ISDIR(st.st_mode))
+    {
+        setReason(why, ENOTDIR);
+        return false;
+    }
 
     myDirectory = temp;
     myDirectory.setPath(name);
     OS_Directory parent(myDirectory);
     parent.setPath("..");
     if (!parent.create())
+    {
+        setReason(why, EACCES);
         return false;
+    }
 
     const char *path = myDirectory.getPath();
     if (mkdir(path, 0700) != 0 && errno != EEXIST)
+    {
+        setReason(why, errno);
         return false;
+    }
     if (!isPrivateDirectory(path))
     {
         // Something else holds the name (a link, a file, a directory of
@@ -72,8 +118,16 @@ OS_Tag::makeDirectory(const char *tempDirectory, const char *name)
         // private directory with a random part beside the name is made, so
         // that nobody can stop a start by making the name first.
         std::string pattern = std::string(path) + ".XXXXXX";
-        if (!mkdtemp(&pattern[0]) || !isPrivateDirectory(pattern.c_str()))
+        if (!mkdtemp(&pattern[0]))
+        {
+            setReason(why, errno);
             return false;
+        }
+        if (!isPrivateDirectory(pattern.c_str()))
+        {
+            why = "does not keep a private folder private";
+            return false;
+        }
         myDirectory = temp;
         myDirectory.setPath((std::string(name) + pattern.substr(pattern.size() - 7)).c_str());
     }
@@ -82,24 +136,37 @@ OS_Tag::makeDirectory(const char *tempDirectory, const char *name)
 }
 
 bool
-OS_Tag::start(const char *tempDirectory, uint64_t tag, const char *prefix)
+OS_Tag::tryStart(const char *tempDirectory, uint64_t tag, const char *prefix, UT_CharString &why)
 {
     if (theTag)
-        return false;
-    if (!prefix)
-        prefix = "";
-
-    char name[64];
-    snprintf(name, sizeof(name), "%.16s.%" PRIu64, prefix, tag);
-    theTag = new OS_Tag(tag);
-    if (!theTag->makeDirectory(tempDirectory, name))
     {
-        OSprintf("Unable to create temporary directory '%s'\n", name);
+        why = "is not used: the temporary directory is made already";
+        return false;
+    }
+    char name[64];
+    snprintf(name, sizeof(name), "%.16s.%" PRIu64, prefix ? prefix : "", tag);
+    theTag = new OS_Tag(tag);
+    if (!theTag->makeDirectory(tempDirectory, name, why))
+    {
         delete theTag;
         theTag = nullptr;
         return false;
     }
     return true;
+}
+
+bool
+OS_Tag::start(const char *tempDirectory, uint64_t tag, const char *prefix)
+{
+    if (theTag)
+        return false;
+    UT_CharString why;
+    if (tryStart(tempDirectory, tag, prefix, why))
+        return true;
+    char name[64];
+    snprintf(name, sizeof(name), "%.16s.%" PRIu64, prefix ? prefix : "", tag);
+    OSprintf("Unable to create temporary directory '%s'\n", name);
+    return false;
 }
 
 void

@@ -22,6 +22,11 @@ public:
     // False when a tag already exists or its directory cannot be made or
     // trusted; the failure is reported on the terminal.
     static bool start(const char *tempDirectory, uint64_t tag, const char *prefix);
+    // As start, without a word on the terminal: on failure why says what
+    // stopped it, as the end of a sentence about the temporary directory
+    // ("does not exist", "is not a folder", "cannot be written to", ...).
+    static bool tryStart(const char *tempDirectory, uint64_t tag, const char *prefix,
+                         UT_CharString &why);
     // Deletes the tag; its directory is removed when it is empty.
     static void stop();
     static OS_Tag *get();
@@ -51,7 +56,7 @@ private:
     OS_Tag(const OS_Tag &) = delete;
     OS_Tag &operator=(const OS_Tag &) = delete;
 
-    bool makeDirectory(const char *tempDirectory, const char *name);
+    bool makeDirectory(const char *tempDirectory, const char *name, UT_CharString &why);
     void nextName(const char *prefix, const char *extension, UT_CharString &out);
 
     uint64_t myTag;

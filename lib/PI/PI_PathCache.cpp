@@ -4,6 +4,7 @@
 #include "OS_Env.h"
 #include "OS_File.h"
 #include "OS_Printf.h"
+#include "OS_Tag.h"
 #include "PI_FileID.h"
 #include "PI_FileIDList.h"
 #include "PI_FileMgr.h"
@@ -19,7 +20,11 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 namespace
@@ -257,26 +262,114 @@ PI_PathCache::getDirectory(int kind) const
     return kind == TEMP_DIR ? text(myTempDirectory) : nullptr;
 }
 
-void
-PI_PathCache::checkTempDirectory()
+PI_PathCache::TempFolders
+PI_PathCache::tempFolders()
 {
-    const char *dir = theCache ? theCache->getDirectory(TEMP_DIR) : nullptr;
-    const char *system = OS_Directory::getTempDirectory();
-    if (!dir || !*dir)
-        return;
-    UT_CharString expanded;
-    PIexpandGlobalVars(dir, expanded);
-    struct stat st;
-    const bool isDir = stat(text(expanded), &st) == 0 && S_ISDIR(st.st_mode);
-    const bool systemIsDir = system && *system && stat(system, &st) == 0 && S_ISDIR(st.st_mode);
-    if (isDir || !systemIsDir || std::strcmp(text(expanded), system) == 0)
-        return;
-    // A folder that is not there does not stop the program: the system's
-    // temporary folder stands in, with a warning naming both.
-    OSwarningPrintf("The preference \"%s/%s\" names the folder '%s', which does not exist: '%s' "
-                    "is used instead\n",
-                    theGroupPath, theTempItem, text(expanded), system);
-    theCache->myTempDirectory = system;
+    TempFolders folders;
+    auto add = [&folders](const UT_CharString &path, const UT_CharString &source) {
+        if (path.isEmpty())
+            return;
+        for (const TempFolder &f : folders)
+            if (std::strcmp(text(f.path), text(path)) == 0)
+                return;
+        folders.push_back({path, source});
+    };
+
+    const char *preference = theCache ? theCache->getDirectory(TEMP_DIR) : nullptr;
+    const char *fromEnvironment = OS_Directory::getTempDirectory();
+    if (preference && *preference &&
+        std::strcmp(preference, fromEnvironment ? fromEnvironment : "") != 0)
+    {
+        UT_CharString expanded;
+        PIexpandGlobalVars(preference, expanded);
+        UT_CharString source("the preference \"");
+        source.append(theGroupPath);
+        source.append('/');
+        source.append(theTempItem);
+        source.append('"');
+        add(expanded, source);
+    }
+    if (OS_Env *env = OS_Env::get())
+        for (const char *name : {"VONK_TMPDIR", "TMPDIR", "TEMP", "TMP"})
+        {
+            UT_CharString value;
+            if (!env->getString(name, value))
+                continue;
+            UT_CharString source("the variable ");
+            source.append(name);
+            add(value, source);
+        }
+    for (const char *system : {"/usr/tmp", "/tmp"})
+    {
+        struct stat st;
+        if (stat(system, &st) == 0 && S_ISDIR(st.st_mode))
+            add(UT_CharString(system), UT_CharString());
+    }
+    return folders;
+}
+
+namespace
+{
+
+// "<source> names the folder '<path>', which <why>", or for a folder of the
+// system "the system's temporary folder '<path>' <why>"; capitalised when
+// it begins a line.
+std::string
+passedOver(const PI_PathCache::TempFolder &folder, const UT_CharString &why, bool capital)
+{
+    std::string line;
+    if (folder.source.isEmpty())
+        line = std::string("the system's temporary folder '") + text(folder.path) + "' " +
+               text(why);
+    else
+        line = std::string(text(folder.source)) + " names the folder '" + text(folder.path) +
+               "', which " + text(why);
+    if (capital && !line.empty())
+        line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
+    return line;
+}
+
+} // namespace
+
+bool
+PI_PathCache::startTempDirectory(const TempFolders &folders, uint64_t tag, const char *prefix)
+{
+    std::vector<std::pair<const TempFolder *, UT_CharString>> failed;
+    for (const TempFolder &folder : folders)
+    {
+        UT_CharString why;
+        if (!OS_Tag::tryStart(text(folder.path), tag, prefix, why))
+        {
+            failed.emplace_back(&folder, why);
+            continue;
+        }
+        // A folder that cannot be used does not stop the program: the next
+        // one stands in, and the user is told which was passed over.
+        for (const auto &f : failed)
+            OSwarningPrintf("%s: '%s' is used instead\n",
+                            passedOver(*f.first, f.second, true).c_str(), text(folder.path));
+        if (!failed.empty() && theCache)
+            theCache->myTempDirectory = folder.path;
+        return true;
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "%.16s.%" PRIu64, prefix ? prefix : "", tag);
+    if (failed.empty())
+    {
+        OSprintf("Unable to create temporary directory '%s': no temporary folder is known\n",
+                 name);
+        return false;
+    }
+    OSprintf("Unable to create temporary directory '%s' in any temporary folder:\n", name);
+    for (const auto &f : failed)
+        OSprintf("  %s\n", passedOver(*f.first, f.second, false).c_str());
+    return false;
+}
+
+bool
+PI_PathCache::startTempDirectory(uint64_t tag, const char *prefix)
+{
+    return startTempDirectory(tempFolders(), tag, prefix);
 }
 
 const std::vector<UT_CharString> *

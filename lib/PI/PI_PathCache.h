@@ -5,6 +5,7 @@
 #include "PREF_Cache.h"
 #include "UT_CharString.h"
 
+#include <cstdint>
 #include <vector>
 
 // The search paths and the scratch directory of the system: a preference
@@ -55,11 +56,31 @@ public:
 
     // The temporary directory for TEMP_DIR, else null.
     const char *getDirectory(int kind) const;
-    // Before a program makes its temporary directory in TEMP_DIR: when the
-    // folder is not there, the system's temporary folder takes its place
-    // (until the preference changes again), with a warning on standard
-    // error naming both.
-    static void checkTempDirectory();
+    // A folder the program's temporary directory may be made in, and what
+    // named it: a text such as "the variable TMPDIR", empty for the
+    // system's own temporary folders.
+    struct TempFolder
+    {
+        UT_CharString path;
+        UT_CharString source;
+    };
+    typedef std::vector<TempFolder> TempFolders;
+    // The folders to try, in order: the "Temporary Directory" preference
+    // (its variables expanded) when it is not what the environment gave,
+    // then each of VONK_TMPDIR, TMPDIR, TEMP and TMP that is set and not
+    // empty, then /usr/tmp and /tmp when they are folders. A folder named
+    // twice is tried once, under its first name.
+    static TempFolders tempFolders();
+    // Makes the program's temporary directory (the tag's, OS_Tag) in the
+    // first of the folders that can hold it; when that is not the
+    // preference's folder it stands in for it (until the preference
+    // changes again). A folder that does not exist, is no folder or cannot
+    // be written to does not stop the program: each one passed over is
+    // told on standard error with what named it and the folder used
+    // instead. False when no folder can hold it, with a report on standard
+    // output that names each folder and why it failed.
+    static bool startTempDirectory(const TempFolders &folders, uint64_t tag, const char *prefix);
+    static bool startTempDirectory(uint64_t tag, const char *prefix);
     // True when the kind's path has at least one entry.
     bool hasSearchPath(int kind) const;
     // The first file that answers the name, searching the kind's entries

@@ -320,6 +320,19 @@ PJ_RenderManager::queueNode(const MSG_Address &address, const Request &request)
         finishRender(text.c_str());
         return false;
     }
+    // A start after the end would render nothing; the range is named
+    // rather than reported as no output at all.
+    if (float(begin) > float(end) + 0.00001f)
+    {
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "Frame range %g to %g of '%s' is reversed: its start comes after its end",
+                      double(float(begin)), double(float(end)),
+                      node->getName().buffer() ? node->getName().buffer() : "");
+        myQueue.clear();
+        finishRender(text);
+        return false;
+    }
     node->setRange(begin, end, increment);
     // Counted in doubles, so that frames at the end of the frame range
     // (where frames stop growing) cannot hold the loop.

@@ -1,5 +1,6 @@
 #include "OS_Tag.h"
 #include "OSTestUtil.h"
+#include "OSUnusableFolders.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -188,6 +189,30 @@ TEST(Tag, PassesOverWhatHoldsItsName)
     EXPECT_EQ(OS_Tag::get(), nullptr);
     struct stat st;
     EXPECT_NE(stat((s.path + "/none").c_str(), &st), 0);
+}
+
+// The quiet start says why a folder cannot hold the directory, in words a
+// program can put in a sentence about the folder, and prints nothing.
+TEST(Tag, QuietStartSaysWhy)
+{
+    Scratch s;
+    OSUnusableFolders unusable(s.path);
+    for (const OSUnusableFolder &f : unusable.folders())
+    {
+        SCOPED_TRACE(f.what);
+        UT_CharString why;
+        const std::string out = captureStdout(
+            [&] { EXPECT_FALSE(OS_Tag::tryStart(f.path.c_str(), 14, "VONK", why)); });
+        EXPECT_EQ(out, "");
+        EXPECT_STREQ(why.buffer(), f.why);
+        EXPECT_EQ(OS_Tag::get(), nullptr);
+    }
+    UT_CharString why;
+    EXPECT_FALSE(OS_Tag::tryStart("", 14, "VONK", why));
+    EXPECT_STREQ(why.buffer(), "is empty");
+    ASSERT_TRUE(OS_Tag::tryStart(s.path.c_str(), 14, "VONK", why));
+    EXPECT_EQ(std::string(OS_Tag::get()->getPath()), s.path + "/VONK.14");
+    OS_Tag::stop();
 }
 
 } // namespace

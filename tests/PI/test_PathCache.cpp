@@ -3,6 +3,8 @@
 
 #include "OS_Directory.h"
 #include "OS_File.h"
+#include "OS_Tag.h"
+#include "OSTestUtil.h"
 #include "PI_FileMgr.h"
 #include "PI_FileTestSupport.h"
 #include "PI_HostFunctions.h"
@@ -310,4 +312,35 @@ TEST_F(PIPathCache, StartUpLoadsEveryPluginBelowThePluginPath)
     EXPECT_NE(PI_PluginMgr::get()->findImageReader("rdA"), nullptr);
     EXPECT_STREQ(fpiGetLibraryName("rdA"), copy.c_str());
     EXPECT_STREQ(fpiGetLibraryPath("rdA"), path("plugins/formats").c_str());
+}
+
+// The program's temporary directory goes to the first folder that can hold
+// it; when none can, one report names the directory and every folder with
+// why it failed and with what named it.
+TEST_F(PIPathCache, TemporaryDirectoryInTheFirstFolderThatHoldsIt)
+{
+    const std::string missing = path("none"), file = path("file"), good = path("good");
+    writeFile(file, "");
+    makeDirs("good");
+    PI_PathCache::TempFolders folders = {{UT_CharString(missing.c_str()), "the variable TMPDIR"},
+                                         {UT_CharString(file.c_str()), UT_CharString()}};
+    std::string out = captureStdout(
+        [&] { EXPECT_FALSE(PI_PathCache::startTempDirectory(folders, 77, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.77' in any temporary folder:\n"
+                   "  the variable TMPDIR names the folder '" + missing +
+                       "', which does not exist\n"
+                       "  the system's temporary folder '" + file + "' is not a folder\n");
+    EXPECT_EQ(OS_Tag::get(), nullptr);
+    out = captureStdout(
+        [&] { EXPECT_FALSE(PI_PathCache::startTempDirectory({}, 77, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.77': no temporary folder is "
+                   "known\n");
+
+    folders.push_back({UT_CharString(good.c_str()), UT_CharString()});
+    out = captureStdout(
+        [&] { EXPECT_TRUE(PI_PathCache::startTempDirectory(folders, 77, "VONK")); });
+    EXPECT_EQ(out, "");
+    ASSERT_NE(OS_Tag::get(), nullptr);
+    EXPECT_EQ(std::string(OS_Tag::get()->getPath()), good + "/VONK.77");
+    OS_Tag::stop();
 }

@@ -640,12 +640,20 @@ TEST_F(PJRenderManager, RendersThatEndBeforeAnySubmission)
         bool disable;
         bool unknownNode;
         int increment;    // 0: not given
+        int start, end;   // 0: not given
         const char *finished;
     } cases[] = {
-        {"disabled sole output", true, false, 0, "finished: No Image Out Nodes Present"},
-        {"unknown node", false, true, 0, "finished: Unknown node to render"},
-        {"increment 0", false, false, -1, "finished: Range increment of 'a' must be at least 1"},
-        {"increment -2", false, false, -2, "finished: Range increment of 'a' must be at least 1"},
+        {"disabled sole output", true, false, 0, 0, 0, "finished: No Image Out Nodes Present"},
+        {"unknown node", false, true, 0, 0, 0, "finished: Unknown node to render"},
+        {"increment 0", false, false, -1, 0, 0,
+         "finished: Range increment of 'a' must be at least 1"},
+        {"increment -2", false, false, -2, 0, 0,
+         "finished: Range increment of 'a' must be at least 1"},
+        {"reversed range", false, false, 0, 5, 3,
+         "finished: Frame range 5 to 3 of 'a' is reversed: its start comes after its end"},
+        // The node's own end (2) before the start given.
+        {"start after the node's end", false, false, 0, 3, 0,
+         "finished: Frame range 3 to 2 of 'a' is reversed: its start comes after its end"},
     };
     for (const Case &c : cases)
     {
@@ -656,6 +664,10 @@ TEST_F(PJRenderManager, RendersThatEndBeforeAnySubmission)
             request.setNode(myProject->getNetwork()->findChild("a_src")->getAddress());
         if (c.increment < 0)
             request.setIncrement(UT_Frame(float(c.increment == -1 ? 0 : c.increment)));
+        if (c.start)
+            request.setStart(UT_Frame(float(c.start)));
+        if (c.end)
+            request.setEnd(UT_Frame(float(c.end)));
         render(request);
         EXPECT_EQ(takeLines(), std::vector<std::string>{c.finished});
         EXPECT_FALSE(exists("a.0001.tif"));

@@ -126,7 +126,11 @@ TEST_F(Env, CommandLineSorting)
         {{"--retime", "r.retime"}, "", "--retime\nR=r.retime\nretime "},
         {{"--gui", "--render"}, "Can't use --gui and --render together\n", ""},
         {{"--render", "--retime"}, "Can't use --render and --retime together\n", ""},
-        {{"--flip", "--retime"}, "Can't use --gui and --retime together\n", ""},
+        // The modes are named as they were given: flip is the application
+        // too, but is told as flip.
+        {{"--flip", "--retime"}, "Can't use --flip and --retime together\n", ""},
+        {{"--render", "--flip"}, "Can't use --flip and --render together\n", ""},
+        {{"--flip", "--gui", "--render"}, "Can't use --gui and --render together\n", ""},
         {{"--help-file-types"}, "", "--help-file-types\nhelp types "},
         {{"--tag", "7", "--file"}, "", "--tag 7\n--file\nfile "},
     };

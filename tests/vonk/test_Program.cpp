@@ -3,6 +3,8 @@
 // their argument vectors (NUL-separated) and a copy of the project they were
 // given, and exit with VONK_FAKE_STATUS.
 
+#include "OSUnusableFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -51,6 +53,8 @@ struct Result
 {
     int status = -1;
     std::string output;
+    // Standard error.
+    std::string errors;
 };
 
 class Program : public testing::Test
@@ -90,8 +94,11 @@ protected:
     // The plug-in path of run; empty: myDir's "plugins".
     std::string myPluginPath;
 
-    // Runs the copy with the arguments, in myDir, with its output captured.
-    Result run(const std::vector<std::string> &args, const char *fakeStatus = "0")
+    // Runs the copy with the arguments, in myDir, with its output and
+    // errors captured. The settings come first: the first of a name is the
+    // one read.
+    Result run(const std::vector<std::string> &args, const char *fakeStatus = "0",
+               const std::vector<std::string> &settings = {})
     {
         std::vector<std::string> words = {myBin + "/vonk"};
         words.insert(words.end(), args.begin(), args.end());
@@ -100,7 +107,7 @@ protected:
             argv.push_back(&w[0]);
         argv.push_back(nullptr);
 
-        std::vector<std::string> env;
+        std::vector<std::string> env = settings;
         for (char **e = environ; *e; ++e)
             if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
                 env.emplace_back(*e);
@@ -114,6 +121,7 @@ protected:
             envp.push_back(&e[0]);
         envp.push_back(nullptr);
 
+        const std::string errors = myDir + "/stderr.txt";
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -122,6 +130,11 @@ protected:
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
+            const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err < 0)
+                _exit(126);
+            dup2(err, 2);
+            close(err);
             if (chdir(myDir.c_str()) != 0)
                 _exit(126);
             execve(argv[0], argv.data(), envp.data());
@@ -140,6 +153,8 @@ protected:
         {
         }
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.errors = readFile(errors);
+        unlink(errors.c_str());
         return r;
     }
 
@@ -281,6 +296,57 @@ TEST_F(Program, FailuresOfTheFrontEnd)
     r = run({"--tag", "1", "--tag", "2"});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.output, "Can't have multiple 'tag' options\n");
+}
+
+// Two modes that cannot go together are named as they were given.
+TEST_F(Program, ConflictingModesAreNamed)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        const char *told;
+    } cases[] = {
+        {{"--render", "--flip"}, "Can't use --flip and --render together\n"},
+        {{"--gui", "--render"}, "Can't use --gui and --render together\n"},
+        {{"--retime", "--flip"}, "Can't use --flip and --retime together\n"},
+        {{"--render", "--retime"}, "Can't use --render and --retime together\n"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.told);
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.output.substr(0, strlen(c.told) + 12), c.told + std::string("Usage: vonk "));
+        EXPECT_FALSE(exists(myBin + "/vonk_gui.args"));
+        EXPECT_FALSE(exists(myBin + "/vonk_render.args"));
+        EXPECT_FALSE(exists(myBin + "/vonk_retime.args"));
+    }
+}
+
+// A temporary folder that cannot be used does not stop the front end: the
+// next variable's folder takes its place, with a warning on standard error
+// naming the variable and both folders, and the program started shares the
+// directory made there.
+TEST_F(Program, UnusableTemporaryFolderIsPassedOver)
+{
+    OSUnusableFolders unusable(myDir);
+    const std::string fallback = myDir + "/fallback";
+    ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+    for (const OSUnusableFolder &f : unusable.folders())
+    {
+        SCOPED_TRACE(f.what);
+        Result r = run({"--tag", "4243", "--render", "--blur", "5"}, "0",
+                       {"VONK_TMPDIR=" + f.path, "TMPDIR=" + fallback});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.errors, OSunusableFolderWarning("VONK_TMPDIR", f.path, f.why, fallback));
+        const std::vector<std::string> args = received("vonk_render");
+        ASSERT_FALSE(args.empty());
+        EXPECT_EQ(args.back(), fallback + "/VONK.4243/tmp000000.vonk");
+        EXPECT_NE(readFile(myBin + "/seen.vonk").find("blur"), std::string::npos);
+        // The directory goes with the temporary project.
+        EXPECT_FALSE(exists(fallback + "/VONK.4243"));
+    }
 }
 
 TEST_F(Program, UnreadablePreferencesAreReportedAndTheRunGoesOn)

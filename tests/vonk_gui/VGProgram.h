@@ -87,7 +87,7 @@ protected:
         for (std::string &e : env)
             envp.push_back(&e[0]);
         envp.push_back(nullptr);
-        const std::string out = outputFile();
+        const std::string out = outputFile(), errors = errorsFile();
         myPid = fork();
         if (myPid == 0)
         {
@@ -97,6 +97,14 @@ protected:
             dup2(fd, 1);
             dup2(fd, 2);
             close(fd);
+            if (mySeparateErrors)
+            {
+                const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (err < 0)
+                    _exit(126);
+                dup2(err, 2);
+                close(err);
+            }
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -153,6 +161,9 @@ protected:
 
     std::string output() const { return readFile(outputFile()); }
     std::string outputFile() const { return myDir + "/output.txt"; }
+    // Standard error, when the test keeps it apart (mySeparateErrors).
+    std::string errors() const { return readFile(errorsFile()); }
+    std::string errorsFile() const { return myDir + "/errors.txt"; }
     std::string preferenceFile() const
     {
         return myDir + "/home/.vonk/2.2/Preferences/Defaults.pref";
@@ -264,6 +275,8 @@ protected:
 
     std::string myDir;
     std::string myPluginPath;
+    // Whether launch keeps standard error apart from standard output.
+    bool mySeparateErrors = false;
     pid_t myPid = 0;
     int myStatus = -1;
     Display *myDisplay = nullptr;

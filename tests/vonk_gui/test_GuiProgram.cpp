@@ -2,6 +2,7 @@
 // main windows on the X server, closing them, signals, and the project
 // named on the command line.
 
+#include "OSUnusableFolders.h"
 #include "VGProgram.h"
 
 #include <chrono>
@@ -221,6 +222,35 @@ TEST_F(GuiStart, UnusableHome)
               std::string::npos)
         << output();
     EXPECT_EQ(readFile(home), "not a directory\n");
+}
+
+// A temporary folder that cannot be used does not stop the start: TMPDIR's
+// folder takes its place while the program runs, with a warning on standard
+// error naming the variable and both folders.
+TEST_F(GuiStart, UnusableTemporaryFolderIsPassedOver)
+{
+    OSUnusableFolders unusable(myDir);
+    const std::string fallback = myDir + "/fallback";
+    ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+    const std::string tagDirectory = fallback + "/VONK.4244";
+    mySeparateErrors = true;
+    for (const OSUnusableFolder &f : unusable.folders())
+    {
+        SCOPED_TRACE(f.what);
+        launch({"--tag", "4244"}, {"VONK_TMPDIR=" + f.path, "TMPDIR=" + fallback});
+        std::vector<VGWindow> shown = waitForWindows("VONK : ", 1);
+        ASSERT_EQ(shown.size(), 1u) << output() << errors();
+        const std::string warning =
+            OSunusableFolderWarning("VONK_TMPDIR", f.path, f.why, fallback);
+        EXPECT_NE(errors().find(warning), std::string::npos) << errors();
+        EXPECT_EQ(output().find("Unable to create temporary directory"), std::string::npos)
+            << output();
+        struct stat st;
+        EXPECT_TRUE(lstat(tagDirectory.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+        sendSignal(SIGTERM);
+        EXPECT_EQ(waitExit(), 0) << output() << errors();
+        EXPECT_NE(lstat(tagDirectory.c_str(), &st), 0) << "the directory goes at the end";
+    }
 }
 
 // A plug-in that cannot be loaded is reported, and the program starts.

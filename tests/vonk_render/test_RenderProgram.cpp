@@ -4,6 +4,7 @@
 // gets a temporary directory and an empty preference path of its own; the
 // plug-ins are the build tree's.
 
+#include "OSUnusableFolders.h"
 #include "OS_SysInfo.h"
 #include "VRProgramTest.h"
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -120,23 +122,12 @@ TEST_F(RenderProgram, UnloadableProject)
     EXPECT_EQ(r.output, "Unable to open file 'missing.vonk' because : 'No such file or directory'\n");
 }
 
-// A manager that does not start names the call and ends the start; plug-ins
-// that fail to load are listed after a start that went on.
-TEST_F(RenderProgram, StartFailuresAndPluginErrors)
+// Plug-ins that fail to load are listed after a start that went on.
+TEST_F(RenderProgram, PluginErrorsAreListedAfterTheStart)
 {
-    // A temporary directory that is a plain file.
-    std::ofstream(myDir + "/file") << "";
-    Result r = run(theRender, {"p.vonk"}, {"VONK_TMPDIR=" + myDir + "/file"});
-    EXPECT_EQ(r.status, 255);
-    const std::string tagLine = "Couldn't start OS_Tag::start( PI_PathCache::get()->getDirectory( "
-                                "PI_PathCache::TEMP_DIR ), myTag, \"VONK\" )\n";
-    EXPECT_EQ(r.output.rfind("Unable to create temporary directory 'VONK.", 0), 0u) << r.output;
-    ASSERT_GE(r.output.size(), tagLine.size());
-    EXPECT_EQ(r.output.substr(r.output.size() - tagLine.size()), tagLine) << r.output;
-
     ASSERT_EQ(mkdir((myDir + "/plugins").c_str(), 0755), 0);
     std::ofstream(myDir + "/plugins/broken.so") << "not a shared object";
-    r = run(theRender, {}, {"VONK_PLUGIN_PATH=" + myDir + "/plugins"});
+    Result r = run(theRender, {}, {"VONK_PLUGIN_PATH=" + myDir + "/plugins"});
     EXPECT_EQ(r.status, 255);
     // The refusal is reported once, in the start-up report.
     const std::string refusal = "Unable to load so file '" + myDir + "/plugins/broken.so'";
@@ -373,6 +364,72 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
     r = run(theRender, {"--incr", "0", "p.vonk"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "Rendering failed: Range increment of 'out1' must be at least 1\n");
+}
+
+// A range whose start comes after its end is refused naming the output and
+// the range, whether the options or a layer give it; nothing is written.
+TEST_F(RenderProjects, ReversedRangeIsNamed)
+{
+    writeProject();
+    const struct
+    {
+        std::vector<std::string> args;
+        const char *told;
+    } cases[] = {
+        {{"--start", "10", "--end", "1", "p.vonk"}, "Frame range 10 to 1 of 'out1' is reversed"},
+        // Only the start given: the output's own end (2) comes before it.
+        {{"--start", "5", "p.vonk"}, "Frame range 5 to 2 of 'out1' is reversed"},
+        {{"--layer", "beauty", "3", "2", "1", "p.vonk"},
+         "Frame range 3 to 2 of 'beauty' is reversed"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.told);
+        Result r = run(theRender, c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, std::string("Rendering failed: ") + c.told +
+                                ": its start comes after its end\n");
+        DIR *dir = opendir(myDir.c_str());
+        ASSERT_NE(dir, nullptr);
+        while (const dirent *e = readdir(dir))
+            EXPECT_EQ(std::string(e->d_name).find(".tif"), std::string::npos) << e->d_name;
+        closedir(dir);
+    }
+}
+
+// A temporary folder that cannot be used does not stop the render: the
+// next variable's folder, and after them the system's, takes its place,
+// with a warning on standard error naming the variable and both folders.
+TEST_F(RenderProjects, UnusableTemporaryFolderIsPassedOver)
+{
+    writeProject();
+    myCaptureErrors = true;
+    OSUnusableFolders unusable(myDir);
+    const std::string fallback = myDir + "/fallback";
+    ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+    const std::vector<std::string> args = {"--layer", "out1", "1", "1", "1", "p.vonk"};
+    for (const OSUnusableFolder &f : unusable.folders())
+    {
+        SCOPED_TRACE(f.what);
+        Result r = run(theRender, args, {"VONK_TMPDIR=" + f.path, "TMPDIR=" + fallback});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.errors, OSunusableFolderWarning("VONK_TMPDIR", f.path, f.why, fallback));
+        EXPECT_EQ(withoutSeconds(r.output), "Rendering 'out1' frame 1 in range 1 to 1\n"
+                                            "Completed out1 frame 1 in range 1 to 1: S seconds\n"
+                                            "Rendering complete\n");
+        EXPECT_TRUE(exists("out1.0001.tif"));
+        std::remove((myDir + "/out1.0001.tif").c_str());
+    }
+    // Every variable's folder passed over, in order: the system's is used.
+    const std::vector<OSUnusableFolder> &bad = unusable.folders();
+    Result r = run(theRender, args,
+                   {"VONK_TMPDIR=" + bad.front().path, "TMPDIR=", "TEMP=" + bad.back().path});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string system = OSsystemTempFolder();
+    EXPECT_EQ(r.errors,
+              OSunusableFolderWarning("VONK_TMPDIR", bad.front().path, bad.front().why, system) +
+                  OSunusableFolderWarning("TEMP", bad.back().path, bad.back().why, system));
+    EXPECT_TRUE(exists("out1.0001.tif"));
 }
 
 // The bundled example renders as scripts/run.sh runs it: from the top of

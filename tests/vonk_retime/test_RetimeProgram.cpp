@@ -2,6 +2,7 @@
 // manager's checks, the .retime file, and frame rounding and averaging
 // checked in the files they write against a plain model of the curve.
 
+#include "OSUnusableFolders.h"
 #include "RetimeProgramTest.h"
 
 #include <tiffio.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <random>
@@ -208,6 +210,31 @@ TEST_F(RetimeProgram, RoundingCopiesTheSourceFrames)
     EXPECT_EQ(r.status, 0) << r.output;
     for (int f = 1; f <= 3; ++f)
         EXPECT_EQ(readFile(frameName("still", f)), source(7)) << f;
+}
+
+// A temporary folder that cannot be used does not stop the retime: TMPDIR's
+// folder takes its place, with a warning on standard error naming the
+// variable and both folders.
+TEST_F(RetimeProgram, UnusableTemporaryFolderIsPassedOver)
+{
+    writeSources(2);
+    myCaptureErrors = true;
+    OSUnusableFolders unusable(myDir);
+    const std::string fallback = myDir + "/fallback";
+    ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+    for (const OSUnusableFolder &f : unusable.folders())
+    {
+        SCOPED_TRACE(f.what);
+        VRResult r = run(theRetime,
+                         {"--start", "1", "--end", "2", "--frameround", "--inputframes",
+                          "in.$F4.tif", "--outputframes", "out.$F4.tif"},
+                         {"VONK_TMPDIR=" + f.path, "TMPDIR=" + fallback});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.errors, OSunusableFolderWarning("VONK_TMPDIR", f.path, f.why, fallback));
+        EXPECT_TRUE(isProgressOf(r.output, 1, 2)) << r.output;
+        EXPECT_EQ(readFile(frameName("out", 2)), source(2));
+        std::remove((myDir + "/" + frameName("out", 2)).c_str());
+    }
 }
 
 // The output format is a setting of its own (tiff here): output names
