@@ -643,6 +643,9 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
     std::string shown = messages.buffer() && messages.length() > 0 ? messages.buffer() : why;
     if (shown.empty())
         shown = "Unknown error saving";
+    // The message names the file that was not written.
+    if (shown.find(path) == std::string::npos)
+        shown = "Error saving Vonk project file '" + path + "':\n" + shown;
     if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
         dialogs->showError(getScreen(), shown.c_str());
     notifyController(SI_FileNotify::CANCEL_SAVE);

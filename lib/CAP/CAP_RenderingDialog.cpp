@@ -11,6 +11,7 @@
 #include "OP_Node.h"
 #include "PJ_NotifyRender.h"
 #include "PJ_Project.h"
+#include "RE_BaseWindow.h"
 #include "SI_AlignedLabel.h"
 #include "SI_Button.h"
 #include "SI_Container.h"
@@ -141,6 +142,16 @@ MSG_Message *
 CAP_RenderingDialog::handleMessage(MSG_Message *msg)
 {
     return theHandlers.handle(*this, msg, [&] { return SI_DialogWindow::handleMessage(msg); });
+}
+
+void
+CAP_RenderingDialog::createWindow()
+{
+    if (getOwnWindow())
+        return;
+    setWindowStyle(RE_BaseWindow::STYLE_BLOCKING_TRANSIENT);
+    UI_TopLevelWindow::createWindow();
+    centerOnScreen();
 }
 
 void

@@ -30,6 +30,9 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // Wide enough for the labels and the node paths.
     void getNaturalSize(int &width, int &height) override;
+    // A window that takes the keyboard when it appears, as a dialog does,
+    // but blocks no other: the main window's Stop stops the render too.
+    void createWindow() override;
 
     // "12.5 secs" up to a minute, "02:05" up to an hour, then hours and
     // minutes.

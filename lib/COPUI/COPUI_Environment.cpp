@@ -30,7 +30,9 @@
 #include "SI_ColorPaletteOverlayOutline.h"
 #include "SI_ColorPaletteUnderlay.h"
 #include "SI_ErrorDialogMgr.h"
+#include "UI_Feel.h"
 #include "UI_Settings.h"
+#include "UI_Value.h"
 #include "UT_StrStream.h"
 
 #include <algorithm>
@@ -461,18 +463,42 @@ bool
 COPUI_Environment::autosave()
 {
     std::string written;
-    return writeAutosave(nullptr, written) == AutosaveOutcome::WRITTEN;
-}
-
-bool
-COPUI_Environment::autosaveBeforeStop()
-{
-    std::string written;
-    if (writeAutosave(nullptr, written) != AutosaveOutcome::FAILED)
-        return true;
+    const AutosaveOutcome outcome = writeAutosave(nullptr, written);
+    if (outcome != AutosaveOutcome::FAILED)
+        return outcome == AutosaveOutcome::WRITTEN;
+    // The autosave directory said why it failed; the changes go where the
+    // autosave before a stop would put them.
     UT_CharString directory, managerName;
     getAutosaveDirectory(directory, managerName);
     std::vector<std::string> tried = {str(directory)};
+    if (writeElsewhere(tried, written) != AutosaveOutcome::WRITTEN)
+        return false;
+    myElsewhereFiles.push_back(written);
+    const AutosaveSettings s = settings();
+    while (s.toKeep > 0 && myElsewhereFiles.size() > size_t(s.toKeep))
+    {
+        PI_FileMgr(theFileManager).removeFile(myElsewhereFiles.front().c_str());
+        myElsewhereFiles.pop_front();
+    }
+    if (!myElsewhereShown)
+    {
+        myElsewhereShown = true;
+        const std::string text = "The autosave directory ( " + tried.front() +
+                                 " ) could not take the unsaved changes: they are in '" +
+                                 written + "'";
+        OSprintf("%s\n", text.c_str());
+        if (UI_Value *status = UI_Feel::getHelpTextValue())
+        {
+            status->setString(text.c_str());
+            status->changed(nullptr, UI_VALUE_CHANGED);
+        }
+    }
+    return true;
+}
+
+COPUI_Environment::AutosaveOutcome
+COPUI_Environment::writeElsewhere(std::vector<std::string> &tried, std::string &written)
+{
     std::vector<std::string> folders;
     if (myProject && !myProject->getFilePath().isEmpty())
     {
@@ -497,12 +523,26 @@ COPUI_Environment::autosaveBeforeStop()
             continue;
         tried.push_back(folder);
         if (writeAutosave(folder.c_str(), written) == AutosaveOutcome::WRITTEN)
-        {
-            OSwarningPrintf("The autosave directory ( %s ) could not take the unsaved changes: "
-                          "they are in '%s'\n",
-                          tried.front().c_str(), written.c_str());
-            return true;
-        }
+            return AutosaveOutcome::WRITTEN;
+    }
+    return AutosaveOutcome::FAILED;
+}
+
+bool
+COPUI_Environment::autosaveBeforeStop()
+{
+    std::string written;
+    if (writeAutosave(nullptr, written) != AutosaveOutcome::FAILED)
+        return true;
+    UT_CharString directory, managerName;
+    getAutosaveDirectory(directory, managerName);
+    std::vector<std::string> tried = {str(directory)};
+    if (writeElsewhere(tried, written) == AutosaveOutcome::WRITTEN)
+    {
+        OSwarningPrintf("The autosave directory ( %s ) could not take the unsaved changes: "
+                        "they are in '%s'\n",
+                        tried.front().c_str(), written.c_str());
+        return true;
     }
     std::string list;
     for (size_t i = 0; i < tried.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 class COPUI_ActionProject;
 class IM_Context;
@@ -78,7 +79,10 @@ public:
 
     // The autosave of one timer period (the timer's notice calls it):
     // writes the next autosave file when the project changed since the last
-    // one. True when a file was written.
+    // one. Where the autosave directory cannot take it, the folders of the
+    // autosave before a stop are tried; the first such file of the
+    // environment is named on the status line and standard output. True
+    // when a file was written.
     bool autosave();
     // The autosave before the program stops on a signal: where the autosave
     // directory cannot take it (a full disk, a folder that cannot be made),
@@ -112,6 +116,10 @@ private:
     // into an existing folder given, which reports nothing and keeps the
     // file out of the rotation; the file written comes back.
     AutosaveOutcome writeAutosave(const char *folder, std::string &written);
+    // Writes the autosave into the first of the project's own folder and
+    // the temporary folder that takes it (none already in tried); every
+    // folder tried is added to tried.
+    AutosaveOutcome writeElsewhere(std::vector<std::string> &tried, std::string &written);
 
     static const MSG_Handlers<COPUI_Environment> theHandlers;
     void onSetProject(const COPUI_ActionProject &action);
@@ -131,6 +139,10 @@ private:
     // The files this run wrote for the current project, oldest first.
     std::deque<std::string> myAutosaveFiles;
     bool myAutosaveFailureShown = false;
+    // The timed autosaves written outside the autosave directory, oldest
+    // first (kept to the same number), and whether one was named yet.
+    std::deque<std::string> myElsewhereFiles;
+    bool myElsewhereShown = false;
 };
 
 #endif

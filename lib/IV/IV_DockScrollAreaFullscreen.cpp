@@ -179,8 +179,14 @@ IV_DockScrollArea::onFullscreenKey(RE_Event *event)
 {
     if (!myFullscreen)
         return UI_ScrollInfinite::handleMessage(event);
-    if (event->getWindow() == myFullscreen)
-        fullscreenKey(*event);
+    if (event->getWindow() != myFullscreen)
+        return nullptr;
+    // A menu open over the image (the canvas's own) takes the keys as it
+    // does anywhere: Escape closes it, and only then leaves full screen.
+    UI_Feel *modal = UI_Feel::getModalFeel();
+    if (modal && modal != this)
+        return routeFullscreenEvent(*event);
+    fullscreenKey(*event);
     return nullptr;
 }
 

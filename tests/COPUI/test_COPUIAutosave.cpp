@@ -14,6 +14,7 @@
 
 #include <ctime>
 #include <memory>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -140,13 +141,23 @@ TEST_F(COPUIAutosave, AFileAsTheDirectoryIsReportedEveryPeriodAndShownOnce)
 {
     writeFile(autosaves, "not a directory");
     COPUI_Environment env(newProject().c_str());
+    // Each period says why; the changes go to the temporary folder
+    // instead, named once.
+    const std::string elsewhere = "could not take the unsaved changes: they are in '";
     for (int period = 0; period < 3; ++period)
     {
         change(env.getProject());
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(env.autosave());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "Autosave dir isn't a directory ( " + autosaves + " )\n");
+        EXPECT_TRUE(env.autosave());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("Autosave dir isn't a directory ( " + autosaves + " )\n", 0), 0u);
+        EXPECT_EQ(out.find(elsewhere) != std::string::npos, period == 0) << out;
+        const size_t at = out.find(elsewhere);
+        if (at != std::string::npos)
+        {
+            const size_t begin = at + elsewhere.size();
+            std::remove(out.substr(begin, out.find('\'', begin) - begin).c_str());
+        }
     }
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0], "Autosave dir isn't a directory ( " + autosaves + " )");
@@ -156,7 +167,7 @@ TEST_F(COPUIAutosave, AFileAsTheDirectoryIsReportedEveryPeriodAndShownOnce)
     setSetting("Autosave Directory", ("filemanager|" + below).c_str());
     change(env.getProject());
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(env.autosave());
+    EXPECT_TRUE(env.autosave());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Couldn't create autosave dir ( " + below + " )\n");
     EXPECT_EQ(shown().size(), 1u);

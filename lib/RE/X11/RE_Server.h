@@ -155,6 +155,9 @@ public:
     // A window with an X window grabs the pointer; null releases it.
     void grabPointer(RE_Window *window);
     bool isPointerGrabbed() const { return myPointerGrabbed; }
+    // The window holds the keyboard (the viewer's full screen); null ends
+    // it. Keys go to the window, except while a dialog that took the focus
+    // when it appeared is up: that dialog has them, as without the grab.
     bool grabKeyboard(RE_Window *window);
 
     // A cursor number that replaces every window's own (-1 ends it).
@@ -194,6 +197,9 @@ private:
     void post(RE_Event *event, RE_Window *window);
 
     void handleKey(XEvent &event);
+    // The mapped dialog that has the X focus (one that took it when it
+    // appeared), else null.
+    RE_Window *focusedDialog() const;
     // Takes the keys held from the server's keymap report.
     void handleKeymap(XEvent &event);
     void handleButton(XEvent &event);
@@ -233,6 +239,8 @@ private:
     MSG_OwnedInterface<RE_Server> myInterface;
     RE_EventTranslator myTranslator;
     bool myPointerGrabbed = false;
+    // The window that holds the keyboard, or null.
+    RE_Window *myKeyboardGrab = nullptr;
     // The server sends a held key's repeats as presses alone (XKB's
     // detectable auto-repeat), and the keys held by X key code.
     bool myDetectableRepeat = false;

@@ -101,6 +101,23 @@ RE_Server::handleKey(XEvent &event)
     const bool held = myHeldKeys.test(code);
     myHeldKeys.set(code, event.type == KeyPress);
     RE_Window *window = findWindow(event.xkey.window);
+    // The grab sends every key to the window that holds the keyboard; a
+    // dialog over it that took the focus has them instead, with the
+    // pointer's place in its own coordinates.
+    if (window && window == myKeyboardGrab)
+        if (RE_Window *dialog = focusedDialog())
+        {
+            int x = 0, y = 0;
+            Window child = 0;
+            if (XTranslateCoordinates(myDisplay, event.xkey.window, dialog->getXWindow(),
+                                      event.xkey.x, event.xkey.y, &x, &y, &child))
+            {
+                event.xkey.window = dialog->getXWindow();
+                event.xkey.x = x;
+                event.xkey.y = y;
+                window = dialog;
+            }
+        }
     if (!window || isInputBlocked(window))
         return;
     char text[4];
@@ -133,6 +150,25 @@ RE_Server::handleKey(XEvent &event)
     }
     post(myTranslator.translateKey(event, sym, text, count, peeked, getAddress(), window),
          window);
+}
+
+RE_Window *
+RE_Server::focusedDialog() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(myDisplay, &focus, &revert);
+    RE_Window *window = focus > PointerRoot ? findWindow(focus) : nullptr;
+    auto *full = dynamic_cast<RE_BaseFullWindow *>(window);
+    if (!full || window == myKeyboardGrab ||
+        (full->getType() != RE_BaseWindow::STYLE_BLOCKING_TRANSIENT &&
+         full->getType() != RE_BaseWindow::STYLE_MODAL))
+        return nullptr;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(myDisplay, focus, &attributes) ||
+        attributes.map_state != IsViewable)
+        return nullptr;
+    return window;
 }
 
 void

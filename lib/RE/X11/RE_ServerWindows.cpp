@@ -42,6 +42,8 @@ RE_Server::removeWindow(RE_Window *window)
     auto it = myWindows.find(window->getXWindow());
     if (it != myWindows.end() && it->second == window)
         myWindows.erase(it);
+    if (myKeyboardGrab == window)
+        myKeyboardGrab = nullptr;
     // A window going away must not stay on the modal stack.
     for (auto m = myModal.begin(); m != myModal.end();)
         m = *m == window ? myModal.erase(m) : m + 1;
@@ -185,13 +187,18 @@ RE_Server::grabKeyboard(RE_Window *window)
     if (!window)
     {
         XUngrabKeyboard(myDisplay, CurrentTime);
+        myKeyboardGrab = nullptr;
         return true;
     }
     if (!window->getXWindow())
         return true;
     int answer = XGrabKeyboard(myDisplay, window->getXWindow(), False, GrabModeAsync,
                                GrabModeAsync, CurrentTime);
-    return answer != AlreadyGrabbed && answer != GrabNotViewable && answer != GrabFrozen;
+    const bool grabbed =
+        answer != AlreadyGrabbed && answer != GrabNotViewable && answer != GrabFrozen;
+    if (grabbed)
+        myKeyboardGrab = window;
+    return grabbed;
 }
 
 void

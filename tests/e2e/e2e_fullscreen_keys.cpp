@@ -1,0 +1,192 @@
+// The keyboard over the viewer's full screen in vonk_gui (a 1280 x 1024
+// screen, viewer.vonk):
+//  - with the canvas's menu open over the full-screen image, Escape closes
+//    the menu and full screen stays; a second Escape leaves it;
+//  - with the autosave folder a plain file, the timed autosave's warning
+//    appears over the full-screen image and Escape (and, in a second run,
+//    Return) dismisses it, leaving the image; the autosave goes beside the
+//    project instead, said once on standard output while later timed
+//    autosaves keep going there.
+
+#include "E2E_Child.h"
+#include "E2E_Scene.h"
+#include "E2E_Util.h"
+#include "E2E_X11.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+using namespace E2E_Util;
+
+namespace
+{
+// On the image, and a place of the main menu bar that full screen covers.
+const int theImageX = 500, theImageY = 300;
+const int theMenuBarX = 40, theMenuBarY = 15;
+// The "turned" node's tile in the worksheet.
+const int theNodeX = 440, theNodeY = 690;
+
+unsigned long
+pixelAt(E2E_X11 &x, int px, int py)
+{
+    const std::vector<unsigned long> one =
+        x.readArea(DefaultRootWindow(x.display()), px, py, 1, 1);
+    return one.empty() ? 0 : one[0];
+}
+
+// Goes full screen with "n" over the image; whether the menu bar went.
+bool
+goFullScreen(E2E_Scene &scene, unsigned long &bar)
+{
+    E2E_X11 &x = scene.x();
+    const Window root = DefaultRootWindow(x.display());
+    x.movePointer(root, theImageX, theImageY);
+    waitFor(30, [&] { return (bar = pixelAt(x, theMenuBarX, theMenuBarY)) != 0; });
+    x.pressKey(XK_n);
+    return waitFor(20, [&] { return pixelAt(x, theMenuBarX, theMenuBarY) != bar; });
+}
+
+int
+menuInFullScreen(E2E_Scene &scene)
+{
+    scene.say("the canvas menu over full screen: Escape closes it, full screen stays");
+    E2E_X11 &x = scene.x();
+    const Window root = DefaultRootWindow(x.display());
+    E2E_Child gui;
+    if (!scene.startGui(gui, {"viewer.vonk"}))
+        return scene.fail("vonk_gui showed no main window for viewer.vonk");
+    unsigned long bar = 0;
+    if (!goFullScreen(scene, bar))
+        return scene.fail("\"n\" over the image does not go full screen");
+    x.click(root, theImageX, theImageY, 3);
+    if (!scene.waitMenus(1))
+        return scene.fail("the right button over the full-screen image opens no menu");
+    x.pressKey(XK_Escape);
+    if (!waitFor(20, [&] { return x.openMenus().empty(); }))
+        return scene.fail("Escape with the canvas menu open over full screen leaves the menu "
+                          "open");
+    // Only the menu went: the image still covers the menu bar.
+    pause(1);
+    if (pixelAt(x, theMenuBarX, theMenuBarY) == bar)
+        return scene.fail("Escape with the canvas menu open left full screen");
+    x.pressKey(XK_Escape);
+    if (!waitFor(20, [&] { return pixelAt(x, theMenuBarX, theMenuBarY) == bar; }))
+        return scene.fail("a second Escape does not leave full screen");
+    gui.signal(SIGHUP);
+    gui.wait(30);
+    return 0;
+}
+
+std::vector<std::string>
+autosavesIn(const std::string &dir, const std::string &prefix)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str()))
+    {
+        while (dirent *entry = readdir(d))
+        {
+            const std::string name = entry->d_name;
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                names.push_back(name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+size_t
+count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The timed autosave into a folder that is a plain file, in full screen;
+// the key dismisses its warning.
+int
+autosaveWarning(E2E_Scene &scene, KeySym key, const char *keyName)
+{
+    scene.say(std::string("the autosave warning over full screen: ") + keyName +
+              " dismisses it, the autosave goes beside the project");
+    E2E_X11 &x = scene.x();
+    const Window root = DefaultRootWindow(x.display());
+    const std::string notFolder = scene.dir() + "/autosave-file";
+    const std::string pref = scene.home() + "/.vonk/2.2/Preferences/fullscreen_autosave.pref";
+    const std::string project = std::string("fs_") + keyName + ".vonk";
+    if (!writeFile(notFolder, "a file, not a folder\n") ||
+        !writeFile(pref, "\"User Interface/Settings/Autosave Directory\": \"filemanager|" +
+                             notFolder + "\";\n"
+                             "\"User Interface/Settings/Autosave Interval\": 10;\n") ||
+        !writeFile(scene.dir() + "/" + project, readFile(scene.data() + "/viewer.vonk")))
+        return scene.fail("cannot write the autosave preference and the project");
+    E2E_Child gui;
+    if (!scene.startGui(gui, {project}))
+        return scene.fail("vonk_gui showed no main window for " + project);
+    // An unsaved change: the "turned" node deleted.
+    x.click(root, theNodeX, theNodeY);
+    pause(0.5);
+    x.pressKey(XK_Delete);
+    unsigned long bar = 0;
+    if (!goFullScreen(scene, bar))
+        return scene.fail("\"n\" over the image does not go full screen");
+    const Window warning = scene.waitWindow("Warning", 60);
+    if (!warning)
+        return scene.fail("the autosave into a plain file shows no warning");
+    if (!scene.waitDrawn(warning))
+        return scene.fail("the autosave warning is not drawn");
+    x.pressKey(key);
+    if (!waitFor(20, [&] { return !x.isMapped(warning); }))
+        return scene.fail(std::string(keyName) +
+                          " does not dismiss the autosave warning over full screen");
+    if (pixelAt(x, theMenuBarX, theMenuBarY) == bar)
+        return scene.fail(std::string(keyName) + " on the warning left full screen");
+    const std::string base = std::string("fs_") + keyName + ".auto";
+    if (!waitFor(30, [&] { return !autosavesIn(scene.dir(), base).empty(); }))
+        return scene.fail("the timed autosave wrote nothing beside the project");
+    const std::string said = "could not take the unsaved changes: they are in '";
+    if (!waitFor(10, [&] { return count(readFile(scene.log()), said) == 1; }))
+        return scene.fail("the autosave beside the project is not named on the output");
+    // Another change (undone deletion): the next timed autosave goes beside
+    // the project too, without a second line.
+    x.pressKey(XK_Escape);
+    if (!waitFor(20, [&] { return pixelAt(x, theMenuBarX, theMenuBarY) == bar; }))
+        return scene.fail("Escape does not leave full screen after the warning");
+    x.movePointer(root, theNodeX, theNodeY + 60);
+    x.pressKeyWith(XK_Control_L, XK_z);
+    if (!waitFor(60, [&] { return autosavesIn(scene.dir(), base).size() >= 2; }))
+        return scene.fail("a later timed autosave wrote nothing beside the project");
+    const std::string log = readFile(scene.log());
+    if (count(log, said) != 1)
+        return scene.fail("the autosave beside the project was named " +
+                          std::to_string(count(log, said)) + " times, not once");
+    gui.signal(SIGHUP);
+    gui.wait(30);
+    for (const std::string &name : autosavesIn(scene.dir(), base))
+        std::remove((scene.dir() + "/" + name).c_str());
+    std::remove(pref.c_str());
+    return 0;
+}
+} // namespace
+
+int
+main(int argc, char **argv)
+{
+    E2E_Scene scene("e2e_fullscreen_keys", argc, argv);
+    if (int status = scene.setUp({"viewer.vonk"}))
+        return status;
+    if (int status = menuInFullScreen(scene))
+        return status;
+    if (int status = autosaveWarning(scene, XK_Escape, "Escape"))
+        return status;
+    if (int status = autosaveWarning(scene, XK_Return, "Return"))
+        return status;
+    return scene.pass();
+}
