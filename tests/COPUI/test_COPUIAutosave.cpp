@@ -140,9 +140,12 @@ TEST_F(COPUIAutosave, TheTimerRunsWhenEnabled)
 TEST_F(COPUIAutosave, AFileAsTheDirectoryIsReportedEveryPeriodAndShownOnce)
 {
     writeFile(autosaves, "not a directory");
-    COPUI_Environment env(newProject().c_str());
-    // Each period says why; the changes go to the temporary folder
-    // instead, named once.
+    // A project with a folder of the test's own, so that the changes the
+    // autosave folder cannot take land there, not in the real temporary
+    // folder.
+    COPUI_Environment env(newProject(path("shot.vonk").c_str()).c_str());
+    // Each period says why; the changes go beside the project instead,
+    // named once.
     const std::string elsewhere = "could not take the unsaved changes: they are in '";
     for (int period = 0; period < 3; ++period)
     {
