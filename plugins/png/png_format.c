@@ -24,6 +24,12 @@
 #include <stdio.h>
 #include <string.h>
 
+/* The most libpng may allocate for one ancillary chunk (a text, a profile,
+ * a suggested palette), its decompressed form included, and the most
+ * ancillary chunks of the kinds it keeps that one file may hold. */
+#define PNG_CHUNK_MALLOC_MAX ((png_alloc_size_t)8 * 1024 * 1024)
+#define PNG_CHUNK_CACHE_MAX 1000
+
 typedef struct PngHandle
 {
     PI_OpenFile *file;
@@ -189,6 +195,69 @@ pngIsSignature(PI_OpenFile *file)
     return imgfmt_read_fully(file, signature, 8) == 8 && png_sig_cmp(signature, 0, 8) == 0;
 }
 
+/* A chunk header's four bytes as a number, most significant first. */
+static uint32_t
+pngBigEndian32(const unsigned char *bytes)
+{
+    return ((uint32_t)bytes[0] << 24) | ((uint32_t)bytes[1] << 16) | ((uint32_t)bytes[2] << 8) |
+           (uint32_t)bytes[3];
+}
+
+/* Walks the chunks from just after the signature up to the first IDAT (or
+ * IEND), and checks that each one's declared length lies inside the file.
+ * libpng sizes a buffer by the length of every chunk before the pixels it
+ * handles, so a length the file cannot hold is refused here, before libpng
+ * reads it. The pixel data itself is read through a fixed buffer and is
+ * bounded by the image size. Called just after the signature, and leaves
+ * the file there; 0 with the reason written when the file is damaged. */
+static int
+pngCheckChunkLengths(PngHandle *p, char *reason)
+{
+    int64_t size = 0;
+    int64_t at = 8;
+    /* A device that cannot tell the file's length leaves libpng's own
+     * limits as the only bound. */
+    if (!fpiFileLength(p->file, &size) || size <= 0)
+        return 1;
+    for (;;)
+    {
+        unsigned char header[8];
+        uint32_t length;
+        char type[5];
+        if (fpiSetPosition(p->file, at, 0) != at || imgfmt_read_fully(p->file, header, 8) != 8)
+        {
+            snprintf(reason, IMGFMT_MESSAGE_SIZE,
+                     "the file ends at byte %lld, inside the header of a chunk", (long long)size);
+            return 0;
+        }
+        length = pngBigEndian32(header);
+        memcpy(type, header + 4, 4);
+        type[4] = '\0';
+        /* Length, type, data and check sum. */
+        if (length > PNG_UINT_31_MAX || (int64_t)length > size - at - 12)
+        {
+            unsigned i;
+            for (i = 0; i < 4; ++i)
+                if (type[i] < 'A' || (type[i] > 'Z' && type[i] < 'a') || type[i] > 'z')
+                    type[i] = '?';
+            snprintf(reason, IMGFMT_MESSAGE_SIZE,
+                     "the file is damaged: its %s chunk at byte %lld declares %u bytes, more "
+                     "than the %lld bytes of the file hold",
+                     type, (long long)at, (unsigned)length, (long long)size);
+            return 0;
+        }
+        if (memcmp(type, "IDAT", 4) == 0 || memcmp(type, "IEND", 4) == 0)
+            break;
+        at += 12 + (int64_t)length;
+    }
+    if (fpiSetPosition(p->file, 8, 0) != 8)
+    {
+        snprintf(reason, IMGFMT_MESSAGE_SIZE, "the file cannot be read from its start again");
+        return 0;
+    }
+    return 1;
+}
+
 static void
 pngReadHeaderWork(PngHandle *p, void *argument)
 {
@@ -200,6 +269,8 @@ pngReadHeaderWork(PngHandle *p, void *argument)
     /* Sizes from the file are checked by libpng against these before it
      * allocates anything for the image. */
     png_set_user_limits(p->png, IMGFMT_MAX_DIMENSION, IMGFMT_MAX_DIMENSION);
+    png_set_chunk_malloc_max(p->png, PNG_CHUNK_MALLOC_MAX);
+    png_set_chunk_cache_max(p->png, PNG_CHUNK_CACHE_MAX);
     png_read_info(p->png, p->info);
     png_get_IHDR(p->png, p->info, &width, &height, &depth, &colour, &interlace, NULL, NULL);
     png_set_expand(p->png);
@@ -221,6 +292,12 @@ pngReadHeaderWork(PngHandle *p, void *argument)
 static int
 pngStartRead(PngHandle *p)
 {
+    char reason[IMGFMT_MESSAGE_SIZE];
+    if (!pngCheckChunkLengths(p, reason))
+    {
+        snprintf(p->libraryError, sizeof(p->libraryError), "%s", reason);
+        return 0;
+    }
     p->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, p, pngErrorHandler, pngWarningHandler);
     if (!p->png)
         return 0;

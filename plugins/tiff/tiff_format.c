@@ -177,6 +177,14 @@ tiffRefuse(TiffHandle *t, const char *reason)
     tiffReport(t, reason);
 }
 
+/* Reports a sound file of a kind this plug-in does not read. */
+static void
+tiffUnsupported(TiffHandle *t, const char *reason)
+{
+    t->libraryError[0] = '\0';
+    imgfmt_unsupported("Unable to read TIFF file '%s': %s", t->name, reason);
+}
+
 static TIFF *
 tiffOpenClient(TiffHandle *t, const char *mode)
 {
@@ -240,6 +248,44 @@ tiffIsMagic(const unsigned char *bytes)
     return 0;
 }
 
+/* Checks that every strip or tile the directory declares lies inside the
+ * file: libtiff sizes its read buffer by a strip's or tile's byte count, so
+ * a count the file cannot hold is refused before anything is read. */
+static int
+tiffCheckStriles(TiffHandle *t)
+{
+    TIFF *tif = t->tif;
+    const uint64_t size = (uint64_t)tiffSizeProc((thandle_t)t);
+    const uint32_t count = t->tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    uint32_t i;
+    /* A device that cannot tell the file's length leaves libtiff's own
+     * limit as the only bound. */
+    if (size == 0)
+        return 1;
+    for (i = 0; i < count; ++i)
+    {
+        int error = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &error);
+        const uint64_t bytes = error ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &error);
+        if (error || offset > size || bytes > size - offset)
+        {
+            char reason[IMGFMT_MESSAGE_SIZE];
+            snprintf(reason, sizeof(reason),
+                     "the file is damaged: its %s %u declares %llu bytes at byte %llu, past the "
+                     "end of the file's %llu bytes",
+                     t->tiled ? "tile" : "strip", (unsigned)i, (unsigned long long)bytes,
+                     (unsigned long long)offset, (unsigned long long)size);
+            if (error)
+                snprintf(reason, sizeof(reason),
+                         "the file is damaged: the place of its %s %u cannot be read",
+                         t->tiled ? "tile" : "strip", (unsigned)i);
+            tiffRefuse(t, reason);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 /* Reads the directory's description and checks that it is one this reader
  * handles and that its sizes are within bounds; sets up the band buffers. */
 static int
@@ -270,7 +316,16 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     if (width < 1 || height < 1 || width > IMGFMT_MAX_DIMENSION || height > IMGFMT_MAX_DIMENSION)
         snprintf(reason, sizeof(reason), "the image size %ux%u is out of range", (unsigned)width,
                  (unsigned)height);
-    else if (samples < 1 || samples > 4)
+    else if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
+        snprintf(reason, sizeof(reason), "planar configuration %u is not supported",
+                 (unsigned)planar);
+    if (reason[0])
+    {
+        tiffRefuse(t, reason);
+        return 0;
+    }
+    /* The rest describe sound files of kinds this reader does not read. */
+    if (samples < 1 || samples > 4)
         snprintf(reason, sizeof(reason), "%u samples per pixel are not supported",
                  (unsigned)samples);
     else if (!(((bits == 8 || bits == 16) &&
@@ -286,12 +341,9 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     else if (!TIFFIsCODECConfigured(compression))
         snprintf(reason, sizeof(reason), "compression %u is not supported",
                  (unsigned)compression);
-    else if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
-        snprintf(reason, sizeof(reason), "planar configuration %u is not supported",
-                 (unsigned)planar);
     if (reason[0])
     {
-        tiffRefuse(t, reason);
+        tiffUnsupported(t, reason);
         return 0;
     }
 
@@ -335,6 +387,9 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
         t->bandRows = rows == 0 || rows > height ? height : rows;
         t->chunkSize = t->separate ? TIFFStripSize(tif) : 0;
     }
+
+    if (!tiffCheckStriles(t))
+        return 0;
 
     /* Every size below comes from the file: check it before it sizes a
      * buffer. A tile row holds whole tiles' worth of columns only up to
