@@ -5,7 +5,8 @@
  * Reading: 8-bit and 16-bit unsigned or 32-bit float samples, 1 to 4
  * channels (grey, grey and alpha, RGB, RGBA; the alpha associated or not as
  * the file's extra-sample tag says), stored in strips or tiles, contiguous
- * or in separate planes. Rows are numbered from the top of the image. The
+ * or in separate planes, in any of the eight orientations the Orientation
+ * tag names. Rows are numbered from the top of the image. The
  * file is decoded one band at a time (a strip, or a row of tiles), and the
  * last band is kept, so that rows asked for one after the other from the
  * top decode each band once.
@@ -53,6 +54,11 @@ typedef struct TiffHandle
     int64_t band;             /* the band held in bandData, -1 for none */
     unsigned char *bandData;  /* rowBytes * bandRows */
     unsigned char *chunk;     /* one tile, or one strip of one plane */
+    /* The Orientation tag: 1 keeps the stored rows and columns; any other
+     * value has the image decoded whole, in stored order, and the requests
+     * mapped onto it. 5 to 8 swap the width and height. */
+    int orientation;
+    unsigned char *whole;     /* rowBytes * height, stored order */
     tmsize_t chunkSize;
 
     /* Writing. */
@@ -212,6 +218,7 @@ tiffDestroy(TiffHandle *t)
     imgfmt_free(t->bandData);
     imgfmt_free(t->chunk);
     imgfmt_free(t->strip);
+    imgfmt_free(t->whole);
     imgfmt_free(t);
 }
 
@@ -296,6 +303,7 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     uint32_t width = 0, height = 0;
     uint16_t samples = 1, bits = 1, format = SAMPLEFORMAT_UINT;
     uint16_t planar = PLANARCONFIG_CONTIG, photometric = 0, compression = COMPRESSION_NONE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
     uint64_t bandBytes;
 
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
@@ -309,6 +317,7 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
         photometric = samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
 
@@ -319,6 +328,9 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     else if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
         snprintf(reason, sizeof(reason), "planar configuration %u is not supported",
                  (unsigned)planar);
+    else if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+        snprintf(reason, sizeof(reason), "the Orientation tag (274) has the value %u, not 1 to 8",
+                 (unsigned)orientation);
     if (reason[0])
     {
         tiffRefuse(t, reason);
@@ -356,6 +368,17 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     t->rowBytes = t->pixelBytes * width;
     t->separate = planar == PLANARCONFIG_SEPARATE && samples > 1;
     t->tiled = TIFFIsTiled(tif);
+    t->orientation = orientation;
+    if (orientation != ORIENTATION_TOPLEFT &&
+        imgfmt_product(t->rowBytes, height, 1, 1) > IMGFMT_MAX_BUFFER)
+    {
+        snprintf(reason, sizeof(reason),
+                 "the Orientation tag (274) has the value %u, read only for images of at most "
+                 "%llu bytes",
+                 (unsigned)orientation, (unsigned long long)IMGFMT_MAX_BUFFER);
+        tiffUnsupported(t, reason);
+        return 0;
+    }
 
     *associatedAlpha = 0;
     if (samples == 2 || samples == 4)
@@ -449,7 +472,10 @@ tiffOpenRead(PI_Metadata *fileData, PI_Metadata *info)
         tiffDestroy(t);
         return NULL;
     }
-    fpiSetImageSize(info, (int)t->width, (int)t->height, (int)t->width, (int)t->height, 0, 0);
+    if (t->orientation >= ORIENTATION_LEFTTOP)
+        fpiSetImageSize(info, (int)t->height, (int)t->width, (int)t->height, (int)t->width, 0, 0);
+    else
+        fpiSetImageSize(info, (int)t->width, (int)t->height, (int)t->width, (int)t->height, 0, 0);
     fpiSetImageChannels(info, t->channels);
     fpiSetImageBitDepth(info, t->bits);
     fpiSetImageIsPremultiplied(info, associatedAlpha);
@@ -563,6 +589,87 @@ tiffLoadBand(TiffHandle *t, uint32_t band, unsigned char *target)
     return 1;
 }
 
+/* Reads the request's window from an image whose Orientation tag is not
+ * 1: the image, decoded whole in stored order on the first read, is mapped
+ * as the tag says. Displayed pixel (x, y), counted from the top left, is
+ * stored pixel (row, column):
+ *   1 (y, x)          2 (y, W-1-x)         3 (H-1-y, W-1-x)   4 (H-1-y, x)
+ *   5 (x, y)          6 (H-1-x, y)         7 (H-1-x, W-1-y)   8 (x, W-1-y)
+ * with W and H the stored width and height. */
+static int
+tiffReadOriented(TiffHandle *t, CPI_Image *image)
+{
+    const int transposed = t->orientation >= ORIENTATION_LEFTTOP;
+    const uint32_t shownWidth = transposed ? t->height : t->width;
+    const uint32_t shownHeight = transposed ? t->width : t->height;
+    char reason[IMGFMT_MESSAGE_SIZE];
+    size_t stride = 0;
+    int x, y;
+    if (!imgfmt_check_request(image, (int)shownWidth, (int)shownHeight, t->channels, t->bits,
+                              &stride, reason))
+    {
+        tiffRefuse(t, reason);
+        return 0;
+    }
+    if (!t->whole)
+    {
+        uint32_t band, bands = (t->height + t->bandRows - 1) / t->bandRows;
+        t->whole = (unsigned char *)imgfmt_alloc(imgfmt_product(t->rowBytes, t->height, 1, 1));
+        if (!t->whole)
+        {
+            tiffRefuse(t, "out of memory");
+            return 0;
+        }
+        for (band = 0; band < bands; ++band)
+            if (!tiffLoadBand(t, band, t->whole + (size_t)band * t->bandRows * t->rowBytes))
+            {
+                imgfmt_free(t->whole);
+                t->whole = NULL;
+                return 0;
+            }
+    }
+    for (y = 0; y < image->height; ++y)
+    {
+        unsigned char *to = (unsigned char *)image->data + (size_t)y * stride;
+        const uint32_t sy = (uint32_t)(image->y + y);
+        for (x = 0; x < image->width; ++x, to += t->pixelBytes)
+        {
+            const uint32_t sx = (uint32_t)(image->x + x);
+            uint32_t row = 0, column = 0;
+            switch (t->orientation)
+            {
+            case ORIENTATION_TOPRIGHT:
+                row = sy, column = t->width - 1 - sx;
+                break;
+            case ORIENTATION_BOTRIGHT:
+                row = t->height - 1 - sy, column = t->width - 1 - sx;
+                break;
+            case ORIENTATION_BOTLEFT:
+                row = t->height - 1 - sy, column = sx;
+                break;
+            case ORIENTATION_LEFTTOP:
+                row = sx, column = sy;
+                break;
+            case ORIENTATION_RIGHTTOP:
+                row = t->height - 1 - sx, column = sy;
+                break;
+            case ORIENTATION_RIGHTBOT:
+                row = t->height - 1 - sx, column = t->width - 1 - sy;
+                break;
+            case ORIENTATION_LEFTBOT:
+                row = sx, column = t->width - 1 - sy;
+                break;
+            default:
+                row = sy, column = sx;
+                break;
+            }
+            memcpy(to, t->whole + (size_t)row * t->rowBytes + (size_t)column * t->pixelBytes,
+                   t->pixelBytes);
+        }
+    }
+    return 1;
+}
+
 /* Reads the request's window; its y is the index of its top row, counted
  * from the top of the image. Lines and regions are read alike. */
 static int
@@ -575,6 +682,8 @@ tiffReadRegion(void *handle, CPI_Image *image)
     uint32_t row, end;
     if (!t || t->writing || !t->tif)
         return 0;
+    if (t->orientation != ORIENTATION_TOPLEFT)
+        return tiffReadOriented(t, image);
     if (!imgfmt_check_request(image, (int)t->width, (int)t->height, t->channels, t->bits,
                               &stride, reason))
     {
