@@ -1,7 +1,8 @@
 // Image files as other tools write them, read by an image-in node and
 // rendered by the built program: each kind is read (pixels against a decode
 // made here or by tiff2rgba), refused as not supported with its reader's
-// reason, or refused as damaged with the reason, in the time a header takes.
+// reason, or refused as damaged with the reason (in the time a header takes
+// when its declared lengths run past its end).
 // The files are made with the TIFF library's tools and a few bytes written
 // here.
 
@@ -230,6 +231,36 @@ TEST_F(RenderImageKinds, EachKindIsReadOrRefusedWithItsReason)
             << r.output;
         EXPECT_NE(r.output.find("The file '" + name +
                                 "' is damaged: it cannot be read as an image in node 'src'"),
+                  std::string::npos)
+            << r.output;
+    }
+    // A palette of one entry, with 1,984 of the 4,096 pixels past it: no
+    // colour of the file's, so not read as black.
+    {
+        std::string rows;
+        for (int y = 0; y < 64; ++y)
+        {
+            rows += '\0';
+            for (int x = 0; x < 64; ++x)
+                rows += char(x < 31 ? 1 : 0);
+        }
+        uLongf packedSize = compressBound(uLong(rows.size()));
+        std::string packed(packedSize, '\0');
+        ASSERT_EQ(compress(reinterpret_cast<Bytef *>(&packed[0]), &packedSize,
+                           reinterpret_cast<const Bytef *>(rows.data()), uLong(rows.size())),
+                  Z_OK);
+        packed.resize(packedSize);
+        std::ofstream(myDir + "/overrun.png", std::ios::binary)
+            << std::string("\x89PNG\r\n\x1a\n", 8) +
+                   pngChunk("IHDR", bigEndian32(64) + bigEndian32(64) +
+                                        std::string("\x08\x03\x00\x00\x00", 5)) +
+                   pngChunk("PLTE", "\x10\x20\x30") + pngChunk("IDAT", packed) +
+                   pngChunk("IEND", "");
+        const VRResult r = render("overrun.png");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find("Rendering failed: Unable to read PNG file 'overrun.png': the "
+                                "file is damaged: 31 pixels of row 0 use palette entries up to "
+                                "1, past the 1 entries of its palette"),
                   std::string::npos)
             << r.output;
     }
