@@ -118,5 +118,9 @@ refusal(benchmark::State &state, const char *project)
 
 } // namespace
 
-BENCHMARK_CAPTURE(refusal, lying_text_chunk, "lying.vonk")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(refusal, sound_small_file, "sound.vonk")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(refusal, lying_text_chunk, "lying.vonk")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(refusal, sound_small_file, "sound.vonk")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

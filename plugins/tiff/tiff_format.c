@@ -52,7 +52,7 @@ typedef struct TiffHandle
     uint32_t bandRows;
     uint32_t tileWidth;
     int64_t band;             /* the band held in bandData, -1 for none */
-    unsigned char *bandData;  /* rowBytes * bandRows */
+    unsigned char *bandData;  /* rowBytes * bandRows, made by the first read */
     unsigned char *chunk;     /* one tile, or one strip of one plane */
     /* The Orientation tag: 1 keeps the stored rows and columns; any other
      * value has the image decoded whole, in stored order, and the requests
@@ -425,14 +425,8 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
         tiffRefuse(t, t->tiled ? "the tiles are too large" : "the strips are too large");
         return 0;
     }
-    t->bandData = (unsigned char *)imgfmt_alloc(bandBytes);
-    if (t->chunkSize > 0)
-        t->chunk = (unsigned char *)imgfmt_alloc((uint64_t)t->chunkSize);
-    if (!t->bandData || (t->chunkSize > 0 && !t->chunk))
-    {
-        tiffRefuse(t, "out of memory");
-        return 0;
-    }
+    /* The buffers are made by the first read: opening a file takes the
+     * memory of its header alone. */
     return 1;
 }
 
@@ -572,7 +566,17 @@ tiffLoadBand(TiffHandle *t, uint32_t band, unsigned char *target)
         if (t->band == (int64_t)band)
             return 1;
         t->band = -1;
+        if (!t->bandData)
+            t->bandData =
+                (unsigned char *)imgfmt_alloc(imgfmt_product(t->rowBytes, t->bandRows, 1, 1));
         target = t->bandData;
+    }
+    if (t->chunkSize > 0 && !t->chunk)
+        t->chunk = (unsigned char *)imgfmt_alloc((uint64_t)t->chunkSize);
+    if (!target || (t->chunkSize > 0 && !t->chunk))
+    {
+        tiffRefuse(t, "out of memory");
+        return 0;
     }
     ok = t->tiled ? tiffReadTileBand(t, firstRow, rows, target)
                   : tiffReadStripBand(t, band, firstRow, rows, target);

@@ -48,8 +48,8 @@ std::string
 lyingPng(const char *type)
 {
     std::string header = bigEndian32(4) + bigEndian32(4) + std::string("\x08\x00\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + bigEndian32(0x3FFFFFFF) +
-           type + std::string("key\0value\0abcdef", 16);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           bigEndian32(0x3FFFFFFF) + type + std::string("key\0value\0abcdef", 16);
 }
 
 class RenderImageKinds : public VRProgramTest
@@ -223,8 +223,8 @@ TEST_F(RenderImageKinds, EachKindIsReadOrRefusedWithItsReason)
         std::ofstream(myDir + "/" + name, std::ios::binary) << bytes;
         const VRResult r = render(name);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.output.find("Unable to read PNG file '" + name + "': the file is damaged: its " +
-                                type +
+        EXPECT_NE(r.output.find("Unable to read PNG file '" + name +
+                                "': the file is damaged: its " + type +
                                 " chunk at byte 33 declares 1073741823 bytes, more than the 57 "
                                 "bytes of the file hold\n"),
                   std::string::npos)
