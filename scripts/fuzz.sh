@@ -12,7 +12,9 @@
 # 4096) and keeps what it finds new in
 # build-fuzz/corpus/NAME/. Targets run side by side, $VONK_FUZZ_JOBS at a
 # time (default: one per core). Crashes, leaks, sanitizer reports, hangs
-# (an input taking over 10 s) and memory blow-ups (over 2 GB) are findings:
+# (an input taking over 10 s), memory blow-ups (over 2 GB) and any single
+# allocation over $VONK_FUZZ_MALLOC_LIMIT_MB (default 256: a reader asking
+# for memory its small input cannot justify) are findings:
 # the input goes to build-fuzz/findings/NAME/, the log to
 # build-fuzz/logs/NAME.log, and the script exits non-zero. Reproduce one
 # with build-fuzz/fuzz/fuzz_NAME FILE.
@@ -64,6 +66,7 @@ run)
     local dict=()
     if [ -f "$top/fuzz/dict/$n.dict" ]; then dict=(-dict="$top/fuzz/dict/$n.dict"); fi
     "$build/fuzz/fuzz_$n" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -malloc_limit_mb="${VONK_FUZZ_MALLOC_LIMIT_MB:-256}" \
       -max_len="${VONK_FUZZ_MAX_LEN:-4096}" "${dict[@]}" \
       -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
       "$corpus" "$top/fuzz/corpus/$n" >"$build/logs/$n.log" 2>&1 && rc=0 || rc=$?

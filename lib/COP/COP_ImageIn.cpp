@@ -30,6 +30,8 @@
 #include "PRM_List.h"
 #include "PRM_Parm.h"
 #include "PRM_SampleRemap.h"
+#include "UT_Error.h"
+#include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_Value.h"
 
@@ -313,8 +315,21 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
                 {
                     // A file that is there but does not read is damaged (cut
                     // short, overwritten): not the same as one that is missing.
+                    // A reader that knew the file said why it refused it; when
+                    // all it said were warnings, the file is sound but of a
+                    // kind it does not read.
                     MetadataPtr info(manager.getFileInfo(name));
-                    if (info)
+                    const UT_ErrorList &refusals = op->getRefusals();
+                    if (info && refusals.getNumErrors() > 0)
+                        if (UT_ErrorMgr *errors = UT_ErrorMgr::get())
+                            errors->addErrors(refusals);
+                    if (info && refusals.getNumErrors() > 0 &&
+                        refusals.getSeverity() <= UT_Error::WARNING)
+                        addError(COP_Error::TEXT,
+                                 (std::string("The file '") + name +
+                                  "' is not supported: it is an image of a kind no reader reads")
+                                     .c_str());
+                    else if (info)
                         addError(COP_Error::TEXT,
                                  (std::string("The file '") + name +
                                   "' is damaged: it cannot be read as an image")

@@ -296,6 +296,7 @@ IM_Read::readDescription()
     close();
     delete myReader;
     myReader = nullptr;
+    myRefusals.clear();
     PI_Metadata *info = fpiCreateMetadata();
     if (!info)
         return false;
@@ -313,7 +314,7 @@ IM_Read::readDescription()
     {
         PI_PluginMgr *manager = PI_PluginMgr::get();
         myReader = manager ? manager->openImageReader(myFileMetadata, info, myFileManagerName.buffer(),
-                                                      myFormatName.buffer())
+                                                      myFormatName.buffer(), &myRefusals)
                            : nullptr;
         if (myReader && !myReader->isOpen())
         {

@@ -4,6 +4,7 @@
 #include "IM_Op.h"
 #include "OS_Mutex.h"
 #include "UT_CharString.h"
+#include "UT_ErrorList.h"
 #include "UT_Matrix3.h"
 
 #include <vector>
@@ -60,6 +61,10 @@ public:
     // The record the plug-in filled when it described the file; null until
     // then.
     PI_Metadata *getFileMetadata() const { return myHeaderMetadata; }
+    // When no reader opened the file: what the readers that were tried
+    // and refused it reported (why a reader that knew the file would not
+    // read it); empty when none spoke, or once a file is open.
+    const UT_ErrorList &getRefusals() const { return myRefusals; }
     int getRangeStart() const { return myRangeStart; }
     int getRangeEnd() const { return myRangeEnd; }
 
@@ -103,6 +108,7 @@ private:
     IM_ImgDesc myDesc;
     UT_CharString myFormatName;
     UT_CharString myFileManagerName;
+    UT_ErrorList myRefusals;
     float myFrame = 1.0f;
     bool myPremultiplied = false;
     float myPixelAspect = 1.0f;

@@ -28,6 +28,7 @@ class PI_PluginFileImporter;
 class PI_PluginFM;
 class PI_PluginImageOp;
 class PI_PluginImageReader;
+class UT_ErrorList;
 class PI_PluginLUT;
 class PI_PluginNode;
 class PI_PluginOverlay;
@@ -180,9 +181,13 @@ public:
     //
     // An image reader opened for reading; info receives what it reports. A
     // named reader that does not exist prints the handle's message and the
-    // others are tried as if none had been named.
+    // others are tried as if none had been named. When none opens and
+    // refusals is given, it receives what the rejected candidates reported
+    // (a reader that knew the file saying why it would not read it); the
+    // caller's own error list stays as it was either way.
     PI_ImageReader *openImageReader(PI_Metadata *file, PI_Metadata *info,
-                                    const char *fileManager, const char *reader);
+                                    const char *fileManager, const char *reader,
+                                    UT_ErrorList *refusals = nullptr);
     // A curve plug-in opened for import; ids receives the file's curves.
     PI_CurveIO *openCurveIO(PI_Metadata *file, PI_CurveIDList *ids, const char *fileManager,
                             const char *plugin);

@@ -25,6 +25,7 @@
 #include "PI_PluginScript.h"
 #include "PI_ToolbarInfo.h"
 #include "PRM_DeclList.h"
+#include "UT_Error.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_QuietErrors.h"
@@ -106,7 +107,7 @@ getFileName(PI_Metadata *file, char *name)
 
 PI_ImageReader *
 PI_PluginMgr::openImageReader(PI_Metadata *file, PI_Metadata *info, const char *fileManager,
-                              const char *reader)
+                              const char *reader, UT_ErrorList *refusals)
 {
     PI_FileMgr manager(fileManager);
     char name[theFileNameSize];
@@ -157,6 +158,20 @@ PI_PluginMgr::openImageReader(PI_Metadata *file, PI_Metadata *info, const char *
         });
         for (size_t i = 0; i < order.size() && !open; ++i)
             open = tryImageReader(static_cast<PI_PluginImageReader *>(order[i]), file, info, true);
+    }
+    // A reader tried for its extension and again in the general order
+    // says the same twice: each report is kept once.
+    if (!open && refusals)
+    {
+        const UT_ErrorList &said = errors.getErrors();
+        for (int i = 0; i < said.getNumErrors(); ++i)
+        {
+            bool known = false;
+            for (int j = 0; j < refusals->getNumErrors() && !known; ++j)
+                known = *refusals->getError(j) == *said.getError(i);
+            if (!known)
+                refusals->addError(new UT_Error(*said.getError(i)));
+        }
     }
     return open;
 }

@@ -30,6 +30,9 @@ extern "C" {
 
 /* Formats a message and reports it with fpiError. */
 void imgfmt_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+/* The same as a warning, for a sound file of a kind the plug-in does not
+ * read: the host tells such a refusal from that of a damaged file by it. */
+void imgfmt_unsupported(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 /* Tracked allocation through the host; null for a size of 0 or on failure. */
 void *imgfmt_alloc(uint64_t size);

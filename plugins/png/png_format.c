@@ -4,7 +4,8 @@
  *
  * Reading gives 8-bit or 16-bit samples, 1 to 4 channels (grey, grey and
  * alpha, RGB, RGBA); palette images, grey below 8 bits and transparency
- * chunks are expanded to those. PNG alpha is never premultiplied. Rows come
+ * chunks are expanded to those. A palette image whose pixels use an entry
+ * past its palette is damaged, and its read fails. PNG alpha is never premultiplied. Rows come
  * from the top; a row above the last one read starts the stream again, and
  * an interlaced file is decoded whole on its first read.
  *
@@ -23,6 +24,12 @@
 #include <png.h>
 #include <stdio.h>
 #include <string.h>
+
+/* The most libpng may allocate for one ancillary chunk (a text, a profile,
+ * a suggested palette), its decompressed form included, and the most
+ * ancillary chunks of the kinds it keeps that one file may hold. */
+#define PNG_CHUNK_MALLOC_MAX ((png_alloc_size_t)8 * 1024 * 1024)
+#define PNG_CHUNK_CACHE_MAX 1000
 
 typedef struct PngHandle
 {
@@ -47,6 +54,13 @@ typedef struct PngHandle
     uint32_t nextRow;     /* the row libpng gives next */
     unsigned char *row;   /* one row of the file */
     unsigned char *whole; /* the decoded image of an interlaced file */
+
+    /* Palette images: libpng gives their indices, one byte each, and the
+     * plug-in looks them up, so that an index past the palette is seen. */
+    int paletteSize;              /* 0 for other images */
+    unsigned char colours[256][4]; /* RGBA of each entry */
+    unsigned char *indices;       /* one row of indices */
+    unsigned char *wholeIndices;  /* every row of an interlaced file */
 
     /* Writing. */
     int failed;
@@ -159,6 +173,8 @@ pngDestroy(PngHandle *p)
         fpiClose(p->file);
     imgfmt_free(p->row);
     imgfmt_free(p->whole);
+    imgfmt_free(p->indices);
+    imgfmt_free(p->wholeIndices);
     imgfmt_free(p);
 }
 
@@ -189,6 +205,69 @@ pngIsSignature(PI_OpenFile *file)
     return imgfmt_read_fully(file, signature, 8) == 8 && png_sig_cmp(signature, 0, 8) == 0;
 }
 
+/* A chunk header's four bytes as a number, most significant first. */
+static uint32_t
+pngBigEndian32(const unsigned char *bytes)
+{
+    return ((uint32_t)bytes[0] << 24) | ((uint32_t)bytes[1] << 16) | ((uint32_t)bytes[2] << 8) |
+           (uint32_t)bytes[3];
+}
+
+/* Walks the chunks from just after the signature up to the first IDAT (or
+ * IEND), and checks that each one's declared length lies inside the file.
+ * libpng sizes a buffer by the length of every chunk before the pixels it
+ * handles, so a length the file cannot hold is refused here, before libpng
+ * reads it. The pixel data itself is read through a fixed buffer and is
+ * bounded by the image size. Called just after the signature, and leaves
+ * the file there; 0 with the reason written when the file is damaged. */
+static int
+pngCheckChunkLengths(PngHandle *p, char *reason)
+{
+    int64_t size = 0;
+    int64_t at = 8;
+    /* A device that cannot tell the file's length leaves libpng's own
+     * limits as the only bound. */
+    if (!fpiFileLength(p->file, &size) || size <= 0)
+        return 1;
+    for (;;)
+    {
+        unsigned char header[8];
+        uint32_t length;
+        char type[5];
+        if (fpiSetPosition(p->file, at, 0) != at || imgfmt_read_fully(p->file, header, 8) != 8)
+        {
+            snprintf(reason, IMGFMT_MESSAGE_SIZE,
+                     "the file ends at byte %lld, inside the header of a chunk", (long long)size);
+            return 0;
+        }
+        length = pngBigEndian32(header);
+        memcpy(type, header + 4, 4);
+        type[4] = '\0';
+        /* Length, type, data and check sum. */
+        if (length > PNG_UINT_31_MAX || (int64_t)length > size - at - 12)
+        {
+            unsigned i;
+            for (i = 0; i < 4; ++i)
+                if (type[i] < 'A' || (type[i] > 'Z' && type[i] < 'a') || type[i] > 'z')
+                    type[i] = '?';
+            snprintf(reason, IMGFMT_MESSAGE_SIZE,
+                     "the file is damaged: its %s chunk at byte %lld declares %u bytes, more "
+                     "than the %lld bytes of the file hold",
+                     type, (long long)at, (unsigned)length, (long long)size);
+            return 0;
+        }
+        if (memcmp(type, "IDAT", 4) == 0 || memcmp(type, "IEND", 4) == 0)
+            break;
+        at += 12 + (int64_t)length;
+    }
+    if (fpiSetPosition(p->file, 8, 0) != 8)
+    {
+        snprintf(reason, IMGFMT_MESSAGE_SIZE, "the file cannot be read from its start again");
+        return 0;
+    }
+    return 1;
+}
+
 static void
 pngReadHeaderWork(PngHandle *p, void *argument)
 {
@@ -200,9 +279,34 @@ pngReadHeaderWork(PngHandle *p, void *argument)
     /* Sizes from the file are checked by libpng against these before it
      * allocates anything for the image. */
     png_set_user_limits(p->png, IMGFMT_MAX_DIMENSION, IMGFMT_MAX_DIMENSION);
+    png_set_chunk_malloc_max(p->png, PNG_CHUNK_MALLOC_MAX);
+    png_set_chunk_cache_max(p->png, PNG_CHUNK_CACHE_MAX);
     png_read_info(p->png, p->info);
     png_get_IHDR(p->png, p->info, &width, &height, &depth, &colour, &interlace, NULL, NULL);
-    png_set_expand(p->png);
+    p->paletteSize = 0;
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+    {
+        png_colorp palette = NULL;
+        png_bytep alpha = NULL;
+        int entries = 0, opaque = 0, i;
+        if (png_get_PLTE(p->png, p->info, &palette, &entries) != PNG_INFO_PLTE || entries < 1)
+            png_error(p->png, "the palette is missing");
+        if (!png_get_tRNS(p->png, p->info, &alpha, &opaque, NULL))
+            alpha = NULL, opaque = 0;
+        p->paletteSize = entries > 256 ? 256 : entries;
+        for (i = 0; i < p->paletteSize; ++i)
+        {
+            p->colours[i][0] = palette[i].red;
+            p->colours[i][1] = palette[i].green;
+            p->colours[i][2] = palette[i].blue;
+            p->colours[i][3] = alpha && i < opaque ? alpha[i] : 255;
+        }
+        /* Indices below 8 bits come one a byte. */
+        png_set_packing(p->png);
+        p->channels = alpha && opaque > 0 ? 4 : 3;
+    }
+    else
+        png_set_expand(p->png);
     if (depth == 16 && pngLittleEndian())
         png_set_swap(p->png);
     p->interlaced = interlace != PNG_INTERLACE_NONE;
@@ -211,9 +315,50 @@ pngReadHeaderWork(PngHandle *p, void *argument)
     png_read_update_info(p->png, p->info);
     p->width = width;
     p->height = height;
+    if (p->paletteSize > 0)
+    {
+        /* libpng's rows are the indices; the image's rows are colours. */
+        if (png_get_rowbytes(p->png, p->info) != width)
+            png_error(p->png, "the palette indices are not one byte each");
+        p->bits = 8;
+        p->rowBytes = (size_t)width * (size_t)p->channels;
+        return;
+    }
     p->channels = png_get_channels(p->png, p->info);
     p->bits = png_get_bit_depth(p->png, p->info);
     p->rowBytes = png_get_rowbytes(p->png, p->info);
+}
+
+/* Looks up one row of palette indices into `target` (rowBytes); an index
+ * past the palette ends the read with libpng's error, which names the row
+ * and the pixels that are past it. */
+static void
+pngLookUpRow(PngHandle *p, const unsigned char *indices, unsigned char *target, uint32_t row)
+{
+    uint32_t x, past = 0;
+    int largest = 0;
+    const size_t channels = (size_t)p->channels;
+    for (x = 0; x < p->width; ++x, target += channels)
+    {
+        const int index = indices[x];
+        if (index >= p->paletteSize)
+        {
+            ++past;
+            largest = index > largest ? index : largest;
+            memset(target, 0, channels);
+            continue;
+        }
+        memcpy(target, p->colours[index], channels);
+    }
+    if (past > 0)
+    {
+        char reason[IMGFMT_MESSAGE_SIZE];
+        snprintf(reason, sizeof(reason),
+                 "the file is damaged: %u pixels of row %u use palette entries up to %d, past "
+                 "the %d entries of its palette",
+                 (unsigned)past, (unsigned)row, largest, p->paletteSize);
+        png_error(p->png, reason);
+    }
 }
 
 /* Reads the header from just after the signature; the file's description
@@ -221,6 +366,12 @@ pngReadHeaderWork(PngHandle *p, void *argument)
 static int
 pngStartRead(PngHandle *p)
 {
+    char reason[IMGFMT_MESSAGE_SIZE];
+    if (!pngCheckChunkLengths(p, reason))
+    {
+        snprintf(p->libraryError, sizeof(p->libraryError), "%s", reason);
+        return 0;
+    }
     p->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, p, pngErrorHandler, pngWarningHandler);
     if (!p->png)
         return 0;
@@ -294,7 +445,9 @@ pngOpenRead(PI_Metadata *fileData, PI_Metadata *info)
         if (p->rowBytes != p->pixelBytes * p->width)
             snprintf(reason, sizeof(reason), "the row size %zu is not what the header says",
                      p->rowBytes);
-        else if (!(p->row = (unsigned char *)imgfmt_alloc(p->rowBytes)))
+        else if (!(p->row = (unsigned char *)imgfmt_alloc(p->rowBytes)) ||
+                 (p->paletteSize > 0 &&
+                  !(p->indices = (unsigned char *)imgfmt_alloc(p->width))))
             snprintf(reason, sizeof(reason), "out of memory");
     }
     if (reason[0])
@@ -317,9 +470,19 @@ pngDecodeWholeWork(PngHandle *p, void *argument)
     int pass;
     uint32_t r;
     (void)argument;
-    for (pass = 0; pass < passes; ++pass)
+    if (p->paletteSize > 0)
+    {
+        for (pass = 0; pass < passes; ++pass)
+            for (r = 0; r < p->height; ++r)
+                png_read_row(p->png, p->wholeIndices + (size_t)r * p->width, NULL);
         for (r = 0; r < p->height; ++r)
-            png_read_row(p->png, p->whole + (size_t)r * p->rowBytes, NULL);
+            pngLookUpRow(p, p->wholeIndices + (size_t)r * p->width,
+                         p->whole + (size_t)r * p->rowBytes, r);
+    }
+    else
+        for (pass = 0; pass < passes; ++pass)
+            for (r = 0; r < p->height; ++r)
+                png_read_row(p->png, p->whole + (size_t)r * p->rowBytes, NULL);
     p->nextRow = p->height;
 }
 
@@ -328,6 +491,7 @@ static int
 pngDecodeWhole(PngHandle *p)
 {
     uint64_t bytes = imgfmt_product(p->rowBytes, p->height, 1, 1);
+    int ok;
     if (bytes > IMGFMT_MAX_BUFFER)
     {
         pngRefuse(p, "the interlaced image is too large");
@@ -339,12 +503,25 @@ pngDecodeWhole(PngHandle *p)
         return 0;
     /* Passes after the first fill in rows already there: start from 0. */
     p->whole = (unsigned char *)imgfmt_calloc(bytes);
+    if (p->whole && p->paletteSize > 0)
+    {
+        p->wholeIndices = (unsigned char *)imgfmt_calloc(imgfmt_product(p->width, p->height, 1, 1));
+        if (!p->wholeIndices)
+        {
+            imgfmt_free(p->whole);
+            p->whole = NULL;
+        }
+    }
     if (!p->whole)
     {
         pngRefuse(p, "out of memory");
         return 0;
     }
-    if (!pngGuarded(p, pngDecodeWholeWork, NULL))
+    ok = pngGuarded(p, pngDecodeWholeWork, NULL);
+    /* The indices are looked up once the image is decoded. */
+    imgfmt_free(p->wholeIndices);
+    p->wholeIndices = NULL;
+    if (!ok)
     {
         pngReport(p, "the pixels cannot be decoded");
         imgfmt_free(p->whole);
@@ -373,10 +550,17 @@ pngReadRowsWork(PngHandle *p, void *argument)
     size_t offset = (size_t)image->x * p->pixelBytes;
     size_t length = (size_t)image->width * p->pixelBytes;
     for (; p->nextRow < first; ++p->nextRow)
-        png_read_row(p->png, p->row, NULL);
+        png_read_row(p->png, p->paletteSize > 0 ? p->indices : p->row, NULL);
     for (; p->nextRow < end; ++p->nextRow, target += request->stride)
     {
-        if (packed)
+        if (p->paletteSize > 0)
+        {
+            png_read_row(p->png, p->indices, NULL);
+            pngLookUpRow(p, p->indices, packed ? target : p->row, p->nextRow);
+            if (!packed)
+                memcpy(target, p->row + offset, length);
+        }
+        else if (packed)
             png_read_row(p->png, target, NULL);
         else
         {

@@ -5,7 +5,8 @@
  * Reading: 8-bit and 16-bit unsigned or 32-bit float samples, 1 to 4
  * channels (grey, grey and alpha, RGB, RGBA; the alpha associated or not as
  * the file's extra-sample tag says), stored in strips or tiles, contiguous
- * or in separate planes. Rows are numbered from the top of the image. The
+ * or in separate planes, in any of the eight orientations the Orientation
+ * tag names. Rows are numbered from the top of the image. The
  * file is decoded one band at a time (a strip, or a row of tiles), and the
  * last band is kept, so that rows asked for one after the other from the
  * top decode each band once.
@@ -51,8 +52,13 @@ typedef struct TiffHandle
     uint32_t bandRows;
     uint32_t tileWidth;
     int64_t band;             /* the band held in bandData, -1 for none */
-    unsigned char *bandData;  /* rowBytes * bandRows */
+    unsigned char *bandData;  /* rowBytes * bandRows, made by the first read */
     unsigned char *chunk;     /* one tile, or one strip of one plane */
+    /* The Orientation tag: 1 keeps the stored rows and columns; any other
+     * value has the image decoded whole, in stored order, and the requests
+     * mapped onto it. 5 to 8 swap the width and height. */
+    int orientation;
+    unsigned char *whole;     /* rowBytes * height, stored order */
     tmsize_t chunkSize;
 
     /* Writing. */
@@ -177,6 +183,14 @@ tiffRefuse(TiffHandle *t, const char *reason)
     tiffReport(t, reason);
 }
 
+/* Reports a sound file of a kind this plug-in does not read. */
+static void
+tiffUnsupported(TiffHandle *t, const char *reason)
+{
+    t->libraryError[0] = '\0';
+    imgfmt_unsupported("Unable to read TIFF file '%s': %s", t->name, reason);
+}
+
 static TIFF *
 tiffOpenClient(TiffHandle *t, const char *mode)
 {
@@ -204,6 +218,7 @@ tiffDestroy(TiffHandle *t)
     imgfmt_free(t->bandData);
     imgfmt_free(t->chunk);
     imgfmt_free(t->strip);
+    imgfmt_free(t->whole);
     imgfmt_free(t);
 }
 
@@ -240,6 +255,44 @@ tiffIsMagic(const unsigned char *bytes)
     return 0;
 }
 
+/* Checks that every strip or tile the directory declares lies inside the
+ * file: libtiff sizes its read buffer by a strip's or tile's byte count, so
+ * a count the file cannot hold is refused before anything is read. */
+static int
+tiffCheckStriles(TiffHandle *t)
+{
+    TIFF *tif = t->tif;
+    const uint64_t size = (uint64_t)tiffSizeProc((thandle_t)t);
+    const uint32_t count = t->tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    uint32_t i;
+    /* A device that cannot tell the file's length leaves libtiff's own
+     * limit as the only bound. */
+    if (size == 0)
+        return 1;
+    for (i = 0; i < count; ++i)
+    {
+        int error = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &error);
+        const uint64_t bytes = error ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &error);
+        if (error || offset > size || bytes > size - offset)
+        {
+            char reason[IMGFMT_MESSAGE_SIZE];
+            snprintf(reason, sizeof(reason),
+                     "the file is damaged: its %s %u declares %llu bytes at byte %llu, past the "
+                     "end of the file's %llu bytes",
+                     t->tiled ? "tile" : "strip", (unsigned)i, (unsigned long long)bytes,
+                     (unsigned long long)offset, (unsigned long long)size);
+            if (error)
+                snprintf(reason, sizeof(reason),
+                         "the file is damaged: the place of its %s %u cannot be read",
+                         t->tiled ? "tile" : "strip", (unsigned)i);
+            tiffRefuse(t, reason);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 /* Reads the directory's description and checks that it is one this reader
  * handles and that its sizes are within bounds; sets up the band buffers. */
 static int
@@ -250,6 +303,7 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     uint32_t width = 0, height = 0;
     uint16_t samples = 1, bits = 1, format = SAMPLEFORMAT_UINT;
     uint16_t planar = PLANARCONFIG_CONTIG, photometric = 0, compression = COMPRESSION_NONE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
     uint64_t bandBytes;
 
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
@@ -263,6 +317,7 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
         photometric = samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
 
@@ -270,7 +325,19 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     if (width < 1 || height < 1 || width > IMGFMT_MAX_DIMENSION || height > IMGFMT_MAX_DIMENSION)
         snprintf(reason, sizeof(reason), "the image size %ux%u is out of range", (unsigned)width,
                  (unsigned)height);
-    else if (samples < 1 || samples > 4)
+    else if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
+        snprintf(reason, sizeof(reason), "planar configuration %u is not supported",
+                 (unsigned)planar);
+    else if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+        snprintf(reason, sizeof(reason), "the Orientation tag (274) has the value %u, not 1 to 8",
+                 (unsigned)orientation);
+    if (reason[0])
+    {
+        tiffRefuse(t, reason);
+        return 0;
+    }
+    /* The rest describe sound files of kinds this reader does not read. */
+    if (samples < 1 || samples > 4)
         snprintf(reason, sizeof(reason), "%u samples per pixel are not supported",
                  (unsigned)samples);
     else if (!(((bits == 8 || bits == 16) &&
@@ -286,12 +353,9 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     else if (!TIFFIsCODECConfigured(compression))
         snprintf(reason, sizeof(reason), "compression %u is not supported",
                  (unsigned)compression);
-    else if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
-        snprintf(reason, sizeof(reason), "planar configuration %u is not supported",
-                 (unsigned)planar);
     if (reason[0])
     {
-        tiffRefuse(t, reason);
+        tiffUnsupported(t, reason);
         return 0;
     }
 
@@ -304,6 +368,17 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
     t->rowBytes = t->pixelBytes * width;
     t->separate = planar == PLANARCONFIG_SEPARATE && samples > 1;
     t->tiled = TIFFIsTiled(tif);
+    t->orientation = orientation;
+    if (orientation != ORIENTATION_TOPLEFT &&
+        imgfmt_product(t->rowBytes, height, 1, 1) > IMGFMT_MAX_BUFFER)
+    {
+        snprintf(reason, sizeof(reason),
+                 "the Orientation tag (274) has the value %u, read only for images of at most "
+                 "%llu bytes",
+                 (unsigned)orientation, (unsigned long long)IMGFMT_MAX_BUFFER);
+        tiffUnsupported(t, reason);
+        return 0;
+    }
 
     *associatedAlpha = 0;
     if (samples == 2 || samples == 4)
@@ -336,6 +411,9 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
         t->chunkSize = t->separate ? TIFFStripSize(tif) : 0;
     }
 
+    if (!tiffCheckStriles(t))
+        return 0;
+
     /* Every size below comes from the file: check it before it sizes a
      * buffer. A tile row holds whole tiles' worth of columns only up to
      * the image width; the rest of each tile is dropped. */
@@ -347,14 +425,8 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
         tiffRefuse(t, t->tiled ? "the tiles are too large" : "the strips are too large");
         return 0;
     }
-    t->bandData = (unsigned char *)imgfmt_alloc(bandBytes);
-    if (t->chunkSize > 0)
-        t->chunk = (unsigned char *)imgfmt_alloc((uint64_t)t->chunkSize);
-    if (!t->bandData || (t->chunkSize > 0 && !t->chunk))
-    {
-        tiffRefuse(t, "out of memory");
-        return 0;
-    }
+    /* The buffers are made by the first read: opening a file takes the
+     * memory of its header alone. */
     return 1;
 }
 
@@ -394,7 +466,10 @@ tiffOpenRead(PI_Metadata *fileData, PI_Metadata *info)
         tiffDestroy(t);
         return NULL;
     }
-    fpiSetImageSize(info, (int)t->width, (int)t->height, (int)t->width, (int)t->height, 0, 0);
+    if (t->orientation >= ORIENTATION_LEFTTOP)
+        fpiSetImageSize(info, (int)t->height, (int)t->width, (int)t->height, (int)t->width, 0, 0);
+    else
+        fpiSetImageSize(info, (int)t->width, (int)t->height, (int)t->width, (int)t->height, 0, 0);
     fpiSetImageChannels(info, t->channels);
     fpiSetImageBitDepth(info, t->bits);
     fpiSetImageIsPremultiplied(info, associatedAlpha);
@@ -491,7 +566,17 @@ tiffLoadBand(TiffHandle *t, uint32_t band, unsigned char *target)
         if (t->band == (int64_t)band)
             return 1;
         t->band = -1;
+        if (!t->bandData)
+            t->bandData =
+                (unsigned char *)imgfmt_alloc(imgfmt_product(t->rowBytes, t->bandRows, 1, 1));
         target = t->bandData;
+    }
+    if (t->chunkSize > 0 && !t->chunk)
+        t->chunk = (unsigned char *)imgfmt_alloc((uint64_t)t->chunkSize);
+    if (!target || (t->chunkSize > 0 && !t->chunk))
+    {
+        tiffRefuse(t, "out of memory");
+        return 0;
     }
     ok = t->tiled ? tiffReadTileBand(t, firstRow, rows, target)
                   : tiffReadStripBand(t, band, firstRow, rows, target);
@@ -508,6 +593,87 @@ tiffLoadBand(TiffHandle *t, uint32_t band, unsigned char *target)
     return 1;
 }
 
+/* Reads the request's window from an image whose Orientation tag is not
+ * 1: the image, decoded whole in stored order on the first read, is mapped
+ * as the tag says. Displayed pixel (x, y), counted from the top left, is
+ * stored pixel (row, column):
+ *   1 (y, x)          2 (y, W-1-x)         3 (H-1-y, W-1-x)   4 (H-1-y, x)
+ *   5 (x, y)          6 (H-1-x, y)         7 (H-1-x, W-1-y)   8 (x, W-1-y)
+ * with W and H the stored width and height. */
+static int
+tiffReadOriented(TiffHandle *t, CPI_Image *image)
+{
+    const int transposed = t->orientation >= ORIENTATION_LEFTTOP;
+    const uint32_t shownWidth = transposed ? t->height : t->width;
+    const uint32_t shownHeight = transposed ? t->width : t->height;
+    char reason[IMGFMT_MESSAGE_SIZE];
+    size_t stride = 0;
+    int x, y;
+    if (!imgfmt_check_request(image, (int)shownWidth, (int)shownHeight, t->channels, t->bits,
+                              &stride, reason))
+    {
+        tiffRefuse(t, reason);
+        return 0;
+    }
+    if (!t->whole)
+    {
+        uint32_t band, bands = (t->height + t->bandRows - 1) / t->bandRows;
+        t->whole = (unsigned char *)imgfmt_alloc(imgfmt_product(t->rowBytes, t->height, 1, 1));
+        if (!t->whole)
+        {
+            tiffRefuse(t, "out of memory");
+            return 0;
+        }
+        for (band = 0; band < bands; ++band)
+            if (!tiffLoadBand(t, band, t->whole + (size_t)band * t->bandRows * t->rowBytes))
+            {
+                imgfmt_free(t->whole);
+                t->whole = NULL;
+                return 0;
+            }
+    }
+    for (y = 0; y < image->height; ++y)
+    {
+        unsigned char *to = (unsigned char *)image->data + (size_t)y * stride;
+        const uint32_t sy = (uint32_t)(image->y + y);
+        for (x = 0; x < image->width; ++x, to += t->pixelBytes)
+        {
+            const uint32_t sx = (uint32_t)(image->x + x);
+            uint32_t row = 0, column = 0;
+            switch (t->orientation)
+            {
+            case ORIENTATION_TOPRIGHT:
+                row = sy, column = t->width - 1 - sx;
+                break;
+            case ORIENTATION_BOTRIGHT:
+                row = t->height - 1 - sy, column = t->width - 1 - sx;
+                break;
+            case ORIENTATION_BOTLEFT:
+                row = t->height - 1 - sy, column = sx;
+                break;
+            case ORIENTATION_LEFTTOP:
+                row = sx, column = sy;
+                break;
+            case ORIENTATION_RIGHTTOP:
+                row = t->height - 1 - sx, column = sy;
+                break;
+            case ORIENTATION_RIGHTBOT:
+                row = t->height - 1 - sx, column = t->width - 1 - sy;
+                break;
+            case ORIENTATION_LEFTBOT:
+                row = sx, column = t->width - 1 - sy;
+                break;
+            default:
+                row = sy, column = sx;
+                break;
+            }
+            memcpy(to, t->whole + (size_t)row * t->rowBytes + (size_t)column * t->pixelBytes,
+                   t->pixelBytes);
+        }
+    }
+    return 1;
+}
+
 /* Reads the request's window; its y is the index of its top row, counted
  * from the top of the image. Lines and regions are read alike. */
 static int
@@ -520,6 +686,8 @@ tiffReadRegion(void *handle, CPI_Image *image)
     uint32_t row, end;
     if (!t || t->writing || !t->tif)
         return 0;
+    if (t->orientation != ORIENTATION_TOPLEFT)
+        return tiffReadOriented(t, image);
     if (!imgfmt_check_request(image, (int)t->width, (int)t->height, t->channels, t->bits,
                               &stride, reason))
     {

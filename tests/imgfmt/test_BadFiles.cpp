@@ -149,6 +149,8 @@ TEST_F(ImgfmtBadFiles, TruncatedAndDamagedFilesFailWithAMessage)
         if (strcmp(source, "whole.tif") != 0) // raw samples hold any bytes
             damaged.push_back(noisy);
 
+        // Every cut file is refused when it is opened: what its header
+        // declares runs past its end. Noise opens, then fails in the read.
         int opened = 0;
         for (const std::string &bad : damaged)
         {
@@ -178,11 +180,22 @@ TEST_F(ImgfmtBadFiles, TruncatedAndDamagedFilesFailWithAMessage)
             EXPECT_EQ(trackedBlocks(), blocks);
             EXPECT_EQ(openFiles(), files);
         }
-        // Files whose description comes first also fail in their reads.
-        if (strcmp(source, "whole.tif") != 0)
+        // A PNG's pixels come in chunks read as the rows are: a cut past
+        // its first pixel chunk shows only in the read.
+        int expected = strcmp(source, "whole.tif") != 0 ? 1 : 0;
+        if (format[0] == 'p')
         {
-            EXPECT_GE(opened, 3) << source;
+            const size_t idat = bytes.find("IDAT");
+            ASSERT_NE(idat, std::string::npos);
+            const size_t end = idat + 8 +
+                               ((size_t(uint8_t(bytes[idat - 4])) << 24) |
+                                (size_t(uint8_t(bytes[idat - 3])) << 16) |
+                                (size_t(uint8_t(bytes[idat - 2])) << 8) | uint8_t(bytes[idat - 1])) +
+                               4;
+            for (size_t length : lengths)
+                expected += length >= end ? 1 : 0;
         }
+        EXPECT_EQ(opened, expected) << source;
     }
 }
 

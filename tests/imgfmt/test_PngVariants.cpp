@@ -92,8 +92,12 @@ TEST_F(ImgfmtPng, InterlacedFileThatBreaksKeepsFailing)
     std::string name = path("broken.png");
     ASSERT_TRUE(makePng(name, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, pixels,
                         size_t(width) * 3));
+    // Noise over the second half of the pixel data: the header reads, the
+    // pixels do not.
     std::string bytes = readFile(name);
-    writeFile(name, bytes.substr(0, bytes.size() / 2));
+    for (size_t i = bytes.size() / 2; i < bytes.size() - 20; ++i)
+        bytes[i] = char(bytes[i] * 31 + 7);
+    writeFile(name, bytes);
 
     FormatFile file;
     ASSERT_TRUE(file.openRead("png", name));

@@ -325,8 +325,8 @@ TEST_F(RenderProjects, JobsRangesAndGlobals)
 // increment below 1 ends the render at once, also with status 1.
 TEST_F(RenderProjects, FailuresGiveStatusOne)
 {
-    // Frame 2 of the input holds a strip shorter than its rows: its header
-    // reads, its pixels do not.
+    // Frame 2 of the input holds a Deflate strip that is no Deflate stream:
+    // its header reads, its pixels do not.
     for (int frame = 1; frame <= 2; ++frame)
     {
         TIFF *tif = TIFFOpen((myDir + "/in.000" + std::to_string(frame) + ".tif").c_str(), "w");
@@ -338,8 +338,12 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 64u);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
         std::vector<uint8_t> pixels(64 * 64 * 3, 90);
-        TIFFWriteRawStrip(tif, 0, pixels.data(), frame == 1 ? tmsize_t(pixels.size()) : 100);
+        if (frame == 1)
+            TIFFWriteEncodedStrip(tif, 0, pixels.data(), tmsize_t(pixels.size()));
+        else
+            TIFFWriteRawStrip(tif, 0, pixels.data(), 100);
         TIFFClose(tif);
     }
     std::ofstream(myDir + "/f.vonk")
@@ -349,8 +353,8 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
            "  path.file_id: \"o.$F4.tif\";\n  range.begin: 1;\n  range.end: 2;\n}\n";
     Result r = run(theRender, {"f.vonk"});
     EXPECT_EQ(r.status, 1);
-    const std::string reason = "Unable to read TIFF file 'in.0002.tif': Read error at scanline "
-                               "4294967295; got 232 bytes, expected 8064";
+    const std::string reason = "Unable to read TIFF file 'in.0002.tif': Decoding error at "
+                               "scanline 0";
     const std::string expected = "Rendering 'out1' frame 1 in range 1 to 2\n"
                                  "Completed out1 frame 1 in range 1 to 2: S seconds\n"
                                  "Rendering 'out1' frame 2 in range 1 to 2\n"
