@@ -70,6 +70,15 @@ addBytes(uint64_t a, uint64_t b)
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
+// The program is stopping (a batch program was sent a signal): no frame
+// starts and none is reported complete from now on.
+bool
+isStopping()
+{
+    const EXEC_Executioner *exec = EXEC_Executioner::get();
+    return exec && exec->isStopping();
+}
+
 } // namespace
 
 void
@@ -213,6 +222,17 @@ PJ_RenderManager::reportCookWarnings(const OP_CookWarnings &warnings)
 void
 PJ_RenderManager::startRender(const Request &request)
 {
+    if (isStopping())
+    {
+        // Asked for after the stop (a job posted just before it was said):
+        // it ends at once, as a stopped render, with nothing started.
+        myQueue.clear();
+        myStepEntries.clear();
+        dropFlights();
+        myStopped = true;
+        finishRender(nullptr);
+        return;
+    }
     myQuality = request.hasQuality ? request.quality : 2;
     myQualityGiven = request.hasQuality;
     myScaleX = myScaleY = 1.0f;
@@ -346,26 +366,31 @@ PJ_RenderManager::renderNext()
     {
         if (myDraining)
             return;
+        // Once the program stops, the frames in flight end as aborted ones
+        // do, whatever their outcome: none starts, none is reported done.
+        const bool stopping = isStopping();
         // The frames at the head that ended are reported in frame order.
-        bool aborted = false;
+        bool aborted = stopping;
         for (const std::unique_ptr<Flight> &flight : myFlights)
             aborted = aborted || flight->state == FlightState::ABORTED;
         while (!myFlights.empty())
         {
             Flight &head = *myFlights.front();
-            if (head.request != 0 && !head.announced)
+            if (head.request != 0 && !head.announced && !stopping)
             {
                 head.announced = true;
                 postFlight(head, true, nullptr);
             }
-            if (head.state == FlightState::RUNNING || head.state == FlightState::WAITING)
+            if (head.state == FlightState::RUNNING || head.state == FlightState::WAITING ||
+                (stopping && head.state == FlightState::DONE))
             {
                 // An abort that reached a later frame ends the render here:
                 // the frames queued behind it were dropped unanswered.
                 if (!aborted)
                     break;
                 myStopped = true;
-                postFlight(head, false, nullptr, true);
+                if (head.announced)
+                    postFlight(head, false, nullptr, true);
                 endRender(nullptr);
                 return;
             }
@@ -378,7 +403,8 @@ PJ_RenderManager::renderNext()
             if (head.state == FlightState::ABORTED)
             {
                 myStopped = true;
-                postFlight(head, false, nullptr, true);
+                if (head.announced)
+                    postFlight(head, false, nullptr, true);
                 endRender(nullptr);
                 return;
             }
@@ -405,6 +431,12 @@ PJ_RenderManager::renderNext()
             postFlight(head, false, nullptr);
             releaseWriters(head.writers);
             myFlights.pop_front();
+        }
+        if (stopping)
+        {
+            myStopped = true;
+            endRender(nullptr);
+            return;
         }
 
         // A frame built but waiting goes once nothing runs beside it.
@@ -708,7 +740,7 @@ PJ_RenderManager::finishRender(const char *message)
         nodes.push_back(entry.node);
     auto *notify = new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_FINISHED, seconds, false,
                                        myFirstFrame, myLastFrame, myCurrentFrame, message, nodes);
-    notify->setStopped(myStopped && !(message && *message));
+    notify->setStopped((myStopped || isStopping()) && !(message && *message));
     myStopped = false;
     myInterface.postToListeners(notify);
 }
