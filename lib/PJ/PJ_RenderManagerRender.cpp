@@ -285,6 +285,18 @@ PJ_RenderManager::startRender(const Request &request)
     }
     myFirstFrame = myQueue.front().frame;
     myLastFrame = myQueue.back().frame;
+    // Nothing is written when one output would replace the render's own
+    // footage, or a device or FIFO.
+    UT_Frame refusedFrame = myFirstFrame;
+    const std::string refused = refusedOutput(refusedFrame);
+    if (!refused.empty())
+    {
+        myQueue.clear();
+        // The message is about the frame of that path.
+        myCurrentFrame = refusedFrame;
+        finishRender(refused.c_str());
+        return;
+    }
     renderNext();
 }
 

@@ -704,6 +704,35 @@ TEST_F(RetimeProgram, SignalsLeaveNoPartialFiles)
     EXPECT_EQ(namesWith(myDir, "tmp"), expected);
 }
 
+// A terminate signal while the .retime file is read (a FIFO the test holds
+// open until it has sent the signal): the stop is said, no frame is
+// interpolated or written, and the status is 128 + the signal, not that
+// of a file that could not be read.
+TEST_F(RetimeProgram, StopWhileTheSettingsAreReadStartsNoFrame)
+{
+    writeSources(4);
+    ASSERT_EQ(mkfifo((myDir + "/held.retime").c_str(), 0600), 0);
+    const std::string settings = "version 2.2 \"01-May-2002\";\n"
+                                 "input.path.file_id: \"in.$F4.tif\";\n"
+                                 "output.path.file_id: \"held.$F4.tif\";\n"
+                                 "output.path.format: tiff;\n"
+                                 "operation: frame_rounding;\n"
+                                 "retime: constant 1@1 linear 4@4 constant;\n";
+    myStarted = [this, &settings](pid_t pid) {
+        // The open returns once the program has opened the file to read it.
+        const int fifo = open((myDir + "/held.retime").c_str(), O_WRONLY);
+        ASSERT_GE(fifo, 0);
+        EXPECT_EQ(write(fifo, settings.data(), settings.size()), ssize_t(settings.size()));
+        EXPECT_EQ(kill(pid, SIGTERM), 0);
+        close(fifo);
+    };
+    VRResult r = run(theRetime, {"--start", "1", "--end", "4", "held.retime"});
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.output;
+    EXPECT_NE(r.output.find("Stopped by SIGTERM"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Interpolating"), std::string::npos) << r.output;
+    EXPECT_EQ(namesWith(myDir, "held."), std::vector<std::string>{"held.retime"}) << r.output;
+}
+
 // The retime curve in the braced form of parameter values and in the stream
 // form, through --curve and through the "retime" statement of a .retime
 // file, gives the same frames.
