@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -195,6 +196,15 @@ TEST_F(RenderFootage, OutputsAreRegularFilesAndLinksAreWrittenThrough)
         EXPECT_TRUE(S_ISREG(st.st_mode)) << target;
         EXPECT_EQ(bytesOf(target).compare(0, 2, "II"), 0) << target << " holds no TIFF";
     }
+    // The new files were made beside the targets and renamed over them.
+    for (const char *folder : {"", "elsewhere"})
+        if (DIR *dir = opendir(path(folder).c_str()))
+        {
+            while (dirent *e = readdir(dir))
+                EXPECT_EQ(std::string(e->d_name).find("tmp."), std::string::npos)
+                    << folder << "/" << e->d_name;
+            closedir(dir);
+        }
     expectSourcesKept();
 }
 

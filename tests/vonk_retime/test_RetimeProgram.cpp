@@ -913,6 +913,29 @@ TEST_F(RetimeProgram, ValuesThatAreNoNumberAreRefused)
     }
 }
 
+// An output frame whose path is a FIFO is refused with a message naming
+// it, and the FIFO stays: a retime writes regular files only (and never
+// waits for a reader, nor replaces the FIFO by a file).
+TEST_F(RetimeProgram, OutputsThatAreNoRegularFilesAreRefused)
+{
+    writeSources(2);
+    ASSERT_EQ(mkfifo((myDir + "/o.0001.tif").c_str(), 0600), 0);
+    // A reader holds it, so that a write into it would not wait.
+    const int reader = open((myDir + "/o.0001.tif").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    VRResult r = run(theRetime, {"--start", "1", "--end", "2", "--inputframes", "in.$F4.tif",
+                                 "--outputframes", "o.$F4.tif", "--curve",
+                                 "constant 1@1 linear 2@2 constant", "--frameround"});
+    close(reader);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("Cannot write 'o.0001.tif' because it is not a regular file"),
+              std::string::npos)
+        << r.output;
+    struct stat st;
+    ASSERT_EQ(lstat((myDir + "/o.0001.tif").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // A retime never writes over what it reads: output images or vector files
 // named as the source images (by the same or another name of the file), or
 // vector files named as the output images, are refused before anything is
