@@ -13,8 +13,9 @@ namespace
 {
 VONK_BatchSignals *theSignals = nullptr;
 int theSignal = 0;
-// Ahead of any job's request.
-const int thePriority = 1000;
+// Ahead of any job's request (the executioner takes lower numbers first),
+// so that frames submitted after the stop never queue before it.
+const int thePriority = -1000;
 // A quit from the keyboard stops the work as a terminate does, instead of
 // leaving a core and a half-written frame.
 const int theKinds[] = {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE,
@@ -117,7 +118,9 @@ VONK_BatchSignals::stopWork()
         quitLoop();
         return;
     }
-    exec->abortAll();
+    // Nothing new starts from now on: the render and retime check this
+    // before each step, whether it was asked for before or after the stop.
+    exec->stopAll();
     myRequest = exec->submit(new EXEC_ProcessList, myInterface.getAddress(), thePriority, 1);
     if (myRequest == 0)
         quitLoop();

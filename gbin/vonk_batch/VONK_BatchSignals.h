@@ -9,10 +9,11 @@ class MSG_Message;
 
 // How a batch program stops on a hang-up, an interrupt, a quit or a terminate
 // signal. The signal layer turns the signal into a call on the main
-// thread; the executioner's queued work is dropped and the request in
-// flight aborted; once the executioner has answered an empty request
-// after it (so that every list, with its writers, is gone and their
-// temporary files removed), the main loop ends. The program then stops as
+// thread; the executioner's queued work is dropped, the request in flight
+// aborted and nothing new started from then on (stopAll); once the
+// executioner has answered an empty request after it (so that every list,
+// with its writers, is gone and their temporary files removed), the main
+// loop ends. The program then stops as
 // usual and exits with 128 + the signal. A second signal ends the loop at
 // once. Main thread only.
 class VONK_BatchSignals

@@ -14,6 +14,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_String.h"
+#include "VONK_BatchSignals.h"
 #include "VONK_ProjectAccess.h"
 #include "VONK_RenderStatus.h"
 
@@ -313,9 +314,13 @@ VONK_Render::run()
             queue->dispatch(0);
         }
     }
-    if (ok)
+    // A stop that came during the load or right after it was announced just
+    // now: no job is posted, and the main loop only waits for the stop to
+    // end.
+    const bool stopped = VONK_BatchSignals::getSignal() != 0;
+    if (ok && !stopped)
         ok = buildJobs(project.buffer());
-    if (ok)
+    if (ok && !stopped)
     {
         myStatus->submitNext();
         ok = !myStatus->hasFailed();

@@ -8,6 +8,7 @@
 #include "PJ_NotifyRender.h"
 #include "UT_CharString.h"
 #include "UT_String.h"
+#include "VONK_BatchSignals.h"
 #include "VONK_ProjectAccess.h"
 
 #include <cmath>
@@ -86,6 +87,12 @@ VONK_RenderStatus::handleMessage(MSG_Message *msg)
 void
 VONK_RenderStatus::onRenderProgress(const PJ_NotifyRender &notify)
 {
+    // Once a signal's stop has been said, a frame that started or ended
+    // before it (its notice still on its way) is not reported: no frame
+    // starts or completes after the stop. A failure still is.
+    const char *error = notify.getMessage().buffer();
+    if (VONK_BatchSignals::getSignal() != 0 && !(error && *error))
+        return;
     printProgress(notify);
 }
 
@@ -108,8 +115,9 @@ VONK_RenderStatus::printFinished(const PJ_NotifyRender &notify)
         OSprintfLine("Rendering failed: %s\n", error);
         myFailed = true;
     }
-    else if (notify.getStopped())
-        // An abort ended the render: it did not complete.
+    else if (notify.getStopped() || VONK_BatchSignals::getSignal() != 0)
+        // An abort or a signal's stop ended the render: it did not
+        // complete.
         OSendLine();
     else
         OSprintfLine("Rendering complete\n");

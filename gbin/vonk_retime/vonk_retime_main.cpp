@@ -1,4 +1,5 @@
 #include "OS_Printf.h"
+#include "OS_Signal.h"
 #include "VONK_BatchSignals.h"
 #include "VONK_Retime.h"
 
@@ -24,6 +25,10 @@ main(int argc, char *argv[])
             if (result == 0 && program->hasFailed())
                 result = 1;
         }
+        else
+            // A signal that stopped the read of the settings is taken now:
+            // the stop is said and gives the status.
+            OS_Signal::dispatchPending();
         VONK_Retime::deleteManager();
     }
     program->stop();

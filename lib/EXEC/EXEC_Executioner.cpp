@@ -224,6 +224,13 @@ EXEC_Executioner::abortAll()
         post(answer);
 }
 
+void
+EXEC_Executioner::stopAll()
+{
+    myStopping.store(true);
+    abortAll();
+}
+
 bool
 EXEC_Executioner::isAborted()
 {

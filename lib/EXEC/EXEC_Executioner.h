@@ -63,6 +63,11 @@ public:
                int sliceLimit = WHOLE_FRAMES, bool overlaps = false);
     // Drops every queued request and stops the running one.
     void abortAll();
+    // The program stops: abortAll, and from now on no new work is to start
+    // (requesters ask isStopping before they submit a frame or report one
+    // done). It stays so until the executioner is stopped.
+    void stopAll();
+    bool isStopping() const { return myStopping.load(); }
     static bool isAborted();
     static void clearAbort();
 
@@ -115,6 +120,7 @@ private:
     OS_Event myQueueEvent;
     OS_Thread *myThread;
     int myNextNumber;
+    std::atomic<bool> myStopping{false};
     MSG_NamedInterface<EXEC_Executioner> myInterface;
     OS_Mutex myInterfaceLock;
     // Executioner thread only.

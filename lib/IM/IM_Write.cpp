@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "OS_File.h"
 #include "OS_Printf.h"
 #include "PI_EvalContext.h"
 #include "PI_FileMgr.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -127,8 +129,23 @@ IM_Write::setFileName(const char *file, const char *format, const char *fileMgrN
 }
 
 bool
-IM_Write::prepareTarget(const char *name, bool useName)
+IM_Write::prepareTarget(const char *given, bool useName)
 {
+    // An output path that is a symbolic link is written through: the new
+    // file is made beside the file the link names and renamed over that
+    // file, and the link stays.
+    UT_CharString resolved;
+    const char *name = given && OSresolveLink(given, resolved) ? resolved.buffer() : given;
+    // An image is a regular file: a device or a FIFO at the path would take
+    // the bytes elsewhere, or hold the write until something reads them.
+    struct stat st;
+    if (name && *name && ::stat(name, &st) == 0 && !S_ISREG(st.st_mode))
+    {
+        const std::string text =
+            std::string("Cannot write '") + name + "' because it is not a regular file";
+        fpiError(text.c_str());
+        return false;
+    }
     myUsesTemp = false;
     myTempUnopened = false;
     myTempName.clear();

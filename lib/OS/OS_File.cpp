@@ -252,3 +252,34 @@ OSnewFileMode()
     }();
     return mode;
 }
+
+bool
+OSresolveLink(const char *path, UT_CharString &target)
+{
+    if (!path || !*path)
+        return false;
+    std::string current = path;
+    bool linked = false;
+    // As many links as the system itself follows in one path.
+    for (int depth = 0; depth < 40; ++depth)
+    {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        {
+            if (linked)
+                target = current.c_str();
+            return linked;
+        }
+        std::vector<char> text(size_t(st.st_size > 0 ? st.st_size : 4095) + 1);
+        const ssize_t n = readlink(current.c_str(), text.data(), text.size() - 1);
+        if (n <= 0)
+            return false;
+        std::string next(text.data(), size_t(n));
+        const size_t slash = current.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos)
+            next = current.substr(0, slash + 1) + next;
+        current = next;
+        linked = true;
+    }
+    return false;
+}

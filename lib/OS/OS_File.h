@@ -43,6 +43,12 @@ bool OSreplaceFile(const char *path, const char *data, size_t size, UT_CharStrin
 // replacement that had no old file to copy widens to once it is written.
 unsigned OSnewFileMode();
 bool OSgetFileInfo(const char *path, OS_FileInfo &info);
+// When the path is a symbolic link, or a chain of them, the path of the
+// file the chain ends at, whether that file exists or not (a relative link
+// is taken from the folder of the link): a save through a link writes and
+// renames there, so that the link stays. False, and target unchanged, when
+// the path is no link or the chain does not end.
+bool OSresolveLink(const char *path, UT_CharString &target);
 // Total and free bytes of the file system holding the path.
 bool OSgetDiskSpace(const char *path, uint64_t &total, uint64_t &free);
 

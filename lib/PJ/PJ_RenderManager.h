@@ -215,6 +215,11 @@ private:
     void onRenderStart(const OP_ActionRender &action);
     void abortForRequest(const Request &request);
     COP_ImageOut *findOutput(const MSG_Address &address) const;
+    // Why the queued render may not start, or empty: an output path at one
+    // of its frames that is not a regular file, or that is (after links)
+    // a file the render reads at any frame. The text names the node and
+    // the file; frame is the frame of that path.
+    std::string refusedOutput(UT_Frame &frame) const;
     // The failure of a frame whose output was not written and no message
     // said why: it names the output node and the current frame.
     std::string notWrittenText(const MSG_Address &address, const UT_Frame &frame) const;

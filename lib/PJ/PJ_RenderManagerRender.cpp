@@ -70,6 +70,15 @@ addBytes(uint64_t a, uint64_t b)
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
+// The program is stopping (a batch program was sent a signal): no frame
+// starts and none is reported complete from now on.
+bool
+isStopping()
+{
+    const EXEC_Executioner *exec = EXEC_Executioner::get();
+    return exec && exec->isStopping();
+}
+
 } // namespace
 
 void
@@ -213,6 +222,17 @@ PJ_RenderManager::reportCookWarnings(const OP_CookWarnings &warnings)
 void
 PJ_RenderManager::startRender(const Request &request)
 {
+    if (isStopping())
+    {
+        // Asked for after the stop (a job posted just before it was said):
+        // it ends at once, as a stopped render, with nothing started.
+        myQueue.clear();
+        myStepEntries.clear();
+        dropFlights();
+        myStopped = true;
+        finishRender(nullptr);
+        return;
+    }
     myQuality = request.hasQuality ? request.quality : 2;
     myQualityGiven = request.hasQuality;
     myScaleX = myScaleY = 1.0f;
@@ -265,6 +285,18 @@ PJ_RenderManager::startRender(const Request &request)
     }
     myFirstFrame = myQueue.front().frame;
     myLastFrame = myQueue.back().frame;
+    // Nothing is written when one output would replace the render's own
+    // footage, or a device or FIFO.
+    UT_Frame refusedFrame = myFirstFrame;
+    const std::string refused = refusedOutput(refusedFrame);
+    if (!refused.empty())
+    {
+        myQueue.clear();
+        // The message is about the frame of that path.
+        myCurrentFrame = refusedFrame;
+        finishRender(refused.c_str());
+        return;
+    }
     renderNext();
 }
 
@@ -359,26 +391,31 @@ PJ_RenderManager::renderNext()
     {
         if (myDraining)
             return;
+        // Once the program stops, the frames in flight end as aborted ones
+        // do, whatever their outcome: none starts, none is reported done.
+        const bool stopping = isStopping();
         // The frames at the head that ended are reported in frame order.
-        bool aborted = false;
+        bool aborted = stopping;
         for (const std::unique_ptr<Flight> &flight : myFlights)
             aborted = aborted || flight->state == FlightState::ABORTED;
         while (!myFlights.empty())
         {
             Flight &head = *myFlights.front();
-            if (head.request != 0 && !head.announced)
+            if (head.request != 0 && !head.announced && !stopping)
             {
                 head.announced = true;
                 postFlight(head, true, nullptr);
             }
-            if (head.state == FlightState::RUNNING || head.state == FlightState::WAITING)
+            if (head.state == FlightState::RUNNING || head.state == FlightState::WAITING ||
+                (stopping && head.state == FlightState::DONE))
             {
                 // An abort that reached a later frame ends the render here:
                 // the frames queued behind it were dropped unanswered.
                 if (!aborted)
                     break;
                 myStopped = true;
-                postFlight(head, false, nullptr, true);
+                if (head.announced)
+                    postFlight(head, false, nullptr, true);
                 endRender(nullptr);
                 return;
             }
@@ -391,7 +428,8 @@ PJ_RenderManager::renderNext()
             if (head.state == FlightState::ABORTED)
             {
                 myStopped = true;
-                postFlight(head, false, nullptr, true);
+                if (head.announced)
+                    postFlight(head, false, nullptr, true);
                 endRender(nullptr);
                 return;
             }
@@ -418,6 +456,12 @@ PJ_RenderManager::renderNext()
             postFlight(head, false, nullptr);
             releaseWriters(head.writers);
             myFlights.pop_front();
+        }
+        if (stopping)
+        {
+            myStopped = true;
+            endRender(nullptr);
+            return;
         }
 
         // A frame built but waiting goes once nothing runs beside it.
@@ -721,7 +765,7 @@ PJ_RenderManager::finishRender(const char *message)
         nodes.push_back(entry.node);
     auto *notify = new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_FINISHED, seconds, false,
                                        myFirstFrame, myLastFrame, myCurrentFrame, message, nodes);
-    notify->setStopped(myStopped && !(message && *message));
+    notify->setStopped((myStopped || isStopping()) && !(message && *message));
     myStopped = false;
     myInterface.postToListeners(notify);
 }

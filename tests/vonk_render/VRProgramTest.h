@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -114,6 +115,8 @@ protected:
             _exit(127);
         }
         close(fds[1]);
+        if (myStarted)
+            myStarted(pid);
         VRResult r;
         char buffer[4096];
         ssize_t n;
@@ -150,6 +153,10 @@ protected:
     // Whether run() gives the program a terminal as standard output (else
     // a pipe, as a log file would be).
     bool myTerminal = false;
+    // Called with the program's process once it runs, before its output is
+    // read: a test that feeds it an input or signals it at a point of its
+    // own does so there.
+    std::function<void(pid_t)> myStarted;
 };
 
 #endif

@@ -847,6 +847,11 @@ TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
         EXPECT_EQ(r.status, 128 + sig) << r.output;
         EXPECT_NE(r.output.find("Stopped by SIG"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("Rendering complete"), std::string::npos) << r.output;
+        // Once the stop is said, no frame starts and none is reported done.
+        const std::string after = r.output.substr(std::min(r.output.find("Stopped by SIG"),
+                                                           r.output.size()));
+        EXPECT_EQ(after.find("Rendering 'o'"), std::string::npos) << r.output;
+        EXPECT_EQ(after.find("Completed"), std::string::npos) << r.output;
         for (size_t at = r.output.find("Completed o frame "); at != std::string::npos;
              at = r.output.find("Completed o frame ", at + 1))
         {

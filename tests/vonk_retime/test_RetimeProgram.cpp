@@ -731,6 +731,35 @@ TEST_F(RetimeProgram, SignalsLeaveNoPartialFiles)
     EXPECT_EQ(namesWith(myDir, "tmp"), expected);
 }
 
+// A terminate signal while the .retime file is read (a FIFO the test holds
+// open until it has sent the signal): the stop is said, no frame is
+// interpolated or written, and the status is 128 + the signal, not that
+// of a file that could not be read.
+TEST_F(RetimeProgram, StopWhileTheSettingsAreReadStartsNoFrame)
+{
+    writeSources(4);
+    ASSERT_EQ(mkfifo((myDir + "/held.retime").c_str(), 0600), 0);
+    const std::string settings = "version 2.2 \"01-May-2002\";\n"
+                                 "input.path.file_id: \"in.$F4.tif\";\n"
+                                 "output.path.file_id: \"held.$F4.tif\";\n"
+                                 "output.path.format: tiff;\n"
+                                 "operation: frame_rounding;\n"
+                                 "retime: constant 1@1 linear 4@4 constant;\n";
+    myStarted = [this, &settings](pid_t pid) {
+        // The open returns once the program has opened the file to read it.
+        const int fifo = open((myDir + "/held.retime").c_str(), O_WRONLY);
+        ASSERT_GE(fifo, 0);
+        EXPECT_EQ(write(fifo, settings.data(), settings.size()), ssize_t(settings.size()));
+        EXPECT_EQ(kill(pid, SIGTERM), 0);
+        close(fifo);
+    };
+    VRResult r = run(theRetime, {"--start", "1", "--end", "4", "held.retime"});
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.output;
+    EXPECT_NE(r.output.find("Stopped by SIGTERM"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Interpolating"), std::string::npos) << r.output;
+    EXPECT_EQ(namesWith(myDir, "held."), std::vector<std::string>{"held.retime"}) << r.output;
+}
+
 // The retime curve in the braced form of parameter values and in the stream
 // form, through --curve and through the "retime" statement of a .retime
 // file, gives the same frames.
@@ -909,6 +938,29 @@ TEST_F(RetimeProgram, ValuesThatAreNoNumberAreRefused)
         EXPECT_EQ(kept, "older output");
         EXPECT_EQ(access((myDir + "/" + frameName("out", 2)).c_str(), F_OK), -1);
     }
+}
+
+// An output frame whose path is a FIFO is refused with a message naming
+// it, and the FIFO stays: a retime writes regular files only (and never
+// waits for a reader, nor replaces the FIFO by a file).
+TEST_F(RetimeProgram, OutputsThatAreNoRegularFilesAreRefused)
+{
+    writeSources(2);
+    ASSERT_EQ(mkfifo((myDir + "/o.0001.tif").c_str(), 0600), 0);
+    // A reader holds it, so that a write into it would not wait.
+    const int reader = open((myDir + "/o.0001.tif").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    VRResult r = run(theRetime, {"--start", "1", "--end", "2", "--inputframes", "in.$F4.tif",
+                                 "--outputframes", "o.$F4.tif", "--curve",
+                                 "constant 1@1 linear 2@2 constant", "--frameround"});
+    close(reader);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("Cannot write 'o.0001.tif' because it is not a regular file"),
+              std::string::npos)
+        << r.output;
+    struct stat st;
+    ASSERT_EQ(lstat((myDir + "/o.0001.tif").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A retime never writes over what it reads: output images or vector files

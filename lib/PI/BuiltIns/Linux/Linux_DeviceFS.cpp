@@ -83,13 +83,11 @@ openReplacement(const char *name)
 {
     std::string target = name;
     struct stat st;
-    if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode))
-    {
-        // A link is kept: its destination receives the new content.
-        char resolved[PATH_MAX];
-        if (realpath(name, resolved))
-            target = resolved;
-    }
+    // A link is kept: its destination receives the new content, also when
+    // that file is still to be made.
+    UT_CharString resolved;
+    if (OSresolveLink(name, resolved))
+        target = resolved.buffer();
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
     {
