@@ -35,6 +35,7 @@ const char *const theErrors[] = {
     "Project file '%s' includes itself",
     "Project file '%s' could not be read: %s",
     "%s is not a Vonk project file",
+    "%s is not a Vonk project file: it %s",
 };
 
 const char *const theHotKeys[][2] = {
