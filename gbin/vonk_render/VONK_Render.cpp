@@ -7,6 +7,7 @@
 #include "OP_ActionRender.h"
 #include "OS_Printf.h"
 #include "PI_PluginMgr.h"
+#include "PJ_Manager.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
@@ -17,7 +18,6 @@
 #include "VONK_RenderStatus.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include <new>
 #include <sys/stat.h>
@@ -33,12 +33,7 @@ namespace
 void
 printLoadErrors(const char *path, const UT_ErrorList &errors)
 {
-    bool named = errors.getNumErrors() > 0;
-    for (int i = 0; i < errors.getNumErrors(); ++i)
-    {
-        const UT_CharString &type = errors.getError(i)->getType();
-        named = named && type.buffer() && std::strcmp(type.buffer(), "PJ") == 0;
-    }
+    const bool named = PJ_Manager::reportsNameTheFile(errors);
     UT_CharString messages;
     errors.getMessages(messages);
     std::fflush(stdout);
