@@ -66,7 +66,18 @@ PJ_ProjectFile::open(const char *path, const char *fileManager)
     myListed = true;
     if (PJ_Project::isCompressedPath(path, fileManager))
     {
-        if (!myBzip.open(&myFile, UT_Bzip2Stream::READ, theBzip2Buffer))
+        // A compressed project holds a bzip2 stream; anything else in its
+        // place is refused by what it is, before decompression fails on it.
+        myRaw.fill(&myFile, FRD_TextCheck::theHeadSize);
+        const std::string &raw = myRaw.getBytes();
+        const char *what = FRD_TextCheck::whatIsNotText(raw.data(), raw.size());
+        if (!what || std::strcmp(what, "begins with bzip2-compressed data") != 0)
+        {
+            UT_ErrorMgr::get()->addAbort("PJ", 5, path ? path : "",
+                                         what ? what : "holds no bzip2-compressed data");
+            return NOT_TEXT;
+        }
+        if (!myBzip.open(&myRaw, UT_Bzip2Stream::READ, theBzip2Buffer))
             return CANNOT_OPEN;
         myCompressed = true;
     }

@@ -80,6 +80,9 @@ private:
     };
 
     PI_FileStream myFile;
+    // The compressed bytes, read ahead for the check of a compressed
+    // project; the bzip2 stream reads through it.
+    Head myRaw;
     UT_Bzip2Stream myBzip;
     Text myText{myBzip};
     Head myHead;

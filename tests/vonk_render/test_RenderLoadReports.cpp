@@ -270,6 +270,8 @@ TEST_F(RenderLoadReports, BadTextsFailWithoutAFrame)
         std::vector<std::string> holds;
         // The whole report, when it is one refusal.
         bool whole = false;
+        // The project's name: a compressed one is read through bzip2.
+        std::string file = "p.vonk";
     } cases[] = {
         {"a width that is no number", "render", with(good, "64", "\"abc\""), head,
          {"Error on line 4 (col 19): Couldn't load parameter size.width for node c (abc)\n"}},
@@ -310,6 +312,12 @@ TEST_F(RenderLoadReports, BadTextsFailWithoutAFrame)
          "p.vonk is not a Vonk project file: it begins with gzip-compressed data\n", {}, true},
         {"bzip2 data under the plain name", "render", "BZh91AY&SY\x01\x02",
          "p.vonk is not a Vonk project file: it begins with bzip2-compressed data\n", {}, true},
+        {"gzip data under the compressed name", "render", gzip,
+         "p.cvonk is not a Vonk project file: it begins with gzip-compressed data\n", {}, true,
+         "p.cvonk"},
+        {"plain text under the compressed name", "render", good,
+         "p.cvonk is not a Vonk project file: it holds no bzip2-compressed data\n", {}, true,
+         "p.cvonk"},
         {"the front end on an unknown parameter", "vonk", with(gamma, "gamma_list.gamma", "gama"),
          head, {"Couldn't find parameter gama for node g\n"}},
         {"the retimer on a gzip-compressed retime file", "retime", gzip,
@@ -336,10 +344,10 @@ TEST_F(RenderLoadReports, BadTextsFailWithoutAFrame)
         }
         else
         {
-            std::ofstream(myDir + "/p.vonk", std::ios::binary) << c.text;
+            std::ofstream(myDir + "/" + c.file, std::ios::binary) << c.text;
             r = program == "vonk"
-                    ? start(std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk", {"--render", "p.vonk"})
-                    : start(theRender, {"p.vonk"});
+                    ? start(std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk", {"--render", c.file})
+                    : start(theRender, {c.file});
         }
         const std::string &report = program == "retime" ? r.out : r.err;
         EXPECT_EQ(r.status, 255) << r.out << r.err;
