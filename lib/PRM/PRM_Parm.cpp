@@ -252,10 +252,14 @@ PRM_Parm::sizeProblem(const FC_Curve &curve) const
     const PRM_Decl *decl = getDecl();
     const PRM_Base *parent = getParent();
     const PRM_DeclRange *range = decl ? decl->getRange() : nullptr;
+    // A size list without a range (an input's full size) holds sizes all
+    // the same; one whose range lets a size below 1 pass holds something
+    // else.
     if (getBaseType() != PRM_TYPE_INT || !parent || !parent->getDecl() ||
-        parent->getDecl()->getUserType() != PRM_UI_SIZE_LIST || !range ||
-        !range->getClampMin() || range->getMin().getType() != UT_Value::INT ||
-        range->getMin().getInt() < 1 || curve.hasExpression())
+        parent->getDecl()->getUserType() != PRM_UI_SIZE_LIST ||
+        (range && (!range->getClampMin() || range->getMin().getType() != UT_Value::INT ||
+                   range->getMin().getInt() < 1)) ||
+        curve.hasExpression())
         return std::string();
     // A width or height below one pixel would be taken in by the bound as
     // one pixel, a picture nobody asked for. The keys around an expression

@@ -281,6 +281,12 @@ TEST_F(RenderLoadReports, BadTextsFailWithoutAFrame)
         {"a zero height", "render", with(good, "48", "0"), head,
          {"Error on line 5 (col 16): Parameter size.height of node c is not a positive size "
           "(0)\n"}},
+        {"a negative full size of an input", "render",
+         "version 2.2 \"01-May-2002\";\ni = imagein( ) { full.file_info.file_id: \"" VONK_SOURCE_DIR
+         "/examples/icon.tif\";\n  user_size.width: -64; }\n" + output("o", "i", "a"),
+         head,
+         {"Error on line 3 (col 22): Parameter user_size.width of node i is not a positive size "
+          "(-64)\n"}},
         {"an output path without its closing quote", "render",
          with(good, "a.$F4.tif\";", "a.$F4.tif;"), head, {"parse error\n"}},
         {"an unknown output format", "render", with(good, "format: tiff", "format: nosuch"),
