@@ -247,6 +247,33 @@ VONK_Render::buildJobs(const char *project)
     return true;
 }
 
+void
+VONK_Render::loadProject(const char *project, UT_ErrorList &errors, bool &ok)
+{
+    ok = myProjects->loadProject(project, myProjectFile.buffer(), "filemanager");
+    // What the load reported is printed under the file's name, whether the
+    // load failed or not. A load that reported an error fails the job
+    // before anything renders: a node, a parameter or a value it could not
+    // take would be missing from the render or left at its default, and
+    // such frames must never replace good ones.
+    if (errors.getSeverity() >= UT_Error::WARNING)
+    {
+        printLoadErrors(myProjectFile.buffer(), errors);
+        if (errors.getSeverity() >= UT_Error::ABORT)
+            ok = false;
+        errors.clear();
+    }
+    else if (!ok)
+    {
+        // A load that failed says so even when nothing was collected, as
+        // the application's load dialog does.
+        std::fflush(stdout);
+        std::fprintf(stderr, "Error loading Vonk project file '%s':\nThe file could not be read\n",
+                     myProjectFile.buffer());
+        std::fflush(stderr);
+    }
+}
+
 bool
 VONK_Render::run()
 {
@@ -289,19 +316,7 @@ VONK_Render::run()
             ok = false;
         }
         else
-            ok = myProjects->loadProject(project.buffer(), myProjectFile.buffer(), "filemanager");
-        // What the load reported is printed under the file's name, whether
-        // the load failed or not. A load that reported an error fails the
-        // job before anything renders: a node, a parameter or a value it
-        // could not take would be missing from the render or left at its
-        // default, and such frames must never replace good ones.
-        if (errors.getSeverity() >= UT_Error::WARNING)
-        {
-            printLoadErrors(myProjectFile.buffer(), errors);
-            if (errors.getSeverity() >= UT_Error::ABORT)
-                ok = false;
-            errors.clear();
-        }
+            loadProject(project.buffer(), errors, ok);
     }
     // A project that loaded but cannot be found again has nothing to render.
     if (ok)
