@@ -17,7 +17,7 @@ struct Magic
 // end, for an empty stream) so that no name can be taken for it.
 const Magic theMagics[] = {
     {"\x1f\x8b", 2, "begins with gzip-compressed data"},
-    {"\x1f\x9d", 2, "begins with compress-compressed data"},
+    {"\x1f\x9d", 2, "begins with compress (.Z) data"},
     {"\xfd" "7zXZ\x00", 6, "begins with xz-compressed data"},
     {"\x28\xb5\x2f\xfd", 4, "begins with zstd-compressed data"},
     {"\x04\x22\x4d\x18", 4, "begins with lz4-compressed data"},
