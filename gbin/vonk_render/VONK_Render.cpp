@@ -1,6 +1,5 @@
 #include "VONK_Render.h"
 
-#include "COP_BaseReader.h"
 #include "EXEC_Executioner.h"
 #include "IM_Cache.h"
 #include "MSG_Queue.h"
@@ -8,6 +7,7 @@
 #include "OP_ActionRender.h"
 #include "OS_Printf.h"
 #include "PI_PluginMgr.h"
+#include "PJ_Manager.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
@@ -26,16 +26,23 @@
 
 namespace
 {
-// The loader's reports, on standard error, as the interactive application
-// shows them after a load.
+// The loader's reports, on standard error, under the file's name, as the
+// interactive application shows them after a load. The project manager's
+// own refusals (a file that is no project text, one that includes itself,
+// damaged compressed data) begin with the file's name already: they stand
+// alone, one line each.
 void
 printLoadErrors(const char *path, const UT_ErrorList &errors)
 {
+    const bool named = PJ_Manager::reportsNameTheFile(errors);
     UT_CharString messages;
     errors.getMessages(messages);
     std::fflush(stdout);
-    std::fprintf(stderr, "Error loading Vonk project file '%s':\n%s\n", path,
-                 messages.buffer() ? messages.buffer() : "");
+    if (named)
+        std::fprintf(stderr, "%s\n", messages.buffer() ? messages.buffer() : "");
+    else
+        std::fprintf(stderr, "Error loading Vonk project file '%s':\n%s\n", path,
+                     messages.buffer() ? messages.buffer() : "");
     std::fflush(stderr);
 }
 } // namespace
@@ -241,6 +248,33 @@ VONK_Render::buildJobs(const char *project)
     return true;
 }
 
+void
+VONK_Render::loadProject(const char *project, UT_ErrorList &errors, bool &ok)
+{
+    ok = myProjects->loadProject(project, myProjectFile.buffer(), "filemanager");
+    // What the load reported is printed under the file's name, whether the
+    // load failed or not. A load that reported an error fails the job
+    // before anything renders: a node, a parameter or a value it could not
+    // take would be missing from the render or left at its default, and
+    // such frames must never replace good ones.
+    if (errors.getSeverity() >= UT_Error::WARNING)
+    {
+        printLoadErrors(myProjectFile.buffer(), errors);
+        if (errors.getSeverity() >= UT_Error::ABORT)
+            ok = false;
+        errors.clear();
+    }
+    else if (!ok)
+    {
+        // A load that failed says so even when nothing was collected, as
+        // the application's load dialog does.
+        std::fflush(stdout);
+        std::fprintf(stderr, "Error loading Vonk project file '%s':\nThe file could not be read\n",
+                     myProjectFile.buffer());
+        std::fflush(stderr);
+    }
+}
+
 bool
 VONK_Render::run()
 {
@@ -283,20 +317,7 @@ VONK_Render::run()
             ok = false;
         }
         else
-            ok = myProjects->loadProject(project.buffer(), myProjectFile.buffer(), "filemanager");
-        // What the load reported is shown before anything renders when the
-        // project loaded all the same: a node it dropped would otherwise be
-        // missing from the render without a word. A failed load reports at
-        // the end of the run as before. A value the text gave that was
-        // refused fails the job here: the parameter kept another value, and
-        // a render of it would not be the one the project asks for.
-        if (ok && errors.getSeverity() >= UT_Error::WARNING)
-        {
-            printLoadErrors(myProjectFile.buffer(), errors);
-            myStatus->setLoadReports(errors.getNumErrors());
-            ok = !COP_BaseReader::refusedValue(errors);
-            errors.clear();
-        }
+            loadProject(project.buffer(), errors, ok);
     }
     // A project that loaded but cannot be found again has nothing to render.
     if (ok)

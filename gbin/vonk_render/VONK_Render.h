@@ -82,6 +82,9 @@ protected:
 private:
     bool parseLayerValue(int &value, const char *text, const char *missing,
                          const char *unreadable);
+    // Loads the project file into the project, prints what the load
+    // reported and sets ok false when it failed or reported an error.
+    void loadProject(const char *project, UT_ErrorList &errors, bool &ok);
     void setGlobals(const char *project);
     bool buildJobs(const char *project);
 

@@ -257,9 +257,11 @@ CAP_Dock::load(const char *path, const char *fileManager, bool import)
         std::string text = CAP_Manager::loadReport(errors);
         if (text.empty())
             text = "The file could not be read";
+        // A refusal of the whole file names it itself, in one line.
+        if (!PJ_Manager::reportsNameTheFile(errors))
+            text = "Error loading Vonk project file '" + file + "':\n" + text;
         if (dialogs)
-            dialogs->showError(getScreen(),
-                               ("Error loading Vonk project file '" + file + "':\n" + text).c_str());
+            dialogs->showError(getScreen(), text.c_str());
     }
     else if (converted && dialogs)
         dialogs->showInfo(getScreen(), ("Project file '" + file +

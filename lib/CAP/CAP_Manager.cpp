@@ -258,7 +258,10 @@ CAP_Manager::loadProject(const char *path, bool untitled)
         // A load that failed says so even when nothing was collected.
         if (messages.empty())
             messages = "The file could not be read";
-        showError("Error loading Vonk project file '" + file + "':\n" + messages);
+        // A refusal of the whole file names it itself, in one line.
+        showError(PJ_Manager::reportsNameTheFile(errors)
+                      ? messages
+                      : "Error loading Vonk project file '" + file + "':\n" + messages);
     }
     else if (converted)
         showInfo("Project file '" + file + "':\nconverted from an older version of Vonk\n");

@@ -83,6 +83,11 @@ public:
     static bool refusedValue(const UT_ErrorList &reports);
 
 protected:
+    // Whether an expression that does not compile is reported where the
+    // text gives it. A whole project's read says so (its reader is the
+    // load's only report); the re-reads of a node's own text (undo, paste)
+    // leave the expression to report itself when it is evaluated.
+    void setCheckExpressions(bool check) { myCheckExpressions = check; }
     // The node of the innermost open block; null when none was made (or
     // outside every block).
     OP_Node *getCurrentNode() const;
@@ -115,6 +120,9 @@ protected:
     bool loadValue(PRM_Base *parm, const FRD_Value &value, const char *name = nullptr);
 
 private:
+    // Reports each expression of the parameter's curve that does not
+    // compile, naming the node and the parameter.
+    void reportBadExpressions(PRM_Base *parm, const char *name);
     struct ParmEntry
     {
         PRM_Id id{0u};          // 0 when the component opened nothing
@@ -183,6 +191,7 @@ private:
     FRD_Version myVersion;
     bool myVersionDiffers = false;
     bool myPasting = false;
+    bool myCheckExpressions = false;
     // Holds the placing of new children back for the reader's whole life,
     // its destructor's work included.
     struct ReadingScope

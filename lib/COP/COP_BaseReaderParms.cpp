@@ -4,6 +4,9 @@
 #include "COP_Error.h"
 #include "COP_Network.h"
 
+#include "FC_Curve.h"
+#include "FC_Expression.h"
+#include "FRD_Value.h"
 #include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -62,7 +65,62 @@ parseTyped(int type, const char *s, UT_Value &out)
     return false;
 }
 
+// The parameter as the text names it, or its path.
+std::string
+parmName(PRM_Base *parm, const char *name)
+{
+    if (name)
+        return name;
+    UT_CharString path;
+    parm->getPath(path, nullptr);
+    return path.buffer() ? path.buffer() : "";
+}
+
+// " (" the words of a value ")" for a message, when the value is a word or
+// a few words; "" for a curve or a list.
+std::string
+valueWords(const FRD_Value &value)
+{
+    std::string words;
+    if (value.getNumChildren() == 0)
+        words = value.getCText() ? value.getCText() : "";
+    for (int i = 0; i < value.getNumChildren(); ++i)
+    {
+        const FRD_Value &word = value.getChild(i);
+        if (word.getNumChildren() != 0)
+            return "";
+        words += (i ? " " : "") + std::string(word.getCText() ? word.getCText() : "");
+    }
+    return words.empty() ? "" : " (" + words + ")";
+}
+
 } // namespace
+
+void
+COP_BaseReader::reportBadExpressions(PRM_Base *parm, const char *name)
+{
+    auto *value = dynamic_cast<PRM_Parm *>(parm);
+    const FC_Curve *curve = value ? value->getCurve() : nullptr;
+    OP_Node *node = getCurrentNode();
+    if (!myCheckExpressions || !curve || !node || !curve->hasExpression())
+        return;
+    // An expression that does not compile would fail every evaluation; it
+    // is kept as written, and the load says so at its line.
+    for (unsigned i = 0; i < curve->getNumSegments(); ++i)
+    {
+        const auto *expression = dynamic_cast<const FC_Expression *>(curve->getSegment(i));
+        UT_CharString message, source;
+        int position = 0;
+        if (!expression || expression->reads(message, position))
+            continue;
+        expression->getText(source);
+        error(("Parameter " + parmName(parm, name) + " of node " +
+               text(node->getName().buffer()) + " has an expression that does not read (" +
+               text(message.buffer()) + " at " + std::to_string(position) +
+               "): " + text(source.buffer()))
+                  .c_str());
+    }
+}
 
 void
 COP_BaseReader::pushEmptyParm(const char *name)
@@ -193,19 +251,17 @@ COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value, const char *na
     if (!parm->load(value, &fixups))
     {
         if (const char *problem = fixups.getRefusal())
-        {
-            UT_CharString path;
-            if (!name)
-                parm->getPath(path, nullptr);
-            error(("Parameter " + (name ? text(name) : text(path.buffer())) + " of node " +
+            error(("Parameter " + parmName(parm, name) + " of node " +
                    text(node->getName().buffer()) + " " + problem)
                       .c_str(),
                   COP_Error::getTypeName(), COP_Error::REFUSED_VALUE);
-        }
         else
-            error("Couldn't load parameter");
+            error(("Couldn't load parameter " + parmName(parm, name) + " for node " +
+                   text(node->getName().buffer()) + valueWords(value))
+                      .c_str());
         return false;
     }
+    reportBadExpressions(parm, name);
     if (fixups.getNumRenames() || fixups.getNumCreated())
         if (Record *record = findRecord(node))
         {

@@ -5,6 +5,7 @@
 #include "COP_Retime.h"
 #include "FC_Curve.h"
 #include "FRD_Reader.h"
+#include "FRD_TextCheck.h"
 #include "OS_FileStream.h"
 #include "PRM_Name.h"
 #include "PRM_Parm.h"
@@ -119,6 +120,16 @@ void
 COP_RetimeFile::read(COP_Retime &node, const std::string &text, const char *path)
 {
     node.revertToDefaults();
+    // A file that is no text at all (compressed, an image) is refused in
+    // one report, not statement by statement.
+    if (const char *what = FRD_TextCheck::whatIsNotText(
+            text.data(), std::min(text.size(), FRD_TextCheck::theHeadSize)))
+    {
+        const std::string report = (path && *path ? std::string(path) : std::string("The text")) +
+                                   " is not a retime settings file: it " + what;
+        UT_ErrorMgr::get()->addCommonAbort(5, report.c_str());
+        return;
+    }
     UT_StrStream stream;
     stream.setString(withStreamCurve(text).c_str());
     {

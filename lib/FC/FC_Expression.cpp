@@ -149,6 +149,21 @@ FC_Expression::compileText(const char *text, XPR_EvalContext *errors)
     return tree;
 }
 
+bool
+FC_Expression::reads(UT_CharString &message, int &position) const
+{
+    const UT_CharString text = textCopy();
+    XPR_ExprNode *tree = compileText(text.buffer(), nullptr);
+    if (tree)
+    {
+        delete tree;
+        return true;
+    }
+    message = XPRgetErrorMessage();
+    position = XPRgetErrorPosition();
+    return false;
+}
+
 void
 FC_Expression::compile(XPR_EvalContext *errors)
 {

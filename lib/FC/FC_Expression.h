@@ -38,6 +38,9 @@ public:
     // Compiles the text now; a syntax error goes to the context's addError
     // (when one is given) with the parser's message and position.
     void compile(XPR_EvalContext *errors);
+    // Whether the text compiles, without keeping the tree; when it does
+    // not, the parser's message and the offset at which it found the error.
+    bool reads(UT_CharString &message, int &position) const;
 
     // Equal texts, character for character.
     bool operator==(const FC_Interp &other) const override;

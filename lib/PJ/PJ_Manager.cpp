@@ -22,8 +22,12 @@
 #include "PJ_SubNetwork.h"
 #include "PREF_Manager.h"
 #include "PREF_Reader.h"
+#include "UT_Error.h"
+#include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_String.h"
+
+#include <cstring>
 
 PJ_Manager *PJ_Manager::theManager = nullptr;
 
@@ -35,6 +39,7 @@ const char *const theErrors[] = {
     "Project file '%s' includes itself",
     "Project file '%s' could not be read: %s",
     "%s is not a Vonk project file",
+    "%s is not a Vonk project file: it %s",
 };
 
 const char *const theHotKeys[][2] = {
@@ -191,6 +196,20 @@ PJ_Manager::loadProject(const char *name, const char *path, const char *fileMana
     if (ok && !untitled)
         project->noteDiskStamp();
     return ok;
+}
+
+bool
+PJ_Manager::reportsNameTheFile(const UT_ErrorList &reports)
+{
+    for (int i = 0; i < reports.getNumErrors(); ++i)
+    {
+        const UT_Error *report = reports.getError(i);
+        const char *type = report->getType().buffer();
+        const int code = report->getCode();
+        if (!type || std::strcmp(type, "PJ") != 0 || code < 2)
+            return false;
+    }
+    return reports.getNumErrors() > 0;
 }
 
 bool

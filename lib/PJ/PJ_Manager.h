@@ -14,6 +14,7 @@ template <class Owner>
 class MSG_Handlers;
 
 class FRD_WindowReader;
+class UT_ErrorList;
 class MSG_Message;
 class OS_Stream;
 class PJ_Project;
@@ -50,6 +51,11 @@ public:
     // leaves it unchanged. False when the file cannot be opened or read.
     bool loadProject(const char *name, const char *path, const char *fileManager,
                      FRD_WindowReader *windows, bool *converted, bool untitled);
+    // True when every report of a load is the manager's own refusal of the
+    // file (no project text, a file that includes itself, damaged
+    // compressed data): each begins with the file's name, so that it stands
+    // alone without the heading that names the file above the reader's.
+    static bool reportsNameTheFile(const UT_ErrorList &reports);
     // Reads a foreign file through a file-import plug-in.
     bool importProject(const char *name, const char *path, const char *fileManager,
                        FRD_WindowReader *windows);

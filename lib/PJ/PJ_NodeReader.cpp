@@ -29,6 +29,9 @@ fitsFrame(float frame)
 PJ_NodeReader::PJ_NodeReader(PJ_Project *project)
     : COP_Reader(project ? project->getNetwork() : nullptr), myProject(project)
 {
+    // A project's expressions are checked as they are read, so that the
+    // load names each one that would fail every evaluation.
+    setCheckExpressions(true);
 }
 
 PJ_NodeReader::~PJ_NodeReader()

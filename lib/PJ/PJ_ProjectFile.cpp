@@ -1,11 +1,14 @@
 #include "PJ_ProjectFile.h"
 
+#include "FRD_TextCheck.h"
 #include "PI_HostFunctions.h"
 #include "PJ_Project.h"
 #include "UT_ErrorMgr.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,9 +66,30 @@ PJ_ProjectFile::open(const char *path, const char *fileManager)
     myListed = true;
     if (PJ_Project::isCompressedPath(path, fileManager))
     {
-        if (!myBzip.open(&myFile, UT_Bzip2Stream::READ, theBzip2Buffer))
+        // A compressed project holds a bzip2 stream; anything else in its
+        // place is refused by what it is, before decompression fails on it.
+        myRaw.fill(&myFile, FRD_TextCheck::theHeadSize);
+        const std::string &raw = myRaw.getBytes();
+        const char *what = FRD_TextCheck::whatIsNotText(raw.data(), raw.size());
+        if (!what || std::strcmp(what, "begins with bzip2-compressed data") != 0)
+        {
+            UT_ErrorMgr::get()->addAbort("PJ", 5, path ? path : "",
+                                         what ? what : "holds no bzip2-compressed data");
+            return NOT_TEXT;
+        }
+        if (!myBzip.open(&myRaw, UT_Bzip2Stream::READ, theBzip2Buffer))
             return CANNOT_OPEN;
         myCompressed = true;
+    }
+    // A compressed project is checked after decompression: its text is
+    // what the grammar reads.
+    myHead.fill(myCompressed ? static_cast<OS_Stream *>(&myText) : &myFile,
+                FRD_TextCheck::theHeadSize);
+    const std::string &head = myHead.getBytes();
+    if (const char *what = FRD_TextCheck::whatIsNotText(head.data(), head.size()))
+    {
+        UT_ErrorMgr::get()->addAbort("PJ", 5, path ? path : "", what);
+        return NOT_TEXT;
     }
     return OPENED;
 }
@@ -75,7 +99,39 @@ PJ_ProjectFile::getStream()
 {
     if (!myListed)
         return nullptr;
-    return myCompressed ? static_cast<OS_Stream *>(&myText) : &myFile;
+    return &myHead;
+}
+
+void
+PJ_ProjectFile::Head::fill(OS_Stream *inner, size_t size)
+{
+    myInner = inner;
+    myBytes.assign(size, '\0');
+    size_t got = 0;
+    while (inner && got < size)
+    {
+        const int64_t n = inner->read(&myBytes[got], int64_t(size - got));
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    myBytes.resize(got);
+    myPos = 0;
+}
+
+int64_t
+PJ_ProjectFile::Head::read(void *buffer, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (myPos < myBytes.size())
+    {
+        const size_t n = std::min(size_t(count), myBytes.size() - myPos);
+        std::memcpy(buffer, myBytes.data() + myPos, n);
+        myPos += n;
+        return int64_t(n);
+    }
+    return myInner ? myInner->read(buffer, count) : 0;
 }
 
 bool

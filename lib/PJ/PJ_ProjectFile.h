@@ -5,10 +5,15 @@
 #include "UT_Bzip2Stream.h"
 #include "UT_CharString.h"
 
+#include <string>
+
 // A project file open for reading: plain text, or bzip2 data when the
 // file part of its path has the extension "cvonk" (exact case). While it is
 // open its canonical path is on the list of files being read, so that a
 // file group cannot read a file that is already being read further up.
+// A file whose first bytes are no text (a compressed stream, an archive,
+// NUL bytes) is refused at the open, in one report, before the grammar sees
+// any of it.
 class PJ_ProjectFile
 {
 public:
@@ -16,7 +21,9 @@ public:
     {
         OPENED = 0,
         CANNOT_OPEN = 1,
-        BEING_READ = 2
+        BEING_READ = 2,
+        // Reported as "PJ" error 5, with what the file holds instead.
+        NOT_TEXT = 3
     };
 
     PJ_ProjectFile() = default;
@@ -54,9 +61,31 @@ private:
         bool myEnded = false;
     };
 
+    // The text with its first bytes read ahead for the check, then handed
+    // out again before the rest.
+    class Head : public OS_Stream
+    {
+    public:
+        // Reads up to size bytes of the stream ahead.
+        void fill(OS_Stream *inner, size_t size);
+        const std::string &getBytes() const { return myBytes; }
+        int64_t read(void *buffer, int64_t count) override;
+        int64_t write(const void *, int64_t) override { return 0; }
+        const char *getError() const override { return myInner ? myInner->getError() : nullptr; }
+
+    private:
+        OS_Stream *myInner = nullptr;
+        std::string myBytes;
+        size_t myPos = 0;
+    };
+
     PI_FileStream myFile;
+    // The compressed bytes, read ahead for the check of a compressed
+    // project; the bzip2 stream reads through it.
+    Head myRaw;
     UT_Bzip2Stream myBzip;
     Text myText{myBzip};
+    Head myHead;
     bool myOpened = false;
     bool myCompressed = false;
     bool myListed = false;

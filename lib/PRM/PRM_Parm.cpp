@@ -246,6 +246,45 @@ PRM_Parm::wholeNumberProblem(const FC_Curve &curve) const
     return std::string();
 }
 
+std::string
+PRM_Parm::sizeProblem(const FC_Curve &curve) const
+{
+    const PRM_Decl *decl = getDecl();
+    const PRM_Base *parent = getParent();
+    const PRM_DeclRange *range = decl ? decl->getRange() : nullptr;
+    // A size list without a range (an input's full size) holds sizes all
+    // the same; one whose range lets a size below 1 pass holds something
+    // else.
+    if (getBaseType() != PRM_TYPE_INT || !parent || !parent->getDecl() ||
+        parent->getDecl()->getUserType() != PRM_UI_SIZE_LIST ||
+        (range && (!range->getClampMin() || range->getMin().getType() != UT_Value::INT ||
+                   range->getMin().getInt() < 1)) ||
+        curve.hasExpression())
+        return std::string();
+    // A width or height below one pixel would be taken in by the bound as
+    // one pixel, a picture nobody asked for. The keys around an expression
+    // hold no size (they are written as 0): what an expression gives is
+    // taken in by the bound where it is evaluated.
+    auto below = [](const UT_Value &value) {
+        return (value.getType() == UT_Value::FLOAT && value.getFloat() < 1.0f) ||
+               (value.getType() == UT_Value::INT && value.getInt() < 1);
+    };
+    auto problem = [](const UT_Value &value) {
+        const float number =
+            value.getType() == UT_Value::INT ? float(value.getInt()) : value.getFloat();
+        return std::string("is not a positive size (") +
+               (std::fabs(number) < 1e18f ? std::to_string(int64_t(number))
+                                          : std::string(UTfloatToText(number))) +
+               ")";
+    };
+    if (curve.getNumKeys() == 0)
+        return below(curve.getDefaultValue()) ? problem(curve.getDefaultValue()) : std::string();
+    for (unsigned k = 0; k < curve.getNumKeys(); ++k)
+        if (below(curve.getKey(k).getValue()))
+            return problem(curve.getKey(k).getValue());
+    return std::string();
+}
+
 void
 PRM_Parm::reportNoWholeNumber(float value) const
 {

@@ -140,6 +140,10 @@ protected:
     // curve that no int stands for and no hard bound takes in; empty when
     // every value is whole or the parameter holds no integer.
     std::string wholeNumberProblem(const FC_Curve &curve) const;
+    // For a size in pixels (a width or a height of a size list whose values
+    // are at least 1), what is wrong with the first value of the curve below
+    // 1; empty for every other parameter and for sizes of 1 and more.
+    std::string sizeProblem(const FC_Curve &curve) const;
     // The default value of the declaration, for the first owner.
     UT_Value getDefaultValue() const;
     // Stores the value into the curve at the time, with undo, "user_set"

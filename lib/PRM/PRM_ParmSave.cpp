@@ -118,6 +118,8 @@ PRM_Parm::load(const FRD_Value &item, PRM_LoadFixups *fixups)
             problem = "is not a finite number";
         else if (curve)
             problem = wholeNumberProblem(*curve);
+        if (curve && problem.empty())
+            problem = sizeProblem(*curve);
         if (!problem.empty())
         {
             delete curve;

@@ -512,7 +512,10 @@ TEST_F(COPColourNodeTypes, GradientImages)
         {"  output: \"rgb\";\n  bit_depth: \"32bit\";\n  line_start.x: 0.25;\n"
          "  line_end.y: 0;\n  backing_color\n  {\n    red: 0.5;\n  }\n",
          1.0f, IM_Region(720, 486), 2, 3, 0, {180, 0, 720, 0}, {0.5f, 0, 0}},
-        {"  size.width: 0;\n  size.height: 6000;\n  bit_depth: \"16bit\";\n", 1.0f,
+        // A width an expression gives below one pixel is taken in by the
+        // bound (a 0 in the text is refused at the load).
+        {"  size.width: constant 0@-10000 expression( \"0\" ) 0@10000 constant;\n"
+         "  size.height: 6000;\n  bit_depth: \"16bit\";\n", 1.0f,
          IM_Region(1, 6000), 1, 4, 0, {0, 0, 1, 6000}, {0, 0, 0, 0}},
     };
     for (const Case &c : cases)

@@ -352,7 +352,10 @@ TEST_F(COPNodeTypes, ColorImages)
         {"  output: \"rgb\";\n  bit_depth: \"16bit\";\n  color\n  {\n    red: 0.5;\n"
          "    alpha: 0.25;\n  }\n",
          5.0f, 1.0f, IM_Region(720, 486), 1, 3, {0.5f, 1, 1}},
-        {"  size.width: 0;\n  size.height: 20;\n  bit_depth: \"32bit\";\n", 10.0f, 1.0f,
+        // A width an expression gives below one pixel is taken in by the
+        // bound (a 0 in the text is refused at the load).
+        {"  size.width: constant 0@-10000 expression( \"0\" ) 0@10000 constant;\n"
+         "  size.height: 20;\n  bit_depth: \"32bit\";\n", 10.0f, 1.0f,
          IM_Region(1, 20), 2, 4, {1, 1, 1, 1}},
     };
     for (const Case &c : cases)

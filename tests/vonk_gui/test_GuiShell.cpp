@@ -405,6 +405,14 @@ TEST_F(GuiShell, LoadReports)
     EXPECT_GT(text.size(), ("Error loading Vonk project file '" + garbage + "':\n").size());
     answerDialog();
 
+    // A project gzipped by hand is no project text: one line says so, as
+    // the batch renderer prints it.
+    const std::string gzipped = myDir + "/gzipped.vonk";
+    writeFile(gzipped, std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x2b\x4b", 12));
+    CAP_Manager::get()->loadProject(gzipped.c_str(), false);
+    EXPECT_EQ(dialogText(), gzipped + " is not a Vonk project file: it begins with gzip-compressed data");
+    answerDialog();
+
     CAP_Manager::get()->loadProject(older.c_str(), false);
     si_ErrorDialogWindow *dialog = SI_ErrorDialogMgr::get()->getDialog();
     ASSERT_NE(dialog, nullptr);

@@ -92,24 +92,29 @@ TEST_F(RenderInputFrames, FramesThatDoNotFitFailLoudly)
         << r.output;
 }
 
-// A misspelt parameter and a value that does not read fall back to their
-// defaults: the render completes with status 0, and its last line says how
-// many errors the load reported.
-TEST_F(RenderInputFrames, LoadErrorsAreRecalledAtTheEnd)
+// A misspelt parameter and a value that does not read would fall back to
+// their defaults: the load prints both under the file's name and the job
+// fails before a frame is written (status 255).
+TEST_F(RenderInputFrames, LoadErrorsFailTheJob)
 {
     writeFrames(1, 4, 4, 3);
+    myCaptureErrors = true;
     VRResult r = readFrames("  quallity: 2;\n  overwrite: maybe;\n");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(exists("out.0004.tif"));
-    const std::string last = "Rendering complete\n"
-                             "The project loaded with 2 errors, printed before the render\n";
-    ASSERT_GE(r.output.size(), last.size()) << r.output;
-    EXPECT_EQ(r.output.substr(r.output.size() - last.size()), last) << r.output;
+    EXPECT_EQ(r.status, 255) << r.output;
+    EXPECT_FALSE(exists("out.0001.tif"));
+    EXPECT_EQ(r.errors.rfind("Error loading Vonk project file 'read.vonk':\n", 0), 0u) << r.errors;
+    EXPECT_NE(r.errors.find("Couldn't find parameter quallity for node out1"), std::string::npos)
+        << r.errors;
+    EXPECT_NE(r.errors.find("Couldn't load parameter overwrite for node out1 (maybe)"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(r.output.find("Rendering"), std::string::npos) << r.output;
 
-    // A clean load adds nothing.
+    // A clean load renders, and adds nothing.
     r = readFrames();
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.find("The project loaded with"), std::string::npos) << r.output;
+    EXPECT_TRUE(exists("out.0004.tif"));
+    EXPECT_EQ(r.errors, "");
 }
 
 // A FIFO or a folder given as the project is refused before it is opened

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -66,9 +68,17 @@ protected:
     // text is small, so reading the two pipes one after the other is safe.
     Rendered render(const std::string &project)
     {
-        std::ofstream(myDir + "/p.vonk") << project;
-        std::string program = theRender, file = "p.vonk";
-        std::vector<char *> argv = {&program[0], &file[0], nullptr};
+        std::ofstream(myDir + "/p.vonk", std::ios::binary) << project;
+        return start(theRender, {"p.vonk"});
+    }
+    // Runs a program of the build in myDir with the arguments.
+    Rendered start(const std::string &program, std::vector<std::string> words)
+    {
+        words.insert(words.begin(), program);
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(&w[0]);
+        argv.push_back(nullptr);
         std::vector<std::string> env;
         for (char **e = environ; *e; ++e)
             if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
@@ -111,6 +121,25 @@ protected:
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
+    // The image files in myDir (any name ending in .tif or .tiff), sorted.
+    std::vector<std::string> images() const
+    {
+        std::vector<std::string> names;
+        if (DIR *dir = opendir(myDir.c_str()))
+        {
+            while (const dirent *entry = readdir(dir))
+            {
+                const std::string name = entry->d_name;
+                for (const char *end : {".tif", ".tiff"})
+                    if (name.size() > strlen(end) &&
+                        name.compare(name.size() - strlen(end), strlen(end), end) == 0)
+                        names.push_back(name);
+            }
+            closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     bool exists(const std::string &file) const
     {
         struct stat info;
@@ -136,7 +165,11 @@ const std::string theReport = "Error loading Vonk project file 'p.vonk':\n";
 
 } // namespace
 
-TEST_F(RenderLoadReports, LoaderReportsComeBeforeTheRender)
+// What the loader reported comes on standard error, under the file's name;
+// a project that loaded with reports fails the job before anything renders
+// (status 255, no frame), so that a frame made from defaults never replaces
+// a good one. A clean load renders.
+TEST_F(RenderLoadReports, LoaderReportsFailTheJob)
 {
     const struct
     {
@@ -151,30 +184,31 @@ TEST_F(RenderLoadReports, LoaderReportsComeBeforeTheRender)
          theHead + "x = nosuchtype( c ) { }\n" + output("o", "c", "a"),
          theReport + "Error on line 7 (col 18): Unknown node type 'nosuchtype'\n"
                      "Error on line 7 (col 18): No network to load node xinto\n",
-         0, {"a.0001.tif"}, {}},
+         255, {}, {"a.0001.tif"}},
         {"unknown node type feeding the output",
          theHead + "x = nosuchtype( c ) { }\n" + output("o", "x", "b"),
          theReport + "Error on line 7 (col 18): Unknown node type 'nosuchtype'\n"
                      "Error on line 7 (col 18): No network to load node xinto\n"
                      "Error on line 14 (col 0): Input 1 of node o (x) doesn't exist\n",
-         1, {}, {"b.0001.tif"}},
+         255, {}, {"b.0001.tif"}},
         {"unknown parameter name",
          theHead + "g = gamma( c ) { nosuchparm: 2; }\n" + output("o", "g", "d"),
-         theReport + "Error on line 7 (col 30): Couldn't find parameter nosuchparm for node g\n", 0,
-         {"d.0001.tif"}, {}},
+         theReport + "Error on line 7 (col 30): Couldn't find parameter nosuchparm for node g\n",
+         255, {}, {"d.0001.tif"}},
         {"parse error in a node block",
          theHead + "g = gamma( c ) { gamma 2; }\n" + output("o", "g", "e"),
          theReport + "Error on line 7 (col 24): parser error, expected version, export, import, "
-                     "clone, or connect\n", 0, {"e.0001.tif"}, {}},
+                     "clone, or connect\n",
+         255, {}, {"e.0001.tif"}},
         {"time range that is no number",
          theHead + output("o", "c", "f") + "%% Node GUI\ntimerange nan 5;\n",
-         theReport + "Error on line 15 (col 15): timerange needs 2 numbers\n", 0, {"f.0001.tif"},
-         {}},
+         theReport + "Error on line 15 (col 15): timerange needs 2 numbers\n", 255, {},
+         {"f.0001.tif"}},
         {"node name that cannot be addressed",
          theHead + "\"with/slash\" = gamma( c ) { }\n" + output("o", "\"with/slash\"", "g"),
          theReport + "Error on line 7 (col 24): Node name with/slash is not valid, renamed to "
                      "with_slash\n",
-         0, {"g.0001.tif"}, {}},
+         255, {}, {"g.0001.tif"}},
         // Every statement of an old render-output block reaches its output.
         {"old render-output block",
          "version 1.1 \"01-Jan-2001\";\n"
@@ -189,11 +223,165 @@ TEST_F(RenderLoadReports, LoaderReportsComeBeforeTheRender)
         Rendered r = render(c.project);
         EXPECT_EQ(r.err, c.err) << r.out;
         EXPECT_EQ(r.status, c.status) << r.out;
+        if (c.status != 0)
+        {
+            EXPECT_EQ(r.out.find("Rendering"), std::string::npos) << r.out;
+        }
         for (const char *file : c.written)
             EXPECT_TRUE(exists(file)) << file << "\n" << r.out;
         for (const char *file : c.absent)
             EXPECT_FALSE(exists(file)) << file << "\n" << r.out;
     }
+}
+
+// Texts that once rendered from defaults (or a file named by nobody) with
+// status 0, and texts that are no project at all, through the renderer,
+// the front end and the retimer. Each is reported under the file's name,
+// naming the node, the parameter or the line; the job fails with status
+// 255 and no frame is written. A file whose first bytes are no text (a
+// compressed stream, NUL bytes) is refused in one line without parsing.
+TEST_F(RenderLoadReports, BadTextsFailWithoutAFrame)
+{
+    const std::string big = "version 2.2 \"01-May-2002\";\n"
+                            "c = color(  )\n{\n  size.width: 64;\n  size.height: 48;\n}\n";
+    auto with = [](std::string text, const std::string &from, const std::string &to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string good = big + output("o", "c", "a");
+    const std::string gamma = big + "g = gamma( c ) { gamma_list.gamma: 2; }\n" +
+                              output("o", "g", "a");
+    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x2b\x4b\x2d\x2a", 14);
+    const std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
+    const std::string retimeText = "input.path.file_id: \"in.$F4.tif\";\n"
+                                   "output.path.file_id: \"a.$F4.tif\";\n"
+                                   "operation: frame_rounding;\n";
+    const std::string head = "Error loading Vonk project file 'p.vonk':\n";
+    const std::string retimeTail = "Couldn't open .retime file 'r.retime'\n";
+    const struct
+    {
+        const char *what;
+        const char *program; // "render", "vonk" (--render) or "retime"
+        std::string text;
+        // The report begins with this (on standard error for the renderer,
+        // on standard output for the retimer), and holds each of these.
+        std::string starts;
+        std::vector<std::string> holds;
+        // The whole report, when it is one refusal.
+        bool whole = false;
+        // The project's name: a compressed one is read through bzip2.
+        std::string file = "p.vonk";
+    } cases[] = {
+        {"a width that is no number", "render", with(good, "64", "\"abc\""), head,
+         {"Error on line 4 (col 19): Couldn't load parameter size.width for node c (abc)\n"}},
+        {"a negative width", "render", with(good, "64", "-64"), head,
+         {"Error on line 4 (col 17): Parameter size.width of node c is not a positive size "
+          "(-64)\n"}},
+        {"a zero height", "render", with(good, "48", "0"), head,
+         {"Error on line 5 (col 16): Parameter size.height of node c is not a positive size "
+          "(0)\n"}},
+        {"a negative full size of an input", "render",
+         "version 2.2 \"01-May-2002\";\ni = imagein( ) { full.file_info.file_id: \"" VONK_SOURCE_DIR
+         "/examples/icon.tif\";\n  user_size.width: -64; }\n" + output("o", "i", "a"),
+         head,
+         {"Error on line 3 (col 22): Parameter user_size.width of node i is not a positive size "
+          "(-64)\n"}},
+        {"an output path without its closing quote", "render",
+         with(good, "a.$F4.tif\";", "a.$F4.tif;"), head, {"parse error\n"}},
+        {"an unknown output format", "render", with(good, "format: tiff", "format: nosuch"),
+         head, {"Couldn't load parameter path.format for node o (nosuch)\n"}},
+        {"a quoted curve that does not read", "render",
+         with(gamma, "gamma: 2;", "gamma: `1 +* `;"), head, {"Error on line 7 (col "}},
+        {"an expression that does not read", "render",
+         with(gamma, "gamma: 2;",
+              "gamma: constant 0@-10000 expression( \"1 +* \" ) 0@10000 constant;"),
+         head,
+         {"Error on line 7 (col ", "Parameter gamma_list.gamma of node g has an expression "
+                                   "that does not read (parse error at 4): 1 +* \n"}},
+        {"a byte-order mark", "render", "\xef\xbb\xbf" + good, head,
+         {"Error on line 1 (col 0): parse error\n"}},
+        {"an unknown parameter", "render", with(gamma, "gamma_list.gamma", "gama"), head,
+         {"Couldn't find parameter gama for node g\n"}},
+        {"too many inputs", "render", with(gamma, "gamma( c )", "gamma( c, c, c )"), head,
+         {"Can't connect input 3 of node g to c\n"}},
+        {"a truncated project", "render", good.substr(0, 60), head, {"parse error\n"}},
+        {"a newer version", "render", with(good, "2.2", "3.0"), head,
+         {"Error on line 1 (col 25): version is newer\n"}},
+        {"text that is no project", "render", "Dear farm,\nplease render this.\n", head,
+         {"parse error\n"}},
+        {"NUL bytes", "render", good + std::string("\0\0junk", 6),
+         "p.vonk is not a Vonk project file: it holds NUL bytes\n", {}, true},
+        {"an image", "render", png, "p.vonk is not a Vonk project file: it holds NUL bytes\n", {},
+         true},
+        {"a gzip-compressed project", "render", gzip,
+         "p.vonk is not a Vonk project file: it begins with gzip-compressed data\n", {}, true},
+        {"bzip2 data under the plain name", "render", "BZh91AY&SY\x01\x02",
+         "p.vonk is not a Vonk project file: it begins with bzip2-compressed data\n", {}, true},
+        {"gzip data under the compressed name", "render", gzip,
+         "p.cvonk is not a Vonk project file: it begins with gzip-compressed data\n", {}, true,
+         "p.cvonk"},
+        {"plain text under the compressed name", "render", good,
+         "p.cvonk is not a Vonk project file: it holds no bzip2-compressed data\n", {}, true,
+         "p.cvonk"},
+        {"the front end on an unknown parameter", "vonk", with(gamma, "gamma_list.gamma", "gama"),
+         head, {"Couldn't find parameter gama for node g\n"}},
+        {"the retimer on a gzip-compressed retime file", "retime", gzip,
+         "failed because : 'r.retime is not a retime settings file: it begins with "
+         "gzip-compressed data'\n" + retimeTail,
+         {}, true},
+        // The control of the retimer's case: the same settings as text run.
+        {"the retimer on retime settings with an unknown parameter", "retime",
+         retimeText + "operatoin: frame_averaging;\n",
+         "failed because : 'Error on line 4 (col 26): Couldn't find parameter operatoin for node "
+         "retiming1'\n" + retimeTail,
+         {}, true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string program = c.program;
+        Rendered r;
+        if (program == "retime")
+        {
+            std::ofstream(myDir + "/r.retime", std::ios::binary) << c.text;
+            r = start(std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk_retime",
+                      {"--start", "1", "--end", "2", "r.retime"});
+        }
+        else
+        {
+            std::ofstream(myDir + "/" + c.file, std::ios::binary) << c.text;
+            r = program == "vonk"
+                    ? start(std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk", {"--render", c.file})
+                    : start(theRender, {c.file});
+        }
+        const std::string &report = program == "retime" ? r.out : r.err;
+        EXPECT_EQ(r.status, 255) << r.out << r.err;
+        if (c.whole)
+        {
+            EXPECT_EQ(report, c.starts) << r.out << r.err;
+        }
+        else
+        {
+            EXPECT_EQ(report.substr(0, c.starts.size()), c.starts) << report;
+        }
+        for (const std::string &text : c.holds)
+            EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+        // Nothing was parsed from a refused file, and nothing rendered.
+        if (c.whole && program != "retime")
+        {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(r.out.find("Rendering"), std::string::npos) << r.out;
+        EXPECT_EQ(images(), std::vector<std::string>()) << r.out;
+    }
+
+    // The same project, clean, renders through the front end.
+    std::ofstream(myDir + "/p.vonk", std::ios::binary) << good;
+    Rendered r = start(std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk", {"--render", "p.vonk"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "") << r.out;
+    EXPECT_EQ(images(), std::vector<std::string>{"a.0001.tif"}) << r.out;
 }
 
 // Projects with a value their text gives a parameter that cannot hold it
@@ -249,7 +437,7 @@ TEST_F(RenderLoadReports, RefusedValuesFailTheJob)
          theReport + "Error on line 12 (col 23): Parameter range.end of node o is out of range "
                      "(2147483648)\n",
          "r.0001.tif"},
-        // Beside a report that renders on, the refusal still fails.
+        // Beside another report, the refusal is reported too.
         {"refusal beside an unknown parameter",
          theHead + "g = gamma( c ) { nosuchparm: 2; gamma_list.red: -1e39; }\n" +
              output("o", "g", "both"),
@@ -271,13 +459,15 @@ TEST_F(RenderLoadReports, RefusedValuesFailTheJob)
         EXPECT_EQ(content, old) << r.out;
     }
 
-    // What a hard bound of the range takes in is no refusal: a width far
-    // below the int range is the smallest width.
+    // A width below one pixel is no size the bound may take in as one
+    // pixel: it is refused with the node, however far below it lies.
     Rendered r = render("version 2.2 \"01-May-2002\";\nc = color( ) { size.width: -1e30; "
                         "size.height: 2; }\n" + output("o", "c", "low"));
-    EXPECT_EQ(r.err, "") << r.out;
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(exists("low.0001.tif")) << r.out;
+    EXPECT_EQ(r.err, theReport + "Error on line 2 (col 32): Parameter size.width of node c is "
+                                 "not a positive size (-1e+30)\n")
+        << r.out;
+    EXPECT_EQ(r.status, 255) << r.out;
+    EXPECT_FALSE(exists("low.0001.tif")) << r.out;
 }
 
 // Projects that once hung the load or the render.

@@ -434,7 +434,7 @@ TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
     } cases[] = {
         {"unknown node type", theRender, {"p.vonk"}, {},
          input + "n = x( in )\n{\n}\n" + output("in"), true,
-         "Error on line 6 (col 10): Unknown node type 'x'\n", 0},
+         "Error on line 6 (col 10): Unknown node type 'x'\n", 255},
         {"plug-in that does not load", std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk",
          {"--help-file-types"}, {plugins}, "", false,
          "Unable to load so file '" + myDir + "/plugins/junk.so'", 0},
@@ -504,7 +504,11 @@ TEST_F(RenderNodeEdges, BadInputGivesAMessageOrAnImage)
         {"pin onto one point", "pin = cornerpin( in )\n{\n" + corners + "}\n", "pin", 1,
          "Invalid transform"},
         {"depth plane of no pixels",
-         "zz = color(  )\n{\n  size.width: 0;\n  size.height: 0;\n  output: alpha;\n}\n"
+         // A size below one pixel in the text is refused at the load; one
+         // that an expression gives is taken in as one pixel.
+         "zz = color(  )\n{\n  size.width: constant 0@-10000 expression( \"0\" ) 0@10000 "
+         "constant;\n  size.height: constant 0@-10000 expression( \"0\" ) 0@10000 constant;\n"
+         "  output: alpha;\n}\n"
          "z = zcomp( in, zz )\n{\n  input_list: in\n  {\n  }\n}\n",
          "z", 0, ""},
         {"long text beyond the frame",

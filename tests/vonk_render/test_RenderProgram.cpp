@@ -114,12 +114,16 @@ TEST_F(RenderProgram, CommandLines)
     }
 }
 
-// A project file that cannot be read prints the loader's report.
+// A project file that cannot be read prints the loader's report under the
+// file's name, on standard error as every load report.
 TEST_F(RenderProgram, UnloadableProject)
 {
+    myCaptureErrors = true;
     Result r = run(theRender, {"--proc", "1", "missing.vonk"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.output, "Unable to open file 'missing.vonk' because : 'No such file or directory'\n");
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.errors, "Error loading Vonk project file 'missing.vonk':\n"
+                        "Unable to open file 'missing.vonk' because : 'No such file or directory'\n");
 }
 
 // Plug-ins that fail to load are listed after a start that went on.

@@ -198,8 +198,12 @@ TEST_F(RenderRun, FailedStepsPrintTheirErrors)
     EXPECT_EQ(printed, "Cannot find Image Out node 'missing'.\n");
     EXPECT_TRUE(posted().empty());
 
+    // What the load reported comes on standard error, under the file's name.
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(run({"--layer", "out1", "1", "2", "1", "bad.vonk"}, false));
-    EXPECT_EQ(printed, "Bad project\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error loading Vonk project file 'bad.vonk':\nBad project\n");
+    EXPECT_EQ(printed, "");
     EXPECT_TRUE(projects->listeners.empty());
     EXPECT_TRUE(posted().empty());
 }

@@ -55,8 +55,10 @@ const std::string theRender = std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk_ren
 // A parameter's value as project text. The values that are no number, and
 // the large ones, come from expressions, so that they reach the cook: the
 // reader refuses such a number written out where the parameter cannot hold
-// it, and a refused value fails the whole run (the load reports' test has
-// those).
+// it, and a load that reports anything fails the whole run (the load
+// reports' test has those). The cases a load refuses (a size of -1 or 0,
+// say) are taken out after that run names their nodes, and the rest run
+// again.
 const char *const theValues[] = {
     "constant 0@-10000 expression( \"acos(2)\" ) 0@10000 constant",
     "constant 0@-10000 expression( \"1e30 * 1e30\" ) 0@10000 constant",
@@ -156,6 +158,8 @@ struct TypeRun
     std::string dir;
     const TypeCases *cases = nullptr;
     size_t jobs = 0;
+    // The jobs left out, for the load refused their nodes in an earlier run.
+    std::set<size_t> refused;
 };
 
 class RenderTorture : public testing::Test
@@ -175,10 +179,11 @@ protected:
 
     // Writes the type's project into its own directory and starts the
     // renderer on every case as a job of its own, killed after the limit.
-    TypeRun start(const TypeCases &cases, int seconds)
+    TypeRun start(const TypeCases &cases, int seconds, const std::set<size_t> &refused = {})
     {
         TypeRun run;
         run.cases = &cases;
+        run.refused = refused;
         run.dir = myDir + "/" + cases.type;
         mkdir(run.dir.c_str(), 0700);
         mkdir((run.dir + "/tmp").c_str(), 0700);
@@ -191,6 +196,8 @@ protected:
             {
                 char id[32];
                 snprintf(id, sizeof(id), "%05zu", job++);
+                if (refused.count(job - 1))
+                    continue;
                 // A source of its own for every case: a node feeding
                 // hundreds would only time the layout of the loader.
                 std::string inputs;
@@ -331,22 +338,26 @@ protected:
                 outcomes.push_back(line);
             at = end + 1;
         }
-        if (outcomes.size() != run.jobs)
+        if (outcomes.size() != run.jobs - run.refused.size())
         {
             found.push_back(type + ": " + std::to_string(outcomes.size()) + " outcomes for " +
-                            std::to_string(run.jobs) + " jobs; output: " +
+                            std::to_string(run.jobs - run.refused.size()) + " jobs; output: " +
                             run.output.substr(0, 400));
             return found;
         }
         bool anyFailed = false;
+        size_t outcome = 0;
         for (size_t job = 0; job < run.jobs; ++job)
         {
+            if (run.refused.count(job))
+                continue;
             char id[32];
             snprintf(id, sizeof(id), "%05zu", job);
             const std::string file = run.dir + "/o" + id + ".0001.tif";
             struct stat info;
             const bool written = stat(file.c_str(), &info) == 0;
-            if (outcomes[job] == "Rendering complete")
+            const std::string &result = outcomes[outcome++];
+            if (result == "Rendering complete")
             {
                 ++complete;
                 if (!written)
@@ -357,7 +368,7 @@ protected:
             else
             {
                 anyFailed = true;
-                if (outcomes[job].size() <= std::strlen("Rendering failed: "))
+                if (result.size() <= std::strlen("Rendering failed: "))
                     found.push_back(caseName(job) + ": failed without a message");
                 if (written)
                     found.push_back(caseName(job) + ": failed yet wrote an image");
@@ -368,6 +379,35 @@ protected:
             found.push_back(type + ": status " + std::to_string(status) +
                             (anyFailed ? " with failed jobs" : " with every job complete"));
         return found;
+    }
+
+    // The jobs whose nodes a load that failed names ("node n00012"); empty
+    // when the run was no failed load. A failed load that names none, or
+    // names a job left out already, is a fault.
+    static std::set<size_t> refusedByLoad(const TypeRun &run, std::vector<std::string> &found)
+    {
+        std::set<size_t> named;
+        if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 255 ||
+            run.output.rfind("Error loading Vonk project file", 0) != 0)
+            return named;
+        for (size_t at = run.output.find("node n"); at != std::string::npos;
+             at = run.output.find("node n", at + 1))
+        {
+            const std::string digits = run.output.substr(at + 6, 5);
+            if (digits.size() == 5 && digits.find_first_not_of("0123456789") == std::string::npos)
+            {
+                const size_t job = size_t(std::stoul(digits));
+                if (run.refused.count(job) || job >= run.jobs)
+                    found.push_back(run.cases->type + ": the load named job " + digits +
+                                    " again");
+                else
+                    named.insert(job);
+            }
+        }
+        if (named.empty())
+            found.push_back(run.cases->type + ": a failed load that names no node: " +
+                            run.output.substr(0, 400));
+        return named;
     }
 
     std::string myDir;
@@ -395,7 +435,17 @@ TEST_F(RenderTorture, EveryNumericParameterOfEveryType)
         if (running.empty())
             continue;
         finish(running.front());
-        jobs += running.front().jobs;
+        std::set<size_t> refused = refusedByLoad(running.front(), found);
+        if (!refused.empty())
+        {
+            // The refused cases named their nodes: the others run again.
+            refused.insert(running.front().refused.begin(), running.front().refused.end());
+            TypeRun again = start(*running.front().cases, 60, refused);
+            running.erase(running.begin());
+            running.push_back(again);
+            continue;
+        }
+        jobs += running.front().jobs - running.front().refused.size();
         for (const std::string &f : faults(running.front(), complete))
             found.push_back(f);
         running.erase(running.begin());
