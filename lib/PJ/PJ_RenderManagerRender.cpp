@@ -37,6 +37,9 @@ const int theRenderPriority = 5;
 // The largest image of a frame below which the frame is computed on one
 // thread, beside as many other frames as the pool has threads.
 const uint64_t theSmallImageBytes = uint64_t(1) << 20;
+// How many results on each path from an output down its network a render
+// in the application stores in the image cache: the output's own image.
+const int theInteractiveCacheDepth = 1;
 
 // The value of the project's scale factor of that exact name; false when
 // the settings have none of the name.
@@ -622,9 +625,17 @@ PJ_RenderManager::buildNext()
     list->addOp(nullptr, writes);
     // A batch render lets go of a frame's own results as soon as their
     // consumers are done: a frame still being written holds none of them.
+    // In the application the image each output writes stays in the cache,
+    // so that the viewer and a later render of the frame find it, but not
+    // the results of the steps that led to it: kept for every frame of the
+    // render, those would fill the memory with images nothing asks for again.
     if (IM_Cache *cache = IM_Cache::get())
+    {
         if (!cache->isInteractive())
             list->setUncachedFrame(flight->frame);
+        else
+            list->setCacheDepth(theInteractiveCacheDepth);
+    }
     // The memory the frame may hold at once: at most every result of its
     // list (the executioner frees each once its consumers are done).
     bool described = true;

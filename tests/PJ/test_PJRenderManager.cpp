@@ -15,12 +15,15 @@
 #include "IM_BlockReuse.h"
 #include "IM_Cache.h"
 #include "IM_Img.h"
+#include "IM_ImgDesc.h"
+#include "IM_Context.h"
 #include "IM_Op.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_OwnedInterface.h"
 #include "MSG_Queue.h"
 #include "OP_ActionRender.h"
 #include "OP_Creator.h"
+#include "OP_Exec.h"
 #include "OP_Operator.h"
 #include "PI_PluginMgr.h"
 #include "PJ_Manager.h"
@@ -1191,4 +1194,42 @@ TEST_F(PJRenderManager, BatchFramesInFlightKeepNoResultsOfTheirOwn)
         EXPECT_FALSE(first[0].empty());
         IM_Cache::stop();
     }
+}
+
+TEST_F(PJRenderManager, ApplicationRenderKeepsOnlyTheWrittenImages)
+{
+    // A colour through three blurs into an output over six frames: the
+    // application's cache keeps the image written at each frame, not the
+    // results that led to it, and rendering again adds nothing.
+    COP_ImageOut *out = addOutput("a", 1, 6);
+    COP_Network *net = myProject->getNetwork();
+    OP_Node *source = net->findChild("a_src");
+    ASSERT_NE(source, nullptr);
+    for (int i = 0; i < 3; ++i)
+    {
+        OP_Node *blur = net->createChild("blur", ("b" + std::to_string(i)).c_str());
+        ASSERT_NE(blur, nullptr);
+        blur->setInput(0, source);
+        source = blur;
+    }
+    out->setInput(0, source);
+    deliver();
+    ASSERT_TRUE(IM_Cache::start());
+    IM_Cache::get()->setInteractive(true);
+    // The image the output is given, as the last blur describes it.
+    IM_ImgDesc desc;
+    auto *last = dynamic_cast<OP_Exec *>(source);
+    ASSERT_TRUE(last && last->getInfo(desc, IM_Context()));
+    for (int pass = 1; pass <= 2; ++pass)
+    {
+        SCOPED_TRACE("render " + std::to_string(pass));
+        OP_ActionRender all(OP_ACTION_RENDER_START);
+        render(all);
+        EXPECT_EQ(takeLines().back(), "finished");
+        EXPECT_EQ(tiffSize("a.0006.tif"), std::make_pair(8u, 6u));
+        EXPECT_EQ(IM_Cache::get()->getNumMemoryEntries(), 6);
+        EXPECT_EQ(IM_Cache::get()->getMemoryBytes(), 6 * desc.getDataSize());
+        EXPECT_EQ(IM_BlockReuse::getNumBlocks(), 0);
+    }
+    IM_Cache::stop();
 }

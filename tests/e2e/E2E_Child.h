@@ -25,6 +25,8 @@ public:
     int wait(double seconds);
     void signal(int number);
     bool running() const { return myPid > 0; }
+    // The process id while it runs (for reading /proc), else 0.
+    pid_t pid() const { return myPid; }
 
 private:
     pid_t myPid = 0;
