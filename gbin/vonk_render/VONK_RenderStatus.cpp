@@ -124,14 +124,6 @@ VONK_RenderStatus::printFinished(const PJ_NotifyRender &notify)
 }
 
 void
-VONK_RenderStatus::printLoadReports() const
-{
-    if (myLoadReports > 0)
-        OSprintfLine("The project loaded with %d error%s, printed before the render\n",
-                     myLoadReports, myLoadReports == 1 ? "" : "s");
-}
-
-void
 VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
 {
     const char *error = notify.getMessage().buffer();

@@ -49,11 +49,6 @@ public:
 
     // True once a job or a frame has finished with an error.
     bool hasFailed() const { return myFailed; }
-    // The number of reports of a load that succeeded all the same; the end
-    // of the log recalls them (printLoadReports), as the render used the
-    // values the load fell back to.
-    void setLoadReports(int count) { myLoadReports = count; }
-    void printLoadReports() const;
 
     const MSG_Address &getAddress() const { return myInterface.getAddress(); }
 
@@ -79,7 +74,6 @@ private:
     bool myTerse = false;
     bool myTerminal = false;
     bool myFailed = false;
-    int myLoadReports = 0;
     std::deque<OP_ActionRender *> myJobs;
 };
 

@@ -25,8 +25,6 @@ main(int argc, char *argv[])
             result = program->isStarted() ? program->MCP::run() : 0;
             if (result == 0 && program->getStatus() && program->getStatus()->hasFailed())
                 result = 1;
-            if (program->getStatus() && !VONK_BatchSignals::getSignal())
-                program->getStatus()->printLoadReports();
         }
         else
             // A signal that stopped the load is taken now: the status says
