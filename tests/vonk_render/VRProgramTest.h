@@ -7,6 +7,8 @@
 // build tree's plug-ins; the program's standard output and exit status
 // come back.
 
+#include "VRCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -57,24 +59,7 @@ protected:
                const std::vector<std::string> &settings = {}, int signal = 0,
                const std::string &trigger = "")
     {
-        std::vector<std::string> words = {program};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (std::string &w : words)
-            argv.push_back(&w[0]);
-        argv.push_back(nullptr);
-
-        // The settings come first: the first of a name is the one read.
-        std::vector<std::string> env = settings;
-        for (char **e = environ; *e; ++e)
-            if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
-                env.emplace_back(*e);
-        env.push_back("VONK_TMPDIR=" + myDir + "/tmp");
-        env.push_back("VONK_PREFERENCES_PATH=" + myDir + "/prefs");
-        std::vector<char *> envp;
-        for (std::string &e : env)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
+        const VRCommand command(program, args, myDir, settings);
 
         // Standard output is a pipe, or with myTerminal a pseudo-terminal in
         // raw mode (no newline translation), read from its master side.
@@ -111,7 +96,7 @@ protected:
             }
             if (chdir(myDir.c_str()) != 0)
                 _exit(126);
-            execve(argv[0], argv.data(), envp.data());
+            execve(command.argv()[0], command.argv(), command.envp());
             _exit(127);
         }
         close(fds[1]);

@@ -224,22 +224,7 @@ HeldRun
 runHoldingErrors(const std::string &dir, const std::vector<std::string> &args,
                  const std::string &trigger, int signal)
 {
-    std::vector<std::string> words = {theRender};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e)
-        if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
-            env.emplace_back(*e);
-    env.push_back("VONK_TMPDIR=" + dir + "/tmp");
-    env.push_back("VONK_PREFERENCES_PATH=" + dir + "/prefs");
-    std::vector<char *> envp;
-    for (std::string &e : env)
-        envp.push_back(&e[0]);
-    envp.push_back(nullptr);
+    const VRCommand command(theRender, args, dir);
 
     int out[2], err[2];
     HeldRun r;
@@ -256,7 +241,7 @@ runHoldingErrors(const std::string &dir, const std::vector<std::string> &args,
         close(err[1]);
         if (chdir(dir.c_str()) != 0)
             _exit(126);
-        execve(argv[0], argv.data(), envp.data());
+        execve(command.argv()[0], command.argv(), command.envp());
         _exit(127);
     }
     close(out[1]);

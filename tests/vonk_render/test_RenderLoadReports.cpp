@@ -3,6 +3,8 @@
 // render, and the images written are the ones the project asks for. Each
 // run gets a temporary directory and an empty preference path of its own.
 
+#include "VRCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,23 +74,9 @@ protected:
         return start(theRender, {"p.vonk"});
     }
     // Runs a program of the build in myDir with the arguments.
-    Rendered start(const std::string &program, std::vector<std::string> words)
+    Rendered start(const std::string &program, const std::vector<std::string> &words)
     {
-        words.insert(words.begin(), program);
-        std::vector<char *> argv;
-        for (std::string &w : words)
-            argv.push_back(&w[0]);
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e)
-            if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
-                env.emplace_back(*e);
-        env.push_back("VONK_TMPDIR=" + myDir + "/tmp");
-        env.push_back("VONK_PREFERENCES_PATH=" + myDir + "/prefs");
-        std::vector<char *> envp;
-        for (std::string &e : env)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
+        const VRCommand command(program, words, myDir);
 
         int out[2], err[2];
         EXPECT_EQ(pipe(out), 0);
@@ -106,7 +94,7 @@ protected:
             // slow loads of old took over half a minute); the alarm
             // outlives the exec.
             alarm(20);
-            execve(argv[0], argv.data(), envp.data());
+            execve(command.argv()[0], command.argv(), command.envp());
             _exit(127);
         }
         close(out[1]);

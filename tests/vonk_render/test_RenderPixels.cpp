@@ -4,6 +4,7 @@
 // or resize must refuse before anything is written, and layered and depth
 // composites of float images.
 
+#include "VRCommand.h"
 #include "VRTiff.h"
 
 #include <tiffio.h>
@@ -75,23 +76,9 @@ protected:
                const std::vector<std::string> &options = {})
     {
         std::ofstream(myDir + "/p.vonk") << "version 2.2 \"01-May-2002\";\n" << project;
-        std::vector<std::string> words = {theRender};
-        words.insert(words.end(), options.begin(), options.end());
-        words.push_back("p.vonk");
-        std::vector<char *> argv;
-        for (std::string &w : words)
-            argv.push_back(&w[0]);
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e)
-            if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
-                env.emplace_back(*e);
-        env.push_back("VONK_TMPDIR=" + myDir + "/tmp");
-        env.push_back("VONK_PREFERENCES_PATH=" + myDir + "/prefs");
-        std::vector<char *> envp;
-        for (std::string &e : env)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
+        std::vector<std::string> args = options;
+        args.push_back("p.vonk");
+        const VRCommand command(theRender, args, myDir);
 
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
@@ -103,7 +90,7 @@ protected:
             close(fds[1]);
             if (chdir(myDir.c_str()) != 0)
                 _exit(126);
-            execve(argv[0], argv.data(), envp.data());
+            execve(command.argv()[0], command.argv(), command.envp());
             _exit(127);
         }
         close(fds[1]);
