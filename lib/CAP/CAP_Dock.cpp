@@ -4,6 +4,8 @@
 #include "COPUI_Environment.h"
 #include "COPUI_Manager.h"
 #include "COPUI_VonkExtensionList.h"
+#include "COP_Network.h"
+#include "OS_Printf.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
@@ -626,9 +628,19 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
     {
         project->markSaved();
         project->noteDiskStamp();
+        // A project that loaded with errors carries what it could not read
+        // back into the file; the save says so, once.
+        std::string said = "Saved " + path;
+        std::vector<std::string> kept;
+        if (COP_Network *network = project->getNetwork())
+            network->describeKeptText(kept);
+        for (size_t i = 0; i < kept.size(); ++i)
+            said += (i ? ", " : " with the parts it could not read, kept as they were: ") + kept[i];
+        if (!kept.empty())
+            OSprintf("%s\n", said.c_str());
         if (UI_Value *status = UI_Feel::getHelpTextValue())
         {
-            status->setString(("Saved " + path).c_str());
+            status->setString(said.c_str());
             status->changed(nullptr, UI_VALUE_CHANGED);
         }
         setTitle(path.c_str());

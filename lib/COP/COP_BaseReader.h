@@ -66,6 +66,11 @@ public:
     void setTimeRange(float start, float end) override;
     void setCurrentTime(float time) override;
     bool checkVersion(const FRD_Version &version) override;
+    // Keep the text of a node block whose node could not be made with its
+    // network, and of a parameter statement not taken with its node, so
+    // that a save writes them back as they were.
+    void endNodeText(size_t begin, size_t end) override;
+    void endParmText(size_t begin, size_t end) override;
 
     // True when the text stated another major or minor version.
     bool versionDiffers() const { return myVersionDiffers; }
@@ -119,6 +124,8 @@ private:
     {
         PRM_Id id{0u};          // 0 when the component opened nothing
         bool found = false;
+        bool missing = false;   // the node has no parameter of that name
+        bool refused = false;   // its value could not be read
         std::string name;       // the component as opened
     };
     struct Frame
@@ -126,6 +133,10 @@ private:
         MSG_Address node;       // empty when no node was made
         bool hasNode = false;
         bool disable = false;   // "DISABLED;" read
+        // The network could not make the node: its block is kept with the
+        // network, under the name and type the text gave it.
+        bool keep = false;
+        std::string name, type;
         FRD_Value inputs;
         std::vector<ParmEntry> parms;
         // Values of menus whose items follow the node's inputs: set once
@@ -155,6 +166,9 @@ private:
     const char *pathAt(size_t at) const { return myPaths.c_str() + at; }
     const char *mapName(const char *name) const;
     OP_Node *guiTop(bool &present) const;
+    // An input whose source is a block the network kept: the input keeps
+    // the source as written, so that the save writes the wire back.
+    void keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const FRD_Value &item);
     void finishTree(OP_Node *node);
     // For a connect statement: the current node and the node of the path
     // beside it; false (reported) when either is missing.

@@ -158,6 +158,7 @@ COP_BaseReader::beginParm(const char *name)
                text(node->getName().buffer()))
                   .c_str());
         pushEmptyParm(name);
+        currentFrame()->parms.back().missing = true;
     }
 }
 
@@ -204,6 +205,9 @@ COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value, const char *na
         }
         else
             error("Couldn't load parameter");
+        if (Frame *frame = currentFrame())
+            if (!frame->parms.empty() && frame->parms.back().id == parm->getId())
+                frame->parms.back().refused = true;
         return false;
     }
     if (fixups.getNumRenames() || fixups.getNumCreated())

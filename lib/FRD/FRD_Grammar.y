@@ -44,10 +44,23 @@ frdParserText(const char *text)
 #define YY_(Msgid) frdParserText(Msgid)
 }
 
+%code requires {
+#include <cstddef>
+
+// Where a symbol's text lies in everything the scanner has read.
+struct FRD_Span
+{
+    size_t begin;
+    size_t end;
+};
+}
+
 %require "3.0"
 %define api.pure full
 %define api.prefix {frd}
 %define api.value.type {FRD_Value *}
+%define api.location.type {FRD_Span}
+%locations
 %param {FRD_Scanner &S}
 
 /* A production is reduced ahead of its look-ahead only in states where
@@ -74,17 +87,41 @@ frdParserText(const char *text)
 
 %code {
 static int
-frdlex(FRD_Value **value, FRD_Scanner &S)
+frdlex(FRD_Value **value, FRD_Span *span, FRD_Scanner &S)
 {
     *value = nullptr;
-    return FRDscanToken(*value, S);
+    const int code = FRDscanToken(*value, S);
+    span->begin = S.getTokenOffset();
+    span->end = S.getCursorOffset();
+    return code;
 }
 
 static void
-frderror(FRD_Scanner &S, const char *message)
+frderror(FRD_Span *, FRD_Scanner &S, const char *message)
 {
     S.error(message);
 }
+
+// A symbol spans its first token to its last; an empty one sits where the
+// symbol before it ends.
+#define YYLLOC_DEFAULT(Current, Rhs, N)                        \
+    do                                                         \
+    {                                                          \
+        if (N)                                                 \
+        {                                                      \
+            (Current).begin = YYRHSLOC(Rhs, 1).begin;          \
+            (Current).end = YYRHSLOC(Rhs, N).end;              \
+        }                                                      \
+        else                                                   \
+            (Current).begin = (Current).end = YYRHSLOC(Rhs, 0).end; \
+    } while (0)
+
+// The text of a node block or parameter statement about to end, offered
+// to the node reader, which keeps what it could not take.
+#define NODE_TEXT(span) \
+    do { if (NR) NR->endNodeText((span).begin, (span).end); } while (0)
+#define PARM_TEXT(span) \
+    do { if (NR) NR->endParmText((span).begin, (span).end); } while (0)
 
 #define NR (S.getNodeReader())
 #define WR (S.getWindowReader())
@@ -572,11 +609,12 @@ node_block
             yyerrok;
             $$ = nullptr;
         }
-    | node_head ';'                     { if (NR) NR->endNode(); $$ = nullptr; }
-    | node_head '{' node_items '}'      { if (NR) NR->endNode(); $$ = nullptr; }
-    | node_head '{' '}'                 { if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head ';'                 { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head '{' node_items '}'  { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head '{' '}'             { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' error '}'
         {
+            NODE_TEXT(@$);
             if (NR)
                 NR->endNode();
             FREE_AFTER_ERROR();
@@ -636,11 +674,13 @@ input_list
    been read, and left at the end of the statement. */
 
 parm_statement
-    : parm_line ';'                         { if (NR) NR->endPath(); $$ = nullptr; }
-    | parm_block_head '{' node_items '}'    { if (NR) NR->endPath(); $$ = nullptr; }
-    | parm_block_head '{' '}'               { if (NR) NR->endPath(); $$ = nullptr; }
+    : parm_line ';'                 { PARM_TEXT(@$); if (NR) NR->endPath(); $$ = nullptr; }
+    | parm_block_head '{' node_items '}'
+        { PARM_TEXT(@$); if (NR) NR->endPath(); $$ = nullptr; }
+    | parm_block_head '{' '}'       { PARM_TEXT(@$); if (NR) NR->endPath(); $$ = nullptr; }
     | parm_block_head '{' error '}'
         {
+            PARM_TEXT(@$);
             if (NR)
                 NR->endPath();
             FREE_AFTER_ERROR();

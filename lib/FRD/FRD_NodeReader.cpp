@@ -24,3 +24,13 @@ FRD_NodeReader::endPath()
     for (int i = 0; i < n; ++i)
         endParm();
 }
+
+void
+FRD_NodeReader::endNodeText(size_t, size_t)
+{
+}
+
+void
+FRD_NodeReader::endParmText(size_t, size_t)
+{
+}

@@ -1,5 +1,7 @@
 #include "OP_Connections.h"
 
+#include "OP_KeptText.h"
+
 #include "MSG_Handlers.h"
 #include "MSG_Undo.h"
 #include "MSG_UndoDisabled.h"
@@ -83,7 +85,7 @@ OP_Connections::getMessagePath(UT_CharString &out) const
 // ---------------------------------------------------------------- text
 
 bool
-OP_Connections::saveInputList(int, OS_Stream &os) const
+OP_Connections::saveInputList(int, OS_Stream &os, const OP_KeptText *kept) const
 {
     for (unsigned i = 0; i < myInputs.size(); ++i)
     {
@@ -101,6 +103,8 @@ OP_Connections::saveInputList(int, OS_Stream &os) const
                 os << UTuintToText(in.output);
             }
         }
+        else if (const std::string *source = kept ? kept->getInput(i) : nullptr)
+            os.write(source->data(), int64_t(source->size()));
         else
             os << "/* no input */";
     }

@@ -3,8 +3,10 @@
 
 #include "MSG_WordList.h"
 #include "OP_Exec.h"
+#include "OP_KeptText.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,15 @@ public:
     // Node types read their parameters back from text.
     bool reloadFromText(const char *text) override = 0;
     XPR_EvalContext *createExprContext() override;
+
+    // What a load could not take of this node (and, for a network, the
+    // blocks of children it could not make), written back by every save;
+    // null when nothing was kept.
+    const OP_KeptText *getKeptText() const { return myKeptText.get(); }
+    OP_KeptText &keepText();
+    // One line per part kept in this node's tree ("node 'blue'",
+    // "parameter 'wobble' of node 'turned'"), in save order.
+    void describeKeptText(std::vector<std::string> &out) const;
 
     // Networks answer these; the child operations below stop the program
     // on a plain node, so callers test isNetwork() first.
@@ -190,6 +201,11 @@ private:
     void notifyDisplay();
     [[noreturn]] void noChildren(const char *reason, int line) const;
     bool writePresetText(OS_Stream &os);
+    // The kept blocks of children not yet written (sources of a kept
+    // block's node first); the kept parameter statements.
+    bool saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os,
+                       const std::string *only);
+    bool saveKeptParms(int indent, OS_Stream &os);
 
     float myX = 0.0f;
     float myY = 0.0f;
@@ -201,6 +217,7 @@ private:
     bool myTimeline = false;
     int myViewerCount = 0;
     bool myParmsDirty = false;
+    std::unique_ptr<OP_KeptText> myKeptText;
 };
 
 #endif

@@ -91,8 +91,18 @@ OP_Node::saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
         if (isInputExported(i))
             continue;
         if (auto *input = dynamic_cast<OP_Node *>(getInput(i)))
+        {
             if (!input->saveTree(saved, indent, os, flag))
                 return false;
+        }
+        else if (const std::string *kept = myKeptText ? myKeptText->getInput(i) : nullptr)
+        {
+            // A source the load could not make goes out before the node it
+            // feeds, as it stood in the text.
+            if (OP_Node *parent = getParent())
+                if (!parent->saveKeptNodes(saved, indent, os, kept))
+                    return false;
+        }
     }
     return saveNodeBlock(saved, indent, os, flag);
 }
@@ -109,11 +119,11 @@ OP_Node::saveNodeBlock(OP_SavedNodes &saved, int indent, OS_Stream &os, bool fla
 {
     if (!getParent())
         return saveChildren(saved, indent, os) && saveParms(saved, indent, os, false, false) &&
-               saveBlockTail(indent, os);
+               saveKeptParms(indent, os) && saveBlockTail(indent, os);
 
     UTwriteQuoted(os.indent(indent), getName().buffer()) << " = ";
     UTwriteQuoted(os, getOperator() ? getOperator()->getName().buffer() : "") << "( ";
-    saveInputList(indent, os);
+    saveInputList(indent, os, myKeptText.get());
     os << " )\n";
     os.indent(indent) << "{\n";
     if (isDisabled())
@@ -121,7 +131,7 @@ OP_Node::saveNodeBlock(OP_SavedNodes &saved, int indent, OS_Stream &os, bool fla
     if (os.getError() == nullptr)
     {
         if (saveChildren(saved, indent + 1, os) &&
-            saveParms(saved, indent + 1, os, flag, false))
+            saveParms(saved, indent + 1, os, flag, false) && saveKeptParms(indent + 1, os))
             saveBlockTail(indent + 1, os);
     }
     os.indent(indent) << "}\n\n";
@@ -133,14 +143,72 @@ OP_Node::saveChildren(OP_SavedNodes &saved, int indent, OS_Stream &os)
 {
     if (!isNetwork())
         return true;
+    if (myKeptText)
+        myKeptText->beginSave();
+    bool ok = true;
     auto end = endChildren();
-    for (auto it = beginChildren(); it != end; ++it)
+    for (auto it = beginChildren(); ok && it != end; ++it)
     {
         prefetchChildren(it, end);
-        if (!(*it)->saveTree(saved, indent, os, false))
+        ok = (*it)->saveTree(saved, indent, os, false);
+    }
+    ok = ok && saveKeptNodes(saved, indent, os, nullptr);
+    if (myKeptText)
+        myKeptText->endSave();
+    return ok;
+}
+
+bool
+OP_Node::saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os, const std::string *only)
+{
+    const OP_KeptText *kept = myKeptText.get();
+    if (!kept || !kept->isSaving())
+        return true;
+    // A kept source is named as the text named it, possibly with ":output".
+    std::string wanted;
+    if (only)
+        wanted = only->substr(0, only->find(':'));
+    const auto &nodes = kept->getNodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        if (kept->isWritten(i) || (only && nodes[i].name != wanted))
+            continue;
+        kept->markWritten(i);
+        // Its own sources that this network still has go out first, so
+        // that the block's inputs find them when it is read back.
+        for (const std::string &source : nodes[i].inputs)
+        {
+            if (OP_Node *from = findChild(source.c_str()))
+            {
+                if (!from->saveTree(saved, indent, os, false))
+                    return false;
+            }
+            else if (!saveKeptNodes(saved, indent, os, &source))
+                return false;
+        }
+        OP_KeptText::writeText(os, indent, nodes[i].text);
+        os << "\n";
+        if (os.getError() != nullptr)
             return false;
     }
     return true;
+}
+
+bool
+OP_Node::saveKeptParms(int indent, OS_Stream &os)
+{
+    if (!myKeptText)
+        return true;
+    for (const OP_KeptText::Parm &parm : myKeptText->getParms())
+    {
+        // A statement read inside the blocks of other parameters goes out
+        // under their path, which the format reads the same way.
+        if (parm.prefix.empty())
+            OP_KeptText::writeText(os, indent, parm.text);
+        else
+            OP_KeptText::writeText(os, indent, parm.prefix + "." + parm.text);
+    }
+    return os.getError() == nullptr;
 }
 
 bool
@@ -280,7 +348,7 @@ OP_Node::writeRestoreText(OS_Stream &os)
     if (isDisabled())
         os.indent(1) << "DISABLED;\n";
     if (os.getError() == nullptr && saveChildren(saved, 1, os) &&
-        saveParms(saved, 1, os, false, true) && saveBlockTail(1, os))
+        saveParms(saved, 1, os, false, true) && saveKeptParms(1, os) && saveBlockTail(1, os))
         saveOutputConnections(1, os);
     os << "}\n\n";
     os << "\n%% Node GUI\n";
@@ -353,4 +421,31 @@ OP_Node::saveSelectionGUI(const OP_Selection &selection, int indent, OS_Stream &
     for (OP_Node *node : selectedNodes(selection))
         ok = node->saveGUI(indent, os);
     return ok;
+}
+
+OP_KeptText &
+OP_Node::keepText()
+{
+    if (!myKeptText)
+        myKeptText = std::make_unique<OP_KeptText>();
+    return *myKeptText;
+}
+
+void
+OP_Node::describeKeptText(std::vector<std::string> &out) const
+{
+    const std::string name = getName().buffer() ? getName().buffer() : "";
+    if (myKeptText)
+    {
+        for (const OP_KeptText::Node &node : myKeptText->getNodes())
+            out.push_back("node '" + node.name + "'");
+        for (const OP_KeptText::Parm &parm : myKeptText->getParms())
+            out.push_back("parameter '" + parm.path + "'" +
+                          (getParent() ? " of node '" + name + "'" : ""));
+    }
+    if (!isNetwork())
+        return;
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+        if (auto *child = dynamic_cast<const OP_Node *>(*it))
+            child->describeKeptText(out);
 }
