@@ -48,11 +48,16 @@ frdParserText(const char *text)
 #include <cstddef>
 
 // Where a symbol's text lies in everything the scanner has read.
+// The line and column of its first token.
 struct FRD_Span
 {
     size_t begin;
     size_t end;
+    int line;
+    int column;
 };
+// Plain data, so that the parser may grow its stacks by copying.
+#define FRDLTYPE_IS_TRIVIAL 1
 }
 
 %require "3.0"
@@ -93,6 +98,8 @@ frdlex(FRD_Value **value, FRD_Span *span, FRD_Scanner &S)
     const int code = FRDscanToken(*value, S);
     span->begin = S.getTokenOffset();
     span->end = S.getCursorOffset();
+    span->line = S.getLine();
+    span->column = S.getColumn();
     return code;
 }
 
@@ -109,11 +116,14 @@ frderror(FRD_Span *, FRD_Scanner &S, const char *message)
     {                                                          \
         if (N)                                                 \
         {                                                      \
-            (Current).begin = YYRHSLOC(Rhs, 1).begin;          \
+            (Current) = YYRHSLOC(Rhs, 1);                      \
             (Current).end = YYRHSLOC(Rhs, N).end;              \
         }                                                      \
         else                                                   \
-            (Current).begin = (Current).end = YYRHSLOC(Rhs, 0).end; \
+        {                                                      \
+            (Current) = YYRHSLOC(Rhs, 0);                      \
+            (Current).begin = (Current).end;                   \
+        }                                                      \
     } while (0)
 
 // The text of a node block or parameter statement about to end, offered
