@@ -394,6 +394,8 @@ CAP_Dock::~CAP_Dock()
     myImports = nullptr;
     delete myOverwriteConfirm;
     myOverwriteConfirm = nullptr;
+    delete myLossConfirm;
+    myLossConfirm = nullptr;
 }
 
 MSG_Message *
@@ -570,8 +572,10 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
         notifyController(SI_FileNotify::CANCEL_SAVE);
         return;
     }
-    if (askOverwriteChanged(action))
+    if (askOverwriteChanged(action) || askBeforeLosing(action))
         return;
+    const bool agreedToLose = myLossAgreed;
+    myLossAgreed = false;
     const std::string path = action.getPath();
     const std::string oldPath = project->getFilePath().buffer() ? project->getFilePath().buffer() : "";
     const std::string oldManager =
@@ -626,6 +630,8 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
     UT_ErrorMgr::get()->popErrorList();
     if (saved)
     {
+        if (agreedToLose && project->getNetwork())
+            project->getNetwork()->agreeKeptLosses();
         project->markSaved();
         project->noteDiskStamp();
         // A project that loaded with errors carries what it could not read

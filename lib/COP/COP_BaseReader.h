@@ -71,6 +71,9 @@ public:
     // that a save writes them back as they were.
     void endNodeText(size_t begin, size_t end) override;
     void endParmText(size_t begin, size_t end) override;
+    // Skipped text outside what is kept is noted with the reader's network,
+    // so that a save asks before it writes the project without it.
+    void lostText(int line) override;
 
     // True when the text stated another major or minor version.
     bool versionDiffers() const { return myVersionDiffers; }

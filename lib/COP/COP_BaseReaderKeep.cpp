@@ -41,8 +41,13 @@ COP_BaseReader::endNodeText(size_t begin, size_t end)
     for (int i = 0; i < frame.inputs.getNumChildren(); ++i)
     {
         const FRD_Value &item = frame.inputs.getChild(i);
-        if (item.getNumChildren() > 0 && *item.getChild(0).getCText())
-            kept.inputs.push_back(item.getChild(0).getCText());
+        // Only a source there when the block was read can be lost later;
+        // one already missing is written back as it was.
+        const char *source = item.getNumChildren() > 0 ? item.getChild(0).getCText() : "";
+        const char *mapped = mapName(source);
+        if (*source && (parent->findChild(mapped) ||
+                        (parent->getKeptText() && parent->getKeptText()->findNode(source))))
+            kept.inputs.push_back(mapped);
     }
     kept.text = scannedText(getScanner(), begin, end);
     parent->keepText().addNode(std::move(kept));
@@ -92,4 +97,19 @@ COP_BaseReader::keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const F
     if (item.getNumChildren() > 1)
         as += std::string(":") + item.getChild(1).getCText();
     node.keepText().setInput(slot, as);
+}
+
+void
+COP_BaseReader::lostText(int line)
+{
+    // Inside a block that is kept whole (a node that was not made, a
+    // parameter the node does not have) nothing is lost.
+    const Frame *frame = currentFrame();
+    if (!frame || !frameNode(*frame))
+        return;
+    for (const ParmEntry &entry : frame->parms)
+        if (entry.missing || entry.refused)
+            return;
+    if (OP_Node *network = frameNode(myFrames.front()))
+        network->keepText().addLost(line);
 }

@@ -132,6 +132,9 @@ frderror(FRD_Span *, FRD_Scanner &S, const char *message)
     do { if (NR) NR->endNodeText((span).begin, (span).end); } while (0)
 #define PARM_TEXT(span) \
     do { if (NR) NR->endParmText((span).begin, (span).end); } while (0)
+// Text of the node section that an error made the reader skip.
+#define LOST_TEXT(span) \
+    do { if (NR) NR->lostText((span).line); } while (0)
 
 #define NR (S.getNodeReader())
 #define WR (S.getWindowReader())
@@ -542,6 +545,7 @@ file
     | DISPLAY                   { $$ = nullptr; }
     | NODES error
         {
+            LOST_TEXT(@2);
             S.freeValues();
             OSprintf("TOK_NODE error\n");
             yyclearin;
@@ -605,12 +609,14 @@ keyword_statement
 node_block
     : error ';'
         {
+            LOST_TEXT(@$);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
         }
     | error '{'
         {
+            LOST_TEXT(@$);
             if (yychar != '}')
                 FRDskipBlock(S);
             S.error("Skipping to next node/parameter");
@@ -624,6 +630,7 @@ node_block
     | node_head '{' '}'             { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' error '}'
         {
+            LOST_TEXT(@3);
             NODE_TEXT(@$);
             if (NR)
                 NR->endNode();
@@ -690,6 +697,7 @@ parm_statement
     | parm_block_head '{' '}'       { PARM_TEXT(@$); if (NR) NR->endPath(); $$ = nullptr; }
     | parm_block_head '{' error '}'
         {
+            LOST_TEXT(@3);
             PARM_TEXT(@$);
             if (NR)
                 NR->endPath();

@@ -34,3 +34,8 @@ void
 FRD_NodeReader::endParmText(size_t, size_t)
 {
 }
+
+void
+FRD_NodeReader::lostText(int)
+{
+}

@@ -69,6 +69,9 @@ public:
     // could not take. The base takes no note.
     virtual void endNodeText(size_t begin, size_t end);
     virtual void endParmText(size_t begin, size_t end);
+    // An error made the read skip text of the node section, from the line
+    // given; the base takes no note.
+    virtual void lostText(int line);
 
     // Enters every component of a path value (beginParm once per child,
     // in order) and remembers how many were entered.

@@ -37,6 +37,15 @@ OP_KeptText::getInput(unsigned slot) const
     return slot < myInputs.size() && !myInputs[slot].empty() ? &myInputs[slot] : nullptr;
 }
 
+bool
+OP_KeptText::isAgreed(const std::string &part) const
+{
+    for (const std::string &agreed : myAgreed)
+        if (agreed == part)
+            return true;
+    return false;
+}
+
 const OP_KeptText::Node *
 OP_KeptText::findNode(const std::string &name) const
 {

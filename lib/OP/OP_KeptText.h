@@ -28,7 +28,10 @@ public:
         std::string text;   // the statement, path to ";" or "}"
     };
 
-    bool empty() const { return myNodes.empty() && myParms.empty() && myInputs.empty(); }
+    bool empty() const
+    {
+        return myNodes.empty() && myParms.empty() && myInputs.empty() && myLost.empty();
+    }
 
     // A block read again (an undo, a re-read of the node) replaces the one
     // of the same name; a statement read again is kept once.
@@ -39,6 +42,14 @@ public:
     // The source kept for an input slot, or null.
     const std::string *getInput(unsigned slot) const;
     unsigned getNumInputs() const { return unsigned(myInputs.size()); }
+
+    // Text a load skipped after an error, by the line it began on: a save
+    // cannot write it back.
+    void addLost(int line) { myLost.push_back(line); }
+    const std::vector<int> &getLost() const { return myLost; }
+    // What a save would lose that the user agreed to lose: not asked again.
+    void agree(const std::string &part) { myAgreed.push_back(part); }
+    bool isAgreed(const std::string &part) const;
 
     const std::vector<Node> &getNodes() const { return myNodes; }
     const std::vector<Parm> &getParms() const { return myParms; }
@@ -69,6 +80,8 @@ private:
     std::vector<Node> myNodes;
     std::vector<Parm> myParms;
     std::vector<std::string> myInputs; // by slot; empty where none is kept
+    std::vector<int> myLost;
+    std::vector<std::string> myAgreed;
     mutable std::vector<bool> myWritten;
     mutable bool mySaving = false;
 };

@@ -64,6 +64,12 @@ public:
     // One line per part kept in this node's tree ("node 'blue'",
     // "parameter 'wobble' of node 'turned'"), in save order.
     void describeKeptText(std::vector<std::string> &out) const;
+    // One line per part of this tree that a save cannot keep and that was
+    // not agreed to: text a load skipped, the wire to a kept block whose
+    // source is gone, a kept block whose name another node now has.
+    void describeKeptLosses(std::vector<std::string> &out) const;
+    // The parts describeKeptLosses gives now are not asked about again.
+    void agreeKeptLosses();
 
     // Networks answer these; the child operations below stop the program
     // on a plain node, so callers test isNetwork() first.
@@ -206,6 +212,10 @@ private:
     bool saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os,
                        const std::string *only);
     bool saveKeptParms(int indent, OS_Stream &os);
+    // The name of a kept part of this network in reports: a child's name at
+    // the top, "group/name" below.
+    std::string keptName(const std::string &name) const;
+    void collectKeptLosses(std::vector<std::string> &out) const;
 
     float myX = 0.0f;
     float myY = 0.0f;

@@ -438,7 +438,7 @@ OP_Node::describeKeptText(std::vector<std::string> &out) const
     if (myKeptText)
     {
         for (const OP_KeptText::Node &node : myKeptText->getNodes())
-            out.push_back("node '" + node.name + "'");
+            out.push_back("node '" + keptName(node.name) + "'");
         for (const OP_KeptText::Parm &parm : myKeptText->getParms())
             out.push_back("parameter '" + parm.path + "'" +
                           (getParent() ? " of node '" + name + "'" : ""));
@@ -448,4 +448,59 @@ OP_Node::describeKeptText(std::vector<std::string> &out) const
     for (auto it = beginChildren(); it != endChildren(); ++it)
         if (auto *child = dynamic_cast<const OP_Node *>(*it))
             child->describeKeptText(out);
+}
+
+std::string
+OP_Node::keptName(const std::string &name) const
+{
+    if (!getParent() || !getName().buffer())
+        return name;
+    return std::string(getName().buffer()) + "/" + name;
+}
+
+void
+OP_Node::collectKeptLosses(std::vector<std::string> &out) const
+{
+    if (myKeptText)
+    {
+        for (int line : myKeptText->getLost())
+            out.push_back("the text from line " + std::to_string(line) +
+                          (getParent() ? " of '" + std::string(getName().buffer()) + "'" : "") +
+                          ", which could not be read");
+        if (isNetwork())
+            for (const OP_KeptText::Node &node : myKeptText->getNodes())
+            {
+                if (findChild(node.name.c_str()))
+                    out.push_back("node '" + keptName(node.name) +
+                                  "', whose name another node now has");
+                for (const std::string &source : node.inputs)
+                    if (!findChild(source.c_str()) && !myKeptText->findNode(source))
+                        out.push_back("the input of node '" + keptName(node.name) + "' from '" +
+                                      source + "', which is no longer there");
+            }
+    }
+    if (!isNetwork())
+        return;
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+        if (auto *child = dynamic_cast<const OP_Node *>(*it))
+            child->collectKeptLosses(out);
+}
+
+void
+OP_Node::describeKeptLosses(std::vector<std::string> &out) const
+{
+    std::vector<std::string> all;
+    collectKeptLosses(all);
+    for (std::string &part : all)
+        if (!myKeptText || !myKeptText->isAgreed(part))
+            out.push_back(std::move(part));
+}
+
+void
+OP_Node::agreeKeptLosses()
+{
+    std::vector<std::string> all;
+    collectKeptLosses(all);
+    for (const std::string &part : all)
+        keepText().agree(part);
 }
