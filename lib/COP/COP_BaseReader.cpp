@@ -412,5 +412,10 @@ COP_BaseReader::endNode()
     }
     if (node)
         node->endBloc(OP_BlocType::PARM);
+    std::string ended = node && node->getName().buffer() ? node->getName().buffer() : "";
+    if (frame.keep)
+        ended = frame.name;
     myFrames.pop_back();
+    if (!ended.empty())
+        myFrames.back().lastChild = ended;
 }

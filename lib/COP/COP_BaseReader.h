@@ -140,6 +140,9 @@ private:
         // network, under the name and type the text gave it.
         bool keep = false;
         std::string name, type;
+        // The last node block that ended inside this one, as the network
+        // names it (a kept block by its own name).
+        std::string lastChild;
         FRD_Value inputs;
         std::vector<ParmEntry> parms;
         // Values of menus whose items follow the node's inputs: set once

@@ -32,11 +32,13 @@ COP_BaseReader::endNodeText(size_t begin, size_t end)
     if (myFrames.size() < 2 || !myFrames.back().keep)
         return;
     const Frame &frame = myFrames.back();
-    OP_Node *parent = frameNode(myFrames[myFrames.size() - 2]);
+    const Frame &below = myFrames[myFrames.size() - 2];
+    OP_Node *parent = frameNode(below);
     if (!parent)
         return;
     OP_KeptText::Node kept;
     kept.name = frame.name;
+    kept.after = below.lastChild;
     kept.type = frame.type;
     for (int i = 0; i < frame.inputs.getNumChildren(); ++i)
     {

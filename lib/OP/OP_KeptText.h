@@ -20,6 +20,9 @@ public:
         std::string type;
         std::vector<std::string> inputs; // the source names of its head
         std::string text;                // the whole block, head to end
+        // The node block before it in its network, so that a save writes
+        // it back at its place; "" when it came first.
+        std::string after;
     };
     struct Parm
     {

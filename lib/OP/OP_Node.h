@@ -211,6 +211,10 @@ private:
     // block's node first); the kept parameter statements.
     bool saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os,
                        const std::string *only);
+    // The kept blocks that stood right after the named one (after "" the
+    // ones that came first).
+    bool saveKeptAfter(OP_SavedNodes &saved, int indent, OS_Stream &os,
+                       const std::string &name);
     bool saveKeptParms(int indent, OS_Stream &os);
     // The name of a kept part of this network in reports: a child's name at
     // the top, "group/name" below.

@@ -104,7 +104,10 @@ OP_Node::saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
                     return false;
         }
     }
-    return saveNodeBlock(saved, indent, os, flag);
+    if (!saveNodeBlock(saved, indent, os, flag))
+        return false;
+    OP_Node *parent = getParent();
+    return !parent || parent->saveKeptAfter(saved, indent, os, getName().buffer() ? getName().buffer() : "");
 }
 
 bool
@@ -145,7 +148,7 @@ OP_Node::saveChildren(OP_SavedNodes &saved, int indent, OS_Stream &os)
         return true;
     if (myKeptText)
         myKeptText->beginSave();
-    bool ok = true;
+    bool ok = saveKeptAfter(saved, indent, os, "");
     auto end = endChildren();
     for (auto it = beginChildren(); ok && it != end; ++it)
     {
@@ -188,9 +191,23 @@ OP_Node::saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os, const st
         }
         OP_KeptText::writeText(os, indent, nodes[i].text);
         os << "\n";
-        if (os.getError() != nullptr)
+        if (os.getError() != nullptr || !saveKeptAfter(saved, indent, os, nodes[i].name))
             return false;
     }
+    return true;
+}
+
+bool
+OP_Node::saveKeptAfter(OP_SavedNodes &saved, int indent, OS_Stream &os, const std::string &name)
+{
+    const OP_KeptText *kept = myKeptText.get();
+    if (!kept || !kept->isSaving())
+        return true;
+    const auto &nodes = kept->getNodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (!kept->isWritten(i) && nodes[i].after == name &&
+            !saveKeptNodes(saved, indent, os, &nodes[i].name))
+            return false;
     return true;
 }
 

@@ -86,6 +86,37 @@ TEST_F(PJKeptText, WhatTheLoadCouldNotTakeIsSavedAsItWas)
     }
 }
 
+TEST_F(PJKeptText, AKeptNodeIsSavedAtItsPlace)
+{
+    const struct
+    {
+        const char *what;
+        std::string in;
+        std::vector<std::string> order; // the node heads, in save order
+    } cases[] = {
+        {"first", "k = checker(  )\n{\n}\n\na = plate(  )\n{\n}\n",
+         {"k = checker(", "a = plate("}},
+        {"between", "a = plate(  )\n{\n}\n\nk = checker(  )\n{\n}\n\nb = plate(  )\n{\n}\n",
+         {"a = plate(", "k = checker(", "b = plate("}},
+        {"two in a row, last",
+         "a = plate(  )\n{\n}\n\nk = checker(  )\n{\n}\n\nm = checker(  )\n{\n}\n",
+         {"a = plate(", "k = checker(", "m = checker("}},
+    };
+    for (const auto &c : cases)
+    {
+        int reports = 0;
+        const std::string out = readAndSave(c.in, reports);
+        size_t last = 0;
+        for (const std::string &head : c.order)
+        {
+            const size_t at = out.find(head);
+            ASSERT_NE(at, std::string::npos) << c.what << ": " << head << "\n" << out;
+            EXPECT_GT(at, last) << c.what << ": " << head << "\n" << out;
+            last = at;
+        }
+    }
+}
+
 TEST_F(PJKeptText, WiresToAndFromAKeptNodeSurvive)
 {
     int reports = 0;
@@ -107,6 +138,43 @@ TEST_F(PJKeptText, WiresToAndFromAKeptNodeSurvive)
     ASSERT_NE(filter, nullptr);
     ASSERT_TRUE(filter->setInput(0, myLast->getNetwork()->findChild("a"), 0));
     EXPECT_NE(text(myLast).find("f = filter( a, a )"), std::string::npos) << text(myLast);
+}
+
+} // namespace
+
+namespace {
+
+// What a save cannot keep is named, each once, and not again once agreed.
+TEST_F(PJKeptText, WhatASaveWouldLoseIsNamed)
+{
+    int reports = 0;
+    readAndSave("a = plate(  )\n{\n  size: = 3;\n}\n\n"
+                "blue = checker( a )\n{\n}\n\n"
+                "gone = checker( nothing )\n{\n}\n",
+                reports);
+    COP_Network *net = myLast->getNetwork();
+    std::vector<std::string> lost;
+    net->describeKeptLosses(lost);
+    // A source missing when the file was read is written back as it was:
+    // nothing of it is lost by this save.
+    ASSERT_EQ(lost, std::vector<std::string>{"the text from line 3, which could not be read"});
+
+    // The kept node's source deleted, another node given the kept name.
+    OP_Node *a = net->findChild("a");
+    ASSERT_NE(a, nullptr);
+    net->removeChild(a);
+    delete a;
+    ASSERT_NE(net->createChild("plate", "gone"), nullptr);
+    lost.clear();
+    net->describeKeptLosses(lost);
+    EXPECT_EQ(lost, (std::vector<std::string>{
+                        "the text from line 3, which could not be read",
+                        "the input of node 'blue' from 'a', which is no longer there",
+                        "node 'gone', whose name another node now has"}));
+    net->agreeKeptLosses();
+    lost.clear();
+    net->describeKeptLosses(lost);
+    EXPECT_TRUE(lost.empty());
 }
 
 } // namespace

@@ -136,9 +136,15 @@ keptThroughSave(E2E_Scene &scene)
     const std::string saved = readFile(file);
     if (saved.find(theKeptBlock) == std::string::npos)
         return scene.fail("the saved file lost node blue or lines of its block:\n" + saved);
-    for (const char *node : {"bars = colorbars(", "turned = transform( bars )"})
-        if (saved.find(node) == std::string::npos)
-            return scene.fail(std::string("the save lost ") + node);
+    // In the order of the text: blue stays between bars and turned.
+    size_t last = 0;
+    for (const char *node : {"bars = colorbars(", "blue = checker(", "turned = transform( bars )"})
+    {
+        const size_t at = saved.find(node);
+        if (at == std::string::npos || at < last)
+            return scene.fail(std::string("the save lost or moved ") + node + ":\n" + saved);
+        last = at;
+    }
     if (!waitFor(10, [&] { return count(readFile(scene.log()), theTold) >= 1; }))
         return scene.fail("the save did not tell that it carries parts it could not read");
     if (count(readFile(scene.log()), theTold) != 1)
