@@ -74,6 +74,8 @@ public:
     // Skipped text outside what is kept is noted with the reader's network,
     // so that a save asks before it writes the project without it.
     void lostText(int line) override;
+    // The display entry of a kept block is kept with it.
+    void endNodeDisplayText(size_t begin, size_t end) override;
 
     // True when the text stated another major or minor version.
     bool versionDiffers() const { return myVersionDiffers; }
@@ -186,6 +188,8 @@ private:
     std::vector<Frame> myFrames;
     std::vector<MSG_Address> myGUI;
     std::vector<bool> myGUIPresent;
+    // Per open display entry: the name of the kept block it is for, or "".
+    std::vector<std::string> myGUIKept;
     std::map<std::string, std::string> myRenames;
     // The nodes of the text, in the order they were made, which is the
     // order of their addresses (addresses are never given out twice);

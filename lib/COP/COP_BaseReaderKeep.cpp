@@ -115,3 +115,15 @@ COP_BaseReader::lostText(int line)
     if (OP_Node *network = frameNode(myFrames.front()))
         network->keepText().addLost(line);
 }
+
+void
+COP_BaseReader::endNodeDisplayText(size_t begin, size_t end)
+{
+    // The entry's network is the entry below it.
+    if (myGUIKept.empty() || myGUIKept.back().empty() || myGUI.size() < 2)
+        return;
+    bool present = myGUIPresent[myGUIPresent.size() - 2];
+    OP_Node *network = present ? OP_Node::lookup(myGUI[myGUI.size() - 2]) : nullptr;
+    if (network)
+        network->keepText().setDisplay(myGUIKept.back(), scannedText(getScanner(), begin, end));
+}

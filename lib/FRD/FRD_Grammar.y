@@ -1290,17 +1290,23 @@ display_statement
     | display_entry ';'
         {
             if (NR)
+                NR->endNodeDisplayText(@$.begin, @$.end);
+            if (NR)
                 NR->endNodeDisplay();
             S.closeDisplay();
             $$ = nullptr;
         }
     | display_block display_items '}'
         {
+            if (NR)
+                NR->endNodeDisplayText(@$.begin, @$.end);
             endDisplayBlock(S);
             $$ = nullptr;
         }
     | display_block '}'
         {
+            if (NR)
+                NR->endNodeDisplayText(@$.begin, @$.end);
             endDisplayBlock(S);
             $$ = nullptr;
         }

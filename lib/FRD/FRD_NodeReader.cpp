@@ -39,3 +39,8 @@ void
 FRD_NodeReader::lostText(int)
 {
 }
+
+void
+FRD_NodeReader::endNodeDisplayText(size_t, size_t)
+{
+}

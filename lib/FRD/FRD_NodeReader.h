@@ -69,6 +69,8 @@ public:
     // could not take. The base takes no note.
     virtual void endNodeText(size_t begin, size_t end);
     virtual void endParmText(size_t begin, size_t end);
+    // The same for a node display entry, just before endNodeDisplay.
+    virtual void endNodeDisplayText(size_t begin, size_t end);
     // An error made the read skip text of the node section, from the line
     // given; the base takes no note.
     virtual void lostText(int line);

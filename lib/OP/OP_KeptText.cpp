@@ -56,6 +56,14 @@ OP_KeptText::findNode(const std::string &name) const
 }
 
 void
+OP_KeptText::setDisplay(const std::string &name, const std::string &entry)
+{
+    for (Node &node : myNodes)
+        if (node.name == name)
+            node.display = entry;
+}
+
+void
 OP_KeptText::writeText(OS_Stream &os, int indent, const std::string &text)
 {
     os.indent(indent);

@@ -23,6 +23,7 @@ public:
         // The node block before it in its network, so that a save writes
         // it back at its place; "" when it came first.
         std::string after;
+        std::string display; // its entry of the display section, or ""
     };
     struct Parm
     {
@@ -57,6 +58,7 @@ public:
     const std::vector<Node> &getNodes() const { return myNodes; }
     const std::vector<Parm> &getParms() const { return myParms; }
     const Node *findNode(const std::string &name) const;
+    void setDisplay(const std::string &name, const std::string &entry);
 
     // Within one save of the network's children: which kept blocks went
     // out already (a block goes out before the first node fed by it, the

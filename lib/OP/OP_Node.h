@@ -115,6 +115,9 @@ public:
     void writeRestoreText(OS_Stream &os);
     virtual bool saveGUIEntry(int indent, OS_Stream &os);
     virtual bool saveChildrenGUI(int indent, OS_Stream &os);
+    // The display entries of the kept blocks of children, after the
+    // children's own.
+    bool saveKeptDisplay(int indent, OS_Stream &os) const;
     // Asks for the memory of the children written a few steps after the
     // one at it: a walk by name jumps about in memory, and each child
     // would wait for its memory in turn.

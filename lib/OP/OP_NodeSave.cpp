@@ -289,6 +289,7 @@ OP_Node::saveChildrenGUI(int indent, OS_Stream &os)
         prefetchChildren(it, end);
         ok = (*it)->saveGUI(level, os);
     }
+    ok = ok && saveKeptDisplay(level, os);
     if (braces && ok)
         os.indent(indent) << "}\n";
     return os.getError() == nullptr;
@@ -520,4 +521,14 @@ OP_Node::agreeKeptLosses()
     collectKeptLosses(all);
     for (const std::string &part : all)
         keepText().agree(part);
+}
+
+bool
+OP_Node::saveKeptDisplay(int indent, OS_Stream &os) const
+{
+    if (myKeptText)
+        for (const OP_KeptText::Node &kept : myKeptText->getNodes())
+            if (!kept.display.empty())
+                OP_KeptText::writeText(os, indent, kept.display);
+    return os.getError() == nullptr;
 }

@@ -1,5 +1,6 @@
 // A project that loaded with errors keeps what it could not read: the block
-// of a node whose type is not installed, a parameter statement its node
+// of a node whose type is not installed (and its display entry), a
+// parameter statement its node
 // does not have and a value it could not read are written back by the
 // project's save as they were read, and the wire from a kept block to a
 // node that was read survives.
@@ -57,6 +58,10 @@ TEST_F(PJKeptText, WhatTheLoadCouldNotTakeIsSavedAsItWas)
          "  color (locked)\n  {\n    red: `0.5`;\n    \"odd name\": \"a \\\"b\\\"\";\n  }\n"
          "  // a comment inside\n}\n",
          "node 'blue'"},
+        {"the display entry of a node of a type not installed",
+         "a = plate(  )\n{\n}\n\nblue = checker(  )\n{\n}\n\n"
+         "%% Node GUI\na( 0,1 );\nblue( 2.5,-1  thumbnail );\n",
+         "%% Node GUI\na( 0,1 );\nblue( 2.5,-1  thumbnail );\n", "node 'blue'"},
         {"an unknown parameter of a known node",
          "a = plate(  )\n{\n  size: 3;\n  wobble ( locked ): one   two;\n}\n",
          "\n  size: 3;\n  wobble ( locked ): one   two;\n", "parameter 'wobble' of node 'a'"},
