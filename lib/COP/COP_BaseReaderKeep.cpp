@@ -76,6 +76,7 @@ COP_BaseReader::endParmText(size_t begin, size_t end)
     if (!untaken)
         return;
     OP_KeptText::Parm kept;
+    kept.refused = frame->parms.back().refused;
     for (size_t i = 0; i < frame->parms.size(); ++i)
     {
         if (i == first)

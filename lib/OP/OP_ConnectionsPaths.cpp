@@ -1,7 +1,5 @@
 #include "OP_Connections.h"
 
-#include "OP_KeptText.h"
-
 #include "MSG_Handlers.h"
 #include "MSG_Undo.h"
 #include "MSG_UndoDisabled.h"
@@ -11,6 +9,7 @@
 #include "OP_ActionInputSet.h"
 #include "OP_ActionMoveItem.h"
 #include "OP_Error.h"
+#include "OP_KeptText.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"

@@ -30,6 +30,9 @@ public:
         std::string path;   // the parameter's path, for the save's report
         std::string prefix; // the path of the enclosing blocks, "" at top
         std::string text;   // the statement, path to ";" or "}"
+        // The node has the parameter but could not read the value: once
+        // the parameter is given another value, that value is saved alone.
+        bool refused = false;
     };
 
     bool empty() const

@@ -219,6 +219,9 @@ private:
     bool saveKeptAfter(OP_SavedNodes &saved, int indent, OS_Stream &os,
                        const std::string &name);
     bool saveKeptParms(int indent, OS_Stream &os);
+    // A kept value the node could not read is replaced once the parameter
+    // has been given a value of its own.
+    bool isKeptParmReplaced(const OP_KeptText::Parm &parm) const;
     // The name of a kept part of this network in reports: a child's name at
     // the top, "group/name" below.
     std::string keptName(const std::string &name) const;

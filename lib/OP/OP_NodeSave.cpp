@@ -12,6 +12,7 @@
 #include "OS_File.h"
 #include "OS_Printf.h"
 #include "OS_Stream.h"
+#include "PRM_Base.h"
 #include "PRM_StaticList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FileHeader.h"
@@ -218,6 +219,8 @@ OP_Node::saveKeptParms(int indent, OS_Stream &os)
         return true;
     for (const OP_KeptText::Parm &parm : myKeptText->getParms())
     {
+        if (isKeptParmReplaced(parm))
+            continue;
         // A statement read inside the blocks of other parameters goes out
         // under their path, which the format reads the same way.
         if (parm.prefix.empty())
@@ -458,8 +461,9 @@ OP_Node::describeKeptText(std::vector<std::string> &out) const
         for (const OP_KeptText::Node &node : myKeptText->getNodes())
             out.push_back("node '" + keptName(node.name) + "'");
         for (const OP_KeptText::Parm &parm : myKeptText->getParms())
-            out.push_back("parameter '" + parm.path + "'" +
-                          (getParent() ? " of node '" + name + "'" : ""));
+            if (!isKeptParmReplaced(parm))
+                out.push_back("parameter '" + parm.path + "'" +
+                              (getParent() ? " of node '" + name + "'" : ""));
     }
     if (!isNetwork())
         return;
@@ -531,4 +535,11 @@ OP_Node::saveKeptDisplay(int indent, OS_Stream &os) const
             if (!kept.display.empty())
                 OP_KeptText::writeText(os, indent, kept.display);
     return os.getError() == nullptr;
+}
+
+bool
+OP_Node::isKeptParmReplaced(const OP_KeptText::Parm &parm) const
+{
+    const PRM_Base *now = parm.refused ? findParm(parm.path.c_str()) : nullptr;
+    return now && !now->isAtDefault();
 }

@@ -10,6 +10,7 @@
 #include "COP_Network.h"
 #include "OP_Node.h"
 #include "PJ_Project.h"
+#include "PRM_Parm.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
@@ -120,6 +121,24 @@ TEST_F(PJKeptText, AKeptNodeIsSavedAtItsPlace)
             last = at;
         }
     }
+}
+
+// A value the node could not read gives way to the one the user gives.
+TEST_F(PJKeptText, AValueSetAfterTheLoadReplacesTheUnreadOne)
+{
+    int reports = 0;
+    readAndSave("a = plate(  )\n{\n  size: <1 2 3>;\n}\n", reports);
+    OP_Node *a = myLast->getNetwork()->findChild("a");
+    ASSERT_NE(a, nullptr);
+    auto *size = dynamic_cast<PRM_Parm *>(a->findParm("size"));
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(size->setFloat(5.0f, true, false));
+    const std::string out = text(myLast);
+    EXPECT_EQ(out.find("<1 2 3>"), std::string::npos) << out;
+    EXPECT_NE(out.find("size: 5;"), std::string::npos) << out;
+    std::vector<std::string> told;
+    myLast->getNetwork()->describeKeptText(told);
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(PJKeptText, WiresToAndFromAKeptNodeSurvive)
