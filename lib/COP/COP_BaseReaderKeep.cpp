@@ -1,3 +1,4 @@
+// COP_BaseReader: keeping the text of what the load could not take.
 #include "COP_BaseReader.h"
 
 #include "COP_BaseReaderPrivate.h"
@@ -99,7 +100,7 @@ COP_BaseReader::keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const F
     std::string as = text(written.buffer());
     if (item.getNumChildren() > 1)
         as += std::string(":") + item.getChild(1).getCText();
-    node.keepText().setInput(slot, as);
+    node.keepText().setInput(slot, text(source), as);
 }
 
 void

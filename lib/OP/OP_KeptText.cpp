@@ -24,17 +24,25 @@ OP_KeptText::addParm(Parm parm)
 }
 
 void
-OP_KeptText::setInput(unsigned slot, const std::string &source)
+OP_KeptText::setInput(unsigned slot, const std::string &source, const std::string &written)
 {
     if (myInputs.size() <= slot)
         myInputs.resize(slot + 1);
-    myInputs[slot] = source;
+    myInputs[slot] = {source, written};
 }
 
 const std::string *
 OP_KeptText::getInput(unsigned slot) const
 {
-    return slot < myInputs.size() && !myInputs[slot].empty() ? &myInputs[slot] : nullptr;
+    return slot < myInputs.size() && !myInputs[slot].first.empty() ? &myInputs[slot].second
+                                                                    : nullptr;
+}
+
+const std::string *
+OP_KeptText::getInputSource(unsigned slot) const
+{
+    return slot < myInputs.size() && !myInputs[slot].first.empty() ? &myInputs[slot].first
+                                                                    : nullptr;
 }
 
 bool

@@ -2,6 +2,7 @@
 #define OP_KeptText_h
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class OS_Stream;
@@ -44,10 +45,12 @@ public:
     // of the same name; a statement read again is kept once.
     void addNode(Node node);
     void addParm(Parm parm);
-    // The source of an input slot, as written ("name" or "name:output").
-    void setInput(unsigned slot, const std::string &source);
-    // The source kept for an input slot, or null.
+    // The source of an input slot: the kept block's name, and the item as
+    // it is written ("name" or "name:output", quoted as needed).
+    void setInput(unsigned slot, const std::string &source, const std::string &written);
+    // The item kept for an input slot, or null; the name of its source.
     const std::string *getInput(unsigned slot) const;
+    const std::string *getInputSource(unsigned slot) const;
     unsigned getNumInputs() const { return unsigned(myInputs.size()); }
 
     // Text a load skipped after an error, by the line it began on: a save
@@ -87,7 +90,8 @@ public:
 private:
     std::vector<Node> myNodes;
     std::vector<Parm> myParms;
-    std::vector<std::string> myInputs; // by slot; empty where none is kept
+    // By slot: source name and written item; empty where none is kept.
+    std::vector<std::pair<std::string, std::string>> myInputs;
     std::vector<int> myLost;
     std::vector<std::string> myAgreed;
     mutable std::vector<bool> myWritten;

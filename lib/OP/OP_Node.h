@@ -210,14 +210,16 @@ private:
     void notifyDisplay();
     [[noreturn]] void noChildren(const char *reason, int line) const;
     bool writePresetText(OS_Stream &os);
-    // The kept blocks of children not yet written (sources of a kept
-    // block's node first); the kept parameter statements.
+    // The kept blocks of children not yet written in this save, only the
+    // one of that name when given; each after its own sources, and
+    // followed by the kept blocks that stood after it.
     bool saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os,
                        const std::string *only);
     // The kept blocks that stood right after the named one (after "" the
     // ones that came first).
     bool saveKeptAfter(OP_SavedNodes &saved, int indent, OS_Stream &os,
                        const std::string &name);
+    // The kept parameter statements, after the node's own.
     bool saveKeptParms(int indent, OS_Stream &os);
     // A kept value the node could not read is replaced once the parameter
     // has been given a value of its own.

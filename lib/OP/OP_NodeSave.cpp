@@ -96,7 +96,7 @@ OP_Node::saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
             if (!input->saveTree(saved, indent, os, flag))
                 return false;
         }
-        else if (const std::string *kept = myKeptText ? myKeptText->getInput(i) : nullptr)
+        else if (const std::string *kept = myKeptText ? myKeptText->getInputSource(i) : nullptr)
         {
             // A source the load could not make goes out before the node it
             // feeds, as it stood in the text.
@@ -168,14 +168,10 @@ OP_Node::saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os, const st
     const OP_KeptText *kept = myKeptText.get();
     if (!kept || !kept->isSaving())
         return true;
-    // A kept source is named as the text named it, possibly with ":output".
-    std::string wanted;
-    if (only)
-        wanted = only->substr(0, only->find(':'));
     const auto &nodes = kept->getNodes();
     for (size_t i = 0; i < nodes.size(); ++i)
     {
-        if (kept->isWritten(i) || (only && nodes[i].name != wanted))
+        if (kept->isWritten(i) || (only && nodes[i].name != *only))
             continue;
         kept->markWritten(i);
         // Its own sources that this network still has go out first, so
