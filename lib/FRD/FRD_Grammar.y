@@ -47,8 +47,8 @@ frdParserText(const char *text)
 %code requires {
 #include <cstddef>
 
-// Where a symbol's text lies in everything the scanner has read.
-// The line and column of its first token.
+// Where a symbol's text lies in everything the scanner has read, and the
+// line and column of its first token.
 struct FRD_Span
 {
     size_t begin;
