@@ -4,6 +4,8 @@
 #include "COPUI_Environment.h"
 #include "COPUI_Manager.h"
 #include "COPUI_VonkExtensionList.h"
+#include "COP_Network.h"
+#include "OS_Printf.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
@@ -392,6 +394,8 @@ CAP_Dock::~CAP_Dock()
     myImports = nullptr;
     delete myOverwriteConfirm;
     myOverwriteConfirm = nullptr;
+    delete myLossConfirm;
+    myLossConfirm = nullptr;
 }
 
 MSG_Message *
@@ -568,8 +572,10 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
         notifyController(SI_FileNotify::CANCEL_SAVE);
         return;
     }
-    if (askOverwriteChanged(action))
+    if (askOverwriteChanged(action) || askBeforeLosing(action))
         return;
+    const bool agreedToLose = myLossAgreed;
+    myLossAgreed = false;
     const std::string path = action.getPath();
     const std::string oldPath = project->getFilePath().buffer() ? project->getFilePath().buffer() : "";
     const std::string oldManager =
@@ -624,11 +630,23 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
     UT_ErrorMgr::get()->popErrorList();
     if (saved)
     {
+        if (agreedToLose && project->getNetwork())
+            project->getNetwork()->agreeKeptLosses();
         project->markSaved();
         project->noteDiskStamp();
+        // A project that loaded with errors carries what it could not read
+        // back into the file; the save says so, once.
+        std::string said = "Saved " + path;
+        std::vector<std::string> kept;
+        if (COP_Network *network = project->getNetwork())
+            network->describeKeptText(kept);
+        for (size_t i = 0; i < kept.size(); ++i)
+            said += (i ? ", " : " with the parts it could not read, kept as they were: ") + kept[i];
+        if (!kept.empty())
+            OSprintf("%s\n", said.c_str());
         if (UI_Value *status = UI_Feel::getHelpTextValue())
         {
-            status->setString(("Saved " + path).c_str());
+            status->setString(said.c_str());
             status->changed(nullptr, UI_VALUE_CHANGED);
         }
         setTitle(path.c_str());

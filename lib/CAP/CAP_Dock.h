@@ -112,6 +112,7 @@ private:
     void onFileQuit(const UI_Action &action);
     void onOtherEditAction(const UI_Action &action);
     bool fromOverwriteConfirm(const UI_Action &action) const;
+    bool fromLossConfirm(const UI_Action &action) const;
     bool onConfirmYes(const UI_Action &action);
     bool onConfirmNo(const UI_Action &action);
     void onConfirmCancel(const UI_Action &action);
@@ -145,6 +146,15 @@ private:
     // The answer: Yes saves as asked, No cancels the save (the project
     // stays modified).
     void answerOverwrite(bool yes);
+    // Before a save of a project that loaded with errors: when it holds
+    // parts it could not read that the save cannot keep, asks whether to
+    // save all the same, naming them, and keeps the save for the answer;
+    // true when it asked.
+    bool askBeforeLosing(const SI_FileActionPath &action);
+    // The answer: Yes saves (those parts are not asked about again),
+    // Cancel keeps the file as it is.
+    void answerLoss(bool yes);
+    void holdSave(const SI_FileActionPath &action);
 
     static const MSG_Handlers<CAP_Dock> theHandlers;
 
@@ -159,6 +169,9 @@ private:
     MSG_Address myHeldSender;
     std::string myHeldPath, myHeldDefaultName, myHeldManager;
     bool myOverwriteAgreed = false;
+    // The question of a save that would lose parts the load could not read.
+    SI_Confirm *myLossConfirm = nullptr;
+    bool myLossAgreed = false;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "COPUI_Action.h"
 #include "COPUI_ActionProject.h"
 #include "COPUI_Environment.h"
+#include "COP_Network.h"
 #include "DOCK_Reader.h"
 #include "EXEC_Executioner.h"
 #include "MSG_Undo.h"
@@ -28,6 +29,9 @@
 #include "UI_Action.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+
+#include <string>
+#include <vector>
 
 void
 CAP_Dock::onFileNew(const UI_Action &)
@@ -95,8 +99,19 @@ CAP_Dock::fromOverwriteConfirm(const UI_Action &action) const
 }
 
 bool
+CAP_Dock::fromLossConfirm(const UI_Action &action) const
+{
+    return myLossConfirm && action.getSender() == myLossConfirm->getAddress();
+}
+
+bool
 CAP_Dock::onConfirmYes(const UI_Action &action)
 {
+    if (fromLossConfirm(action))
+    {
+        answerLoss(true);
+        return true;
+    }
     if (!fromOverwriteConfirm(action))
         return false;
     answerOverwrite(true);
@@ -112,11 +127,17 @@ CAP_Dock::onConfirmNo(const UI_Action &action)
     return true;
 }
 
-// A cancel that reaches the main window stops every job of the
+// Cancel of the question about parts a save would lose keeps the file; any
+// other cancel that reaches the main window stops every job of the
 // executioner.
 void
-CAP_Dock::onConfirmCancel(const UI_Action &)
+CAP_Dock::onConfirmCancel(const UI_Action &action)
 {
+    if (fromLossConfirm(action))
+    {
+        answerLoss(false);
+        return;
+    }
     if (EXEC_Executioner *executioner = EXEC_Executioner::get())
         executioner->abortAll();
 }
@@ -285,10 +306,7 @@ CAP_Dock::askOverwriteChanged(const SI_FileActionPath &action)
     if (!project || project->getFilePath().compare(action.getPath()) != 0 ||
         !project->changedOnDisk(action.getPath()))
         return false;
-    myHeldSender = action.getSender();
-    myHeldPath = action.getPath();
-    myHeldDefaultName = action.getDefaultName();
-    myHeldManager = action.getFileManager();
+    holdSave(action);
     if (!myOverwriteConfirm)
         myOverwriteConfirm =
             new SI_Confirm(SI_DialogWindow::YES | SI_DialogWindow::NO, getAddress(), nullptr, 2);
@@ -308,11 +326,66 @@ CAP_Dock::answerOverwrite(bool yes)
     myHeldPath.clear();
     if (!yes)
     {
-        // The project keeps its changes and stays modified.
+        // The project keeps its changes and stays modified; a loss agreed
+        // to for this save is asked about again next time.
+        myLossAgreed = false;
         answering(held);
         notifyController(SI_FileNotify::CANCEL_SAVE);
         return;
     }
     myOverwriteAgreed = true;
+    onSaveTo(held);
+}
+
+void
+CAP_Dock::holdSave(const SI_FileActionPath &action)
+{
+    myHeldSender = action.getSender();
+    myHeldPath = action.getPath();
+    myHeldDefaultName = action.getDefaultName();
+    myHeldManager = action.getFileManager();
+}
+
+bool
+CAP_Dock::askBeforeLosing(const SI_FileActionPath &action)
+{
+    if (myLossAgreed)
+        return false;
+    PJ_Project *project = getProject();
+    std::vector<std::string> lost;
+    if (project && project->getNetwork())
+        project->getNetwork()->describeKeptLosses(lost);
+    if (lost.empty())
+        return false;
+    std::string parts;
+    for (const std::string &part : lost)
+        parts += "\n  " + part;
+    holdSave(action);
+    if (!myLossConfirm)
+        myLossConfirm = new SI_Confirm(SI_DialogWindow::YES | SI_DialogWindow::CANCEL,
+                                       getAddress(), nullptr, 2);
+    myLossConfirm->setMessage("Saving %s loses what could not be read when it was loaded:%s\n"
+                              "Save all the same?",
+                              myHeldPath.c_str(), parts.c_str());
+    myLossConfirm->setOpen(true);
+    return true;
+}
+
+void
+CAP_Dock::answerLoss(bool yes)
+{
+    if (myHeldPath.empty())
+        return;
+    SI_FileActionPath held(myHeldSender, SI_FileAction::SAVE_TO, myHeldPath.c_str(),
+                           myHeldDefaultName.c_str(), myHeldManager.c_str(), false);
+    myHeldPath.clear();
+    if (!yes)
+    {
+        // The file stays as it is; the project keeps its changes.
+        answering(held);
+        notifyController(SI_FileNotify::CANCEL_SAVE);
+        return;
+    }
+    myLossAgreed = true;
     onSaveTo(held);
 }

@@ -313,6 +313,12 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
 
     Frame frame;
     frame.inputs = inputs;
+    if (!node && parent && parent->isNetwork())
+    {
+        frame.keep = true;
+        frame.name = n;
+        frame.type = t;
+    }
     if (node)
     {
         frame.node = node->getAddress();
@@ -384,6 +390,7 @@ COP_BaseReader::endNode()
             OP_Node *from = parent->findChild(mapName(source.c_str()));
             if (!from)
             {
+                keepInput(*node, *parent, unsigned(i), item);
                 if (myPasting)
                     continue;
                 error(("Input " + std::to_string(i + 1) + " of node " + nodeName + " (" +
@@ -405,5 +412,10 @@ COP_BaseReader::endNode()
     }
     if (node)
         node->endBloc(OP_BlocType::PARM);
+    std::string ended = node && node->getName().buffer() ? node->getName().buffer() : "";
+    if (frame.keep)
+        ended = frame.name;
     myFrames.pop_back();
+    if (!ended.empty())
+        myFrames.back().lastChild = ended;
 }

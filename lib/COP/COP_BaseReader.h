@@ -66,6 +66,16 @@ public:
     void setTimeRange(float start, float end) override;
     void setCurrentTime(float time) override;
     bool checkVersion(const FRD_Version &version) override;
+    // Keep the text of a node block whose node could not be made with its
+    // network, and of a parameter statement not taken with its node, so
+    // that a save writes them back as they were.
+    void endNodeText(size_t begin, size_t end) override;
+    void endParmText(size_t begin, size_t end) override;
+    // Skipped text outside what is kept is noted with the reader's network,
+    // so that a save asks before it writes the project without it.
+    void lostText(int line) override;
+    // The display entry of a kept block is kept with it.
+    void endNodeDisplayText(size_t begin, size_t end) override;
 
     // True when the text stated another major or minor version.
     bool versionDiffers() const { return myVersionDiffers; }
@@ -127,6 +137,8 @@ private:
     {
         PRM_Id id{0u};          // 0 when the component opened nothing
         bool found = false;
+        bool missing = false;   // the node has no parameter of that name
+        bool refused = false;   // its value could not be read
         std::string name;       // the component as opened
     };
     struct Frame
@@ -134,6 +146,13 @@ private:
         MSG_Address node;       // empty when no node was made
         bool hasNode = false;
         bool disable = false;   // "DISABLED;" read
+        // The network could not make the node: its block is kept with the
+        // network, under the name and type the text gave it.
+        bool keep = false;
+        std::string name, type;
+        // The last node block that ended inside this one, as the network
+        // names it (a kept block by its own name).
+        std::string lastChild;
         FRD_Value inputs;
         std::vector<ParmEntry> parms;
         // Values of menus whose items follow the node's inputs: set once
@@ -163,6 +182,9 @@ private:
     const char *pathAt(size_t at) const { return myPaths.c_str() + at; }
     const char *mapName(const char *name) const;
     OP_Node *guiTop(bool &present) const;
+    // An input whose source is a block the network kept: the input keeps
+    // the source as written, so that the save writes the wire back.
+    void keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const FRD_Value &item);
     void finishTree(OP_Node *node);
     // For a connect statement: the current node and the node of the path
     // beside it; false (reported) when either is missing.
@@ -174,6 +196,8 @@ private:
     std::vector<Frame> myFrames;
     std::vector<MSG_Address> myGUI;
     std::vector<bool> myGUIPresent;
+    // Per open display entry: the name of the kept block it is for, or "".
+    std::vector<std::string> myGUIKept;
     std::map<std::string, std::string> myRenames;
     // The nodes of the text, in the order they were made, which is the
     // order of their addresses (addresses are never given out twice);

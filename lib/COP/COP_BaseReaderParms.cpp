@@ -216,6 +216,7 @@ COP_BaseReader::beginParm(const char *name)
                text(node->getName().buffer()))
                   .c_str());
         pushEmptyParm(name);
+        currentFrame()->parms.back().missing = true;
     }
 }
 
@@ -259,6 +260,9 @@ COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value, const char *na
             error(("Couldn't load parameter " + parmName(parm, name) + " for node " +
                    text(node->getName().buffer()) + valueWords(value))
                       .c_str());
+        if (Frame *frame = currentFrame())
+            if (!frame->parms.empty() && frame->parms.back().id == parm->getId())
+                frame->parms.back().refused = true;
         return false;
     }
     reportBadExpressions(parm, name);

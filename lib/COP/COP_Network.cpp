@@ -635,6 +635,7 @@ COP_Network::saveChildrenGUI(int indent, OS_Stream &os)
         prefetchChildren(it, end);
         ok = (*it)->saveGUI(level, os);
     }
+    ok = ok && saveKeptDisplay(level, os);
     if (braces && ok)
         os.indent(indent) << "}\n";
     return os.getError() == nullptr;

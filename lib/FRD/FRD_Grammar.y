@@ -44,10 +44,28 @@ frdParserText(const char *text)
 #define YY_(Msgid) frdParserText(Msgid)
 }
 
+%code requires {
+#include <cstddef>
+
+// Where a symbol's text lies in everything the scanner has read, and the
+// line and column of its first token.
+struct FRD_Span
+{
+    size_t begin;
+    size_t end;
+    int line;
+    int column;
+};
+// Plain data, so that the parser may grow its stacks by copying.
+#define FRDLTYPE_IS_TRIVIAL 1
+}
+
 %require "3.0"
 %define api.pure full
 %define api.prefix {frd}
 %define api.value.type {FRD_Value *}
+%define api.location.type {FRD_Span}
+%locations
 %param {FRD_Scanner &S}
 
 /* A production is reduced ahead of its look-ahead only in states where
@@ -74,17 +92,49 @@ frdParserText(const char *text)
 
 %code {
 static int
-frdlex(FRD_Value **value, FRD_Scanner &S)
+frdlex(FRD_Value **value, FRD_Span *span, FRD_Scanner &S)
 {
     *value = nullptr;
-    return FRDscanToken(*value, S);
+    const int code = FRDscanToken(*value, S);
+    span->begin = S.getTokenOffset();
+    span->end = S.getCursorOffset();
+    span->line = S.getLine();
+    span->column = S.getColumn();
+    return code;
 }
 
 static void
-frderror(FRD_Scanner &S, const char *message)
+frderror(FRD_Span *, FRD_Scanner &S, const char *message)
 {
     S.error(message);
 }
+
+// A symbol spans its first token to its last; an empty one sits where the
+// symbol before it ends.
+#define YYLLOC_DEFAULT(Current, Rhs, N)                        \
+    do                                                         \
+    {                                                          \
+        if (N)                                                 \
+        {                                                      \
+            (Current) = YYRHSLOC(Rhs, 1);                      \
+            (Current).end = YYRHSLOC(Rhs, N).end;              \
+        }                                                      \
+        else                                                   \
+        {                                                      \
+            (Current) = YYRHSLOC(Rhs, 0);                      \
+            (Current).begin = (Current).end;                   \
+        }                                                      \
+    } while (0)
+
+// The text of a node block or parameter statement about to end, offered
+// to the node reader, which keeps what it could not take.
+#define NODE_TEXT(span) \
+    do { if (NR) NR->endNodeText((span).begin, (span).end); } while (0)
+#define PARM_TEXT(span) \
+    do { if (NR) NR->endParmText((span).begin, (span).end); } while (0)
+// Text of the node section that an error made the reader skip.
+#define LOST_TEXT(span) \
+    do { if (NR) NR->lostText((span).line); } while (0)
 
 #define NR (S.getNodeReader())
 #define WR (S.getWindowReader())
@@ -495,6 +545,7 @@ file
     | DISPLAY                   { $$ = nullptr; }
     | NODES error
         {
+            LOST_TEXT(@2);
             S.freeValues();
             OSprintf("TOK_NODE error\n");
             yyclearin;
@@ -558,12 +609,14 @@ keyword_statement
 node_block
     : error ';'
         {
+            LOST_TEXT(@$);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
         }
     | error '{'
         {
+            LOST_TEXT(@$);
             if (yychar != '}')
                 FRDskipBlock(S);
             S.error("Skipping to next node/parameter");
@@ -572,11 +625,13 @@ node_block
             yyerrok;
             $$ = nullptr;
         }
-    | node_head ';'                     { if (NR) NR->endNode(); $$ = nullptr; }
-    | node_head '{' node_items '}'      { if (NR) NR->endNode(); $$ = nullptr; }
-    | node_head '{' '}'                 { if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head ';'                 { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head '{' node_items '}'  { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head '{' '}'             { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' error '}'
         {
+            LOST_TEXT(@3);
+            NODE_TEXT(@$);
             if (NR)
                 NR->endNode();
             FREE_AFTER_ERROR();
@@ -636,11 +691,14 @@ input_list
    been read, and left at the end of the statement. */
 
 parm_statement
-    : parm_line ';'                         { if (NR) NR->endPath(); $$ = nullptr; }
-    | parm_block_head '{' node_items '}'    { if (NR) NR->endPath(); $$ = nullptr; }
-    | parm_block_head '{' '}'               { if (NR) NR->endPath(); $$ = nullptr; }
+    : parm_line ';'                 { PARM_TEXT(@$); if (NR) NR->endPath(); $$ = nullptr; }
+    | parm_block_head '{' node_items '}'
+        { PARM_TEXT(@$); if (NR) NR->endPath(); $$ = nullptr; }
+    | parm_block_head '{' '}'       { PARM_TEXT(@$); if (NR) NR->endPath(); $$ = nullptr; }
     | parm_block_head '{' error '}'
         {
+            LOST_TEXT(@3);
+            PARM_TEXT(@$);
             if (NR)
                 NR->endPath();
             FREE_AFTER_ERROR();
@@ -1232,17 +1290,23 @@ display_statement
     | display_entry ';'
         {
             if (NR)
+                NR->endNodeDisplayText(@$.begin, @$.end);
+            if (NR)
                 NR->endNodeDisplay();
             S.closeDisplay();
             $$ = nullptr;
         }
     | display_block display_items '}'
         {
+            if (NR)
+                NR->endNodeDisplayText(@$.begin, @$.end);
             endDisplayBlock(S);
             $$ = nullptr;
         }
     | display_block '}'
         {
+            if (NR)
+                NR->endNodeDisplayText(@$.begin, @$.end);
             endDisplayBlock(S);
             $$ = nullptr;
         }

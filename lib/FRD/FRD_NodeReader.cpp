@@ -24,3 +24,23 @@ FRD_NodeReader::endPath()
     for (int i = 0; i < n; ++i)
         endParm();
 }
+
+void
+FRD_NodeReader::endNodeText(size_t, size_t)
+{
+}
+
+void
+FRD_NodeReader::endParmText(size_t, size_t)
+{
+}
+
+void
+FRD_NodeReader::lostText(int)
+{
+}
+
+void
+FRD_NodeReader::endNodeDisplayText(size_t, size_t)
+{
+}

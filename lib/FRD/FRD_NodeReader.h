@@ -3,6 +3,7 @@
 
 #include "FRD_Reader.h"
 
+#include <cstddef>
 #include <vector>
 
 class FRD_Value;
@@ -62,11 +63,25 @@ public:
     // Every version statement; false refuses the file and stops the read.
     virtual bool checkVersion(const FRD_Version &version) = 0;
 
+    // The text of the node block (parameter statement) about to end, as
+    // offsets into what the scanner has read (getText); it comes just
+    // before endNode (endPath), so that a reader keeps the text of what it
+    // could not take. The base takes no note.
+    virtual void endNodeText(size_t begin, size_t end);
+    virtual void endParmText(size_t begin, size_t end);
+    // The same for a node display entry, just before endNodeDisplay.
+    virtual void endNodeDisplayText(size_t begin, size_t end);
+    // An error made the read skip text of the node section, from the line
+    // given; the base takes no note.
+    virtual void lostText(int line);
+
     // Enters every component of a path value (beginParm once per child,
     // in order) and remembers how many were entered.
     void beginPath(const FRD_Value &path);
     // Leaves the components of the last path entered (endParm once each).
     void endPath();
+    // How many components the last path entered has (0 outside a path).
+    int getPathCount() const { return myPathCounts.empty() ? 0 : myPathCounts.back(); }
 
 private:
     std::vector<int> myPathCounts;

@@ -75,3 +75,13 @@ UT_Scanner::getToken(UT_CharString &out) const
     if (length > 0)
         out.append(myTokenStart, length);
 }
+
+void
+UT_Scanner::getText(size_t begin, size_t end, UT_CharString &out) const
+{
+    const size_t size = size_t(myLimit - myBuffer);
+    if (end > size)
+        end = size;
+    if (begin < end)
+        out.append(myBuffer + begin, int(end - begin));
+}

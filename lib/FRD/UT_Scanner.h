@@ -41,6 +41,12 @@ public:
     int getTokenLength() const;
     // Appends the current token's characters.
     void getToken(UT_CharString &out) const;
+    // Offsets into everything read so far (they survive the buffer's
+    // moves): where the current token starts and where it ends.
+    size_t getTokenOffset() const { return size_t(myTokenStart - myBuffer); }
+    size_t getCursorOffset() const { return size_t(myCursor - myBuffer); }
+    // Appends the text read between two offsets, as it was read.
+    void getText(size_t begin, size_t end, UT_CharString &out) const;
 
     // Positions for the token function.
     char *&getCursorRef() { return myCursor; }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class OP_KeptText;
 class OP_ActionMoveItem;
 class OP_Exec;
 class OP_Node;
@@ -126,7 +127,9 @@ public:
     const UT_CharString &getProjectName() const;
 
     // Connection text; each is true when the stream reports no error.
-    bool saveInputList(int indent, OS_Stream &os) const;
+    // An unconnected slot whose source the load could not make is written
+    // with the source the text gave it (kept may be null).
+    bool saveInputList(int indent, OS_Stream &os, const OP_KeptText *kept = nullptr) const;
     bool saveInputConnections(int indent, OS_Stream &os) const;
     bool saveOutputConnections(int indent, OS_Stream &os) const;
     // Asks for the memory of the input list, which the node's text is

@@ -9,6 +9,7 @@
 #include "OP_ActionInputSet.h"
 #include "OP_ActionMoveItem.h"
 #include "OP_Error.h"
+#include "OP_KeptText.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
@@ -83,7 +84,7 @@ OP_Connections::getMessagePath(UT_CharString &out) const
 // ---------------------------------------------------------------- text
 
 bool
-OP_Connections::saveInputList(int, OS_Stream &os) const
+OP_Connections::saveInputList(int, OS_Stream &os, const OP_KeptText *kept) const
 {
     for (unsigned i = 0; i < myInputs.size(); ++i)
     {
@@ -101,6 +102,8 @@ OP_Connections::saveInputList(int, OS_Stream &os) const
                 os << UTuintToText(in.output);
             }
         }
+        else if (const std::string *source = kept ? kept->getInput(i) : nullptr)
+            os.write(source->data(), int64_t(source->size()));
         else
             os << "/* no input */";
     }

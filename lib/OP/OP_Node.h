@@ -3,8 +3,10 @@
 
 #include "MSG_WordList.h"
 #include "OP_Exec.h"
+#include "OP_KeptText.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,21 @@ public:
     bool reloadFromText(const char *text) override = 0;
     XPR_EvalContext *createExprContext() override;
 
+    // What a load could not take of this node (and, for a network, the
+    // blocks of children it could not make), written back by every save;
+    // null when nothing was kept.
+    const OP_KeptText *getKeptText() const { return myKeptText.get(); }
+    OP_KeptText &keepText();
+    // One line per part kept in this node's tree ("node 'blue'",
+    // "parameter 'wobble' of node 'turned'"), in save order.
+    void describeKeptText(std::vector<std::string> &out) const;
+    // One line per part of this tree that a save cannot keep and that was
+    // not agreed to: text a load skipped, the wire to a kept block whose
+    // source is gone, a kept block whose name another node now has.
+    void describeKeptLosses(std::vector<std::string> &out) const;
+    // The parts describeKeptLosses gives now are not asked about again.
+    void agreeKeptLosses();
+
     // Networks answer these; the child operations below stop the program
     // on a plain node, so callers test isNetwork() first.
     virtual bool isNetwork() const;
@@ -98,6 +115,9 @@ public:
     void writeRestoreText(OS_Stream &os);
     virtual bool saveGUIEntry(int indent, OS_Stream &os);
     virtual bool saveChildrenGUI(int indent, OS_Stream &os);
+    // The display entries of the kept blocks of children, after the
+    // children's own.
+    bool saveKeptDisplay(int indent, OS_Stream &os) const;
     // Asks for the memory of the children written a few steps after the
     // one at it: a walk by name jumps about in memory, and each child
     // would wait for its memory in turn.
@@ -190,6 +210,24 @@ private:
     void notifyDisplay();
     [[noreturn]] void noChildren(const char *reason, int line) const;
     bool writePresetText(OS_Stream &os);
+    // The kept blocks of children not yet written in this save, only the
+    // one of that name when given; each after its own sources, and
+    // followed by the kept blocks that stood after it.
+    bool saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os,
+                       const std::string *only);
+    // The kept blocks that stood right after the named one (after "" the
+    // ones that came first).
+    bool saveKeptAfter(OP_SavedNodes &saved, int indent, OS_Stream &os,
+                       const std::string &name);
+    // The kept parameter statements, after the node's own.
+    bool saveKeptParms(int indent, OS_Stream &os);
+    // A kept value the node could not read is replaced once the parameter
+    // has been given a value of its own.
+    bool isKeptParmReplaced(const OP_KeptText::Parm &parm) const;
+    // The name of a kept part of this network in reports: a child's name at
+    // the top, "group/name" below.
+    std::string keptName(const std::string &name) const;
+    void collectKeptLosses(std::vector<std::string> &out) const;
 
     float myX = 0.0f;
     float myY = 0.0f;
@@ -201,6 +239,7 @@ private:
     bool myTimeline = false;
     int myViewerCount = 0;
     bool myParmsDirty = false;
+    std::unique_ptr<OP_KeptText> myKeptText;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "OS_File.h"
 #include "OS_Printf.h"
 #include "OS_Stream.h"
+#include "PRM_Base.h"
 #include "PRM_StaticList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FileHeader.h"
@@ -91,10 +92,23 @@ OP_Node::saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
         if (isInputExported(i))
             continue;
         if (auto *input = dynamic_cast<OP_Node *>(getInput(i)))
+        {
             if (!input->saveTree(saved, indent, os, flag))
                 return false;
+        }
+        else if (const std::string *kept = myKeptText ? myKeptText->getInputSource(i) : nullptr)
+        {
+            // A source the load could not make goes out before the node it
+            // feeds, as it stood in the text.
+            if (OP_Node *parent = getParent())
+                if (!parent->saveKeptNodes(saved, indent, os, kept))
+                    return false;
+        }
     }
-    return saveNodeBlock(saved, indent, os, flag);
+    if (!saveNodeBlock(saved, indent, os, flag))
+        return false;
+    OP_Node *parent = getParent();
+    return !parent || parent->saveKeptAfter(saved, indent, os, getName().buffer() ? getName().buffer() : "");
 }
 
 bool
@@ -109,11 +123,11 @@ OP_Node::saveNodeBlock(OP_SavedNodes &saved, int indent, OS_Stream &os, bool fla
 {
     if (!getParent())
         return saveChildren(saved, indent, os) && saveParms(saved, indent, os, false, false) &&
-               saveBlockTail(indent, os);
+               saveKeptParms(indent, os) && saveBlockTail(indent, os);
 
     UTwriteQuoted(os.indent(indent), getName().buffer()) << " = ";
     UTwriteQuoted(os, getOperator() ? getOperator()->getName().buffer() : "") << "( ";
-    saveInputList(indent, os);
+    saveInputList(indent, os, myKeptText.get());
     os << " )\n";
     os.indent(indent) << "{\n";
     if (isDisabled())
@@ -121,7 +135,7 @@ OP_Node::saveNodeBlock(OP_SavedNodes &saved, int indent, OS_Stream &os, bool fla
     if (os.getError() == nullptr)
     {
         if (saveChildren(saved, indent + 1, os) &&
-            saveParms(saved, indent + 1, os, flag, false))
+            saveParms(saved, indent + 1, os, flag, false) && saveKeptParms(indent + 1, os))
             saveBlockTail(indent + 1, os);
     }
     os.indent(indent) << "}\n\n";
@@ -133,14 +147,84 @@ OP_Node::saveChildren(OP_SavedNodes &saved, int indent, OS_Stream &os)
 {
     if (!isNetwork())
         return true;
+    if (myKeptText)
+        myKeptText->beginSave();
+    bool ok = saveKeptAfter(saved, indent, os, "");
     auto end = endChildren();
-    for (auto it = beginChildren(); it != end; ++it)
+    for (auto it = beginChildren(); ok && it != end; ++it)
     {
         prefetchChildren(it, end);
-        if (!(*it)->saveTree(saved, indent, os, false))
+        ok = (*it)->saveTree(saved, indent, os, false);
+    }
+    ok = ok && saveKeptNodes(saved, indent, os, nullptr);
+    if (myKeptText)
+        myKeptText->endSave();
+    return ok;
+}
+
+bool
+OP_Node::saveKeptNodes(OP_SavedNodes &saved, int indent, OS_Stream &os, const std::string *only)
+{
+    const OP_KeptText *kept = myKeptText.get();
+    if (!kept || !kept->isSaving())
+        return true;
+    const auto &nodes = kept->getNodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        if (kept->isWritten(i) || (only && nodes[i].name != *only))
+            continue;
+        kept->markWritten(i);
+        // Its own sources that this network still has go out first, so
+        // that the block's inputs find them when it is read back.
+        for (const std::string &source : nodes[i].inputs)
+        {
+            if (OP_Node *from = findChild(source.c_str()))
+            {
+                if (!from->saveTree(saved, indent, os, false))
+                    return false;
+            }
+            else if (!saveKeptNodes(saved, indent, os, &source))
+                return false;
+        }
+        OP_KeptText::writeText(os, indent, nodes[i].text);
+        os << "\n";
+        if (os.getError() != nullptr || !saveKeptAfter(saved, indent, os, nodes[i].name))
             return false;
     }
     return true;
+}
+
+bool
+OP_Node::saveKeptAfter(OP_SavedNodes &saved, int indent, OS_Stream &os, const std::string &name)
+{
+    const OP_KeptText *kept = myKeptText.get();
+    if (!kept || !kept->isSaving())
+        return true;
+    const auto &nodes = kept->getNodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (!kept->isWritten(i) && nodes[i].after == name &&
+            !saveKeptNodes(saved, indent, os, &nodes[i].name))
+            return false;
+    return true;
+}
+
+bool
+OP_Node::saveKeptParms(int indent, OS_Stream &os)
+{
+    if (!myKeptText)
+        return true;
+    for (const OP_KeptText::Parm &parm : myKeptText->getParms())
+    {
+        if (isKeptParmReplaced(parm))
+            continue;
+        // A statement read inside the blocks of other parameters goes out
+        // under their path, which the format reads the same way.
+        if (parm.prefix.empty())
+            OP_KeptText::writeText(os, indent, parm.text);
+        else
+            OP_KeptText::writeText(os, indent, parm.prefix + "." + parm.text);
+    }
+    return os.getError() == nullptr;
 }
 
 bool
@@ -204,6 +288,7 @@ OP_Node::saveChildrenGUI(int indent, OS_Stream &os)
         prefetchChildren(it, end);
         ok = (*it)->saveGUI(level, os);
     }
+    ok = ok && saveKeptDisplay(level, os);
     if (braces && ok)
         os.indent(indent) << "}\n";
     return os.getError() == nullptr;
@@ -280,7 +365,7 @@ OP_Node::writeRestoreText(OS_Stream &os)
     if (isDisabled())
         os.indent(1) << "DISABLED;\n";
     if (os.getError() == nullptr && saveChildren(saved, 1, os) &&
-        saveParms(saved, 1, os, false, true) && saveBlockTail(1, os))
+        saveParms(saved, 1, os, false, true) && saveKeptParms(1, os) && saveBlockTail(1, os))
         saveOutputConnections(1, os);
     os << "}\n\n";
     os << "\n%% Node GUI\n";
@@ -353,4 +438,104 @@ OP_Node::saveSelectionGUI(const OP_Selection &selection, int indent, OS_Stream &
     for (OP_Node *node : selectedNodes(selection))
         ok = node->saveGUI(indent, os);
     return ok;
+}
+
+OP_KeptText &
+OP_Node::keepText()
+{
+    if (!myKeptText)
+        myKeptText = std::make_unique<OP_KeptText>();
+    return *myKeptText;
+}
+
+void
+OP_Node::describeKeptText(std::vector<std::string> &out) const
+{
+    const std::string name = getName().buffer() ? getName().buffer() : "";
+    if (myKeptText)
+    {
+        for (const OP_KeptText::Node &node : myKeptText->getNodes())
+            out.push_back("node '" + keptName(node.name) + "'");
+        for (const OP_KeptText::Parm &parm : myKeptText->getParms())
+            if (!isKeptParmReplaced(parm))
+                out.push_back("parameter '" + parm.path + "'" +
+                              (getParent() ? " of node '" + name + "'" : ""));
+    }
+    if (!isNetwork())
+        return;
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+        if (auto *child = dynamic_cast<const OP_Node *>(*it))
+            child->describeKeptText(out);
+}
+
+std::string
+OP_Node::keptName(const std::string &name) const
+{
+    if (!getParent() || !getName().buffer())
+        return name;
+    return std::string(getName().buffer()) + "/" + name;
+}
+
+void
+OP_Node::collectKeptLosses(std::vector<std::string> &out) const
+{
+    if (myKeptText)
+    {
+        for (int line : myKeptText->getLost())
+            out.push_back("the text from line " + std::to_string(line) +
+                          (getParent() ? " of '" + std::string(getName().buffer()) + "'" : "") +
+                          ", which could not be read");
+        if (isNetwork())
+            for (const OP_KeptText::Node &node : myKeptText->getNodes())
+            {
+                if (findChild(node.name.c_str()))
+                    out.push_back("node '" + keptName(node.name) +
+                                  "', whose name another node now has");
+                for (const std::string &source : node.inputs)
+                    if (!findChild(source.c_str()) && !myKeptText->findNode(source))
+                        out.push_back("the input of node '" + keptName(node.name) + "' from '" +
+                                      source + "', which is no longer there");
+            }
+    }
+    if (!isNetwork())
+        return;
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+        if (auto *child = dynamic_cast<const OP_Node *>(*it))
+            child->collectKeptLosses(out);
+}
+
+void
+OP_Node::describeKeptLosses(std::vector<std::string> &out) const
+{
+    std::vector<std::string> all;
+    collectKeptLosses(all);
+    for (std::string &part : all)
+        if (!myKeptText || !myKeptText->isAgreed(part))
+            out.push_back(std::move(part));
+}
+
+void
+OP_Node::agreeKeptLosses()
+{
+    std::vector<std::string> all;
+    collectKeptLosses(all);
+    for (const std::string &part : all)
+        keepText().agree(part);
+}
+
+bool
+OP_Node::saveKeptDisplay(int indent, OS_Stream &os) const
+{
+    if (myKeptText)
+        for (const OP_KeptText::Node &kept : myKeptText->getNodes())
+            if (!kept.display.empty())
+                OP_KeptText::writeText(os, indent, kept.display);
+    return os.getError() == nullptr;
+}
+
+bool
+OP_Node::isKeptParmReplaced(const OP_KeptText::Parm &parm) const
+{
+    const PRM_Base *now = parm.refused ? findParm(parm.path.c_str()) : nullptr;
+    return now && !now->isAtDefault();
 }
