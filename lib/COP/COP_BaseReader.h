@@ -87,10 +87,6 @@ public:
     // Adds every node this reader made to the selection.
     void selectCreatedNodes(OP_Selection &selection) const;
 
-    // True when the reports hold a parameter value that a read refused
-    // (the parameter kept its own value): a job that runs the project as
-    // it was read would not run what the text asks for.
-    static bool refusedValue(const UT_ErrorList &reports);
 
 protected:
     // Whether an expression that does not compile is reported where the

@@ -229,20 +229,6 @@ COP_BaseReader::endParm()
 }
 
 bool
-COP_BaseReader::refusedValue(const UT_ErrorList &reports)
-{
-    for (int i = 0; i < reports.getNumErrors(); ++i)
-    {
-        const UT_Error *report = reports.getError(i);
-        if (report->getCode() == COP_Error::REFUSED_VALUE &&
-            std::strcmp(report->getType().buffer() ? report->getType().buffer() : "",
-                        COP_Error::getTypeName()) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool
 COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value, const char *name)
 {
     OP_Node *node = getCurrentNode();
