@@ -12,7 +12,7 @@ class FRD_TextCheck
 {
 public:
     // How many bytes at the start of a file the check is given.
-    static const size_t theHeadSize = 4096;
+    static constexpr size_t theHeadSize = 4096;
 
     // Null when the bytes can begin a text; else what the file is instead,
     // as words that follow "it ": "begins with gzip-compressed data", "holds
