@@ -135,6 +135,9 @@ private:
     // Makes a new project current; true when the environment took it.
     bool setProject(const char *name);
     void load(const char *path, const char *fileManager, bool import);
+    // Whether the file opens for reading (a project file as text); what
+    // stops it goes to the error list being collected.
+    static bool canOpen(const char *path, const char *fileManager, bool import);
     MSG_Message *onSaveBeforeClosing(const SI_FileQuery &query);
     void onClose(const SI_FileAction &action);
     void onQuit(const SI_FileAction &action);

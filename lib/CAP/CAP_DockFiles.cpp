@@ -16,8 +16,10 @@
 #include "EXEC_Executioner.h"
 #include "MSG_Undo.h"
 #include "OP_Action.h"
+#include "PI_FileStream.h"
 #include "PJ_Manager.h"
 #include "PJ_Project.h"
+#include "PJ_ProjectFile.h"
 #include "PJ_RenderManager.h"
 #include "SI_Confirm.h"
 #include "SI_ErrorDialogMgr.h"
@@ -264,7 +266,12 @@ CAP_Dock::load(const char *path, const char *fileManager, bool import)
     UT_ErrorMgr::get()->pushErrorList(&errors);
     UT_CharString name;
     bool loaded = false, converted = false;
-    if (projects && projects->newProject(name, file.c_str()) && setProject(name.buffer()))
+    // Making the new project the current one closes the current one: that
+    // waits until the file is known to open, so that a file that cannot be
+    // opened (gone, unreadable, no text) leaves the current project open.
+    const bool opens = canOpen(file.c_str(), manager, import);
+    if (opens && projects && projects->newProject(name, file.c_str()) &&
+        setProject(name.buffer()))
     {
         DOCK_Reader windows;
         loaded = import ? projects->importProject(name.buffer(), file.c_str(), manager, &windows)
@@ -283,6 +290,12 @@ CAP_Dock::load(const char *path, const char *fileManager, bool import)
             text = "Error loading Vonk project file '" + file + "':\n" + text;
         if (dialogs)
             dialogs->showError(getScreen(), text.c_str());
+        if (!opens)
+        {
+            // The current project, its title and its file stay as they were.
+            notifyController(SI_FileNotify::CANCEL_OPEN);
+            return;
+        }
     }
     else if (converted && dialogs)
         dialogs->showInfo(getScreen(), ("Project file '" + file +
@@ -290,6 +303,18 @@ CAP_Dock::load(const char *path, const char *fileManager, bool import)
                                               .c_str());
     setTitle(file.c_str());
     notifyController(SI_FileNotify::DONE_OPEN);
+}
+
+bool
+CAP_Dock::canOpen(const char *path, const char *fileManager, bool import)
+{
+    if (import)
+    {
+        PI_FileStream probe;
+        return probe.openRead(path, fileManager);
+    }
+    PJ_ProjectFile probe;
+    return probe.open(path, fileManager) == PJ_ProjectFile::OPENED;
 }
 
 bool

@@ -139,6 +139,8 @@ CAP_RetimingDialog::CAP_RetimingDialog(COPUI_Environment *environment, UI_Feel *
                                    "Choose A File...", 0, this, false, false,
                                    SI_DialogWindow::OK | SI_DialogWindow::CANCEL, 0, false,
                                    false);
+    // Retime settings are one file each, never a numbered sequence.
+    myBrowser->setSequencesListed(false);
     myBrowser->buildContents();
     myBrowser->setNaturalSize();
     buildContents();

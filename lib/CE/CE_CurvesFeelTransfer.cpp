@@ -71,6 +71,8 @@ CE_CurvesFeel::openCurveBrowser()
     myBrowser = new SI_FileBrowser(myCurveNames, extensions, myPanel, myChosenFile, false,
                                    "Choose A Curve File...", 0, this, true, true, 3, 0, true,
                                    false);
+    // A curve file is one file, never a numbered sequence.
+    myBrowser->setSequencesListed(false);
     myBrowser->open();
 }
 

@@ -88,6 +88,8 @@ DC_ParmFilePath::launchBrowser(UI_Event *)
                                        false);
         const char *manager = myManager ? myManager->getString() : nullptr;
         myBrowser->setFileManager(manager && *manager ? manager : theBuiltInManager);
+        // A look-up table is one file, never a numbered sequence.
+        myBrowser->setSequencesListed(false);
         myBrowser->setValue(&myBrowse);
     }
     myBrowser->open();

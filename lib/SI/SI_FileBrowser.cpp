@@ -214,6 +214,11 @@ SI_FileBrowser::buildContents()
         button->setValue(spec.value);
         button->setHelpTag(spec.help);
         buttons->addChild(button);
+        if (spec.value == &myCompress)
+        {
+            myCompressButton = button;
+            button->setEnabled(mySequencesListed);
+        }
     }
     top->addChild(buttons);
     myContents->addChild(top);
@@ -375,6 +380,18 @@ SI_FileBrowser::setFileManagerLocked(bool on)
     myFileManagerLocked = on;
     if (myFMgrButton)
         myFMgrButton->setEnabled(!on);
+}
+
+void
+SI_FileBrowser::setSequencesListed(bool on)
+{
+    if (mySequencesListed == on)
+        return;
+    mySequencesListed = on;
+    if (myCompressButton)
+        myCompressButton->setEnabled(on);
+    if (isOpen())
+        rescan(true);
 }
 
 void

@@ -19,6 +19,7 @@ class SI_Chooser;
 class SI_FB_ExtensionList;
 class SI_FB_InfoPanel;
 class SI_FB_MetadataModifier;
+class SI_IconButton;
 class SI_Label;
 class SI_OptionMenuButton;
 class SI_PromptUser;
@@ -79,6 +80,12 @@ public:
     void releaseMetadata();
     void setDirectoriesOnly(bool on);
     void setFileManagerLocked(bool on);
+    // Whether numbered files are grouped into sequence entries (on by
+    // default). A browser that picks one file of a kind that is never a
+    // sequence (projects, curves, settings) turns it off: every file is
+    // listed on its own and the sequence toggle is disabled.
+    void setSequencesListed(bool on);
+    bool getSequencesListed() const { return mySequencesListed; }
     void setNotifyAddress(const MSG_Address &address) { myNotify = address; }
     void setKind(int kind) { myKind = kind; }
     int getKind() const { return myKind; }
@@ -198,6 +205,8 @@ private:
     bool myAutoExtension;
     bool myDirectoriesOnly = false;
     bool myFileManagerLocked = false;
+    bool mySequencesListed = true;
+    SI_IconButton *myCompressButton = nullptr;
     int myKind;
     int myClickCount = 0;
     int myClickTimer = 0;

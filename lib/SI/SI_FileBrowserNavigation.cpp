@@ -146,7 +146,8 @@ SI_FileBrowser::rescan(bool force)
         if (myFileManager->listDirectory(myDirectories, myFiles, textOf(text),
                                          showHidden ? 0 : 1, filterFile))
         {
-            mySequencesFound = myFileManager->findSequences(mySequences, myFiles) &&
+            mySequencesFound = mySequencesListed &&
+                               myFileManager->findSequences(mySequences, myFiles) &&
                                mySequences.size() > 0;
             myDirMenu->rebuild(textOf(text), *myFileManager);
             UT_CharString joined;

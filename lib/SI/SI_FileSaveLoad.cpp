@@ -349,6 +349,10 @@ SI_FileSaveLoad::openBrowser(int kind, const UT_CharString &path,
                                        myCompressRemembered, title.c_str(), 0, myParent, saving,
                                        true, SI_DialogWindow::OK | SI_DialogWindow::CANCEL, 0,
                                        kind != SI_FileAction::IMPORT_SELECT, false);
+        // A document is one file: numbered ones (shot1.vonk, shot2.vonk)
+        // are listed on their own, never merged into a sequence entry that
+        // would open or save the file of another number.
+        myBrowser->setSequencesListed(false);
         myBrowser->setNotifyAddress(getAddress());
     }
     if (*textOf(myFileManager))

@@ -488,6 +488,36 @@ TEST_F(SIFileBrowser, CompressedSequence)
     EXPECT_EQ(b.getListingCount(), listings);
 }
 
+// A browser that lists no sequences shows numbered files one by one, with
+// the compress toggle on, and picking one picks that file.
+TEST_F(SIFileBrowser, SequencesNotListed)
+{
+    for (const char *name : {"b1.vonk", "b2.vonk", "s0.vonk", "s1.vonk", "s2.vonk"})
+        touch(name);
+    SI_FileBrowser &b = make();
+    b.setSequencesListed(false);
+    b.getCompressValue().setInt(1);
+    b.getCompressValue().changed(nullptr, 1);
+    settle();
+    EXPECT_FALSE(b.getSequencesListed());
+    EXPECT_FALSE(b.getSequencesFound());
+    si_FB_ChooserQuery *query = b.getFileQuery();
+    ASSERT_NE(query, nullptr);
+    std::vector<std::string> rows;
+    for (int r = 0; r < query->getNumRows(); r++)
+        rows.emplace_back(query->getItemLabel(0, r));
+    EXPECT_EQ(rows, (std::vector<std::string>{"b1.vonk", "b2.vonk", "s0.vonk", "s1.vonk",
+                                               "s2.vonk"}));
+    type(b.getFileValue(), "b2.vonk");
+    EXPECT_EQ(b.getFullPath(), path("b2.vonk"));
+
+    // Listed again, the same files group.
+    b.setSequencesListed(true);
+    b.rescan(true);
+    settle();
+    EXPECT_TRUE(b.getSequencesFound());
+}
+
 TEST_F(SIFileBrowser, NewDirectoryThroughThePrompt)
 {
     SI_FileBrowser &b = make();
