@@ -116,6 +116,16 @@ CIV_Dock::onDefaultFullsizeChanged(const PJ_Notify &)
 void
 CIV_Dock::onEnvironmentChange(const COPUI_Notify &)
 {
+    // A new or opened project brings its own time: the viewer takes it, so
+    // that the new project's nodes are shown at its frame and not at the
+    // one the project before it stood on. No later notice would bring it:
+    // setting the new project to the frame it already has changes nothing.
+    CIV_State *state = getCivState();
+    if (PJ_Project *project = environmentProject(); state && project)
+    {
+        state->setUserTime(project->getUserTime());
+        state->setCurrentTime(project->getCurrentSample());
+    }
     followSelection();
 }
 
