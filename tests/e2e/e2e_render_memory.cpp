@@ -25,6 +25,15 @@ using namespace E2E_Util;
 
 namespace {
 
+// Under AddressSanitizer the resident size holds the sanitizer's own
+// memory too (its shadow and the quarantine of freed blocks), so the
+// bounds, which are the program's, are not checked; the renders still are.
+#if defined(__SANITIZE_ADDRESS__)
+const bool theSizesAreThePrograms = false;
+#else
+const bool theSizesAreThePrograms = true;
+#endif
+
 // The resident size of the process in bytes; 0 when unreadable.
 uint64_t
 residentBytes(pid_t pid)
@@ -130,7 +139,7 @@ main(int argc, char **argv)
         return 1;
     scene.say("held before the render " + megabytes(before) + ", after it " + megabytes(first));
     const uint64_t bound = before + frames * image + 2 * frame;
-    if (first > bound)
+    if (theSizesAreThePrograms && first > bound)
         return scene.fail("after rendering " + std::to_string(frames) + " frames vonk_gui holds " +
                           megabytes(first) + ", more than " + megabytes(bound) +
                           ": the written images and two frames' worth of the chain");
@@ -141,7 +150,7 @@ main(int argc, char **argv)
     if (second == 0)
         return 1;
     scene.say("after a second render " + megabytes(second));
-    if (second > first + frame)
+    if (theSizesAreThePrograms && second > first + frame)
         return scene.fail("a second render of the same frames took vonk_gui from " +
                           megabytes(first) + " to " + megabytes(second));
     gui.signal(SIGHUP);
