@@ -115,6 +115,16 @@ CE_CurveLook::draw(RE_Render *r, int, int, int, int, void *)
 }
 
 void
+CE_CurveLook::pickKeys(RE_Render *r)
+{
+    if (!r || !r->isPicking() || !myCurve || !myViewport)
+        return;
+    myViewport->pushOnto(r);
+    drawKeys(r);
+    myViewport->popFrom(r);
+}
+
+void
 CE_CurveLook::drawSegments(RE_Render *r)
 {
     const bool picking = r->isPicking();

@@ -34,6 +34,9 @@ public:
     ~CE_CurveLook() override;
 
     void draw(RE_Render *r, int x, int y, int width, int height, void *data) override;
+    // In a pick pass: the key boxes alone, tagged as draw tags them, so that
+    // the canvas can lay them over what it picks above its curves.
+    void pickKeys(RE_Render *r);
 
     int getColorIndex() const { return myColorIndex; }
     void setColorIndex(int index) { myColorIndex = index; }

@@ -2,6 +2,7 @@
 
 #include "CE_AbsCurve.h"
 #include "CE_CurveBounds.h"
+#include "CE_CurveLook.h"
 #include "CE_CurvesLook.h"
 #include "CE_State.h"
 #include "CE_TimeScooter.h"
@@ -404,4 +405,18 @@ CE_CurvesFeel::pickDraw(RE_Render &r)
 {
     updatePixelRect();
     CE_AbsCurves::pickDraw(r);
+    // The time line lies over the curves, so that it is picked where it
+    // crosses a curve; a key under it is picked all the same: the key
+    // boxes go on top. A key just set at the current frame is the usual
+    // case.
+    if (!myScooter)
+        return;
+    for (int i = 0, n = getNumChildren(); i < n; ++i)
+    {
+        UI_Feel *child = getChild(i);
+        if (!child || child == myScooter || !child->isOpen() || !child->isPickRendered())
+            continue;
+        if (auto *look = dynamic_cast<CE_CurveLook *>(child->getLook()))
+            look->pickKeys(&r);
+    }
 }

@@ -192,6 +192,8 @@ private:
     OP_Node *makeChild(const char *typeName, const char *nodeName);
     // At once, or queued while a "location" bloc is open.
     void placeChild(OP_Node *node);
+    // addChild, placing the node with the layout only when asked.
+    void takeChild(OP_Node *node, bool place);
     void placePending();
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;

@@ -158,7 +158,9 @@ COP_Network::groupNodes(const OP_Selection &selection)
         OP_Node *r = OP_Node::lookup(address);
         if (!r || r == this || !parent->isChild(r))
             continue;
-        addChild(r);
+        // The node keeps its place: the group shows its nodes as they
+        // stood, and ungrouping puts them back there.
+        takeChild(r, !r->hasPosition());
 
         for (unsigned a = 0; a < r->getNumInputs(); ++a)
         {
@@ -317,6 +319,12 @@ COP_Network::ungroupNodes()
         return findEntry(list, c, a) >= 0;
     };
 
+    // The children come back where they stand in the group: the group's
+    // own tile, which goes with them, takes no place meanwhile, and an
+    // undo (of the grouping) puts each back exactly, even over another.
+    const bool exact = recording && recording->isUndoing();
+    COP_NodeLayoutHorizontal &layout = parent->getLayout();
+    layout.setLeaving(this);
     OP_Selection moved;
     {
         MSG_UndoDisabled off;
@@ -366,10 +374,11 @@ COP_Network::ungroupNodes()
                     c->exportOutput(a, false);
             }
             removeChild(c);
-            parent->addChild(c);
+            parent->takeChild(c, !(exact && c->hasPosition()));
             moved.add(c->getAddress());
         }
     }
+    layout.setLeaving(nullptr);
     MSG_UndoScope block("un-group nodes");
     if (recordUndo)
     {

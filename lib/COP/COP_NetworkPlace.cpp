@@ -191,6 +191,12 @@ COP_Network::createChild(const char *typeName, const char *nodeName, unsigned fl
 void
 COP_Network::addChild(OP_Node *node)
 {
+    takeChild(node, true);
+}
+
+void
+COP_Network::takeChild(OP_Node *node, bool place)
+{
     if (!node)
         return;
     setChanged();
@@ -201,7 +207,8 @@ COP_Network::addChild(OP_Node *node)
     myChildren.insert(node);
     node->setParent(this);
     node->addListener(getAddress());
-    placeChild(node);
+    if (place)
+        placeChild(node);
     interface().postToListeners(
         new OP_NotifyTarget(getAddress(), OP_NOTIFY_ADDED, node->getAddress()));
 }

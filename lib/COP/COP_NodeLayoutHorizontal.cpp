@@ -157,7 +157,7 @@ COP_NodeLayoutHorizontal::readChildren(OP_Node *network, const OP_Node *skip, bo
         for (auto it = network->beginChildren(), end = network->endChildren(); it != end; ++it)
         {
             const OP_Node *child = *it;
-            if (!child->hasPosition())
+            if (!child->hasPosition() || child == myLeaving)
                 continue;
             float x = child->getX(), y = child->getY();
             float w = child->getWidth(), h = child->getHeight();

@@ -23,10 +23,19 @@ public:
     // network once, not n times (unless a placement moves another node).
     void beginBatch() override;
     void endBatch() override;
+    // A node about to leave the network (a group being ungrouped): until
+    // cleared (null) its tile takes no place, so the nodes coming out of
+    // it are not pushed off it.
+    void setLeaving(const OP_Node *node)
+    {
+        myLeaving = node;
+        myKept = false;
+    }
 
 private:
     // Indexes the tiles of the network's placed children but `skip`, and
-    // when asked sets the bounds of all its placed children.
+    // when asked sets the bounds of all its placed children; the leaving
+    // node counts for neither.
     void readChildren(OP_Node *network, const OP_Node *skip, bool bounds);
     // Adds a node just placed to the index and the bounds kept in a batch.
     void keepPlaced(const OP_Node *node);
@@ -54,6 +63,7 @@ private:
     // In a batch: the index holds every placed child and the bounds are
     // those of every placed child.
     bool myKept = false;
+    const OP_Node *myLeaving = nullptr;
 };
 
 #endif

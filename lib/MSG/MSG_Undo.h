@@ -66,6 +66,7 @@ public:
     }
     bool isDisabled() const { return myDisableCount > 0; }
     bool isUndoingOrRedoing() const { return myUndoing || myRedoing; }
+    bool isUndoing() const { return myUndoing; }
     int getDepth() const { return myDepth; }
 
     // Append the name of the last block; false when the list is empty.

@@ -7,7 +7,10 @@
 //     pointer, and panned back the canvas shows what it showed before;
 //   - the key is picked where it is drawn after the pan and dragged up;
 //   - a Ctrl+middle zoom about the key redraws the canvas: the curve
-//     steepens while the key stays under the pointer.
+//     steepens while the key stays under the pointer;
+//   - on tests/e2e/data/curve_key.vonk (the same project at frame 13,
+//     so that the time line stands on the key), the key dragged right and
+//     up moves, and Ctrl+S saves it at its new frame and value.
 // Every wait is bounded; a failed run keeps a screenshot and the program's
 // output.
 
@@ -20,6 +23,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,6 +53,8 @@ public:
     int pan();
     int pickAfterPan();
     int zoom();
+    // The key under the time line dragged; the project saved at the path.
+    int dragUnderTimeLine(const std::string &project);
 
 private:
     // The open menu strips: mapped override-redirect windows that save
@@ -253,13 +259,50 @@ CurveView::zoom()
     return 0;
 }
 
+int
+CurveView::dragUnderTimeLine(const std::string &project)
+{
+    myScene.say("a key under the time line");
+    // The time line stands at frame 13, on the key: drawn over its box.
+    // Dragged 3 frames right (about 7 pixels a frame) and 120 pixels up
+    // (about 8 pixels a degree).
+    myX.drag(myRoot, theKeyX, theKeyY, theKeyX + 21, theKeyY - 120, 1, 16);
+    if (!waitFor(WAIT_SECONDS, [&] { return yellowNear(theKeyX + 21, theKeyY - 120, 3); }))
+        return myScene.fail("the key under the time line was not dragged (the press on it did "
+                            "not pick it)");
+    const std::string before = readFile(project);
+    moveTo(640, 300);
+    myX.pressKeyWith(XK_Control_L, XK_s);
+    std::string saved;
+    waitFor(WAIT_SECONDS, [&] { return (saved = readFile(project)) != before; });
+    // "rotate ( curves ): constant <value>@<frame> linear 90@50 constant;"
+    const size_t at = saved.find("\n  rotate ");
+    const size_t field = saved.find(": constant ", at);
+    if (at == std::string::npos || field == std::string::npos)
+        return myScene.fail("Ctrl+S after the drag saved no rotation curve:\n" + saved);
+    const std::string line = saved.substr(at + 1, saved.find('\n', at + 1) - at - 1);
+    const float value = std::strtof(saved.c_str() + field + 11, nullptr);
+    const size_t sign = line.find('@');
+    const float frame =
+        sign == std::string::npos ? 0.0f : std::strtof(line.c_str() + sign + 1, nullptr);
+    if (!(value > 8.0f && value < 22.0f) || !(frame > 14.5f && frame < 17.5f) ||
+        line.find("90@50") == std::string::npos)
+        return myScene.fail("the key dragged from under the time line (frame 13, value 0) 3 "
+                            "frames right and up was saved as \"" + line + "\"");
+    // The press went to the key, not to the time line: the frame is kept.
+    if (saved.find("currenttime 13;") == std::string::npos)
+        return myScene.fail("the drag of the key under the time line moved the current frame:\n" +
+                            saved);
+    return 0;
+}
+
 } // namespace
 
 int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_curve_view", argc, argv);
-    if (int status = scene.setUp({"editors.vonk"}))
+    if (int status = scene.setUp({"editors.vonk", "curve_key.vonk"}))
         return status;
     E2E_Child gui;
     if (!scene.startGui(gui, {"editors.vonk"}))
@@ -272,6 +315,16 @@ main(int argc, char **argv)
     if (int status = run.pickAfterPan())
         return status;
     if (int status = run.zoom())
+        return status;
+    gui.signal(SIGHUP);
+    if (int status = gui.wait(60); status != 0)
+        return scene.fail("after SIGHUP vonk_gui " + endOf(status));
+    E2E_Child second;
+    if (!scene.startGui(second, {"curve_key.vonk"}))
+        return scene.fail("vonk_gui showed no main window for curve_key.vonk");
+    if (int status = run.open())
+        return status;
+    if (int status = run.dragUnderTimeLine(scene.dir() + "/curve_key.vonk"))
         return status;
     return scene.pass();
 }

@@ -11,7 +11,10 @@
 //  5. Ctrl+G on the last node of a chain makes a group in its place, fed
 //     by the chain, that gives the node's output;
 //  6. the worksheet narrowed by its splitter keeps its view's zoom (saved
-//     with the layout), so the tiles keep their thumbnails.
+//     with the layout), so the tiles keep their thumbnails;
+//  7. Ctrl+G on two tiles of a chain keeps them where they stood (in the
+//     group), and Ctrl+Z puts them back there exactly; so does redo, and
+//     then "Ungroup" from the group tile's menu and two Ctrl+Z.
 
 #include "E2E_Scene.h"
 #include "E2E_Tiles.h"
@@ -21,9 +24,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace E2E_Util;
@@ -43,11 +48,21 @@ private:
     int moveAtTop();
     int doubleClickGroup();
     int groupChainEnd();
+    int groupUndo();
     int narrowPane();
 
     // Starts vonk_gui on the project and waits for its canvas and the
     // number of tiles; 0 or the failing status.
     int open(const std::string &project, size_t tiles);
+    // Box-selects the tiles of the given ranks from the left and presses
+    // Ctrl+G; the saved text with the group, or empty.
+    std::string groupTiles(size_t first, size_t last);
+    // Whether the saved text puts each node where the places give it,
+    // bright2 and bright3 inside group1 when grouped (and no group when
+    // not); otherwise the failure names the step.
+    typedef std::vector<std::pair<std::string, std::pair<float, float>>> Places;
+    int samePlaces(const std::string &saved, const std::string &step, const Places &places,
+                   bool grouped = false);
     int quit();
     std::vector<Box> tiles() const
     {
@@ -280,6 +295,119 @@ WorksheetEdit::groupChainEnd()
     return quit();
 }
 
+std::string
+WorksheetEdit::groupTiles(size_t first, size_t last)
+{
+    // A box from the empty canvas above and left of the first tile to
+    // below and right of the last one selects both.
+    const Box a = byX(first), b = byX(last);
+    myX.drag(myCanvas, a.x0 - 15, a.y0 - 15, b.x1 + 8, b.y1 + 15, 1, 16);
+    myX.focus(myMain);
+    myX.movePointer(myCanvas, myW - 40, myH - 40);
+    pause(0.3);
+    myX.pressKeyWith(XK_Control_L, XK_g);
+    std::string grouped;
+    float x = 0, y = 0;
+    waitFor(20, [&] {
+        grouped = save();
+        return E2E_Tiles::positionOf(grouped, "group1", x, y);
+    });
+    return E2E_Tiles::positionOf(grouped, "group1", x, y) ? grouped : std::string();
+}
+
+int
+WorksheetEdit::samePlaces(const std::string &saved, const std::string &step, const Places &places,
+                          bool grouped)
+{
+    if (saved.empty())
+        return myScene.fail(step + ": Ctrl+S saved nothing new");
+    if ((saved.find("group1 = group(") != std::string::npos) != grouped)
+        return myScene.fail(step + (grouped ? " left no group:\n" : " left a group:\n") + saved);
+    const size_t gui = saved.find("%% Node GUI");
+    for (const auto &[name, place] : places)
+    {
+        // Inside the group its nodes' entries are indented.
+        const bool inside = grouped && (name == "bright2" || name == "bright3");
+        const std::string head = "\n" + std::string(inside ? "  " : "") + name + "( ";
+        const size_t at = gui == std::string::npos ? gui : saved.find(head, gui);
+        float x = 0, y = 0;
+        if (at == std::string::npos ||
+            std::sscanf(saved.c_str() + at + head.size(), "%f,%f", &x, &y) != 2)
+            return myScene.fail(step + ": the saved project gives no position of " + name + ":\n" +
+                                saved);
+        if (x != place.first || y != place.second)
+        {
+            std::ostringstream why;
+            why << step << " saved " << name << " at (" << x << ", " << y << "), not at ("
+                << place.first << ", " << place.second << ") where it stood before the group";
+            return myScene.fail(why.str());
+        }
+    }
+    return 0;
+}
+
+int
+WorksheetEdit::groupUndo()
+{
+    // A copy of the chain as it comes: the step before saved its group.
+    if (!writeFile(myScene.dir() + "/ws_chain_undo.vonk",
+                   readFile(myScene.data() + "/ws_chain.vonk")))
+        return myScene.fail("cannot copy ws_chain.vonk");
+    if (int failed = open("ws_chain_undo.vonk", 5))
+        return failed;
+    const std::string first = save();
+    Places places;
+    for (const char *name : {"color1", "bright1", "bright2", "bright3", "bright4"})
+    {
+        float x = 0, y = 0;
+        if (!E2E_Tiles::positionOf(first, name, x, y))
+            return myScene.fail(std::string("the saved chain gives no position of ") + name +
+                                ":\n" + first);
+        places.push_back({name, {x, y}});
+    }
+    // The chain's third and fourth tiles from the left: bright2, bright3.
+    const std::string grouped = groupTiles(2, 3);
+    if (grouped.find("bright2 = brightness(") == std::string::npos ||
+        grouped.find("bright4 = brightness( group1 )") == std::string::npos)
+        return myScene.fail("a box over bright2 and bright3 and Ctrl+G did not group them:\n" +
+                            grouped);
+    if (int failed = samePlaces(grouped, "Ctrl+G on bright2 and bright3", places, true))
+        return failed;
+    undo();
+    if (int failed = samePlaces(save(), "Ctrl+G on bright2 and bright3, then Ctrl+Z", places))
+        return failed;
+    myScene.say("Ctrl+Z after Ctrl+G puts the tiles back where they stood");
+    myX.pressKeyWith(XK_Control_L, XK_r);
+    if (int failed = samePlaces(save(), "Ctrl+G, Ctrl+Z, Ctrl+R (redo)", places, true))
+        return failed;
+
+    // "Ungroup" from the group tile's menu (a right-button drag to its
+    // item), then two undo steps: back to the group, back to before it.
+    if (!waitTiles(4, 15))
+        return myScene.fail("the group of two tiles leaves " + describe(myBoxes));
+    const Box group = byX(2);
+    myX.drag(myCanvas, group.midX() - 10, group.midY(), group.midX() - 55, group.midY() + 48, 3);
+    std::string ungrouped;
+    waitFor(20, [&] {
+        ungrouped = save();
+        return !ungrouped.empty() && ungrouped.find("= group(") == std::string::npos;
+    });
+    if (ungrouped.find("bright4 = brightness( bright3 )") == std::string::npos)
+        return myScene.fail("\"Ungroup\" from the group tile's menu did not undo the group:\n" +
+                            ungrouped);
+    if (int failed = samePlaces(ungrouped, "\"Ungroup\" of the group of bright2 and bright3",
+                                places))
+        return failed;
+    undo();
+    if (int failed = samePlaces(save(), "\"Ungroup\", then Ctrl+Z", places, true))
+        return failed;
+    undo();
+    if (int failed = samePlaces(save(), "Ctrl+G, \"Ungroup\", Ctrl+Z, Ctrl+Z", places))
+        return failed;
+    myScene.say("redo, Ungroup and two Ctrl+Z: the tiles where they stood");
+    return quit();
+}
+
 int
 WorksheetEdit::narrowPane()
 {
@@ -328,7 +456,7 @@ WorksheetEdit::run()
     for (int (WorksheetEdit::*step)() :
          {&WorksheetEdit::wireFromOutput, &WorksheetEdit::moveAtTop,
           &WorksheetEdit::doubleClickGroup, &WorksheetEdit::groupChainEnd,
-          &WorksheetEdit::narrowPane})
+          &WorksheetEdit::groupUndo, &WorksheetEdit::narrowPane})
         if (int failed = (this->*step)())
             return failed;
     return myScene.pass();
