@@ -253,6 +253,13 @@ CAP_ImportFootage::openFor(const MSG_Address &window, COPUI_Environment *environ
         dialog = new CAP_ImportFootage(environment, parent);
         dialogs()[window] = dialog;
     }
+    else
+    {
+        // Each request starts a new choice: the last file imported or
+        // typed is not offered again; the folder stays.
+        dialog->getFileValue().setString("");
+        dialog->getFileValue().changed(nullptr, UI_VALUE_CHANGED);
+    }
     dialog->open();
     return dialog;
 }

@@ -5,6 +5,10 @@
 //     "Error" dialog that names the file (two missing files give two
 //     different dialogs), the status line says so, and nothing is printed
 //     on the program's output;
+//   - after "shot.tif" is imported and the window closed, the next Ctrl+I
+//     opens it with an empty File field.
+// Ctrl+I is pressed with the pointer over the viewer: a field of the
+// worksheet under the pointer takes the key.
 // Positions are those of the "Import Footage..." window. Every wait is
 // bounded; a failed run keeps a screenshot and the program's output.
 
@@ -29,6 +33,8 @@ using Rect = E2E_X11::Area;
 constexpr int theDirFieldX = 171, theDirFieldY = 16;
 constexpr int theFileFieldX = 259, theFileFieldY = 361;
 constexpr Rect theStatusLine{5, 416, 300, 22};
+// The text of the File field, right of its label.
+constexpr Rect theFileText{38, theFileFieldY - 6, 292, 12};
 
 // A project that renders an 8 x 6 grey image to the file.
 std::string
@@ -121,10 +127,13 @@ main(int argc, char **argv)
         return scene.fail("vonk_gui showed no main window");
     E2E_X11 &x = scene.x();
     // Ctrl+I opens the importer (again, when a key came before the main
-    // window took keys).
+    // window took keys). The pointer is kept off the worksheet, whose field
+    // under it would take the key.
     Window browser = 0;
     waitFor(WAIT_SECONDS, [&] {
         x.focus(main);
+        // Over the viewer's image, where the key is the main window's.
+        x.movePointer(main, 600, 300);
         x.pressKeyWith(XK_Control_L, XK_i);
         return (browser = scene.waitWindow("Import Footage...", 5)) != 0;
     });
@@ -156,6 +165,34 @@ main(int argc, char **argv)
         printed.find("file manager") != std::string::npos)
         return scene.fail("a refused import printed on the program's output:\n" + printed);
 
+    // An import, the window closed and opened again: the File field is
+    // empty.
+    scene.say("reopened after an import");
+    const std::vector<unsigned long> noted = import.read(theStatusLine);
+    import.enter(theFileFieldX, theFileFieldY, "shot.tif");
+    if (!waitFor(WAIT_SECONDS, [&] { return import.read(theStatusLine) != noted; }))
+        return scene.fail("Return in the File field did not import \"shot.tif\"");
     x.sendDelete(browser);
+    if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(browser); }))
+        return scene.fail("the \"Import Footage...\" window did not close");
+    Window again = 0;
+    waitFor(WAIT_SECONDS, [&] {
+        x.focus(main);
+        // Over the viewer's image, where the key is the main window's.
+        x.movePointer(main, 600, 300);
+        x.pressKeyWith(XK_Control_L, XK_i);
+        return (again = scene.waitWindow("Import Footage...", 5)) != 0;
+    });
+    if (!again || !scene.waitDrawn(again))
+        return scene.fail("the second Ctrl+I opened no \"Import Footage...\" window");
+    Import reopened(scene, again);
+    // Drawn in full before the field is read.
+    std::vector<unsigned long> whole;
+    int width = 0, height = 0;
+    waitSteady(WAIT_SECONDS, 0.5, [&] { return x.readPixels(again, width, height); }, whole);
+    if (reopened.hasText(theFileText))
+        return scene.fail("the reopened importer still shows the last file name in its File "
+                          "field");
+    x.sendDelete(again);
     return scene.pass();
 }
