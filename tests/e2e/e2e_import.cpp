@@ -1,6 +1,9 @@
 // "Import Footage..." (Ctrl+I) in vonk_gui, worked with the keyboard and
 // mouse as a user works it, on a folder "footage" holding one image
 // "shot.tif" (rendered by vonk_render first):
+//   - the folder typed in, with nothing picked, leaves the info pane
+//     empty (no "Unknown format or corrupt file" for the folder); a file
+//     typed in fills it;
 //   - a File name that is no image, imported with Return, is refused in an
 //     "Error" dialog that names the file (two missing files give two
 //     different dialogs), the status line says so, and nothing is printed
@@ -33,6 +36,8 @@ using Rect = E2E_X11::Area;
 constexpr int theDirFieldX = 171, theDirFieldY = 16;
 constexpr int theFileFieldX = 259, theFileFieldY = 361;
 constexpr Rect theStatusLine{5, 416, 300, 22};
+// The text lines of the info pane, right of the file list.
+constexpr Rect theInfoText{420, 30, 170, 70};
 // The text of the File field, right of its label.
 constexpr Rect theFileText{38, theFileFieldY - 6, 292, 12};
 
@@ -141,6 +146,15 @@ main(int argc, char **argv)
         return scene.fail("Ctrl+I opened no \"Import Footage...\" window");
     Import import(scene, browser);
     import.enter(theDirFieldX, theDirFieldY, footage);
+    // The folder is listed (its file is the first row) before the pane is
+    // read.
+    const Rect firstFile{209, 46, 160, 14};
+    if (!waitFor(WAIT_SECONDS, [&] { return import.hasText(firstFile); }))
+        return scene.fail("typing the folder \"footage\" did not list its file");
+    std::vector<unsigned long> settled;
+    waitSteady(WAIT_SECONDS, 0.5, [&] { return import.read(theInfoText); }, settled);
+    if (import.hasText(theInfoText))
+        return scene.fail("the info pane shows text for the folder, with nothing picked");
 
     // A name that is no image is refused in a dialog that names it, and the
     // status line says so; nothing goes to the program's output.
@@ -172,6 +186,8 @@ main(int argc, char **argv)
     import.enter(theFileFieldX, theFileFieldY, "shot.tif");
     if (!waitFor(WAIT_SECONDS, [&] { return import.read(theStatusLine) != noted; }))
         return scene.fail("Return in the File field did not import \"shot.tif\"");
+    if (!waitFor(WAIT_SECONDS, [&] { return import.hasText(theInfoText); }))
+        return scene.fail("the info pane shows nothing for \"shot.tif\"");
     x.sendDelete(browser);
     if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(browser); }))
         return scene.fail("the \"Import Footage...\" window did not close");
