@@ -10,8 +10,9 @@
 //     on the program's output;
 //   - after "shot.tif" is imported and the window closed, the next Ctrl+I
 //     opens it with an empty File field.
-// Ctrl+I is pressed with the pointer over the viewer: a field of the
-// worksheet under the pointer takes the key.
+// Ctrl+I is pressed with the pointer over the viewer: the X server keeps
+// the pointer where the last run left it, and over the worksheet's tool
+// bar the key opens nothing.
 // Positions are those of the "Import Footage..." window. Every wait is
 // bounded; a failed run keeps a screenshot and the program's output.
 
@@ -132,8 +133,7 @@ main(int argc, char **argv)
         return scene.fail("vonk_gui showed no main window");
     E2E_X11 &x = scene.x();
     // Ctrl+I opens the importer (again, when a key came before the main
-    // window took keys). The pointer is kept off the worksheet, whose field
-    // under it would take the key.
+    // window took keys), with the pointer over the viewer's image.
     Window browser = 0;
     waitFor(WAIT_SECONDS, [&] {
         x.focus(main);
