@@ -10,7 +10,6 @@
 #include "OP_Node.h"
 #include "OP_QueryCreate.h"
 #include "OP_ReturnTarget.h"
-#include "OS_Printf.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PJ_Project.h"
@@ -130,22 +129,36 @@ void
 CAP_ImportFootage::reportInvalid(const std::string &manager, const std::string &fileId,
                                  bool hasMetadata, const char *format)
 {
+    // What was picked, as the File field shows it, and why it cannot come
+    // in: the dialog and the status line say so, nothing goes to the
+    // terminal.
+    const char *shown = getFileValue().getString();
+    const std::string file = shown ? shown : "";
+    const char *folder = getDirectoryValue().getString();
+    std::string why;
     if (manager.empty())
-        OSprintf("File manager empty\n");
-    else
-        OSprintf("file manager = '%s'\n", manager.c_str());
-    if (fileId.empty())
-        OSprintf("file ID empty\n");
-    else
-        OSprintf("file ID = '%s'\n", fileId.c_str());
-    if (!hasMetadata)
-        OSprintf("meta is null\n");
+        why = "no file manager is chosen";
+    else if (file.empty() || fileId.empty() || (folder && fileId == folder))
+        why = "no file is picked";
+    else if (!hasMetadata)
+        why = "'" + file + "' cannot be read (no such file, or not an image)";
     else if (!format || !*format)
-        OSprintf("format empty\n");
+        why = "'" + file + "' is in no known image format";
     else
-        OSprintf("format = '%s'\n", format);
+        why = "'" + file + "' cannot be read";
+    if (myStatusLabel)
+    {
+        const std::string status = "Not imported: " + why;
+        myStatus.setString(status.c_str());
+        myStatus.changed(nullptr, UI_VALUE_CHANGED);
+        myStatusLabel->refresh(UI_REFRESH_POSTED);
+    }
     if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
-        errors->showError(getScreen(), "Please select valid image footage before hitting import");
+    {
+        const std::string text =
+            "Please select valid image footage before hitting import\n" + why;
+        errors->showError(getScreen(), text.c_str());
+    }
 }
 
 OP_Node *
@@ -239,6 +252,13 @@ CAP_ImportFootage::openFor(const MSG_Address &window, COPUI_Environment *environ
     {
         dialog = new CAP_ImportFootage(environment, parent);
         dialogs()[window] = dialog;
+    }
+    else
+    {
+        // Each request starts a new choice: the last file imported or
+        // typed is not offered again; the folder stays.
+        dialog->getFileValue().setString("");
+        dialog->getFileValue().changed(nullptr, UI_VALUE_CHANGED);
     }
     dialog->open();
     return dialog;

@@ -37,7 +37,8 @@ public:
     OP_Node *import();
 
     // The dialog of the main window (by address), made on the first
-    // request with the window's environment and screen, and opened.
+    // request with the window's environment and screen, and opened; a
+    // later request opens it again with an empty File field.
     static CAP_ImportFootage *openFor(const MSG_Address &window, COPUI_Environment *environment,
                                       UI_Feel *parent);
     // The window's dialog; none before its first request.

@@ -203,8 +203,16 @@ COP_ApplyTrack::getTranslation(bool invert, const UT_Frame &time, bool &on, floa
     if (!on)
         return true;
     float p0[2], p1[2], offsetX = 0.0f, offsetY = 0.0f;
-    if (!getPointMotion("translationlist.point", time, p0, p1) ||
-        !evalFloat("translationlist.offset.x", offsetX, time) ||
+    if (!getPointMotion("translationlist.point", time, p0, p1))
+    {
+        // A new node follows no point yet: the value it cannot get, then
+        // what to pick.
+        addError(COP_Error::PARM_VALUE);
+        addError(COP_Error::TEXT, "Pick a Translate Point (a point of a tracker node, tracked "
+                                  "first) or set Translation to \"No Translation\"");
+        return false;
+    }
+    if (!evalFloat("translationlist.offset.x", offsetX, time) ||
         !evalFloat("translationlist.offset.y", offsetY, time))
     {
         addError(COP_Error::PARM_VALUE);

@@ -232,8 +232,9 @@ COP_ImageIn::autoName()
     if (ext != std::string::npos)
         base.erase(ext);
     // Only the digits of a frame variable that ends the identifier's file
-    // name are removed (four zeros for $F4 at frame 0); digits that belong
-    // to the name itself stay.
+    // name are removed (four zeros for $F4 at frame 0), with the separators
+    // ('_', '.', '-') that stand before it: "slow_.$F4.tif" names the node
+    // "slow". Digits and separators that belong to the name itself stay.
     std::string idText = id.buffer() ? id.buffer() : "";
     size_t idSlash = idText.rfind('/');
     std::string idFile = idSlash == std::string::npos ? idText : idText.substr(idSlash + 1);
@@ -247,6 +248,8 @@ COP_ImageIn::autoName()
     {
         int padding = digits < idFile.size() ? std::atoi(idFile.c_str() + digits) : 1;
         for (int i = 0; i < padding && !base.empty() && base.back() == '0'; ++i)
+            base.pop_back();
+        while (!base.empty() && (base.back() == '_' || base.back() == '.' || base.back() == '-'))
             base.pop_back();
     }
     if (base.empty())

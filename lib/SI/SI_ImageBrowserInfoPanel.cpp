@@ -87,6 +87,11 @@ SI_ImageBrowserInfoPanel::composeText(const char *name, PI_Metadata *metadata)
 {
     if (!name || !metadata)
         return UT_CharString("File Does Not Exist");
+    // A folder is no image: nothing to tell while nothing is picked in it,
+    // else only its name.
+    int folder = 0;
+    if (fpiGetIsDir(metadata, &folder) && folder)
+        return UT_CharString(*name ? (std::string("Folder: ") + name + "\n").c_str() : "");
     std::string text = std::string("Filename: ") + name + "\n";
     int64_t bytes = 0;
     if (fpiGetFileSize(metadata, &bytes))

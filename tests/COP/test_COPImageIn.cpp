@@ -257,12 +257,16 @@ TEST_F(COPImageIn, ParametersFollowTheFileUnlessUserSet)
 }
 
 // A node carrying its automatic name takes its file's name without the
-// extension and without the frame variable's digits; digits of the name
-// itself stay; a name the user chose stays.
+// extension and without the frame variable's digits or the separator before
+// them; digits and separators of the name itself stay; a name the user chose
+// stays.
 TEST_F(COPImageIn, NamedAfterItsFile)
 {
     smallFile("shot_100.rvid");
     smallFile("plate0000.rvid");
+    smallFile("slow_.0000.rvid");
+    smallFile("take-0000.rvid");
+    smallFile("edge_.rvid");
     struct Case
     {
         const char *start;
@@ -272,6 +276,9 @@ TEST_F(COPImageIn, NamedAfterItsFile)
         {"imagein", path("shot_100.rvid"), "shot_100"},
         {"imagein3", path("plate$F4.rvid"), "plate"},
         {"mine", path("shot_100.rvid"), "mine"},
+        {"imagein", path("slow_.$F4.rvid"), "slow"},
+        {"imagein", path("take-$F4.rvid"), "take"},
+        {"imagein", path("edge_.rvid"), "edge_"},
     };
     for (const Case &c : cases)
     {

@@ -126,27 +126,27 @@ TEST_F(GuiImportFootage, OneDialogPerWindow)
     EXPECT_TRUE(dialog->isOpen());
 }
 
-// Imports from the browser's choice: what is printed, the error dialog, the
-// nodes made, their file settings and range, and the status line.
+// Imports from the browser's choice: the error dialog and status line that
+// say why a choice is refused (nothing printed), the nodes made, their file
+// settings and range, and the status line.
 TEST_F(GuiImportFootage, ImportsTheChosenFile)
 {
     CAP_ImportFootage *dialog = request();
     ASSERT_NE(dialog, nullptr);
     type(dialog->getDirectoryValue(), myDir.c_str());
     dispatch();
-    const std::string manager = "file manager = '" + std::string(dialog->getFileManagerName()) + "'\n";
     struct Case
     {
         const char *file;
-        // What the import prints: for a choice that is no image, what the
-        // browser holds; nothing for an image.
-        std::string printed;
+        // Why a choice that is no image is refused, as the error dialog and
+        // the status line say; empty for an image.
+        std::string why;
         int frames;  // of the node made; 0: none is made
     };
     const Case cases[] = {
         // Nothing chosen: the browser's path is the directory.
-        {"", manager + "file ID = '" + myDir + "'\nformat empty\n", 0},
-        {"missing.tif", manager + "file ID = '" + myDir + "/missing.tif'\nmeta is null\n", 0},
+        {"", "no file is picked", 0},
+        {"missing.tif", "'missing.tif' cannot be read (no such file, or not an image)", 0},
         {"single.tif", "", 1},
         {"seq.$F4.tif", "", 3},
         {"single.tif", "", 1},
@@ -157,12 +157,15 @@ TEST_F(GuiImportFootage, ImportsTheChosenFile)
         SCOPED_TRACE(c.file);
         type(dialog->getFileValue(), c.file);
         dispatch();
-        EXPECT_EQ(pressImport(dialog), c.printed);
+        // Nothing goes to the terminal, refused or not.
+        EXPECT_EQ(pressImport(dialog), "");
         std::set<std::string> after = inputs();
         if (c.frames == 0)
         {
             EXPECT_EQ(after, before);
-            EXPECT_EQ(dialogText(), "Please select valid image footage before hitting import");
+            EXPECT_EQ(dialogText(),
+                      "Please select valid image footage before hitting import\n" + c.why);
+            EXPECT_EQ(std::string(dialog->getStatusText()), "Not imported: " + c.why);
             si_ErrorDialogWindow *shown = SI_ErrorDialogMgr::get()->getDialog();
             ASSERT_NE(shown, nullptr);
             UI_Action ok(shown->getAddress(), UI_Action::CONFIRM_YES);

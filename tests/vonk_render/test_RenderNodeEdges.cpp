@@ -410,7 +410,8 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
 // The messages a user reads, each once, on the stream it belongs to: an
 // unknown node type with its line, a plug-in that does not load, an
 // expression that does not parse with its node and column, a transform
-// that cannot be made with its node, a cook warning
+// that cannot be made with its node, a stabilize that has no point to
+// follow with what to pick, a cook warning
 // in the render log of a render that succeeds, and a resize's failure.
 TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
 {
@@ -451,6 +452,11 @@ TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
          input + "cp = cornerpin( in )\n{\n  top_left.x: 1;\n  top_right.x: 0;\n}\n" +
              output("cp"),
          false, "Rendering failed: Invalid transform in node 'cp'\n", 1},
+        {"new stabilize without a translate point", theRender, {"p.vonk"}, {},
+         input + "s = stabilize( in )\n{\n}\n" + output("s"), false,
+         "Pick a Translate Point (a point of a tracker node, tracked first) or set "
+         "Translation to \"No Translation\" in node 's'\n",
+         1},
         {"cook warning over three frames", theRender, {"p.vonk"}, {},
          input + std::string(morph("0.5")).replace(morph("0.5").find("m:a"), 3, "m:nosuch") +
              std::string(output("m")).replace(output("m").find("end: 1"), 6, "end: 3"),
