@@ -10,6 +10,7 @@
 #include "OP_Node.h"
 #include "OP_QueryCreate.h"
 #include "OP_ReturnTarget.h"
+#include "OS_Printf.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PJ_Project.h"
@@ -129,9 +130,23 @@ void
 CAP_ImportFootage::reportInvalid(const std::string &manager, const std::string &fileId,
                                  bool hasMetadata, const char *format)
 {
+    // What the browser holds goes to the terminal, line by line.
+    if (manager.empty())
+        OSprintf("File manager empty\n");
+    else
+        OSprintf("file manager = '%s'\n", manager.c_str());
+    if (fileId.empty())
+        OSprintf("file ID empty\n");
+    else
+        OSprintf("file ID = '%s'\n", fileId.c_str());
+    if (!hasMetadata)
+        OSprintf("meta is null\n");
+    else if (!format || !*format)
+        OSprintf("format empty\n");
+    else
+        OSprintf("format = '%s'\n", format);
     // What was picked, as the File field shows it, and why it cannot come
-    // in: the dialog and the status line say so, nothing goes to the
-    // terminal.
+    // in: the dialog and the status line say so.
     const char *shown = getFileValue().getString();
     const std::string file = shown ? shown : "";
     const char *folder = getDirectoryValue().getString();

@@ -126,8 +126,8 @@ TEST_F(GuiImportFootage, OneDialogPerWindow)
     EXPECT_TRUE(dialog->isOpen());
 }
 
-// Imports from the browser's choice: the error dialog and status line that
-// say why a choice is refused (nothing printed), the nodes made, their file
+// Imports from the browser's choice: what is printed, the error dialog and
+// status line that say why a choice is refused, the nodes made, their file
 // settings and range, and the status line.
 TEST_F(GuiImportFootage, ImportsTheChosenFile)
 {
@@ -135,9 +135,13 @@ TEST_F(GuiImportFootage, ImportsTheChosenFile)
     ASSERT_NE(dialog, nullptr);
     type(dialog->getDirectoryValue(), myDir.c_str());
     dispatch();
+    const std::string manager = "file manager = '" + std::string(dialog->getFileManagerName()) + "'\n";
     struct Case
     {
         const char *file;
+        // What the import prints: for a choice that is no image, what the
+        // browser holds; nothing for an image.
+        std::string printed;
         // Why a choice that is no image is refused, as the error dialog and
         // the status line say; empty for an image.
         std::string why;
@@ -145,11 +149,12 @@ TEST_F(GuiImportFootage, ImportsTheChosenFile)
     };
     const Case cases[] = {
         // Nothing chosen: the browser's path is the directory.
-        {"", "no file is picked", 0},
-        {"missing.tif", "'missing.tif' cannot be read (no such file, or not an image)", 0},
-        {"single.tif", "", 1},
-        {"seq.$F4.tif", "", 3},
-        {"single.tif", "", 1},
+        {"", manager + "file ID = '" + myDir + "'\nformat empty\n", "no file is picked", 0},
+        {"missing.tif", manager + "file ID = '" + myDir + "/missing.tif'\nmeta is null\n",
+         "'missing.tif' cannot be read (no such file, or not an image)", 0},
+        {"single.tif", "", "", 1},
+        {"seq.$F4.tif", "", "", 3},
+        {"single.tif", "", "", 1},
     };
     std::set<std::string> before = inputs();
     for (const Case &c : cases)
@@ -157,8 +162,7 @@ TEST_F(GuiImportFootage, ImportsTheChosenFile)
         SCOPED_TRACE(c.file);
         type(dialog->getFileValue(), c.file);
         dispatch();
-        // Nothing goes to the terminal, refused or not.
-        EXPECT_EQ(pressImport(dialog), "");
+        EXPECT_EQ(pressImport(dialog), c.printed);
         std::set<std::string> after = inputs();
         if (c.frames == 0)
         {
