@@ -116,8 +116,12 @@ main(int argc, char **argv)
     const Window confirm = scene.waitWindow("Confirm", 10);
     if (!confirm)
         return end("Ctrl+N on a changed project did not ask whether to save it");
+    // The question takes a click once it is drawn: on a slow run it is
+    // mapped well before that.
+    if (!scene.waitDrawn(confirm))
+        return end("the save question is not drawn");
     x.click(root, theNoX, theNoY);
-    if (!waitFor(10, [&] { return !x.isMapped(confirm); }))
+    if (!waitFor(20, [&] { return !x.isMapped(confirm); }))
         return end("the save question did not close on No");
     if (!waitFor(10, [&] { return !isBlue(shown()); }))
         return end("after Ctrl+N the viewer still shows the old project's frame 10");
