@@ -35,7 +35,8 @@ constexpr int theImageX = 555, theImageY = 249;
 constexpr int theViewerX = 640, theViewerY = 350;
 constexpr int theOldNodeX = 680, theOldNodeY = 581;
 constexpr int theFlipX = 136, theFlipY = 602;
-constexpr int theNoX = 781, theNoY = 545;
+// "No" of the save question, from its right end and its top.
+constexpr int theNoFromRight = 116, theNoFromTop = 83;
 constexpr int theFileFieldX = 259, theFileFieldY = 361;
 constexpr int theNodeX = 690, theNodeY = 625;
 
@@ -93,10 +94,12 @@ main(int argc, char **argv)
         const std::vector<unsigned long> p = x.readArea(root, theImageX, theImageY, 1, 1);
         return p.empty() ? 0ul : p[0];
     };
+    // A failure keeps its screenshot while the program still shows it.
     auto end = [&](const std::string &what) {
+        const int status = scene.fail(what);
         gui.signal(SIGHUP);
         gui.wait(20);
-        return scene.fail(what);
+        return status;
     };
     if (!waitFor(30, [&] { return isBlue(shown()); }))
         return end("the viewer does not show frame 10 of the sequence (blue) but " +
@@ -120,8 +123,24 @@ main(int argc, char **argv)
     // mapped well before that.
     if (!scene.waitDrawn(confirm))
         return end("the save question is not drawn");
-    x.click(root, theNoX, theNoY);
-    if (!waitFor(20, [&] { return !x.isMapped(confirm); }))
+    // The question is as wide as the project's path, centred: "No" is
+    // found from its right end.
+    int confirmWidth = 0, confirmHeight = 0;
+    if (!x.getSize(confirm, confirmWidth, confirmHeight))
+        return end("the save question has no size");
+    // A click that a loaded machine delivers while the question is still
+    // settling is given again, at most three times.
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt)
+    {
+        // On top, whatever a late focus change of the main window did to
+        // the stacking, so that the click reaches the question.
+        XRaiseWindow(x.display(), confirm);
+        XSync(x.display(), False);
+        x.click(confirm, confirmWidth - theNoFromRight, theNoFromTop);
+        closed = waitFor(10, [&] { return !x.isMapped(confirm); });
+    }
+    if (!closed)
         return end("the save question did not close on No");
     if (!waitFor(10, [&] { return !isBlue(shown()); }))
         return end("after Ctrl+N the viewer still shows the old project's frame 10");
