@@ -82,8 +82,12 @@ UI_TextEdit::onCut(const UI_Action &)
     if (!isEnabled())
         return nullptr;
     copySelection();
+    const Snapshot before = snapshot();
     if (deleteSelection())
+    {
+        rememberEdit(before, EditKind::OTHER);
         updateDisplay();
+    }
     return nullptr;
 }
 
@@ -138,6 +142,9 @@ UI_TextEdit::valueChanged(int reason)
     if (value)
     {
         myRefusing = false;
+        // The text is the value's again: the edit that was in progress is
+        // over, and so is its history.
+        forgetHistory();
         bool selected = showsSelection();
         std::string text;
         switch (myInputType)
@@ -224,6 +231,7 @@ void
 UI_TextEdit::focusIn()
 {
     myRefusing = false;
+    forgetHistory();
     // The whole field: its focus frame comes with the caret.
     myRedrawState = 0;
     updateDisplay();
@@ -274,6 +282,9 @@ UI_TextEdit::focusOut()
             }
         }
     }
+    // Committed or not, the edit is over: the keys of "Undo" and "Redo"
+    // act on the project again.
+    forgetHistory();
     moveCursor(0, 0);
     myCursorLine = 0;
     myCursorColumn = 0;
@@ -726,7 +737,9 @@ UI_TextEdit::paste()
         return;
     UT_CharString text;
     server->getSelection(text, nullptr);
-    insertPasted(text.buffer());
+    const Snapshot before = snapshot();
+    if (insertPasted(text.buffer()))
+        rememberEdit(before, EditKind::OTHER);
 }
 
 bool
@@ -740,6 +753,8 @@ UI_TextEdit::handleKey(RE_Event *event)
         return UI_TextFeel::handleKey(event);
     bool used = true;
     int key = event->getKey();
+    const Snapshot before = snapshot();
+    EditKind kind = EditKind::OTHER;
     if (key == RE_KEY_TAB)
         traverse(event->isShiftDown());
     else if (key == RE_KEY_ENTER)
@@ -760,9 +775,16 @@ UI_TextEdit::handleKey(RE_Event *event)
         myRedrawState = 3;
     }
     else if (event->getChar() != 0 && !event->isCtrlDown() && !event->isAltDown())
+    {
         typeCharacter(char(event->getChar()));
+        kind = EditKind::TYPING;
+    }
+    else if ((event->isCtrlDown() || event->isAltDown()) && historyKey(*event))
+        return true;
     else
         used = false;
+    if (used)
+        rememberEdit(before, kind);
     if (myRedrawState != 3)
         updateDisplay();
     if (!used)

@@ -806,6 +806,69 @@ TEST_F(UITextFont, TabToTheNextField)
     second->setFocus(false);
 }
 
+// The field's own history of an edit: a run of typed characters is one
+// step, an erase another; undo and redo walk them, new typing drops what
+// could be redone, and the history ends with the edit (a commit or a
+// reload from the value), after which there is nothing to walk.
+TEST_F(UITextFont, TypingHistory)
+{
+    UI_Value value("ab");
+    auto *edit = windowed(new UI_TextEdit(0, false, 1, look(), W, 20), W, 20);
+    edit->setValue(&value);
+    edit->valueChanged(UI_VALUE_NEW);
+    edit->setFocus(true);
+    edit->moveCursor(0, 2);
+    auto type = [&](const std::string &text) {
+        for (char c : text)
+        {
+            RE_Event key = keyEvent(REgetKeyByChar(c), c);
+            edit->handleKey(&key);
+        }
+    };
+    auto text = [&] { return UIlinesOf(*edit); };
+    using Lines = std::vector<std::string>;
+    EXPECT_FALSE(edit->undoTyping());
+    type("cde");
+    RE_Event back = keyEvent(RE_KEY_BACKSPACE);
+    edit->handleKey(&back);
+    EXPECT_EQ(text(), (Lines{"abcd"}));
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"abcde"}));
+    EXPECT_EQ(edit->getCursorColumn(), 5);
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"ab"}));
+    EXPECT_FALSE(edit->undoTyping());
+    EXPECT_TRUE(edit->redoTyping());
+    EXPECT_EQ(text(), (Lines{"abcde"}));
+    // Typing after an undo drops the step that could have been redone.
+    type("X");
+    EXPECT_FALSE(edit->redoTyping());
+    EXPECT_EQ(text(), (Lines{"abcdeX"}));
+    // A character typed elsewhere begins a step of its own.
+    edit->moveCursor(0, 0);
+    type("Y");
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"abcdeX"}));
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"abcde"}));
+    // The commit ends the history: what is committed is what is shown.
+    UI_Action yes(UI_Action::CONFIRM_YES);
+    edit->handleMessage(&yes);
+    EXPECT_STREQ(value.getString(), "abcde");
+    EXPECT_FALSE(edit->undoTyping());
+    EXPECT_FALSE(edit->redoTyping());
+    // So does a reload from the value while the field is edited.
+    edit->setFocus(true);
+    type("z");
+    value.setString("new");
+    value.changed(nullptr, UI_VALUE_CHANGED);
+    pump();
+    EXPECT_EQ(text(), (Lines{"new"}));
+    EXPECT_FALSE(edit->undoTyping());
+    edit->setFocus(false);
+    edit->setValue(nullptr);
+}
+
 // What a whole typed entry becomes, by field kind: a number field of
 // numbers only takes a number and refuses anything else whole (the old
 // value stays and the status line says why); a number field that also
