@@ -102,6 +102,10 @@ private:
     // removed, and the caret there.
     void firstLineWithoutSelection(std::string &line, int &caret) const;
     void typeCharacter(char c);
+    // A typed or pasted character the input type does not take: the bell,
+    // and the status line names the character and the field.
+    void refuseCharacter(char c);
+    void forgetMessage();
     // A key pressed while the field is disabled and holds the focus:
     // printable keys are refused here; whether the key was used.
     bool refuseKey(RE_Event &event);
@@ -153,10 +157,9 @@ private:
     UI_Value *myExpressionValue = nullptr;
     std::string myFieldName;
     std::string myDisabledReason;
-    // A character of the entry was refused: the rest of the entry is
-    // refused too (until an erase, a new focus or a reload), so that a
-    // word is never kept in part.
-    bool myRefusing = false;
+    // The last message the field put on the status line; a valid entry
+    // takes it back when it still stands there.
+    std::string myToldText;
     std::vector<Snapshot> myUndo, myRedo;
     EditKind myLastEdit = EditKind::NONE;
     // Where the caret stood after the last remembered edit.

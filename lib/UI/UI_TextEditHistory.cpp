@@ -31,7 +31,6 @@ UI_TextEdit::restore(const Snapshot &state)
     const int line = std::clamp(state.line, 0, last);
     const char *text = getNumLines() ? getLine(line) : "";
     moveCursor(line, std::clamp(state.column, 0, int(std::strlen(text ? text : ""))));
-    myRefusing = false;
     updateScrollBars();
     // A selection shown here named text that has gone.
     if (UI_TextSelection::get().getOwner() == this)
