@@ -147,6 +147,9 @@ NP_ParmColorEditor::createFeels(int column, NP_Base *, bool, bool)
     expandable->addChild(header);
 
     myEditor->setValue(vector);
+    UT_CharString colorName;
+    getParmLabel(colorName);
+    myEditor->nameFields(colorName.buffer());
     auto *row = new SI_Container(true, 0, new UI_LayoutHorizontal(5, 0, 0, 0, false));
     row->addChild(myEditor);
     row->addChild(new NP_AlignedContainer(getState() ? getState()->getAlignValue() : nullptr));

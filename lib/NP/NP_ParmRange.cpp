@@ -6,10 +6,13 @@
 #include "PRM_DeclRange.h"
 #include "PRM_List.h"
 #include "SI_Range.h"
+#include "SI_TextEditField.h"
 #include "UI_Container.h"
+#include "UI_TextEdit.h"
 #include "UI_Vector.h"
 #include "UT_CharString.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,6 +77,23 @@ NP_ParmRange::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
     auto *range = new SI_Range(getVector(), getRangeLook(), myLow, myHigh);
     UT_CharString label;
     getParmLabel(label);
+    // Each field is named by the range and its member ("Range begin") and
+    // takes what its member holds: whole numbers for an integer range.
+    SI_TextEditField *fields[2] = {range->getLowField(), range->getHighField()};
+    for (int i = 0; i < 2; ++i)
+    {
+        UI_TextEdit *edit = fields[i] ? fields[i]->getTextEdit() : nullptr;
+        if (!edit)
+            continue;
+        std::string name = label.buffer() ? label.buffer() : "";
+        const PRM_Decl *member = getMember(i) ? getMember(i)->getDecl() : nullptr;
+        if (member && member->getName().length())
+            name += std::string(name.empty() ? "" : " ") + member->getName().buffer();
+        edit->setFieldName(name.c_str());
+        if ((member && member->getBaseType() == PRM_TYPE_INT) ||
+            (getDecl() && getDecl()->getBaseType() == PRM_TYPE_INT))
+            edit->setInputType(3);
+    }
     UI_Feel *top = nullptr;
     UI_Container *row = nullptr;
     NP_AlignedContainer *aligned = nullptr;

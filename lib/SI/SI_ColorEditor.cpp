@@ -14,9 +14,11 @@
 #include "UI_LayoutOverlap.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Switcher.h"
+#include "UI_TextEdit.h"
 #include "si_CEEyeDropper.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -191,4 +193,30 @@ SI_ColorEditor::setHelpTexts(const char *r, const char *g, const char *b, const 
 {
     if (myRgbSliders)
         myRgbSliders->setHelpTexts(r, g, b, a, o);
+}
+
+namespace {
+
+void
+nameFieldsIn(UI_Feel *feel, const std::string &colorName)
+{
+    if (auto *edit = dynamic_cast<UI_TextEdit *>(feel))
+    {
+        const std::string channel = edit->getFieldName();
+        edit->setFieldName(channel.empty() ? colorName.c_str()
+                                           : (colorName + " " + channel).c_str());
+    }
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (int i = 0; i < container->getNumChildren(); ++i)
+            nameFieldsIn(container->getChild(i), colorName);
+}
+
+} // namespace
+
+void
+SI_ColorEditor::nameFields(const char *colorName)
+{
+    if (!colorName || !*colorName)
+        return;
+    nameFieldsIn(this, colorName);
 }

@@ -49,6 +49,11 @@ public:
     static void destroyPickColor();
     static UI_Color *getPickColor();
 
+    // Gives the editor's text fields the colour's name before their
+    // channel's ("Render Color R"), so that their messages say which
+    // colour and channel they are about.
+    void nameFields(const char *colorName);
+
     SI_RGBsliders *getRgbSliders() const { return myRgbSliders; }
     SI_HSVsliders *getHsvSliders() const { return myHsvSliders; }
     SI_HSVSquare *getHsvSquarePanel() const { return myHsvSquarePanel; }

@@ -256,30 +256,33 @@ UI_HotKeyMgr::warnTwice(const UI_HotKey &key, const CMD_Command *earlier,
         OSwarningPrintf("%s\n", text.c_str());
 }
 
+const CMD_Command *
+UI_HotKeyMgr::findCommand(const RE_Event &event, UI_Feel *feel) const
+{
+    if (event.getType() != RE_Event::KEY_PRESS || !feel)
+        return nullptr;
+    UI_HotKey key = strokeOf(event);
+    auto hit = myGlobal.find(key);
+    if (hit != myGlobal.end())
+        return hit->second;
+    std::vector<UT_CharString> contexts;
+    feel->getHotKeyContexts(contexts);
+    for (auto it = contexts.rbegin(); it != contexts.rend(); ++it)
+    {
+        const Table *table = getContextTable(textOf(*it));
+        if (!table)
+            continue;
+        auto found = table->find(key);
+        if (found != table->end())
+            return found->second;
+    }
+    return nullptr;
+}
+
 bool
 UI_HotKeyMgr::handleKey(const RE_Event &event, UI_Feel *feel)
 {
-    if (event.getType() != RE_Event::KEY_PRESS || !feel)
-        return false;
-    UI_HotKey key = strokeOf(event);
-    const CMD_Command *command = nullptr;
-    auto hit = myGlobal.find(key);
-    if (hit != myGlobal.end())
-        command = hit->second;
-    else
-    {
-        std::vector<UT_CharString> contexts;
-        feel->getHotKeyContexts(contexts);
-        for (auto it = contexts.rbegin(); it != contexts.rend() && !command; ++it)
-        {
-            const Table *table = getContextTable(textOf(*it));
-            if (!table)
-                continue;
-            auto found = table->find(key);
-            if (found != table->end())
-                command = found->second;
-        }
-    }
+    const CMD_Command *command = findCommand(event, feel);
     CMD_Manager *commands = CMD_Manager::get();
     if (!command || !commands)
         return false;

@@ -40,6 +40,9 @@ public:
     // the feel's contexts innermost first); the command manager's answer,
     // false when nothing is bound.
     bool handleKey(const RE_Event &event, UI_Feel *feel);
+    // The command a key press would run for the feel, as handleKey finds
+    // it; null when nothing is bound.
+    const CMD_Command *findCommand(const RE_Event &event, UI_Feel *feel) const;
     // The readable stroke of the command ("Shift-Ctrl-g"); null when none.
     // The text lasts until the next call of this or formatKeyStroke.
     const char *getHotKeyText(UI_Feel *feel, const CMD_Command *command);

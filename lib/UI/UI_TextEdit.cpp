@@ -82,8 +82,12 @@ UI_TextEdit::onCut(const UI_Action &)
     if (!isEnabled())
         return nullptr;
     copySelection();
+    const Snapshot before = snapshot();
     if (deleteSelection())
+    {
+        rememberEdit(before, EditKind::OTHER);
         updateDisplay();
+    }
     return nullptr;
 }
 
@@ -137,7 +141,9 @@ UI_TextEdit::valueChanged(int reason)
     UI_Value *value = getValue();
     if (value)
     {
-        myRefusing = false;
+        // The text is the value's again: the edit that was in progress is
+        // over, and so is its history.
+        forgetHistory();
         bool selected = showsSelection();
         std::string text;
         switch (myInputType)
@@ -223,7 +229,7 @@ UI_TextEdit::disabledPress(RE_Event &)
 void
 UI_TextEdit::focusIn()
 {
-    myRefusing = false;
+    forgetHistory();
     // The whole field: its focus frame comes with the caret.
     myRedrawState = 0;
     updateDisplay();
@@ -232,28 +238,29 @@ UI_TextEdit::focusIn()
 void
 UI_TextEdit::focusOut()
 {
-    // An entry that had characters refused is refused whole: what is left
-    // of it is not what was typed.
-    const bool refused = myRefusing;
-    myRefusing = false;
+    // What the field shows is what is committed: a refused character was
+    // never part of it.
     if (UI_Value *value = getValue())
     {
         UT_CharString text;
         getText(text);
         const char *typed = text.buffer() ? text.buffer() : "";
         const char *now = value->getString();
-        if (refused)
+        // A valid entry takes back what the field said of an earlier one.
+        bool valid = true;
+        if (std::strcmp(typed, now ? now : "") != 0)
         {
-            valueChanged(UI_VALUE_CHANGED);
-            tellUser(std::string("what was typed is not ") +
-                     (myInputType == 3 ? "a whole number" : "a number") + ": unchanged");
-        }
-        else if (std::strcmp(typed, now ? now : "") != 0)
-        {
+            valid = false;
             if (readsAsNumber(myInputType, typed) && value->setString(typed))
+            {
+                valid = true;
                 value->changed(this, UI_VALUE_CHANGED);
+            }
             else if (myShowInfinityAsDashes && std::strcmp(typed, "---") == 0)
+            {
+                valid = true;
                 valueChanged(UI_VALUE_CHANGED);
+            }
             else if (myExpressionValue && *typed)
             {
                 // The field shows the value again; what the text becomes is
@@ -262,6 +269,8 @@ UI_TextEdit::focusOut()
                 valueChanged(UI_VALUE_CHANGED);
                 myExpressionValue->setString(expression.c_str());
                 myExpressionValue->changed(this, UI_VALUE_CHANGED);
+                // Its listener says what became of it.
+                valid = true;
             }
             else
             {
@@ -273,7 +282,12 @@ UI_TextEdit::focusOut()
                          (myInputType == 3 ? "a whole number" : "a number") + ": unchanged");
             }
         }
+        if (valid)
+            forgetMessage();
     }
+    // Committed or not, the edit is over: the keys of "Undo" and "Redo"
+    // act on the project again.
+    forgetHistory();
     moveCursor(0, 0);
     myCursorLine = 0;
     myCursorColumn = 0;
@@ -389,6 +403,29 @@ UI_TextEdit::tellUser(const std::string &message)
     const std::string text = myFieldName.empty() ? message : myFieldName + ": " + message;
     status->setString(text.c_str());
     status->changed(this, UI_VALUE_CHANGED);
+    myToldText = text;
+}
+
+void
+UI_TextEdit::forgetMessage()
+{
+    UI_Value *status = getHelpTextValue();
+    const std::string told = myToldText;
+    myToldText.clear();
+    // Only the field's own message goes: a later one from elsewhere stays.
+    if (!status || told.empty() || !status->getString() || told != status->getString())
+        return;
+    status->setString("");
+    status->changed(this, UI_VALUE_CHANGED);
+}
+
+void
+UI_TextEdit::refuseCharacter(char c)
+{
+    ringBell();
+    std::string shown = c == ' ' ? std::string("a blank") : "'" + std::string(1, c) + "'";
+    tellUser(std::string("takes ") + (myInputType == 3 ? "a whole number" : "a number") +
+             ": " + shown + " is refused");
 }
 
 bool
@@ -522,14 +559,12 @@ UI_TextEdit::typeCharacter(char c)
         std::string probe;
         int caret = 0;
         firstLineWithoutSelection(probe, caret);
-        if (!myExpressionValue && (myRefusing || !acceptsCharacter(myInputType, probe.c_str(), caret, c)))
+        if (!myExpressionValue && !acceptsCharacter(myInputType, probe.c_str(), caret, c))
         {
-            if (!myRefusing)
-                tellUser(std::string("takes ") +
-                         (myInputType == 3 ? "a whole number" : "a number") + ": '" +
-                         std::string(1, c) + "' is refused, and the entry with it");
-            myRefusing = true;
-            ringBell();
+            // Only the character is refused: what the field shows stays
+            // what the next commit takes, and the user learns at once
+            // which character went where.
+            refuseCharacter(c);
             return;
         }
     }
@@ -597,7 +632,6 @@ UI_TextEdit::joinWithNext(int n)
 void
 UI_TextEdit::backspace()
 {
-    myRefusing = false;
     if (deleteBeforeKey())
         return;
     int n = std::clamp(myCursorLine, 0, getNumLines() - 1);
@@ -616,7 +650,6 @@ UI_TextEdit::backspace()
 void
 UI_TextEdit::deleteForward()
 {
-    myRefusing = false;
     if (deleteBeforeKey())
         return;
     int n = std::clamp(myCursorLine, 0, getNumLines() - 1);
@@ -664,7 +697,7 @@ UI_TextEdit::insertPasted(const char *pasted)
         {
             if (!acceptsCharacter(myInputType, probe.c_str(), caret, c))
             {
-                ringBell();
+                refuseCharacter(c);
                 return false;
             }
             probe.insert(size_t(caret), 1, c);
@@ -726,7 +759,9 @@ UI_TextEdit::paste()
         return;
     UT_CharString text;
     server->getSelection(text, nullptr);
-    insertPasted(text.buffer());
+    const Snapshot before = snapshot();
+    if (insertPasted(text.buffer()))
+        rememberEdit(before, EditKind::OTHER);
 }
 
 bool
@@ -740,6 +775,8 @@ UI_TextEdit::handleKey(RE_Event *event)
         return UI_TextFeel::handleKey(event);
     bool used = true;
     int key = event->getKey();
+    const Snapshot before = snapshot();
+    EditKind kind = EditKind::OTHER;
     if (key == RE_KEY_TAB)
         traverse(event->isShiftDown());
     else if (key == RE_KEY_ENTER)
@@ -760,9 +797,16 @@ UI_TextEdit::handleKey(RE_Event *event)
         myRedrawState = 3;
     }
     else if (event->getChar() != 0 && !event->isCtrlDown() && !event->isAltDown())
+    {
         typeCharacter(char(event->getChar()));
+        kind = EditKind::TYPING;
+    }
+    else if ((event->isCtrlDown() || event->isAltDown()) && historyKey(*event))
+        return true;
     else
         used = false;
+    if (used)
+        rememberEdit(before, kind);
     if (myRedrawState != 3)
         updateDisplay();
     if (!used)

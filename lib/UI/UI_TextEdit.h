@@ -4,6 +4,7 @@
 #include "UI_TextFeel.h"
 
 #include <string>
+#include <vector>
 
 // The editable text feel: shows its value's text by input type (0 and 1
 // any text, 2 float, 3 integer), filters typed and pasted characters by
@@ -75,6 +76,19 @@ public:
     // the text (the first line of the field).
     static bool acceptsCharacter(int inputType, const char *text, int caret, char c);
 
+    // The field's own history of the edit in progress, which the keys of
+    // the "Undo" and "Redo" commands walk while the field holds the focus:
+    // a run of typed characters is one step, every erase, cut, paste or
+    // new line one more. It starts empty when the field's text is loaded
+    // from its value or committed. undoTyping takes the text back one
+    // step and redoTyping forward again; each says whether there was a
+    // step. Once the text is back where the edit began, the keys run the
+    // project's commands again.
+    bool undoTyping();
+    bool redoTyping();
+    bool canUndoTyping() const { return !myUndo.empty(); }
+    bool canRedoTyping() const { return !myRedo.empty(); }
+
 private:
     MSG_Message *onCut(const UI_Action &action);
     MSG_Message *onPaste(const UI_Action &action);
@@ -88,6 +102,10 @@ private:
     // removed, and the caret there.
     void firstLineWithoutSelection(std::string &line, int &caret) const;
     void typeCharacter(char c);
+    // A typed or pasted character the input type does not take: the bell,
+    // and the status line names the character and the field.
+    void refuseCharacter(char c);
+    void forgetMessage();
     // A key pressed while the field is disabled and holds the focus:
     // printable keys are refused here; whether the key was used.
     bool refuseKey(RE_Event &event);
@@ -108,6 +126,30 @@ private:
     void ringBell();
     void traverse(bool backwards);
 
+    // The text and caret of one step of the field's history.
+    struct Snapshot
+    {
+        std::vector<UT_CharString> lines;
+        int line = 0, column = 0;
+    };
+    enum class EditKind
+    {
+        NONE,
+        TYPING,
+        OTHER
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot &state);
+    // After an edit that began from the state before: a step of the
+    // history when the text changed (a typed character that follows the
+    // last one typed joins its step).
+    void rememberEdit(const Snapshot &before, EditKind kind);
+    void forgetHistory();
+    // A key bound to "Undo" or "Redo": walks the field's history when it
+    // has a step that way (or, for "Redo", an edit in progress that must
+    // not be lost to the project's redo); whether the key was used.
+    bool historyKey(const RE_Event &event);
+
     int myInputType = 0;
     bool myShowInfinityAsDashes = false;
     bool myPassConfirmActions = false;
@@ -115,10 +157,13 @@ private:
     UI_Value *myExpressionValue = nullptr;
     std::string myFieldName;
     std::string myDisabledReason;
-    // A character of the entry was refused: the rest of the entry is
-    // refused too (until an erase, a new focus or a reload), so that a
-    // word is never kept in part.
-    bool myRefusing = false;
+    // The last message the field put on the status line; a valid entry
+    // takes it back when it still stands there.
+    std::string myToldText;
+    std::vector<Snapshot> myUndo, myRedo;
+    EditKind myLastEdit = EditKind::NONE;
+    // Where the caret stood after the last remembered edit.
+    int myLastLine = -1, myLastColumn = -1;
 };
 
 #endif

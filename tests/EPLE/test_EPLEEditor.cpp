@@ -186,8 +186,8 @@ TEST_F(EPLEEditor, NewSparesAndTheirTypeFields)
 }
 
 // What the value fields let the user type follows the type: a float, a
-// whole number, or any text; a refused character refuses the rest of the
-// entry with it.
+// whole number, or any text; a refused character alone is left out, and
+// what follows it is taken as the type allows.
 TEST_F(EPLEEditor, TheFieldsTakeWhatTheTypeHolds)
 {
     EPLE_ParmSpare *entry = dialog->addSpare();
@@ -195,7 +195,7 @@ TEST_F(EPLEEditor, TheFieldsTakeWhatTheTypeHolds)
     {
         int item;
         const char *typed, *shown;
-    } cases[] = {{0, "-1.5x2", "-1.5"}, {1, "-1.5x2", "-1"}, {2, "a/1.5", "a/1.5"}};
+    } cases[] = {{0, "-1.5x2", "-1.52"}, {1, "-1.5x2", "-152"}, {2, "a/1.5", "a/1.5"}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.item);

@@ -196,6 +196,7 @@ TEST(RETranslate, ButtonsWheelMotionAndCrossings)
         e.xbutton.state = state;
         e.xbutton.x = 3;
         e.xbutton.y = 4;
+        e.xbutton.time = 0x80001234UL;
         return std::unique_ptr<RE_Event>(
             RE_EventTranslator::translateButton(e, MSG_Address(), nullptr));
     };
@@ -231,6 +232,8 @@ TEST(RETranslate, ButtonsWheelMotionAndCrossings)
         EXPECT_EQ(ev->getState(), c.state) << c.button;
         EXPECT_EQ(ev->getX(), 3);
         EXPECT_EQ(ev->getWidth(), 0);
+        // The server's time, to 31 bits: text feels tell double clicks by it.
+        EXPECT_EQ(ev->getTime(), 0x1234) << c.button;
     }
 
     XEvent m{};

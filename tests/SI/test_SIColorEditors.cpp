@@ -39,6 +39,9 @@
 #include "UI_Range.h"
 #include "UI_Slider.h"
 #include "UI_Switcher.h"
+#include "UI_Action.h"
+#include "RE_Keys.h"
+#include "UI_TextEdit.h"
 #include "UI_Vector.h"
 #include "UT_Color.h"
 #include "UT_PopupHelpEntry.h"
@@ -427,6 +430,79 @@ TEST_F(SIColorEditors, EditorPickersAndBinding)
     // Its sliders show the new colour.
     EXPECT_FLOAT_EQ(editor.getRgbSliders()->getSlider(2)->getValue()->getFloat(), 1.0f);
     editor.close();
+    editor.setValue(nullptr);
+}
+
+// The colour editor's fields name the colour and their channel in what
+// they say; typed into, a colour field shows what it takes, names the
+// refused character at once and commits what it shows.
+TEST_F(SIColorEditors, FieldsNameTheColourAndChannel)
+{
+    UI_Vector colour(std::vector<float>{1.0f, 0.5f, 0.0f});
+    SI_ColorEditor editor(false, false, false);
+    editor.setValue(&colour);
+    dispatch();
+    SI_ColorEditor unnamed(false, false, false);
+    EXPECT_EQ(unnamed.getRgbSliders()->getSlider(0)->getTextField()->getFieldName(), "R");
+    editor.nameFields("Render Color");
+    SI_HSVsliders *hsv = editor.getHsvSliders();
+    const struct
+    {
+        SI_ValueSlider *slider;
+        const char *name;
+    } names[] = {
+        {editor.getRgbSliders()->getSlider(0), "Render Color R"},
+        {editor.getRgbSliders()->getSlider(1), "Render Color G"},
+        {editor.getRgbSliders()->getSlider(2), "Render Color B"},
+        {hsv->getHueSlider(), "Render Color H"},
+        {hsv->getSatSlider(), "Render Color S"},
+        {hsv->getValSlider(), "Render Color V"},
+    };
+    for (const auto &n : names)
+    {
+        ASSERT_NE(n.slider, nullptr) << n.name;
+        EXPECT_EQ(n.slider->getTextField()->getFieldName(), n.name);
+    }
+
+    struct Case
+    {
+        int channel;
+        const char *typed, *shown, *said, *told;
+    } cases[] = {
+        {0, "0.25x", "0.25", "Render Color R: takes a number: 'x' is refused", ""},
+        {1, "1e", "1e", "", "Render Color G: \"1e\" is not a number: unchanged"},
+        {2, ".5", ".5", "", ""},
+    };
+    UI_Value status("");
+    UI_Value *oldStatus = UI_Feel::getHelpTextValue();
+    UI_Feel::setHelpTextValue(&status);
+    for (const Case &c : cases)
+    {
+        UI_TextEdit *edit = names[c.channel].slider->getTextField();
+        const float before = colour.getElement(c.channel)->getFloat();
+        status.setString("");
+        edit->setFocus(true);
+        edit->selectAll();
+        for (const char *p = c.typed; *p; ++p)
+        {
+            RE_Event key(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, RE_Event::KeyForm(),
+                         REgetKeyByChar(*p), *p, 0, 0, 0);
+            edit->handleKey(&key);
+        }
+        UT_CharString shown;
+        edit->getText(shown);
+        EXPECT_STREQ(shown.buffer(), c.shown) << c.typed;
+        EXPECT_STREQ(status.getString(), c.said) << c.typed;
+        UI_Action yes(UI_Action::CONFIRM_YES);
+        edit->handleMessage(&yes);
+        dispatch();
+        EXPECT_STREQ(status.getString(), c.told) << c.typed;
+        if (*c.told)
+            EXPECT_FLOAT_EQ(colour.getElement(c.channel)->getFloat(), before) << c.typed;
+        else
+            EXPECT_NE(colour.getElement(c.channel)->getFloat(), before) << c.typed;
+    }
+    UI_Feel::setHelpTextValue(oldStatus);
     editor.setValue(nullptr);
 }
 

@@ -538,16 +538,19 @@ TEST_F(UITextFont, NumberFields)
     EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5"}));
     edit->setFocus(true);
     edit->moveCursor(0, 1);
-    // A refused letter refuses the rest of the entry with it, and the
-    // commit keeps the old value.
+    // A refused letter is not shown, the digits after it are, and the
+    // commit takes what is shown.
     for (char c : std::string("12a3"))
     {
         RE_Event key = keyEvent(REgetKeyByChar(c), c);
         EXPECT_TRUE(edit->handleKey(&key));
     }
-    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"512"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5123"}));
     edit->setFocus(false);
-    EXPECT_EQ(number.getInt(), 5);
+    EXPECT_EQ(number.getInt(), 5123);
+    number.setInt(5);
+    number.changed(nullptr, UI_VALUE_CHANGED);
+    pump();
     EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5"}));
     edit->setFocus(true);
     edit->moveCursor(0, 1);
@@ -806,11 +809,75 @@ TEST_F(UITextFont, TabToTheNextField)
     second->setFocus(false);
 }
 
-// What a whole typed entry becomes, by field kind: a number field of
-// numbers only takes a number and refuses anything else whole (the old
-// value stays and the status line says why); a number field that also
-// takes expressions hands every text that is no number to its expression
-// value. Nothing is ever kept in part.
+// The field's own history of an edit: a run of typed characters is one
+// step, an erase another; undo and redo walk them, new typing drops what
+// could be redone, and the history ends with the edit (a commit or a
+// reload from the value), after which there is nothing to walk.
+TEST_F(UITextFont, TypingHistory)
+{
+    UI_Value value("ab");
+    auto *edit = windowed(new UI_TextEdit(0, false, 1, look(), W, 20), W, 20);
+    edit->setValue(&value);
+    edit->valueChanged(UI_VALUE_NEW);
+    edit->setFocus(true);
+    edit->moveCursor(0, 2);
+    auto type = [&](const std::string &text) {
+        for (char c : text)
+        {
+            RE_Event key = keyEvent(REgetKeyByChar(c), c);
+            edit->handleKey(&key);
+        }
+    };
+    auto text = [&] { return UIlinesOf(*edit); };
+    using Lines = std::vector<std::string>;
+    EXPECT_FALSE(edit->undoTyping());
+    type("cde");
+    RE_Event back = keyEvent(RE_KEY_BACKSPACE);
+    edit->handleKey(&back);
+    EXPECT_EQ(text(), (Lines{"abcd"}));
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"abcde"}));
+    EXPECT_EQ(edit->getCursorColumn(), 5);
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"ab"}));
+    EXPECT_FALSE(edit->undoTyping());
+    EXPECT_TRUE(edit->redoTyping());
+    EXPECT_EQ(text(), (Lines{"abcde"}));
+    // Typing after an undo drops the step that could have been redone.
+    type("X");
+    EXPECT_FALSE(edit->redoTyping());
+    EXPECT_EQ(text(), (Lines{"abcdeX"}));
+    // A character typed elsewhere begins a step of its own.
+    edit->moveCursor(0, 0);
+    type("Y");
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"abcdeX"}));
+    EXPECT_TRUE(edit->undoTyping());
+    EXPECT_EQ(text(), (Lines{"abcde"}));
+    // The commit ends the history: what is committed is what is shown.
+    UI_Action yes(UI_Action::CONFIRM_YES);
+    edit->handleMessage(&yes);
+    EXPECT_STREQ(value.getString(), "abcde");
+    EXPECT_FALSE(edit->undoTyping());
+    EXPECT_FALSE(edit->redoTyping());
+    // So does a reload from the value while the field is edited.
+    edit->setFocus(true);
+    type("z");
+    value.setString("new");
+    value.changed(nullptr, UI_VALUE_CHANGED);
+    pump();
+    EXPECT_EQ(text(), (Lines{"new"}));
+    EXPECT_FALSE(edit->undoTyping());
+    edit->setFocus(false);
+    edit->setValue(nullptr);
+}
+
+// What a typed entry becomes, by field kind: a number field of numbers
+// only shows what it takes and commits what it shows; a refused character
+// is named on the status line at once, a text that is no number is
+// refused whole at Return, and a valid entry takes the field's message
+// back. A number field that also takes expressions hands every text that
+// is no number to its expression value.
 TEST_F(UITextFont, TypedEntriesByFieldKind)
 {
     enum Kind
@@ -823,29 +890,40 @@ TEST_F(UITextFont, TypedEntriesByFieldKind)
     {
         Kind kind;
         const char *typed;
+        const char *shown;      // the field's text before Return
+        const char *said;       // the status line before Return
         float value;            // the value after Return
         const char *text;       // the field's text after Return
         const char *expression; // what the expression value got ("" none)
-        bool told;              // whether the status line has a message
+        const char *told;       // the status line after Return
     } cases[] = {
-        {FLOAT, "12.5", 12.5f, "12.5", "", false},
-        {FLOAT, "chromakey1:softness*100+3", 7.0f, "7", "", true},
-        {FLOAT, "abc", 7.0f, "7", "", true},
-        {FLOAT, "1e", 7.0f, "7", "", true},
-        {FLOAT, "-", 7.0f, "7", "", true},
-        {FLOAT, "2.5e1", 25.0f, "2.5e1", "", false},
-        {INT, "42", 42.0f, "42", "", false},
-        {INT, "4.2", 7.0f, "7", "", true},
-        {INT, "-", 7.0f, "7", "", true},
-        {FLOAT_OR_EXPRESSION, "12.5", 12.5f, "12.5", "", false},
-        {FLOAT_OR_EXPRESSION, "chromakey1:softness*100+3", 7.0f, "7",
-         "chromakey1:softness*100+3", false},
-        {FLOAT_OR_EXPRESSION, "abc", 7.0f, "7", "abc", false},
-        {FLOAT_OR_EXPRESSION, "1e", 7.0f, "7", "1e", false},
+        {FLOAT, "12.5", "12.5", "", 12.5f, "12.5", "", ""},
+        // Refused characters leave the selected text standing: Return
+        // keeps it, and the message goes with the valid entry.
+        {FLOAT, "abc", "7", "Size: takes a number: 'c' is refused", 7.0f, "7", "", ""},
+        {FLOAT, "1e", "1e", "", 7.0f, "7", "", "Size: \"1e\" is not a number: unchanged"},
+        {FLOAT, "-", "-", "", 7.0f, "7", "", "Size: \"-\" is not a number: unchanged"},
+        {FLOAT, "2.5e1", "2.5e1", "", 25.0f, "2.5e1", "", ""},
+        {FLOAT, "1.5x", "1.5", "Size: takes a number: 'x' is refused", 1.5f, "1.5", "", ""},
+        {INT, "42", "42", "", 42.0f, "42", "", ""},
+        {INT, "12x34", "1234", "Size: takes a whole number: 'x' is refused", 1234.0f, "1234", "",
+         ""},
+        {INT, "2.5", "25", "Size: takes a whole number: '.' is refused", 25.0f, "25", "", ""},
+        {INT, "-3-", "-3", "Size: takes a whole number: '-' is refused", -3.0f, "-3", "", ""},
+        {INT, "9999999999", "999999999", "Size: takes a whole number: '9' is refused",
+         999999999.0f, "999999999", "", ""},
+        {INT, "4 2", "42", "Size: takes a whole number: a blank is refused", 42.0f, "42", "", ""},
+        {INT, "-", "-", "", 7.0f, "7", "", "Size: \"-\" is not a whole number: unchanged"},
+        {FLOAT_OR_EXPRESSION, "12.5", "12.5", "", 12.5f, "12.5", "", ""},
+        {FLOAT_OR_EXPRESSION, "chromakey1:softness*100+3", "chromakey1:softness*100+3", "", 7.0f,
+         "7", "chromakey1:softness*100+3", ""},
+        {FLOAT_OR_EXPRESSION, "abc", "abc", "", 7.0f, "7", "abc", ""},
+        {FLOAT_OR_EXPRESSION, "1e", "1e", "", 7.0f, "7", "1e", ""},
     };
     UI_Value status("");
     UI_Value *oldStatus = UI_Feel::getHelpTextValue();
     UI_Feel::setHelpTextValue(&status);
+    auto said = [&] { return std::string(status.getString() ? status.getString() : ""); };
     for (const Case &c : cases)
     {
         UI_Value value(c.kind == INT ? UT_Value::INT : UT_Value::FLOAT);
@@ -868,19 +946,30 @@ TEST_F(UITextFont, TypedEntriesByFieldKind)
             RE_Event key = keyEvent(REgetKeyByChar(*p), *p);
             edit->handleKey(&key);
         }
+        EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{c.shown})) << c.typed;
+        EXPECT_EQ(said(), c.said) << c.typed;
         UI_Action yes(UI_Action::CONFIRM_YES);
         edit->handleMessage(&yes);
         const float got = c.kind == INT ? float(value.getInt()) : value.getFloat();
         EXPECT_FLOAT_EQ(got, c.value) << c.typed;
         EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{c.text})) << c.typed;
         EXPECT_STREQ(expression.getString(), c.expression) << c.typed;
-        const std::string said = status.getString() ? status.getString() : "";
-        EXPECT_EQ(!said.empty(), c.told) << c.typed << ": " << said;
-        if (c.told)
-        {
-            EXPECT_EQ(said.rfind("Size: ", 0), 0u) << said;
-        }
+        EXPECT_EQ(said(), c.told) << c.typed;
         edit->setValue(nullptr);
     }
+    // A valid entry leaves a message from elsewhere standing.
+    UI_Value value(7);
+    auto *edit = windowed(new UI_TextEdit(3, false, 1, look(), W, 20));
+    edit->setFieldName("Size");
+    edit->setValue(&value);
+    edit->valueChanged(UI_VALUE_NEW);
+    edit->setFocus(true);
+    RE_Event x = keyEvent(REgetKeyByChar('x'), 'x');
+    edit->handleKey(&x);
+    status.setString("Saved");
+    UI_Action yes(UI_Action::CONFIRM_YES);
+    edit->handleMessage(&yes);
+    EXPECT_EQ(said(), "Saved");
+    edit->setValue(nullptr);
     UI_Feel::setHelpTextValue(oldStatus);
 }

@@ -44,7 +44,11 @@ E2E_Panel::retype(Place field, const std::string &text, bool byKeys)
     }
     else
     {
-        click(field, 3);
+        // A triple click: the three follow each other within the text
+        // fields' double-click time (a quarter of a second).
+        for (int i = 0; i < 3; ++i)
+            myScene.x().click(myMain, field.x - myLeft, field.y - myTop);
+        E2E_Util::pause(0.3);
     }
     myScene.x().typeText(text);
     myScene.x().pressKey(XK_Return);

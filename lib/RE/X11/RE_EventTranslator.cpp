@@ -184,7 +184,11 @@ RE_EventTranslator::translateButton(const XEvent &xevent, const MSG_Address &sen
     default:
         return nullptr;
     }
-    return new RE_Event(sender, type, window, state, event.x, event.y, 0, 0);
+    // The server's time of the click (milliseconds, kept to 31 bits so that
+    // differences of two never overflow): text feels tell a double click
+    // from two single ones by it.
+    return new RE_Event(sender, type, window, state, event.x, event.y, 0, 0,
+                        int(event.time & 0x7fffffffUL));
 }
 
 RE_Event *
