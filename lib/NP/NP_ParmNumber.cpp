@@ -52,8 +52,14 @@ NP_ParmNumber::expressionTyped(UI_Event *event)
     if (!event || event->getReason() != UI_VALUE_CHANGED || !myTypedText)
         return;
     const std::string text = myTypedText->getString() ? myTypedText->getString() : "";
-    std::string why;
-    if (!setTypedExpression(text, why) && mySlider && mySlider->getTextField())
+    std::string why, stored;
+    // The text is in the field's unit, as a number typed there would be:
+    // the parameter stores it converted.
+    if (!toStoredExpression(text, getScaling(), stored))
+        why = "\"" + text + "\" cannot be converted: the image has no size here: unchanged";
+    else if (setTypedExpression(text, stored, why))
+        return;
+    if (mySlider && mySlider->getTextField())
         mySlider->getTextField()->tellUser(why);
 }
 
@@ -221,7 +227,9 @@ NP_ParmNumber::setEnabled(bool on)
     // it is clicked.
     if (on && mySlider)
     {
-        const bool writes = shouldWriteKey();
+        // Where an expression is the value the field stays open: another
+        // expression can be typed over it.
+        const bool writes = shouldWriteKey() || getCurrentExpression() != nullptr;
         mySlider->setEnabled(writes);
         if (UI_TextEdit *field = mySlider->getTextField())
             field->setDisabledReason(
