@@ -1,5 +1,6 @@
 #include "NP_ParmNumber.h"
 
+#include "FC_Expression.h"
 #include "NP_AlignedContainer.h"
 #include "OP_NotifyParmFlag.h"
 #include "OS_Printf.h"
@@ -61,6 +62,24 @@ NP_ParmNumber::expressionTyped(UI_Event *event)
         return;
     if (mySlider && mySlider->getTextField())
         mySlider->getTextField()->tellUser(why);
+}
+
+void
+NP_ParmNumber::setValue(const UT_Value &value)
+{
+    const FC_Expression *expression = getState() ? getCurrentExpression() : nullptr;
+    if (!expression)
+    {
+        NP_ParmUnary::setValue(value);
+        return;
+    }
+    update(nullptr);
+    UT_CharString text;
+    expression->getText(text);
+    if (mySlider && mySlider->getTextField())
+        mySlider->getTextField()->tellUser(
+            std::string("holds the expression \"") + (text.buffer() ? text.buffer() : "") +
+            "\": a number is not taken; type an expression, or Delete all keys first");
 }
 
 void

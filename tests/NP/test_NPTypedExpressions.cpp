@@ -5,6 +5,7 @@
 // would, at every frame, and the field shows that value.
 
 #include "COP_TestNodes.h"
+#include "FC_Curve.h"
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
 #include "NP_ParmNumber.h"
@@ -127,6 +128,54 @@ TEST_F(NPTypedExpressions, TypedExpressionsAreInTheFieldsUnitAtEveryFrame)
             EXPECT_NEAR(asFloat(stored), c.a + c.b * frame, 1e-6f) << where << " @" << frame;
         }
     }
+}
+
+// A number typed over an expression, or a slider moved there, would go
+// into a key that the expression hides: it is refused, with or without
+// auto-key, the field shows the expression's value again and the status
+// line names the field and says why. Another expression replaces it.
+TEST_F(NPTypedExpressions, ANumberOverAnExpressionIsRefusedAndSaid)
+{
+    OP_Node *node = nodeOf("blur");
+    ASSERT_NE(node, nullptr);
+    PRM_Parm *parm = node->getParm("kernel_size");
+    ASSERT_NE(parm, nullptr);
+    myProject->setCurrentSample(UT_Frame(1.0f));
+    NP_ParmNumber widget(node, parm, state.get(), false);
+    ASSERT_NE(widget.createFeels(0, nullptr, false, false), nullptr);
+    typeExpression(widget, "3+4");
+    dispatch();
+    ASSERT_NE(parm->getCurve(), nullptr);
+    const FC_Curve before(*parm->getCurve());
+    for (bool autoKey : {false, true})
+    {
+        for (float frame : {1.0f, 4.0f})
+        {
+            const std::string where =
+                std::string(autoKey ? "auto-key" : "no auto-key") + " @" + std::to_string(frame);
+            state->setAutoKey(autoKey);
+            myProject->setCurrentSample(UT_Frame(frame));
+            dispatch();
+            widget.refresh();
+            status.setString("");
+            UI_Value *value = widget.getUIValue();
+            value->setFloat(9.0f);
+            UI_Event event(value, &widget, nullptr, value, UI_Event::VALUE_CHANGE,
+                           UI_VALUE_CHANGED);
+            widget.valueChanged(&event);
+            dispatch();
+            EXPECT_TRUE(*parm->getCurve() == before) << where;
+            EXPECT_NEAR(asFloat(widget.getUIValue()->getValue()), 7.0f, 1e-3f) << where;
+            const std::string said = status.getString() ? status.getString() : "";
+            EXPECT_EQ(said.rfind("Kernel Size: holds the expression \"(3+4)/720\"", 0), 0u)
+                << where << ": " << said;
+        }
+    }
+    state->setAutoKey(false);
+    typeExpression(widget, "2*5");
+    dispatch();
+    widget.refresh();
+    EXPECT_NEAR(asFloat(widget.getUIValue()->getValue()), 10.0f, 1e-3f);
 }
 
 } // namespace

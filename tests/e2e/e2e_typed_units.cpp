@@ -10,10 +10,11 @@
 //   last one included, and at the frames of a range made longer after
 //   the expression was typed.
 
+#include "E2E_Field.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 
-#include <X11/keysym.h>
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -21,11 +22,8 @@
 namespace
 {
 using namespace E2E_Util;
+using Place = E2E_Field::Place;
 
-struct Place
-{
-    int x, y;
-};
 // The blur's tile, its Kernel Size field, a quiet place in the worksheet.
 const Place theSoftTile = {860, 712};
 const Place theKernelField = {150, 536};
@@ -35,71 +33,11 @@ const Place thePanelRows = {20, 500};
 const Place theKernelText = {121, 528};
 const int theKernelTextWidth = 56, theKernelTextHeight = 16;
 
-class Run
+std::vector<unsigned long>
+kernelText(const E2E_Field &run)
 {
-public:
-    explicit Run(E2E_Scene &scene)
-        : myScene(scene), myX(scene.x()), myRoot(DefaultRootWindow(scene.x().display()))
-    {
-    }
-    void click(Place p) { myX.click(myRoot, p.x, p.y); }
-    std::vector<unsigned long> area(Place p, int width, int height) const
-    {
-        return myX.readArea(myRoot, p.x, p.y, width, height);
-    }
-    std::vector<unsigned long> panel() const { return area(thePanelRows, 500, 60); }
-    std::vector<unsigned long> kernelText() const
-    {
-        return area(theKernelText, theKernelTextWidth, theKernelTextHeight);
-    }
-    // Picks a tile until the node panel shows other rows than before.
-    bool pick(Place tile)
-    {
-        const std::vector<unsigned long> before = panel();
-        return !before.empty() && waitFor(WAIT_SECONDS, [&] {
-            click(tile);
-            return waitFor(5, [&] { return panel() != before; });
-        });
-    }
-    // Whether the field at the place is framed as the one with the keyboard.
-    bool framed(Place field) const
-    {
-        for (unsigned long pixel : area({field.x - 40, field.y - 12}, 90, 24))
-            if (pixel == 0xffcc33)
-                return true;
-        return false;
-    }
-    // Clicks into the field until it has the keyboard, types the text over
-    // its whole text and commits it with Return.
-    bool retype(Place field, const std::string &text)
-    {
-        if (!waitFor(WAIT_SECONDS, [&] {
-                click(field);
-                return waitFor(5, [&] { return framed(field); });
-            }))
-            return false;
-        myX.pressKeyWith(XK_Control_L, XK_a);
-        myX.typeText(text);
-        myX.pressKey(XK_Return);
-        return waitFor(WAIT_SECONDS, [&] { return !framed(field); });
-    }
-    // Saves with Ctrl+S, the pointer over the worksheet; the new text of
-    // the project, empty when it did not change.
-    std::string save(const std::string &project)
-    {
-        const std::string before = readFile(project);
-        myX.movePointer(myRoot, theWorksheet.x, theWorksheet.y);
-        myX.pressKeyWith(XK_Control_L, XK_s);
-        std::string saved;
-        if (!waitFor(WAIT_SECONDS, [&] { return (saved = readFile(project)) != before; }))
-            return "";
-        return saved;
-    }
-
-    E2E_Scene &myScene;
-    E2E_X11 &myX;
-    Window myRoot;
-};
+    return run.area(theKernelText, theKernelTextWidth, theKernelTextHeight);
+}
 
 // The text with every "from" replaced by "to"; false when there is none.
 bool
@@ -153,18 +91,18 @@ main(int argc, char **argv)
     E2E_Child gui;
     if (!scene.startGui(gui, {"typed_expr.vonk"}))
         return scene.fail("no main window within 60 s");
-    Run run(scene);
-    if (!run.pick(theSoftTile))
+    E2E_Field run(scene);
+    if (!run.pick(theSoftTile, thePanelRows, 500, 60))
         return scene.fail("picking the blur's tile showed no rows in the node panel");
 
     scene.say("\"7\" typed into Kernel Size: 7 pixels");
     if (!run.retype(theKernelField, "7"))
         return scene.fail("a click on Kernel Size gave it no keyboard");
-    std::string number = run.save(project);
+    std::string number = run.save(theWorksheet, project);
     if (number.empty())
         return scene.fail("Ctrl+S after \"7\" saved nothing");
     std::vector<unsigned long> seven;
-    if (!waitSteady(WAIT_SECONDS, 1.0, [&] { return run.kernelText(); }, seven))
+    if (!waitSteady(WAIT_SECONDS, 1.0, [&] { return kernelText(run); }, seven))
         return scene.fail("the Kernel Size field did not settle after \"7\"");
 
     scene.say("\"3+4\" typed over \"5\" in Kernel Size: 7 pixels too");
@@ -172,10 +110,10 @@ main(int argc, char **argv)
     // left on it renders otherwise.
     if (!run.retype(theKernelField, "5") || !run.retype(theKernelField, "3+4"))
         return scene.fail("a second click on Kernel Size gave it no keyboard");
-    if (!waitFor(WAIT_SECONDS, [&] { return run.kernelText() == seven; }))
+    if (!waitFor(WAIT_SECONDS, [&] { return kernelText(run) == seven; }))
         return scene.fail("after \"3+4\" the Kernel Size field does not show 7 as it did after "
                           "\"7\"");
-    std::string typed = run.save(project);
+    std::string typed = run.save(theWorksheet, project);
     if (typed.empty())
         return scene.fail("Ctrl+S after \"3+4\" saved nothing");
 
