@@ -106,6 +106,9 @@ public:
     // expression there or the text does not parse.
     bool setTypedExpression(const std::string &typed, const std::string &stored,
                             std::string &why);
+    // Why the expression text cannot be evaluated for the node at the
+    // current time (the evaluation's messages); empty when it can.
+    std::string evaluationError(const std::string &stored) const;
     // The expression segment that holds the current time, or none.
     const FC_Expression *getCurrentExpression() const;
     virtual void editExpression();

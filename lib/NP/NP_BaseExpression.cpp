@@ -51,6 +51,35 @@ NP_Base::getCurrentExpression() const
     return expressionAt(valueCurveOf(myParm), currentTime());
 }
 
+std::string
+NP_Base::evaluationError(const std::string &stored) const
+{
+    if (!myNode)
+        return std::string();
+    UT_ErrorList errors;
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    if (mgr)
+        mgr->pushErrorList(&errors);
+    // As the node evaluates it: in the node's context at the current time.
+    OP_ExprContext nodeContext(myNode);
+    XPR_EvalContext::push(&nodeContext);
+    const FC_Expression expression(stored.c_str());
+    const UT_Frame now = currentTime();
+    UT_Value value;
+    const bool ok = expression.evaluate(value, now, now, value, now, value);
+    XPR_EvalContext::pop();
+    if (mgr)
+        mgr->popErrorList();
+    if (ok)
+        return std::string();
+    UT_CharString all;
+    errors.getMessages(all);
+    std::string text = all.buffer() && *all.buffer() ? all.buffer() : "no value";
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, at + 1 < text.size() ? ", " : "");
+    return text;
+}
+
 bool
 NP_Base::setTypedExpression(const std::string &typed, const std::string &stored,
                             std::string &why)

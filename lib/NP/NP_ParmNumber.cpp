@@ -16,6 +16,7 @@
 #include "UT_CharString.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -59,7 +60,16 @@ NP_ParmNumber::expressionTyped(UI_Event *event)
     if (!toStoredExpression(text, getScaling(), stored))
         why = "\"" + text + "\" cannot be converted: the image has no size here: unchanged";
     else if (setTypedExpression(text, stored, why))
-        return;
+    {
+        // Kept, as the expression editor keeps it; one that gives no value
+        // here is said at once, so the value it leaves is not a surprise.
+        const std::string error = evaluationError(stored);
+        if (error.empty())
+            return;
+        char frame[32];
+        std::snprintf(frame, sizeof(frame), "%g", double(float(currentTime())));
+        why = "\"" + text + "\" is kept, but at frame " + frame + " it gives no value: " + error;
+    }
     if (mySlider && mySlider->getTextField())
         mySlider->getTextField()->tellUser(why);
 }

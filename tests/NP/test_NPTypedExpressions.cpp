@@ -6,6 +6,7 @@
 
 #include "COP_TestNodes.h"
 #include "FC_Curve.h"
+#include "FC_Expression.h"
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
 #include "NP_ParmNumber.h"
@@ -19,6 +20,7 @@
 #include "UI_Feel.h"
 #include "UI_TextEdit.h"
 #include "UI_Value.h"
+#include "UT_CharString.h"
 #include "UT_FrameRange.h"
 
 #include <memory>
@@ -176,6 +178,51 @@ TEST_F(NPTypedExpressions, ANumberOverAnExpressionIsRefusedAndSaid)
     dispatch();
     widget.refresh();
     EXPECT_NEAR(asFloat(widget.getUIValue()->getValue()), 10.0f, 1e-3f);
+}
+
+// A typed text that reads as an expression but gives no number at the
+// current frame is kept, as the expression editor keeps it, and the status
+// line names the field, the text and the evaluation's error at once; one
+// that gives a number says nothing.
+TEST_F(NPTypedExpressions, AnExpressionWithoutAValueIsKeptAndSaid)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *error;  // what the status line ends with; "" for none
+    } cases[] = {
+        {"abc", "Can't get parameter"},
+        {"$F+nothing(2)", "Unknown function"},
+        {"$F*2", ""},
+    };
+    for (const Case &c : cases)
+    {
+        OP_Node *node = nodeOf("blur");
+        ASSERT_NE(node, nullptr);
+        PRM_Parm *parm = node->getParm("kernel_size");
+        ASSERT_NE(parm, nullptr);
+        myProject->setCurrentSample(UT_Frame(2.0f));
+        NP_ParmNumber widget(node, parm, state.get(), false);
+        ASSERT_NE(widget.createFeels(0, nullptr, false, false), nullptr);
+        status.setString("");
+        typeExpression(widget, c.typed);
+        dispatch();
+        const std::string said = status.getString() ? status.getString() : "";
+        const FC_Expression *kept = widget.getCurrentExpression();
+        ASSERT_NE(kept, nullptr) << c.typed;
+        UT_CharString text;
+        kept->getText(text);
+        EXPECT_NE(std::string(text.buffer()).find(c.typed), std::string::npos) << text.buffer();
+        if (!*c.error)
+        {
+            EXPECT_EQ(said, "") << c.typed;
+            continue;
+        }
+        EXPECT_EQ(said.rfind(std::string("Kernel Size: \"") + c.typed + "\" is kept", 0), 0u)
+            << said;
+        EXPECT_NE(said.find("frame 2"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("gives no value: ") + c.error), std::string::npos) << said;
+    }
 }
 
 } // namespace
