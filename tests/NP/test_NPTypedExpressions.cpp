@@ -2,7 +2,8 @@
 // field shows: a field in pixels of an image stored as a fraction of its
 // width, a colour shown in levels of an 8-bit image, frames and degrees
 // stored as shown. The typed expression means what a number typed there
-// would, at every frame, and the field shows that value.
+// would, at every frame, and the field shows that value; the keys that
+// carry it are no frames to step to.
 
 #include "COP_TestNodes.h"
 #include "FC_Curve.h"
@@ -129,6 +130,9 @@ TEST_F(NPTypedExpressions, TypedExpressionsAreInTheFieldsUnitAtEveryFrame)
             ASSERT_TRUE(parm->evaluate(stored, UT_Frame(frame))) << where << " @" << frame;
             EXPECT_NEAR(asFloat(stored), c.a + c.b * frame, 1e-6f) << where << " @" << frame;
         }
+        // The keys that carry it are no frames to step to.
+        EXPECT_FLOAT_EQ(float(node->getNextKeyFrame(UT_Frame(2.0f))), 2.0f) << where;
+        EXPECT_FLOAT_EQ(float(node->getPrevKeyFrame(UT_Frame(2.0f))), 2.0f) << where;
     }
 }
 
