@@ -38,8 +38,6 @@
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_FrameRange.h"
-#include "XPR_ExprNode.h"
-#include "XPR_Parse.h"
 
 #include <memory>
 #include <cmath>
@@ -448,62 +446,6 @@ NP_Base::convertToExpression()
         return true;
     }
     return false;
-}
-
-bool
-NP_Base::setTypedExpression(const std::string &text, std::string &why)
-{
-    PJ_Project *project = myState ? myState->getProject() : nullptr;
-    auto *parm = dynamic_cast<PRM_Parm *>(myParm);
-    const FC_Curve *curve = valueCurve(myParm);
-    if (!project || !myNode || !parm || !curve || !myDecl ||
-        !(myDecl->getFlags() & PRM_FLAG_ANIMATE))
-    {
-        why = "\"" + text + "\" is not a number: unchanged";
-        return false;
-    }
-    // A text that does not parse would leave the node in error and the
-    // old value lost: it is refused, with the parser's word.
-    XPRsetInput(text.c_str());
-    XPR_ExprNode *tree = XPRparse();
-    const std::string parseError = XPRgetErrorMessage() ? XPRgetErrorMessage() : "";
-    XPRreleaseTokens();
-    // A text read only in part (an error past a complete start) is refused
-    // as much as one that does not begin with an expression.
-    if (!tree || !parseError.empty())
-    {
-        delete tree;
-        why = "\"" + text + "\" is no number or expression (" +
-              (parseError.empty() ? std::string("parse error") : parseError) + "): unchanged";
-        return false;
-    }
-    delete tree;
-    const UT_Frame now = currentTime();
-    FC_Curve copy(*curve);
-    if (!parm->isAnimated())
-    {
-        UT_Value value;
-        if (!parm->getValue(value, now))
-            value = curve->getDefaultValue();
-        const UT_FrameRange &range = project->getSampleRange();
-        copy.setKey(value, range.getStart(), FC_BaseStatic::SPLIT_REPLACE);
-        copy.setKey(value, range.getLast(), FC_BaseStatic::SPLIT_REPLACE);
-        copy.setSegment(0, new FC_Expression(text.c_str()));
-    }
-    else
-    {
-        const int s = currentSegment(&copy, now);
-        auto *expression =
-            s >= 0 ? dynamic_cast<FC_Expression *>(copy.getSegment(unsigned(s))) : nullptr;
-        if (!expression)
-        {
-            why = "animated, and the current segment is no expression: unchanged";
-            return false;
-        }
-        expression->setText(text.c_str());
-    }
-    post(new OP_ActionSetCurve(getAddress(), OP_ACTION_SET_PARM_CURVE, myParmId, copy, true));
-    return true;
 }
 
 void

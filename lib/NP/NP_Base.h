@@ -10,6 +10,7 @@
 
 class MSG_UndoBlock;
 class COPUI_Action;
+class FC_Expression;
 class IM_ImgDesc;
 class NP_AlignedContainer;
 class NP_AnimateControls;
@@ -98,10 +99,18 @@ public:
     virtual bool convertToExpression();
     // An expression typed into the value's field, set as the expression
     // editor would: a parameter without keys becomes one expression
-    // segment over the project's frame range, and on an expression segment
-    // the segment's text changes. False, with the reason, when the
-    // parameter takes no expression there or the text does not parse.
-    bool setTypedExpression(const std::string &text, std::string &why);
+    // segment over every frame, and on an expression segment the
+    // segment's text changes. The typed text is checked; the stored one
+    // (the typed text in the parameter's own unit) is what the segment
+    // holds. False, with the reason, when the parameter takes no
+    // expression there or the text does not parse.
+    bool setTypedExpression(const std::string &typed, const std::string &stored,
+                            std::string &why);
+    // Why the expression text cannot be evaluated for the node at the
+    // current time (the evaluation's messages); empty when it can.
+    std::string evaluationError(const std::string &stored) const;
+    // The expression segment that holds the current time, or none.
+    const FC_Expression *getCurrentExpression() const;
     virtual void editExpression();
     virtual void expressionEditorClosed(UI_Event *event);
     // "select_menu": the interpolation of the menu entry's name; false for

@@ -1,5 +1,6 @@
 #include "NP_ParmNumber.h"
 
+#include "FC_Expression.h"
 #include "NP_AlignedContainer.h"
 #include "OP_NotifyParmFlag.h"
 #include "OS_Printf.h"
@@ -15,6 +16,7 @@
 #include "UT_CharString.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -52,9 +54,42 @@ NP_ParmNumber::expressionTyped(UI_Event *event)
     if (!event || event->getReason() != UI_VALUE_CHANGED || !myTypedText)
         return;
     const std::string text = myTypedText->getString() ? myTypedText->getString() : "";
-    std::string why;
-    if (!setTypedExpression(text, why) && mySlider && mySlider->getTextField())
+    std::string why, stored;
+    // The text is in the field's unit, as a number typed there would be:
+    // the parameter stores it converted.
+    if (!toStoredExpression(text, getScaling(), stored))
+        why = "\"" + text + "\" cannot be converted: the image has no size here: unchanged";
+    else if (setTypedExpression(text, stored, why))
+    {
+        // Kept, as the expression editor keeps it; one that gives no value
+        // here is said at once, so the value it leaves is not a surprise.
+        const std::string error = evaluationError(stored);
+        if (error.empty())
+            return;
+        char frame[32];
+        std::snprintf(frame, sizeof(frame), "%g", double(float(currentTime())));
+        why = "\"" + text + "\" is kept, but at frame " + frame + " it gives no value: " + error;
+    }
+    if (mySlider && mySlider->getTextField())
         mySlider->getTextField()->tellUser(why);
+}
+
+void
+NP_ParmNumber::setValue(const UT_Value &value)
+{
+    const FC_Expression *expression = getState() ? getCurrentExpression() : nullptr;
+    if (!expression)
+    {
+        NP_ParmUnary::setValue(value);
+        return;
+    }
+    update(nullptr);
+    UT_CharString text;
+    expression->getText(text);
+    if (mySlider && mySlider->getTextField())
+        mySlider->getTextField()->tellUser(
+            std::string("holds the expression \"") + (text.buffer() ? text.buffer() : "") +
+            "\": a number is not taken; type an expression, or Delete all keys first");
 }
 
 void
@@ -221,7 +256,9 @@ NP_ParmNumber::setEnabled(bool on)
     // it is clicked.
     if (on && mySlider)
     {
-        const bool writes = shouldWriteKey();
+        // Where an expression is the value the field stays open: another
+        // expression can be typed over it.
+        const bool writes = shouldWriteKey() || getCurrentExpression() != nullptr;
         mySlider->setEnabled(writes);
         if (UI_TextEdit *field = mySlider->getTextField())
             field->setDisabledReason(

@@ -23,6 +23,12 @@ public:
     void refresh() override;
     void setEnabled(bool on) override;
     void setUIValue(UI_Value *value) override;
+    // A number over an expression that holds at the current time is
+    // refused: the field shows the expression's value again and the status
+    // line says why (a key under the expression would change nothing
+    // seen).
+    void setValue(const UT_Value &value) override;
+    using NP_ParmUnary::setValue;
     const char *getClassName() const override { return "NP_ParmNumber"; }
 
     // The slider's ends for the declaration and image: the declared range

@@ -23,6 +23,7 @@
 #include "UT_Frame.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -169,6 +170,34 @@ NP_ParmUnary::fromShown(const UT_Value &shown, const Scaling &s, float &stored)
         return true;
     }
     stored = value;
+    return true;
+}
+
+bool
+NP_ParmUnary::toStoredExpression(const std::string &typed, const Scaling &s,
+                                 std::string &stored)
+{
+    double factor = 0.0;
+    if (s.flags & FLAG_EXACT)
+        factor = 0.0;
+    else if (s.flags & FLAG_RANGE)
+    {
+        if (!s.scaledAsFloat && s.rangeFrame == 0.0f)
+            return false;
+        factor = s.scaledAsFloat ? 0.0 : double(s.rangeFrame);
+    }
+    else if (s.flags & FLAG_DEPTH)
+        factor = depthFactor(s);
+    if (factor == 0.0 || factor == 1.0)
+    {
+        stored = typed;
+        return true;
+    }
+    // The factor as the field had it when the text was typed (a frame's
+    // width, a white level), written so that it reads back exactly.
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.9g", factor);
+    stored = "(" + typed + ")/" + text;
     return true;
 }
 

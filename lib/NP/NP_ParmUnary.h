@@ -4,6 +4,8 @@
 #include "NP_Base.h"
 #include "UT_Value.h"
 
+#include <string>
+
 class NP_StaticList;
 class UI_Event;
 class UI_Value;
@@ -75,6 +77,14 @@ public:
     // The float to store for a shown value; false when it cannot be
     // converted (an image-relative value whose frame size is 0).
     static bool fromShown(const UT_Value &shown, const Scaling &scaling, float &stored);
+
+    // The text to store for an expression typed in the shown unit: the
+    // typed text divided by the factor a typed number is divided by, so
+    // that it means what that number would; the typed text itself where
+    // the value is shown as stored. False when it cannot be converted
+    // (an image-relative value whose frame size is 0).
+    static bool toStoredExpression(const std::string &typed, const Scaling &scaling,
+                                   std::string &stored);
 
     // The scaling this widget's parameter and image give.
     Scaling getScaling() const;

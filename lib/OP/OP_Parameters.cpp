@@ -628,16 +628,24 @@ OP_Parameters::hasAnimatedParms() const
     return myGroup && myGroup->isAnimated();
 }
 
+// A key at an end of the frame line (where the keys of an expression over
+// every frame sit) is no frame to step to: the step stays where it is.
+static UT_Frame
+keyFrameOrStay(const UT_Frame &key, const UT_Frame &frame)
+{
+    return float(key) <= UT_Frame::MIN_FRAME || float(key) >= UT_Frame::MAX_FRAME ? frame : key;
+}
+
 UT_Frame
 OP_Parameters::getPrevKeyFrame(const UT_Frame &frame) const
 {
-    return myGroup ? myGroup->getPrevKeyTime(frame) : frame;
+    return myGroup ? keyFrameOrStay(myGroup->getPrevKeyTime(frame), frame) : frame;
 }
 
 UT_Frame
 OP_Parameters::getNextKeyFrame(const UT_Frame &frame) const
 {
-    return myGroup ? myGroup->getNextKeyTime(frame) : frame;
+    return myGroup ? keyFrameOrStay(myGroup->getNextKeyTime(frame), frame) : frame;
 }
 
 void

@@ -218,6 +218,9 @@ public:
     // Member form: a member of a list parameter, by name.
     bool isParmDefault(PRM_List *list, const char *member) const;
     bool hasAnimatedParms() const;
+    // The nearest key before or after the frame over all parameters; the
+    // frame itself when there is none, or when that key lies at an end of
+    // the frame line.
     UT_Frame getPrevKeyFrame(const UT_Frame &frame) const;
     UT_Frame getNextKeyFrame(const UT_Frame &frame) const;
     void collectFromParms(PRM_KeyTimeSet &times) const;

@@ -4,7 +4,8 @@
 // frames 1 to 12:
 //
 // - an expression typed into the blur's Kernel Size field becomes the
-//   parameter's expression, as the expression editor sets it; a text that
+//   parameter's expression, as the expression editor sets it, in the
+//   field's unit (pixels) as a number typed there is; a text that
 //   is neither a number nor a whole expression is refused and the value
 //   kept;
 // - a click on the greyed Softness field (animated, no key here) and the
@@ -194,13 +195,16 @@ main(int argc, char **argv)
     scene.say("an expression typed into the blur's Kernel Size becomes its expression");
     if (!run.pick(theSoftTile))
         return scene.fail("picking the blur's tile showed no rows in the node panel");
-    // A small kernel (0.03 of the width at frame 1): a large one would
-    // keep the program busy for seconds, and the phases after it wait.
+    // A small kernel (0.03 pixels at frame 1: the field shows pixels, and
+    // the expression is taken in them): a large one would keep the
+    // program busy for seconds, and the phases after it wait.
     if (!run.retype(theKernelField, "/chromakey1:softness*0.1+0.01"))
         return scene.fail("a click on Kernel Size gave it no keyboard");
     std::string saved = run.save(project);
     std::string block = blockOf(saved, "soft = blur( chromakey1 )");
-    if (block.find("expression( \"/chromakey1:softness*0.1+0.01\" )") == std::string::npos)
+    // The parameter stores a fraction of the width (720): the expression
+    // carries the conversion.
+    if (block.find("expression( \"(/chromakey1:softness*0.1+0.01)/720\" )") == std::string::npos)
         return scene.fail("the typed expression is not the kernel size's expression:\n" +
                           block);
 
