@@ -225,11 +225,11 @@ WS_Network::findDropTarget(int x, int y) const
         for (WS_Input *stub : (*it)->getInputs())
             if (!stub->isConnected() && !stub->isExported() && holds(stub))
                 return stub;
-    // A connected input is taken at its end by the tile, where its wire
-    // comes in: from where its stub stands while free to the tile's edge.
-    // A wire dropped there replaces the one it has.
+    // For a new wire, a connected input is taken at its end by the tile,
+    // where its wire comes in: from where its stub stands while free to the
+    // tile's edge. The wire dropped there replaces the one it has.
     const WS_Preferences::Sizes s;
-    for (auto it = myTiles.rbegin(); it != myTiles.rend(); ++it)
+    for (auto it = myTiles.rbegin(); myDragMode == DRAG_WIRE && it != myTiles.rend(); ++it)
         for (WS_Input *stub : (*it)->getInputs())
         {
             if (!stub->isConnected() || stub->isExported())
