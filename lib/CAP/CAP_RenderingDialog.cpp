@@ -33,9 +33,13 @@ namespace
 {
 CAP_RenderingDialog *theDialog = nullptr;
 
-const char *const theLabels[] = {"Status:",          "Node(s):",        "Start:",
-                                 "End:",             "Current:",        "Time Elapsed:",
-                                 "Last Frame Time:", "Total Rendering Time:",
+// Each time says what it measures: the current frame's time so far beside
+// the last frame's and the render's own total, which a bare "Time Elapsed"
+// would read as.
+const char *const theLabels[] = {"Status:",           "Node(s):",
+                                 "Start:",            "End:",
+                                 "Current:",          "Frame Time Elapsed:",
+                                 "Last Frame Time:",  "Total Rendering Time:",
                                  "Estimated Time Remaining:"};
 
 constexpr int theValueWidth = 320;

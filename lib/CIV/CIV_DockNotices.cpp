@@ -2,6 +2,7 @@
 
 #include "CIV_Dock.h"
 
+#include "CIV_FrameMessage.h"
 #include "CIV_Notify.h"
 #include "CIV_State.h"
 #include "COPUI_Environment.h"
@@ -63,6 +64,8 @@ CIV_Dock::onCurrentTime(const IV_Notify &)
     followViewerTime(*state);
     UT_CharString text;
     state->getInfoText(state->getCurrentTime(), text);
+    // A message that belongs to the frame before goes with it.
+    CIV_FrameMessage::frameChanged(state->getCurrentTime());
 }
 
 void

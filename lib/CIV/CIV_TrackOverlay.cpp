@@ -1,6 +1,7 @@
 #include "CIV_TrackOverlay.h"
 
 #include "CIV_ExecSubmit.h"
+#include "CIV_FrameMessage.h"
 #include "CIV_State.h"
 #include "CIV_TrackObject.h"
 #include "COP_Track.h"
@@ -31,17 +32,6 @@ IV_OverlayCreator *theCreator = nullptr;
 
 const int theTrackingKey = 0;
 const int theStopped = 2;
-
-// Shows the text in the status line.
-void
-showStatus(const std::string &text)
-{
-    if (UI_Value *status = UI_Feel::getHelpTextValue())
-    {
-        status->setString(text.c_str());
-        status->changed(nullptr, UI_VALUE_CHANGED);
-    }
-}
 
 // Why the point's step to frame t cannot be built.
 std::string
@@ -294,7 +284,9 @@ CIV_TrackOverlay::trackStep()
         EXEC_ProcessNode *step = object->buildTrackOp(context, *list, forwards);
         if (!step)
         {
-            showStatus(whyNotTracked(*track, *object, myTrackFrame, forwards));
+            // The reason holds for the frame the viewer stands on.
+            CIV_FrameMessage::show(whyNotTracked(*track, *object, myTrackFrame, forwards),
+                                   state->getCurrentTime());
             ok = false;
             break;
         }

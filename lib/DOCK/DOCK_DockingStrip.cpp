@@ -118,6 +118,7 @@ DOCK_DockingStrip::layoutColumn()
     int l = 0, b = 0, r = 0, t = 0;
     getLookBorders(l, b, r, t);
     const int n = getNumChildren();
+    const int avail = std::max(0, getRequestedHeight() - (t + b));
     int w = 10, sum = 0, stretching = 0;
     for (int i = 0; i < n; ++i)
     {
@@ -125,6 +126,8 @@ DOCK_DockingStrip::layoutColumn()
         if (!view)
             continue;
         layoutAtNatural(*view, true);
+        if (isStripView(view))
+            wrapToHeight(static_cast<DOCK_Child &>(*view), avail);
         w = std::max(w, view->getRequestedWidth());
         sum += view->getRequestedHeight();
         if (view->isStretchVertical())
@@ -145,6 +148,27 @@ DOCK_DockingStrip::layoutColumn()
     }
     const int width = l + w + r;
     UI_Container::setSize(myRoom >= 0 ? std::min(width, myRoom) : width, getRequestedHeight());
+}
+
+// A strip taller than the column puts its items in further columns, as
+// many in each as let the whole strip fit (one at least), so that none is
+// cut off at the column's foot.
+void
+DOCK_DockingStrip::wrapToHeight(DOCK_Child &strip, int avail)
+{
+    strip.setContentsWrap(0, true);
+    layoutAtNatural(strip, true);
+    if (avail <= 0 || strip.getRequestedHeight() <= avail)
+        return;
+    // Strips hold a few items: fewer a column until the strip fits.
+    const int most = 32;
+    for (int perColumn = most; perColumn >= 1; --perColumn)
+    {
+        strip.setContentsWrap(perColumn, true);
+        layoutAtNatural(strip, true);
+        if (strip.getRequestedHeight() <= avail)
+            return;
+    }
 }
 
 void

@@ -6,6 +6,8 @@
 // A docking container of bars (menu bar, tool bars, status bar) on one side
 // of a dock: in rows along a top or bottom side, a bar going to a new row
 // when it does not fit, or in one column along a left or right side.
+class DOCK_Child;
+
 class DOCK_DockingStrip : public DOCK_DockingBase
 {
 public:
@@ -26,6 +28,7 @@ public:
 private:
     void layoutColumn();
     void layoutRows();
+    static void wrapToHeight(DOCK_Child &strip, int avail);
 
     int myRoom = -1;
 };

@@ -10,7 +10,10 @@
 #include "SI_ScrollFinite.h"
 #include "SI_TextDisplay.h"
 #include "SI_ThumbnailContainer.h"
+#include "LO_Text.h"
+#include "RE_Font.h"
 #include "UI_LayoutVertical.h"
+#include "UI_TextDisplay.h"
 #include "UI_ScrollFinite.h"
 #include "UT_FrameRange.h"
 
@@ -38,7 +41,7 @@ depthName(int bits)
 
 SI_ImageBrowserInfoPanel::SI_ImageBrowserInfoPanel()
     : SI_FB_InfoPanel(false, SI_Looks::LIST_AREA, new UI_LayoutVertical(2, 0, 0, 0, false)),
-      myText(UT_Value::STRING)
+      myText(UT_Value::STRING), myShown(UT_Value::STRING)
 {
 }
 
@@ -69,7 +72,7 @@ SI_ImageBrowserInfoPanel::buildContents()
     myDisplay->setStretchHorizontal(true);
     myDisplay->setStretchVertical(true);
     myDisplay->setLayoutNatural(true, true);
-    myDisplay->setValue(&myText);
+    myDisplay->setValue(&myShown);
     scrolled->addChild(myDisplay);
     myThumbnails = new SI_ThumbnailContainer(true);
     myThumbnails->setStretchHorizontal(false);
@@ -125,6 +128,82 @@ SI_ImageBrowserInfoPanel::composeText(const char *name, PI_Metadata *metadata)
     return UT_CharString(text.c_str());
 }
 
+std::string
+SI_ImageBrowserInfoPanel::wrapToWidth(const std::string &text, int width,
+                                      const std::function<int(const std::string &)> &measure)
+{
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        std::string line = text.substr(start, last ? std::string::npos : end - start);
+        while (measure(line) > width && line.size() > 1)
+        {
+            // The longest head that fits, one character at least.
+            size_t fits = 1;
+            while (fits < line.size() && measure(line.substr(0, fits + 1)) <= width)
+                ++fits;
+            size_t cut = line.rfind(' ', fits);
+            if (cut == std::string::npos || cut == 0)
+                cut = fits;
+            out += line.substr(0, cut) + "\n";
+            line = line.substr(cut);
+            // The line goes on after the blank it broke at.
+            while (!line.empty() && line[0] == ' ')
+                line.erase(0, 1);
+        }
+        out += line;
+        if (last)
+            break;
+        out += "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+bool
+SI_ImageBrowserInfoPanel::wrapShown(bool textChanged)
+{
+    // The lines have the scroll area's width, less its bar and the text's
+    // margins.
+    UI_TextDisplay *display = myDisplay ? myDisplay->getTextDisplay() : nullptr;
+    auto *look = display ? dynamic_cast<LO_Text *>(display->getLook()) : nullptr;
+    RE_Font *font = look ? look->getFont() : nullptr;
+    const int scrollBar = 20;
+    const int width = myScroll ? myScroll->getRawPlacedWidth() - scrollBar -
+                                     2 * (display ? display->getMargin() : 0)
+                               : 0;
+    if (!textChanged && width == myWrapWidth)
+        return false;
+    myWrapWidth = width;
+    const char *text = myText.getString();
+    std::string shown = text ? text : "";
+    if (font && width > 0)
+        shown = wrapToWidth(shown, width,
+                            [font](const std::string &s) { return font->getStringWidth(s.c_str()); });
+    const char *current = myShown.getString();
+    if (!textChanged && current && shown == current)
+        return false;
+    myShown.setString(shown.c_str());
+    myShown.changed(this, 1);
+    return true;
+}
+
+void
+SI_ImageBrowserInfoPanel::layout()
+{
+    SI_FB_InfoPanel::layout();
+    // A pane made narrower or wider breaks its lines again.
+    if (wrapShown(false))
+    {
+        if (myDisplay)
+            myDisplay->setLayoutValidUp(false);
+        SI_FB_InfoPanel::layout();
+    }
+}
+
 void
 SI_ImageBrowserInfoPanel::showFile(const char *name, const char *fullPath,
                                    PI_Metadata *metadata, PI_FileMgr *fileManager)
@@ -148,6 +227,7 @@ SI_ImageBrowserInfoPanel::showFile(const char *name, const char *fullPath,
     }
     myText.setString(text.buffer() ? text.buffer() : "");
     myText.changed(this, 1);
+    wrapShown(true);
     if (myDisplay)
     {
         myDisplay->setLayoutValidUp(false);

@@ -271,6 +271,9 @@ public:
     // makes it at its start and removes it at its stop.
     static void setHelpTextValue(UI_Value *value);
     static UI_Value *getHelpTextValue();
+    // Shows again the help text of the feel the pointer last entered (as
+    // its enter did), in place of a message set since.
+    static void showPointerHelpText();
     static const UI_Feel *getArmedHelpFeel();
     // The drag cursors as the next drag would take them (-1: default).
     static void getDragCursors(int &accept, int &reject);

@@ -119,6 +119,21 @@ UI_Feel::showHelpText()
 }
 
 void
+UI_Feel::showPointerHelpText()
+{
+    UI_Feel *feel = UI_FeelState::get().getHelpTextFeel();
+    const char *text = feel ? feel->getHelpText() : nullptr;
+    UI_Value *value = getHelpTextValue();
+    if (!value)
+        return;
+    const char *current = value->getString();
+    if (current && std::strcmp(current, text ? text : "") == 0)
+        return;
+    value->setString(text ? text : "");
+    value->changed(feel, UI_VALUE_CHANGED);
+}
+
+void
 UI_Feel::setHelpTextShown(const char *text)
 {
     UI_Value *value = UI_FeelState::get().getHelpTextValue();

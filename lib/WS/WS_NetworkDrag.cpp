@@ -54,6 +54,9 @@ WS_Network::leftDrag(RE_Event &event)
     myLastY = event.getY();
     if (myDragMode == MOVE_TILES && dragOutside(event))
         return;
+    // The dragged wire reaches to where the pointer is now.
+    if (myDragMode == DRAG_WIRE && myNewConnection)
+        myNewConnection->update();
     redrawCanvas();
 }
 

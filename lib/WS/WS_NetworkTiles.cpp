@@ -12,6 +12,7 @@
 #include "WS_Input.h"
 #include "WS_NewConnection.h"
 #include "WS_Node.h"
+#include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
 
@@ -201,8 +202,7 @@ WS_Network::beginNewConnection(int x, int y, WS_Node *tile, int output)
     startDrag(x, y, tile->getAddress(), true, DRAG_WIRE);
     delete myNewConnection;
     myNewConnection = new WS_NewConnection(tile, output);
-    const WS_TileGeometry::Rect r = WS_TileGeometry::Rect{0, 0, 1, 1};
-    myNewConnection->setGeometry(r.x, r.y, r.width, r.height);
+    myNewConnection->update();
     myCanvas->addToLayer(WS_ScrollInfinite::CONNECTION_LAYER, myNewConnection);
 }
 
@@ -225,6 +225,20 @@ WS_Network::findDropTarget(int x, int y) const
         for (WS_Input *stub : (*it)->getInputs())
             if (!stub->isConnected() && !stub->isExported() && holds(stub))
                 return stub;
+    // For a new wire, a connected input is taken at its end by the tile,
+    // where its wire comes in: from where its stub stands while free to the
+    // tile's edge. The wire dropped there replaces the one it has.
+    const WS_Preferences::Sizes s;
+    for (auto it = myTiles.rbegin(); myDragMode == DRAG_WIRE && it != myTiles.rend(); ++it)
+        for (WS_Input *stub : (*it)->getInputs())
+        {
+            if (!stub->isConnected() || stub->isExported())
+                continue;
+            const WS_TileGeometry::Pixel end = (*it)->getInputPoint(stub->getIndex());
+            if (cx >= float(end.x - s.inputW * 3 / 2) && cx < float(end.x + s.inputW / 2) &&
+                cy >= float(end.y - s.inputH / 2) && cy < float(end.y + s.inputH / 2))
+                return stub;
+        }
     for (auto it = myTiles.rbegin(); it != myTiles.rend(); ++it)
         if ((*it)->getNode() && holds(*it))
             return *it;

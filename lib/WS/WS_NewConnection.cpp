@@ -8,6 +8,7 @@
 #include "WS_Network.h"
 #include "WS_Node.h"
 #include "WS_Preferences.h"
+#include "WS_FeelHelp.h"
 #include "WS_State.h"
 
 #include <algorithm>
@@ -41,6 +42,13 @@ WS_NewConnection::computeWire() const
     w.overlapping = w.to.y >= r.y && w.to.y < r.y + r.height;
     w.backward = w.to.x < r.x + r.width;
     return w;
+}
+
+bool
+WS_NewConnection::update()
+{
+    const WS_Preferences::Sizes s;
+    return WS_FeelHelp::setRect(*this, WS_WireRoute::bounds(computeWire(), s.inputW, s.inputH));
 }
 
 void

@@ -22,6 +22,9 @@ public:
     int getLevel() const { return myLevel; }
     // The wire as it would be drawn now (canvas pixels).
     WS_WireRoute::Wire computeWire() const;
+    // Takes the rectangle of the wire as it is now, so that the canvas
+    // draws it where the pointer has gone; true when it changed.
+    bool update();
 
 private:
     WS_Node *myTile;

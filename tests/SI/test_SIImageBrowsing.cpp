@@ -202,3 +202,28 @@ TEST_F(SIImageBrowsing, ModifierReadsTheImage)
     EXPECT_NE(text.find("Unknown format or corrupt file\n"), std::string::npos) << text;
     delete bad;
 }
+
+// The pane breaks a line that is wider than it: at the last blank that
+// fits, a word wider than the pane after its last character that fits; the
+// lines that fit and the line breaks stay as they are.
+TEST(SIImageBrowserInfoWrap, LinesWiderThanThePaneAreBroken)
+{
+    // Six pixels a character.
+    auto measure = [](const std::string &s) { return int(s.size()) * 6; };
+    struct Case
+    {
+        const char *text;
+        int width;
+        const char *shown;
+    } cases[] = {
+        {"Bytes: 13\n", 120, "Bytes: 13\n"},
+        {"Unknown format or corrupt file\n", 120, "Unknown format or\ncorrupt file\n"},
+        {"Unknown format or corrupt file\n", 60, "Unknown\nformat or\ncorrupt\nfile\n"},
+        {"Filename: averyverylongname.tif\nSingle Frame\n", 96,
+         "Filename:\naveryverylongnam\ne.tif\nSingle Frame\n"},
+        {"", 60, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SI_ImageBrowserInfoPanel::wrapToWidth(c.text, c.width, measure), c.shown)
+            << c.text << " at " << c.width;
+}

@@ -6,7 +6,8 @@
 //     above the size it starts at;
 //   - at 800 x 600 the worksheet's canvas keeps its smallest height (120
 //     pixels) under the node-menu buttons: the buttons give way, not the
-//     canvas;
+//     canvas; and the toolbar left of the canvas, shorter than its seven
+//     buttons, puts them in further columns: every icon is still drawn;
 //   - made 640 x 480 and large again, the worksheet's navigator comes
 //     back at the size it had at the start.
 // Sizes are read from the window tree: the navigator is the worksheet's
@@ -22,7 +23,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -101,6 +105,39 @@ private:
                 out = b;
         return out.id != 0;
     }
+    // The worksheet's toolbar: the strip left of the canvas, level with it.
+    bool toolbar(Box &out)
+    {
+        Box c;
+        out = Box();
+        if (!canvas(c))
+            return false;
+        for (const Box &b : children(myDock))
+            if (b.id != c.id && b.x + b.width <= c.x && b.y == c.y)
+                out = b;
+        return out.id != 0;
+    }
+    // The pixels of the toolbar's icons: those of neither of the two
+    // colours most of the strip has (its ground and the buttons' face).
+    int iconPixels()
+    {
+        Box t;
+        if (!toolbar(t))
+            return -1;
+        int w = 0, h = 0;
+        const std::vector<unsigned long> px = myX.readPixels(t.id, w, h);
+        std::map<unsigned long, int> counts;
+        for (unsigned long p : px)
+            ++counts[p & 0xffffff];
+        std::vector<std::pair<int, unsigned long>> byCount;
+        for (const auto &c : counts)
+            byCount.emplace_back(c.second, c.first);
+        std::sort(byCount.rbegin(), byCount.rend());
+        int n = 0;
+        for (size_t i = 2; i < byCount.size(); ++i)
+            n += byCount[i].first;
+        return n;
+    }
     void resize(int width, int height)
     {
         XResizeWindow(display(), myMain, unsigned(width), unsigned(height));
@@ -122,6 +159,7 @@ private:
     Window myDock = 0;
     Window myNavigator = 0;
     Box myStartNavigator;
+    int myStartIcons = 0;
 };
 
 int
@@ -145,6 +183,13 @@ SmallWindow::start()
     if (!shown)
         return myScene.fail("no 100 x 100 navigator beside a worksheet canvas at the start");
     geometry(myNavigator, myStartNavigator);
+    // The toolbar's icons as drawn whole, once they have been drawn.
+    std::vector<unsigned long> unused;
+    waitSteady(30, 0.5, [&] { return std::vector<unsigned long>{(unsigned long)iconPixels()}; },
+               unused);
+    myStartIcons = iconPixels();
+    if (myStartIcons <= 0)
+        return myScene.fail("no worksheet toolbar with icons left of the canvas at the start");
     return 0;
 }
 
@@ -189,6 +234,19 @@ SmallWindow::small()
                             ": below its smallest height of " +
                             std::to_string(theMinimumCanvas) + " under the node-menu buttons");
     }
+    // Every toolbar button is still there to press: a strip shorter than
+    // its buttons puts them in further columns rather than cutting them off.
+    int icons = 0;
+    if (!waitFor(30, [&] { return (icons = iconPixels()) * 20 >= myStartIcons * 19; }))
+    {
+        Box t;
+        toolbar(t);
+        return myScene.fail("at 800 x 600 the worksheet's toolbar (" + sizeOf(t) + ") shows " +
+                            std::to_string(icons) + " pixels of its icons, of " +
+                            std::to_string(myStartIcons) + " at the start: buttons are cut off");
+    }
+    myScene.say("at 800 x 600 every toolbar button shows (" + std::to_string(icons) + " of " +
+                std::to_string(myStartIcons) + " icon pixels)");
     return 0;
 }
 

@@ -5,8 +5,9 @@
 // the new point's handles (its cross and boxes over the green bar, where
 // there were none), the point's entry shows its name, "Track forward one
 // frame" for the point, which has no reference frame yet, says so in the
-// status line and leaves the frame as it was, and the project saved with
-// Ctrl+S holds the point and no tracked key.
+// status line and leaves the frame as it was; the next frame (".") takes
+// that message away, and the project saved with Ctrl+S holds the point and
+// no tracked key.
 //
 // The places clicked are those of the project's window layout (a main
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
@@ -16,7 +17,10 @@
 
 #include "E2E_Panel.h"
 #include "E2E_Scene.h"
+#include "E2E_Text.h"
 #include "E2E_Util.h"
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +149,32 @@ main(int argc, char **argv)
                           "status line");
     if (differing(screen.area(theFrame, theFrameWidth, theFrameHeight), frame) != 0)
         return scene.fail("tracking a point without a reference frame changed the frame");
+
+    // The message belongs to the frame it was given at: the next frame
+    // ("." with the pointer still on the button) takes it away.
+    const std::string message =
+        "Tracker \"Point1\" needs a reference frame: drag its point in the viewer to set one";
+    E2E_X11 &x = scene.x();
+    const Window root = DefaultRootWindow(x.display());
+    auto says = [&] {
+        // The whole bar, from above to below the line's text.
+        const Place bar = {theStatus.x - 10, theStatus.y - 12};
+        const int w = theStatusWidth + 20, h = theStatusHeight + 14;
+        return !E2E_Text::findAll(x, screen.area(bar, w, h), w, h, message).empty();
+    };
+    if (!says())
+        return scene.fail("the status line does not read \"" + message + "\"");
+    x.focus(main);
+    x.movePointer(root, theStepForward.x, theStepForward.y);
+    x.pressKey(XK_period);
+    if (!waitFor(20, [&] {
+            return differing(screen.area(theFrame, theFrameWidth, theFrameHeight), frame) != 0;
+        }))
+        return scene.fail("\".\" over the viewer did not go to the next frame");
+    if (!waitFor(20, [&] { return !says(); }))
+        return scene.fail("at the next frame the status line still reads the tracker's message "
+                          "for the frame before: \"" + message + "\"");
+    scene.say("at the next frame the tracker's message for the frame before is gone");
 
     const std::string saved = screen.saveAndRead(theViewer, project, before, 20);
     if (saved.empty())
