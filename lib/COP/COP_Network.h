@@ -212,9 +212,7 @@ private:
     // The handled messages (tests/OP/data/handlers.txt).
     static const MSG_Handlers<COP_Network> theHandlers;
     void onExplodeSubnet(const COP_ActionNode &action);
-    void onOtherImageAction(const COP_Action &) {}
     MSG_Message *onCreateSubnet(const COP_QuerySelection &query);
-    MSG_Message *onOtherImageQuery(const COP_Query &) { return nullptr; }
     void onDelete(const OP_ActionTarget &action);
     void onDeleteUndo(const OP_ActionUndo &action);
     void onSetUnderlay(const OP_ActionSetUnderlay &action) { setUnderlay(action); }
