@@ -23,9 +23,11 @@
 #     names): it takes every code added to the family later. A class that ends a family on
 #     purpose says so with one endsHere(F::getTable()) row, or
 #     endsHere<&Class::member>(F::getTable()), listed on the protocol page;
-#   - a row member whose body is empty and that takes a notice: a notice
-#     ends where it is heard, so such a row only names a code its class
-#     does nothing with. A request may be refused where it is heard.
+#   - a row member whose body is empty (or only returns null) and that
+#     takes a notice, defined in a source or inline in its class's header:
+#     a notice ends where it is heard, so such a row only names a code its
+#     class does nothing with (endsHere(F::getTable(), CODE) says that).
+#     A request may be refused where it is heard.
 # The codes of a family are those of the entries of its sub-type table (in
 # F.cpp), their values read from the enumerations of F.h; a request is a
 # message whose class, or a base of it, answers isRequest() with true.
@@ -258,11 +260,39 @@ if [ "$whole_family" = 1 ]; then
       }
       return 0;
     };
+    # Empty: nothing in the body, or only a null reply.
+    my $empty = qr/\{\s*(?:return\s+nullptr\s*;\s*)?\}/;
     for my $f (grep { /\.cpp$/ } @files) {
       my $t = $text{$f};
-      while ($t =~ /^(\w+::on\w+)\([^{};]*\)\s*(?:const\s*)?\{\s*\}/mg) {
+      while ($t =~ /^(\w+::\w+)\([^{};]*\)\s*(?:const\s*)?$empty/mg) {
         my $families = $rowMember{$1} or next;
         $report->($f, $t, $-[0]) if grep { !$isRequest->($_) } keys %$families;
+      }
+    }
+    # A member defined in the header of its class: the class is the
+    # innermost one whose body holds it.
+    for my $f (grep { /\.h$/ } @files) {
+      my $t = $text{$f};
+      my @bodies;
+      while ($t =~ /^\s*(?:class|struct)\s+(\w+)\b[^;{}()]*\{/mg) {
+        my ($name, $open, $depth, $end) = ($1, $+[0] - 1, 0, length $t);
+        for (my $i = $open; $i < length $t; ++$i) {
+          my $c = substr($t, $i, 1);
+          $depth++ if $c eq "{";
+          if ($c eq "}" && --$depth == 0) {
+            $end = $i;
+            last;
+          }
+        }
+        push @bodies, [$open, $end, $name];
+      }
+      next unless @bodies;
+      while ($t =~ /\b(\w+)\s*\([^{};()]*\)\s*(?:const\s*)?$empty/g) {
+        my ($member, $at) = ($1, $-[0]);
+        my ($head) = (sort { $b->[0] <=> $a->[0] }
+                      grep { $_->[0] < $at && $at < $_->[1] } @bodies)[0] or next;
+        my $families = $rowMember{"$head->[2]::$member"} or next;
+        $report->($f, $t, $at) if grep { !$isRequest->($_) } keys %$families;
       }
     }
     exit $bad;

@@ -12,9 +12,7 @@
 #include <vector>
 
 class OS_Stream;
-class COP_Action;
 class COP_ActionNode;
-class COP_Query;
 class COP_QuerySelection;
 class OP_ActionExport;
 class OP_ActionInputOutput;

@@ -113,8 +113,8 @@ const OP_ParmHandlers OP_Parameters::theHandlers = {
 
     // A notification the node sent itself ends here; of the others only
     // the blocs and "outofdate" do.
-    OP_ParmHandlers::on<&OP_Parameters::onBlocBegin>(notes(), OP_NOTIFY_BLOC_BEGIN),
-    OP_ParmHandlers::on<&OP_Parameters::onBlocEnd>(notes(), OP_NOTIFY_BLOC_END),
+    OP_ParmHandlers::endsHere(notes(), OP_NOTIFY_BLOC_BEGIN),
+    OP_ParmHandlers::endsHere(notes(), OP_NOTIFY_BLOC_END),
     OP_ParmHandlers::on<&OP_Parameters::onDeleted>(notes(), OP_NOTIFY_DELETED),
     OP_ParmHandlers::on<&OP_Parameters::onRemoved>(notes(), OP_NOTIFY_REMOVED),
     OP_ParmHandlers::on<&OP_Parameters::onOutOfDate>(notes(), OP_NOTIFY_OUT_OF_DATE),

@@ -508,14 +508,7 @@ const PJ_ProjectHandlers PJ_Project::theHandlers = {
     PJ_ProjectHandlers::endsHere(OP_Action::getTable()),
     // The preferences' notices end here: the project reads its globals
     // when it needs them.
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefBloc>(PREF_Notify::getTable(),
-                                                    PREF_Notify::BLOC_BEGIN, PREF_Notify::BLOC_END),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefGroupChange>(PREF_Notify::getTable(),
-                                                           PREF_Notify::GROUP_CHANGE),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefItemRemoved>(PREF_Notify::getTable(),
-                                                           PREF_Notify::ITEM_REMOVED),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefUnknown>(PREF_Notify::getTable(),
-                                                       PREF_Notify::UNKNOWN),
+    PJ_ProjectHandlers::endsHere(PREF_Notify::getTable()),
 };
 
 MSG_Message *

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <string>
 
-class OP_Action;
-class OP_Notify;
 class OP_NotifyTarget;
 class PJ_Action;
 class PJ_ActionFile;
@@ -20,7 +18,6 @@ class PJ_ActionSampleRange;
 class PJ_ActionUserTime;
 class PJ_Notify;
 class PJ_Query;
-class PREF_Notify;
 template <class Owner>
 class MSG_Handlers;
 
@@ -186,10 +183,6 @@ private:
     void onOtherQuery(const PJ_Query &);
     // A selected node that leaves hands the selection to its first input.
     void onRemoved(const OP_NotifyTarget &note);
-    void onPrefBloc(const PREF_Notify &) {}
-    void onPrefGroupChange(const PREF_Notify &) {}
-    void onPrefItemRemoved(const PREF_Notify &) {}
-    void onPrefUnknown(const PREF_Notify &) {}
 };
 
 #endif

@@ -106,7 +106,9 @@ makeTable()
                     std::string owner = table->getOwnerName();
                     handlers.push_back(
                         {chainRank(owner), owner + (row->thenBase ? "+" : row->decides ? "?" : "")});
-                    taken.push_back({chainRank(owner), Table::getClassName(*row)});
+                    // A row without a member takes any class.
+                    if (Table::runsMember(*row))
+                        taken.push_back({chainRank(owner), Table::getClassName(*row)});
                 }
             std::sort(handlers.begin(), handlers.end());
             std::sort(taken.begin(), taken.end());

@@ -4,7 +4,8 @@
 # in any folder of lib/ and gbin/; with the whole-family switch (option or
 # environment), rows of one member whose ranges together hold every code of
 # their family fail, and so do a row with a computed bound, a range that
-# runs to the end of its family and an empty member of a notice's row,
+# runs to the end of its family and an empty member of a notice's row (in
+# a source or inline in a header, of a module or a program),
 # while a range of some codes, rows of single codes, a row for the codes
 # left after another row, a forwarding member, a row that ends the family
 # (endsHere) and an empty member of a request pass.
@@ -237,6 +238,71 @@ EE_Feel::onFirst(const AA_Notify &)
 }
 C
 expect empty 1 "lib/EE/EE_Feel.cpp:12: EE_Feel::onFirst(const AA_Notify &)" --whole-family
+
+# So does one defined in its class's header, or one that only answers
+# null, in a module or a program; the class is the one whose body holds the
+# member, not a struct nested before it. A row that ends the code passes.
+d=$(tree inline)
+family "$d"
+mkdir -p "$d/lib/EE" "$d/gbin/tool"
+cat >"$d/lib/EE/EE_View.h" <<'H'
+class EE_View : public UI_Feel
+{
+    struct Stamp
+    {
+        int when;
+    };
+
+    static const MSG_Handlers<EE_View> theHandlers;
+    void onFirst(const AA_Notify &) {}
+    MSG_Message *onSecond(const AA_Notify &) { return nullptr; }
+    void onLast(const AA_Notify &note) { take(note); }
+};
+struct EE_Other
+{
+    void onFirst(const AA_Notify &) {}
+};
+H
+cat >"$d/lib/EE/EE_View.cpp" <<'C'
+const MSG_Handlers<EE_View> EE_View::theHandlers = {
+    MSG_Handlers<EE_View>::on<&EE_View::onFirst>(AA_Notify::getTable(), AA_Notify::FIRST),
+    MSG_Handlers<EE_View>::on<&EE_View::onSecond>(AA_Notify::getTable(), AA_Notify::SECOND),
+    MSG_Handlers<EE_View>::on<&EE_View::onLast>(AA_Notify::getTable(), AA_Notify::LAST),
+};
+C
+cat >"$d/gbin/tool/TOOL_Signals.h" <<'H'
+class TOOL_Signals
+{
+    void onLast(const AA_Notify &) {}
+};
+H
+cat >"$d/gbin/tool/TOOL_Signals.cpp" <<'C'
+const MSG_Handlers<TOOL_Signals> TOOL_Signals::theHandlers = {
+    MSG_Handlers<TOOL_Signals>::on<&TOOL_Signals::onLast>(AA_Notify::getTable(), AA_Notify::LAST),
+};
+C
+expect inline 0 ""
+expect inline 1 "lib/EE/EE_View.h:9:     void onFirst(const AA_Notify &) {}" --whole-family
+expect inline 1 "lib/EE/EE_View.h:10:     MSG_Message *onSecond(const AA_Notify &) { return nullptr; }" --whole-family
+expect inline 1 "gbin/tool/TOOL_Signals.h:3:     void onLast(const AA_Notify &) {}" --whole-family
+out=$("$checker" --whole-family "$d" 2>/dev/null)
+grep -q "EE_View.h:11:\|EE_View.h:15:" <<<"$out" && fail "inline: a member that acts, or of another class, is reported: $out"
+cat >"$d/lib/EE/EE_View.h" <<'H'
+class EE_View : public UI_Feel
+{
+    static const MSG_Handlers<EE_View> theHandlers;
+    void onLast(const AA_Notify &note) { take(note); }
+};
+H
+cat >"$d/lib/EE/EE_View.cpp" <<'C'
+const MSG_Handlers<EE_View> EE_View::theHandlers = {
+    MSG_Handlers<EE_View>::endsHere(AA_Notify::getTable(), AA_Notify::FIRST),
+    MSG_Handlers<EE_View>::on<&EE_View::onLast>(AA_Notify::getTable(), AA_Notify::LAST),
+    MSG_Handlers<EE_View>::endsHere(AA_Notify::getTable()),
+};
+C
+rm "$d/gbin/tool/TOOL_Signals.h"
+expect inline 0 "" --whole-family
 
 # A family whose codes are not qualified and whose source also holds a
 # table of other values (sides up to 16): only the array the family table is
