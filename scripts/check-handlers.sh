@@ -15,9 +15,19 @@
 #     rows after a row of their family for another member take only the
 #     codes left, and pass; so does a member that forwards what it hears to
 #     another object (on<Forwarded...>);
-#   - a row member whose body is empty and that takes a notice: a notice
-#     ends where it is heard, so such a row only names a code its class
-#     does nothing with. A request may be refused where it is heard.
+#   - a row whose bound is computed (F::CODE + 1, F::CODE - 1): where a
+#     code stands in its enumeration then decides who handles it, and a
+#     code added between two others is taken unseen. Rows name their codes;
+#   - a range row that runs to the end of its family (its last code an
+#     UNKNOWN or NO_TYPE one, or past every code the family's table
+#     names): it takes every code added to the family later. A class that ends a family on
+#     purpose says so with one endsHere(F::getTable()) row, or
+#     endsHere<&Class::member>(F::getTable()), listed on the protocol page;
+#   - a row member whose body is empty (or only returns null) and that
+#     takes a notice, defined in a source or inline in its class's header:
+#     a notice ends where it is heard, so such a row only names a code its
+#     class does nothing with (endsHere(F::getTable(), CODE) says that).
+#     A request may be refused where it is heard.
 # The codes of a family are those of the entries of its sub-type table (in
 # F.cpp), their values read from the enumerations of F.h; a request is a
 # message whose class, or a base of it, answers isRequest() with true.
@@ -142,13 +152,11 @@ if [ "$whole_family" = 1 ]; then
         }
       }
     }
-    # The bound of a row: a code, a number, or either plus or minus a number.
+    # The bound of a row: a code or a number (a bound computed from one is
+    # refused below).
     my $bound = sub {
-      my ($class, $name, $sign, $by) = @_;
-      my $v = $value{$class}{$name} // ($name =~ /^-?\d+$/ ? $name : $anywhere{$name});
-      return undef unless defined $v;
-      $v += ($sign eq "-" ? -$by : $by) if defined $sign;
-      return $v;
+      my ($class, $name) = @_;
+      return $value{$class}{$name} // ($name =~ /^-?\d+$/ ? $name : $anywhere{$name});
     };
     my $bad = 0;
     my $report = sub {
@@ -170,17 +178,41 @@ if [ "$whole_family" = 1 ]; then
       # The rows in order: member, family, first and last code (undef where
       # a bound is not a known code), and where the row stands.
       my @rows;
-      while ($t =~ /\bon(?:ThenBase)?<\s*&\s*(\w+)::(\w+)\s*>\s*\(\s*(\w+)::getTable\(\)\s*,\s*(?:\3::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?(?:,\s*(?:\3::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?)?\)/g) {
+      # A family is named F::getTable() or by a function of the source that
+      # returns it (notes() { return OP_Notify::getTable(); }).
+      my %named;
+      $named{$1} = $2 while $t =~ /^(\w+)\(\)\s*\{\s*return\s+(\w+)::getTable\(\)\s*;\s*\}/mg;
+      while ($t =~ /\bon(?:ThenBase)?<\s*&\s*(\w+)::(\w+)\s*>\s*\(\s*(?:(\w+)::getTable|(\w+))\(\)\s*,\s*(?:\w+::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?(?:,\s*(?:\w+::)?(\w+)\s*(?:([-+])\s*(\d+)\s*)?)?\)/g) {
         my ($owner, $member, $class, $first, $fs, $fb, $last, $ls, $lb) =
-            ($1, $2, $3, $4, $5, $6, $7, $8, $9);
+            ($1, $2, $3 // $4, $5, $6, $7, $8, $9, $10);
         my $at = $-[0];
+        if (!defined $3) {
+          next unless exists $named{$4};
+          $class = $named{$4};
+        }
         $rowMember{"${owner}::$member"}{$class} = 1;
+        my $computed = defined $fs || defined $ls;
         ($last, $ls, $lb) = ($first, $fs, $fb) unless defined $last;
         my $table = (grep { $_ < $at } @starts)[-1] // -1;
+        my ($a, $b) = ($bound->($class, $first), $bound->($class, $last));
+        # A bound computed from a code, and a range that runs to the end of
+        # its family, take codes no one named.
+        my $toEnd = $last =~ /(?:^|_)(?:UNKNOWN|NO_TYPE)$/ ||
+                    (defined $b && defined $high{$class} && $b > $high{$class});
+        if ($computed || (defined $a && defined $b && $b > $a && $toEnd)) {
+          $report->($f, $t, $at);
+          next;
+        }
         push @rows, {
           member => "${owner}::$member", class => $class, at => $at, table => $table,
-          a => $bound->($class, $first, $fs, $fb), b => $bound->($class, $last, $ls, $lb),
+          a => $a, b => $b,
         };
+      }
+      # A row that ends a family names its member, if any, for the check of
+      # empty members.
+      while ($t =~ /\bendsHere<\s*&\s*(\w+)::(\w+)\s*>\s*\(\s*(?:(\w+)::getTable|(\w+))\(\)/g) {
+        my $class = $3 // $named{$4};
+        $rowMember{"${1}::$2"}{$class} = 1 if defined $class;
       }
       # The coverage of a member is that of its consecutive rows of one family:
       # rows that together hold every code claim the family as one row would.
@@ -228,16 +260,44 @@ if [ "$whole_family" = 1 ]; then
       }
       return 0;
     };
+    # Empty: nothing in the body, or only a null reply.
+    my $empty = qr/\{\s*(?:return\s+nullptr\s*;\s*)?\}/;
     for my $f (grep { /\.cpp$/ } @files) {
       my $t = $text{$f};
-      while ($t =~ /^(\w+::on\w+)\([^{};]*\)\s*(?:const\s*)?\{\s*\}/mg) {
+      while ($t =~ /^(\w+::\w+)\([^{};]*\)\s*(?:const\s*)?$empty/mg) {
         my $families = $rowMember{$1} or next;
         $report->($f, $t, $-[0]) if grep { !$isRequest->($_) } keys %$families;
       }
     }
+    # A member defined in the header of its class: the class is the
+    # innermost one whose body holds it.
+    for my $f (grep { /\.h$/ } @files) {
+      my $t = $text{$f};
+      my @bodies;
+      while ($t =~ /^\s*(?:class|struct)\s+(\w+)\b[^;{}()]*\{/mg) {
+        my ($name, $open, $depth, $end) = ($1, $+[0] - 1, 0, length $t);
+        for (my $i = $open; $i < length $t; ++$i) {
+          my $c = substr($t, $i, 1);
+          $depth++ if $c eq "{";
+          if ($c eq "}" && --$depth == 0) {
+            $end = $i;
+            last;
+          }
+        }
+        push @bodies, [$open, $end, $name];
+      }
+      next unless @bodies;
+      while ($t =~ /\b(\w+)\s*\([^{};()]*\)\s*(?:const\s*)?$empty/g) {
+        my ($member, $at) = ($1, $-[0]);
+        my ($head) = (sort { $b->[0] <=> $a->[0] }
+                      grep { $_->[0] < $at && $at < $_->[1] } @bodies)[0] or next;
+        my $families = $rowMember{"$head->[2]::$member"} or next;
+        $report->($f, $t, $at) if grep { !$isRequest->($_) } keys %$families;
+      }
+    }
     exit $bad;
   ' || {
-    echo "check-handlers.sh: a member's rows claim every code of their family, or a row's member is empty" >&2
+    echo "check-handlers.sh: a member's rows claim every code of their family, a row's bound is computed or runs to the end of its family, or a row's member is empty" >&2
     status=1
   }
 fi

@@ -114,7 +114,7 @@ VONK_Retime::takeValues(const char *option, const char *values[], int count)
         {
             // Nothing is read from an argument that is not there.
             if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-                mgr->addCommonAbort(17, option);
+                mgr->addCommonAbort<UT_COMMON_OPTION_NEEDS_ARGUMENT>(option);
             return VONK_Batch::handleOption(OPT_ERROR);
         }
     }

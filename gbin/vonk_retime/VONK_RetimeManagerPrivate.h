@@ -78,7 +78,7 @@ inline void
 addText(const std::string &text)
 {
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addCommonAbort(5, text.c_str());
+        mgr->addCommonAbort<UT_COMMON_TEXT>(text.c_str());
 }
 
 } // namespace

@@ -233,25 +233,16 @@ const MSG_Handlers<CAP_Dock> CAP_Dock::theHandlers = {
     MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onRenderStart>(OP_Action::getTable(),
                                                          OP_ACTION_RENDER_START),
     // The other node actions end at the project window.
-    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onOtherNodeAction>(
-        OP_Action::getTable(), OP_ACTION_BEGIN_BLOC, OP_ACTION_UNDO - 1),
-    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onOtherNodeAction>(
-        OP_Action::getTable(), OP_ACTION_REDO + 1, OP_ACTION_RENDER_START - 1),
-    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onOtherNodeAction>(
-        OP_Action::getTable(), OP_ACTION_RENDER_START + 1, OP_ACTION_UNKNOWN),
+    MSG_Handlers<CAP_Dock>::endsHere(OP_Action::getTable()),
     MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onImportFootage>(COPUI_Action::getTable(),
                                                            COPUI_Action::IMPORT_FOOTAGE),
     MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onRetimeFootage>(COPUI_Action::getTable(),
                                                            COPUI_Action::RETIME_FOOTAGE),
     // The other environment actions go to the environment.
-    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onEnvironmentAction>(
-        COPUI_Action::getTable(), COPUI_Action::SET_PROJECT, COPUI_Action::NODE_FIND),
-    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onEnvironmentAction>(
-        COPUI_Action::getTable(), COPUI_Action::EXPREDIT, COPUI_Action::NO_TYPE),
+    MSG_Handlers<CAP_Dock>::endsHere<&CAP_Dock::onEnvironmentAction>(COPUI_Action::getTable()),
     MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onMergeCustom>(PJ_Action::getTable(),
                                                          PJ_Action::MERGE_CUSTOM),
-    MSG_Handlers<CAP_Dock>::on<&CAP_Dock::onProjectAction>(PJ_Action::getTable(), 0,
-                                                           PJ_Action::UNKNOWN),
+    MSG_Handlers<CAP_Dock>::endsHere<&CAP_Dock::onProjectAction>(PJ_Action::getTable()),
 };
 
 // ---------------------------------------------------------------------------

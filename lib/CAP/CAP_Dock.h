@@ -120,7 +120,6 @@ private:
     void onRedo(const OP_Action &action);
     // The render manager's reply, if any.
     MSG_Message *onRenderStart(MSG_Message *msg);
-    void onOtherNodeAction(MSG_Message *msg);
     void onImportFootage(MSG_Message *msg);
     void onRetimeFootage(MSG_Message *msg);
     MSG_Message *onEnvironmentAction(MSG_Message *msg);

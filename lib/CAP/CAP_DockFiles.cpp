@@ -170,11 +170,6 @@ CAP_Dock::onRenderStart(MSG_Message *msg)
 }
 
 void
-CAP_Dock::onOtherNodeAction(MSG_Message *)
-{
-}
-
-void
 CAP_Dock::onImportFootage(MSG_Message *)
 {
     if (myEnvironment)

@@ -26,7 +26,7 @@ namespace
 void
 report(const std::string &text)
 {
-    UT_ErrorMgr::get()->addAbort("Common", 5, text.c_str());
+    UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(text.c_str());
 }
 
 } // namespace

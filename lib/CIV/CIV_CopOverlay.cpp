@@ -31,12 +31,7 @@ const MSG_Handlers<CIV_CopOverlay> CIV_CopOverlay::theHandlers = {
     Handlers::on<&CIV_CopOverlay::onGroupReplaced>(OP_Notify::getTable(),
                                                    OP_NOTIFY_GROUP_REPLACED),
     // The node's other notices end here.
-    Handlers::on<&CIV_CopOverlay::onOtherNodeNotice>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN,
-                                                     OP_NOTIFY_DELETED - 1),
-    Handlers::on<&CIV_CopOverlay::onOtherNodeNotice>(
-        OP_Notify::getTable(), OP_NOTIFY_DELETED + 1, OP_NOTIFY_GROUP_REPLACED - 1),
-    Handlers::on<&CIV_CopOverlay::onOtherNodeNotice>(
-        OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED + 1, OP_NOTIFY_UNKNOWN),
+    Handlers::endsHere<&CIV_CopOverlay::onOtherNodeNotice>(OP_Notify::getTable()),
     Handlers::on<&CIV_CopOverlay::onCut>(UI_Action::getTable(), UI_Action::CUT),
     Handlers::on<&CIV_CopOverlay::onCopy>(UI_Action::getTable(), UI_Action::COPY),
     Handlers::on<&CIV_CopOverlay::onPaste>(UI_Action::getTable(), UI_Action::PASTE),

@@ -59,8 +59,7 @@ const MSG_Handlers<CIV_State> CIV_State::theHandlers = {
     Handlers::on<&CIV_State::onAutoKeyChanged>(OP_Notify::getTable(),
                                                OP_NOTIFY_AUTOKEY_CHANGED),
     // The other notices of a shown node are taken and ignored.
-    Handlers::on<&CIV_State::fromShownNode>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN,
-                                            OP_NOTIFY_UNKNOWN),
+    Handlers::endsHere<&CIV_State::fromShownNode>(OP_Notify::getTable()),
     Handlers::onThenBase<&CIV_State::onEnvironmentClose>(COPUI_Notify::getTable(),
                                                          COPUI_Notify::ENVIRONMENT_CLOSE),
 };

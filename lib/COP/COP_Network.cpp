@@ -544,12 +544,10 @@ const COP_NetworkHandlers COP_Network::theHandlers = {
     // Every image-network action and query ends at the group.
     COP_NetworkHandlers::on<&COP_Network::onExplodeSubnet>(COP_Action::getTable(),
                                                            COP_Action::EXPLODE_SUBNET),
-    COP_NetworkHandlers::on<&COP_Network::onOtherImageAction>(
-        COP_Action::getTable(), COP_Action::EXPLODE_SUBNET, COP_Action::UNKNOWN),
+    COP_NetworkHandlers::endsHere(COP_Action::getTable()),
     COP_NetworkHandlers::on<&COP_Network::onCreateSubnet>(COP_Query::getTable(),
                                                           COP_Query::CREATE_SUBNET),
-    COP_NetworkHandlers::on<&COP_Network::onOtherImageQuery>(
-        COP_Query::getTable(), COP_Query::CREATE_SUBNET, COP_Query::UNKNOWN),
+    COP_NetworkHandlers::endsHere(COP_Query::getTable()),
 
     COP_NetworkHandlers::on<&COP_Network::onDelete>(actions(), OP_ACTION_DELETE),
     COP_NetworkHandlers::on<&COP_Network::onDeleteUndo>(actions(), OP_ACTION_DELETE_UNDO),

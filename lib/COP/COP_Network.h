@@ -12,9 +12,7 @@
 #include <vector>
 
 class OS_Stream;
-class COP_Action;
 class COP_ActionNode;
-class COP_Query;
 class COP_QuerySelection;
 class OP_ActionExport;
 class OP_ActionInputOutput;
@@ -212,9 +210,7 @@ private:
     // The handled messages (tests/OP/data/handlers.txt).
     static const MSG_Handlers<COP_Network> theHandlers;
     void onExplodeSubnet(const COP_ActionNode &action);
-    void onOtherImageAction(const COP_Action &) {}
     MSG_Message *onCreateSubnet(const COP_QuerySelection &query);
-    MSG_Message *onOtherImageQuery(const COP_Query &) { return nullptr; }
     void onDelete(const OP_ActionTarget &action);
     void onDeleteUndo(const OP_ActionUndo &action);
     void onSetUnderlay(const OP_ActionSetUnderlay &action) { setUnderlay(action); }

@@ -117,7 +117,7 @@ void
 COP_Node::addOutOfMemory(size_t bytes)
 {
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addCommonAbort(1, bytes);
+        mgr->addCommonAbort<UT_COMMON_OUT_OF_MEMORY_BYTES>(bytes);
 }
 
 bool

@@ -127,7 +127,7 @@ COP_RetimeFile::read(COP_Retime &node, const std::string &text, const char *path
     {
         const std::string report = (path && *path ? std::string(path) : std::string("The text")) +
                                    " is not a retime settings file: it " + what;
-        UT_ErrorMgr::get()->addCommonAbort(5, report.c_str());
+        UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(report.c_str());
         return;
     }
     UT_StrStream stream;

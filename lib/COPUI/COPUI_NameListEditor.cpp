@@ -92,7 +92,7 @@ COPUI_NameListEditor::build()
 void
 COPUI_NameListEditor::renameCheck(UI_Event *event)
 {
-    if (event->getReason() != 1 || !myList)
+    if (event->getReason() != UI_VALUE_CHANGED || !myList)
         return;
     UI_ScrollFinite *area = myList->getScrollArea();
     int index = -1;

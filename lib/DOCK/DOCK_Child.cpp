@@ -67,25 +67,18 @@ makeLayout(bool vertical, const UI_Layout *old)
 typedef MSG_Handlers<DOCK_Child> H;
 const MSG_Handlers<DOCK_Child> DOCK_Child::theHandlers = {
     H::on<&DOCK_Child::onReplace>(DOCK_Action::getTable(), DOCK_Action::CHILD_REPLACE),
-    H::on<&DOCK_Child::onDockAction>(DOCK_Action::getTable(), 0, DOCK_Action::NO_TYPE),
+    H::endsHere<&DOCK_Child::onDockAction>(DOCK_Action::getTable()),
     // A split or a resize begun on the view's bar or border goes up to the
     // container or the dock that runs it; so does the deletion of closed
     // views.
     H::on<&DOCK_Child::onBeginDrag>(DOCK_InternalAction::getTable(),
                                     DOCK_InternalAction::BEGIN_SPLIT,
                                     DOCK_InternalAction::BEGIN_RESIZE),
-    H::on<&DOCK_Child::onOtherInternalAction>(DOCK_InternalAction::getTable(),
-                                              DOCK_InternalAction::DELETE_CLOSED_CHILDREN,
-                                              DOCK_InternalAction::NO_TYPE),
+    H::endsHere<&DOCK_Child::onOtherInternalAction>(DOCK_InternalAction::getTable()),
     H::on<&DOCK_Child::onWindowMaximize>(UI_WindowAction::getTable(),
                                          UI_WindowAction::WINDOW_MAXIMIZE),
     // Every other window request goes up as it came.
-    H::on<&DOCK_Child::onOtherWindowAction>(UI_WindowAction::getTable(),
-                                            UI_WindowAction::WINDOW_OPEN,
-                                            UI_WindowAction::WINDOW_MINIMIZE),
-    H::on<&DOCK_Child::onOtherWindowAction>(UI_WindowAction::getTable(),
-                                            UI_WindowAction::WINDOW_RESTORE,
-                                            UI_WindowAction::NO_TYPE),
+    H::endsHere<&DOCK_Child::onOtherWindowAction>(UI_WindowAction::getTable()),
 };
 
 DOCK_Child::DOCK_Child(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,

@@ -47,9 +47,8 @@ const MSG_Handlers<DOCK_ChildBar> DOCK_ChildBar::theHandlers = {
     MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onBeginSplit>(
         DOCK_InternalAction::getTable(), DOCK_InternalAction::BEGIN_SPLIT),
     // The other internal requests go up the same way.
-    MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onOtherInternalAction>(
-        DOCK_InternalAction::getTable(), DOCK_InternalAction::BEGIN_RESIZE,
-        DOCK_InternalAction::NO_TYPE),
+    MSG_Handlers<DOCK_ChildBar>::endsHere<&DOCK_ChildBar::onOtherInternalAction>(
+        DOCK_InternalAction::getTable()),
 };
 
 DOCK_ChildBar::DOCK_ChildBar(UI_Value *pinned) : SI_Container(true, 0, nullptr), myPinned(pinned)

@@ -160,8 +160,8 @@ DOCK_Dock::saveLayoutAs(const char *name)
         {
             UT_ErrorList errors;
             UT_ErrorMgr::get()->pushErrorList(&errors);
-            UT_ErrorMgr::get()->addCommonAbort(8, directory.buffer(),
-                                               made.getError() ? made.getError() : "");
+            UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_CREATE_DIRECTORY_FAILED>(
+                directory.buffer(), made.getError() ? made.getError() : "");
             UT_ErrorMgr::get()->popErrorList();
             showAll(errors, this);
         }

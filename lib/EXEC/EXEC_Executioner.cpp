@@ -32,9 +32,6 @@ OS_Barrier theStartBarrier(2);
 
 const char *const theName = "executioner";
 
-// The Common format "%s".
-const int COMMON_TEXT = 5;
-
 void
 post(MSG_Message *msg)
 {
@@ -508,7 +505,7 @@ EXEC_Executioner::process(EXEC_Request *request)
     if (!planned || isAborted())
     {
         if (!isAborted() && mgr)
-            mgr->addCommonAbort(COMMON_TEXT, "Couldn't build image processing list");
+            mgr->addCommonAbort<UT_COMMON_TEXT>("Couldn't build image processing list");
     }
     else
         ok = !list->execute() && !isAborted();

@@ -14,16 +14,10 @@
 #include "UT_MemPool.h"
 
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
-
-enum
-{
-    COMMON_OUT_OF_MEMORY_BYTES = 1,
-    COMMON_TEXT = 5
-};
 
 void
 reportNoMemory(uint64_t bytes)
@@ -33,13 +27,15 @@ reportNoMemory(uint64_t bytes)
     // image's creation; nothing ran out.
     if (!mgr || bytes == 0)
         return;
-    if (bytes <= UINT_MAX)
-        mgr->addCommonAbort(COMMON_OUT_OF_MEMORY_BYTES, unsigned(bytes));
+    // The format reads a size_t; a count beyond one (only where size_t is
+    // narrower) is written out as text in the same words.
+    if (uint64_t(size_t(bytes)) == bytes)
+        mgr->addCommonAbort<UT_COMMON_OUT_OF_MEMORY_BYTES>(size_t(bytes));
     else
     {
         const std::string text =
             "Out of memory trying to allocate " + std::to_string(bytes) + " bytes";
-        mgr->addCommonAbort(COMMON_TEXT, text.c_str());
+        mgr->addCommonAbort<UT_COMMON_TEXT>(text.c_str());
     }
 }
 
@@ -50,9 +46,9 @@ reportText(bool abort, const char *text)
     if (!mgr)
         return;
     if (abort)
-        mgr->addCommonAbort(COMMON_TEXT, text);
+        mgr->addCommonAbort<UT_COMMON_TEXT>(text);
     else
-        mgr->addCommonWarning(COMMON_TEXT, text);
+        mgr->addCommonWarning<UT_COMMON_TEXT>(text);
 }
 
 } // namespace

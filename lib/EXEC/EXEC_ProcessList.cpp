@@ -583,7 +583,7 @@ EXEC_ProcessList::execute()
             // Memory that runs out while an operation is made ready or run
             // fails its step like any other failure.
             if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-                mgr->addCommonAbort(0);
+                mgr->addCommonAbort<UT_COMMON_OUT_OF_MEMORY>();
             ok = false;
         }
         if (!ok || stopExecution())

@@ -48,6 +48,5 @@ FC_EvalContext::getParmValue(const std::vector<UT_Value> &path,
 void
 FC_EvalContext::addError(const char *message, int, int)
 {
-    // Code 5 of "Common" is the message itself.
-    UT_ErrorMgr::get()->addCommonAbort(5, message);
+    UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(message);
 }

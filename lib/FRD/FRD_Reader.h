@@ -1,6 +1,8 @@
 #ifndef FRD_Reader_h
 #define FRD_Reader_h
 
+#include "UT_ErrorMgr.h"
+
 class FRD_ImporterContext;
 class FRD_NodeReader;
 class FRD_PrefReader;
@@ -36,7 +38,7 @@ public:
     // Reports "Error on line N (col C): message" for the current token of
     // the read in progress, as the abort of the type's code given (whose
     // format must be "%s"), by default the common text.
-    void error(const char *message, const char *type = "Common", int code = 5);
+    void error(const char *message, const char *type = "Common", int code = UT_COMMON_TEXT);
 
     // Parses the whole stream and hands its statements to the readers
     // given (any may be null). The text starts in the section of the first

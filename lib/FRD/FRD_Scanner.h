@@ -2,6 +2,7 @@
 #define FRD_Scanner_h
 
 #include "UT_CharString.h"
+#include "UT_ErrorMgr.h"
 #include "UT_Scanner.h"
 
 #include <vector>
@@ -60,7 +61,7 @@ public:
     // Adds "Error on line N (col C): message" to the calling thread's
     // current error list, as the abort of the type's code given (whose
     // format must be "%s"), by default the common text.
-    void error(const char *message, const char *type = "Common", int code = 5);
+    void error(const char *message, const char *type = "Common", int code = UT_COMMON_TEXT);
 
     // The node display entries of the read. An entry is open from its head
     // (the node reader's beginNodeDisplay) to its end (endNodeDisplay); an

@@ -19,13 +19,13 @@ const bool thePoolMade = (thePool(), true);
 void
 reportImageError(const char *text)
 {
-    UT_ErrorMgr::get()->addCommonAbort(5, text);
+    UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(text);
 }
 
 void
 reportNoObject()
 {
-    UT_ErrorMgr::get()->addCommonAbort(1, sizeof(IM_Img));
+    UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_OUT_OF_MEMORY_BYTES>(sizeof(IM_Img));
 }
 
 } // namespace

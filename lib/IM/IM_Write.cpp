@@ -62,10 +62,10 @@ public:
                 text.replace(at, myTemp.size(), myTarget);
             switch (e->getSeverity())
             {
-            case UT_Error::MESSAGE: myMgr->addCommonMessage(5, text.c_str()); break;
-            case UT_Error::WARNING: myMgr->addCommonWarning(5, text.c_str()); break;
-            case UT_Error::FATAL: myMgr->addCommonFatal(5, text.c_str()); break;
-            default: myMgr->addCommonAbort(5, text.c_str()); break;
+            case UT_Error::MESSAGE: myMgr->addCommonMessage<UT_COMMON_TEXT>(text.c_str()); break;
+            case UT_Error::WARNING: myMgr->addCommonWarning<UT_COMMON_TEXT>(text.c_str()); break;
+            case UT_Error::FATAL: myMgr->addCommonFatal<UT_COMMON_TEXT>(text.c_str()); break;
+            default: myMgr->addCommonAbort<UT_COMMON_TEXT>(text.c_str()); break;
             }
         }
     }

@@ -33,7 +33,7 @@ IV_DockScrollArea::onScrollChange(UI_Event *event)
     int y = roundValue(getScrollYValue().getFloat());
     // While a scroll bar is dragged the state's notice does not move the
     // values back.
-    myScrollDrag = event->getReason() == 2;
+    myScrollDrag = event->getReason() == UI_VALUE_ACTIVE;
     myState->setImagePan(x, y);
     myScrollDrag = false;
     if (RE_ImageWindow *window = getImageWindow())

@@ -367,8 +367,8 @@ MCP::loadPreferences(UT_ErrorList *errors)
             reader.setFileName(file.buffer());
             UT_ErrorMgr::get()->pushErrorList(&fileErrors);
             if (binary)
-                UT_ErrorMgr::get()->addCommonAbort(
-                    5, "The file holds NUL bytes: it is not a preference text and is not read");
+                UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(
+                    "The file holds NUL bytes: it is not a preference text and is not read");
             ok = !binary && FRD_Reader::readSection(stream, nullptr, &reader, nullptr);
             if (!ok)
             {
@@ -386,7 +386,7 @@ MCP::loadPreferences(UT_ErrorList *errors)
             // alone do not say which of the files they are in.
             UT_ErrorMgr::get()->pushErrorList(errors);
             const std::string heading = std::string("In '") + file.buffer() + "':";
-            UT_ErrorMgr::get()->addCommonMessage(5, heading.c_str());
+            UT_ErrorMgr::get()->addCommonMessage<UT_COMMON_TEXT>(heading.c_str());
             UT_ErrorMgr::get()->popErrorList();
             errors->append(fileErrors);
         }

@@ -7,7 +7,9 @@
 #include "UT_Assert.h"
 #include "UT_ClassName.h"
 
+#include <climits>
 #include <cstddef>
+#include <algorithm>
 #include <initializer_list>
 #include <mutex>
 #include <set>
@@ -64,6 +66,14 @@
 // a table go to the table's fallback member when there is one (a reply from
 // it is the answer; null goes on), then to the base.
 //
+// Rows name the codes their member acts on: a range is of codes that mean
+// one thing, never "the rest". A class that ends a family on purpose says
+// so once, with a row made by endsHere after its other rows of the family:
+// every code of the family those leave stops there (given to the row's
+// member first, when it has one), whatever code is added to the family
+// later. The protocol page lists each such row. endsHere(family, code) ends
+// one code alone, where the class acts on it by taking it and nothing more.
+//
 // A family takes part by its base class giving every message the family's
 // table and its code when it is made (MSG_Message::setSubType), and the new
 // code whenever the code changes.
@@ -100,6 +110,10 @@ public:
         bool thenBase;
         // The member tells each time whether it handled the message.
         bool decides;
+        // Made by endsHere(family): the row holds every code of the family
+        // (first and last are the ends of int), the codes the rows before
+        // it hold taken by them.
+        bool ends;
         // Casts the message to the row's class and runs the member.
         Outcome (*run)(void *owner, MSG_Message *msg, MSG_Message *&reply);
         // True for a message of the row's class (or derived from it).
@@ -125,6 +139,22 @@ public:
     {
         return UTreadableTypeName(row.messageClass->name());
     }
+    // False for a row made by endsHere without a member: nothing runs.
+    static bool runsMember(const Row &row) { return row.run != &stop; }
+    // The codes of the row that its family's table names (the whole table
+    // for a row that ends the family), then any other of its range.
+    static std::vector<int> getCodes(const Row &row)
+    {
+        std::vector<int> codes;
+        for (int i = 0; i < row.family->getNumEntries(); ++i)
+            if (row.holds(row.family, row.family->getEntry(i).code))
+                codes.push_back(row.family->getEntry(i).code);
+        if (!row.ends)
+            for (int code = row.first; code <= row.last; ++code)
+                if (std::find(codes.begin(), codes.end(), code) == codes.end())
+                    codes.push_back(code);
+        return codes;
+    }
     // The first row holding the code of the family; null when none does.
     const Row *findRow(const MSG_SubTypeTable *family, int code) const
     {
@@ -144,6 +174,13 @@ public:
     }
 
 protected:
+    // The run of a row without a member: handled, no reply.
+    static Outcome stop(void *, MSG_Message *, MSG_Message *&reply)
+    {
+        reply = nullptr;
+        return HANDLED;
+    }
+
     MSG_Handlers(const std::type_info &owner, std::initializer_list<Row> rows, bool fallback)
         : myRows(rows), myOwner(&owner), myHasFallback(fallback)
     {
@@ -282,6 +319,30 @@ public:
         return make<Handler, true>(family, first, last);
     }
 
+    // The class ends the family here: every code of it that no row before
+    // this one holds stops at this row and nothing runs. With a code, that
+    // code alone.
+    static Row endsHere(const MSG_SubTypeTable &family)
+    {
+        return ending(family, INT_MIN, INT_MAX);
+    }
+    static Row endsHere(const MSG_SubTypeTable &family, int code)
+    {
+        Row row = ending(family, code, code);
+        row.ends = false;
+        return row;
+    }
+    // The class ends the family here, each message of it that no row
+    // before this one holds given to the member first; a member returning
+    // bool lets the message go on with false.
+    template <auto Handler>
+    static Row endsHere(const MSG_SubTypeTable &family)
+    {
+        Row row = make<Handler, false>(family, INT_MIN, INT_MAX);
+        row.ends = true;
+        return row;
+    }
+
     // The reply of the row that handles msg; else the fallback's reply; else
     // next(), the base class's handleMessage.
     template <class Next>
@@ -331,6 +392,13 @@ public:
     }
 
 private:
+    // A row without a member: the message stops there, whatever its class.
+    static Row ending(const MSG_SubTypeTable &family, int first, int last)
+    {
+        return Row{&family, first, last, &typeid(MSG_Message), false, false, true, &stop,
+                   [](const MSG_Message &) { return true; }};
+    }
+
     template <auto Handler, bool ThenBase>
     static Row make(const MSG_SubTypeTable &family, int first, int last)
     {
@@ -350,7 +418,7 @@ private:
         static_assert(!ThenBase || std::is_void<Result>::value,
                       "a handler whose message goes on to the base returns no reply");
         return Row{&family, first, last, &typeid(Message), ThenBase,
-                   std::is_same<Result, bool>::value,
+                   std::is_same<Result, bool>::value, false,
                    [](void *owner, MSG_Message *msg, MSG_Message *&reply) {
                        Message *m = cast<Message>(msg);
                        if (!m)

@@ -333,7 +333,7 @@ NP_Base::isAtDefault() const
 bool
 NP_Base::canScaleAsFloat() const
 {
-    return myDecl && (myDecl->getFlags() & 0x700u) != 0;
+    return myDecl && (myDecl->getFlags() & PRM_FLAG_SCALED) != 0;
 }
 
 bool

@@ -56,7 +56,7 @@ NP_ColorDrop::pickDone(const MSG_Address &address, int reason)
     {
         std::vector<float> components;
         color->getComponents(components);
-        const int skip = getDecl() && (getDecl()->getFlags() & 0x10000u) ? 1 : 0;
+        const int skip = getDecl() && (getDecl()->getFlags() & PRM_FLAG_MASTER_DELTA_LIST) ? 1 : 0;
         const bool bloc = reason == UI_VALUE_CHANGED || reason == UI_VALUE_ACTIVE;
         if (bloc)
             beginChange("color change");

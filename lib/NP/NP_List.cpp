@@ -229,7 +229,7 @@ NP_List::dropValue(UI_Value *value)
         return;
     std::vector<float> components;
     value->getFloatVector(components);
-    const size_t skip = getDecl() && (getDecl()->getFlags() & 0x10000u) ? 1 : 0;
+    const size_t skip = getDecl() && (getDecl()->getFlags() & PRM_FLAG_MASTER_DELTA_LIST) ? 1 : 0;
     bool begun = false;
     for (size_t i = 0; i < components.size() && i + skip < myChildren.size(); ++i)
     {

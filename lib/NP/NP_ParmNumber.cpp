@@ -22,7 +22,7 @@
 namespace {
 
 const unsigned FLAG_RANGE = 0x100u | 0x200u;
-const unsigned FLAG_DEPTH = 0x400u;
+const unsigned FLAG_DEPTH = PRM_FLAG_DEPTH_RELATIVE;
 
 float
 rangeEnd(const UT_Value &value)

@@ -30,7 +30,7 @@ namespace {
 
 const unsigned FLAG_EXACT = 0x80u;
 const unsigned FLAG_RANGE = 0x100u | 0x200u;
-const unsigned FLAG_DEPTH = 0x400u;
+const unsigned FLAG_DEPTH = PRM_FLAG_DEPTH_RELATIVE;
 const unsigned FLAG_WHOLE = 0x800u;
 
 float

@@ -183,7 +183,7 @@ NP_PresetsMenu::getItemLabel(int index)
 void
 NP_PresetsMenu::chosen(UI_Event *event)
 {
-    if (!event || event->getReason() != 1)
+    if (!event || event->getReason() != UI_VALUE_CHANGED)
         return;
     choose(getInt());
 }
@@ -241,7 +241,7 @@ NP_PresetsMenu::choose(int index)
 void
 NP_PresetsMenu::promptAnswered(UI_Event *event)
 {
-    if (mySettingPrompt || !event || event->getReason() != 1 || !myPromptValue)
+    if (mySettingPrompt || !event || event->getReason() != UI_VALUE_CHANGED || !myPromptValue)
         return;
     const char *text = myPromptValue->getString();
     save(text ? text : "");
@@ -250,7 +250,8 @@ NP_PresetsMenu::promptAnswered(UI_Event *event)
 void
 NP_PresetsMenu::managerClosed(UI_Event *event)
 {
-    if (!event || event->getReason() != 1 || !myManagerOpen || myManagerOpen->getInt() != 0)
+    if (!event || event->getReason() != UI_VALUE_CHANGED || !myManagerOpen ||
+        myManagerOpen->getInt() != 0)
         return;
     // Deleted from the queue, never inside the dialog's own close.
     UI_Object *manager = myManager;
@@ -286,7 +287,7 @@ NP_PresetsMenu::save(const char *name)
     if (!makeFolder(folder, why))
     {
         if (UT_ErrorMgr *errors = UT_ErrorMgr::get())
-            errors->addCommonAbort(8, folder.c_str(), why.c_str());
+            errors->addCommonAbort<UT_COMMON_CREATE_DIRECTORY_FAILED>(folder.c_str(), why.c_str());
         return false;
     }
     const std::string path = folder + "/" + text + ".preset";

@@ -14,7 +14,7 @@
 
 namespace {
 
-const unsigned FLAG_GROUPED = 0x10000u;
+const unsigned FLAG_GROUPED = PRM_FLAG_MASTER_DELTA_LIST;
 const unsigned FLAG_FIRST_TITLE = 0x8000000u;
 const unsigned FLAG_FIRST_ONLY = 0x10000000u;
 const unsigned FLAG_UNIFORM_ROW = 0x20000000u;

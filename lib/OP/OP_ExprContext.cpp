@@ -174,5 +174,5 @@ void
 OP_ExprContext::addError(const char *message, int, int)
 {
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addCommonAbort(5, message ? message : "");
+        mgr->addCommonAbort<UT_COMMON_TEXT>(message ? message : "");
 }

@@ -131,7 +131,7 @@ public:
 
     // Writes the node's parameters (and a group's children) as a preset
     // file: a new file renamed over the old one only when it was written
-    // whole. A failure keeps the old file and reports "Common" error 11.
+    // whole. A failure keeps the old file and reports UT_COMMON_CREATE_FILE_FAILED.
     bool savePreset(const char *path);
     // The selected nodes, each after the selected nodes feeding it, in
     // increasing address order otherwise; unselected nodes are left out.

@@ -395,7 +395,7 @@ OP_Node::savePreset(const char *path)
     if (why.isEmpty())
         why = text.getError() ? text.getError() : "the preset could not be written";
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addCommonAbort(11, path ? path : "", why.buffer());
+        mgr->addCommonAbort<UT_COMMON_CREATE_FILE_FAILED>(path ? path : "", why.buffer());
     return false;
 }
 

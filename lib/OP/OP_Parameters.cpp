@@ -469,7 +469,7 @@ OP_Parameters::reportOutOfMemory() const
     const char *node = getName().buffer();
     const std::string text = std::string("Out of memory in node '") + (node ? node : "") + "'";
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addCommonAbort(5, text.c_str());
+        mgr->addCommonAbort<UT_COMMON_TEXT>(text.c_str());
 }
 
 void
@@ -487,7 +487,7 @@ OP_Parameters::reportParmValue(const char *parm, const char *problem) const
     std::string text = std::string("Parameter '") + (parm ? parm : "") + "' of node '" +
                        (node ? node : "") + "' " + (problem ? problem : "");
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        mgr->addCommonAbort(5, text.c_str());
+        mgr->addCommonAbort<UT_COMMON_TEXT>(text.c_str());
 }
 
 bool

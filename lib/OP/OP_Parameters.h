@@ -328,8 +328,6 @@ private:
     MSG_Message *onGetParmId(const OP_QueryParm &query);
     MSG_Message *onGetParmVal(const OP_QueryParmSample &query);
     MSG_Message *onGetParmCurve(const OP_QueryParm &query);
-    void onBlocBegin(const OP_Notify &) {}
-    void onBlocEnd(const OP_Notify &) {}
     // True for a notification the node sent itself: it ends here.
     bool onOwnNotify(const OP_Notify &note);
     bool onDeleted(const OP_NotifyTarget &note);

@@ -113,18 +113,12 @@ const OP_ParmHandlers OP_Parameters::theHandlers = {
 
     // A notification the node sent itself ends here; of the others only
     // the blocs and "outofdate" do.
-    OP_ParmHandlers::on<&OP_Parameters::onBlocBegin>(notes(), OP_NOTIFY_BLOC_BEGIN),
-    OP_ParmHandlers::on<&OP_Parameters::onBlocEnd>(notes(), OP_NOTIFY_BLOC_END),
-    OP_ParmHandlers::on<&OP_Parameters::onOwnNotify>(notes(), OP_NOTIFY_EXEC_BEGIN,
-                                                     OP_NOTIFY_EXEC_END),
+    OP_ParmHandlers::endsHere(notes(), OP_NOTIFY_BLOC_BEGIN),
+    OP_ParmHandlers::endsHere(notes(), OP_NOTIFY_BLOC_END),
     OP_ParmHandlers::on<&OP_Parameters::onDeleted>(notes(), OP_NOTIFY_DELETED),
-    OP_ParmHandlers::on<&OP_Parameters::onOwnNotify>(notes(), OP_NOTIFY_ADDED),
     OP_ParmHandlers::on<&OP_Parameters::onRemoved>(notes(), OP_NOTIFY_REMOVED),
-    OP_ParmHandlers::on<&OP_Parameters::onOwnNotify>(notes(), OP_NOTIFY_REPLACE,
-                                                     OP_NOTIFY_ENABLED),
     OP_ParmHandlers::on<&OP_Parameters::onOutOfDate>(notes(), OP_NOTIFY_OUT_OF_DATE),
-    OP_ParmHandlers::on<&OP_Parameters::onOwnNotify>(notes(), OP_NOTIFY_INPUT_ADDED,
-                                                     OP_NOTIFY_UNKNOWN),
+    OP_ParmHandlers::endsHere<&OP_Parameters::onOwnNotify>(notes()),
 };
 
 MSG_Message *

@@ -168,7 +168,7 @@ PI_PluginMgr::initialize(const FileList &files)
             // program lists it with the other start-up errors.
             UT_ErrorMgr *errors = UT_ErrorMgr::get();
             if (*library->getFailure() && errors && errors->getErrorList())
-                errors->addCommonWarning(5, library->getFailure());
+                errors->addCommonWarning<UT_COMMON_TEXT>(library->getFailure());
             delete library;
         }
         myLoadingLibrary = nullptr;

@@ -279,11 +279,10 @@ using PJ_ManagerHandlers = MSG_Handlers<PJ_Manager>;
 const PJ_ManagerHandlers PJ_Manager::theHandlers = {
     PJ_ManagerHandlers::on<&PJ_Manager::onClose>(PJ_Action::getTable(), PJ_Action::CLOSE),
     PJ_ManagerHandlers::on<&PJ_Manager::onSave>(PJ_Action::getTable(), PJ_Action::SAVE),
-    PJ_ManagerHandlers::on<&PJ_Manager::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE,
-                                                       PJ_Action::UNKNOWN),
+    // What else reaches the manager is reported as not for it.
+    PJ_ManagerHandlers::endsHere<&PJ_Manager::onOtherAction>(PJ_Action::getTable()),
     PJ_ManagerHandlers::on<&PJ_Manager::onNew>(PJ_Query::getTable(), PJ_Query::NEW),
-    PJ_ManagerHandlers::on<&PJ_Manager::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW,
-                                                      PJ_Query::UNKNOWN),
+    PJ_ManagerHandlers::endsHere<&PJ_Manager::onOtherQuery>(PJ_Query::getTable()),
 };
 
 MSG_Message *

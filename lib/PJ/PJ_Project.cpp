@@ -487,47 +487,28 @@ const PJ_ProjectHandlers PJ_Project::theHandlers = {
                                                           PJ_Action::SET_SAMPLE_RANGE),
     PJ_ProjectHandlers::on<&PJ_Project::onSetUserTime>(PJ_Action::getTable(),
                                                        PJ_Action::SET_USER_TIME),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE,
-                                                       PJ_Action::UNKNOWN),
+    // Any other project request is reported as not for a project.
+    PJ_ProjectHandlers::endsHere<&PJ_Project::onOtherAction>(PJ_Action::getTable()),
     PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(
         PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
     PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(
         PJ_Notify::getTable(), PJ_Notify::USERTIME_CHANGED, PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
     PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(
         PJ_Notify::getTable(), PJ_Notify::PREVIEW_QUALITY_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherNotify>(
-        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::UNKNOWN),
+    PJ_ProjectHandlers::endsHere<&PJ_Project::onOtherNotify>(PJ_Notify::getTable()),
     PJ_ProjectHandlers::on<&PJ_Project::onRenderingList>(PJ_Query::getTable(),
                                                          PJ_Query::RENDERING_LIST),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW,
-                                                      PJ_Query::UNKNOWN),
+    PJ_ProjectHandlers::endsHere<&PJ_Project::onOtherQuery>(PJ_Query::getTable()),
     PJ_ProjectHandlers::on<&PJ_Project::onRemoved>(OP_Notify::getTable(), OP_NOTIFY_REMOVED),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherNodeNotify>(OP_Notify::getTable(),
-                                                           OP_NOTIFY_BLOC_BEGIN, OP_NOTIFY_UNKNOWN),
+    // The node's other notices end here.
+    PJ_ProjectHandlers::endsHere(OP_Notify::getTable()),
     // The node requests no node took end here: the project acts on none of
     // them, the blocs around them, undo and redo, render start and stop,
     // nor the edits.
-    PJ_ProjectHandlers::on<&PJ_Project::onNodeRequestBloc>(
-        OP_Action::getTable(), OP_ACTION_BEGIN_BLOC, OP_ACTION_END_BLOC),
-    PJ_ProjectHandlers::on<&PJ_Project::onUndoRequest>(OP_Action::getTable(),
-                                                       OP_ACTION_DELETE_UNDO, OP_ACTION_REDO),
-    PJ_ProjectHandlers::on<&PJ_Project::onRenderRequest>(
-        OP_Action::getTable(), OP_ACTION_RENDER_START, OP_ACTION_RENDER_STOP),
-    PJ_ProjectHandlers::on<&PJ_Project::onEditRequest>(OP_Action::getTable(), OP_ACTION_DELETE,
-                                                       OP_ACTION_DELETE_UNDO - 1),
-    PJ_ProjectHandlers::on<&PJ_Project::onEditRequest>(
-        OP_Action::getTable(), OP_ACTION_REDO + 1, OP_ACTION_RENDER_START - 1),
-    PJ_ProjectHandlers::on<&PJ_Project::onEditRequest>(OP_Action::getTable(), OP_ACTION_UNKNOWN),
+    PJ_ProjectHandlers::endsHere(OP_Action::getTable()),
     // The preferences' notices end here: the project reads its globals
     // when it needs them.
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefBloc>(PREF_Notify::getTable(),
-                                                    PREF_Notify::BLOC_BEGIN, PREF_Notify::BLOC_END),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefGroupChange>(PREF_Notify::getTable(),
-                                                           PREF_Notify::GROUP_CHANGE),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefItemRemoved>(PREF_Notify::getTable(),
-                                                           PREF_Notify::ITEM_REMOVED),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefUnknown>(PREF_Notify::getTable(),
-                                                       PREF_Notify::UNKNOWN),
+    PJ_ProjectHandlers::endsHere(PREF_Notify::getTable()),
 };
 
 MSG_Message *

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <string>
 
-class OP_Action;
-class OP_Notify;
 class OP_NotifyTarget;
 class PJ_Action;
 class PJ_ActionFile;
@@ -20,7 +18,6 @@ class PJ_ActionSampleRange;
 class PJ_ActionUserTime;
 class PJ_Notify;
 class PJ_Query;
-class PREF_Notify;
 template <class Owner>
 class MSG_Handlers;
 
@@ -177,6 +174,7 @@ private:
     void onSetCurrentSampleEnd(const PJ_Action &);
     void onSetSampleRange(const PJ_ActionSampleRange &action);
     void onSetUserTime(const PJ_ActionUserTime &action);
+    // What is not for a project is reported.
     void onOtherAction(const PJ_Action &);
     // The settings' and the render manager's news go to the listeners.
     void onForwardedNotify(const PJ_Notify &note);
@@ -185,15 +183,6 @@ private:
     void onOtherQuery(const PJ_Query &);
     // A selected node that leaves hands the selection to its first input.
     void onRemoved(const OP_NotifyTarget &note);
-    void onOtherNodeNotify(const OP_Notify &) {}
-    void onNodeRequestBloc(const OP_Action &) {}
-    void onUndoRequest(const OP_Action &) {}
-    void onRenderRequest(const OP_Action &) {}
-    void onEditRequest(const OP_Action &) {}
-    void onPrefBloc(const PREF_Notify &) {}
-    void onPrefGroupChange(const PREF_Notify &) {}
-    void onPrefItemRemoved(const PREF_Notify &) {}
-    void onPrefUnknown(const PREF_Notify &) {}
 };
 
 #endif

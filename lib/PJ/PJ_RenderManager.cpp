@@ -164,8 +164,9 @@ const PJ_RenderManagerHandlers PJ_RenderManager::theHandlers = {
     PJ_RenderManagerHandlers::on<&PJ_RenderManager::onUserAbort>(
         EXEC_Notify::getTable(), EXEC_Notify::USERABORT),
     PJ_RenderManagerHandlers::on<&PJ_RenderManager::onOtherOutcome>(
-        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE,
-        EXEC_Notify::UNKNOWN),
+        EXEC_Notify::getTable(), EXEC_Notify::EXECBEGIN, EXEC_Notify::EXECEND),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onOtherOutcome>(EXEC_Notify::getTable(),
+                                                                    EXEC_Notify::UNKNOWN),
     PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(
         OP_Notify::getTable(), OP_NOTIFY_DELETED),
     PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(

@@ -22,12 +22,13 @@ PJ_SubNetwork::~PJ_SubNetwork() = default;
 using PJ_SubNetworkHandlers = MSG_Handlers<PJ_SubNetwork>;
 
 const PJ_SubNetworkHandlers PJ_SubNetwork::theHandlers = {
-    // A request's outcome and the codes past the named ones. The steps of
-    // a run reach the file group as cooking state (getCookStateOwner).
+    // A request's outcome and the code of a notice without a name. The
+    // steps of a run reach the file group as cooking state
+    // (getCookStateOwner).
     PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
         EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::USERABORT),
-    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(
-        EXEC_Notify::getTable(), EXEC_Notify::EXECEND + 1, EXEC_Notify::UNKNOWN),
+    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onForwardedExecNotify>(EXEC_Notify::getTable(),
+                                                                     EXEC_Notify::UNKNOWN),
 };
 
 MSG_Message *

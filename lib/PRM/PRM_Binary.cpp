@@ -160,7 +160,8 @@ PRM_Binary::load(const FRD_Value &item, PRM_LoadFixups *)
     int64_t available = std::min(ascii.getLength(), textBytes) - theRecordHead;
     if (int64_t(size) > available)
     {
-        UT_ErrorMgr::get()->addCommonAbort(5, "Binary parameter data is shorter than its size");
+        UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(
+            "Binary parameter data is shorter than its size");
         return false;
     }
 

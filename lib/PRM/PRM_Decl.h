@@ -32,7 +32,7 @@ enum PRM_BaseType
     PRM_TYPE_NONE = 17
 };
 
-// Declaration flag bits. Bits without a name here (0x8, 0x10, 0x400,
+// Declaration flag bits. Bits without a name here (0x8, 0x10,
 // 0x1000-0x4000, 0x200000, 0x1000000, 0x2000000) are only stored and copied;
 // the panels and the plug-in interface give them their meaning.
 enum : unsigned
@@ -44,6 +44,11 @@ enum : unsigned
     PRM_FLAG_VARIABLES = 0x00000040,
     PRM_FLAG_WIDTH_RELATIVE = 0x00000100,
     PRM_FLAG_HEIGHT_RELATIVE = 0x00000200,
+    // Relative to the white of the image's bit depth (the panel scales it).
+    PRM_FLAG_DEPTH_RELATIVE = 0x00000400,
+    // Any of the three: the panel may show the value scaled or as a float.
+    PRM_FLAG_SCALED = PRM_FLAG_WIDTH_RELATIVE | PRM_FLAG_HEIGHT_RELATIVE |
+                      PRM_FLAG_DEPTH_RELATIVE,
     PRM_FLAG_ROUND_PIXELS = 0x00000800,
     PRM_FLAG_EXPANDED = 0x00008000,
     PRM_FLAG_MASTER_DELTA_LIST = 0x00010000,

@@ -295,7 +295,7 @@ PRM_Parm::reportNoWholeNumber(float value) const
     std::string text = "Parameter " + std::string(path.buffer() ? path.buffer() : "") +
                        " of node " + (node.buffer() ? node.buffer() : "") + " " +
                        noWholeNumberProblem(value);
-    UT_ErrorMgr::get()->addCommonAbort(5, text.c_str());
+    UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(text.c_str());
 }
 
 bool

@@ -290,7 +290,7 @@ PRM_VarList::loadCount(const char *text)
     if (count > MAX_GROUPS)
     {
         if (UT_ErrorMgr *errors = UT_ErrorMgr::get())
-            errors->addCommonAbort(5, "Variable list group count is too large");
+            errors->addCommonAbort<UT_COMMON_TEXT>("Variable list group count is too large");
         return false;
     }
     PRM_Id id;

@@ -24,7 +24,8 @@ namespace {
 bool
 acts(const UI_Event *event)
 {
-    return event && (event->getReason() == 1 || event->getReason() == 4);
+    return event && (event->getReason() == UI_VALUE_CHANGED ||
+                     event->getReason() == UI_VALUE_RANGE_CHANGED);
 }
 
 // The clip's first frame and length in whole frames; false without keys.

@@ -464,6 +464,7 @@ UI_WindowManager::saveLayoutFile(const MSG_Address &address, const char *fileNam
     else if (!OSreplaceFile(path, text.buffer() ? text.buffer() : "", size_t(text.length()), why))
         ok = false;
     if (!ok)
-        UT_ErrorMgr::get()->addCommonAbort(11, path, why.buffer() ? why.buffer() : "");
+        UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_CREATE_FILE_FAILED>(
+            path, why.buffer() ? why.buffer() : "");
     return ok;
 }

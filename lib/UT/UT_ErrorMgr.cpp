@@ -12,27 +12,62 @@
 
 namespace {
 
-const char *const theCommonFormats[] = {
-    "Out of memory",
-    "Out of memory trying to allocate %zu bytes",
-    "Unable to load. Invalid token: '%s'",
-    "Missing token: '%s'",
-    "Expecting %s in file %s at line %d",
-    "%s",
-    "Could not execute command: '%s'",
-    "Could not open DSO because: '%s'",
-    "Could not create directory '%s' because: '%s'",
-    "Could not open directory '%s' because: '%s'",
-    "Could not open file '%s' because: '%s'",
-    "Could not create file '%s' because: '%s'",
-    "Could not rename %s file",
-    "No such file exists: '%s'",
-    "No such option '%s'",
-    "Option '%s' matches more than one option",
-    "Option '%s' cannot have an argument",
-    "Option '%s' needs an argument",
+// The common formats, each beside its name; the table registered is made
+// from it in the order of the names, whatever the order here.
+struct CommonFormat
+{
+    UT_CommonError code;
+    const char *format;
 };
-const int theNumCommonFormats = int(sizeof theCommonFormats / sizeof theCommonFormats[0]);
+
+constexpr CommonFormat theCommonByName[] = {
+    {UT_COMMON_OUT_OF_MEMORY, "Out of memory"},
+    {UT_COMMON_OUT_OF_MEMORY_BYTES, "Out of memory trying to allocate %zu bytes"},
+    {UT_COMMON_INVALID_TOKEN, "Unable to load. Invalid token: '%s'"},
+    {UT_COMMON_MISSING_TOKEN, "Missing token: '%s'"},
+    {UT_COMMON_EXPECTING, "Expecting %s in file %s at line %d"},
+    {UT_COMMON_TEXT, "%s"},
+    {UT_COMMON_EXECUTE_FAILED, "Could not execute command: '%s'"},
+    {UT_COMMON_DSO_FAILED, "Could not open DSO because: '%s'"},
+    {UT_COMMON_CREATE_DIRECTORY_FAILED, "Could not create directory '%s' because: '%s'"},
+    {UT_COMMON_OPEN_DIRECTORY_FAILED, "Could not open directory '%s' because: '%s'"},
+    {UT_COMMON_OPEN_FILE_FAILED, "Could not open file '%s' because: '%s'"},
+    {UT_COMMON_CREATE_FILE_FAILED, "Could not create file '%s' because: '%s'"},
+    {UT_COMMON_RENAME_FAILED, "Could not rename %s file"},
+    {UT_COMMON_NO_SUCH_FILE, "No such file exists: '%s'"},
+    {UT_COMMON_NO_SUCH_OPTION, "No such option '%s'"},
+    {UT_COMMON_AMBIGUOUS_OPTION, "Option '%s' matches more than one option"},
+    {UT_COMMON_OPTION_TAKES_NO_ARGUMENT, "Option '%s' cannot have an argument"},
+    {UT_COMMON_OPTION_NEEDS_ARGUMENT, "Option '%s' needs an argument"},
+};
+constexpr int theNumCommonFormats = int(sizeof theCommonByName / sizeof theCommonByName[0]);
+static_assert(theNumCommonFormats == UT_NUM_COMMON_ERRORS, "every common error has a format");
+
+struct CommonFormats
+{
+    const char *formats[UT_NUM_COMMON_ERRORS] = {};
+};
+
+constexpr CommonFormats
+byCode()
+{
+    CommonFormats out;
+    for (const CommonFormat &f : theCommonByName)
+        out.formats[f.code] = f.format;
+    return out;
+}
+
+constexpr bool
+everyCodeHasOne(const CommonFormats &formats)
+{
+    for (const char *f : formats.formats)
+        if (!f)
+            return false;
+    return true;
+}
+
+constexpr CommonFormats theCommonFormats = byCode();
+static_assert(everyCodeHasOne(theCommonFormats), "no common error is named twice");
 
 struct NameLess
 {
@@ -94,7 +129,7 @@ UT_ErrorMgr::~UT_ErrorMgr() = default;
 bool
 UT_ErrorMgr::start()
 {
-    registerErrorTable("Common", theCommonFormats, theNumCommonFormats);
+    registerErrorTable("Common", theCommonFormats.formats, theNumCommonFormats);
     return true;
 }
 
@@ -198,27 +233,19 @@ UT_ErrorMgr::add(const char *type, int code, int severity, va_list args)
         add(type, code, SEVERITY, args);                                     \
     }
 
-#define UT_ERRORMGR_ADD_COMMON(NAME, SEVERITY)                               \
-    void UT_ErrorMgr::NAME(int code, ...)                                    \
-    {                                                                        \
-        va_list args;                                                        \
-        va_start(args, code);                                                \
-        add("Common", code, SEVERITY, args);                                 \
-        va_end(args);                                                        \
-    }                                                                        \
-    void UT_ErrorMgr::NAME##V(int code, va_list args)                        \
-    {                                                                        \
-        add("Common", code, SEVERITY, args);                                 \
-    }
-
 UT_ERRORMGR_ADD(addMessage, UT_Error::MESSAGE)
 UT_ERRORMGR_ADD(addWarning, UT_Error::WARNING)
 UT_ERRORMGR_ADD(addAbort, UT_Error::ABORT)
 UT_ERRORMGR_ADD(addFatal, UT_Error::FATAL)
-UT_ERRORMGR_ADD_COMMON(addCommonMessage, UT_Error::MESSAGE)
-UT_ERRORMGR_ADD_COMMON(addCommonWarning, UT_Error::WARNING)
-UT_ERRORMGR_ADD_COMMON(addCommonAbort, UT_Error::ABORT)
-UT_ERRORMGR_ADD_COMMON(addCommonFatal, UT_Error::FATAL)
+
+void
+UT_ErrorMgr::addCommonChecked(int code, int severity, ...)
+{
+    va_list args;
+    va_start(args, severity);
+    add("Common", code, severity, args);
+    va_end(args);
+}
 
 void
 UT_ErrorMgr::addSystemError(const char *format, ...)

@@ -56,10 +56,11 @@ UT_GetOptBase::getNextArgument()
     return getArg(myNext++);
 }
 
+template <UT_CommonError Code>
 void
-UT_GetOptBase::addError(int code, const char *text)
+UT_GetOptBase::addError(const char *text)
 {
-    UT_ErrorMgr::get()->addCommonAbort(code, text ? text : "");
+    UT_ErrorMgr::get()->addCommonAbort<Code>(text ? text : "");
 }
 
 bool
@@ -86,7 +87,7 @@ UT_GetOptBase::matchShort(int pos, int &result)
         myArgument = getArg(myNext++);
     else
     {
-        addError(17, myText.buffer());
+        addError<UT_COMMON_OPTION_NEEDS_ARGUMENT>(myText.buffer());
         result = -2;
     }
     return true;
@@ -114,7 +115,7 @@ UT_GetOptBase::findLong(const char *text)
     // An exact name beats the longer names it is a prefix of.
     if (strcmp(first->name, text) == 0)
         return first;
-    addError(15, text);
+    addError<UT_COMMON_AMBIGUOUS_OPTION>(text);
     myAmbiguous = true;
     return nullptr;
 }
@@ -138,7 +139,7 @@ UT_GetOptBase::matchLong(int &result)
     }
     if (entry->argKind == NO_ARG && argument)
     {
-        addError(16, entry->name);
+        addError<UT_COMMON_OPTION_TAKES_NO_ARGUMENT>(entry->name);
         result = -2;
         return true;
     }
@@ -148,7 +149,7 @@ UT_GetOptBase::matchLong(int &result)
             argument = getArg(myNext++);
         else if (entry->argKind == REQUIRED_ARG)
         {
-            addError(17, entry->name);
+            addError<UT_COMMON_OPTION_NEEDS_ARGUMENT>(entry->name);
             result = -2;
             return true;
         }
@@ -174,7 +175,7 @@ UT_GetOptBase::getNextOption()
                 return result;
             // A letter that is no option inside a group is reported like
             // one at the start of a word, not passed over in silence.
-            addError(14, myText.buffer());
+            addError<UT_COMMON_NO_SUCH_OPTION>(myText.buffer());
             endGroup();
             return -2;
         }
@@ -242,7 +243,7 @@ UT_GetOptBase::getNextOption()
     // A word that matches no option is named here, also when the long
     // lookup set the result; an ambiguous name has its own report.
     if (!haveResult || !myAmbiguous)
-        addError(14, myText.buffer());
+        addError<UT_COMMON_NO_SUCH_OPTION>(myText.buffer());
     if (!haveResult)
         result = -2;
     myCluster = -1;

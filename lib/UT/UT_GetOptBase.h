@@ -2,6 +2,7 @@
 #define UT_GetOptBase_h
 
 #include "UT_CharString.h"
+#include "UT_ErrorMgr.h"
 
 #include <vector>
 
@@ -21,7 +22,8 @@ struct UT_GetOptEntry
 // getNextOption() gives an option's id, -1 when no option remains (at the
 // first word not beginning with '-', which stays unconsumed) and -2 on an
 // error. Errors are added to the calling thread's error manager as the
-// "Common" errors 14 to 17; the parser prints nothing.
+// common option errors (UT_COMMON_NO_SUCH_OPTION and the three after it);
+// the parser prints nothing.
 //
 // Flags: 0 lets a single-dash word be a long option too; any other value
 // makes a single-dash word hold short options only; the value 2 further
@@ -60,7 +62,8 @@ private:
     // Matches myText as a long option; false when no entry was found.
     bool matchLong(int &result);
     const UT_GetOptEntry *findLong(const char *text);
-    void addError(int code, const char *text);
+    template <UT_CommonError Code>
+    void addError(const char *text);
 
     int myFlags;
     std::vector<UT_GetOptEntry> myLong;

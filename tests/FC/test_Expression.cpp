@@ -46,7 +46,7 @@ public:
     }
     void addError(const char *message, int, int) override
     {
-        UT_ErrorMgr::get()->addCommonAbort(5, message);
+        UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(message);
     }
 
     std::map<std::string, UT_Value> variables;

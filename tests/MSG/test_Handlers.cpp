@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -412,4 +413,91 @@ TEST(MSGHandlers, RowsOfANameTableRunForTheCodeGivenNotTheMessagesOwn)
         else
             EXPECT_EQ(owned, nullptr);
     }
+}
+
+namespace {
+
+// A class that ends both families: "other" whole, "shape" past its grow
+// row, each of those given to a member that keeps only what it sent.
+class Ender
+{
+public:
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        return theHandlers.handle(*this, msg, [&]() -> MSG_Message * {
+            log += "next ";
+            return nullptr;
+        });
+    }
+    static const MSG_Handlers<Ender> theHandlers;
+    std::string log;
+
+private:
+    void onGrow(const ShapeMsg &) { log += "grow "; }
+    bool onOwnShape(const ShapeMsg &m)
+    {
+        log += "own" + std::to_string(m.getSubType()) + " ";
+        return m.getSender() == MSG_Address(9);
+    }
+};
+
+const MSG_Handlers<Ender> Ender::theHandlers = {
+    MSG_Handlers<Ender>::on<&Ender::onGrow>(theShapeTable, 0),
+    MSG_Handlers<Ender>::endsHere(theShapeTable, 3),
+    MSG_Handlers<Ender>::endsHere<&Ender::onOwnShape>(theShapeTable),
+    MSG_Handlers<Ender>::endsHere(theOtherTable),
+};
+
+} // namespace
+
+// A row that ends a family holds every code the rows before it leave, one
+// the family's table does not name yet too; without a member the message
+// stops there, whatever its class; with one it is the member's.
+TEST(Handlers, ARowThatEndsTheFamilyTakesWhatTheRowsBeforeLeave)
+{
+    struct Case
+    {
+        std::function<MSG_Message *()> make;
+        std::string log;
+    };
+    const Case cases[] = {
+        {[] { return new ShapeMsg(0); }, "grow "},
+        {[] { return new ShapeMsg(3); }, ""},
+        {[] { return new ShapeNumber(1); }, "own1 next "},
+        {[] {
+             auto *m = new ShapeMsg(4);
+             m->setSender(MSG_Address(9));
+             return m;
+         },
+         "own4 "},
+        {[] { return new ShapeMsg(40); }, "own40 next "},
+        {[] { return new OtherMsg(0); }, ""},
+        {[] { return new OtherMsg(7); }, ""},
+        {[] { return new PlainMsg; }, "next "},
+    };
+    for (const Case &c : cases)
+    {
+        Ender ender;
+        std::unique_ptr<MSG_Message> msg(c.make());
+        SCOPED_TRACE(std::string(msg->getTypeName()) + " " + std::to_string(msg->getSubType()));
+        EXPECT_EQ(ender.handleMessage(msg.get()), nullptr);
+        EXPECT_EQ(ender.log, c.log);
+    }
+
+    using Table = MSG_Handlers<void>;
+    const Table &table = Ender::theHandlers;
+    ASSERT_EQ(table.getNumRows(), 4);
+    EXPECT_FALSE(table.getRow(0).ends);
+    EXPECT_FALSE(table.getRow(1).ends);
+    EXPECT_TRUE(table.getRow(2).ends);
+    EXPECT_TRUE(table.getRow(2).decides);
+    EXPECT_TRUE(table.getRow(3).ends);
+    EXPECT_TRUE(Table::runsMember(table.getRow(2)));
+    EXPECT_FALSE(Table::runsMember(table.getRow(1)));
+    EXPECT_FALSE(Table::runsMember(table.getRow(3)));
+    EXPECT_EQ(Table::getCodes(table.getRow(1)), std::vector<int>({3}));
+    EXPECT_EQ(Table::getCodes(table.getRow(2)), std::vector<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Table::getCodes(Owner::theHandlers.getRow(2)), std::vector<int>({2, 3}));
+    EXPECT_EQ(table.findRow(&theShapeTable, 2), &table.getRow(2));
+    EXPECT_EQ(table.findRow(&theShapeTable, 3), &table.getRow(1));
 }

@@ -207,7 +207,7 @@ TEST_F(NPColors, AColourDropFillsItsMembers)
         auto *drop = build<NP_ColorDrop>(node, row.name);
         ASSERT_TRUE(drop && drop->getTopFeel());
         ASSERT_NE(drop->getEyeDropper(), nullptr);
-        const bool grouped = (drop->getDecl()->getFlags() & 0x10000u) != 0;
+        const bool grouped = (drop->getDecl()->getFlags() & PRM_FLAG_MASTER_DELTA_LIST) != 0;
         EXPECT_EQ(grouped, std::string(row.name) == "grade_list");
         UI_Color picked;
         picked.setComponents({0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.7f});

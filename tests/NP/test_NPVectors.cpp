@@ -35,7 +35,7 @@ public:
     bool evaluate(UT_Value &out, const UT_Frame &time) const override
     {
         if (aborts && UT_ErrorMgr::get())
-            UT_ErrorMgr::get()->addAbort("Common", 1);
+            UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_OUT_OF_MEMORY>();
         return PRM_Parm::evaluate(out, time);
     }
     bool aborts = false;

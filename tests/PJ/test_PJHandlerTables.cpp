@@ -122,7 +122,7 @@ TEST_F(PJHandlerTables, RowsMatchTheFamilyTables)
         for (int i = 0; i < table->getNumRows(); ++i)
         {
             const Table::Row &row = table->getRow(i);
-            for (int code = row.first; code <= row.last; ++code)
+            for (int code : Table::getCodes(row))
             {
                 const char *name = row.family->findName(code);
                 const MSG_SubTypeTable::Entry *entry = name ? row.family->findEntry(name) : nullptr;

@@ -56,6 +56,19 @@ makeTable()
             fallbacks.insert(table->getOwnerName());
     for (const std::string &owner : fallbacks)
         out += "# " + owner + " hands what its rows leave to its fallback\n";
+    // The classes that end a family on purpose: every code of it their
+    // rows before leave, those added later too, stops there.
+    std::set<std::string> ends;
+    for (const Table *table : Table::getAll())
+        for (int i = 0; i < table->getNumRows(); ++i)
+            if (table->getRow(i).ends)
+                ends.insert(table->getOwnerName() + " ends " +
+                            table->getRow(i).family->getTypeName() +
+                            (Table::runsMember(table->getRow(i))
+                                 ? " (its member is told first)"
+                                 : ""));
+    for (const std::string &line : ends)
+        out += "# " + line + "\n";
     for (const auto &f : families)
     {
         const MSG_SubTypeTable &family = *f.second;
@@ -93,7 +106,9 @@ makeTable()
                     std::string owner = table->getOwnerName();
                     handlers.push_back(
                         {chainRank(owner), owner + (row->thenBase ? "+" : row->decides ? "?" : "")});
-                    taken.push_back({chainRank(owner), Table::getClassName(*row)});
+                    // A row without a member takes any class.
+                    if (Table::runsMember(*row))
+                        taken.push_back({chainRank(owner), Table::getClassName(*row)});
                 }
             std::sort(handlers.begin(), handlers.end());
             std::sort(taken.begin(), taken.end());

@@ -62,7 +62,7 @@ TEST(Protocol, RowsTakeTheClassesTheFamiliesMake)
         for (int i = 0; i < table->getNumRows(); ++i)
         {
             const Table::Row &row = table->getRow(i);
-            for (int code = row.first; code <= row.last; ++code)
+            for (int code : Table::getCodes(row))
             {
                 const char *name = row.family->findName(code);
                 const MSG_SubTypeTable::Entry *entry = name ? row.family->findEntry(name) : nullptr;

@@ -83,7 +83,7 @@ TEST_F(ErrorTest, CommonTableFormats)
     };
     for (const Case &c : cases)
         EXPECT_EQ(message(makeError("Common", c.code, UT_Error::ABORT, c.a, c.b)), c.expect);
-    EXPECT_EQ(message(makeError("Common", 1, UT_Error::ABORT, 4096u)),
+    EXPECT_EQ(message(makeError("Common", 1, UT_Error::ABORT, size_t(4096))),
               "Out of memory trying to allocate 4096 bytes");
     EXPECT_EQ(message(makeError("Common", 4, UT_Error::ABORT, "'}'", "a.vonk", 12)),
               "Expecting '}' in file a.vonk at line 12");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -33,7 +34,7 @@ TEST_F(ErrorMgrTest, NoListDropsErrors)
     UT_ErrorMgr *mgr = UT_ErrorMgr::get();
     EXPECT_EQ(mgr, UT_ErrorMgr::get());
     mgr->addWarning("Common", 5, "dropped");
-    mgr->addCommonFatal(0);
+    mgr->addCommonFatal<UT_COMMON_OUT_OF_MEMORY>();
     errno = ENOENT;
     mgr->addSystemError("%s", "x");
     EXPECT_EQ(mgr->getErrorList(), nullptr);
@@ -49,9 +50,9 @@ TEST_F(ErrorMgrTest, PushedListsNest)
     UT_ErrorMgr *mgr = UT_ErrorMgr::get();
     UT_ErrorList a, b;
     mgr->pushErrorList(&a);
-    mgr->addCommonWarning(5, "in a");
+    mgr->addCommonWarning<UT_COMMON_TEXT>("in a");
     mgr->pushErrorList(&b);
-    mgr->addCommonAbort(8, "/tmp/x", "Permission denied");
+    mgr->addCommonAbort<UT_COMMON_CREATE_DIRECTORY_FAILED>("/tmp/x", "Permission denied");
     EXPECT_EQ(mgr->getSeverity(), UT_Error::ABORT);
     mgr->popErrorList();
     EXPECT_EQ(mgr->getErrorList(), &a);
@@ -92,8 +93,8 @@ TEST_F(ErrorMgrTest, ReportPrintsOrCallsHook)
     UT_ErrorMgr *mgr = UT_ErrorMgr::get();
     UT_ErrorList list;
     mgr->pushErrorList(&list);
-    mgr->addCommonMessage(5, "a");
-    mgr->addCommonMessage(5, "b");
+    mgr->addCommonMessage<UT_COMMON_TEXT>("a");
+    mgr->addCommonMessage<UT_COMMON_TEXT>("b");
     testing::internal::CaptureStdout();
     mgr->reportErrors();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "a\nb\n");
@@ -131,7 +132,7 @@ threadBody(void *arg)
     mgr->pushErrorList(&w->list);
     w->together->wait();   // both threads have a list pushed
     for (int i = 0; i < 200; ++i)
-        mgr->addCommonWarning(5, w->id == 0 ? "zero" : "one");
+        mgr->addCommonWarning<UT_COMMON_TEXT>(w->id == 0 ? "zero" : "one");
     w->together->wait();
     mgr->popErrorList();
 }
@@ -204,6 +205,115 @@ TEST_F(ErrorMgrTest, StopGivesFreshManagers)
     EXPECT_EQ(UT_ErrorMgr::get()->getErrorList(), nullptr);
     UT_ErrorMgr::start();
     EXPECT_STREQ(UT_ErrorMgr::getErrorFormat("Common", 0), "Out of memory");
+}
+
+// What each common format is given does not compile when it is not what the
+// format reads: a missing or extra argument, a signed count for %zu, a
+// number for %s, a string object through the variable arguments.
+static_assert(UT_CommonTakes<UT_COMMON_OUT_OF_MEMORY_BYTES, unsigned>::value, "widened");
+static_assert(UT_CommonTakes<UT_COMMON_EXPECTING, const char (&)[4], char *&, int>::value, "");
+static_assert(!UT_CommonTakes<UT_COMMON_OUT_OF_MEMORY_BYTES, int>::value, "signed");
+static_assert(!UT_CommonTakes<UT_COMMON_OUT_OF_MEMORY_BYTES>::value, "missing");
+static_assert(!UT_CommonTakes<UT_COMMON_OUT_OF_MEMORY, size_t>::value, "extra");
+static_assert(!UT_CommonTakes<UT_COMMON_TEXT, std::string>::value, "object");
+static_assert(!UT_CommonTakes<UT_COMMON_TEXT, int>::value, "number");
+static_assert(!UT_CommonTakes<UT_COMMON_OPEN_FILE_FAILED, const char *>::value, "missing");
+static_assert(!UT_CommonTakes<UT_COMMON_EXPECTING, const char *, const char *, size_t>::value,
+              "narrowed");
+
+template <class T>
+std::string conversionOf();
+template <>
+std::string conversionOf<size_t>()
+{
+    return "%zu";
+}
+template <>
+std::string conversionOf<int>()
+{
+    return "%d";
+}
+template <>
+std::string conversionOf<const char *>()
+{
+    return "%s";
+}
+
+template <class... P>
+std::string conversionsOf(void (*)(P...))
+{
+    std::string out;
+    ((out += conversionOf<P>()), ...);
+    return out;
+}
+
+// The conversions of a format in order ("%zu%s"); "%%" is none.
+std::string
+conversionsIn(const char *format)
+{
+    std::string out;
+    for (const char *c = format; *c; ++c)
+    {
+        if (*c != '%')
+            continue;
+        if (c[1] == '%')
+        {
+            ++c;
+            continue;
+        }
+        out += '%';
+        while (*++c && !strchr("diouxXeEfFgGaAcspn", *c))
+            out += *c;
+        if (!*c)
+            break;
+        out += *c;
+    }
+    return out;
+}
+
+template <size_t I>
+void
+expectConversionsOf()
+{
+    const char *format = UT_ErrorMgr::getErrorFormat("Common", int(I));
+    using Args = typename UT_CommonArgs<UT_CommonError(I)>::Type;
+    EXPECT_EQ(conversionsOf(static_cast<Args *>(nullptr)), conversionsIn(format))
+        << "common error " << I << ": " << format;
+}
+
+template <size_t... I>
+void
+expectConversions(std::index_sequence<I...>)
+{
+    (expectConversionsOf<I>(), ...);
+}
+
+// Each name's format reads exactly the arguments its name is given, so a
+// format moved, added or edited apart from its arguments fails here.
+TEST_F(ErrorMgrTest, CommonFormatsReadTheArgumentsTheirNamesTake)
+{
+    expectConversions(std::make_index_sequence<UT_NUM_COMMON_ERRORS>());
+    EXPECT_STREQ(UT_ErrorMgr::getErrorFormat("Common", UT_NUM_COMMON_ERRORS), "BAD ERROR INDEX");
+}
+
+// A count is widened to the size_t its format reads before it goes through
+// the variable arguments: an unsigned (as the image run gave it) and a
+// count past 32 bits are written whole.
+TEST_F(ErrorMgrTest, OutOfMemoryCountsAreWrittenWhole)
+{
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    UT_ErrorList list;
+    mgr->pushErrorList(&list);
+    mgr->addCommonAbort<UT_COMMON_OUT_OF_MEMORY_BYTES>(4096u);
+    mgr->addCommonAbort<UT_COMMON_OUT_OF_MEMORY_BYTES>(size_t(6000000000ull));
+    mgr->addCommonWarning<UT_COMMON_EXPECTING>("'}'", "a.vonk", 12);
+    mgr->popErrorList();
+    EXPECT_EQ(messages(list), "Out of memory trying to allocate 4096 bytes\n"
+                              "Out of memory trying to allocate 6000000000 bytes\n"
+                              "Expecting '}' in file a.vonk at line 12");
+    ASSERT_EQ(list.getNumErrors(), 3);
+    EXPECT_EQ(list.getError(0)->getCode(), 1);
+    EXPECT_EQ(list.getError(2)->getSeverity(), UT_Error::WARNING);
 }
 
 } // namespace

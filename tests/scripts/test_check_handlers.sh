@@ -3,9 +3,12 @@
 # a handleMessage or handler member that tells messages apart by hand fails
 # in any folder of lib/ and gbin/; with the whole-family switch (option or
 # environment), rows of one member whose ranges together hold every code of
-# their family fail, and so does an empty member of a notice's row, while a
-# range of some codes, rows of single codes, a row for the codes left after
-# another row, a forwarding member and an empty member of a request pass.
+# their family fail, and so do a row with a computed bound, a range that
+# runs to the end of its family and an empty member of a notice's row (in
+# a source or inline in a header, of a module or a program),
+# while a range of some codes, rows of single codes, a row for the codes
+# left after another row, a forwarding member, a row that ends the family
+# (endsHere) and an empty member of a request pass.
 # Usage: test_check_handlers.sh CHECKER SOURCE_TREE
 set -uo pipefail
 checker=$1
@@ -142,7 +145,7 @@ cat >"$d/lib/BB/BB_Some.cpp" <<'C'
 const MSG_Handlers<BB_Some> BB_Some::theHandlers = {
     MSG_Handlers<BB_Some>::on<&BB_Some::onFirst>(AA_Notify::getTable(), AA_Notify::FIRST),
     MSG_Handlers<BB_Some>::on<&BB_Some::onRest>(AA_Notify::getTable(), AA_Notify::FIRST,
-                                                AA_Notify::UNKNOWN),
+                                                AA_Notify::LAST),
 };
 const MSG_Handlers<BB_Other> BB_Other::theHandlers = {
     MSG_Handlers<BB_Other>::on<&BB_Other::onTwo>(AA_Notify::getTable(), AA_Notify::FIRST,
@@ -236,9 +239,76 @@ EE_Feel::onFirst(const AA_Notify &)
 C
 expect empty 1 "lib/EE/EE_Feel.cpp:12: EE_Feel::onFirst(const AA_Notify &)" --whole-family
 
+# So does one defined in its class's header, or one that only answers
+# null, in a module or a program; the class is the one whose body holds the
+# member, not a struct nested before it. A row that ends the code passes.
+d=$(tree inline)
+family "$d"
+mkdir -p "$d/lib/EE" "$d/gbin/tool"
+cat >"$d/lib/EE/EE_View.h" <<'H'
+class EE_View : public UI_Feel
+{
+    struct Stamp
+    {
+        int when;
+    };
+
+    static const MSG_Handlers<EE_View> theHandlers;
+    void onFirst(const AA_Notify &) {}
+    MSG_Message *onSecond(const AA_Notify &) { return nullptr; }
+    void onLast(const AA_Notify &note) { take(note); }
+};
+struct EE_Other
+{
+    void onFirst(const AA_Notify &) {}
+};
+H
+cat >"$d/lib/EE/EE_View.cpp" <<'C'
+const MSG_Handlers<EE_View> EE_View::theHandlers = {
+    MSG_Handlers<EE_View>::on<&EE_View::onFirst>(AA_Notify::getTable(), AA_Notify::FIRST),
+    MSG_Handlers<EE_View>::on<&EE_View::onSecond>(AA_Notify::getTable(), AA_Notify::SECOND),
+    MSG_Handlers<EE_View>::on<&EE_View::onLast>(AA_Notify::getTable(), AA_Notify::LAST),
+};
+C
+cat >"$d/gbin/tool/TOOL_Signals.h" <<'H'
+class TOOL_Signals
+{
+    void onLast(const AA_Notify &) {}
+};
+H
+cat >"$d/gbin/tool/TOOL_Signals.cpp" <<'C'
+const MSG_Handlers<TOOL_Signals> TOOL_Signals::theHandlers = {
+    MSG_Handlers<TOOL_Signals>::on<&TOOL_Signals::onLast>(AA_Notify::getTable(), AA_Notify::LAST),
+};
+C
+expect inline 0 ""
+expect inline 1 "lib/EE/EE_View.h:9:     void onFirst(const AA_Notify &) {}" --whole-family
+expect inline 1 "lib/EE/EE_View.h:10:     MSG_Message *onSecond(const AA_Notify &) { return nullptr; }" --whole-family
+expect inline 1 "gbin/tool/TOOL_Signals.h:3:     void onLast(const AA_Notify &) {}" --whole-family
+out=$("$checker" --whole-family "$d" 2>/dev/null)
+grep -q "EE_View.h:11:\|EE_View.h:15:" <<<"$out" && fail "inline: a member that acts, or of another class, is reported: $out"
+cat >"$d/lib/EE/EE_View.h" <<'H'
+class EE_View : public UI_Feel
+{
+    static const MSG_Handlers<EE_View> theHandlers;
+    void onLast(const AA_Notify &note) { take(note); }
+};
+H
+cat >"$d/lib/EE/EE_View.cpp" <<'C'
+const MSG_Handlers<EE_View> EE_View::theHandlers = {
+    MSG_Handlers<EE_View>::endsHere(AA_Notify::getTable(), AA_Notify::FIRST),
+    MSG_Handlers<EE_View>::on<&EE_View::onLast>(AA_Notify::getTable(), AA_Notify::LAST),
+    MSG_Handlers<EE_View>::endsHere(AA_Notify::getTable()),
+};
+C
+rm "$d/gbin/tool/TOOL_Signals.h"
+expect inline 0 "" --whole-family
+
 # A family whose codes are not qualified and whose source also holds a
 # table of other values (sides up to 16): only the array the family table is
-# made of counts, and a row may end at a code less one.
+# made of counts. A bound computed from a code fails, in a range or not, and
+# so does a range that runs to the end of the family (to its UNKNOWN code,
+# or past every code its table names); a row that ends the family passes.
 d=$(tree bare)
 mkdir -p "$d/lib/CC" "$d/lib/DD"
 cat >"$d/lib/CC/CC_Action.h" <<'H'
@@ -281,15 +351,51 @@ C
 cat >"$d/lib/DD/DD_Some.cpp" <<'C'
 const MSG_Handlers<DD_Some> DD_Some::theHandlers = {
     MSG_Handlers<DD_Some>::on<&DD_Some::onOpenOrClose>(CC_Action::getTable(), CC_OPEN, CC_CLOSE),
-    MSG_Handlers<DD_Some>::on<&DD_Some::onMoveUp>(CC_Action::getTable(), CC_MOVE, CC_UNKNOWN - 1),
+    MSG_Handlers<DD_Some>::on<&DD_Some::onUnknown>(CC_Action::getTable(), CC_UNKNOWN),
+    MSG_Handlers<DD_Some>::endsHere<&DD_Some::onRest>(CC_Action::getTable()),
+};
+const MSG_Handlers<DD_Ends> DD_Ends::theHandlers = {
+    MSG_Handlers<DD_Ends>::on<&DD_Ends::onMove>(CC_Action::getTable(), CC_MOVE),
+    MSG_Handlers<DD_Ends>::endsHere(CC_Action::getTable()),
 };
 C
 expect bare 0 "" --whole-family
-cat >"$d/lib/DD/DD_All.cpp" <<'C'
-const MSG_Handlers<DD_All> DD_All::theHandlers = {
-    MSG_Handlers<DD_All>::on<&DD_All::onAction>(CC_Action::getTable(), 0, CC_UNKNOWN - 1),
+cat >"$d/lib/DD/DD_Computed.cpp" <<'C'
+const MSG_Handlers<DD_Computed> DD_Computed::theHandlers = {
+    MSG_Handlers<DD_Computed>::on<&DD_Computed::onOpen>(CC_Action::getTable(), CC_OPEN),
+    MSG_Handlers<DD_Computed>::on<&DD_Computed::onOther>(CC_Action::getTable(), CC_OPEN + 1,
+                                                         CC_MOVE),
+    MSG_Handlers<DD_Computed>::on<&DD_Computed::onLast>(CC_Action::getTable(), CC_UNKNOWN - 1),
 };
 C
-expect bare 1 "lib/DD/DD_All.cpp:2:     MSG_Handlers<DD_All>::on<&DD_All::onAction>(CC_Action::getTable(), 0, CC_UNKNOWN - 1)," --whole-family
+expect bare 1 "lib/DD/DD_Computed.cpp:3:     MSG_Handlers<DD_Computed>::on<&DD_Computed::onOther>(CC_Action::getTable(), CC_OPEN + 1," --whole-family
+expect bare 1 "lib/DD/DD_Computed.cpp:5:     MSG_Handlers<DD_Computed>::on<&DD_Computed::onLast>(CC_Action::getTable(), CC_UNKNOWN - 1)," --whole-family
+expect bare 0 ""
+rm "$d/lib/DD/DD_Computed.cpp"
+# The family named by a function of the source that returns its table.
+cat >"$d/lib/DD/DD_ToEnd.cpp" <<'C'
+const MSG_SubTypeTable &
+actions()
+{
+    return CC_Action::getTable();
+}
+const MSG_Handlers<DD_ToEnd> DD_ToEnd::theHandlers = {
+    MSG_Handlers<DD_ToEnd>::on<&DD_ToEnd::onOpen>(actions(), CC_OPEN),
+    MSG_Handlers<DD_ToEnd>::on<&DD_ToEnd::onRest>(actions(), CC_CLOSE, CC_UNKNOWN),
+};
+const MSG_Handlers<DD_Past> DD_Past::theHandlers = {
+    MSG_Handlers<DD_Past>::on<&DD_Past::onOpen>(CC_Action::getTable(), CC_OPEN),
+    MSG_Handlers<DD_Past>::on<&DD_Past::onRest>(CC_Action::getTable(), CC_CLOSE, 9),
+};
+C
+expect bare 1 "lib/DD/DD_ToEnd.cpp:8:     MSG_Handlers<DD_ToEnd>::on<&DD_ToEnd::onRest>(actions(), CC_CLOSE, CC_UNKNOWN)," --whole-family
+expect bare 1 "lib/DD/DD_ToEnd.cpp:12:     MSG_Handlers<DD_Past>::on<&DD_Past::onRest>(CC_Action::getTable(), CC_CLOSE, 9)," --whole-family
+rm "$d/lib/DD/DD_ToEnd.cpp"
+cat >"$d/lib/DD/DD_All.cpp" <<'C'
+const MSG_Handlers<DD_All> DD_All::theHandlers = {
+    MSG_Handlers<DD_All>::on<&DD_All::onAction>(CC_Action::getTable(), 0, CC_MOVE),
+};
+C
+expect bare 1 "lib/DD/DD_All.cpp:2:     MSG_Handlers<DD_All>::on<&DD_All::onAction>(CC_Action::getTable(), 0, CC_MOVE)," --whole-family
 
 exit "$failed"

@@ -29,7 +29,7 @@ struct VRTestProjects : public VONK_ProjectAccess
     {
         loads.push_back(std::string(project) + " " + file + " " + manager);
         if (!loadWorks)
-            UT_ErrorMgr::get()->addCommonAbort(5, "Bad project");
+            UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>("Bad project");
         return loadWorks;
     }
     bool findProject(const char *project) override { return std::string(project) == "project1"; }
@@ -52,7 +52,7 @@ struct VRTestProjects : public VONK_ProjectAccess
         if (it == outputs.end())
         {
             std::string text = std::string("Cannot find Image Out node '") + name + "'.";
-            UT_ErrorMgr::get()->addCommonAbort(5, text.c_str());
+            UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(text.c_str());
             return false;
         }
         address = it->second;
