@@ -6,6 +6,7 @@
 #include "OP_PortExports.h"
 #include "UT_CharString.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -124,6 +125,12 @@ public:
     // when the text gave them no place.
     static void beginReading();
     static void endReading();
+    // Whether project text is being read: children without a place in it
+    // have none yet.
+    static bool isReading();
+    // Runs the call once the last reader is done and every child has its
+    // place (at once when no text is being read).
+    static void afterReading(std::function<void()> call);
     // The children, each after every child that it feeds.
     std::vector<OP_Node *> consumersFirst() const;
     // A child by its message address; null when none.

@@ -40,6 +40,7 @@ namespace {
 // wait for their place until the last reader is done.
 int theReaders = 0;
 std::vector<MSG_Address> theNetworksPending;
+std::vector<std::function<void()>> theAfterReading;
 
 } // namespace
 
@@ -63,6 +64,25 @@ COP_Network::endReading()
     for (const MSG_Address &address : networks)
         if (auto *network = dynamic_cast<COP_Network *>(OP_Node::lookup(address)))
             network->placePending();
+    std::vector<std::function<void()>> calls;
+    calls.swap(theAfterReading);
+    for (const std::function<void()> &call : calls)
+        call();
+}
+
+void
+COP_Network::afterReading(std::function<void()> call)
+{
+    if (theReaders > 0)
+        theAfterReading.push_back(std::move(call));
+    else
+        call();
+}
+
+bool
+COP_Network::isReading()
+{
+    return theReaders > 0;
 }
 
 void

@@ -35,6 +35,7 @@ MSG_Undo::MSG_Undo(int limit)
 
 MSG_Undo::~MSG_Undo()
 {
+    mySetAsideRedo.clear();
     myRedoList.clear();
     myUndoList.clear();
 }
@@ -87,9 +88,13 @@ MSG_Undo::beginUndo(const char *name)
         }
         trim(myUndoList, myLimit);
         myUndoList.emplace_back(name);
-        // A new user action makes the redo history invalid.
+        // A new user action makes the redo history invalid; it is set aside
+        // until the block closes, in case the action changed nothing.
         if (!myRedoing)
-            myRedoList.clear();
+        {
+            mySetAsideRedo.clear();
+            mySetAsideRedo.swap(myRedoList);
+        }
     }
     ++myDepth;
 }
@@ -146,8 +151,31 @@ void
 MSG_Undo::closeBlock()
 {
     if (--myDepth == 0)
+    {
         myMade.clear();
+        if (!myUndoing && !myRedoing)
+            dropIfEmpty();
+    }
     postToListeners(new UNDO_Notify(getAddress(), UNDO_Notify::CHANGED));
+}
+
+void
+MSG_Undo::dropIfEmpty()
+{
+    // A user action that recorded nothing is no step: Ctrl+Z would change
+    // nothing. The list and the redo history are as they were before it.
+    if (!myUndoList.empty() && myUndoList.back().isEmpty())
+    {
+        myUndoList.pop_back();
+        if (myHasHeldBack)
+        {
+            myUndoList.emplace_front();
+            myUndoList.front().swap(myHeldBack);
+            myHasHeldBack = false;
+        }
+        myRedoList.swap(mySetAsideRedo);
+    }
+    mySetAsideRedo.clear();
 }
 
 void

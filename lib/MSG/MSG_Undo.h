@@ -47,7 +47,9 @@ public:
     // while recording is off.
     void noteMade(const MSG_Address &address);
     bool isMadeInStep(const MSG_Address &address) const;
-    // Closes one level and posts "changed" to the listeners.
+    // Closes one level and posts "changed" to the listeners. A user block
+    // (not one of undo or redo) that closes empty is taken off the list, and
+    // the redo history it would have cleared is kept.
     void endUndo();
 
     // Replay the last undo (redo) block. Refused while a block is open: the
@@ -85,6 +87,7 @@ private:
     static void trim(std::deque<MSG_UndoBlock> &list, int limit);
     void forgetHeldBack();
     void closeBlock();
+    void dropIfEmpty();
     void replayLast(std::deque<MSG_UndoBlock> &from);
 
     bool myUndoing = false;
@@ -94,6 +97,8 @@ private:
     int myLimit;
     std::deque<MSG_UndoBlock> myUndoList;
     std::deque<MSG_UndoBlock> myRedoList;
+    // The redo history while a user block is open.
+    std::deque<MSG_UndoBlock> mySetAsideRedo;
     // The oldest block, which the last block begun pushed out of a full
     // list: it comes back when that block is undone and forgotten, so that
     // a change called off costs no earlier step.

@@ -11,6 +11,7 @@
 #include "NP_AlignedContainer.h"
 #include "NP_AnimateControls.h"
 #include "NP_State.h"
+#include "OP_ActionBloc.h"
 #include "OP_ActionImport.h"
 #include "OP_ActionKeyShape.h"
 #include "OP_ActionParm.h"
@@ -587,33 +588,32 @@ NP_Base::getClassName() const
     return "NP_Base";
 }
 
+// The bloc's ends are posted, as the changes inside it are: delivered in
+// their order, the changes land inside the bloc. A bloc opened and closed
+// at once would stay empty and leave the changes, delivered later, a step
+// of their own.
 void
 NP_Base::beginChange(const char *label)
 {
-    if (myNode)
-        COPUI_Request(getAddress()).beginBloc(myNode->getAddress(), OP_BlocType::PARM, label);
+    post(new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, OP_BlocType::PARM, label));
 }
 
 void
 NP_Base::endChange()
 {
-    if (myNode)
-        COPUI_Request(getAddress()).endBloc(myNode->getAddress(), OP_BlocType::PARM);
+    post(new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, OP_BlocType::PARM, nullptr));
 }
 
 void
 NP_Base::beginDrag(const char *label)
 {
-    if (myNode)
-        COPUI_Request(getAddress())
-            .beginBloc(myNode->getAddress(), OP_BlocType::CONTINUOUS, label);
+    post(new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, OP_BlocType::CONTINUOUS, label));
 }
 
 void
 NP_Base::endDrag()
 {
-    if (myNode)
-        COPUI_Request(getAddress()).endBloc(myNode->getAddress(), OP_BlocType::CONTINUOUS);
+    post(new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, OP_BlocType::CONTINUOUS, nullptr));
 }
 
 bool

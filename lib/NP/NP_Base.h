@@ -151,6 +151,8 @@ public:
     // The help tag "<node type>.<parameter>".
     void setHelp(UI_Feel *feel);
     void getParmLabel(UT_CharString &out) const;
+    // Open and close an undo bloc on the node, posted in order with the
+    // changes posted between them.
     void beginChange(const char *label);
     void endChange();
     void beginDrag(const char *label);

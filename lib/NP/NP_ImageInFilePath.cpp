@@ -1,6 +1,5 @@
 #include "NP_ImageInFilePath.h"
 
-#include "COPUI_Request.h"
 #include "NP_ParmMenu.h"
 #include "NP_parmMenuChoices.h"
 #include "OP_Action.h"
@@ -75,12 +74,9 @@ NP_ImageInFilePath::commitFile()
     {
         start = end = increment = 1;
     }
-    if (getNode())
-    {
-        OP_ActionSampleRange range(getAddress(), OP_ACTION_SET_SAMPLE_RANGE, start, end,
-                                   increment);
-        COPUI_Request(getAddress()).send(range, getNode()->getAddress());
-    }
+    // Posted, as the bloc around it is, so that it lands inside the bloc.
+    post(new OP_ActionSampleRange(getAddress(), OP_ACTION_SET_SAMPLE_RANGE, start, end,
+                                  increment));
     endChange();
 }
 

@@ -291,13 +291,9 @@ OP_Parameters::blocBegun(int type)
 {
     if (type != OP_BlocType::PARM)
         return;
-    // The bloc's own undo block is already open (depth 1); a deeper one
-    // means the bloc is part of a larger step, such as a read of node text.
-    MSG_Undo *undo = MSG_Undo::get();
-    const bool enclosed = undo && undo->getDepth() > 1;
     undoBegin("parameter change");
     auto *record = new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, OP_BlocType::PARM, nullptr);
-    myBlocRecord = undoAdd(getAddress(), record) && enclosed ? record : nullptr;
+    myBlocRecord = undoAdd(getAddress(), record) ? record : nullptr;
     myChangedRange.set(UT_Frame(-1000000.0f), 0.0f);
 }
 
@@ -306,10 +302,11 @@ OP_Parameters::blocEnded(int type)
 {
     if (type != OP_BlocType::PARM)
         return;
-    // A bloc that recorded nothing inside a larger step leaves no records:
-    // replaying the pair would only open and close an empty bloc. A read
-    // of node text opens one on every node it makes, so this keeps its undo
-    // step to the records that undo something.
+    // A bloc that recorded nothing leaves no records: replaying the pair
+    // would only open and close an empty bloc. A read of node text opens
+    // one on every node it makes, so this keeps its undo step to the
+    // records that undo something; a bloc that is a step of its own and
+    // changed nothing leaves no step at all.
     const MSG_Message *record = myBlocRecord;
     myBlocRecord = nullptr;
     MSG_Undo *undo = MSG_Undo::get();

@@ -270,6 +270,23 @@ WS_Network::fitIfPending()
     float visibleW = 0, visibleH = 0;
     if (!myFitPending || !myState || !myCanvas)
         return;
+    // A project's windows are made while its text is read, before its
+    // nodes without a saved place get theirs: the framing waits for the
+    // places, and the tiles take them before it (their own notices of the
+    // moves come later).
+    if (COP_Network::isReading())
+    {
+        if (!myFitAfterReading)
+        {
+            myFitAfterReading = true;
+            const MSG_Address self = getAddress();
+            COP_Network::afterReading([self] {
+                if (auto *network = dynamic_cast<WS_Network *>(UI_Feel::castFromAddress(self)))
+                    network->fitAfterReading();
+            });
+        }
+        return;
+    }
     myState->getVisibleSize(visibleW, visibleH);
     if (visibleW < 1 || visibleH < 1)
         return;
@@ -278,6 +295,17 @@ WS_Network::fitIfPending()
     myKeepFramed = true;
     myFramedW = visibleW;
     myFramedH = visibleH;
+}
+
+void
+WS_Network::fitAfterReading()
+{
+    myFitAfterReading = false;
+    if (const OP_Node *shown = getNode())
+        for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
+            if (WS_Node *tile = *it ? findTile(*it) : nullptr)
+                tile->updateGeometry();
+    fitIfPending();
 }
 
 WS_Geometry::Rect

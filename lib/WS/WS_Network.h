@@ -212,6 +212,8 @@ private:
     void zoomChanged(UI_Event *event);
     void viewMoved(UI_Event *event);
     void frameShownNetwork(float visibleW, float visibleH);
+    // The tiles take their nodes' places, then the pending framing is done.
+    void fitAfterReading();
     // The node's rectangle on the canvas (unzoomed pixels): its tile's
     // where it has one.
     WS_Geometry::Rect tileRect(const OP_Node &node) const;
@@ -270,6 +272,8 @@ private:
     bool myDrawingSuspended = false;
     int myRedrawCount = 0;
     bool myFitPending = false;
+    // A framing waits for the end of a read of project text.
+    bool myFitAfterReading = false;
     bool myKeepFramed = false;
     // The canvas's visible size when the shown network was last framed.
     float myFramedW = 0, myFramedH = 0;

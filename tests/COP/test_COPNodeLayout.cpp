@@ -310,6 +310,33 @@ TEST_F(COPNodeLayout, PlacedAfterReadingAsOneByOne)
     EXPECT_EQ(errors(), "");
 }
 
+// What waits for the end of a read (a view framing the tiles) runs once,
+// when the last of nested readers is done and every node has its place;
+// outside a read it runs at once.
+TEST_F(COPNodeLayout, WhatWaitsForTheReadRunsOnceEveryNodeHasItsPlace)
+{
+    std::vector<std::string> seen;
+    auto note = [&] {
+        OP_Node *b = net->findChild("b");
+        seen.push_back(std::string(COP_Network::isReading() ? "reading " : "") +
+                       (b && b->hasPosition() ? "b placed" : "b unplaced"));
+    };
+    COP_Network::beginReading();
+    COP_Network::beginReading();
+    OP_Node *a = net->createChild("source", "a");
+    OP_Node *b = net->createChild("blur", "b");
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    COP_Network::afterReading(note);
+    COP_Network::endReading();
+    EXPECT_TRUE(seen.empty());
+    COP_Network::endReading();
+    EXPECT_EQ(seen, std::vector<std::string>{"b placed"});
+    COP_Network::afterReading(note);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b placed", "b placed"}));
+    COP_Network::endReading();          // a stray end runs nothing again
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(COPNodeLayout, WholeNetwork)
 {
     const struct

@@ -179,6 +179,38 @@ TEST_F(Undo, RedoIsClearedByANewBlockButNotByARedo)
     EXPECT_EQ(undoName(), "d");
 }
 
+// A user action that records nothing is no step: the list, the oldest step
+// a full list would have dropped for it and the redo history stay as they
+// were, and the listeners still hear of the close.
+TEST_F(Undo, AnActionThatRecordsNothingLeavesNoStep)
+{
+    Counter c;
+    for (int i = 1; i <= 25; ++i)
+        c.set(i, ("step " + std::to_string(i)).c_str());
+    const int heard = notifications();
+    auto nothing = [&] {
+        undo->beginUndo("outer");
+        undo->beginUndo("nested");
+        undo->endUndo();
+        undo->endUndo();
+    };
+    nothing();
+    EXPECT_EQ(undo->getDepth(), 0);
+    EXPECT_EQ(undo->getNumUndoBlocks(), 25);
+    EXPECT_EQ(undoName(), "step 25");
+    EXPECT_EQ(notifications(), heard + 2);
+    for (int i = 0; i < 25; ++i)
+        undo->undo();
+    EXPECT_EQ(c.myValue, 0);            // "step 1" is still the oldest step
+
+    undo->redo();
+    nothing();
+    EXPECT_EQ(undo->getNumRedoBlocks(), 24);
+    EXPECT_EQ(redoName(), "step 2");
+    undo->redo();
+    EXPECT_EQ(c.myValue, 2);
+}
+
 TEST_F(Undo, AReplayThatRecordsNothingLeavesAnEmptyNamedBlock)
 {
     TEST_Receiver silent;               // applies nothing, records nothing

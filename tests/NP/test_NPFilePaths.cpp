@@ -254,7 +254,8 @@ TEST_F(NPFilePaths, AnImageInputAddsTheFormatAndTheFrameRange)
         EXPECT_NE(entries[2].text.find("plate.$F.tif"), std::string::npos) << texts();
         EXPECT_NE(entries[4].text.find(row.formatSent), std::string::npos) << texts();
         EXPECT_NE(entries[5].text.find(row.rangeSent), std::string::npos) << texts();
-        EXPECT_EQ(entries[5].kind, COPUI_RequestRecorder::SEND);
+        // Posted, as everything inside the bloc is, so it arrives inside it.
+        EXPECT_EQ(entries[5].kind, COPUI_RequestRecorder::POST);
         EXPECT_EQ(entries[5].blocDepth, 2);
         stopRecording();
     }

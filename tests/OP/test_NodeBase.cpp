@@ -212,12 +212,14 @@ TEST_F(OPNodeBase, BlocsOfUnknownTypeAndStrayEndsDoNothing)
     EXPECT_EQ(myNode->myHooks, "");
     EXPECT_EQ(undoBlocks(), blocks);
 
-    // After the stray ends a bloc still opens and closes as usual.
+    // After the stray ends a bloc still opens and closes as usual (having
+    // changed nothing, it leaves no undo step).
     myNode->beginBloc(OP_BlocType::PARM, "after");
     EXPECT_TRUE(myNode->isBlocOpen(OP_BlocType::PARM));
+    EXPECT_EQ(undoBlocks(), blocks + 1);
     myNode->endBloc(OP_BlocType::PARM);
     EXPECT_FALSE(myNode->isBlocOpen(OP_BlocType::PARM));
-    EXPECT_EQ(undoBlocks(), blocks + 1);
+    EXPECT_EQ(undoBlocks(), blocks);
     EXPECT_EQ(myNode->myHooks, "begun 0;ended 0;");
 }
 

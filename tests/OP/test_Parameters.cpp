@@ -285,9 +285,11 @@ TEST_F(OPParameters, EmptyBlocInsideALargerStepRecordsNothing)
     MSG_Undo *undo = MSG_Undo::get();
     auto entries = [&] { return undo->getLastUndoBlock()->getNumEntries(); };
 
+    // A bloc of its own that changed nothing is no undo step.
+    const int blocks = undo->getNumUndoBlocks();
     a->beginBloc(0, "alone");
     a->endBloc(0);
-    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(undo->getNumUndoBlocks(), blocks);
 
     undo->beginUndo("step");
     const int start = entries();

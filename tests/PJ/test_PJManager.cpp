@@ -7,6 +7,8 @@
 #include "COP_Network.h"
 #include "MSG_Name.h"
 #include "MSG_Undo.h"
+#include "OP_ActionBloc.h"
+#include "OP_BlocType.h"
 #include "OP_Selection.h"
 #include "PJ_ActionFile.h"
 #include "PJ_Manager.h"
@@ -233,7 +235,11 @@ TEST_F(PJManager, LoadsRecordNoUndoAndMergesUndoExactly)
     writeFile(path("start.vonk"), theRoundTrip);
     std::string name = newProject();
     PJ_Project *p = project(name);
+    // A step of its own before the load (one that changed nothing would be
+    // no step).
     undo->beginUndo("before");
+    undo->addUndo(p->getNetwork()->getAddress(),
+                  new OP_ActionBloc(MSG_Address(), OP_ACTION_END_BLOC, OP_BlocType::PARM, nullptr));
     undo->endUndo();
     const int blocks = undo->getNumUndoBlocks();
     ASSERT_TRUE(load(name, "start.vonk"));
