@@ -9,6 +9,7 @@
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
@@ -98,10 +99,10 @@ const Values CE_State::theValues = {
                                            UI_ValueName::ASSIGNED_NODES),
 };
 
-bool
-CE_State::handleSetValue(const UI_ActionSetValue &action)
+void
+CE_State::addValueHolders(UI_ValueHolders &holders)
 {
-    return UI_ValueName::handle(theValues, *this, action);
+    holders.add(theValues, *this);
 }
 
 void

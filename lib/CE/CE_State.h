@@ -50,7 +50,7 @@ public:
     // "follow_selection_mode".
     bool handleToggle(const UI_ActionToggleValue &action) override;
     // "viewport" and "assigned_nodes".
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     bool isAutoKey() const { return myAutoKey; }
     void setAutoKey(bool on) { myAutoKey = on; }

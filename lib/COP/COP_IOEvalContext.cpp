@@ -1,17 +1,10 @@
 #include "COP_IOEvalContext.h"
 
 #include "COP_ImageIO.h"
-#include "OS_Printf.h"
 #include "PRM_Base.h"
 #include "PRM_List.h"
 
 #include <cmath>
-
-namespace {
-
-const char *const theVarListRefusal = "Image Format plugins cannot contain var lists\n";
-
-} // namespace
 
 COP_IOEvalContext::COP_IOEvalContext(COP_ImageIO *node, PRM_List *group)
     : OP_EvalContext(group, node), myImageNode(node)
@@ -43,31 +36,12 @@ COP_IOEvalContext::close()
     myList = nullptr;
 }
 
-bool
-COP_IOEvalContext::refuse(const char *text) const
-{
-    OSprintf("%s", text);
-    return false;
-}
-
 const char *
 COP_IOEvalContext::getProjectName()
 {
     if (isClosed())
         return myClosedProject.buffer() ? myClosedProject.buffer() : "";
     return projectNameOf(myNode);
-}
-
-bool
-COP_IOEvalContext::setParmValue(const UT_Value &, const char *, const UT_Frame &, bool)
-{
-    return refuse("Cannot call setParmValue now!\n");
-}
-
-bool
-COP_IOEvalContext::setBinaryParm(const void *, int64_t, int, const char *)
-{
-    return refuse("Image reader plugins cannot contain binary parameters\n");
 }
 
 bool
@@ -95,31 +69,19 @@ COP_IOEvalContext::getParmValue(UT_Value &value, const char *name, const UT_Fram
 bool
 COP_IOEvalContext::getBinaryParm(void **, int64_t *, unsigned char *, const char *)
 {
-    return refuse("Image reader plugins cannot have binary parameters\n");
-}
-
-bool
-COP_IOEvalContext::setSequenceParmRange(int, int)
-{
-    return refuse("Format plugins cannot set sequence parm range\n");
+    return refuse(GET_BINARY_PARM);
 }
 
 bool
 COP_IOEvalContext::getSequenceParmRange(int &, int &)
 {
-    return refuse("Format plugins cannot get sequence parm range\n");
+    return refuse(GET_SEQUENCE_PARM_RANGE);
 }
 
 bool
 COP_IOEvalContext::isParmUserSet(const char *name)
 {
     return !isClosed() && readUserSet(myList, name);
-}
-
-bool
-COP_IOEvalContext::enableParm(bool, const char *)
-{
-    return refuse("Cannot call enableParm now!\n");
 }
 
 bool
@@ -136,46 +98,16 @@ COP_IOEvalContext::getNumInputs(int &count)
 }
 
 bool
-COP_IOEvalContext::addInput()
-{
-    return refuse("Cannot call addInput now!\n");
-}
-
-bool
-COP_IOEvalContext::removeInput(int)
-{
-    return refuse("Cannot call removeInput now!\n");
-}
-
-bool
-COP_IOEvalContext::addVarListGroup(const char *, const char *)
-{
-    return refuse(theVarListRefusal);
-}
-
-bool
-COP_IOEvalContext::removeVarListGroup(const char *, int)
-{
-    return refuse(theVarListRefusal);
-}
-
-bool
-COP_IOEvalContext::moveVarListGroup(const char *, int, int)
-{
-    return refuse(theVarListRefusal);
-}
-
-bool
 COP_IOEvalContext::getVarListSize(const char *, int &count)
 {
     count = 0;
-    return refuse(theVarListRefusal);
+    return refuse(GET_VAR_LIST_SIZE);
 }
 
 bool
 COP_IOEvalContext::isInputConnected(int)
 {
-    return refuse("Cannot call isInputConnected now!\n");
+    return refuse(IS_INPUT_CONNECTED);
 }
 
 bool
@@ -195,23 +127,63 @@ COP_IOEvalContext::getGlobalFrameRange(int &start, int &end)
 bool
 COP_IOEvalContext::getInputDesc(CPI_ImageDesc &, int, float)
 {
-    return refuse("Cannot call getInputDesc now!\n");
+    return refuse(GET_INPUT_DESC);
 }
 
 bool
 COP_IOEvalContext::getInputFullSize(int &, int &, int, float)
 {
-    return refuse("Cannot call getInputFullSize now!\n");
+    return refuse(GET_INPUT_FULL_SIZE);
 }
 
 bool
 COP_IOEvalContext::getInputRange(UT_FrameRange &, int)
 {
-    return refuse("Cannot call getInputRange now!\n");
+    return refuse(GET_INPUT_RANGE);
 }
 
 PI_EvalContext *
 COP_IOEvalContext::clone() const
 {
     return new COP_IOEvalContext(myImageNode, myList);
+}
+
+const char *
+COP_IOEvalContext::refusal(Request request) const
+{
+    switch (request)
+    {
+    case SET_PARM_VALUE:
+        return "Cannot call setParmValue now!\n";
+    case SET_BINARY_PARM:
+        return "Image reader plugins cannot contain binary parameters\n";
+    case GET_BINARY_PARM:
+        return "Image reader plugins cannot have binary parameters\n";
+    case SET_SEQUENCE_PARM_RANGE:
+        return "Format plugins cannot set sequence parm range\n";
+    case GET_SEQUENCE_PARM_RANGE:
+        return "Format plugins cannot get sequence parm range\n";
+    case ENABLE_PARM:
+        return "Cannot call enableParm now!\n";
+    case ADD_INPUT:
+        return "Cannot call addInput now!\n";
+    case REMOVE_INPUT:
+        return "Cannot call removeInput now!\n";
+    case ADD_VAR_LIST_GROUP:
+    case REMOVE_VAR_LIST_GROUP:
+    case MOVE_VAR_LIST_GROUP:
+    case GET_VAR_LIST_SIZE:
+        return "Image Format plugins cannot contain var lists\n";
+    case IS_INPUT_CONNECTED:
+        return "Cannot call isInputConnected now!\n";
+    case GET_INPUT_DESC:
+        return "Cannot call getInputDesc now!\n";
+    case GET_INPUT_FULL_SIZE:
+        return "Cannot call getInputFullSize now!\n";
+    case GET_INPUT_RANGE:
+        return "Cannot call getInputRange now!\n";
+    default:
+        // The requests the context answers.
+        return nullptr;
+    }
 }

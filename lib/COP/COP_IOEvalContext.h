@@ -31,26 +31,19 @@ public:
     bool isClosed() const { return myList == nullptr; }
 
     const char *getProjectName() override;
-    bool setParmValue(const UT_Value &value, const char *name, const UT_Frame &time,
-                      bool notify) override;
-    bool setBinaryParm(const void *data, int64_t size, int flag, const char *name) override;
     bool getParmValue(UT_Value &value, const char *name, const UT_Frame &time) override;
+    bool isParmUserSet(const char *name) override;
+    bool canSetParameter(const char *name, const UT_Frame &time) override;
+    // No inputs: 0.
+    bool getNumInputs(int &count) override;
+    // Sets the count to 0 and refuses.
+    bool getVarListSize(const char *listName, int &count) override;
+    bool getGlobalFrameRange(int &start, int &end) override;
+    // What a node's context reads and a file's refuses.
     bool getBinaryParm(void **data, int64_t *size, unsigned char *flag,
                        const char *name) override;
-    bool setSequenceParmRange(int start, int end) override;
     bool getSequenceParmRange(int &start, int &end) override;
-    bool isParmUserSet(const char *name) override;
-    bool enableParm(bool enable, const char *name) override;
-    bool canSetParameter(const char *name, const UT_Frame &time) override;
-    bool getNumInputs(int &count) override;
-    bool addInput() override;
-    bool removeInput(int index) override;
-    bool addVarListGroup(const char *listName, const char *second) override;
-    bool removeVarListGroup(const char *listName, int index) override;
-    bool moveVarListGroup(const char *listName, int from, int to) override;
-    bool getVarListSize(const char *listName, int &count) override;
     bool isInputConnected(int index) override;
-    bool getGlobalFrameRange(int &start, int &end) override;
     bool getInputDesc(CPI_ImageDesc &desc, int index, float time) override;
     bool getInputFullSize(int &width, int &height, int index, float time) override;
     bool getInputRange(UT_FrameRange &range, int index) override;
@@ -61,8 +54,10 @@ public:
     // grid of that step.
     static int64_t frameKey(const UT_Frame &time);
 
+protected:
+    const char *refusal(Request request) const override;
+
 private:
-    bool refuse(const char *text) const;
 
     COP_ImageIO *myImageNode;
     std::map<std::pair<std::string, int64_t>, UT_Value> myValues;

@@ -1,18 +1,10 @@
 #include "DC_EvalContext.h"
 
 #include "DC_Converter.h"
-#include "OS_Printf.h"
 #include "UI_Value.h"
 
 namespace
 {
-bool
-refuse(const char *message)
-{
-    OSprintf("%s", message);
-    return false;
-}
-
 const char *const theNoBinary = "Display converter plugins cannot have binary parameters";
 const char *const theNoSequence = "Display Converter plugins cannot have sequence range parms\n";
 } // namespace
@@ -97,104 +89,51 @@ DC_EvalContext::canSetParameter(const char *, const UT_Frame &)
 }
 
 bool
-DC_EvalContext::setBinaryParm(const void *, int64_t, int, const char *)
-{
-    return refuse(theNoBinary);
-}
-
-bool
-DC_EvalContext::getBinaryParm(void **, int64_t *, unsigned char *, const char *)
-{
-    return refuse(theNoBinary);
-}
-
-bool
-DC_EvalContext::setSequenceParmRange(int, int)
-{
-    return refuse(theNoSequence);
-}
-
-bool
-DC_EvalContext::getSequenceParmRange(int &, int &)
-{
-    return refuse(theNoSequence);
-}
-
-bool
-DC_EvalContext::isParmUserSet(const char *)
-{
-    return refuse("isParmUserSet shouldn't be called here!\n");
-}
-
-bool
-DC_EvalContext::getNumInputs(int &)
-{
-    return refuse("getNumInputs should not be called here!\n");
-}
-
-bool
-DC_EvalContext::addInput()
-{
-    return refuse("addInput should not be called here!\n");
-}
-
-bool
-DC_EvalContext::removeInput(int)
-{
-    return refuse("removeInput should not be called here!\n");
-}
-
-bool
-DC_EvalContext::addVarListGroup(const char *, const char *)
-{
-    return refuse("addVarListGroup should not be called here!\n");
-}
-
-bool
-DC_EvalContext::removeVarListGroup(const char *, int)
-{
-    return refuse("removeVarListGroup should not be called here!\n");
-}
-
-bool
-DC_EvalContext::moveVarListGroup(const char *, int, int)
-{
-    return refuse("moveVarListGroup should not be called here!\n");
-}
-
-bool
-DC_EvalContext::getVarListSize(const char *, int &)
-{
-    return refuse("getVarListSize should not be called here!\n");
-}
-
-bool
-DC_EvalContext::isInputConnected(int)
-{
-    return refuse("isInputConnected should not be called here!\n");
-}
-
-bool
 DC_EvalContext::getGlobalFrameRange(int &start, int &end)
 {
     start = end = 0;
-    return refuse("LUT plugins cannot get the global frame range!");
+    return refuse(GET_GLOBAL_FRAME_RANGE);
 }
 
-bool
-DC_EvalContext::getInputDesc(CPI_ImageDesc &, int, float)
+const char *
+DC_EvalContext::refusal(Request request) const
 {
-    return refuse("getInputDesc should not be called here!\n");
-}
-
-bool
-DC_EvalContext::getInputFullSize(int &, int &, int, float)
-{
-    return refuse("getInputFullSize should not be called here!\n");
-}
-
-bool
-DC_EvalContext::getInputRange(UT_FrameRange &, int)
-{
-    return refuse("getInputRange should not be called here!\n");
+    switch (request)
+    {
+    case SET_BINARY_PARM:
+    case GET_BINARY_PARM:
+        return theNoBinary;
+    case SET_SEQUENCE_PARM_RANGE:
+    case GET_SEQUENCE_PARM_RANGE:
+        return theNoSequence;
+    case IS_PARM_USER_SET:
+        return "isParmUserSet shouldn't be called here!\n";
+    case GET_NUM_INPUTS:
+        return "getNumInputs should not be called here!\n";
+    case ADD_INPUT:
+        return "addInput should not be called here!\n";
+    case REMOVE_INPUT:
+        return "removeInput should not be called here!\n";
+    case ADD_VAR_LIST_GROUP:
+        return "addVarListGroup should not be called here!\n";
+    case REMOVE_VAR_LIST_GROUP:
+        return "removeVarListGroup should not be called here!\n";
+    case MOVE_VAR_LIST_GROUP:
+        return "moveVarListGroup should not be called here!\n";
+    case GET_VAR_LIST_SIZE:
+        return "getVarListSize should not be called here!\n";
+    case IS_INPUT_CONNECTED:
+        return "isInputConnected should not be called here!\n";
+    case GET_GLOBAL_FRAME_RANGE:
+        return "LUT plugins cannot get the global frame range!";
+    case GET_INPUT_DESC:
+        return "getInputDesc should not be called here!\n";
+    case GET_INPUT_FULL_SIZE:
+        return "getInputFullSize should not be called here!\n";
+    case GET_INPUT_RANGE:
+        return "getInputRange should not be called here!\n";
+    default:
+        // The requests the panel answers.
+        return nullptr;
+    }
 }

@@ -10,6 +10,7 @@
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
@@ -71,10 +72,10 @@ const Values NP_State::theValues = {
     Values::on<&NP_State::onAssignedNode>(UI_ValueName::getTable(), UI_ValueName::ASSIGNED_NODE),
 };
 
-bool
-NP_State::handleSetValue(const UI_ActionSetValue &action)
+void
+NP_State::addValueHolders(UI_ValueHolders &holders)
 {
-    return UI_ValueName::handle(theValues, *this, action);
+    holders.add(theValues, *this);
 }
 
 void

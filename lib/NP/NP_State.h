@@ -37,7 +37,7 @@ public:
     bool handleToggle(const UI_ActionToggleValue &action) override;
     // "assigned_node" on a pinned panel: the node at that path below the
     // project's top network is shown (none when it is not there).
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     // The "assigned_node" line of a pinned panel that shows a node, with
     // the node's path below the project's top network; nothing otherwise.

@@ -178,6 +178,12 @@ private:
                            unsigned input) const;
     unsigned inputLimit() const;
     unsigned outputLimit() const;
+    // Adds empty slots to items up to index, each recorded for undo as the
+    // removeAction that takes it away again and announced as addedNotice;
+    // an index at or past limit is refused with the error tooMany.
+    template <class T>
+    bool growTo(std::vector<T> &items, unsigned index, unsigned limit, int tooMany,
+                const char *undoName, int removeAction, int addedNotice);
     // Calls f(consumer) once for each consumer of the outputs from "first"
     // on, in output then list order.
     template <class F>

@@ -166,28 +166,36 @@ OP_Connections::disconnectOutputFrom(const OP_Connections *node, unsigned output
 
 // ---------------------------------------------------------------- inputs
 
+template <class T>
 bool
-OP_Connections::ensureInput(unsigned index)
+OP_Connections::growTo(std::vector<T> &items, unsigned index, unsigned limit, int tooMany,
+                       const char *undoName, int removeAction, int addedNotice)
 {
-    if (index >= inputLimit())
+    if (index >= limit)
     {
-        error(OP_Error::TOO_MANY_INPUTS, index + 1, inputLimit());
+        error(tooMany, index + 1, limit);
         return false;
     }
-    if (index < myInputs.size())
+    if (index < items.size())
         return true;
-    undoBegin("add input");
-    for (unsigned j = getNumInputs(); j <= index; ++j)
+    undoBegin(undoName);
+    for (unsigned j = unsigned(items.size()); j <= index; ++j)
     {
-        myInputs.emplace_back();
+        items.emplace_back();
         if (myParent)
             undoAdd(myParent->getAddress(),
-                    new OP_ActionInputOutput(getAddress(), OP_ACTION_REMOVE_INPUT, getAddress(),
-                                             int(j)));
-        notifyIndex(OP_NOTIFY_INPUT_ADDED, j);
+                    new OP_ActionInputOutput(getAddress(), removeAction, getAddress(), int(j)));
+        notifyIndex(addedNotice, j);
     }
     undoEnd();
     return true;
+}
+
+bool
+OP_Connections::ensureInput(unsigned index)
+{
+    return growTo(myInputs, index, inputLimit(), OP_Error::TOO_MANY_INPUTS, "add input",
+                  OP_ACTION_REMOVE_INPUT, OP_NOTIFY_INPUT_ADDED);
 }
 
 bool
@@ -318,25 +326,8 @@ OP_Connections::renumberConsumers(const std::vector<unsigned> &newIndex)
 bool
 OP_Connections::ensureOutput(unsigned index)
 {
-    if (index >= outputLimit())
-    {
-        error(OP_Error::TOO_MANY_OUTPUTS, index + 1, outputLimit());
-        return false;
-    }
-    if (index < myOutputs.size())
-        return true;
-    undoBegin("add output");
-    for (unsigned j = getNumOutputs(); j <= index; ++j)
-    {
-        myOutputs.emplace_back();
-        if (myParent)
-            undoAdd(myParent->getAddress(),
-                    new OP_ActionInputOutput(getAddress(), OP_ACTION_REMOVE_OUTPUT, getAddress(),
-                                             int(j)));
-        notifyIndex(OP_NOTIFY_OUTPUT_ADDED, j);
-    }
-    undoEnd();
-    return true;
+    return growTo(myOutputs, index, outputLimit(), OP_Error::TOO_MANY_OUTPUTS, "add output",
+                  OP_ACTION_REMOVE_OUTPUT, OP_NOTIFY_OUTPUT_ADDED);
 }
 
 bool

@@ -1,18 +1,10 @@
 #include "pilutDefaultContext.h"
 
-#include "OS_Printf.h"
 #include "PRM_DeclList.h"
 #include "UT_Value.h"
 
 namespace
 {
-bool
-refuse(const char *message)
-{
-    OSprintf("%s", message);
-    return false;
-}
-
 const char *const theNoInputs = "LUT plugins don't have inputs!";
 const char *const theNoVarLists = "LUT plugins cannot have var lists!";
 const char *const theNoSequence = "LUT plugins cannot have a sequence range!";
@@ -49,17 +41,10 @@ pilutDefaultContext::canSetParameter(const char *, const UT_Frame &)
 }
 
 bool
-pilutDefaultContext::isParmUserSet(const char *)
-{
-    return false;
-}
-
-bool
 pilutDefaultContext::getGlobalFrameRange(int &start, int &end)
 {
-    OSprintf("LUT plugins cannot get the global frame range!");
     start = end = 0;
-    return false;
+    return refuse(GET_GLOBAL_FRAME_RANGE);
 }
 
 PI_EvalContext *
@@ -68,35 +53,42 @@ pilutDefaultContext::clone() const
     return new pilutDefaultContext(myDeclarations);
 }
 
-bool
-pilutDefaultContext::setParmValue(const UT_Value &, const char *, const UT_Frame &, bool)
+const char *
+pilutDefaultContext::refusal(Request request) const
 {
-    return refuse("Set parm value should NOT be called here\n");
+    switch (request)
+    {
+    case SET_PARM_VALUE:
+        return "Set parm value should NOT be called here\n";
+    case SET_BINARY_PARM:
+        return "setBinaryParm should NOT be called here\n";
+    case GET_BINARY_PARM:
+        return "LUT plugins cannot use binary parameters";
+    case SET_SEQUENCE_PARM_RANGE:
+    case GET_SEQUENCE_PARM_RANGE:
+        return theNoSequence;
+    case ENABLE_PARM:
+        return "Enable parm can NOT be called here!";
+    case GET_NUM_INPUTS:
+    case ADD_INPUT:
+    case REMOVE_INPUT:
+    case IS_INPUT_CONNECTED:
+        return theNoInputs;
+    case ADD_VAR_LIST_GROUP:
+    case REMOVE_VAR_LIST_GROUP:
+    case MOVE_VAR_LIST_GROUP:
+    case GET_VAR_LIST_SIZE:
+        return theNoVarLists;
+    case GET_GLOBAL_FRAME_RANGE:
+        return "LUT plugins cannot get the global frame range!";
+    case GET_INPUT_DESC:
+        return "GetInputDesc cannot be called here!";
+    case GET_INPUT_FULL_SIZE:
+        return "GetInputFullSize cannot be called here!";
+    case GET_INPUT_RANGE:
+        return "GetInputRange can NOT be called here!";
+    default:
+        // A user-set question is answered no without a word.
+        return nullptr;
+    }
 }
-
-bool
-pilutDefaultContext::setBinaryParm(const void *, int64_t, int, const char *)
-{
-    return refuse("setBinaryParm should NOT be called here\n");
-}
-
-bool
-pilutDefaultContext::getBinaryParm(void **, int64_t *, unsigned char *, const char *)
-{
-    return refuse("LUT plugins cannot use binary parameters");
-}
-
-bool pilutDefaultContext::setSequenceParmRange(int, int) { return refuse(theNoSequence); }
-bool pilutDefaultContext::getSequenceParmRange(int &, int &) { return refuse(theNoSequence); }
-bool pilutDefaultContext::enableParm(bool, const char *) { return refuse("Enable parm can NOT be called here!"); }
-bool pilutDefaultContext::getNumInputs(int &) { return refuse(theNoInputs); }
-bool pilutDefaultContext::addInput() { return refuse(theNoInputs); }
-bool pilutDefaultContext::removeInput(int) { return refuse(theNoInputs); }
-bool pilutDefaultContext::isInputConnected(int) { return refuse(theNoInputs); }
-bool pilutDefaultContext::addVarListGroup(const char *, const char *) { return refuse(theNoVarLists); }
-bool pilutDefaultContext::removeVarListGroup(const char *, int) { return refuse(theNoVarLists); }
-bool pilutDefaultContext::moveVarListGroup(const char *, int, int) { return refuse(theNoVarLists); }
-bool pilutDefaultContext::getVarListSize(const char *, int &) { return refuse(theNoVarLists); }
-bool pilutDefaultContext::getInputDesc(CPI_ImageDesc &, int, float) { return refuse("GetInputDesc cannot be called here!"); }
-bool pilutDefaultContext::getInputFullSize(int &, int &, int, float) { return refuse("GetInputFullSize cannot be called here!"); }
-bool pilutDefaultContext::getInputRange(UT_FrameRange &, int) { return refuse("GetInputRange can NOT be called here!"); }

@@ -6,7 +6,6 @@
 #include "PRM_Decl.h"
 #include "UT_CharString.h"
 #include "UT_FrameRange.h"
-#include "UT_String.h"
 #include "XPR_EvalContext.h"
 
 #include <memory>
@@ -41,21 +40,22 @@ private:
 } // namespace
 
 PRM_AnimCurve::PRM_AnimCurve(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Decl *decl)
-    : PRM_Base(owners, parent, decl), myCurve(nullptr)
+    : PRM_CurveParm(owners, parent, decl)
 {
 }
 
 PRM_AnimCurve::PRM_AnimCurve(PRM_OwnerList *owners, PRM_Base *parent,
                              const PRM_AnimCurve &source)
-    : PRM_Base(owners, parent, source),
-      myCurve(source.myCurve ? new FC_AnimCurve(*source.myCurve) : nullptr)
+    : PRM_CurveParm(owners, parent, source)
 {
 }
 
-PRM_AnimCurve::~PRM_AnimCurve()
+PRM_AnimCurve::~PRM_AnimCurve() = default;
+
+FC_AnimCurve *
+PRM_AnimCurve::makeCurve() const
 {
-    delete myCurve;
-    myCurve = nullptr;
+    return new FC_AnimCurve(getDimension());
 }
 
 int
@@ -81,18 +81,7 @@ PRM_AnimCurve::buildCurve(const UT_Frame &time) const
 bool
 PRM_AnimCurve::setFromString(const char *text, bool notify)
 {
-    if (!myCurve)
-        return false;
-    UT_CharString copy(text);
-    std::vector<char *> words;
-    if (copy.buffer())
-        UTsplitWords(copy.buffer(), words);
-    if (notify)
-        saveUndo(CURVE_CHANGED, theFrameOne);
-    bool ok = myCurve->load(words);
-    if (notify)
-        notifyChanged(CURVE_CHANGED, 0, UTfullFrameRange);
-    return ok;
+    return loadText(text, CURVE_CHANGED, notify);
 }
 
 void
@@ -107,15 +96,6 @@ PRM_AnimCurve::setCurve(const FC_AnimCurve &curve, bool userSet, bool notify)
         setFlag(FLAG_USER_SET, true);
     if (notify)
         notifyChanged(CURVE_CHANGED, userSet ? 2 : 0, UTfullFrameRange);
-}
-
-bool
-PRM_AnimCurve::isKeyAt(const UT_Frame &time) const
-{
-    if (!myCurve || myCurve->getNumKeys() == 0)
-        return false;
-    int nearest = myCurve->getNearestKeyIndex(time);
-    return nearest >= 0 && myCurve->getKey(unsigned(nearest)).getTime().compare(time) == 0;
 }
 
 bool
@@ -154,32 +134,6 @@ PRM_AnimCurve::makeConstantAt(const UT_Frame &time)
     return true;
 }
 
-void
-PRM_AnimCurve::getCurveText(UT_CharString &out) const
-{
-    if (myCurve)
-        myCurve->save(out);
-}
-
-UT_Frame
-PRM_AnimCurve::getPrevKeyTime(const UT_Frame &time) const
-{
-    return myCurve ? myCurve->getPrevKeyTime(time) : time;
-}
-
-UT_Frame
-PRM_AnimCurve::getNextKeyTime(const UT_Frame &time) const
-{
-    return myCurve ? myCurve->getNextKeyTime(time) : time;
-}
-
-void
-PRM_AnimCurve::collectKeyTimes(PRM_KeyTimeSet &times) const
-{
-    if (myCurve)
-        myCurve->collectKeyTimes(times);
-}
-
 bool
 PRM_AnimCurve::isAtDefault() const
 {
@@ -193,12 +147,6 @@ PRM_AnimCurve::isAtDefault() const
 }
 
 bool
-PRM_AnimCurve::isAnimated() const
-{
-    return myCurve && myCurve->getNumKeys() > 0;
-}
-
-bool
 PRM_AnimCurve::hasExpression() const
 {
     return false;
@@ -208,19 +156,9 @@ void
 PRM_AnimCurve::revertToDefault()
 {
     PRM_Owner *owner = getOwner();
-    UT_Value value =
-        getDecl() ? getDecl()->getDefault().getValue(owner ? owner->getRootName() : nullptr)
-                  : UT_Value();
-    bool hadCurve = myCurve != nullptr;
-    if (hadCurve)
-        saveUndo(CURVE_CHANGED, theFrameOne);
-    clearUserSet();
-    delete myCurve;
-    myCurve = new FC_AnimCurve(getDimension());
-    if (value.getType() == UT_Value::STRING)
-        setFromString(value.getString(), false);
-    if (hadCurve)
-        notifyChanged(CURVE_CHANGED, 0, UTfullFrameRange);
+    resetCurve(CURVE_CHANGED,
+               getDecl() ? getDecl()->getDefault().getValue(owner ? owner->getRootName() : nullptr)
+                         : UT_Value());
 }
 
 bool
@@ -252,26 +190,6 @@ PRM_AnimCurve::saveForUndo()
 bool
 PRM_AnimCurve::load(const FRD_Value &item, PRM_LoadFixups *)
 {
-    bool ok = false;
-    if (FC_AnimCurve *curve = FCanimCurveFromTree(item, getDimension()))
-    {
-        if (!myCurve)
-            myCurve = new FC_AnimCurve(getDimension());
-        *myCurve = *curve;
-        delete curve;
-        ok = true;
-    }
-    markSetDuringLoad();
-    return ok;
+    return takeLoaded(FCanimCurveFromTree(item, getDimension()));
 }
 
-void
-PRM_AnimCurve::collectReferences(PRM_NodeRefSet &refs, PRM_VarNameList &variables)
-{
-    OwnerContext context(*this);
-    if (myCurve)
-    {
-        myCurve->getParmReferences(refs);
-        myCurve->getVariableReferences(variables);
-    }
-}

@@ -1,7 +1,7 @@
 #ifndef PRM_AnimCurve_h
 #define PRM_AnimCurve_h
 
-#include "PRM_Base.h"
+#include "PRM_CurveParm.h"
 
 class FC_AnimCurve;
 class FC_Curve;
@@ -12,15 +12,13 @@ class FC_Curve;
 // the curve that applies at a frame is buildCurve() of that frame. Changes
 // are announced as CURVE_CHANGED; the parameter never counts as having an
 // expression.
-class PRM_AnimCurve : public PRM_Base
+class PRM_AnimCurve : public PRM_CurveParm<FC_AnimCurve>
 {
 public:
     PRM_AnimCurve(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Decl *decl);
     PRM_AnimCurve(PRM_OwnerList *owners, PRM_Base *parent, const PRM_AnimCurve &source);
     ~PRM_AnimCurve() override;
 
-    // Null until the first revertToDefault().
-    FC_AnimCurve *getCurve() const { return myCurve; }
     // The curve of the time, owned by the caller; null without a curve or
     // where the animated curve has no value.
     FC_Curve *buildCurve(const UT_Frame &time) const;
@@ -33,15 +31,10 @@ public:
     bool removeKey(const UT_Frame &time);
     // Drops the animation and keeps the curve of the time.
     bool makeConstantAt(const UT_Frame &time);
-    bool isKeyAt(const UT_Frame &time) const;
     // Appends the braced text form.
-    void getCurveText(UT_CharString &out) const;
+    void getCurveText(UT_CharString &out) const { appendText(out); }
 
-    UT_Frame getPrevKeyTime(const UT_Frame &time) const override;
-    UT_Frame getNextKeyTime(const UT_Frame &time) const override;
-    void collectKeyTimes(PRM_KeyTimeSet &times) const override;
     bool isAtDefault() const override;
-    bool isAnimated() const override;
     bool hasExpression() const override;
     void revertToDefault() override;
     // The value line without flag words.
@@ -50,12 +43,10 @@ public:
     PRM_Base *clone(PRM_OwnerList *owners, PRM_Base *parent) const override;
     void saveForUndo() override;
     bool load(const FRD_Value &item, PRM_LoadFixups *fixups) override;
-    void collectReferences(PRM_NodeRefSet &refs, PRM_VarNameList &variables) override;
 
 private:
+    FC_AnimCurve *makeCurve() const override;
     int getDimension() const;
-
-    FC_AnimCurve *myCurve;
 };
 
 #endif

@@ -6,8 +6,6 @@
 #include "UT_CharString.h"
 #include "UT_FrameRange.h"
 #include "UT_StrStream.h"
-#include "UT_String.h"
-#include "XPR_EvalContext.h"
 
 namespace {
 
@@ -24,20 +22,21 @@ affected(const FC_Shape &curve, const UT_Frame &time)
 } // namespace
 
 PRM_Shape::PRM_Shape(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Decl *decl)
-    : PRM_Base(owners, parent, decl), myCurve(nullptr)
+    : PRM_CurveParm(owners, parent, decl)
 {
 }
 
 PRM_Shape::PRM_Shape(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Shape &source)
-    : PRM_Base(owners, parent, source),
-      myCurve(source.myCurve ? new FC_Shape(*source.myCurve) : nullptr)
+    : PRM_CurveParm(owners, parent, source)
 {
 }
 
-PRM_Shape::~PRM_Shape()
+PRM_Shape::~PRM_Shape() = default;
+
+FC_Shape *
+PRM_Shape::makeCurve() const
 {
-    delete myCurve;
-    myCurve = nullptr;
+    return new FC_Shape(UT_Value::FLOATVEC);
 }
 
 int
@@ -77,22 +76,6 @@ bool
 PRM_Shape::getShape(List &out, const UT_Frame &time) const
 {
     return myCurve && myCurve->evaluate(out, time);
-}
-
-bool
-PRM_Shape::isKeyAt(const UT_Frame &time) const
-{
-    if (!myCurve || myCurve->getNumKeys() == 0)
-        return false;
-    int nearest = myCurve->getNearestKeyIndex(time);
-    return nearest >= 0 && myCurve->getKey(unsigned(nearest)).getTime().compare(time) == 0;
-}
-
-void
-PRM_Shape::getShapeText(UT_CharString &out) const
-{
-    if (myCurve)
-        myCurve->save(out);
 }
 
 void
@@ -198,16 +181,7 @@ PRM_Shape::makeConstantAt(const UT_Frame &time)
 bool
 PRM_Shape::loadShape(const char *text)
 {
-    if (!myCurve)
-        return false;
-    UT_CharString copy(text);
-    std::vector<char *> words;
-    if (copy.buffer())
-        UTsplitWords(copy.buffer(), words);
-    saveUndo(KEYS_CHANGED, theFrameOne);
-    bool ok = myCurve->load(words);
-    notifyChanged(KEYS_CHANGED, 0, UTfullFrameRange);
-    return ok;
+    return loadText(text, KEYS_CHANGED, true);
 }
 
 bool
@@ -232,25 +206,6 @@ PRM_Shape::removeElements(std::vector<unsigned> &indexes)
     notifyChanged(KEYS_CHANGED, 2, UTfullFrameRange);
 }
 
-UT_Frame
-PRM_Shape::getPrevKeyTime(const UT_Frame &time) const
-{
-    return myCurve ? myCurve->getPrevKeyTime(time) : time;
-}
-
-UT_Frame
-PRM_Shape::getNextKeyTime(const UT_Frame &time) const
-{
-    return myCurve ? myCurve->getNextKeyTime(time) : time;
-}
-
-void
-PRM_Shape::collectKeyTimes(PRM_KeyTimeSet &times) const
-{
-    if (myCurve)
-        myCurve->collectKeyTimes(times);
-}
-
 bool
 PRM_Shape::isAtDefault() const
 {
@@ -262,12 +217,6 @@ PRM_Shape::isAtDefault() const
 }
 
 bool
-PRM_Shape::isAnimated() const
-{
-    return myCurve && myCurve->getNumKeys() > 0;
-}
-
-bool
 PRM_Shape::hasExpression() const
 {
     return myCurve && myCurve->hasExpression();
@@ -276,14 +225,7 @@ PRM_Shape::hasExpression() const
 void
 PRM_Shape::revertToDefault()
 {
-    bool hadCurve = myCurve != nullptr;
-    if (hadCurve)
-        saveUndo(KEYS_CHANGED, theFrameOne);
-    clearUserSet();
-    delete myCurve;
-    myCurve = new FC_Shape(UT_Value::FLOATVEC);
-    if (hadCurve)
-        notifyChanged(KEYS_CHANGED, 0, UTfullFrameRange);
+    resetCurve(KEYS_CHANGED, UT_Value());
 }
 
 bool
@@ -321,31 +263,6 @@ PRM_Shape::saveForUndo()
 bool
 PRM_Shape::load(const FRD_Value &item, PRM_LoadFixups *)
 {
-    bool ok = false;
-    if (FC_Shape *curve = FCshapeFromTree(item))
-    {
-        if (!myCurve)
-            myCurve = new FC_Shape(UT_Value::FLOATVEC);
-        *myCurve = *curve;
-        delete curve;
-        ok = true;
-    }
-    markSetDuringLoad();
-    return ok;
+    return takeLoaded(FCshapeFromTree(item));
 }
 
-void
-PRM_Shape::collectReferences(PRM_NodeRefSet &refs, PRM_VarNameList &variables)
-{
-    PRM_Owner *owner = getOwner();
-    XPR_EvalContext *context = owner ? owner->getExprContext() : nullptr;
-    if (context)
-        XPR_EvalContext::push(context);
-    if (myCurve)
-    {
-        myCurve->getParmReferences(refs);
-        myCurve->getVariableReferences(variables);
-    }
-    if (context)
-        XPR_EvalContext::pop();
-}

@@ -1,7 +1,7 @@
 #ifndef PRM_Shape_h
 #define PRM_Shape_h
 
-#include "PRM_Base.h"
+#include "PRM_CurveParm.h"
 #include "UT_Value.h"
 
 #include <vector>
@@ -16,7 +16,7 @@ class FC_Shape;
 // KEY_VALUE_CHANGED; a change the caller marks as the user's own sets
 // "user_set" and carries detail 2. Without a curve (before the first
 // revertToDefault) every change does nothing.
-class PRM_Shape : public PRM_Base
+class PRM_Shape : public PRM_CurveParm<FC_Shape>
 {
 public:
     typedef std::vector<UT_Value> List;
@@ -25,7 +25,6 @@ public:
     PRM_Shape(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Shape &source);
     ~PRM_Shape() override;
 
-    FC_Shape *getCurve() const { return myCurve; }
     unsigned getNumKeys() const;
     // Null for an index beyond the keys (segments).
     const FC_KeyShape *getKey(unsigned index) const;
@@ -33,9 +32,8 @@ public:
     unsigned getKeyIndexAfter(const UT_Frame &time) const;
 
     bool getShape(List &out, const UT_Frame &time) const;
-    bool isKeyAt(const UT_Frame &time) const;
     // Appends the braced text form.
-    void getShapeText(UT_CharString &out) const;
+    void getShapeText(UT_CharString &out) const { appendText(out); }
 
     // The whole curve becomes a copy of the given one.
     void setShape(const FC_Shape &shape, bool notify);
@@ -57,11 +55,7 @@ public:
     // Removes the elements from every key's list (the list is emptied).
     void removeElements(std::vector<unsigned> &indexes);
 
-    UT_Frame getPrevKeyTime(const UT_Frame &time) const override;
-    UT_Frame getNextKeyTime(const UT_Frame &time) const override;
-    void collectKeyTimes(PRM_KeyTimeSet &times) const override;
     bool isAtDefault() const override;
-    bool isAnimated() const override;
     bool hasExpression() const override;
     // The empty shape curve of float vectors; the declaration's default is
     // not used.
@@ -73,13 +67,11 @@ public:
     PRM_Base *clone(PRM_OwnerList *owners, PRM_Base *parent) const override;
     void saveForUndo() override;
     bool load(const FRD_Value &item, PRM_LoadFixups *fixups) override;
-    void collectReferences(PRM_NodeRefSet &refs, PRM_VarNameList &variables) override;
 
 private:
+    FC_Shape *makeCurve() const override;
     // Sets "user_set" for a change of the user's own; the detail to send.
     int markUser(bool notify);
-
-    FC_Shape *myCurve;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
 #include "UT_CharString.h"
 #include "UT_FrameRange.h"
 #include "UT_StrStream.h"
@@ -241,9 +242,19 @@ SI_State::handleToggle(const UI_ActionToggleValue &)
 }
 
 bool
-SI_State::handleSetValue(const UI_ActionSetValue &)
+SI_State::handleSetValue(const UI_ActionSetValue &action)
 {
-    return false;
+    if (!myValueHolders)
+    {
+        myValueHolders = std::make_unique<UI_ValueHolders>();
+        addValueHolders(*myValueHolders);
+    }
+    return myValueHolders->set(action);
+}
+
+void
+SI_State::addValueHolders(UI_ValueHolders &)
+{
 }
 
 // --- Writers ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "UI_Object.h"
 #include "UT_Value.h"
 
+#include <memory>
 #include <vector>
 
 class IM_Region;
@@ -13,6 +14,7 @@ class SI_DynMenuList;
 class UI_Action;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
+class UI_ValueHolders;
 class UT_CharString;
 class UT_FrameRange;
 
@@ -52,9 +54,12 @@ public:
     // with the lines before kept. The base writes nothing.
     virtual bool saveState(int level, OS_Stream &os);
     // Whether the action named one of the state's settings. The base takes
-    // nothing.
+    // nothing for a toggle, and a set_value by the row of its name among
+    // those addValueHolders registered.
     virtual bool handleToggle(const UI_ActionToggleValue &action);
     virtual bool handleSetValue(const UI_ActionSetValue &action);
+    // Registers the state's rows of named values; the base has none.
+    virtual void addValueHolders(UI_ValueHolders &holders);
 
     // Writers: the line, unless the value equals the default (floats
     // within 0.00001, taken as single precision). True when no line was
@@ -125,6 +130,11 @@ public:
     // toggle_value that sets or clears the name, anything else a set_value
     // with every word as a text value. The caller owns the action.
     static UI_Action *actionForLine(const char *name, const std::vector<const char *> &words);
+
+private:
+    // The holders of the state's own values, registered at the first
+    // set_value.
+    std::unique_ptr<UI_ValueHolders> myValueHolders;
 };
 
 #endif

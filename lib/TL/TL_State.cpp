@@ -16,6 +16,7 @@
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UI_Value.h"
 
@@ -110,10 +111,10 @@ const Values TL_State::theValues = {
     Values::on<&TL_State::onViewScaleX>(UI_ValueName::getTable(), UI_ValueName::VIEW_SCALE_X),
 };
 
-bool
-TL_State::handleSetValue(const UI_ActionSetValue &action)
+void
+TL_State::addValueHolders(UI_ValueHolders &holders)
 {
-    return UI_ValueName::handle(theValues, *this, action);
+    holders.add(theValues, *this);
 }
 
 void

@@ -49,7 +49,7 @@ public:
     bool handleToggle(const UI_ActionToggleValue &action) override;
     // "view_offset" (two floats), "view_offset_x", "view_offset_y" and
     // "view_scale_x".
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     // Null after "environment_close".
     COPUI_Environment *getEnvironment() const { return myEnvironment; }

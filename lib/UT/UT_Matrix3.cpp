@@ -1,10 +1,12 @@
 #include "UT_Matrix3.h"
 
+#include "ut_SquareMatrix.h"
+
 #include <cmath>
 
 namespace {
 
-const float theTolerance = 0.00001f;
+using ut_SquareMatrix::theTolerance;
 
 double det2(double a, double b, double c, double d)
 {
@@ -15,24 +17,12 @@ double det2(double a, double b, double c, double d)
 
 void UT_Matrix3::identity()
 {
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            myM[r][c] = (r == c) ? 1.0f : 0.0f;
+    ut_SquareMatrix::identity(myM);
 }
 
 UT_Matrix3 &UT_Matrix3::operator*=(const UT_Matrix3 &m)
 {
-    float res[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            double sum = 0.0;
-            for (int k = 0; k < 3; ++k)
-                sum += double(myM[r][k]) * m.myM[k][c];
-            res[r][c] = float(sum);
-        }
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            myM[r][c] = res[r][c];
+    ut_SquareMatrix::multiply(myM, m.myM);
     return *this;
 }
 
@@ -83,13 +73,7 @@ bool UT_Matrix3::invert()
 
 bool UT_Matrix3::isIdentity() const
 {
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            double diff = double(myM[r][c]) - ((r == c) ? 1.0 : 0.0);
-            if (!(std::fabs(diff) < theTolerance))
-                return false;
-        }
-    return true;
+    return ut_SquareMatrix::isIdentity(myM);
 }
 
 void UT_Matrix3::translate(float tx, float ty)
@@ -128,20 +112,7 @@ void UT_Matrix3::shear(float a, float b)
 
 void UT_Matrix3::makeRotation(const UT_Vector3 &axis, float angle)
 {
-    double c = std::cos(double(angle));
-    double s = std::sin(double(angle));
-    double t = 1.0 - c;
-    double x = axis.x, y = axis.y, z = axis.z;
-
-    myM[0][0] = float(c + x * x * t);
-    myM[0][1] = float(x * y * t + z * s);
-    myM[0][2] = float(x * z * t - y * s);
-    myM[1][0] = float(x * y * t - z * s);
-    myM[1][1] = float(c + y * y * t);
-    myM[1][2] = float(y * z * t + x * s);
-    myM[2][0] = float(x * z * t + y * s);
-    myM[2][1] = float(y * z * t - x * s);
-    myM[2][2] = float(c + z * z * t);
+    ut_SquareMatrix::makeRotation(myM, axis.x, axis.y, axis.z, angle);
 }
 
 void UT_Matrix3::rotateAxis(const UT_Vector3 &axis, float angle, bool isUnit)
@@ -156,10 +127,7 @@ void UT_Matrix3::rotateAxis(const UT_Vector3 &axis, float angle, bool isUnit)
 
 void UT_Matrix3::transform(float &x, float &y) const
 {
-    double nx = double(x) * myM[0][0] + double(y) * myM[1][0] + myM[2][0];
-    double ny = double(x) * myM[0][1] + double(y) * myM[1][1] + myM[2][1];
-    x = float(nx);
-    y = float(ny);
+    ut_SquareMatrix::transform(myM, x, y);
 }
 
 void UT_Matrix3::transform(float &x, float &y, float &w) const

@@ -1,10 +1,12 @@
 #include "UT_Matrix4.h"
 
+#include "ut_SquareMatrix.h"
+
 #include <cmath>
 
 namespace {
 
-const float theTolerance = 0.00001f;
+using ut_SquareMatrix::theTolerance;
 
 // Determinant of the 3x3 minor of m without row skipR and column skipC.
 double minor3(const float (&m)[4][4], int skipR, int skipC)
@@ -30,24 +32,12 @@ double minor3(const float (&m)[4][4], int skipR, int skipC)
 
 void UT_Matrix4::identity()
 {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            myM[r][c] = (r == c) ? 1.0f : 0.0f;
+    ut_SquareMatrix::identity(myM);
 }
 
 UT_Matrix4 &UT_Matrix4::operator*=(const UT_Matrix4 &m)
 {
-    float res[4][4];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k)
-                sum += double(myM[r][k]) * m.myM[k][c];
-            res[r][c] = float(sum);
-        }
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            myM[r][c] = res[r][c];
+    ut_SquareMatrix::multiply(myM, m.myM);
     return *this;
 }
 
@@ -85,13 +75,7 @@ bool UT_Matrix4::invert()
 
 bool UT_Matrix4::isIdentity() const
 {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            double diff = double(myM[r][c]) - ((r == c) ? 1.0 : 0.0);
-            if (!(std::fabs(diff) < theTolerance))
-                return false;
-        }
-    return true;
+    return ut_SquareMatrix::isIdentity(myM);
 }
 
 void UT_Matrix4::translate(float tx, float ty, float tz)
@@ -114,21 +98,7 @@ void UT_Matrix4::scale(float sx, float sy, float sz)
 
 void UT_Matrix4::makeRotation(const UT_Vector4 &axis, float angle)
 {
-    double c = std::cos(double(angle));
-    double s = std::sin(double(angle));
-    double t = 1.0 - c;
-    double x = axis.x, y = axis.y, z = axis.z;
-
-    identity();
-    myM[0][0] = float(c + x * x * t);
-    myM[0][1] = float(x * y * t + z * s);
-    myM[0][2] = float(x * z * t - y * s);
-    myM[1][0] = float(x * y * t - z * s);
-    myM[1][1] = float(c + y * y * t);
-    myM[1][2] = float(y * z * t + x * s);
-    myM[2][0] = float(x * z * t + y * s);
-    myM[2][1] = float(y * z * t - x * s);
-    myM[2][2] = float(c + z * z * t);
+    ut_SquareMatrix::makeRotation(myM, axis.x, axis.y, axis.z, angle);
 }
 
 void UT_Matrix4::rotateAxis(const UT_Vector4 &axis, float angle, bool isUnit)
@@ -163,10 +133,7 @@ UT_Vector4 UT_Matrix4::transformVector(const UT_Vector4 &v) const
 
 void UT_Matrix4::transform(float &x, float &y) const
 {
-    double nx = double(x) * myM[0][0] + double(y) * myM[1][0] + myM[2][0];
-    double ny = double(x) * myM[0][1] + double(y) * myM[1][1] + myM[2][1];
-    x = float(nx);
-    y = float(ny);
+    ut_SquareMatrix::transform(myM, x, y);
 }
 
 void UT_Matrix4::transformToPixel(float x, float y, int &px, int &py) const

@@ -2,6 +2,7 @@
 
 #include "SI_Notify.h"
 #include "UI_Feel.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 
 #include <algorithm>
@@ -43,10 +44,10 @@ const Values WS_State::theValues = {
                                                 UI_ValueName::UNDERLAY_COLOR_INDEX),
 };
 
-bool
-WS_State::handleSetValue(const UI_ActionSetValue &action)
+void
+WS_State::addValueHolders(UI_ValueHolders &holders)
 {
-    return UI_ValueName::handle(theValues, *this, action);
+    holders.add(theValues, *this);
 }
 
 void

@@ -33,7 +33,7 @@ public:
     // show_clones, show_expressions or show_channels.
     bool handleToggle(const UI_ActionToggleValue &action) override;
     // set_value of underlay_color_index.
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     // The open views that can follow the node, added to views; the base
     // worksheet state knows of none.

@@ -7,6 +7,7 @@
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_TestSupport.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionOpen.h"
@@ -15,6 +16,7 @@
 #include "UI_WindowReturn.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -316,6 +318,85 @@ TEST_F(UIMessages, ValueNamesGiveTheirCodes)
     }
     UI_ActionSetValue unnamed(UI_Action::SET_VALUE);
     EXPECT_EQ(UI_ValueName::codeOf(unnamed), UI_ValueName::NO_NAME);
+}
+
+// A holder of named values that notes which of its rows ran; its zoom row
+// takes only the values it is told to.
+class NamedValues
+{
+public:
+    explicit NamedValues(const char *name) : myName(name) {}
+
+    void addTo(UI_ValueHolders &holders) { holders.add(theValues, *this); }
+
+    std::string takesZoom;
+    std::vector<std::string> *ran = nullptr;
+
+private:
+    bool onZoomFactor(const UI_ActionSetValue &action)
+    {
+        ran->push_back(myName + " zoom");
+        const char *value = action.getValueText(0);
+        return value && takesZoom == value;
+    }
+    void onRoi(const UI_ActionSetValue &) { ran->push_back(myName + " roi"); }
+
+    std::string myName;
+    static const MSG_Handlers<NamedValues> theValues;
+};
+
+using ValueRows = MSG_Handlers<NamedValues>;
+const ValueRows NamedValues::theValues = {
+    ValueRows::on<&NamedValues::onZoomFactor>(UI_ValueName::getTable(), UI_ValueName::ZOOM_FACTOR),
+    ValueRows::on<&NamedValues::onRoi>(UI_ValueName::getTable(), UI_ValueName::ROI),
+};
+
+// A set_value runs the rows of its name only, holder after holder in the
+// order they came, until one takes it; a holder removed is asked no more.
+TEST_F(UIMessages, ValueHoldersRunTheRowsOfTheNameInTurn)
+{
+    std::vector<std::string> ran;
+    NamedValues first("first"), second("second");
+    first.ran = second.ran = &ran;
+    first.takesZoom = "1";
+    second.takesZoom = "2";
+    UI_ValueHolders holders;
+    first.addTo(holders);
+    second.addTo(holders);
+
+    struct Case
+    {
+        const char *name;
+        const char *value;
+        bool taken;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {"zoom_factor", "1", true, {"first zoom"}},
+        {"zoom_factor", "2", true, {"first zoom", "second zoom"}},
+        {"zoom_factor", "3", false, {"first zoom", "second zoom"}},
+        {"roi", "0", true, {"first roi"}},
+        {"handle_size", "8", false, {}},
+        {"Zoom_Factor", "1", false, {}},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        UI_ActionSetValue action(UI_Action::SET_VALUE);
+        action.setName(c.name);
+        action.addValue(UT_Value(c.value));
+        EXPECT_EQ(holders.set(action), c.taken) << c.name << " " << c.value;
+        EXPECT_EQ(ran, c.ran) << c.name << " " << c.value;
+    }
+
+    holders.remove(&first);
+    ran.clear();
+    UI_ActionSetValue roi(UI_Action::SET_VALUE);
+    roi.setName("roi");
+    EXPECT_TRUE(holders.set(roi));
+    EXPECT_EQ(ran, std::vector<std::string>{"second roi"});
+    holders.remove(&second);
+    EXPECT_TRUE(holders.isEmpty());
 }
 
 } // namespace
