@@ -6,18 +6,43 @@
 
 IM_UnaryLines::~IM_UnaryLines() = default;
 
-bool
-IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines)
+IM_UnaryLines::Band::Band(IM_Img *result, const IM_Img *source, int lastLine, int firstLine)
+    : myResult(result), mySource(source), myLine(lastLine), myFirstLine(firstLine),
+      myWidth(result->getWidth()), myChannels(result->getChannels())
 {
-    if (!source)
+}
+
+bool
+IM_UnaryLines::checkSettings() const
+{
+    return true;
+}
+
+bool
+IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) const
+{
+    if (!source && !rules.sourceRequired)
         source = result;
-    if (!checkNotNull("result", result) ||
-        !checkSameBitDepth("result", "source", result, source) ||
-        !checkChannels("result", result, channels))
+    if (!checkNotNull("result", result) || !checkNotNull("source", source) ||
+        !checkSameBitDepth("result", "source", result, source))
         return false;
-    // The kernels read the source as pixels of the same channels.
-    if (!checkChannels("source", source, channels))
-        return false;
+    if (rules.channels > 0)
+    {
+        // The kernels read the source as pixels of the same channels.
+        if (!checkChannels("result", result, rules.channels) ||
+            !checkChannels("source", source, rules.channels))
+            return false;
+    }
+    else
+    {
+        if (!checkSameChannels("source", "result", source, result))
+            return false;
+        if (source->getChannels() < rules.minChannels)
+        {
+            error(ERR_NEEDS_CHANNELS, "source", rules.minChannels);
+            return false;
+        }
+    }
     if (!source->getWindow().contains(result->getWindow()))
     {
         error(ERR_NOT_INSIDE, "result", "source");
@@ -28,17 +53,52 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    if (!lines)
-        return true;
+    return checkSettings();
+}
+
+bool
+IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source)
+{
     IM_Img *input = nullptr;
     IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
-    if (!input)
-        return false;
-    myLine = lines[result->getBitDepth()];
-    const bool ok = runBands(result, input);
+    bool ok = false;
+    if (input)
+        ok = runBands(result, input);
     myLine = nullptr;
+    myBand = nullptr;
     IM_UtilImagePair::release(made);
     return ok;
+}
+
+bool
+IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules, const Line *lines)
+{
+    if (!prepareRun(result, source, rules))
+        return false;
+    if (!lines)
+        return true;
+    myLine = lines[result->getBitDepth()];
+    return runKernel(result, source);
+}
+
+bool
+IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules,
+                        const BandKernel *bands)
+{
+    if (!prepareRun(result, source, rules))
+        return false;
+    if (!bands)
+        return true;
+    myBand = bands[result->getBitDepth()];
+    return runKernel(result, source);
+}
+
+bool
+IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines)
+{
+    Rules rules;
+    rules.channels = channels;
+    return runLines(result, source, rules, lines);
 }
 
 bool
@@ -49,6 +109,11 @@ IM_UnaryLines::processLines(int lastLine, int firstLine)
         return true;
     if (!myResult->getData() || !myInput->getData())
         return false;
+    if (myBand)
+    {
+        Band band(myResult, myInput, lastLine, firstLine);
+        return myBand(*this, band) && !band.aborted();
+    }
     const Line line = myLine;
     for (int y = lastLine; y >= firstLine; --y)
     {
