@@ -10,6 +10,7 @@
 #include "IM_TrinaryOp.h"
 #include "IM_TrinaryOpLine.h"
 #include "IM_UnaryLines.h"
+#include "IM_VideoSafe.h"
 #include "UT_Matrix3.h"
 
 #include <cstring>
@@ -161,6 +162,16 @@ blur(int depth, bool floatMath)
     return op->execute(result.get(), Inputs{input.get()});
 }
 
+bool
+videoSafe(int depth)
+{
+    ImgPtr source = makeImage(6, 5, 0, 0, depth, 4);
+    ImgPtr result = makeImage(6, 5, 0, 0, depth, 4);
+    fillPattern(source.get(), 6);
+    IM_VideoSafe op;
+    return op.execute(result.get(), Inputs{source.get()});
+}
+
 // Counts the lines it writes and sets the abort flag after the first, with
 // a line kernel or a band kernel.
 class AbortingLines : public IM_UnaryLines
@@ -252,6 +263,7 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
          [] { return resample(transform(3), scaleMatrix(1.5f, 0.75f, 0.5f), U16); }},
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
+        {"video safe", [] { return videoSafe(U16); }},
     };
     for (const Case &c : cases)
     {
