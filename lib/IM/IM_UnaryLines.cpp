@@ -23,29 +23,31 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) c
 {
     if (!source && !rules.sourceRequired)
         source = result;
-    if (!checkNotNull("result", result) || !checkNotNull("source", source) ||
-        !checkSameBitDepth("result", "source", result, source))
+    const char *r = rules.resultName;
+    const char *s = rules.sourceName;
+    if (!checkNotNull(r, result) || !checkNotNull(s, source) ||
+        !checkSameBitDepth(r, s, result, source))
         return false;
     if (rules.channels > 0)
     {
         // The kernels read the source as pixels of the same channels.
-        if (!checkChannels("result", result, rules.channels) ||
-            !checkChannels("source", source, rules.channels))
+        if (!checkChannels(r, result, rules.channels) || !checkChannels(s, source, rules.channels))
             return false;
     }
     else
     {
-        if (!checkSameChannels("source", "result", source, result))
+        if (rules.channelsNamedSourceFirst ? !checkSameChannels(s, r, source, result)
+                                           : !checkSameChannels(r, s, result, source))
             return false;
         if (source->getChannels() < rules.minChannels)
         {
-            error(ERR_NEEDS_CHANNELS, "source", rules.minChannels);
+            error(ERR_NEEDS_CHANNELS, s, rules.minChannels);
             return false;
         }
     }
-    if (!source->getWindow().contains(result->getWindow()))
+    if (rules.sourceCoversResult && !source->getWindow().contains(result->getWindow()))
     {
-        error(ERR_NOT_INSIDE, "result", "source");
+        error(ERR_NOT_INSIDE, r, s);
         return false;
     }
     if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
@@ -56,9 +58,24 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) c
     return checkSettings();
 }
 
-bool
-IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source)
+IM_Img *
+IM_UnaryLines::sourcePart(IM_Img *, IM_Img *source, std::unique_ptr<IM_Img> &) const
 {
+    return source;
+}
+
+bool
+IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
+{
+    if (!rules.sourceCoversResult)
+    {
+        std::unique_ptr<IM_Img> made;
+        IM_Img *input = sourcePart(result, source, made);
+        const bool ok = input && runBands(result, input);
+        myLine = nullptr;
+        myBand = nullptr;
+        return ok;
+    }
     IM_Img *input = nullptr;
     IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
     bool ok = false;
@@ -78,7 +95,7 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules, cons
     if (!lines)
         return true;
     myLine = lines[result->getBitDepth()];
-    return runKernel(result, source);
+    return runKernel(result, source, rules);
 }
 
 bool
@@ -90,7 +107,7 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules,
     if (!bands)
         return true;
     myBand = bands[result->getBitDepth()];
-    return runKernel(result, source);
+    return runKernel(result, source, rules);
 }
 
 bool

@@ -4,6 +4,8 @@
 #include "IM_Img.h"
 #include "IM_Unary.h"
 
+#include <memory>
+
 // The one base of one-input operations that compute each result line from
 // the source line at the same place. An operation declares what its run
 // needs of its images (Rules) and supplies one typed kernel table (see
@@ -31,6 +33,15 @@ public:
         // True when a missing source is an error; otherwise the result is
         // its own source (in place).
         bool sourceRequired = false;
+        // True when the source must hold the result window, the lines read
+        // at the same place; otherwise the operation's sourcePart gives
+        // the image the kernel reads.
+        bool sourceCoversResult = true;
+        // The names the errors give the images.
+        const char *resultName = "result";
+        const char *sourceName = "source";
+        // With any count, different counts name the source first.
+        bool channelsNamedSourceFirst = false;
     };
 
     // The lines of one band, from its highest down.
@@ -54,8 +65,24 @@ public:
             --myLine;
             return true;
         }
+        // The next line's number, for a kernel that reads other places of
+        // the source; false as next answers.
+        bool next(int &line)
+        {
+            if (myLine < myFirstLine)
+                return false;
+            if (isAborted())
+            {
+                myAborted = true;
+                return false;
+            }
+            line = myLine--;
+            return true;
+        }
         int getWidth() const { return myWidth; }
         int getChannels() const { return myChannels; }
+        IM_Img *getResult() const { return myResult; }
+        const IM_Img *getSource() const { return mySource; }
         bool aborted() const { return myAborted; }
 
     private:
@@ -100,10 +127,16 @@ protected:
     // True when the operation's own settings can run; otherwise false with
     // the error added. Called after the images' checks; true by default.
     virtual bool checkSettings() const;
+    // For rules whose source need not cover the result window: the image
+    // the kernel reads for that result, the source itself or an image made
+    // into made (the error added and null when it cannot be). The source
+    // itself by default.
+    virtual IM_Img *sourcePart(IM_Img *result, IM_Img *source,
+                               std::unique_ptr<IM_Img> &made) const;
 
 private:
     bool prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) const;
-    bool runKernel(IM_Img *result, IM_Img *source);
+    bool runKernel(IM_Img *result, IM_Img *source, const Rules &rules);
 
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;

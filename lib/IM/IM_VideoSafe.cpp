@@ -41,6 +41,7 @@ IM_VideoSafe::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     Rules rules;
     rules.minChannels = 3;
     rules.sourceRequired = true;
+    rules.channelsNamedSourceFirst = true;
     return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
                     IM_DepthBands<Limited>::theBands);
 }
