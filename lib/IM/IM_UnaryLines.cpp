@@ -13,20 +13,32 @@ IM_UnaryLines::Band::Band(IM_Img *result, const IM_Img *source, int lastLine, in
 }
 
 bool
-IM_UnaryLines::checkSettings() const
+IM_UnaryLines::checkRun(const IM_Img &, const IM_Img &)
 {
     return true;
 }
 
 bool
-IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) const
+IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
 {
+    done = false;
     if (!source && !rules.sourceRequired)
         source = result;
     const char *r = rules.resultName;
     const char *s = rules.sourceName;
-    if (!checkNotNull(r, result) || !checkNotNull(s, source) ||
-        !checkSameBitDepth(r, s, result, source))
+    if (!checkNotNull(r, result) || !checkNotNull(s, source))
+        return false;
+    if (rules.sharedDataDone && sameData(result, source))
+    {
+        done = true;
+        return true;
+    }
+    if (rules.notInsideText && !source->getWindow().contains(result->getWindow()))
+    {
+        error(ERR_TEXT, rules.notInsideText);
+        return false;
+    }
+    if (!checkSameBitDepth(r, s, result, source))
         return false;
     if (rules.channels > 0)
     {
@@ -34,7 +46,7 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) c
         if (!checkChannels(r, result, rules.channels) || !checkChannels(s, source, rules.channels))
             return false;
     }
-    else
+    else if (rules.sameChannels)
     {
         if (rules.channelsNamedSourceFirst ? !checkSameChannels(s, r, source, result)
                                            : !checkSameChannels(r, s, result, source))
@@ -55,7 +67,7 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) c
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    return checkSettings();
+    return checkRun(*result, *source);
 }
 
 IM_Img *
@@ -90,9 +102,10 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
 bool
 IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules, const Line *lines)
 {
-    if (!prepareRun(result, source, rules))
+    bool done = false;
+    if (!prepareRun(result, source, rules, done))
         return false;
-    if (!lines)
+    if (done || !lines)
         return true;
     myLine = lines[result->getBitDepth()];
     return runKernel(result, source, rules);
@@ -102,9 +115,10 @@ bool
 IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules,
                         const BandKernel *bands)
 {
-    if (!prepareRun(result, source, rules))
+    bool done = false;
+    if (!prepareRun(result, source, rules, done))
         return false;
-    if (!bands)
+    if (done || !bands)
         return true;
     myBand = bands[result->getBitDepth()];
     return runKernel(result, source, rules);

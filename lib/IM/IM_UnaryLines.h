@@ -42,6 +42,15 @@ public:
         const char *sourceName = "source";
         // With any count, different counts name the source first.
         bool channelsNamedSourceFirst = false;
+        // False when the images may have different channel counts (the
+        // operation's checkRun then checks them).
+        bool sameChannels = true;
+        // When set, a result window the source does not hold is IM error 0
+        // with this text instead of IM error 5.
+        const char *notInsideText = nullptr;
+        // True when images sharing pixel memory leave nothing to do: the
+        // run then succeeds at once, after the images' null checks.
+        bool sharedDataDone = false;
     };
 
     // The lines of one band, from its highest down.
@@ -110,7 +119,7 @@ public:
 
 protected:
     // The one preparation and run: checks the images against the rules,
-    // then the operation's settings (checkSettings), then runs the kernel
+    // then the operation's settings (checkRun), then runs the kernel
     // of lines[depth] (or bands[depth]) over the result window, reading the
     // source (the result itself when null and the rules allow it). False,
     // nothing written, for a missing result or required source (IM error
@@ -124,9 +133,11 @@ protected:
     bool runLines(IM_Img *result, IM_Img *source, const Rules &rules, const BandKernel *bands);
     // The rules of exactly that many channels, in place allowed.
     bool runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines);
-    // True when the operation's own settings can run; otherwise false with
-    // the error added. Called after the images' checks; true by default.
-    virtual bool checkSettings() const;
+    // True when the operation's own settings can run on these images
+    // (keeping what the run needs of them in its per-run fields); otherwise
+    // false with the error added. Called after the images' checks; true by
+    // default.
+    virtual bool checkRun(const IM_Img &result, const IM_Img &source);
     // For rules whose source need not cover the result window: the image
     // the kernel reads for that result, the source itself or an image made
     // into made (the error added and null when it cannot be). The source
@@ -135,7 +146,8 @@ protected:
                                std::unique_ptr<IM_Img> &made) const;
 
 private:
-    bool prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules) const;
+    // False when the run fails; done set when it has nothing to do.
+    bool prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
     bool runKernel(IM_Img *result, IM_Img *source, const Rules &rules);
 
     // The kernel of the current run; only the thread running it writes it.

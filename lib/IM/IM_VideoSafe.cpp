@@ -25,7 +25,7 @@ struct Limited
 IM_VideoSafe::~IM_VideoSafe() = default;
 
 bool
-IM_VideoSafe::checkSettings() const
+IM_VideoSafe::checkRun(const IM_Img &, const IM_Img &)
 {
     if (myVideoType < 0 || myVideoType > 1)
     {

@@ -31,7 +31,7 @@ public:
 
 protected:
     // Refuses a standard other than 0 or 1 (IM error 15, "Video type").
-    bool checkSettings() const override;
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
     int myVideoType = 0;
