@@ -144,7 +144,7 @@ IM_FlipH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 }
 
 IM_Img *
-IM_FlipH::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &sub) const
+IM_FlipH::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &sub)
 {
     IM_Region box = result->getWindow();
     if (!mirrorWindow(box))

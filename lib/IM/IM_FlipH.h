@@ -25,7 +25,7 @@ public:
 protected:
     // The source's part under the mirrored result window.
     IM_Img *sourcePart(IM_Img *result, IM_Img *source,
-                       std::unique_ptr<IM_Img> &made) const override;
+                       std::unique_ptr<IM_Img> &made) override;
 };
 
 #endif

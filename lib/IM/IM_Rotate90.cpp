@@ -124,7 +124,7 @@ IM_Rotate90::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 }
 
 IM_Img *
-IM_Rotate90::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &part) const
+IM_Rotate90::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &part)
 {
     const IM_Region needed = getSourceRegion(result->getWindow());
     const IM_Region &have = source->getWindow();

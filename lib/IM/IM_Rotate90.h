@@ -43,7 +43,7 @@ protected:
     // The needed part of the source, or a copy of it where the source
     // shares the result's memory.
     IM_Img *sourcePart(IM_Img *result, IM_Img *source,
-                       std::unique_ptr<IM_Img> &made) const override;
+                       std::unique_ptr<IM_Img> &made) override;
 
 private:
     int myAxis = 0;

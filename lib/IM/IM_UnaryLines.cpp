@@ -71,7 +71,7 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
 }
 
 IM_Img *
-IM_UnaryLines::sourcePart(IM_Img *, IM_Img *source, std::unique_ptr<IM_Img> &) const
+IM_UnaryLines::sourcePart(IM_Img *, IM_Img *source, std::unique_ptr<IM_Img> &)
 {
     return source;
 }

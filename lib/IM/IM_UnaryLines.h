@@ -143,7 +143,7 @@ protected:
     // into made (the error added and null when it cannot be). The source
     // itself by default.
     virtual IM_Img *sourcePart(IM_Img *result, IM_Img *source,
-                               std::unique_ptr<IM_Img> &made) const;
+                               std::unique_ptr<IM_Img> &made);
 
 private:
     // False when the run fails; done set when it has nothing to do.
