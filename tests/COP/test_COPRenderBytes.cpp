@@ -62,18 +62,18 @@ private:
     MSG_OwnedInterface<Requester> myInterface;
 };
 
-// The sources at a depth code's menu entry: "a" a 36 x 24 RGBA image of
+// The sources at a depth code's menu entry: "a" a 36 x 26 RGBA image of
 // smooth ramps and edges, "b" a half-transparent colour of the same size.
 std::string
 sources(const char *depth)
 {
     return std::string("bars = colorbars( )\n{\n  sequence_range ( !user_set ): 0;\n}\n\n"
-                       "small = resize( bars )\n{\n  size.width: 0.05;\n  size.height: 0.05;\n}\n\n"
+                       "small = resize( bars )\n{\n  size.width: 0.05;\n  size.height: 0.0532;\n}\n\n"
                        "soft = blur( small )\n{\n  kernel_size: 0.1;\n}\n\n"
                        "a = bitdepth( soft )\n{\n  bit_depth: \"") +
            depth +
            "\";\n}\n\n"
-           "b = color( )\n{\n  size.width: 36;\n  size.height: 24;\n  bit_depth: \"" +
+           "b = color( )\n{\n  size.width: 36;\n  size.height: 26;\n  bit_depth: \"" +
            depth +
            "\";\n  color\n  {\n    red: 0.2;\n    green: 0.7;\n    blue: 0.4;\n"
            "    alpha: 0.5;\n  }\n}\n\n";
@@ -88,7 +88,7 @@ settings()
         {"brightness", "  brightness_list\n  {\n    brightness: 1.3;\n  }\n"},
         {"contrast", "  contrast_list\n  {\n    contrast: 1.5;\n  }\n"},
         {"gamma", "  gamma: 2.2;\n"},
-        {"fstops", "  stops: -1;\n"},
+        {"fstops", "  fstops_list\n  {\n    fstops: -1;\n  }\n"},
         {"hueadjust", "  hue: 40;\n  saturation: 0.5;\n"},
         {"dissolve", "  dissolve: 0.25;\n"},
         {"blur", "  kernel_size: 0.1;\n"},
@@ -98,6 +98,12 @@ settings()
         {"bitdepth", "  bit_depth: \"8bit\";\n"},
         {"bitdepth", "  bit_depth: \"32bit\";\n"},
         {"flipflop", "  rotate: 1;\n  fliph: 1;\n"},
+        {"flipflop", "  fliph: 1;\n"},
+        {"flipflop", "  flipv: 1;\n"},
+        {"videosafe", "  videotype: \"pal\";\n  fixmethod: \"sat\";\n"},
+        {"deinterlace", "  other_field_fill: \"black\";\n"},
+        {"deinterlace", "  field: \"field_two\";\n  other_field_fill: \"average\";\n"},
+        {"deinterlace", "  other_field_fill: \"throw_away\";\n"},
     };
     return table;
 }
@@ -167,16 +173,20 @@ protected:
     // run that fails.
     std::string render(const std::string &text)
     {
+        // What earlier renders left unread is not this one's.
+        errors();
         resetProject();
         if (!read(text.c_str()) || !node("n"))
         {
             resetProject();
             return "unread";
         }
-        for (const char *name : {"b"})
-            if (auto *colour = get<COP_Color>(name))
-                colour->getSampleRemap()->setFrameRange(
-                    UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+        // The sources span frames 1 to 10, so that the nodes of time and
+        // fields have frames to read.
+        for (const char *name : {"bars", "b"})
+            if (auto *source = get<COP_Node>(name))
+                if (PRM_SampleRemap *remap = source->getSampleRemap())
+                    remap->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
         std::string outcome = run();
         resetProject();
         return outcome;
@@ -192,7 +202,7 @@ protected:
         if (!step || !get<COP_Node>("n")->getInfo(desc, context))
         {
             delete list;
-            return "no step";
+            return "no step " + errors();
         }
         auto *keep = new IM_KeepImg;
         list->addOp(keep, step);
