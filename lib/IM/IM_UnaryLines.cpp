@@ -7,7 +7,8 @@
 IM_UnaryLines::~IM_UnaryLines() = default;
 
 IM_UnaryLines::Band::Band(IM_Img *result, const IM_Img *source, int lastLine, int firstLine)
-    : myResult(result), mySource(source), myLine(lastLine), myFirstLine(firstLine),
+    : myResult(result), mySource(source), myLine(lastLine), myLastLine(lastLine),
+      myFirstLine(firstLine),
       myWidth(result->getWidth()), myChannels(result->getChannels())
 {
 }
@@ -38,7 +39,8 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         error(ERR_TEXT, rules.notInsideText);
         return false;
     }
-    if (!checkSameBitDepth(r, s, result, source))
+    if (rules.resultDepth >= 0 ? !checkBitDepth(r, result, rules.resultDepth)
+                               : !checkSameBitDepth(r, s, result, source))
         return false;
     if (rules.channels > 0)
     {
@@ -62,7 +64,7 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         error(ERR_NOT_INSIDE, r, s);
         return false;
     }
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
+    if (IM_BitDepth::getBytesPerChannel(source->getBitDepth()) == 0)
     {
         error(ERR_INVALID, "Bit depth");
         return false;
@@ -107,7 +109,7 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules, cons
         return false;
     if (done || !lines)
         return true;
-    myLine = lines[result->getBitDepth()];
+    myLine = lines[source->getBitDepth()];
     return runKernel(result, source, rules);
 }
 
@@ -120,7 +122,7 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules,
         return false;
     if (done || !bands)
         return true;
-    myBand = bands[result->getBitDepth()];
+    myBand = bands[source->getBitDepth()];
     return runKernel(result, source, rules);
 }
 
@@ -130,6 +132,15 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line
     Rules rules;
     rules.channels = channels;
     return runLines(result, source, rules, lines);
+}
+
+bool
+IM_UnaryLines::runBand(int lastUnit, int firstUnit)
+{
+    if (!myBand || !myResult->getData() || !myInput->getData())
+        return false;
+    Band band(myResult, myInput, lastUnit, firstUnit);
+    return myBand(*this, band) && !band.aborted();
 }
 
 bool

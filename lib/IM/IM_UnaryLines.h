@@ -51,13 +51,21 @@ public:
         // True when images sharing pixel memory leave nothing to do: the
         // run then succeeds at once, after the images' null checks.
         bool sharedDataDone = false;
+        // A depth code the result must have whatever the source's (IM
+        // error 9); by default the result has the source's depth. The
+        // kernel goes by the source's depth.
+        int resultDepth = -1;
     };
 
-    // The lines of one band, from its highest down.
+    // The lines (or, for an operation whose bands are columns, the
+    // columns) of one band, from the highest down.
     class Band
     {
     public:
         Band(IM_Img *result, const IM_Img *source, int lastLine, int firstLine);
+        // From the highest again, for a kernel that walks its band more
+        // than once (a block of rows at a time).
+        void restart() { myLine = myLastLine; }
         // The next line's result and source memory; false at the end of the
         // band or when the run is aborted (aborted() then tells).
         bool next(void *&result, const void *&source)
@@ -98,6 +106,7 @@ public:
         IM_Img *myResult;
         const IM_Img *mySource;
         int myLine;
+        int myLastLine;
         int myFirstLine;
         int myWidth;
         int myChannels;
@@ -133,6 +142,9 @@ protected:
     bool runLines(IM_Img *result, IM_Img *source, const Rules &rules, const BandKernel *bands);
     // The rules of exactly that many channels, in place allowed.
     bool runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines);
+    // For an operation whose bands are not result lines (columns): the
+    // band kernel of the run over units lastUnit down to firstUnit.
+    bool runBand(int lastUnit, int firstUnit);
     // True when the operation's own settings can run on these images
     // (keeping what the run needs of them in its per-run fields); otherwise
     // false with the error added. Called after the images' checks; true by
