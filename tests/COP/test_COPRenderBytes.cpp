@@ -101,6 +101,12 @@ settings()
         {"flipflop", "  fliph: 1;\n"},
         {"flipflop", "  flipv: 1;\n"},
         {"videosafe", "  videotype: \"pal\";\n  fixmethod: \"sat\";\n"},
+        {"colorbars", "  standard: \"pal\";\n  bit_depth: \"16bit\";\n  output: \"rgb\";\n"},
+        {"colorbars", "  intensity: \"100pcent\";\n  bit_depth: \"32bit\";\n"},
+        {"gradient", "  size.width: 37;\n  size.height: 23;\n  bit_depth: \"16bit\";\n"
+                     "  line_start.x: 3;\n  line_start.y: 2;\n  line_end.x: 30;\n  line_end.y: 19;\n"},
+        {"gradient", "  size.width: 37;\n  size.height: 23;\n  bit_depth: \"32bit\";\n"
+                     "  line_start.x: 0;\n  line_start.y: 4;\n  line_end.x: 0;\n  line_end.y: 20;\n"},
         {"deinterlace", "  other_field_fill: \"black\";\n"},
         {"deinterlace", "  field: \"field_two\";\n  other_field_fill: \"average\";\n"},
         {"deinterlace", "  other_field_fill: \"throw_away\";\n"},
