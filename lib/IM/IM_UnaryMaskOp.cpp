@@ -6,7 +6,6 @@
 #include "IM_MaskOpLine.h"
 #include "IM_UtilParts.h"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 
