@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "IM_OpRun.h"
 #include "IM_UtilImagePair.h"
 
 IM_UnaryLines::~IM_UnaryLines() = default;
@@ -34,13 +35,18 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         done = true;
         return true;
     }
+    if (rules.emptyWindowDone && result->getWindow().isEmpty())
+    {
+        done = true;
+        return true;
+    }
     if (rules.notInsideText && !source->getWindow().contains(result->getWindow()))
     {
         error(ERR_TEXT, rules.notInsideText);
         return false;
     }
-    if (rules.resultDepth >= 0 ? !checkBitDepth(r, result, rules.resultDepth)
-                               : !checkSameBitDepth(r, s, result, source))
+    if (!rules.anyDepth && (rules.resultDepth >= 0 ? !checkBitDepth(r, result, rules.resultDepth)
+                                                   : !checkSameBitDepth(r, s, result, source)))
         return false;
     if (rules.channels > 0)
     {
@@ -64,7 +70,8 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         error(ERR_NOT_INSIDE, r, s);
         return false;
     }
-    if (IM_BitDepth::getBytesPerChannel(source->getBitDepth()) == 0)
+    if (IM_BitDepth::getBytesPerChannel(source->getBitDepth()) == 0 ||
+        (rules.anyDepth && IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0))
     {
         error(ERR_INVALID, "Bit depth");
         return false;
@@ -135,6 +142,62 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line
 }
 
 bool
+IM_UnaryLines::getRunRules(Rules &) const
+{
+    return false;
+}
+
+const IM_UnaryLines::BandKernel *
+IM_UnaryLines::getRunBands() const
+{
+    return nullptr;
+}
+
+bool
+IM_UnaryLines::startRun(IM_OpRun &run)
+{
+    Rules rules;
+    if (!getRunRules(rules))
+        return false;
+    IM_Img *result = run.getResult();
+    IM_Img *source = run.getInput(0);
+    bool done = false;
+    if (!prepareRun(result, source, rules, done))
+        return false;
+    if (done)
+    {
+        run.setDone();
+        return true;
+    }
+    IM_Img *input = nullptr;
+    IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
+    if (!input)
+        return false;
+    if (made)
+        run.replaceInput(0, made);
+    return true;
+}
+
+bool
+IM_UnaryLines::processRun(const IM_OpRun &run, int lastLine, int firstLine)
+{
+    const BandKernel *bands = getRunBands();
+    IM_Img *result = run.getResult();
+    const IM_Img *source = run.getInput(0);
+    if (!bands || !result || !source)
+        return false;
+    if (result->getWidth() <= 0)
+        return true;
+    if (!result->getData() || !source->getData())
+    {
+        error(ERR_NULL_IMAGE, !result->getData() ? "result data" : "source data");
+        return false;
+    }
+    Band band(result, source, lastLine, firstLine);
+    return bands[source->getBitDepth()](*this, band) && !band.aborted();
+}
+
+bool
 IM_UnaryLines::runBand(int lastUnit, int firstUnit)
 {
     if (!myBand || !myResult->getData() || !myInput->getData())
@@ -157,6 +220,8 @@ IM_UnaryLines::processLines(int lastLine, int firstLine)
         return myBand(*this, band) && !band.aborted();
     }
     const Line line = myLine;
+    if (!line)
+        return false;
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())

@@ -55,6 +55,10 @@ public:
         // error 9); by default the result has the source's depth. The
         // kernel goes by the source's depth.
         int resultDepth = -1;
+        // True when the result may have any determined depth.
+        bool anyDepth = false;
+        // True when an empty result window leaves nothing to do.
+        bool emptyWindowDone = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -125,6 +129,13 @@ public:
 
     // Calls the kernel of the run over the band.
     bool processLines(int lastLine, int firstLine) override;
+    // For an operation that runs together (canRunTogether): the one
+    // preparation of a run with the rules of getRunRules (the run's source
+    // becoming the part under the result window), and the band kernel of
+    // getRunBands by the source's depth over lines of a started run (IM
+    // error 2 for an image without pixels).
+    bool startRun(IM_OpRun &run) override;
+    bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
 
 protected:
     // The one preparation and run: checks the images against the rules,
@@ -150,6 +161,10 @@ protected:
     // false with the error added. Called after the images' checks; true by
     // default.
     virtual bool checkRun(const IM_Img &result, const IM_Img &source);
+    // The rules and band kernels of the runs of an operation that runs
+    // together; none by default (startRun then fails).
+    virtual bool getRunRules(Rules &rules) const;
+    virtual const BandKernel *getRunBands() const;
     // For rules whose source need not cover the result window: the image
     // the kernel reads for that result, the source itself or an image made
     // into made (the error added and null when it cannot be). The source

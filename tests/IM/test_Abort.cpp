@@ -1,6 +1,7 @@
 #include "IMCompositeTestUtil.h"
 
 #include "IM_ApplyLUT.h"
+#include "IM_ConvertBitDepth.h"
 #include "IM_Filter.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
@@ -162,6 +163,17 @@ blur(int depth, bool floatMath)
     return op->execute(result.get(), Inputs{input.get()});
 }
 
+// A change of depth, and a copy between equal depths.
+bool
+convert(int from, int to)
+{
+    ImgPtr source = makeImage(6, 5, 0, 0, from, 3);
+    ImgPtr result = makeImage(6, 5, 0, 0, to, 3);
+    fillPattern(source.get(), 8);
+    IM_ConvertBitDepth op;
+    return op.execute(result.get(), source.get());
+}
+
 bool
 videoSafe(int depth)
 {
@@ -264,6 +276,8 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
         {"video safe", [] { return videoSafe(U16); }},
+        {"conversion", [] { return convert(U8, F32); }},
+        {"conversion copy", [] { return convert(U16, U16); }},
     };
     for (const Case &c : cases)
     {
