@@ -24,7 +24,7 @@ bool
 IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
 {
     done = false;
-    if (!source && !rules.sourceRequired)
+    if (rules.resultIsSource || (!source && !rules.sourceRequired))
         source = result;
     const char *r = rules.resultName;
     const char *s = rules.sourceName;
@@ -40,7 +40,9 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         done = true;
         return true;
     }
-    if (rules.notInsideText && !source->getWindow().contains(result->getWindow()))
+    // An image holds its own window, even an empty one.
+    const bool inside = source == result || source->getWindow().contains(result->getWindow());
+    if (rules.notInsideText && !inside)
     {
         error(ERR_TEXT, rules.notInsideText);
         return false;
@@ -65,7 +67,7 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
             return false;
         }
     }
-    if (rules.sourceCoversResult && !source->getWindow().contains(result->getWindow()))
+    if (rules.sourceCoversResult && !inside)
     {
         error(ERR_NOT_INSIDE, r, s);
         return false;
@@ -157,8 +159,12 @@ bool
 IM_UnaryLines::startRun(IM_OpRun &run)
 {
     Rules rules;
-    if (!getRunRules(rules))
-        return false;
+    return getRunRules(rules) && startLines(run, rules);
+}
+
+bool
+IM_UnaryLines::startLines(IM_OpRun &run, const Rules &rules)
+{
     IM_Img *result = run.getResult();
     IM_Img *source = run.getInput(0);
     bool done = false;
@@ -182,8 +188,10 @@ bool
 IM_UnaryLines::processRun(const IM_OpRun &run, int lastLine, int firstLine)
 {
     const BandKernel *bands = getRunBands();
+    Rules rules;
+    getRunRules(rules);
     IM_Img *result = run.getResult();
-    const IM_Img *source = run.getInput(0);
+    const IM_Img *source = rules.resultIsSource ? result : run.getInput(0);
     if (!bands || !result || !source)
         return false;
     if (result->getWidth() <= 0)

@@ -59,6 +59,9 @@ public:
         bool anyDepth = false;
         // True when an empty result window leaves nothing to do.
         bool emptyWindowDone = false;
+        // True for an operation that writes its result from nothing of its
+        // inputs (a fill): the result is its own source whatever is given.
+        bool resultIsSource = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -161,6 +164,8 @@ protected:
     // false with the error added. Called after the images' checks; true by
     // default.
     virtual bool checkRun(const IM_Img &result, const IM_Img &source);
+    // startRun with those rules.
+    bool startLines(IM_OpRun &run, const Rules &rules);
     // The rules and band kernels of the runs of an operation that runs
     // together; none by default (startRun then fails).
     virtual bool getRunRules(Rules &rules) const;
