@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test, in four stages:
 #   plain  the check that message handlers dispatch through their tables
-#          (scripts/check-handlers.sh), the build in build/ (or
-#          $VONK_BUILD_DIR), configured as scripts/run.sh configures it
+#          (scripts/check-handlers.sh) and that operations prepare and
+#          dispatch through their base (scripts/check-ops.sh), the build
+#          in build/ (or $VONK_BUILD_DIR), configured as scripts/run.sh configures it
 #          (compiler warnings as errors, see scripts/test-setup.sh) so
 #          that it builds only what that did not, and all its tests,
 #          among them the render on a Slurm cluster of two nodes started on
@@ -62,6 +63,7 @@ run_tests() {
 
 stage_plain() {
   "$top/scripts/check-handlers.sh" --whole-family
+  "$top/scripts/check-ops.sh"
   "$top/scripts/build.sh" "${plain_options[@]}" "$@"
   run_tests "$build"
 }

@@ -1,6 +1,6 @@
 #include "IM_ColorBars.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "UT_Matrix3.h"
 
@@ -293,71 +293,58 @@ IM_ColorBars::getNumInputs() const
     return 0;
 }
 
+// The pattern of a pixel type; the band's source is the result itself.
+struct IM_ColorBars::Drawn
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        return static_cast<const IM_ColorBars &>(op).drawBand<T>(band);
+    }
+};
+
 bool
 IM_ColorBars::execute(IM_Img *result, const std::vector<IM_Img *> &)
 {
-    if (!checkNotNull("Result", result))
-        return false;
+    Rules rules;
+    rules.resultName = "Result";
+    return runLines(result, nullptr, rules, IM_DepthBands<Drawn>::theBands);
+}
+
+bool
+IM_ColorBars::checkRun(const IM_Img &result, const IM_Img &)
+{
     // Three colour values and an optional opaque fourth are written.
-    if (result->getChannels() < 3 || result->getChannels() > 4)
+    if (result.getChannels() < 3 || result.getChannels() > 4)
     {
         error(ERR_INVALID, "Channels");
         return false;
     }
-    const int depth = result->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    myResult = result;
-    const bool ok = runThreaded(this);
-    myResult = nullptr;
-    return ok;
-}
-
-bool
-IM_ColorBars::processLines(int lastLine, int firstLine)
-{
-    if (lastLine < firstLine || myResult->getWidth() <= 0)
-        return true;
-    if (!myResult->getData())
-        return false;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return drawBand<uint8_t>(lastLine, firstLine);
-    case IM_BitDepth::UINT16:
-        return drawBand<uint16_t>(lastLine, firstLine);
-    case IM_BitDepth::FLOAT32:
-        return drawBand<float>(lastLine, firstLine);
-    default:
-        return false;
-    }
+    return true;
 }
 
 template <typename T>
 bool
-IM_ColorBars::drawBand(int lastLine, int firstLine) const
+IM_ColorBars::drawBand(Band &band) const
 {
-    const int x0 = myResult->getX();
-    const int width = myResult->getWidth();
-    const int channels = myResult->getChannels();
+    IM_Img *result = band.getResult();
+    const int x0 = result->getX();
+    const int width = result->getWidth();
+    const int channels = result->getChannels();
     const float gain = myIntensity * topLevel<T>();
-    const size_t bytes = size_t(myResult->getBytesPerRow());
-    auto line = [this](int y) { return static_cast<T *>(myResult->getLineAddr(y)); };
+    const size_t bytes = size_t(result->getBytesPerRow());
+    auto line = [result](int y) { return static_cast<T *>(result->getLineAddr(y)); };
 
+    int y = 0;
     if (myStandard != NTSC)
     {
-        if (isAborted())
-            return false;
-        drawLine(line(lastLine), tableData(PAL_BARS), x0, width, channels, gain, myScaleX);
-        for (int y = lastLine - 1; y >= firstLine; --y)
-        {
-            if (isAborted())
-                return false;
-            memcpy(line(y), line(lastLine), bytes);
-        }
+        // The band's top line drawn, the others copies of it.
+        if (!band.next(y))
+            return true;
+        const int top = y;
+        drawLine(line(top), tableData(PAL_BARS), x0, width, channels, gain, myScaleX);
+        while (band.next(y))
+            memcpy(line(y), line(top), bytes);
         return true;
     }
     // The strip boundaries of the scaled height.
@@ -366,10 +353,8 @@ IM_ColorBars::drawBand(int lastLine, int firstLine) const
     const double t2 = std::floor(height * 0.324 + 0.5);
     const double t3 = std::floor(height * 0.245 + 0.5);
     int previous = -1;
-    for (int y = lastLine; y >= firstLine; --y)
+    while (band.next(y))
     {
-        if (isAborted())
-            return false;
         const int table = y >= t1 ? NTSC_TOP : y >= t2 ? NTSC_BARS : y >= t3 ? NTSC_REVERSED : NTSC_BOTTOM;
         if (table == previous)
             memcpy(line(y), line(y + 1), bytes);

@@ -1,7 +1,7 @@
 #ifndef IM_ColorBars_h
 #define IM_ColorBars_h
 
-#include "IM_BandOp.h"
+#include "IM_UnaryLines.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@
 // full-height bars), drawn from tables of colour spans at a scale and
 // multiplied by an intensity (0.75 for 75% bars, 1.0 for 100% bars). The
 // fourth channel, when there is one, is opaque.
-class IM_ColorBars : public IM_BandOp
+class IM_ColorBars : public IM_UnaryLines
 {
 public:
     enum { NTSC = 0, PAL = 1 };
@@ -56,10 +56,13 @@ public:
     // ("Channels"), a depth other than 8-bit, 16-bit or float IM error 15
     // ("Bit depth"); nothing is written then.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
-    template <typename T> bool drawBand(int lastLine, int firstLine) const;
+    struct Drawn;
+    template <typename T> bool drawBand(Band &band) const;
 
     int myStandard = NTSC;
     float myIntensity = 0.75f;

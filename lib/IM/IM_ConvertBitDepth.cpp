@@ -1,6 +1,6 @@
 #include "IM_ConvertBitDepth.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_OpRun.h"
 
@@ -27,23 +27,34 @@ quantizeFour(const float *src, __m128d top)
     return _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
 }
 
-using ConvertLine = void (*)(void *, const void *, size_t);
-
-// Indexed by [result depth][source depth].
-const ConvertLine theConverters[3][3] = {
-    {IMconvertBitDepthLines<uint8_t, uint8_t>, IMconvertBitDepthLines<uint8_t, uint16_t>,
-     IMconvertBitDepthLines<uint8_t, float>},
-    {IMconvertBitDepthLines<uint16_t, uint8_t>, IMconvertBitDepthLines<uint16_t, uint16_t>,
-     IMconvertBitDepthLines<uint16_t, float>},
-    {IMconvertBitDepthLines<float, uint8_t>, IMconvertBitDepthLines<float, uint16_t>,
-     IMconvertBitDepthLines<float, float>},
-};
-
-bool
-isPixelDepth(int depth)
+// The band's source lines of type S into result lines of the result's
+// depth: a copy between equal depths.
+struct Converted
 {
-    return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
-}
+    template <typename S>
+    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
+    {
+        IM_Img *result = band.getResult();
+        const size_t samples = size_t(band.getWidth()) * size_t(band.getChannels());
+        void *dst;
+        const void *src;
+        if (result->getBitDepth() == band.getSource()->getBitDepth())
+        {
+            const size_t bytes = samples * sizeof(S);
+            while (band.next(dst, src))
+                memcpy(dst, src, bytes);
+            return true;
+        }
+        return IMwithPixelType(
+            result->getBitDepth(),
+            [&](auto pixel) {
+                while (band.next(dst, src))
+                    IMconvertBitDepthLines<decltype(pixel), S>(dst, src, samples);
+                return true;
+            },
+            [] { return false; });
+    }
+};
 
 } // namespace
 
@@ -118,78 +129,18 @@ IM_ConvertBitDepth::canRunTogether() const
 }
 
 bool
-IM_ConvertBitDepth::startRun(IM_OpRun &run)
+IM_ConvertBitDepth::getRunRules(Rules &rules) const
 {
-    IM_Img *result = run.getResult();
-    IM_Img *source = run.getInput(0);
-    if (!checkNotNull("result", result) || !checkNotNull("source", source))
-        return false;
-    // An empty window has nothing to convert.
-    if (sameData(result, source) || result->getWindow().isEmpty())
-    {
-        run.setDone();
-        return true;
-    }
-    if (!source->getWindow().contains(result->getWindow()))
-    {
-        error(ERR_TEXT, "Result doesn't fit inside source");
-        return false;
-    }
-    if (!checkSameChannels("result", "source", result, source))
-        return false;
-    // An undetermined depth has no pixel type to convert to or from.
-    if (!isPixelDepth(result->getBitDepth()) || !isPixelDepth(source->getBitDepth()))
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    IM_Img *sub = source->getSubImage(result->getWindow());
-    if (!sub)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    run.replaceInput(0, sub);
+    rules.sourceRequired = true;
+    rules.anyDepth = true;
+    rules.sharedDataDone = true;
+    rules.emptyWindowDone = true;
+    rules.notInsideText = "Result doesn't fit inside source";
     return true;
 }
 
-bool
-IM_ConvertBitDepth::processRun(const IM_OpRun &run, int lastLine, int firstLine)
+const IM_UnaryLines::BandKernel *
+IM_ConvertBitDepth::getRunBands() const
 {
-    return convertLines(run.getResult(), run.getInput(0), lastLine, firstLine);
-}
-
-bool
-IM_ConvertBitDepth::processLines(int lastLine, int firstLine)
-{
-    return convertLines(myResult, myInput, lastLine, firstLine);
-}
-
-// Rows are not checked for abort: the conversion is the pass-through step
-// of other operations' runs, which check it themselves.
-bool
-IM_ConvertBitDepth::convertLines(IM_Img *result, const IM_Img *source, int lastLine,
-                                 int firstLine)
-{
-    const int rd = result->getBitDepth();
-    const int sd = source->getBitDepth();
-    const size_t samples = size_t(result->getWidth()) * size_t(result->getChannels());
-    if (samples == 0)
-        return true;
-    if (!result->getData() || !source->getData())
-    {
-        error(ERR_NULL_IMAGE, !result->getData() ? "result data" : "source data");
-        return false;
-    }
-    if (rd == sd)
-    {
-        const size_t bytes = samples * size_t(result->getBytesPerChannel());
-        for (int y = lastLine; y >= firstLine; --y)
-            memcpy(result->getLineAddr(y), source->getLineAddr(y), bytes);
-        return true;
-    }
-    const ConvertLine convert = theConverters[rd][sd];
-    for (int y = lastLine; y >= firstLine; --y)
-        convert(result->getLineAddr(y), source->getLineAddr(y), samples);
-    return true;
+    return IM_DepthBands<Converted>::theBands;
 }

@@ -1,7 +1,7 @@
 #ifndef IM_ConvertBitDepth_h
 #define IM_ConvertBitDepth_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 
 #include <cstddef>
@@ -31,7 +31,7 @@ void IMconvertBitDepthLines<uint16_t, float>(void *result, const void *source, s
 // passing pixels through unchanged, and the way an image changes depth: a
 // change of depth always makes another image (no image changes depth in
 // place).
-class IM_ConvertBitDepth : public IM_Unary
+class IM_ConvertBitDepth : public IM_UnaryLines
 {
 public:
     IM_ConvertBitDepth() = default;
@@ -45,22 +45,17 @@ public:
     bool execute(IM_Img *result, IM_Img *source);
     // The first input is the source.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
-    // Conversions of several windows run together.
+    // Conversions of several windows run together; the base makes the
+    // checks of execute and converts the lines.
     bool canRunTogether() const override;
-    // The checks of execute; the run's source becomes the part under the
-    // result window.
-    bool startRun(IM_OpRun &run) override;
-    bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
     // The executioner runs a step in place only when its result has the
     // input's window, depth and channels: the conversion is then the
     // identity over pixels already in place, and nothing is copied.
     bool canRunInPlace(int inputIndex) const override;
 
-private:
-    // Converts result lines lastLine down to firstLine from the same lines
-    // of source.
-    static bool convertLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine);
+protected:
+    bool getRunRules(Rules &rules) const override;
+    const BandKernel *getRunBands() const override;
 };
 
 #endif

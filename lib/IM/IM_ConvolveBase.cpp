@@ -350,31 +350,9 @@ IM_ConvolveBase::computeInputDescs(const IM_Region &wanted, std::vector<IM_Regio
     return true;
 }
 
-unsigned
-IM_ConvolveBase::refineMode(unsigned mode, const std::vector<float> &,
-                            const std::vector<float> &maskBacking)
-{
-    if (!(mode & MASK_BACKING) || !(mode & SOURCE_DATA))
-        return mode;
-    if (myMaskChannel < 0 || size_t(myMaskChannel) >= maskBacking.size())
-        return mode;
-    float v = maskBacking[size_t(myMaskChannel)];
-    if (v > -0.00001f && v < 0.00001f)
-        return COPY_SOURCE;
-    if (v - 1.0f > -0.00001f && v - 1.0f < 0.00001f)
-        return FILTER | SOURCE_DATA;
-    return mode;
-}
-
 bool
 IM_ConvolveBase::run(IM_Img *result, IM_Img *source, IM_Img *mask)
 {
-    std::vector<float> sourceBacking = source->getBackingColor();
-    std::vector<float> maskBacking;
-    if (mask)
-        maskBacking = mask->getBackingColor();
-
-    const IM_Region &r = result->getWindow();
     // Where the filter gives the source's values: in border mode CONSTANT
     // also the ring of half the kernel around its window, into which the
     // result grows, so that the ring holds the filtered edge and not the
@@ -382,37 +360,10 @@ IM_ConvolveBase::run(IM_Img *result, IM_Img *source, IM_Img *mask)
     IM_Region reach = source->getWindow();
     if (myBorderMode == IM_Border::CONSTANT && !reach.isEmpty())
         reach.expand(runKernelWidth() / 2, runKernelHeight() / 2);
-    std::vector<IM_Region> windows{reach};
-    if (mask)
-        windows.push_back(mask->getWindow());
-
-    std::vector<IM_Region> parts;
-    IM_UtilParts::getOutside(r, windows, parts);
-    if (!runParts(refineMode(FILL, sourceBacking, maskBacking), parts, result, source, mask))
-        return false;
-    if (!mask)
-    {
-        IM_UtilParts::getCell(r, windows, 1u, parts);
-        return runParts(refineMode(FILTER | SOURCE_DATA, sourceBacking, maskBacking), parts,
-                        result, source, mask);
-    }
-    static const struct
-    {
-        unsigned inside;
-        unsigned mode;
-    } cells[] = {
-        {1u, FILTER | MASK_BACKING | SOURCE_DATA},
-        {2u, FILTER | MASK_DATA | SOURCE_BACKING},
-        {3u, FILTER | MASK_DATA | SOURCE_DATA},
-    };
-    for (const auto &cell : cells)
-    {
-        IM_UtilParts::getCell(r, windows, cell.inside, parts);
-        if (!runParts(refineMode(cell.mode, sourceBacking, maskBacking), parts, result, source,
-                      mask))
-            return false;
-    }
-    return true;
+    return runCells(result, source, mask, reach,
+                    [&](unsigned mode, const std::vector<IM_Region> &parts) {
+                        return runParts(mode, parts, result, source, mask);
+                    });
 }
 
 bool

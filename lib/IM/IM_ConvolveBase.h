@@ -36,16 +36,10 @@ class IM_ConvolveBlastLine;
 class IM_ConvolveBase : public IM_UnaryMask
 {
 public:
+    // The filter is the masked computation of a part.
     enum : unsigned
     {
-        ACTION_BITS = 0xF000,
-        FILL = 0x1000,
-        COPY_SOURCE = 0x2000,
-        FILTER = 0x3000,
-        SOURCE_DATA = 0x1,
-        SOURCE_BACKING = 0x2,
-        MASK_DATA = 0x10,
-        MASK_BACKING = 0x20
+        FILTER = COMPUTE
     };
 
     IM_ConvolveBase() = default;
@@ -67,11 +61,6 @@ public:
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     bool processLines(int lastLine, int firstLine) override;
 
-    // A part of source data where the mask has only its backing colour
-    // becomes a copy of the source when that value is 0, an unmasked filter
-    // when it is 1.
-    virtual unsigned refineMode(unsigned mode, const std::vector<float> &sourceBacking,
-                                const std::vector<float> &maskBacking);
     // A new worker for the source's depth; null when there is none, which
     // fails the band.
     virtual IM_ConvolveBlastLine *createBlastLine(int bitDepth) = 0;
@@ -88,8 +77,6 @@ public:
     const IM_Region &getFullWindow() const { return myFullWindow; }
     int getKernelWidth() const { return myKernelWidth; }
     int getKernelHeight() const { return myKernelHeight; }
-    unsigned getMode() const { return myMode; }
-
 protected:
     // The window the bands work on; the stored kernel size unless a filter
     // reads a fixed window whatever size it describes itself with. Read on
@@ -105,7 +92,6 @@ protected:
     int myKernelWidth = 0;
     int myKernelHeight = 0;
     IM_Region myFullWindow;
-    unsigned myMode = FILL;
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "IM_Copy.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 
 #include <cstdint>
@@ -70,12 +70,36 @@ replicateChannel(void *result, const void *source, int width, int resultChannels
     }
 }
 
-using CopyLine = void (*)(void *, const void *, int, int, int, int);
-const CopyLine theCopies[3] = {copyChannels<uint8_t>, copyChannels<uint16_t>, copyChannels<float>};
-const CopyLine theReplicates[3] = {replicateChannel<uint8_t>, replicateChannel<uint16_t>,
-                                   replicateChannel<float>};
-
 } // namespace
+
+struct IM_Copy::Copied
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
+    {
+        const auto &copy = static_cast<const IM_Copy &>(op);
+        const int width = band.getWidth();
+        const int rc = band.getResult()->getChannels();
+        const int sc = band.getSource()->getChannels();
+        const int count = copy.myRunCount;
+        if (count == 0)
+            return true;
+        void *dst;
+        const void *src;
+        if (count == rc && count == sc && !copy.myReplicate)
+        {
+            const size_t bytes = size_t(band.getResult()->getBytesPerRow());
+            while (band.next(dst, src))
+                memcpy(dst, src, bytes);
+            return true;
+        }
+        const auto line = copy.myReplicate ? &replicateChannel<T> : &copyChannels<T>;
+        while (band.next(dst, src))
+            line(static_cast<T *>(dst) + copy.myRunResultOffset,
+                 static_cast<const T *>(src) + copy.myRunSourceOffset, width, rc, sc, count);
+        return true;
+    }
+};
 
 IM_Copy::~IM_Copy() = default;
 
@@ -88,27 +112,27 @@ IM_Copy::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_Copy::execute(IM_Img *result, IM_Img *source)
 {
-    if (!checkNotNull("result", result) || !checkNotNull("source", source))
-        return false;
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sameChannels = false;
+    rules.sharedDataDone = true;
+    rules.notInsideText = "Result doesn't fit inside source";
+    return runLines(result, source, rules, IM_DepthBands<Copied>::theBands);
+}
+
+bool
+IM_Copy::checkRun(const IM_Img &result, const IM_Img &source)
+{
     // The settings stay as they are: a negative count is resolved for this
     // run only, so the next run follows its own result's channels.
     int64_t count = myCount, sourceOffset = mySourceOffset, resultOffset = myResultOffset;
     if (count < 0)
     {
-        count = result->getChannels();
+        count = result.getChannels();
         sourceOffset = 0;
         resultOffset = 0;
     }
-    if (sameData(result, source))
-        return true;
-    if (!source->getWindow().contains(result->getWindow()))
-    {
-        error(ERR_TEXT, "Result doesn't fit inside source");
-        return false;
-    }
-    if (!checkSameBitDepth("result", "source", result, source))
-        return false;
-    const int64_t rc = result->getChannels(), sc = source->getChannels();
+    const int64_t rc = result.getChannels(), sc = source.getChannels();
     bool valid = sourceOffset >= 0 && resultOffset >= 0 && resultOffset < rc &&
                  sourceOffset < sc && resultOffset + count <= rc &&
                  (myReplicate || sourceOffset + count <= sc);
@@ -117,49 +141,8 @@ IM_Copy::execute(IM_Img *result, IM_Img *source)
         error(ERR_INVALID, "Channel offsets");
         return false;
     }
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
     myRunCount = int(count);
     myRunSourceOffset = int(sourceOffset);
     myRunResultOffset = int(resultOffset);
-    return runOverResultWindow(result, source);
-}
-
-bool
-IM_Copy::processLines(int lastLine, int firstLine)
-{
-    const int width = myResult->getWidth();
-    const int rc = myResult->getChannels();
-    const int sc = myInput->getChannels();
-    if (width <= 0 || myRunCount == 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    if (myRunCount == rc && myRunCount == sc && !myReplicate)
-    {
-        const size_t bytes = size_t(myResult->getBytesPerRow());
-        for (int y = lastLine; y >= firstLine; --y)
-        {
-            if (isAborted())
-                return false;
-            memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
-        }
-        return true;
-    }
-    const int depth = myResult->getBitDepth();
-    const CopyLine line = myReplicate ? theReplicates[depth] : theCopies[depth];
-    const size_t bpc = size_t(myResult->getBytesPerChannel());
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        char *dst = static_cast<char *>(myResult->getLineAddr(y)) + bpc * size_t(myRunResultOffset);
-        const char *src =
-            static_cast<const char *>(myInput->getLineAddr(y)) + bpc * size_t(myRunSourceOffset);
-        line(dst, src, width, rc, sc, myRunCount);
-    }
     return true;
 }

@@ -1,12 +1,12 @@
 #ifndef IM_Copy_h
 #define IM_Copy_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // Copies a source into the window of a result of the same bit depth: all
 // channels, a run of consecutive channels, or one source channel repeated
 // into several result channels. Values are copied unchanged.
-class IM_Copy : public IM_Unary
+class IM_Copy : public IM_UnaryLines
 {
 public:
     IM_Copy() = default;
@@ -37,9 +37,16 @@ public:
     // memory succeed at once.
     bool execute(IM_Img *result, IM_Img *source);
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    // Resolves the channel run for these images; IM error 15 ("Channel
+    // offsets") when it does not exist in both.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
+    // The band kernels, reading the run's channel run.
+    struct Copied;
+
     int myCount = -1;
     int mySourceOffset = 0;
     int myResultOffset = 0;

@@ -22,8 +22,11 @@ bool
 IM_Crop::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("source", source) || !result)
+    if (!result)
         return false;
+    // A missing source fails in the copy's checks.
+    if (!source)
+        return IM_Copy::execute(result, source);
     IM_Region box = result->getWindow();
     if (!box.intersect(source->getWindow()))
         return true;

@@ -1,7 +1,7 @@
 #include "IM_Deinterlace.h"
 
-#include "IM_BitDepth.h"
 #include "IM_DeinterlaceLine.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 
 #include <climits>
@@ -9,33 +9,34 @@
 
 namespace {
 
-// One band of one kernel: result, source, top line, bottom line, the copy's
-// step and the kept parity.
-typedef bool (*BandKernel)(IM_Img *, const IM_Img *, int, int, int, bool);
-
-template <template <typename> class K, typename T>
-bool
-runBand(IM_Img *result, const IM_Img *source, int top, int bottom, int, bool keepOdd)
+// The kernels of the fills, by pixel type.
+template <template <typename> class K>
+struct Filled
 {
-    return K<T>().processLines(result, source, top, bottom, keepOdd);
-}
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
+    {
+        return K<T>().processLines(band, static_cast<const IM_Deinterlace &>(op).keepsOddLines());
+    }
+};
 
-template <typename T>
-bool
-runCopyBand(IM_Img *result, const IM_Img *source, int top, int bottom, int step, bool keepOdd)
+struct Copied
 {
-    return IM_DeinterlaceCopy<T>().processLines(result, source, top, bottom, step, keepOdd);
-}
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
+    {
+        const auto &deinterlace = static_cast<const IM_Deinterlace &>(op);
+        return IM_DeinterlaceCopy<T>().processLines(band, deinterlace.getKeepFieldOne() ? 1 : -1,
+                                                    deinterlace.keepsOddLines());
+    }
+};
 
-// Indexed by fill, then depth code.
-const BandKernel theKernels[4][3] = {
-    {runBand<IM_DeinterlaceBlack, uint8_t>, runBand<IM_DeinterlaceBlack, uint16_t>,
-     runBand<IM_DeinterlaceBlack, float>},
-    {runCopyBand<uint8_t>, runCopyBand<uint16_t>, runCopyBand<float>},
-    {runBand<IM_DeinterlaceAverage, uint8_t>, runBand<IM_DeinterlaceAverage, uint16_t>,
-     runBand<IM_DeinterlaceAverage, float>},
-    {runBand<IM_DeinterlaceThrowAway, uint8_t>, runBand<IM_DeinterlaceThrowAway, uint16_t>,
-     runBand<IM_DeinterlaceThrowAway, float>},
+// Indexed by fill.
+const IM_UnaryLines::BandKernel *const theFills[4] = {
+    IM_DepthBands<Filled<IM_DeinterlaceBlack>>::theBands,
+    IM_DepthBands<Copied>::theBands,
+    IM_DepthBands<Filled<IM_DeinterlaceAverage>>::theBands,
+    IM_DepthBands<Filled<IM_DeinterlaceThrowAway>>::theBands,
 };
 
 int64_t
@@ -116,14 +117,31 @@ IM_Deinterlace::canRunInPlace(int) const
 bool
 IM_Deinterlace::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
-        return false;
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Source";
+    // An unknown fill is refused by checkRun before any kernel is run.
+    const bool known = myFill >= BLACK && myFill <= THROW_AWAY;
+    return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                    known ? theFills[myFill] : IM_DepthBands<Copied>::theBands);
+}
+
+bool
+IM_Deinterlace::checkRun(const IM_Img &, const IM_Img &)
+{
     if (myFill < BLACK || myFill > THROW_AWAY)
     {
         error(ERR_INVALID, "Fill");
         return false;
     }
+    return true;
+}
+
+IM_Img *
+IM_Deinterlace::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &)
+{
     // The source lines the result is made from.
     IM_Region needed = result->getWindow();
     if (myFill == THROW_AWAY && !needed.isEmpty())
@@ -132,27 +150,16 @@ IM_Deinterlace::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         if (!computeInputDescs(result->getWindow(), list))
         {
             error(ERR_NOT_INSIDE, "Result", "Source");
-            return false;
+            return nullptr;
         }
         needed = list[0];
     }
     if (!needed.isEmpty() && !source->getWindow().contains(needed))
     {
         error(ERR_NOT_INSIDE, "Result", "Source");
-        return false;
+        return nullptr;
     }
-    if (!checkSameBitDepth("Result", "Source", result, source) ||
-        !checkSameChannels("Result", "Source", result, source))
-        return false;
-    const int depth = result->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    if (result->getWindow().isEmpty())
-        return true;
-    if (sameData(result, source))
+    if (!result->getWindow().isEmpty() && sameData(result, source))
     {
         // In place the kept lines are left where they are: the result must
         // show the source's own rows, and the throw-away moves lines.
@@ -164,24 +171,10 @@ IM_Deinterlace::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         if (!sameRows)
         {
             error(ERR_INVALID, "Region");
-            return false;
+            return nullptr;
         }
     }
     // The kernels read the source by line number; its window may be larger
     // than the result's and gives the neighbours of the edge lines.
-    return runBands(result, source);
-}
-
-bool
-IM_Deinterlace::processLines(int lastLine, int firstLine)
-{
-    if (myFill < BLACK || myFill > THROW_AWAY)
-        return false;
-    const int depth = myResult->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-        return false;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    const BandKernel kernel = theKernels[myFill][depth];
-    return kernel(myResult, myInput, lastLine, firstLine, myKeepFieldOne ? 1 : -1, keepsOddLines());
+    return source;
 }

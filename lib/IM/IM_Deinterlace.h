@@ -1,13 +1,13 @@
 #ifndef IM_Deinterlace_h
 #define IM_Deinterlace_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // Keeps one field of an interlaced frame, the lines of one parity, and
 // fills the lines of the other field with the source's backing colour, a
 // neighbouring kept line or the mean of the two, or throws them away,
 // which halves the height.
-class IM_Deinterlace : public IM_Unary
+class IM_Deinterlace : public IM_UnaryLines
 {
 public:
     enum { BLACK = 0, COPY = 1, AVERAGE = 2, THROW_AWAY = 3 };
@@ -38,7 +38,12 @@ public:
     // written then. A result sharing the source's memory must show the
     // source's own rows and not be thrown away (IM error 15, "Region").
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
+    // The source itself, once it holds the lines the result needs.
+    IM_Img *sourcePart(IM_Img *result, IM_Img *source,
+                       std::unique_ptr<IM_Img> &made) override;
 
 private:
     bool myKeepFieldOne = false;

@@ -3,6 +3,7 @@
 
 #include "IM_Img.h"
 #include "IM_Op.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 
 #include <cstdint>
@@ -63,10 +64,10 @@ template <typename T>
 class IM_DeinterlaceBlack
 {
 public:
-    bool processLines(IM_Img *result, const IM_Img *source, int topLine, int bottomLine, bool keepOdd) const
+    bool processLines(IM_UnaryLines::Band &band, bool keepOdd) const
     {
-        if (bottomLine > topLine)
-            return true;
+        IM_Img *result = band.getResult();
+        const IM_Img *source = band.getSource();
         const size_t bytes = size_t(result->getBytesPerRow());
         std::unique_ptr<T[]> back = IMdeinterlace::backingLine<T>(source, result->getWidth(),
                                                                    result->getChannels());
@@ -76,10 +77,8 @@ public:
             return false;
         }
         const bool inPlace = IMdeinterlace::inPlace(result, source);
-        for (int y = topLine; y >= bottomLine; --y)
+        for (int y; band.next(y);)
         {
-            if (IM_Op::isAborted())
-                return false;
             if (!IMdeinterlace::isKept(y, keepOdd))
                 memcpy(result->getLineAddr(y), back.get(), bytes);
             else if (!inPlace)
@@ -96,19 +95,16 @@ template <typename T>
 class IM_DeinterlaceCopy
 {
 public:
-    bool processLines(IM_Img *result, const IM_Img *source, int topLine, int bottomLine, int step,
-                      bool keepOdd) const
+    bool processLines(IM_UnaryLines::Band &band, int step, bool keepOdd) const
     {
-        if (bottomLine > topLine)
-            return true;
+        IM_Img *result = band.getResult();
+        const IM_Img *source = band.getSource();
         const size_t bytes = size_t(result->getBytesPerRow());
         const int x = result->getX();
         std::unique_ptr<T[]> back;
         const bool inPlace = IMdeinterlace::inPlace(result, source);
-        for (int y = topLine; y >= bottomLine; --y)
+        for (int y; band.next(y);)
         {
-            if (IM_Op::isAborted())
-                return false;
             if (IMdeinterlace::isKept(y, keepOdd))
             {
                 if (!inPlace)
@@ -141,19 +137,17 @@ template <typename T>
 class IM_DeinterlaceAverage
 {
 public:
-    bool processLines(IM_Img *result, const IM_Img *source, int topLine, int bottomLine, bool keepOdd) const
+    bool processLines(IM_UnaryLines::Band &band, bool keepOdd) const
     {
-        if (bottomLine > topLine)
-            return true;
+        IM_Img *result = band.getResult();
+        const IM_Img *source = band.getSource();
         const size_t bytes = size_t(result->getBytesPerRow());
         const int samples = result->getWidth() * result->getChannels();
         const int x = result->getX();
         std::unique_ptr<T[]> back;
         const bool inPlace = IMdeinterlace::inPlace(result, source);
-        for (int y = topLine; y >= bottomLine; --y)
+        for (int y; band.next(y);)
         {
-            if (IM_Op::isAborted())
-                return false;
             if (IMdeinterlace::isKept(y, keepOdd))
             {
                 if (!inPlace)
@@ -207,15 +201,15 @@ template <typename T>
 class IM_DeinterlaceThrowAway
 {
 public:
-    bool processLines(IM_Img *result, const IM_Img *source, int topLine, int bottomLine, bool keepOdd) const
+    bool processLines(IM_UnaryLines::Band &band, bool keepOdd) const
     {
+        IM_Img *result = band.getResult();
+        const IM_Img *source = band.getSource();
         const size_t bytes = size_t(result->getBytesPerRow());
         const int x = result->getX();
         const int parity = keepOdd ? 1 : 0;
-        for (int y = topLine; y >= bottomLine; --y)
+        for (int y; band.next(y);)
         {
-            if (IM_Op::isAborted())
-                return false;
             memcpy(result->getLineAddr(y), source->getPixelAddr(x, 2 * y + parity), bytes);
         }
         return true;

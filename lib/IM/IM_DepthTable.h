@@ -31,6 +31,18 @@ struct IM_DepthTable
     }
 };
 
+// The same table for a band kernel: a struct with a function template
+// `band<T>` over the pixel type (see IM_UnaryLines::BandKernel).
+template <typename Kernel>
+struct IM_DepthBands
+{
+    using Band = decltype(&Kernel::template band<float>);
+
+    static constexpr Band theBands[3] = {&Kernel::template band<uint8_t>,
+                                         &Kernel::template band<uint16_t>,
+                                         &Kernel::template band<float>};
+};
+
 // The same dispatch for a kernel that is no line function: calls
 // f(T()) with the pixel type T of that depth code and answers what it
 // answers; an undetermined depth calls unknown() instead.

@@ -2,10 +2,36 @@
 
 #include "IMUEC_Roberts.h"
 #include "IMUEC_Sobel.h"
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 
 #include <cstdint>
+
+namespace {
+
+// The sum and the clamp of the kernels of a pixel type.
+template <typename T>
+struct EdgeKinds;
+template <>
+struct EdgeKinds<uint8_t>
+{
+    using Sum = int64_t;
+    using Trunc = truncUint8;
+};
+template <>
+struct EdgeKinds<uint16_t>
+{
+    using Sum = int64_t;
+    using Trunc = truncUint16;
+};
+template <>
+struct EdgeKinds<float>
+{
+    using Sum = float;
+    using Trunc = truncFloat32;
+};
+
+} // namespace
 
 IM_Edge::~IM_Edge() = default;
 
@@ -35,21 +61,15 @@ IM_Edge::createBlastLine(int bitDepth)
         return nullptr;
     const bool roberts = myKind == ROBERTS;
     const int channels = myInput ? myInput->getChannels() : 0;
-    switch (bitDepth)
-    {
-    case IM_BitDepth::UINT8:
-        if (roberts)
-            return new IMUEC_Roberts<uint8_t, truncUint8>;
-        return new IMUEC_Sobel<uint8_t, int64_t, truncUint8>(myKernelWidth, channels);
-    case IM_BitDepth::UINT16:
-        if (roberts)
-            return new IMUEC_Roberts<uint16_t, truncUint16>;
-        return new IMUEC_Sobel<uint16_t, int64_t, truncUint16>(myKernelWidth, channels);
-    case IM_BitDepth::FLOAT32:
-        if (roberts)
-            return new IMUEC_Roberts<float, truncFloat32>;
-        return new IMUEC_Sobel<float, float, truncFloat32>(myKernelWidth, channels);
-    default:
-        return nullptr;
-    }
+    const int width = myKernelWidth;
+    return IMwithPixelType(
+        bitDepth,
+        [roberts, width, channels](auto pixel) -> IM_ConvolveBlastLine * {
+            using T = decltype(pixel);
+            using Kinds = EdgeKinds<T>;
+            if (roberts)
+                return new IMUEC_Roberts<T, typename Kinds::Trunc>;
+            return new IMUEC_Sobel<T, typename Kinds::Sum, typename Kinds::Trunc>(width, channels);
+        },
+        []() -> IM_ConvolveBlastLine * { return nullptr; });
 }

@@ -1,14 +1,14 @@
 #ifndef IM_Flip_h
 #define IM_Flip_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 #include <cstdint>
 
 // What the horizontal and vertical flips share: the mirror sum M about
 // which coordinate c becomes M - c, and the descriptors of a flip, whose
 // data window moves with the pixels.
-class IM_Flip : public IM_Unary
+class IM_Flip : public IM_UnaryLines
 {
 public:
     IM_Flip() = default;

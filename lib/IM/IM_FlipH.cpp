@@ -1,5 +1,6 @@
 #include "IM_FlipH.h"
 
+#include "IM_DepthTable.h"
 #include "IM_FlipLine.h"
 #include "IM_Img.h"
 
@@ -45,6 +46,62 @@ constexpr FlipKernels theKernels[theMaxTablePixel + 1] = {
     kernelsOf<uint64_t, 3>(),         // 24
 };
 
+FlipKernels
+kernelsFor(int pixelSize)
+{
+    return pixelSize <= theMaxTablePixel ? theKernels[pixelSize] : theNone;
+}
+
+// The band's lines reversed onto themselves.
+struct FlippedInPlace
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
+    {
+        const int pixelSize = band.getResult()->getBytesPerPixel();
+        const int64_t lineBytes = int64_t(pixelSize) * band.getWidth();
+        if (lineBytes > INT_MAX)
+            return false;
+        const FlipKernels kernels = kernelsFor(pixelSize);
+        const int count = int(lineBytes / kernels.unitSize);
+        void *line;
+        const void *source;
+        while (band.next(line, source))
+        {
+            if (kernels.inPlace)
+                kernels.inPlace(line, count);
+            else
+                flipLineInPlaceBytes(line, count, pixelSize);
+        }
+        return true;
+    }
+};
+
+// The band's source lines reversed into the result lines.
+struct Flipped
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
+    {
+        const int pixelSize = band.getResult()->getBytesPerPixel();
+        const int64_t lineBytes = int64_t(pixelSize) * band.getWidth();
+        if (lineBytes > INT_MAX)
+            return false;
+        const FlipKernels kernels = kernelsFor(pixelSize);
+        const int count = int(lineBytes / kernels.unitSize);
+        void *line;
+        const void *source;
+        while (band.next(line, source))
+        {
+            if (kernels.copy)
+                kernels.copy(line, source, count);
+            else
+                flipLineCopyBytes(line, source, count, pixelSize);
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 IM_FlipH::~IM_FlipH() = default;
@@ -63,82 +120,56 @@ bool
 IM_FlipH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
-        return false;
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Source";
+    if (result && result == source)
+    {
+        // The pixels are exchanged within the window, which then moves to
+        // its mirror.
+        IM_Region box = result->getWindow();
+        if (!mirrorWindow(box))
+        {
+            error(ERR_NOT_INSIDE, "Result", "Source");
+            return false;
+        }
+        if (!runLines(result, source, rules, IM_DepthBands<FlippedInPlace>::theBands))
+            return false;
+        result->setWindow(box);
+        return true;
+    }
+    return runLines(result, source, rules, IM_DepthBands<Flipped>::theBands);
+}
+
+IM_Img *
+IM_FlipH::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &sub)
+{
     IM_Region box = result->getWindow();
     if (!mirrorWindow(box))
     {
         error(ERR_NOT_INSIDE, "Result", "Source");
-        return false;
+        return nullptr;
     }
     if (result == source)
-    {
-        // The pixels are exchanged within the window, which then moves to
-        // its mirror.
-        myInPlace = true;
-        bool ok = runBands(result, result);
-        myInPlace = false;
-        if (ok)
-            result->setWindow(box);
-        return ok;
-    }
+        return source;
     if (sameData(result, source))
     {
         // Reversed lines copied onto memory they are read from would mix
         // source and result pixels.
         error(ERR_INVALID, "Region");
-        return false;
+        return nullptr;
     }
     if (!source->getWindow().contains(box))
     {
         error(ERR_NOT_INSIDE, "Result", "Source");
-        return false;
+        return nullptr;
     }
-    if (!checkSameBitDepth("Result", "Source", result, source) ||
-        !checkSameChannels("Result", "Source", result, source))
-        return false;
-    std::unique_ptr<IM_Img> sub;
-    IM_Img *input = source;
-    if (source->getWindow() != box)
-    {
-        sub.reset(source->getSubImage(box));
-        if (!sub)
-        {
-            error(ERR_OUT_OF_MEMORY);
-            return false;
-        }
-        input = sub.get();
-    }
-    return runBands(result, input);
-}
-
-bool
-IM_FlipH::processLines(int lastLine, int firstLine)
-{
-    const int pixelSize = myResult->getBytesPerPixel();
-    const int64_t lineBytes = int64_t(pixelSize) * myResult->getWidth();
-    if (lineBytes <= 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData() || lineBytes > INT_MAX)
-        return false;
-    const FlipKernels kernels = pixelSize <= theMaxTablePixel ? theKernels[pixelSize] : theNone;
-    const int count = int(lineBytes / kernels.unitSize);
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        void *line = myResult->getLineAddr(y);
-        if (myInPlace)
-        {
-            if (kernels.inPlace)
-                kernels.inPlace(line, count);
-            else
-                flipLineInPlaceBytes(line, count, pixelSize);
-        }
-        else if (kernels.copy)
-            kernels.copy(line, myInput->getLineAddr(y), count);
-        else
-            flipLineCopyBytes(line, myInput->getLineAddr(y), count, pixelSize);
-    }
-    return true;
+    if (source->getWindow() == box)
+        return source;
+    sub.reset(source->getSubImage(box));
+    if (!sub)
+        error(ERR_OUT_OF_MEMORY);
+    return sub.get();
 }

@@ -21,11 +21,11 @@ public:
     // window moves to its mirror; a distinct result showing the source's
     // memory is IM error 15 ("Region"). Nothing is written on failure.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
 
-private:
-    // The run reverses the lines of its result in place.
-    bool myInPlace = false;
+protected:
+    // The source's part under the mirrored result window.
+    IM_Img *sourcePart(IM_Img *result, IM_Img *source,
+                       std::unique_ptr<IM_Img> &made) override;
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "IM_Gradient.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "UT_Gradient.h"
 
@@ -128,86 +128,72 @@ IM_Gradient::getNumInputs() const
     return 0;
 }
 
+// The ramp of a pixel type; the band's source is the result itself.
+struct IM_Gradient::Filled
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        return static_cast<const IM_Gradient &>(op).fillBand<T>(band);
+    }
+};
+
 bool
 IM_Gradient::execute(IM_Img *result, const std::vector<IM_Img *> &)
 {
-    if (!checkNotNull("Result", result) || !myRamp)
-        return false;
-    const int depth = result->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    myResult = result;
-    const bool ok = runThreaded(this);
-    myResult = nullptr;
-    return ok;
+    Rules rules;
+    rules.resultName = "Result";
+    return runLines(result, nullptr, rules, IM_DepthBands<Filled>::theBands);
 }
 
 bool
-IM_Gradient::processLines(int lastLine, int firstLine)
+IM_Gradient::checkRun(const IM_Img &, const IM_Img &)
 {
-    if (lastLine < firstLine || myResult->getWidth() <= 0 || myResult->getChannels() <= 0)
-        return true;
-    if (!myResult->getData())
-        return false;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return fillBand<uint8_t>(lastLine, firstLine);
-    case IM_BitDepth::UINT16:
-        return fillBand<uint16_t>(lastLine, firstLine);
-    case IM_BitDepth::FLOAT32:
-        return fillBand<float>(lastLine, firstLine);
-    default:
-        return false;
-    }
+    return myRamp != nullptr;
 }
 
 template <typename T>
 bool
-IM_Gradient::fillBand(int lastLine, int firstLine) const
+IM_Gradient::fillBand(Band &band) const
 {
-    const int width = myResult->getWidth();
-    const float left = float(myResult->getX());
-    const float right = float(int64_t(myResult->getX()) + width - 1);
-    const size_t lineBytes = size_t(myResult->getBytesPerRow());
-    const size_t pixelBytes = size_t(myResult->getBytesPerPixel());
+    IM_Img *result = band.getResult();
+    if (result->getChannels() <= 0)
+        return true;
+    const int width = result->getWidth();
+    const float left = float(result->getX());
+    const float right = float(int64_t(result->getX()) + width - 1);
+    const size_t lineBytes = size_t(result->getBytesPerRow());
+    const size_t pixelBytes = size_t(result->getBytesPerPixel());
     const bool horizontal = !isZero(myX0 - myX1) && isZero(myY0 - myY1);
     const bool vertical = isZero(myX0 - myX1) && !isZero(myY0 - myY1);
 
-    RampWriter<T> writer(*myRamp, myResult->getChannels(), myChannel);
+    RampWriter<T> writer(*myRamp, result->getChannels(), myChannel);
     if (!writer.prepare(vertical ? 1 : width))
     {
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    auto line = [this](int y) { return static_cast<T *>(myResult->getLineAddr(y)); };
+    auto line = [result](int y) { return static_cast<T *>(result->getLineAddr(y)); };
+    int y = 0;
 
     if (horizontal)
     {
         // One line evaluated, the others copies of it.
         const float d = myX1 - myX0;
-        if (isAborted())
-            return false;
-        writer.write(line(lastLine), width, d * (left - myX0) / (d * d), d * (right - myX0) / (d * d));
-        for (int y = lastLine - 1; y >= firstLine; --y)
-        {
-            if (isAborted())
-                return false;
-            memcpy(line(y), line(lastLine), lineBytes);
-        }
+        if (!band.next(y))
+            return true;
+        const int top = y;
+        writer.write(line(top), width, d * (left - myX0) / (d * d), d * (right - myX0) / (d * d));
+        while (band.next(y))
+            memcpy(line(y), line(top), lineBytes);
         return true;
     }
     if (vertical)
     {
         // One pixel per line, repeated across it.
         const float d = myY1 - myY0;
-        for (int y = lastLine; y >= firstLine; --y)
+        while (band.next(y))
         {
-            if (isAborted())
-                return false;
             const float p = (float(y) - myY0) * d / (d * d);
             writer.write(line(y), 1, p, p);
             replicatePixel(reinterpret_cast<unsigned char *>(line(y)), pixelBytes, lineBytes);
@@ -220,10 +206,8 @@ IM_Gradient::fillBand(int lastLine, int firstLine) const
     if (isZero(length))
     {
         // Degenerate: position 0 below the start point, 1 from it up.
-        for (int y = lastLine; y >= firstLine; --y)
+        while (band.next(y))
         {
-            if (isAborted())
-                return false;
             const float p = float(y) < myY0 ? 0.0f : 1.0f;
             writer.write(line(y), 1, p, p);
             replicatePixel(reinterpret_cast<unsigned char *>(line(y)), pixelBytes, lineBytes);
@@ -232,10 +216,8 @@ IM_Gradient::fillBand(int lastLine, int firstLine) const
     }
     const float a = (left - myX0) * dx;
     const float b = (right - myX0) * dx;
-    for (int y = lastLine; y >= firstLine; --y)
+    while (band.next(y))
     {
-        if (isAborted())
-            return false;
         const float r = (float(y) - myY0) * dy;
         writer.write(line(y), width, (a + r) / length, (b + r) / length);
     }

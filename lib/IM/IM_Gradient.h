@@ -1,7 +1,7 @@
 #ifndef IM_Gradient_h
 #define IM_Gradient_h
 
-#include "IM_BandOp.h"
+#include "IM_UnaryLines.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ class UT_Gradient;
 // pixel takes the ramp's colour at its projection onto the line from
 // (x0, y0), position 0, to (x1, y1), position 1, at whole pixel
 // coordinates. The creator supplies the whole result descriptor.
-class IM_Gradient : public IM_BandOp
+class IM_Gradient : public IM_UnaryLines
 {
 public:
     IM_Gradient();
@@ -42,10 +42,14 @@ public:
     // error 2, a depth other than 8-bit, 16-bit or float IM error 15 ("Bit
     // depth"); no ramp fails without a message.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    // False, without a message, when there is no ramp.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
-    template <typename T> bool fillBand(int lastLine, int firstLine) const;
+    struct Filled;
+    template <typename T> bool fillBand(Band &band) const;
 
     IM_ImgDesc myDesc;
     std::unique_ptr<UT_Gradient> myRamp;

@@ -1,6 +1,6 @@
 #include "IM_GrainStats.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
@@ -77,20 +77,15 @@ IM_GrainStats::execute(IM_Img *, const std::vector<IM_Img *> &inputs)
         error(ERR_NULL_IMAGE, !a->getData() ? "first input data" : "second input data");
         return false;
     }
-    switch (a->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return computeStats<uint8_t>(a, b, area);
-    case IM_BitDepth::UINT16:
-        return computeStats<uint16_t>(a, b, area);
-    case IM_BitDepth::FLOAT32:
-        return computeStats<float>(a, b, area);
-    default:
-        mySampleCount = myCrossSum = 0.0;
-        for (int c = 0; c < 3; ++c)
-            mySumSq[c] = myLag1Sum[c] = myLag2Sum[c] = 0.0;
-        return false;
-    }
+    return IMwithPixelType(
+        a->getBitDepth(),
+        [&](auto pixel) { return computeStats<decltype(pixel)>(a, b, area); },
+        [this] {
+            mySampleCount = myCrossSum = 0.0;
+            for (int c = 0; c < 3; ++c)
+                mySumSq[c] = myLag1Sum[c] = myLag2Sum[c] = 0.0;
+            return false;
+        });
 }
 
 template <typename T>

@@ -48,8 +48,9 @@ bool
 IM_Offset::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("result", result) || !checkNotNull("source", source))
-        return false;
+    // Missing images fail in the copy's checks.
+    if (!result || !source)
+        return IM_Copy::execute(result, source);
     const IM_Region window = result->getWindow();
     IM_Region moved = window;
     if (!moveWindow(moved, -int64_t(myDx), -int64_t(myDy)))

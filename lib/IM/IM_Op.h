@@ -40,10 +40,17 @@
 //   pixel types and convert values only through IM_UtilPixel.h. The
 //   choice goes through IM_DepthTable.h (a table of a kernel's instances
 //   by depth code, or IMwithPixelType for a kernel of several types).
-// - Shared parts. An operation writes only what is its own: one-input
-//   operations of one kernel per line build on IM_UnaryLines (checks,
-//   region, dispatch and bands), masked colour operations on
-//   IM_ColorMaskOp, the skews on IM_SkewOp.
+// - Shared parts. An operation writes only what is its own: an operation
+//   of one input (or none: generators are their own source) declares what
+//   its run needs of its images (IM_UnaryLines::Rules) and supplies a line
+//   or band kernel template by pixel type; IM_UnaryLines makes the one
+//   preparation (the checks, the undetermined depth, the operation's own
+//   run check, the part of the source read), the one dispatch by depth and
+//   the bands, and its Band reads the abort flag before every line it
+//   gives. Masked colour operations build on IM_ColorMaskOp, the skews on
+//   IM_SkewOp, masked operations and convolutions split their result into
+//   parts through IM_UnaryMask::runCells. scripts/check-ops.sh lists the
+//   operations that still prepare or dispatch by hand.
 
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"

@@ -1,6 +1,7 @@
 #include "IM_Rotate90.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 
 #include <cstdint>
@@ -9,26 +10,25 @@
 
 namespace {
 
-typedef bool (*TurnLines)(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                          int units);
+typedef bool (*TurnLines)(IM_UnaryLines::Band &band, int units);
 
-// Copies result rows lastLine down to firstLine, each pixel as N units of
-// UNIT bytes (N == 0: the count given), moved by fixed-size copies so that
-// no value is loaded as a number.
+// Copies the band's result rows, each pixel as N units of UNIT bytes
+// (N == 0: the count given), moved by fixed-size copies so that no value
+// is loaded as a number.
 template <size_t UNIT, int N>
 bool
-turnLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, int units)
+turnLines(IM_UnaryLines::Band &band, int units)
 {
+    IM_Img *result = band.getResult();
+    const IM_Img *source = band.getSource();
     const int n = N > 0 ? N : units;
     const size_t pixel = UNIT * size_t(n);
     const int width = result->getWidth();
     const int top = source->getTopY();
     const ptrdiff_t stride =
         ptrdiff_t(pixel) * (ptrdiff_t(source->getWidth()) + source->getPadding());
-    for (int y = lastLine; y >= firstLine; --y)
+    for (int y; band.next(y);)
     {
-        if (IM_Op::isAborted())
-            return false;
         char *dst = static_cast<char *>(result->getLineAddr(y));
         const char *src = static_cast<const char *>(source->getPixelAddr(y, top));
         if (!dst || !src)
@@ -46,50 +46,28 @@ turnLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, int
     return true;
 }
 
-// The kernel for a pixel size: the sizes listed go by size alone, any other
-// by its bit depth one channel at a time; null for an unknown depth.
-TurnLines
-chooseKernel(int pixelBytes, int depth, int &units)
+// The sizes listed go by size alone, any other one channel of type T at a
+// time.
+struct Turned
 {
-    units = 0;
-    switch (pixelBytes)
+    template <typename T>
+    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
     {
-    case 1:
-        return turnLines<1, 1>;
-    case 2:
-        return turnLines<2, 1>;
-    case 3:
-        return turnLines<1, 3>;
-    case 4:
-        return turnLines<4, 1>;
-    case 6:
-        return turnLines<2, 3>;
-    case 8:
-        return turnLines<8, 1>;
-    case 12:
-        return turnLines<4, 3>;
-    case 16:
-        return turnLines<8, 2>;
-    case 24:
-        return turnLines<8, 3>;
-    default:
-        break;
+        switch (band.getResult()->getBytesPerPixel())
+        {
+        case 1: return turnLines<1, 1>(band, 0);
+        case 2: return turnLines<2, 1>(band, 0);
+        case 3: return turnLines<1, 3>(band, 0);
+        case 4: return turnLines<4, 1>(band, 0);
+        case 6: return turnLines<2, 3>(band, 0);
+        case 8: return turnLines<8, 1>(band, 0);
+        case 12: return turnLines<4, 3>(band, 0);
+        case 16: return turnLines<8, 2>(band, 0);
+        case 24: return turnLines<8, 3>(band, 0);
+        default: return turnLines<sizeof(T), 0>(band, band.getChannels());
+        }
     }
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        units = pixelBytes;
-        return turnLines<1, 0>;
-    case IM_BitDepth::UINT16:
-        units = pixelBytes / 2;
-        return turnLines<2, 0>;
-    case IM_BitDepth::FLOAT32:
-        units = pixelBytes / 4;
-        return turnLines<4, 0>;
-    default:
-        return nullptr;
-    }
-}
+};
 
 } // namespace
 
@@ -136,11 +114,18 @@ IM_Rotate90::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &
 bool
 IM_Rotate90::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Result", result) || !checkNotNull("Source", source) ||
-        !checkSameBitDepth("Result", "Source", result, source) ||
-        !checkSameChannels("Result", "Source", result, source))
-        return false;
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Source";
+    return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                    IM_DepthBands<Turned>::theBands);
+}
+
+IM_Img *
+IM_Rotate90::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &part)
+{
     const IM_Region needed = getSourceRegion(result->getWindow());
     const IM_Region &have = source->getWindow();
     const bool inside = !needed.isEmpty() && !have.isEmpty() && needed.getX() >= have.getX() &&
@@ -149,9 +134,8 @@ IM_Rotate90::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (!inside)
     {
         error(ERR_NOT_INSIDE, "Result", "Source");
-        return false;
+        return nullptr;
     }
-    std::unique_ptr<IM_Img> part;
     if (sameData(source, result))
     {
         // Turned rows read columns that other rows write: read a copy.
@@ -163,30 +147,17 @@ IM_Rotate90::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         {
             if (part)
                 error(ERR_OUT_OF_MEMORY);
-            return false;
+            return nullptr;
         }
         const size_t bytes = size_t(part->getBytesPerRow());
         for (int y = needed.getY(); y <= needed.getTopY(); ++y)
             memcpy(part->getLineAddr(y), view->getLineAddr(y), bytes);
+        return part.get();
     }
-    else if (!(have == needed))
-    {
-        part.reset(source->getSubImage(needed));
-        if (!part)
-        {
-            error(ERR_OUT_OF_MEMORY);
-            return false;
-        }
-    }
-    return runBands(result, part ? part.get() : source);
-}
-
-bool
-IM_Rotate90::processLines(int lastLine, int firstLine)
-{
-    int units = 0;
-    TurnLines kernel = chooseKernel(myResult->getBytesPerPixel(), myResult->getBitDepth(), units);
-    if (!kernel)
-        return false;
-    return kernel(myResult, myInput, lastLine, firstLine, units);
+    if (have == needed)
+        return source;
+    part.reset(source->getSubImage(needed));
+    if (!part)
+        error(ERR_OUT_OF_MEMORY);
+    return part.get();
 }

@@ -1,6 +1,6 @@
 #include "IM_Set.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_OpRun.h"
 #include "IM_Paste.h"
@@ -75,7 +75,7 @@ writePixels(T *line, const T *pixel, int width, int channels)
 
 template <typename T>
 bool
-fillBand(const FillJob &job, int lastLine, int firstLine)
+fillBand(const FillJob &job, IM_UnaryLines::Band &band)
 {
     IM_Img *result = job.result;
     const int width = result->getWidth();
@@ -99,29 +99,24 @@ fillBand(const FillJob &job, int lastLine, int firstLine)
     for (int c = 0; c < channels; ++c)
         pixel[c] = IMfromFloat<T>(valueOf(job, c));
 
+    int y = 0;
     if (IM_ChannelMask::isAllChannels(job.mask, channels))
     {
-        if (IM_Op::isAborted())
-            return false;
-        T *top = static_cast<T *>(result->getLineAddr(lastLine));
+        if (!band.next(y))
+            return true;
+        T *top = static_cast<T *>(result->getLineAddr(y));
         writePixels(top, pixel, width, channels);
         const size_t bytes = size_t(width) * size_t(channels) * sizeof(T);
-        for (int y = lastLine - 1; y >= firstLine; --y)
-        {
-            if (IM_Op::isAborted())
-                return false;
+        while (band.next(y))
             memcpy(result->getLineAddr(y), top, bytes);
-        }
         return true;
     }
 
     if (job.mask == 8 && channels >= 4)
     {
         const T alpha = pixel[3];
-        for (int y = lastLine; y >= firstLine; --y)
+        while (band.next(y))
         {
-            if (IM_Op::isAborted())
-                return false;
             T *line = static_cast<T *>(result->getLineAddr(y));
             for (int x = 0; x < width; ++x, line += channels)
                 line[3] = alpha;
@@ -130,10 +125,8 @@ fillBand(const FillJob &job, int lastLine, int firstLine)
     }
 
     // Channel k < 4 is selected by bit k, every later one by bit 4.
-    for (int y = lastLine; y >= firstLine; --y)
+    while (band.next(y))
     {
-        if (IM_Op::isAborted())
-            return false;
         T *line = static_cast<T *>(result->getLineAddr(y));
         for (int c = 0; c < channels; ++c)
         {
@@ -148,10 +141,19 @@ fillBand(const FillJob &job, int lastLine, int firstLine)
     return true;
 }
 
-using FillBand = bool (*)(const FillJob &, int, int);
-const FillBand theFills[3] = {fillBand<uint8_t>, fillBand<uint16_t>, fillBand<float>};
-
 } // namespace
+
+struct IM_Set::Filled
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        const auto &set = static_cast<const IM_Set &>(op);
+        FillJob job{band.getResult(), set.myHasValues ? set.myValues.data() : nullptr, set.myValue,
+                    set.myChannelMask};
+        return fillBand<T>(job, band);
+    }
+};
 
 IM_Set::~IM_Set() = default;
 
@@ -181,17 +183,25 @@ IM_Set::setValues(const float *values, int count)
 }
 
 bool
-IM_Set::checkFill(const IM_Img *result) const
+IM_Set::getRunRules(Rules &rules) const
 {
-    if (myHasValues && int64_t(myValues.size()) < int64_t(result->getChannels()))
+    rules.resultIsSource = true;
+    rules.resultName = "output";
+    return true;
+}
+
+const IM_UnaryLines::BandKernel *
+IM_Set::getRunBands() const
+{
+    return IM_DepthBands<Filled>::theBands;
+}
+
+bool
+IM_Set::checkRun(const IM_Img &result, const IM_Img &)
+{
+    if (myHasValues && int64_t(myValues.size()) < int64_t(result.getChannels()))
     {
         error(ERR_INVALID, "Number of values");
-        return false;
-    }
-    const int depth = result->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-    {
-        error(ERR_INVALID, "Bit depth");
         return false;
     }
     return true;
@@ -200,10 +210,13 @@ IM_Set::checkFill(const IM_Img *result) const
 bool
 IM_Set::execute(IM_Img *result)
 {
-    if (!checkNotNull("result", result) || !checkFill(result))
-        return false;
+    Rules rules;
+    getRunRules(rules);
+    rules.resultName = "result";
     std::vector<IM_OpRun> runs;
     runs.emplace_back(result, std::vector<IM_Img *>());
+    if (!startLines(runs.back(), rules))
+        return false;
     return runStarted(this, runs);
 }
 
@@ -225,10 +238,8 @@ bool
 IM_Set::startRun(IM_OpRun &run)
 {
     IM_Img *result = run.getResult();
-    if (!checkNotNull("output", result))
-        return false;
     IM_Img *input = run.getInput(0);
-    if (input && !sameData(result, input))
+    if (result && input && !sameData(result, input))
     {
         // The fill covers only the chosen channels: the others must come
         // from the input, so a paste that fails fails the fill.
@@ -238,19 +249,11 @@ IM_Set::startRun(IM_OpRun &run)
         if (!pasted)
             return false;
     }
-    return checkFill(result);
+    return IM_UnaryLines::startRun(run);
 }
 
 bool
 IM_Set::threadedExecute(int)
 {
     return false;
-}
-
-bool
-IM_Set::processRun(const IM_OpRun &run, int lastLine, int firstLine)
-{
-    IM_Img *result = run.getResult();
-    FillJob job{result, myHasValues ? myValues.data() : nullptr, myValue, myChannelMask};
-    return theFills[result->getBitDepth()](job, lastLine, firstLine);
 }

@@ -2,7 +2,7 @@
 #define IM_Set_h
 
 #include "IM_ChannelMask.h"
-#include "IM_Op.h"
+#include "IM_UnaryLines.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 // scale (0 to 1 is the lowest to the highest integer level); float images
 // get them unclamped. The channel mask limits the channels written. The
 // image handed to execute decides the window, depth and channel count.
-class IM_Set : public IM_Op
+class IM_Set : public IM_UnaryLines
 {
 public:
     IM_Set() = default;
@@ -41,19 +41,24 @@ public:
     // own has no run and fails.
     bool threadedExecute(int threadIndex) override;
     bool canRunTogether() const override;
-    // The paste and the checks of execute(result, inputs).
+    // The paste of execute(result, inputs), then the base's start of the
+    // fill.
     bool startRun(IM_OpRun &run) override;
-    // Fills lines last down to first of the run's result.
-    bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
+
+protected:
+    // The fill's rules, the result named "output".
+    bool getRunRules(Rules &rules) const override;
+    const BandKernel *getRunBands() const override;
+    // A value list long enough for the result's channels.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
+    struct Filled;
+
     std::vector<float> myValues;
     bool myHasValues = false;
     float myValue = 0.0f;
     int myChannelMask = IM_ChannelMask::ALL;
-
-    // The checks of a fill of that result, which is not null.
-    bool checkFill(const IM_Img *result) const;
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "IM_SkewH.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_SkewAccum.h"
 #include "IM_SkewLines.h"
@@ -15,10 +15,6 @@
 
 namespace {
 
-// One band of result rows; false when the abort flag stopped it.
-typedef bool (*RowDriver)(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                          float skew, const IM_SkewAccum *record);
-
 // The row drivers, one per turn, record and pixel type. Each result row is
 // one source line walked in one direction: walk position p is the source
 // pixel
@@ -31,9 +27,10 @@ typedef bool (*RowDriver)(IM_Img *result, const IM_Img *source, int lastLine, in
 // float skew; only the line resampler blends.
 template <typename T, int TURN, bool RECORD>
 bool
-skewRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, float skew,
-         const IM_SkewAccum *record)
+skewRows(IM_UnaryLines::Band &band, float skew, const IM_SkewAccum *record)
 {
+    IM_Img *result = band.getResult();
+    const IM_Img *source = band.getSource();
     typedef typename std::conditional<RECORD, float, T>::type D;
     const int channels = result->getChannels();
     const int width = result->getWidth();
@@ -81,10 +78,8 @@ skewRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, floa
     if (buffered)
         copy.resize(size_t(channels) * size_t(width + 1));
 
-    for (int y = lastLine; y >= firstLine; --y)
+    for (int y; band.next(y);)
     {
-        if (IM_Op::isAborted())
-            return false;
         D *dst = static_cast<D *>(result->getLineAddr(y));
         if (!dst)
             return false;
@@ -138,16 +133,32 @@ skewRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, floa
     return true;
 }
 
-template <int TURN, bool RECORD>
-constexpr RowDriver theDepths[3] = {skewRows<uint8_t, TURN, RECORD>, skewRows<uint16_t, TURN, RECORD>,
-                                    skewRows<float, TURN, RECORD>};
+} // namespace
 
-// [turn][record][depth of the source]
-const RowDriver *const theRowDrivers[4][2] = {
-    {theDepths<IM_SkewH::NO_TURN, false>, theDepths<IM_SkewH::NO_TURN, true>},
-    {theDepths<IM_SkewH::TURN_90, false>, theDepths<IM_SkewH::TURN_90, true>},
-    {theDepths<IM_SkewH::TURN_270, false>, theDepths<IM_SkewH::TURN_270, true>},
-    {theDepths<IM_SkewH::TURN_180, false>, theDepths<IM_SkewH::TURN_180, true>},
+// The row kernels of a turn, with or without a record.
+template <int TURN, bool RECORD>
+struct IM_SkewH::Rows
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
+    {
+        const auto &skew = static_cast<const IM_SkewH &>(op);
+        return skewRows<T, TURN, RECORD>(band, skew.mySkew, skew.myAccum);
+    }
+};
+
+namespace {
+
+// [turn][record], each by depth of the source.
+const IM_UnaryLines::BandKernel *const theRowBands[4][2] = {
+    {IM_DepthBands<IM_SkewH::Rows<IM_SkewH::NO_TURN, false>>::theBands,
+     IM_DepthBands<IM_SkewH::Rows<IM_SkewH::NO_TURN, true>>::theBands},
+    {IM_DepthBands<IM_SkewH::Rows<IM_SkewH::TURN_90, false>>::theBands,
+     IM_DepthBands<IM_SkewH::Rows<IM_SkewH::TURN_90, true>>::theBands},
+    {IM_DepthBands<IM_SkewH::Rows<IM_SkewH::TURN_270, false>>::theBands,
+     IM_DepthBands<IM_SkewH::Rows<IM_SkewH::TURN_270, true>>::theBands},
+    {IM_DepthBands<IM_SkewH::Rows<IM_SkewH::TURN_180, false>>::theBands,
+     IM_DepthBands<IM_SkewH::Rows<IM_SkewH::TURN_180, true>>::theBands},
 };
 
 } // namespace
@@ -198,13 +209,10 @@ IM_SkewH::copiesSharedSource() const
     return myTurn != NO_TURN;
 }
 
-bool
-IM_SkewH::processLines(int lastLine, int firstLine)
+const IM_UnaryLines::BandKernel *
+IM_SkewH::getBands() const
 {
-    const int depth = myInput->getBitDepth();
-    if (myTurn < NO_TURN || myTurn > TURN_180 || depth < IM_BitDepth::UINT8 ||
-        depth > IM_BitDepth::FLOAT32)
-        return false;
-    return theRowDrivers[myTurn][myAccum ? 1 : 0][depth](myResult, myInput, lastLine, firstLine,
-                                                          mySkew, myAccum);
+    // An unknown turn is refused by checkSettings before a kernel runs.
+    const int turn = myTurn >= NO_TURN && myTurn <= TURN_180 ? myTurn : NO_TURN;
+    return theRowBands[turn][myAccum ? 1 : 0];
 }

@@ -38,13 +38,17 @@ public:
 
     // The checks refuse a turn outside 0 to 3 (IM error 15); with a turn
     // a source sharing the result's pixel memory is read from a copy.
-    bool processLines(int lastLine, int firstLine) override;
 
     // The turn followed by the shear, with exact entries (a turn outside
     // 0 to 3 counts as none).
     static UT_Matrix3 getMatrix(int turn, float skew);
 
+    // The band kernels of a turn.
+    template <int TURN, bool RECORD>
+    struct Rows;
+
 protected:
+    const BandKernel *getBands() const override;
     UT_Matrix3 getSkewMatrix() const override;
     bool checkSettings() const override;
     bool copiesSharedSource() const override;

@@ -46,9 +46,20 @@ IM_SkewOp::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &ne
 bool
 IM_SkewOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
-        return false;
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Source";
+    // An accumulation record adds to float results whatever the source.
+    if (myAccum)
+        rules.resultDepth = IM_BitDepth::FLOAT32;
+    return runLines(result, inputs.empty() ? nullptr : inputs[0], rules, getBands());
+}
+
+bool
+IM_SkewOp::checkRun(const IM_Img &, const IM_Img &)
+{
     if (!checkSettings())
         return false;
     if (!std::isfinite(mySkew))
@@ -56,22 +67,20 @@ IM_SkewOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_INVALID, "Skew");
         return false;
     }
-    if (myAccum ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
-                : !checkSameBitDepth("Result", "Source", result, source))
-        return false;
-    if (!checkSameChannels("Result", "Source", result, source))
-        return false;
-    if (result->getWidth() <= 0 || result->getHeight() <= 0)
-        return true;
-    if (copiesSharedSource() && sameData(source, result))
-    {
-        std::vector<IM_Region> needed;
-        if (!computeInputDescs(result->getWindow(), needed))
-            return false;
-        std::unique_ptr<IM_Img> copy(copySourcePart(source, needed.back()));
-        return copy && runBands(result, copy.get());
-    }
-    return runBands(result, source);
+    return true;
+}
+
+IM_Img *
+IM_SkewOp::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &made)
+{
+    if (result->getWidth() <= 0 || result->getHeight() <= 0 || !copiesSharedSource() ||
+        !sameData(source, result))
+        return source;
+    std::vector<IM_Region> needed;
+    if (!computeInputDescs(result->getWindow(), needed))
+        return nullptr;
+    made.reset(copySourcePart(source, needed.back()));
+    return made.get();
 }
 
 IM_Img *

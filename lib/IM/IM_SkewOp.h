@@ -1,7 +1,7 @@
 #ifndef IM_SkewOp_h
 #define IM_SkewOp_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 #include "UT_Matrix3.h"
 
 struct IM_SkewAccum;
@@ -11,7 +11,7 @@ struct IM_SkewAccum;
 // of a run (the checks, and a copy of the source where it shares the
 // result's memory and the skew would read what it already wrote). A skew
 // supplies its matrix and its bands.
-class IM_SkewOp : public IM_Unary
+class IM_SkewOp : public IM_UnaryLines
 {
 public:
     IM_SkewOp() = default;
@@ -22,10 +22,11 @@ public:
     // Not owned; kept alive by the caller while the operation runs.
     void setAccum(const IM_SkewAccum *record) { myAccum = record; }
 
-    // Checks (IM errors 2, 15 for settings the skew refuses or a skew that
-    // is not a finite number, 6 or 9, 8; nothing written on a failure),
-    // then runs the bands, over a copy of the part of the source the
-    // result needs where copiesSharedSource asks for one.
+    // Checks (IM errors 2, 6 or 9, 8, 15 for an undetermined depth,
+    // settings the skew refuses or a skew that is not a finite number;
+    // nothing written on a failure), then runs the skew's band kernel,
+    // over a copy of the part of the source the result needs where
+    // copiesSharedSource asks for one.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The input's description with its window mapped through the matrix;
     // false for a skew that is not a finite number (as computeInputDescs).
@@ -39,6 +40,12 @@ public:
     static IM_Img *copySourcePart(IM_Img *source, const IM_Region &region);
 
 protected:
+    // The skew's band kernels by depth code of the source.
+    virtual const BandKernel *getBands() const = 0;
+    // The settings (checkSettings) and the skew.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
+    // The source, or a copy of the part the result needs.
+    IM_Img *sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &made) override;
     // The map from source to result.
     virtual UT_Matrix3 getSkewMatrix() const = 0;
     // True when the settings other than the skew can run; otherwise the

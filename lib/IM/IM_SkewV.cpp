@@ -1,6 +1,6 @@
 #include "IM_SkewV.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_SkewAccum.h"
 #include "IM_SkewLines.h"
@@ -14,9 +14,6 @@
 
 namespace {
 
-typedef bool (*ColumnDriver)(IM_Img *result, const IM_Img *source, int firstColumn,
-                             int lastColumn, float skew, const IM_SkewAccum *record);
-
 // The column drivers. Result column x walks source column x downwards:
 // walk position p is source row -p, and the column's top pixel (row yTop)
 // samples walk position kx - yTop, each pixel below it the next one. The
@@ -28,9 +25,10 @@ const int theRowBlock = 64;
 
 template <typename T, bool RECORD>
 bool
-skewColumns(IM_Img *result, const IM_Img *source, int firstColumn, int lastColumn, float skew,
-            const IM_SkewAccum *record)
+skewColumns(IM_UnaryLines::Band &band, float skew, const IM_SkewAccum *record)
 {
+    IM_Img *result = band.getResult();
+    const IM_Img *source = band.getSource();
     typedef typename std::conditional<RECORD, float, T>::type D;
     const int channels = result->getChannels();
     const int height = result->getHeight();
@@ -47,10 +45,9 @@ skewColumns(IM_Img *result, const IM_Img *source, int firstColumn, int lastColum
     for (int top = 0; top < height; top += theRowBlock)
     {
         const int rows = height - top < theRowBlock ? height - top : theRowBlock;
-        for (int x = firstColumn; x <= lastColumn; ++x)
+        band.restart();
+        for (int x; band.next(x);)
         {
-            if (IM_Op::isAborted())
-                return false;
             D *dst = static_cast<D *>(result->getPixelAddr(x, yTop - top));
             if (!dst)
                 return false;
@@ -73,19 +70,33 @@ skewColumns(IM_Img *result, const IM_Img *source, int firstColumn, int lastColum
             IM_SkewSpan<T, RECORD>(src, dst, lead, offset, count, rows - lead, srcRow, dstRow,
                                    channels, backing, record);
         }
+        if (band.aborted())
+            return false;
     }
     return true;
 }
 
-// [record][depth of the source]
-const ColumnDriver theColumnDrivers[2][3] = {
-    {skewColumns<uint8_t, false>, skewColumns<uint16_t, false>, skewColumns<float, false>},
-    {skewColumns<uint8_t, true>, skewColumns<uint16_t, true>, skewColumns<float, true>},
-};
-
 } // namespace
 
+// The column kernels, with or without a record.
+template <bool RECORD>
+struct IM_SkewV::Columns
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
+    {
+        const auto &skew = static_cast<const IM_SkewV &>(op);
+        return skewColumns<T, RECORD>(band, skew.mySkew, skew.myAccum);
+    }
+};
+
 IM_SkewV::~IM_SkewV() = default;
+
+const IM_UnaryLines::BandKernel *
+IM_SkewV::getBands() const
+{
+    return myAccum ? IM_DepthBands<Columns<true>>::theBands : IM_DepthBands<Columns<false>>::theBands;
+}
 
 UT_Matrix3
 IM_SkewV::getMatrix(float skew)
@@ -130,9 +141,5 @@ IM_SkewV::processLines(int, int)
 bool
 IM_SkewV::processColumns(int firstColumn, int lastColumn)
 {
-    const int depth = myInput->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-        return false;
-    return theColumnDrivers[myAccum ? 1 : 0][depth](myResult, myInput, firstColumn, lastColumn,
-                                                     mySkew, myAccum);
+    return runBand(lastColumn, firstColumn);
 }

@@ -31,7 +31,12 @@ public:
 
     static UT_Matrix3 getMatrix(float skew);
 
+    // The band kernels, whose bands are result columns.
+    template <bool RECORD>
+    struct Columns;
+
 protected:
+    const BandKernel *getBands() const override;
     UT_Matrix3 getSkewMatrix() const override;
     bool copiesSharedSource() const override;
 

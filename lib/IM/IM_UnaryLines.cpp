@@ -2,43 +2,216 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "IM_OpRun.h"
 #include "IM_UtilImagePair.h"
 
 IM_UnaryLines::~IM_UnaryLines() = default;
 
-bool
-IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines)
+IM_UnaryLines::Band::Band(IM_Img *result, const IM_Img *source, int lastLine, int firstLine)
+    : myResult(result), mySource(source), myLine(lastLine), myLastLine(lastLine),
+      myFirstLine(firstLine),
+      myWidth(result->getWidth()), myChannels(result->getChannels())
 {
-    if (!source)
+}
+
+bool
+IM_UnaryLines::checkRun(const IM_Img &, const IM_Img &)
+{
+    return true;
+}
+
+bool
+IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
+{
+    done = false;
+    if (rules.resultIsSource || (!source && !rules.sourceRequired))
         source = result;
-    if (!checkNotNull("result", result) ||
-        !checkSameBitDepth("result", "source", result, source) ||
-        !checkChannels("result", result, channels))
+    const char *r = rules.resultName;
+    const char *s = rules.sourceName;
+    if (!checkNotNull(r, result) || !checkNotNull(s, source))
         return false;
-    // The kernels read the source as pixels of the same channels.
-    if (!checkChannels("source", source, channels))
-        return false;
-    if (!source->getWindow().contains(result->getWindow()))
+    if (rules.sharedDataDone && sameData(result, source))
     {
-        error(ERR_NOT_INSIDE, "result", "source");
+        done = true;
+        return true;
+    }
+    if (rules.emptyWindowDone && result->getWindow().isEmpty())
+    {
+        done = true;
+        return true;
+    }
+    // An image holds its own window, even an empty one.
+    const bool inside = source == result || source->getWindow().contains(result->getWindow());
+    if (rules.notInsideText && !inside)
+    {
+        error(ERR_TEXT, rules.notInsideText);
         return false;
     }
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
+    if (!rules.anyDepth && (rules.resultDepth >= 0 ? !checkBitDepth(r, result, rules.resultDepth)
+                                                   : !checkSameBitDepth(r, s, result, source)))
+        return false;
+    if (rules.channels > 0)
+    {
+        // The kernels read the source as pixels of the same channels.
+        if (!checkChannels(r, result, rules.channels) || !checkChannels(s, source, rules.channels))
+            return false;
+    }
+    else if (rules.sameChannels)
+    {
+        if (rules.channelsNamedSourceFirst ? !checkSameChannels(s, r, source, result)
+                                           : !checkSameChannels(r, s, result, source))
+            return false;
+        if (source->getChannels() < rules.minChannels)
+        {
+            error(ERR_NEEDS_CHANNELS, s, rules.minChannels);
+            return false;
+        }
+    }
+    if (rules.sourceCoversResult && !inside)
+    {
+        error(ERR_NOT_INSIDE, r, s);
+        return false;
+    }
+    if (IM_BitDepth::getBytesPerChannel(source->getBitDepth()) == 0 ||
+        (rules.anyDepth && IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0))
     {
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    if (!lines)
+    return checkRun(*result, *source);
+}
+
+IM_Img *
+IM_UnaryLines::sourcePart(IM_Img *, IM_Img *source, std::unique_ptr<IM_Img> &)
+{
+    return source;
+}
+
+bool
+IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
+{
+    if (!rules.sourceCoversResult)
+    {
+        std::unique_ptr<IM_Img> made;
+        IM_Img *input = sourcePart(result, source, made);
+        const bool ok = input && runBands(result, input);
+        myLine = nullptr;
+        myBand = nullptr;
+        return ok;
+    }
+    IM_Img *input = nullptr;
+    IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
+    bool ok = false;
+    if (input)
+        ok = runBands(result, input);
+    myLine = nullptr;
+    myBand = nullptr;
+    IM_UtilImagePair::release(made);
+    return ok;
+}
+
+bool
+IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules, const Line *lines)
+{
+    bool done = false;
+    if (!prepareRun(result, source, rules, done))
+        return false;
+    if (done || !lines)
         return true;
+    myLine = lines[source->getBitDepth()];
+    return runKernel(result, source, rules);
+}
+
+bool
+IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, const Rules &rules,
+                        const BandKernel *bands)
+{
+    bool done = false;
+    if (!prepareRun(result, source, rules, done))
+        return false;
+    if (done || !bands)
+        return true;
+    myBand = bands[source->getBitDepth()];
+    return runKernel(result, source, rules);
+}
+
+bool
+IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines)
+{
+    Rules rules;
+    rules.channels = channels;
+    return runLines(result, source, rules, lines);
+}
+
+bool
+IM_UnaryLines::getRunRules(Rules &) const
+{
+    return false;
+}
+
+const IM_UnaryLines::BandKernel *
+IM_UnaryLines::getRunBands() const
+{
+    return nullptr;
+}
+
+bool
+IM_UnaryLines::startRun(IM_OpRun &run)
+{
+    Rules rules;
+    return getRunRules(rules) && startLines(run, rules);
+}
+
+bool
+IM_UnaryLines::startLines(IM_OpRun &run, const Rules &rules)
+{
+    IM_Img *result = run.getResult();
+    IM_Img *source = run.getInput(0);
+    bool done = false;
+    if (!prepareRun(result, source, rules, done))
+        return false;
+    if (done)
+    {
+        run.setDone();
+        return true;
+    }
     IM_Img *input = nullptr;
     IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
     if (!input)
         return false;
-    myLine = lines[result->getBitDepth()];
-    const bool ok = runBands(result, input);
-    myLine = nullptr;
-    IM_UtilImagePair::release(made);
-    return ok;
+    if (made)
+        run.replaceInput(0, made);
+    return true;
+}
+
+bool
+IM_UnaryLines::processRun(const IM_OpRun &run, int lastLine, int firstLine)
+{
+    const BandKernel *bands = getRunBands();
+    Rules rules;
+    getRunRules(rules);
+    IM_Img *result = run.getResult();
+    const IM_Img *source = rules.resultIsSource ? result : run.getInput(0);
+    if (!bands || !result || !source)
+        return false;
+    if (result->getWidth() <= 0)
+        return true;
+    if (!result->getData() || !source->getData())
+    {
+        error(ERR_NULL_IMAGE, !result->getData() ? "result data" : "source data");
+        return false;
+    }
+    Band band(result, source, lastLine, firstLine);
+    return bands[source->getBitDepth()](*this, band) && !band.aborted();
+}
+
+bool
+IM_UnaryLines::runBand(int lastUnit, int firstUnit)
+{
+    if (!myBand || !myResult->getData() || !myInput->getData())
+        return false;
+    Band band(myResult, myInput, lastUnit, firstUnit);
+    return myBand(*this, band) && !band.aborted();
 }
 
 bool
@@ -49,7 +222,14 @@ IM_UnaryLines::processLines(int lastLine, int firstLine)
         return true;
     if (!myResult->getData() || !myInput->getData())
         return false;
+    if (myBand)
+    {
+        Band band(myResult, myInput, lastLine, firstLine);
+        return myBand(*this, band) && !band.aborted();
+    }
     const Line line = myLine;
+    if (!line)
+        return false;
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())

@@ -1,43 +1,190 @@
 #ifndef IM_UnaryLines_h
 #define IM_UnaryLines_h
 
+#include "IM_Img.h"
 #include "IM_Unary.h"
 
-// The shared part of one-input operations that compute each result line
-// from the source line at the same place, with one kernel for the run:
-// one preparation of the result and its region (the checks, and the source
-// matched to the result window), one dispatch of the kernel by the
-// images' depth (see IM_DepthTable), and the worker bands that call it
-// once per line. An operation only supplies its kernel table and its
-// descriptor.
+#include <memory>
+
+// The one base of one-input operations that compute each result line from
+// the source line at the same place. An operation declares what its run
+// needs of its images (Rules) and supplies one typed kernel table (see
+// IM_DepthTable); the base makes the one preparation (the checks, its own
+// settings' check, the source matched to the result window), picks the
+// kernel by the images' depth once per run, and runs the worker bands,
+// reading the abort flag before every line.
+//
+// A kernel is either a line kernel, called once per line, or a band
+// kernel, called once per band with the band's lines to take one after the
+// other from a Band (which reads the abort flag before each line it
+// gives). A band kernel keeps what it prepares for its pixel type (a table,
+// a standard) across the lines of its band.
 class IM_UnaryLines : public IM_Unary
 {
 public:
-    // A kernel: width pixels of the source line into the result line. It
-    // reads each source pixel whole before it writes the result pixel, so
-    // the two lines may be the same memory.
+    // What a run needs of its result and source.
+    struct Rules
+    {
+        // The channel count both images must have; 0 for any count, the
+        // same in both.
+        int channels = 0;
+        // With any count: the least count of the source.
+        int minChannels = 0;
+        // True when a missing source is an error; otherwise the result is
+        // its own source (in place).
+        bool sourceRequired = false;
+        // True when the source must hold the result window, the lines read
+        // at the same place; otherwise the operation's sourcePart gives
+        // the image the kernel reads.
+        bool sourceCoversResult = true;
+        // The names the errors give the images.
+        const char *resultName = "result";
+        const char *sourceName = "source";
+        // With any count, different counts name the source first.
+        bool channelsNamedSourceFirst = false;
+        // False when the images may have different channel counts (the
+        // operation's checkRun then checks them).
+        bool sameChannels = true;
+        // When set, a result window the source does not hold is IM error 0
+        // with this text instead of IM error 5.
+        const char *notInsideText = nullptr;
+        // True when images sharing pixel memory leave nothing to do: the
+        // run then succeeds at once, after the images' null checks.
+        bool sharedDataDone = false;
+        // A depth code the result must have whatever the source's (IM
+        // error 9); by default the result has the source's depth. The
+        // kernel goes by the source's depth.
+        int resultDepth = -1;
+        // True when the result may have any determined depth.
+        bool anyDepth = false;
+        // True when an empty result window leaves nothing to do.
+        bool emptyWindowDone = false;
+        // True for an operation that writes its result from nothing of its
+        // inputs (a fill): the result is its own source whatever is given.
+        bool resultIsSource = false;
+    };
+
+    // The lines (or, for an operation whose bands are columns, the
+    // columns) of one band, from the highest down.
+    class Band
+    {
+    public:
+        Band(IM_Img *result, const IM_Img *source, int lastLine, int firstLine);
+        // From the highest again, for a kernel that walks its band more
+        // than once (a block of rows at a time).
+        void restart() { myLine = myLastLine; }
+        // The next line's result and source memory; false at the end of the
+        // band or when the run is aborted (aborted() then tells).
+        bool next(void *&result, const void *&source)
+        {
+            if (myLine < myFirstLine)
+                return false;
+            if (isAborted())
+            {
+                myAborted = true;
+                return false;
+            }
+            result = myResult->getLineAddr(myLine);
+            source = mySource->getLineAddr(myLine);
+            --myLine;
+            return true;
+        }
+        // The next line's number, for a kernel that reads other places of
+        // the source; false as next answers.
+        bool next(int &line)
+        {
+            if (myLine < myFirstLine)
+                return false;
+            if (isAborted())
+            {
+                myAborted = true;
+                return false;
+            }
+            line = myLine--;
+            return true;
+        }
+        int getWidth() const { return myWidth; }
+        int getChannels() const { return myChannels; }
+        IM_Img *getResult() const { return myResult; }
+        const IM_Img *getSource() const { return mySource; }
+        bool aborted() const { return myAborted; }
+
+    private:
+        IM_Img *myResult;
+        const IM_Img *mySource;
+        int myLine;
+        int myLastLine;
+        int myFirstLine;
+        int myWidth;
+        int myChannels;
+        bool myAborted = false;
+    };
+
+    // A line kernel: width pixels of the source line into the result line.
+    // It reads each source pixel whole before it writes the result pixel,
+    // so the two lines may be the same memory.
     using Line = void (*)(void *result, const void *source, int width);
+    // A band kernel of the operation: false when the band fails.
+    using BandKernel = bool (*)(const IM_UnaryLines &op, Band &band);
 
     IM_UnaryLines() = default;
     ~IM_UnaryLines() override;
 
-    // Calls every line of the band with the kernel of the run.
+    // Calls the kernel of the run over the band.
     bool processLines(int lastLine, int firstLine) override;
+    // For an operation that runs together (canRunTogether): the one
+    // preparation of a run with the rules of getRunRules (the run's source
+    // becoming the part under the result window), and the band kernel of
+    // getRunBands by the source's depth over lines of a started run (IM
+    // error 2 for an image without pixels).
+    bool startRun(IM_OpRun &run) override;
+    bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
 
 protected:
-    // Runs the kernel of lines[depth] over the result window, reading the
-    // source (the result itself when null). Both must have the same depth
-    // and `channels` channels and the source must hold the result window.
-    // False, nothing written, for a missing result (IM error 2), different
-    // depths (IM error 6), a result or source of other channels (IM error
-    // 10), a window the source does not hold (IM error 5) or an
-    // undetermined depth (IM error 15). Without a table only the checks
-    // are made: true when they pass, nothing written.
+    // The one preparation and run: checks the images against the rules,
+    // then the operation's settings (checkRun), then runs the kernel
+    // of lines[depth] (or bands[depth]) over the result window, reading the
+    // source (the result itself when null and the rules allow it). False,
+    // nothing written, for a missing result or required source (IM error
+    // 2), different depths (IM error 6), images of other channels than the
+    // rules' count (IM error 10, the result named first) or of different
+    // counts (IM error 8), a source under the least count (IM error 10), a
+    // window the source does not hold (IM error 5), an undetermined depth
+    // (IM error 15, "Bit depth") or settings refused. Without a table only
+    // the checks are made: true when they pass, nothing written.
+    bool runLines(IM_Img *result, IM_Img *source, const Rules &rules, const Line *lines);
+    bool runLines(IM_Img *result, IM_Img *source, const Rules &rules, const BandKernel *bands);
+    // The rules of exactly that many channels, in place allowed.
     bool runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines);
+    // For an operation whose bands are not result lines (columns): the
+    // band kernel of the run over units lastUnit down to firstUnit.
+    bool runBand(int lastUnit, int firstUnit);
+    // True when the operation's own settings can run on these images
+    // (keeping what the run needs of them in its per-run fields); otherwise
+    // false with the error added. Called after the images' checks; true by
+    // default.
+    virtual bool checkRun(const IM_Img &result, const IM_Img &source);
+    // startRun with those rules.
+    bool startLines(IM_OpRun &run, const Rules &rules);
+    // The rules and band kernels of the runs of an operation that runs
+    // together; none by default (startRun then fails).
+    virtual bool getRunRules(Rules &rules) const;
+    virtual const BandKernel *getRunBands() const;
+    // For rules whose source need not cover the result window: the image
+    // the kernel reads for that result, the source itself or an image made
+    // into made (the error added and null when it cannot be). The source
+    // itself by default.
+    virtual IM_Img *sourcePart(IM_Img *result, IM_Img *source,
+                               std::unique_ptr<IM_Img> &made);
 
 private:
+    // False when the run fails; done set when it has nothing to do.
+    bool prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
+    bool runKernel(IM_Img *result, IM_Img *source, const Rules &rules);
+
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;
+    BandKernel myBand = nullptr;
 };
 
 #endif

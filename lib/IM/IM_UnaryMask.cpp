@@ -1,10 +1,13 @@
 #include "IM_UnaryMask.h"
 
 #include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_UtilParts.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
 #include "UT_ClassName.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -123,4 +126,65 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
                               className(this).c_str(), sourceDepth);
         }
     }
+}
+
+unsigned
+IM_UnaryMask::refineMode(unsigned mode, const std::vector<float> &,
+                         const std::vector<float> &maskBacking)
+{
+    if ((mode & (SOURCE_DATA | MASK_BACKING)) != (SOURCE_DATA | MASK_BACKING))
+        return mode;
+    if (myMaskChannel < 0 || size_t(myMaskChannel) >= maskBacking.size())
+        return mode;
+    float x = maskBacking[size_t(myMaskChannel)];
+    if (std::fabs(x) < 0.00001f)
+        return COPY_SOURCE;
+    if (std::fabs(x - 1.0f) < 0.00001f)
+        return COMPUTE | SOURCE_DATA;
+    return mode;
+}
+
+bool
+IM_UnaryMask::runCells(
+    IM_Img *result, const IM_Img *source, const IM_Img *mask, const IM_Region &sourceReach,
+    const std::function<bool(unsigned mode, const std::vector<IM_Region> &parts)> &part)
+{
+    std::vector<float> sourceBacking = source->getBackingColor();
+    std::vector<float> maskBacking;
+    if (mask)
+        maskBacking = mask->getBackingColor();
+
+    const IM_Region &r = result->getWindow();
+    std::vector<IM_Region> windows{sourceReach};
+    if (mask)
+        windows.push_back(mask->getWindow());
+
+    std::vector<IM_Region> parts;
+    IM_UtilParts::getOutside(r, windows, parts);
+    if (!parts.empty() && !part(refineMode(FILL, sourceBacking, maskBacking), parts))
+        return false;
+
+    if (!mask)
+    {
+        IM_UtilParts::getCell(r, windows, 1u, parts);
+        return parts.empty() ||
+               part(refineMode(COMPUTE | SOURCE_DATA, sourceBacking, maskBacking), parts);
+    }
+    // Source only, mask only, both: the cells of the two windows.
+    static const struct
+    {
+        unsigned inside;
+        unsigned mode;
+    } cells[] = {
+        {1u, COMPUTE | MASK_BACKING | SOURCE_DATA},
+        {2u, COMPUTE | MASK_DATA | SOURCE_BACKING},
+        {3u, COMPUTE | MASK_DATA | SOURCE_DATA},
+    };
+    for (const auto &cell : cells)
+    {
+        IM_UtilParts::getCell(r, windows, cell.inside, parts);
+        if (!parts.empty() && !part(refineMode(cell.mode, sourceBacking, maskBacking), parts))
+            return false;
+    }
+    return true;
 }

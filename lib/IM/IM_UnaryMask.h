@@ -4,6 +4,7 @@
 #include "IM_ChannelMask.h"
 #include "IM_Unary.h"
 
+#include <functional>
 #include <vector>
 
 // A one-input operation that a mask image and a channel selection can
@@ -22,6 +23,19 @@ public:
         MASK_ONOFF = 0,
         MASK_MIX = 1,
         MASK_NONE = 2
+    };
+
+    // What a part of the result gets (the action bits) and what it reads.
+    enum : unsigned
+    {
+        ACTION_BITS = 0xF000,
+        FILL = 0x1000,
+        COPY_SOURCE = 0x2000,
+        COMPUTE = 0x3000,
+        SOURCE_DATA = 0x1,
+        SOURCE_BACKING = 0x2,
+        MASK_DATA = 0x10,
+        MASK_BACKING = 0x20
     };
 
     IM_UnaryMask() = default;
@@ -56,7 +70,25 @@ public:
                           const std::vector<float> &mask, std::vector<float> &result,
                           int channelMask) const;
 
+    // The mode a part runs with. A part of source data where the mask has
+    // only its backing colour becomes a copy of the source when that value
+    // is 0 and an unmasked computation when it is 1.
+    virtual unsigned refineMode(unsigned mode, const std::vector<float> &sourceBacking,
+                                const std::vector<float> &maskBacking);
+    // The mode of the part being computed.
+    unsigned getMode() const { return myMode; }
+
 protected:
+    // The parts of the result window: outside the windows of the source's
+    // reach and of the mask the fill, then (without a mask) the reach, or
+    // the cells of source only, mask only and both, each with its mode
+    // refined; runs part on each list of parts in that order, stopping at
+    // the first that fails.
+    bool runCells(IM_Img *result, const IM_Img *source, const IM_Img *mask,
+                  const IM_Region &sourceReach,
+                  const std::function<bool(unsigned mode, const std::vector<IM_Region> &parts)> &part);
+
+    unsigned myMode = FILL;
     IM_Img *myMask = nullptr;
     int myMaskChannel = 0;
     int myMaskMode = MASK_NONE;

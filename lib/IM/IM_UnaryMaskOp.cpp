@@ -6,7 +6,6 @@
 #include "IM_MaskOpLine.h"
 #include "IM_UtilParts.h"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -47,66 +46,13 @@ IM_UnaryMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     return run(result, source, mask);
 }
 
-unsigned
-IM_UnaryMaskOp::refineMode(unsigned mode, const std::vector<float> &,
-                           const std::vector<float> &maskBacking)
-{
-    if ((mode & (SOURCE_DATA | MASK_BACKING)) != (SOURCE_DATA | MASK_BACKING))
-        return mode;
-    if (myMaskChannel < 0 || size_t(myMaskChannel) >= maskBacking.size())
-        return mode;
-    float x = maskBacking[size_t(myMaskChannel)];
-    if (std::fabs(x) < 0.00001f)
-        return COPY_SOURCE;
-    if (std::fabs(x - 1.0f) < 0.00001f)
-        return COMPUTE | SOURCE_DATA;
-    return mode;
-}
-
 bool
 IM_UnaryMaskOp::run(IM_Img *result, IM_Img *source, IM_Img *mask)
 {
-    std::vector<float> sourceBacking = source->getBackingColor();
-    std::vector<float> maskBacking;
-    if (mask)
-        maskBacking = mask->getBackingColor();
-
-    const IM_Region &r = result->getWindow();
-    std::vector<IM_Region> windows{source->getWindow()};
-    if (mask)
-        windows.push_back(mask->getWindow());
-
-    std::vector<IM_Region> parts;
-    IM_UtilParts::getOutside(r, windows, parts);
-    if (!parts.empty() &&
-        !runPart(refineMode(FILL, sourceBacking, maskBacking), parts, result, source, mask))
-        return false;
-
-    if (!mask)
-    {
-        IM_UtilParts::getCell(r, windows, 1u, parts);
-        return parts.empty() ||
-               runPart(refineMode(COMPUTE | SOURCE_DATA, sourceBacking, maskBacking), parts, result,
-                       source, mask);
-    }
-    // Source only, mask only, both: the cells of the two windows.
-    static const struct
-    {
-        unsigned inside;
-        unsigned mode;
-    } cells[] = {
-        {1u, COMPUTE | MASK_BACKING | SOURCE_DATA},
-        {2u, COMPUTE | MASK_DATA | SOURCE_BACKING},
-        {3u, COMPUTE | MASK_DATA | SOURCE_DATA},
-    };
-    for (const auto &cell : cells)
-    {
-        IM_UtilParts::getCell(r, windows, cell.inside, parts);
-        if (!parts.empty() &&
-            !runPart(refineMode(cell.mode, sourceBacking, maskBacking), parts, result, source, mask))
-            return false;
-    }
-    return true;
+    return runCells(result, source, mask, source->getWindow(),
+                    [&](unsigned mode, const std::vector<IM_Region> &parts) {
+                        return runPart(mode, parts, result, source, mask);
+                    });
 }
 
 bool

@@ -24,18 +24,6 @@ class IM_MaskOpLine;
 class IM_UnaryMaskOp : public IM_UnaryMask
 {
 public:
-    enum : unsigned
-    {
-        ACTION_BITS = 0xF000,
-        FILL = 0x1000,
-        COPY_SOURCE = 0x2000,
-        COMPUTE = 0x3000,
-        SOURCE_DATA = 0x1,
-        SOURCE_BACKING = 0x2,
-        MASK_DATA = 0x10,
-        MASK_BACKING = 0x20
-    };
-
     IM_UnaryMaskOp() = default;
     ~IM_UnaryMaskOp() override;
 
@@ -46,11 +34,6 @@ public:
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
 
-    // The mode a part runs with. A part of source data where the mask has
-    // only its backing colour becomes a copy of the source when that value
-    // is 0 and an unmasked computation when it is 1.
-    virtual unsigned refineMode(unsigned mode, const std::vector<float> &sourceBacking,
-                                const std::vector<float> &maskBacking);
     // A new worker for these depths (mask depth 3 when the part has no
     // mask, with mask mode 2) serving the band lastLine down to firstLine;
     // null when the combination is not supported, which fails the band.
@@ -60,11 +43,6 @@ public:
     bool run(IM_Img *result, IM_Img *source, IM_Img *mask);
     bool runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
                  IM_Img *source, IM_Img *mask);
-
-    unsigned getMode() const { return myMode; }
-
-private:
-    unsigned myMode = FILL;
 };
 
 #endif

@@ -1,13 +1,13 @@
 #ifndef IM_VideoSafe_h
 #define IM_VideoSafe_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // Keeps the colours of an image within what a composite video signal of
 // one standard (0 NTSC, 1 PAL) carries, by reducing the intensity or the
 // saturation of the pixels that exceed its chroma or composite limit. The
 // first three channels are linear RGB; the others pass unchanged.
-class IM_VideoSafe : public IM_Unary
+class IM_VideoSafe : public IM_UnaryLines
 {
 public:
     IM_VideoSafe() = default;
@@ -28,7 +28,10 @@ public:
     // The input's descriptor with its backing colour made safe and then
     // quantised to the depth.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
-    bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    // Refuses a standard other than 0 or 1 (IM error 15, "Video type").
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
     int myVideoType = 0;

@@ -1,7 +1,7 @@
 #ifndef IM_VideoSafeLoop_h
 #define IM_VideoSafeLoop_h
 
-#include "IM_Img.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 #include "IM_VideoSafeBase.h"
 
@@ -15,22 +15,23 @@ public:
     IM_VideoSafeLoop() = default;
     ~IM_VideoSafeLoop() override = default;
 
-    // Lines lastLine down to firstLine of result from the same lines of
-    // input (same window, depth and channel count, at least three).
-    bool limitLines(IM_Img *result, const IM_Img *input, int standard, bool reduceIntensity,
-                    int lastLine, int firstLine)
+    // The lines of the band, result from the same line of the source
+    // (same window, depth and channel count, at least three).
+    bool limitLines(IM_UnaryLines::Band &band, int standard, bool reduceIntensity)
     {
         if (!setVideoType(standard))
             return false;
         // Integer levels find their encoded values in a table: the same
         // values, without three powers per pixel.
         const float *table = sizeof(T) == 4 ? nullptr : encodedLevels(sizeof(T) == 1 ? 255 : 65535);
-        const int width = result->getWidth();
-        const int n = result->getChannels();
-        for (int y = lastLine; y >= firstLine; --y)
+        const int width = band.getWidth();
+        const int n = band.getChannels();
+        void *resultLine;
+        const void *sourceLine;
+        while (band.next(resultLine, sourceLine))
         {
-            T *dst = static_cast<T *>(result->getLineAddr(y));
-            const T *src = static_cast<const T *>(input->getLineAddr(y));
+            T *dst = static_cast<T *>(resultLine);
+            const T *src = static_cast<const T *>(sourceLine);
             for (int x = 0; x < width; ++x, dst += n, src += n)
             {
                 UT_Color color(UT_Color::RGB, IMtoFloat(src[0]), IMtoFloat(src[1]),

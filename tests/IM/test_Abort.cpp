@@ -1,6 +1,7 @@
 #include "IMCompositeTestUtil.h"
 
 #include "IM_ApplyLUT.h"
+#include "IM_ConvertBitDepth.h"
 #include "IM_Filter.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
@@ -9,6 +10,8 @@
 #include "IM_Transform.h"
 #include "IM_TrinaryOp.h"
 #include "IM_TrinaryOpLine.h"
+#include "IM_UnaryLines.h"
+#include "IM_VideoSafe.h"
 #include "UT_Matrix3.h"
 
 #include <cstring>
@@ -160,7 +163,85 @@ blur(int depth, bool floatMath)
     return op->execute(result.get(), Inputs{input.get()});
 }
 
+// A change of depth, and a copy between equal depths.
+bool
+convert(int from, int to)
+{
+    ImgPtr source = makeImage(6, 5, 0, 0, from, 3);
+    ImgPtr result = makeImage(6, 5, 0, 0, to, 3);
+    fillPattern(source.get(), 8);
+    IM_ConvertBitDepth op;
+    return op.execute(result.get(), source.get());
+}
+
+bool
+videoSafe(int depth)
+{
+    ImgPtr source = makeImage(6, 5, 0, 0, depth, 4);
+    ImgPtr result = makeImage(6, 5, 0, 0, depth, 4);
+    fillPattern(source.get(), 6);
+    IM_VideoSafe op;
+    return op.execute(result.get(), Inputs{source.get()});
+}
+
+// Counts the lines it writes and sets the abort flag after the first, with
+// a line kernel or a band kernel.
+class AbortingLines : public IM_UnaryLines
+{
+public:
+    explicit AbortingLines(bool bands) : myBands(bands) {}
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        static const Line lines[3] = {&line, &line, &line};
+        static const BandKernel bands[3] = {&band, &band, &band};
+        return myBands ? runLines(result, inputs[0], Rules(), bands)
+                       : runLines(result, inputs[0], Rules(), lines);
+    }
+    static int theLines;
+
+private:
+    static void line(void *, const void *, int)
+    {
+        ++theLines;
+        IM_Op::setAbort();
+    }
+    static bool band(const IM_UnaryLines &, Band &band)
+    {
+        void *result;
+        const void *source;
+        while (band.next(result, source))
+            line(result, source, band.getWidth());
+        return true;
+    }
+    bool myBands;
+};
+
+int AbortingLines::theLines = 0;
+
 } // namespace
+
+// The base reads the abort flag before every line, for line and band
+// kernels alike: bands run one after the other, the flag set while the
+// first line is written, nothing more is written and the run fails.
+TEST_F(IMAbortThreads, BaseStopsBetweenLines)
+{
+    for (bool bands : {false, true})
+    {
+        ImgPtr source = makeImage(3, 40, 0, 0, U8, 4);
+        ImgPtr result = makeImage(3, 40, 0, 0, U8, 4);
+        AbortingLines::theLines = 0;
+        bool ok;
+        {
+            IM_Op::SerialScope serial;
+            AbortingLines op(bands);
+            ok = op.execute(result.get(), Inputs{source.get()});
+        }
+        IM_Op::clearAbort();
+        EXPECT_FALSE(ok) << bands;
+        EXPECT_EQ(AbortingLines::theLines, 1) << bands;
+    }
+    EXPECT_EQ(messages(), "");
+}
 
 // Every operation whose line loops stop on the abort flag fails an aborted
 // run instead of answering true over a partly written result; the same run
@@ -194,6 +275,9 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
          [] { return resample(transform(3), scaleMatrix(1.5f, 0.75f, 0.5f), U16); }},
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
+        {"video safe", [] { return videoSafe(U16); }},
+        {"conversion", [] { return convert(U8, F32); }},
+        {"conversion copy", [] { return convert(U16, U16); }},
     };
     for (const Case &c : cases)
     {
