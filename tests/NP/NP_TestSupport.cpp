@@ -9,6 +9,7 @@
 #include "PRM_Parm.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
+#include "UT_Value.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 
@@ -28,6 +29,12 @@ public:
 };
 
 } // namespace
+
+float
+NPasFloat(const UT_Value &value)
+{
+    return value.getType() == UT_Value::INT ? float(value.getInt()) : value.getFloat();
+}
 
 PRM_Base *
 NPmakeParm(const PRM_Decl *decl)
