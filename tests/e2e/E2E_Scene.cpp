@@ -144,6 +144,19 @@ E2E_Scene::waitMenus(size_t count)
     return waitFor(WAIT_SECONDS, [&] { return myX->openMenus().size() == count; });
 }
 
+int
+E2E_Scene::startToRender(E2E_Child &gui, const std::string &project, Window &main)
+{
+    if (int status = setUp({project}))
+        return status;
+    if (!makeDirs(myDir + "/out"))
+        return fail("cannot make the output folder");
+    main = startGui(gui, {project});
+    if (!main)
+        return fail("vonk_gui showed no main window for " + project);
+    return 0;
+}
+
 Window
 E2E_Scene::renderAll(double seconds)
 {

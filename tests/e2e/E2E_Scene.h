@@ -47,6 +47,10 @@ public:
     // Waits until that many menu strips are open; whether they were.
     bool waitMenus(size_t count);
 
+    // Sets up with the project, makes the working directory's folder "out"
+    // for its output and starts vonk_gui on it; 0 with the main window
+    // then, else the failing status (after the report).
+    int startToRender(E2E_Child &gui, const std::string &project, Window &main);
     // "Render All", the first item of the main menu's "Render", chosen
     // until the "Rendering" window is mapped (again, when a click came
     // before the menu took clicks), for up to the seconds; the window, 0

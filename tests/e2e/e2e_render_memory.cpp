@@ -64,16 +64,11 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_render_memory", argc, argv);
-    if (int status = scene.setUp({"render_memory.vonk"}))
-        return status;
-    if (!makeDirs(scene.dir() + "/out"))
-        return scene.fail("cannot make the output folder");
-    E2E_X11 &x = scene.x();
-
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"render_memory.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window for render_memory.vonk");
+    Window main = 0;
+    if (int status = scene.startToRender(gui, "render_memory.vonk", main))
+        return status;
+    E2E_X11 &x = scene.x();
     if (!scene.waitDrawn(main))
         return scene.fail("the main window was not drawn");
 

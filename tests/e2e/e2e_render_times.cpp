@@ -23,14 +23,11 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_render_times", argc, argv);
-    if (int status = scene.setUp({"render_stop.vonk"}))
-        return status;
-    if (!makeDirs(scene.dir() + "/out"))
-        return scene.fail("cannot make the output folder");
-    E2E_X11 &x = scene.x();
     E2E_Child gui;
-    if (!scene.startGui(gui, {"render_stop.vonk"}))
-        return scene.fail("vonk_gui showed no main window for render_stop.vonk");
+    Window main = 0;
+    if (int status = scene.startToRender(gui, "render_stop.vonk", main))
+        return status;
+    E2E_X11 &x = scene.x();
     const Window rendering = scene.renderAll();
     if (!rendering)
         return scene.fail("\"Render All\" opened no \"Rendering\" window");
