@@ -117,6 +117,22 @@ NP_Fixture::select(const std::vector<OP_Node *> &nodes)
 }
 
 void
+NP_StateFixture::SetUp()
+{
+    NP_Fixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    state = std::make_unique<NP_State>(myEnv.get());
+}
+
+void
+NP_StateFixture::TearDown()
+{
+    state.reset();
+    NP_Fixture::TearDown();
+}
+
+void
 NP_PlateFixture::SetUp()
 {
     NP_Fixture::SetUp();

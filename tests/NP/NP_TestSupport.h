@@ -68,6 +68,16 @@ protected:
     bool myRecording = false;
 };
 
+// The fixture with a panel state, made once the environment is up.
+class NP_StateFixture : public NP_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<NP_State> state;
+};
+
 // The fixture with a panel state and one "plate" node, whose "size"
 // parameter the widget tests edit.
 class NP_PlateFixture : public NP_Fixture

@@ -35,22 +35,9 @@ const unsigned RELATIVE = PRM_FLAG_WIDTH_RELATIVE | PRM_FLAG_HEIGHT_RELATIVE;
 // Types that need files, plug-ins or a network around them.
 const std::set<std::string> theSkipped = {"imageout", "imagein", "comment", "group", "plugin"};
 
-class NPImageRelative : public NP_Fixture
+class NPImageRelative : public NP_StateFixture
 {
 protected:
-    void SetUp() override
-    {
-        NP_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        state = std::make_unique<NP_State>(myEnv.get());
-    }
-    void TearDown() override
-    {
-        state.reset();
-        NP_Fixture::TearDown();
-    }
-
     // Every width- or height-relative float below the node's parameters.
     static std::vector<PRM_Parm *> relativeParms(OP_Node *node)
     {
@@ -101,8 +88,6 @@ protected:
         UI_Event event(value, &widget, nullptr, value, UI_Event::VALUE_CHANGE, UI_VALUE_CHANGED);
         widget.valueChanged(&event);
     }
-
-    std::unique_ptr<NP_State> state;
 };
 
 TEST_F(NPImageRelative, EveryTypeShowsAndTakesPixelsOfItsImage)

@@ -29,15 +29,14 @@
 
 namespace {
 
-class NPTypedExpressions : public NP_Fixture
+class NPTypedExpressions : public NP_StateFixture
 {
 protected:
     void SetUp() override
     {
-        NP_Fixture::SetUp();
+        NP_StateFixture::SetUp();
         if (HasFatalFailure())
             return;
-        state = std::make_unique<NP_State>(myEnv.get());
         myProject->setSampleRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(4.0f)));
         plate = dynamic_cast<COP_TestSource *>(makeNode("plate", "src"));
         ASSERT_NE(plate, nullptr);
@@ -48,8 +47,7 @@ protected:
     void TearDown() override
     {
         UI_Feel::setHelpTextValue(oldStatus);
-        state.reset();
-        NP_Fixture::TearDown();
+        NP_StateFixture::TearDown();
     }
 
     // A new node of the type fed by the plate.
@@ -92,7 +90,6 @@ protected:
         typed->changed(field, UI_VALUE_CHANGED);
     }
 
-    std::unique_ptr<NP_State> state;
     COP_TestSource *plate = nullptr;
     UI_Value status{""};
     UI_Value *oldStatus = nullptr;
