@@ -265,18 +265,25 @@ UI_HotKeyMgr::findCommand(const RE_Event &event, UI_Feel *feel) const
     auto hit = myGlobal.find(key);
     if (hit != myGlobal.end())
         return hit->second;
-    std::vector<UT_CharString> contexts;
-    feel->getHotKeyContexts(contexts);
-    for (auto it = contexts.rbegin(); it != contexts.rend(); ++it)
+    for (const Table *table : contextTables(feel))
     {
-        const Table *table = getContextTable(textOf(*it));
-        if (!table)
-            continue;
         auto found = table->find(key);
         if (found != table->end())
             return found->second;
     }
     return nullptr;
+}
+
+std::vector<const UI_HotKeyMgr::Table *>
+UI_HotKeyMgr::contextTables(UI_Feel *feel) const
+{
+    std::vector<UT_CharString> contexts;
+    feel->getHotKeyContexts(contexts);
+    std::vector<const Table *> tables;
+    for (auto it = contexts.rbegin(); it != contexts.rend(); ++it)
+        if (const Table *table = getContextTable(textOf(*it)))
+            tables.push_back(table);
+    return tables;
 }
 
 bool
@@ -315,17 +322,10 @@ UI_HotKeyMgr::getHotKeyText(UI_Feel *feel, const CMD_Command *command)
             return strokeText(entry.first);
     if (command->getNumContextItems() == 0 || !feel)
         return nullptr;
-    std::vector<UT_CharString> contexts;
-    feel->getHotKeyContexts(contexts);
-    for (auto it = contexts.rbegin(); it != contexts.rend(); ++it)
-    {
-        const Table *table = getContextTable(textOf(*it));
-        if (!table)
-            continue;
+    for (const Table *table : contextTables(feel))
         for (const auto &entry : *table)
             if (entry.second == command)
                 return strokeText(entry.first);
-    }
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class CMD_Command;
 class PREF_Group;
@@ -65,6 +66,9 @@ private:
     void warnTwice(const UI_HotKey &key, const CMD_Command *earlier, const CMD_Command *later,
                    const std::string &earlierFile, const std::string &laterFile);
     const char *strokeText(const UI_HotKey &key);
+    // The tables of the feel's hot-key contexts that have one, innermost
+    // first: the order in which a stroke is looked up.
+    std::vector<const Table *> contextTables(UI_Feel *feel) const;
 
     Table myGlobal;
     std::map<std::string, Table> myContexts;

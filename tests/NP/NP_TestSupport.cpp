@@ -9,6 +9,7 @@
 #include "PRM_Parm.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
+#include "UT_Value.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 
@@ -28,6 +29,12 @@ public:
 };
 
 } // namespace
+
+float
+NPasFloat(const UT_Value &value)
+{
+    return value.getType() == UT_Value::INT ? float(value.getInt()) : value.getFloat();
+}
 
 PRM_Base *
 NPmakeParm(const PRM_Decl *decl)
@@ -107,6 +114,22 @@ NP_Fixture::select(const std::vector<OP_Node *> &nodes)
         selection->add(node->getAddress());
     myProject->notifySelectionChanged();
     dispatch();
+}
+
+void
+NP_StateFixture::SetUp()
+{
+    NP_Fixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    state = std::make_unique<NP_State>(myEnv.get());
+}
+
+void
+NP_StateFixture::TearDown()
+{
+    state.reset();
+    NP_Fixture::TearDown();
 }
 
 void

@@ -21,6 +21,7 @@ class PJ_Project;
 class NP_State;
 class PRM_Decl;
 class PRM_Parm;
+class UT_Value;
 
 // A widget that counts what the dialog asks of it.
 class TEST_CountingWidget : public NP_Base
@@ -39,6 +40,9 @@ public:
 
 // A parameter of any declaration, for the creator's choice.
 PRM_Base *NPmakeParm(const PRM_Decl *decl);
+
+// A value's number as a float, an integer's too.
+float NPasFloat(const UT_Value &value);
 
 class NP_Fixture : public COPUI_Fixture
 {
@@ -62,6 +66,16 @@ protected:
     PJ_Project *myProject = nullptr;
     COPUI_RequestRecorder myRecorder;
     bool myRecording = false;
+};
+
+// The fixture with a panel state, made once the environment is up.
+class NP_StateFixture : public NP_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<NP_State> state;
 };
 
 // The fixture with a panel state and one "plate" node, whose "size"

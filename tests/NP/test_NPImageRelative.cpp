@@ -35,28 +35,9 @@ const unsigned RELATIVE = PRM_FLAG_WIDTH_RELATIVE | PRM_FLAG_HEIGHT_RELATIVE;
 // Types that need files, plug-ins or a network around them.
 const std::set<std::string> theSkipped = {"imageout", "imagein", "comment", "group", "plugin"};
 
-float
-asFloat(const UT_Value &value)
-{
-    return value.getType() == UT_Value::INT ? float(value.getInt()) : value.getFloat();
-}
-
-class NPImageRelative : public NP_Fixture
+class NPImageRelative : public NP_StateFixture
 {
 protected:
-    void SetUp() override
-    {
-        NP_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        state = std::make_unique<NP_State>(myEnv.get());
-    }
-    void TearDown() override
-    {
-        state.reset();
-        NP_Fixture::TearDown();
-    }
-
     // Every width- or height-relative float below the node's parameters.
     static std::vector<PRM_Parm *> relativeParms(OP_Node *node)
     {
@@ -107,8 +88,6 @@ protected:
         UI_Event event(value, &widget, nullptr, value, UI_Event::VALUE_CHANGE, UI_VALUE_CHANGED);
         widget.valueChanged(&event);
     }
-
-    std::unique_ptr<NP_State> state;
 };
 
 TEST_F(NPImageRelative, EveryTypeShowsAndTakesPixelsOfItsImage)
@@ -157,7 +136,7 @@ TEST_F(NPImageRelative, EveryTypeShowsAndTakesPixelsOfItsImage)
                 NP_ParmNumber widget(node, parm, state.get(), false);
                 widget.createUIValue();
                 ASSERT_NE(widget.getUIValue(), nullptr) << where;
-                const float shown = asFloat(widget.getUIValue()->getValue());
+                const float shown = NPasFloat(widget.getUIValue()->getValue());
                 EXPECT_NEAR(shown, whole ? std::round(0.25f * factor) : 0.25f * factor,
                             1e-3f * factor)
                     << where;
@@ -168,7 +147,7 @@ TEST_F(NPImageRelative, EveryTypeShowsAndTakesPixelsOfItsImage)
                 UT_Value stored;
                 ASSERT_TRUE(parm->getValue(stored, UT_Frame(1.0f))) << where;
                 const float want = whole ? std::round(0.5f * factor) / factor : 0.5f;
-                EXPECT_NEAR(asFloat(stored), want, 1e-5f) << where;
+                EXPECT_NEAR(NPasFloat(stored), want, 1e-5f) << where;
 
                 // The slider's ends are the declared ends in pixels.
                 float low = 0.0f, high = 0.0f;
@@ -176,8 +155,8 @@ TEST_F(NPImageRelative, EveryTypeShowsAndTakesPixelsOfItsImage)
                 float declLow = 0.0f, declHigh = 1.0f;
                 if (decl->getRange())
                 {
-                    declLow = asFloat(decl->getRange()->getMin());
-                    declHigh = asFloat(decl->getRange()->getMax());
+                    declLow = NPasFloat(decl->getRange()->getMin());
+                    declHigh = NPasFloat(decl->getRange()->getMax());
                 }
                 EXPECT_NEAR(low, declLow * factor, 0.5f) << where;
                 EXPECT_NEAR(high, declHigh * factor, 0.5f) << where;

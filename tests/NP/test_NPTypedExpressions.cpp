@@ -29,21 +29,14 @@
 
 namespace {
 
-float
-asFloat(const UT_Value &value)
-{
-    return value.getType() == UT_Value::INT ? float(value.getInt()) : value.getFloat();
-}
-
-class NPTypedExpressions : public NP_Fixture
+class NPTypedExpressions : public NP_StateFixture
 {
 protected:
     void SetUp() override
     {
-        NP_Fixture::SetUp();
+        NP_StateFixture::SetUp();
         if (HasFatalFailure())
             return;
-        state = std::make_unique<NP_State>(myEnv.get());
         myProject->setSampleRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(4.0f)));
         plate = dynamic_cast<COP_TestSource *>(makeNode("plate", "src"));
         ASSERT_NE(plate, nullptr);
@@ -54,8 +47,7 @@ protected:
     void TearDown() override
     {
         UI_Feel::setHelpTextValue(oldStatus);
-        state.reset();
-        NP_Fixture::TearDown();
+        NP_StateFixture::TearDown();
     }
 
     // A new node of the type fed by the plate.
@@ -65,6 +57,26 @@ protected:
         if (node)
             node->setInput(0, plate, 0);
         return node;
+    }
+    // The number widget of a new blur's Kernel Size at the frame, its feels
+    // made; null, the failure reported, when there is none.
+    std::unique_ptr<NP_ParmNumber> kernelWidget(float frame, PRM_Parm *&parm)
+    {
+        OP_Node *node = nodeOf("blur");
+        parm = node ? node->getParm("kernel_size") : nullptr;
+        if (!parm)
+        {
+            ADD_FAILURE() << "no blur with a kernel_size";
+            return nullptr;
+        }
+        myProject->setCurrentSample(UT_Frame(frame));
+        auto widget = std::make_unique<NP_ParmNumber>(node, parm, state.get(), false);
+        if (!widget->createFeels(0, nullptr, false, false))
+        {
+            ADD_FAILURE() << "the Kernel Size widget made no feels";
+            return nullptr;
+        }
+        return widget;
     }
     // Commits the text in the widget's field, as Return does for a text
     // that is no number.
@@ -78,7 +90,6 @@ protected:
         typed->changed(field, UI_VALUE_CHANGED);
     }
 
-    std::unique_ptr<NP_State> state;
     COP_TestSource *plate = nullptr;
     UI_Value status{""};
     UI_Value *oldStatus = nullptr;
@@ -121,14 +132,14 @@ TEST_F(NPTypedExpressions, TypedExpressionsAreInTheFieldsUnitAtEveryFrame)
         dispatch();
         widget.refresh();
         EXPECT_STREQ(status.getString(), "") << where;
-        EXPECT_NEAR(asFloat(widget.getUIValue()->getValue()), c.shown, 1e-3f) << where;
+        EXPECT_NEAR(NPasFloat(widget.getUIValue()->getValue()), c.shown, 1e-3f) << where;
         // At every frame: the range's ends and a frame past them (a range
         // made longer later).
         for (float frame : {1.0f, 3.0f, 4.0f, 40.0f})
         {
             UT_Value stored;
             ASSERT_TRUE(parm->evaluate(stored, UT_Frame(frame))) << where << " @" << frame;
-            EXPECT_NEAR(asFloat(stored), c.a + c.b * frame, 1e-6f) << where << " @" << frame;
+            EXPECT_NEAR(NPasFloat(stored), c.a + c.b * frame, 1e-6f) << where << " @" << frame;
         }
         // The keys that carry it are no frames to step to.
         EXPECT_FLOAT_EQ(float(node->getNextKeyFrame(UT_Frame(2.0f))), 2.0f) << where;
@@ -142,13 +153,10 @@ TEST_F(NPTypedExpressions, TypedExpressionsAreInTheFieldsUnitAtEveryFrame)
 // line names the field and says why. Another expression replaces it.
 TEST_F(NPTypedExpressions, ANumberOverAnExpressionIsRefusedAndSaid)
 {
-    OP_Node *node = nodeOf("blur");
-    ASSERT_NE(node, nullptr);
-    PRM_Parm *parm = node->getParm("kernel_size");
-    ASSERT_NE(parm, nullptr);
-    myProject->setCurrentSample(UT_Frame(1.0f));
-    NP_ParmNumber widget(node, parm, state.get(), false);
-    ASSERT_NE(widget.createFeels(0, nullptr, false, false), nullptr);
+    PRM_Parm *parm = nullptr;
+    const std::unique_ptr<NP_ParmNumber> made = kernelWidget(1.0f, parm);
+    ASSERT_NE(made, nullptr);
+    NP_ParmNumber &widget = *made;
     typeExpression(widget, "3+4");
     dispatch();
     ASSERT_NE(parm->getCurve(), nullptr);
@@ -171,7 +179,7 @@ TEST_F(NPTypedExpressions, ANumberOverAnExpressionIsRefusedAndSaid)
             widget.valueChanged(&event);
             dispatch();
             EXPECT_TRUE(*parm->getCurve() == before) << where;
-            EXPECT_NEAR(asFloat(widget.getUIValue()->getValue()), 7.0f, 1e-3f) << where;
+            EXPECT_NEAR(NPasFloat(widget.getUIValue()->getValue()), 7.0f, 1e-3f) << where;
             const std::string said = status.getString() ? status.getString() : "";
             EXPECT_EQ(said.rfind("Kernel Size: holds the expression \"(3+4)/720\"", 0), 0u)
                 << where << ": " << said;
@@ -181,7 +189,7 @@ TEST_F(NPTypedExpressions, ANumberOverAnExpressionIsRefusedAndSaid)
     typeExpression(widget, "2*5");
     dispatch();
     widget.refresh();
-    EXPECT_NEAR(asFloat(widget.getUIValue()->getValue()), 10.0f, 1e-3f);
+    EXPECT_NEAR(NPasFloat(widget.getUIValue()->getValue()), 10.0f, 1e-3f);
 }
 
 // A typed text that reads as an expression but gives no number at the
@@ -201,13 +209,10 @@ TEST_F(NPTypedExpressions, AnExpressionWithoutAValueIsKeptAndSaid)
     };
     for (const Case &c : cases)
     {
-        OP_Node *node = nodeOf("blur");
-        ASSERT_NE(node, nullptr);
-        PRM_Parm *parm = node->getParm("kernel_size");
-        ASSERT_NE(parm, nullptr);
-        myProject->setCurrentSample(UT_Frame(2.0f));
-        NP_ParmNumber widget(node, parm, state.get(), false);
-        ASSERT_NE(widget.createFeels(0, nullptr, false, false), nullptr);
+        PRM_Parm *parm = nullptr;
+        const std::unique_ptr<NP_ParmNumber> made = kernelWidget(2.0f, parm);
+        ASSERT_NE(made, nullptr) << c.typed;
+        NP_ParmNumber &widget = *made;
         status.setString("");
         typeExpression(widget, c.typed);
         dispatch();

@@ -51,6 +51,10 @@ public:
                 return true;
         return false;
     }
+    // The status line, right of the time scooter.
+    std::vector<unsigned long> statusLine() const { return area({748, 968}, 500, 18); }
+    // The light pixels of the status line: how much text it shows.
+    int statusText() const { return E2E_Util::litPixels(statusLine()); }
     // Clicks into the field until it has the keyboard, types the text over
     // its whole text (Ctrl+A) and commits it with Return; whether the
     // field had the keyboard and let it go.

@@ -98,3 +98,20 @@ E2E_Panel::pick(Place tile, Place panel, int width, int height, double seconds)
         return E2E_Util::waitFor(2, [&] { return area(panel, width, height) != before; });
     });
 }
+
+bool
+E2E_Panel::pickAndSettle(Place tile, Place panel, int width, int height)
+{
+    const bool shown = pick(tile, panel, width, height, 30);
+    E2E_Util::pause(1.0);
+    return shown;
+}
+
+std::string
+E2E_Panel::saveNew(Place over, const std::string &path, std::string &saved, double seconds)
+{
+    const std::string now = saveAndRead(over, path, saved, seconds);
+    if (!now.empty())
+        saved = now;
+    return now;
+}

@@ -42,9 +42,16 @@ public:
     // its text then, else "".
     std::string saveAndRead(Place over, const std::string &path, const std::string &before,
                             double seconds);
+    // Saves as saveAndRead does, waiting up to the seconds for a text other
+    // than saved; the new text, also left in saved, else "" (saved kept).
+    std::string saveNew(Place over, const std::string &path, std::string &saved,
+                        double seconds);
     // Clicks the tile until the rectangle of the node panel changes, for up
     // to the seconds: whether it did.
     bool pick(Place tile, Place panel, int width, int height, double seconds);
+    // Picks as pick does for up to 30 s, then lets the panel settle a
+    // second before its fields are worked: whether the panel changed.
+    bool pickAndSettle(Place tile, Place panel, int width, int height);
 
 private:
     E2E_Scene &myScene;

@@ -3,6 +3,7 @@
 #include "E2E_Util.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,78 @@ bool
 E2E_Scene::waitMenus(size_t count)
 {
     return waitFor(WAIT_SECONDS, [&] { return myX->openMenus().size() == count; });
+}
+
+int
+E2E_Scene::startToRender(E2E_Child &gui, const std::string &project, Window &main)
+{
+    if (int status = setUp({project}))
+        return status;
+    if (!makeDirs(myDir + "/out"))
+        return fail("cannot make the output folder");
+    main = startGui(gui, {project});
+    if (!main)
+        return fail("vonk_gui showed no main window for " + project);
+    return 0;
+}
+
+Window
+E2E_Scene::renderAll(double seconds)
+{
+    Window rendering = 0;
+    const Window root = DefaultRootWindow(myX->display());
+    waitFor(seconds, [&] {
+        myX->click(root, 215, 16);
+        pause(0.5);
+        myX->click(root, 240, 34);
+        return waitFor(3, [&] {
+            return (rendering = myX->findWindow("Rendering")) != 0 && myX->isMapped(rendering);
+        });
+    });
+    return rendering && myX->isMapped(rendering) ? rendering : 0;
+}
+
+bool
+E2E_Scene::renderEnded(Window rendering)
+{
+    int width = 0, height = 0;
+    return showsColour(myX->readPixels(rendering, width, height), 0xffcc33);
+}
+
+bool
+E2E_Scene::clickRenderButton(Window rendering)
+{
+    int width = 0, height = 0;
+    if (!myX->getSize(rendering, width, height))
+        return false;
+    myX->click(rendering, width / 2, height - 14);
+    return true;
+}
+
+Window
+E2E_Scene::openImport(Window main)
+{
+    Window browser = 0;
+    waitFor(WAIT_SECONDS, [&] {
+        myX->focus(main);
+        myX->movePointer(main, 600, 300);
+        myX->pressKeyWith(XK_Control_L, XK_i);
+        return (browser = waitWindow("Import Footage...", 5)) != 0;
+    });
+    return browser && waitDrawn(browser) ? browser : 0;
+}
+
+void
+E2E_Scene::enterText(Window window, int x, int y, const std::string &text)
+{
+    myX->focus(window);
+    myX->click(window, x, y);
+    myX->pressKey(XK_End);
+    for (int i = 0; i < 200; ++i)
+        myX->pressKey(XK_BackSpace);
+    myX->typeText(text);
+    myX->pressKey(XK_Return);
+    XSync(myX->display(), False);
 }
 
 void

@@ -47,6 +47,29 @@ public:
     // Waits until that many menu strips are open; whether they were.
     bool waitMenus(size_t count);
 
+    // Sets up with the project, makes the working directory's folder "out"
+    // for its output and starts vonk_gui on it; 0 with the main window
+    // then, else the failing status (after the report).
+    int startToRender(E2E_Child &gui, const std::string &project, Window &main);
+    // "Render All", the first item of the main menu's "Render", chosen
+    // until the "Rendering" window is mapped (again, when a click came
+    // before the menu took clicks), for up to the seconds; the window, 0
+    // when none was mapped.
+    Window renderAll(double seconds = 30);
+    // Whether the Rendering window shows its render ended: its one button,
+    // then "Close", framed in the default button's colour.
+    bool renderEnded(Window rendering);
+    // Clicks the Rendering window's one button (Cancel, or Close once the
+    // render ended), centred at its foot; false when the window has no size.
+    bool clickRenderButton(Window rendering);
+    // Ctrl+I with the pointer over the main window's viewer, where the key
+    // is the main window's, until "Import Footage..." opens; the window once
+    // drawn, else 0.
+    Window openImport(Window main);
+    // Clicks the text field of the window at the place, replaces its text
+    // by the text (End and BackSpace) and presses Return.
+    void enterText(Window window, int x, int y, const std::string &text);
+
     // Prints the failure, keeps a screenshot and the program's output in
     // the keep directory, removes the root; the failing status.
     int fail(const std::string &what);

@@ -97,6 +97,41 @@ secondsSince(Clock::time_point start)
 }
 
 std::string
+nodeBlock(const std::string &project, const std::string &head)
+{
+    const size_t at = project.find(head);
+    const size_t end = project.find("\n}\n", at);
+    return at == std::string::npos || end == std::string::npos ? ""
+                                                               : project.substr(at, end - at);
+}
+
+std::string
+lineFrom(const std::string &text, const std::string &from)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+int
+litPixels(const std::vector<unsigned long> &pixels, int level)
+{
+    int light = 0;
+    for (unsigned long p : pixels)
+        light += int((p >> 16) & 0xff) > level && int((p >> 8) & 0xff) > level &&
+                 int(p & 0xff) > level;
+    return light;
+}
+
+bool
+showsColour(const std::vector<unsigned long> &pixels, unsigned long colour)
+{
+    for (unsigned long pixel : pixels)
+        if (pixel == colour)
+            return true;
+    return false;
+}
+
+std::string
 endOf(int status)
 {
     if (status == -2)

@@ -34,6 +34,17 @@ bool waitSteady(double seconds, double steadySeconds,
 // must stay up): anything the program must do is waited for with waitFor.
 void pause(double seconds);
 double secondsSince(Clock::time_point start);
+// The statements of a node's block in a project text, from its head line
+// ("title = text( bars )") to the block's closing brace; "" when absent.
+std::string nodeBlock(const std::string &project, const std::string &head);
+// The line of the text that begins at the first "from" (a parameter's name
+// in a saved project), up to its end; "" when absent.
+std::string lineFrom(const std::string &text, const std::string &from);
+// How many pixels are light in all three channels (above the level): the
+// text drawn on a dark line.
+int litPixels(const std::vector<unsigned long> &pixels, int level = 150);
+// Whether a pixel has the colour.
+bool showsColour(const std::vector<unsigned long> &pixels, unsigned long colour);
 // A program's end as a text: its exit status, or how it failed to end
 // (-2: still running, -1: died of a signal; as E2E_Child::wait gives).
 std::string endOf(int status);

@@ -14,6 +14,7 @@
 //
 // Each point is read back from the project saved with Ctrl+S.
 
+#include "E2E_FieldUndo.h"
 #include "E2E_Panel.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
@@ -24,58 +25,23 @@
 #include <string>
 #include <vector>
 
-namespace
-{
 using namespace E2E_Util;
-using Place = E2E_Panel::Place;
-
-// The tiles of the worksheet.
-const Place theTitleTile = {836, 796};
-const Place theWrittenTile = {957, 817};
-// The fields of the node panel: the output's Range begin, the text's Text
-// (clicked past its end) and Char Size.
-const Place theRangeBegin = {193, 831};
-const Place theTextEnd = {330, 675};
-const Place theTextField = {122, 668};
-const int theTextWidth = 250, theTextHeight = 15;
-const Place theCharSize = {146, 723};
-const Place theViewer = {640, 300};
-// The node panel's name field, which shows the node picked.
-const Place thePanelName = {145, 618};
-const int theNameWidth = 180, theNameHeight = 12;
-
-// The statements of the node's block in the project text, or "".
-std::string
-blockOf(const std::string &project, const std::string &head)
-{
-    const size_t at = project.find(head);
-    const size_t end = project.find("\n}\n", at);
-    return at == std::string::npos || end == std::string::npos ? ""
-                                                               : project.substr(at, end - at);
-}
-
-} // namespace
+using namespace E2E_FieldUndo;
 
 int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_field_undo", argc, argv);
-    if (int status = scene.setUp({"field_undo.vonk"}))
+    E2E_Child gui;
+    Window main = 0;
+    if (int status = startOnFieldUndo(scene, gui, main))
         return status;
     const std::string project = scene.dir() + "/field_undo.vonk";
     std::string saved = readFile(project);
-
-    E2E_Child gui;
-    const Window main = scene.startGui(gui, {"field_undo.vonk"});
-    if (!main)
-        return scene.fail("no main window within 60 s");
-    pause(2.0);
     E2E_Panel panel(scene, main);
     E2E_X11 &x = scene.x();
     auto pick = [&](Place tile) {
-        const bool shown = panel.pick(tile, thePanelName, theNameWidth, theNameHeight, 30);
-        pause(1.0);
-        return shown;
+        return panel.pickAndSettle(tile, thePanelName, theNameWidth, theNameHeight);
     };
     auto type = [&](Place field, const std::string &text) {
         panel.click(field);
@@ -92,17 +58,15 @@ main(int argc, char **argv)
     // Saves and reads the project back; what was saved before is the text
     // a new save must differ from.
     auto save = [&](const std::string &when) {
-        const std::string now = panel.saveAndRead(theViewer, project, saved, 20);
-        if (!now.empty())
-            saved = now;
-        else
+        const std::string now = panel.saveNew(theViewer, project, saved, 20);
+        if (now.empty())
             scene.say("Ctrl+S after " + when + " saved nothing new");
         return now;
     };
     std::string faults;
     auto expect = [&](const std::string &when, const char *head, const std::string &what,
                       bool present, const std::string &why) {
-        const std::string block = blockOf(saved, head);
+        const std::string block = nodeBlock(saved, head);
         if ((block.find(what) != std::string::npos) != present)
             faults += "- after " + when + ": " + why + "\n" + block + "\n";
     };
@@ -179,6 +143,6 @@ main(int argc, char **argv)
     gui.wait(20);
     if (!faults.empty())
         return scene.fail("\n" + faults);
-    scene.say("saved: " + blockOf(saved, "title = ") + "\n" + blockOf(saved, "written = "));
+    scene.say("saved: " + nodeBlock(saved, "title = ") + "\n" + nodeBlock(saved, "written = "));
     return scene.pass();
 }

@@ -21,7 +21,6 @@
 #include "E2E_X11.h"
 
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 #include <string>
 #include <vector>
@@ -61,26 +60,10 @@ public:
         return myX.readArea(myBrowser, area.x, area.y, area.width, area.height);
     }
     // Whether a pixel of the area is light text.
-    bool hasText(const Rect &area)
-    {
-        for (unsigned long c : read(area))
-            if (((c >> 16) & 0xff) > 170 && ((c >> 8) & 0xff) > 170 && (c & 0xff) > 170)
-                return true;
-        return false;
-    }
+    bool hasText(const Rect &area) { return litPixels(read(area), 170) > 0; }
     // Replaces the text of the field at the position by the text and
     // presses Return there.
-    void enter(int x, int y, const std::string &text)
-    {
-        myX.focus(myBrowser);
-        myX.click(myBrowser, x, y);
-        myX.pressKey(XK_End);
-        for (int i = 0; i < 200; ++i)
-            myX.pressKey(XK_BackSpace);
-        myX.typeText(text);
-        myX.pressKey(XK_Return);
-        XSync(myX.display(), False);
-    }
+    void enter(int x, int y, const std::string &text) { myScene.enterText(myBrowser, x, y, text); }
     // Imports the file name typed into the File field; the pixels of the
     // "Error" dialog that refuses it (empty when none came up), which is
     // then closed.
@@ -133,15 +116,8 @@ main(int argc, char **argv)
     E2E_X11 &x = scene.x();
     // Ctrl+I opens the importer (again, when a key came before the main
     // window took keys), with the pointer over the viewer's image.
-    Window browser = 0;
-    waitFor(WAIT_SECONDS, [&] {
-        x.focus(main);
-        // Over the viewer's image, where the key is the main window's.
-        x.movePointer(main, 600, 300);
-        x.pressKeyWith(XK_Control_L, XK_i);
-        return (browser = scene.waitWindow("Import Footage...", 5)) != 0;
-    });
-    if (!browser || !scene.waitDrawn(browser))
+    const Window browser = scene.openImport(main);
+    if (!browser)
         return scene.fail("Ctrl+I opened no \"Import Footage...\" window");
     Import import(scene, browser);
     import.enter(theDirFieldX, theDirFieldY, footage);
@@ -184,15 +160,8 @@ main(int argc, char **argv)
     x.sendDelete(browser);
     if (!waitFor(WAIT_SECONDS, [&] { return !x.isMapped(browser); }))
         return scene.fail("the \"Import Footage...\" window did not close");
-    Window again = 0;
-    waitFor(WAIT_SECONDS, [&] {
-        x.focus(main);
-        // Over the viewer's image, where the key is the main window's.
-        x.movePointer(main, 600, 300);
-        x.pressKeyWith(XK_Control_L, XK_i);
-        return (again = scene.waitWindow("Import Footage...", 5)) != 0;
-    });
-    if (!again || !scene.waitDrawn(again))
+    const Window again = scene.openImport(main);
+    if (!again)
         return scene.fail("the second Ctrl+I opened no \"Import Footage...\" window");
     Import reopened(scene, again);
     // Drawn in full before the field is read.

@@ -12,7 +12,6 @@
 #include "E2E_X11.h"
 
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 #include <csignal>
 #include <string>
@@ -41,23 +40,10 @@ main(int argc, char **argv)
     if (!main)
         return scene.fail("vonk_gui showed no main window");
     E2E_X11 &x = scene.x();
-    Window browser = 0;
-    waitFor(WAIT_SECONDS, [&] {
-        x.focus(main);
-        // Over the viewer's image, where the key is the main window's.
-        x.movePointer(main, 600, 300);
-        x.pressKeyWith(XK_Control_L, XK_i);
-        return (browser = scene.waitWindow("Import Footage...", 5)) != 0;
-    });
-    if (!browser || !scene.waitDrawn(browser))
+    const Window browser = scene.openImport(main);
+    if (!browser)
         return scene.fail("Ctrl+I opened no \"Import Footage...\" window");
-    x.focus(browser);
-    x.click(browser, theDirFieldX, theDirFieldY);
-    x.pressKey(XK_End);
-    for (int i = 0; i < 200; ++i)
-        x.pressKey(XK_BackSpace);
-    x.typeText(footage);
-    x.pressKey(XK_Return);
+    scene.enterText(browser, theDirFieldX, theDirFieldY, footage);
     if (!waitFor(WAIT_SECONDS, [&] { return E2E_Text::shows(x, browser, "broken.tif"); }))
         return scene.fail("typing the folder \"footage\" did not list broken.tif");
     x.click(browser, theFirstRowX, theFirstRowY);

@@ -56,16 +56,6 @@ keyButton(const E2E_Panel &panel, Place button)
     return panel.area({button.x - 8, button.y - 7}, 16, 14);
 }
 
-// The statements of the node's block in the project text, or "".
-std::string
-blockOf(const std::string &project, const std::string &head)
-{
-    const size_t at = project.find(head);
-    const size_t end = project.find("\n}\n", at);
-    return at == std::string::npos || end == std::string::npos ? ""
-                                                               : project.substr(at, end - at);
-}
-
 } // namespace
 
 int
@@ -84,9 +74,7 @@ main(int argc, char **argv)
     pause(2.0);
     E2E_Panel panel(scene, main);
     auto pick = [&](Place tile) {
-        const bool shown = panel.pick(tile, thePanelName, theNameWidth, theNameHeight, 30);
-        pause(1.0);
-        return shown;
+        return panel.pickAndSettle(tile, thePanelName, theNameWidth, theNameHeight);
     };
 
     scene.say("the resize: 960 typed over its width, 1080 as its height");
@@ -168,12 +156,12 @@ main(int argc, char **argv)
     };
     for (const Expected &e : expected)
     {
-        const std::string block = blockOf(saved, e.head);
+        const std::string block = nodeBlock(saved, e.head);
         if (block.find(e.statement) == std::string::npos)
             faults += std::string("- ") + e.why + " (no \"" + e.statement + "\")\n";
     }
     if (!faults.empty())
         return scene.fail("\n" + faults + "in the saved project:\n" + saved.substr(0, saved.find("%%")));
-    scene.say("saved: " + blockOf(saved, "rsz = ") + "\n" + blockOf(saved, "move = "));
+    scene.say("saved: " + nodeBlock(saved, "rsz = ") + "\n" + nodeBlock(saved, "move = "));
     return scene.pass();
 }

@@ -11,6 +11,7 @@
 // - "5x" then Return: the valid 5 takes the field's message of the "x"
 //   off the status line.
 
+#include "E2E_FieldUndo.h"
 #include "E2E_Panel.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
@@ -24,25 +25,11 @@
 namespace
 {
 using namespace E2E_Util;
-using Place = E2E_Panel::Place;
+using namespace E2E_FieldUndo;
 
-const Place theWrittenTile = {957, 817};
-const Place theRangeBegin = {193, 831};
-const Place theViewer = {640, 300};
-const Place thePanelName = {145, 618};
-const int theNameWidth = 180, theNameHeight = 12;
 // The status line at the foot of the main window, right of the time bar.
 const Place theStatus = {745, 968};
 const int theStatusWidth = 500, theStatusHeight = 16;
-
-std::string
-blockOf(const std::string &project, const std::string &head)
-{
-    const size_t at = project.find(head);
-    const size_t end = project.find("\n}\n", at);
-    return at == std::string::npos || end == std::string::npos ? ""
-                                                               : project.substr(at, end - at);
-}
 
 bool
 plain(const std::vector<unsigned long> &pixels)
@@ -59,21 +46,16 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_number_fields", argc, argv);
-    if (int status = scene.setUp({"field_undo.vonk"}))
+    E2E_Child gui;
+    Window main = 0;
+    if (int status = startOnFieldUndo(scene, gui, main))
         return status;
     const std::string project = scene.dir() + "/field_undo.vonk";
     std::string saved = readFile(project);
-
-    E2E_Child gui;
-    const Window main = scene.startGui(gui, {"field_undo.vonk"});
-    if (!main)
-        return scene.fail("no main window within 60 s");
-    pause(2.0);
     E2E_Panel panel(scene, main);
     E2E_X11 &x = scene.x();
-    if (!panel.pick(theWrittenTile, thePanelName, theNameWidth, theNameHeight, 30))
+    if (!panel.pickAndSettle(theWrittenTile, thePanelName, theNameWidth, theNameHeight))
         return scene.fail("picking the output's tile did not show it in the node panel");
-    pause(1.0);
     auto status = [&] { return panel.area(theStatus, theStatusWidth, theStatusHeight); };
     std::string faults;
     // Types the text over the field's, waits for the status line to show
@@ -93,10 +75,8 @@ main(int argc, char **argv)
             faults += "- \"" + typed + "\" and Return in Range begin: the entry committed left the field's message "
                       "of the refused character on the status line\n";
         pause(0.5);
-        const std::string now = panel.saveAndRead(theViewer, project, saved, 20);
-        if (!now.empty())
-            saved = now;
-        const std::string block = blockOf(saved, "written = imageout( title )");
+        panel.saveNew(theViewer, project, saved, 20);
+        const std::string block = nodeBlock(saved, "written = imageout( title )");
         const size_t at = block.find("range.begin: ");
         return at == std::string::npos
                    ? std::string("(none)")
@@ -120,7 +100,7 @@ main(int argc, char **argv)
     gui.signal(SIGHUP);
     gui.wait(20);
     if (!faults.empty())
-        return scene.fail("\n" + faults + blockOf(saved, "written = "));
-    scene.say("saved: " + blockOf(saved, "written = "));
+        return scene.fail("\n" + faults + nodeBlock(saved, "written = "));
+    scene.say("saved: " + nodeBlock(saved, "written = "));
     return scene.pass();
 }

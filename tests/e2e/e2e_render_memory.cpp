@@ -64,17 +64,11 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_render_memory", argc, argv);
-    if (int status = scene.setUp({"render_memory.vonk"}))
-        return status;
-    if (!makeDirs(scene.dir() + "/out"))
-        return scene.fail("cannot make the output folder");
-    E2E_X11 &x = scene.x();
-    const Window root = DefaultRootWindow(x.display());
-
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"render_memory.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window for render_memory.vonk");
+    Window main = 0;
+    if (int status = scene.startToRender(gui, "render_memory.vonk", main))
+        return status;
+    E2E_X11 &x = scene.x();
     if (!scene.waitDrawn(main))
         return scene.fail("the main window was not drawn");
 
@@ -84,45 +78,30 @@ main(int argc, char **argv)
     const uint64_t frame = 25 * image;
     const int frames = 20;
 
-    Window rendering = 0;
-    int width = 0, height = 0;
-    auto ended = [&] {
-        int w = 0, h = 0;
-        for (unsigned long pixel : x.readPixels(rendering, w, h))
-            if (pixel == 0xffcc33)
-                return true;
-        return false;
-    };
     // Renders every frame with "Render All" (the first item of "Render"),
     // waits for the end and closes the window; the resident size then, 0 on
     // failure (reported).
     auto renderAll = [&](const char *which) -> uint64_t {
-        waitFor(30, [&] {
-            x.click(root, 215, 16);
-            pause(0.5);
-            x.click(root, 240, 34);
-            return waitFor(3, [&] {
-                return (rendering = x.findWindow("Rendering")) != 0 && x.isMapped(rendering);
-            });
-        });
-        if (!rendering || !x.isMapped(rendering))
+        const Window rendering = scene.renderAll();
+        if (!rendering)
         {
             scene.fail(std::string("\"Render All\" opened no \"Rendering\" window for the ") +
                        which + " render");
             return 0;
         }
         // The last frame written and the button reading "Close".
-        if (!waitFor(240, [&] { return exists(scene.dir() + "/out/mem.0020.tif") && ended(); }))
+        if (!waitFor(240, [&] {
+                return exists(scene.dir() + "/out/mem.0020.tif") && scene.renderEnded(rendering);
+            }))
         {
             scene.fail(std::string("the ") + which + " render did not end with out/mem.0020.tif");
             return 0;
         }
-        if (!x.getSize(rendering, width, height))
+        if (!scene.clickRenderButton(rendering))
         {
             scene.fail("the Rendering window has no size");
             return 0;
         }
-        x.click(rendering, width / 2, height - 14);
         if (!waitFor(20, [&] { return !x.isMapped(rendering); }))
         {
             scene.fail("\"Close\" left the Rendering window open");

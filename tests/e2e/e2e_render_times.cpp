@@ -23,23 +23,12 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_render_times", argc, argv);
-    if (int status = scene.setUp({"render_stop.vonk"}))
-        return status;
-    if (!makeDirs(scene.dir() + "/out"))
-        return scene.fail("cannot make the output folder");
-    E2E_X11 &x = scene.x();
-    const Window root = DefaultRootWindow(x.display());
     E2E_Child gui;
-    if (!scene.startGui(gui, {"render_stop.vonk"}))
-        return scene.fail("vonk_gui showed no main window for render_stop.vonk");
-    Window rendering = 0;
-    waitFor(30, [&] {
-        // "Render All" is the first item of "Render".
-        x.click(root, 215, 16);
-        pause(0.5);
-        x.click(root, 240, 34);
-        return waitFor(3, [&] { return (rendering = x.findWindow("Rendering")) != 0; });
-    });
+    Window main = 0;
+    if (int status = scene.startToRender(gui, "render_stop.vonk", main))
+        return status;
+    E2E_X11 &x = scene.x();
+    const Window rendering = scene.renderAll();
     if (!rendering)
         return scene.fail("\"Render All\" opened no \"Rendering\" window");
     // The rows are there once the total is shown.
@@ -59,10 +48,8 @@ main(int argc, char **argv)
                           "\"Total Rendering Time:\": which time it measures is not said");
     scene.say("the current frame's time, the last frame's and the render's total each say "
               "what they measure");
-    // Cancel (the one button, centred at the foot) ends the render.
-    int width = 0, height = 0;
-    if (x.getSize(rendering, width, height))
-        x.click(rendering, width / 2, height - 14);
+    // Cancel ends the render.
+    scene.clickRenderButton(rendering);
     gui.signal(SIGHUP);
     const int status = gui.wait(60);
     if (status != 0)

@@ -80,13 +80,7 @@ stopFromStrip(E2E_Scene &scene)
     E2E_Child gui;
     if (!scene.startGui(gui, {"render_long.vonk"}))
         return scene.fail("vonk_gui showed no main window for render_long.vonk");
-    Window rendering = 0;
-    waitFor(30, [&] {
-        x.click(root, 215, 16);
-        pause(0.5);
-        x.click(root, 240, 34);
-        return waitFor(3, [&] { return (rendering = x.findWindow("Rendering")) != 0; });
-    });
+    const Window rendering = scene.renderAll();
     if (!rendering)
         return scene.fail("\"Render All\" opened no \"Rendering\" window for 200 frames");
     const std::string folder = scene.dir() + "/long";
@@ -95,14 +89,7 @@ stopFromStrip(E2E_Scene &scene)
     scene.say("the render of 200 frames is under way: the process strip's Stop");
     // The Stop button at the right of the main menu's row.
     x.click(root, 1137, 16);
-    auto ended = [&] {
-        int w = 0, h = 0;
-        for (unsigned long pixel : x.readPixels(rendering, w, h))
-            if (pixel == 0xffcc33)
-                return true;
-        return false;
-    };
-    if (!waitFor(60, ended))
+    if (!waitFor(60, [&] { return scene.renderEnded(rendering); }))
         return scene.fail("after the process strip's Stop the Rendering window does not show "
                           "the render ended (" + std::to_string(framesIn(folder).size()) +
                           " frames written)");
@@ -130,44 +117,20 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_robust_render", argc, argv);
-    if (int status = scene.setUp({"render_stop.vonk"}))
-        return status;
-    if (!makeDirs(scene.dir() + "/out"))
-        return scene.fail("cannot make the output folder");
-    E2E_X11 &x = scene.x();
-    const Window root = DefaultRootWindow(x.display());
-
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"render_stop.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window for render_stop.vonk");
-    Window rendering = 0;
-    waitFor(30, [&] {
-        // "Render All" is the first item of "Render".
-        x.click(root, 215, 16);
-        pause(0.5);
-        x.click(root, 240, 34);
-        return waitFor(3, [&] { return (rendering = x.findWindow("Rendering")) != 0; });
-    });
+    Window main = 0;
+    if (int status = scene.startToRender(gui, "render_stop.vonk", main))
+        return status;
+    E2E_X11 &x = scene.x();
+    const Window rendering = scene.renderAll();
     if (!rendering)
         return scene.fail("\"Render All\" opened no \"Rendering\" window");
     scene.say("the render is under way: its window's Cancel button");
-    // The one button is centred at the foot of the window.
-    int width = 0, height = 0;
-    if (!x.getSize(rendering, width, height))
+    if (!scene.clickRenderButton(rendering))
         return scene.fail("the Rendering window has no size");
-    x.click(rendering, width / 2, height - 14);
 
-    // The mark: the frame colour around the one button, once it reads
-    // "Close" at the end of the render.
-    auto ended = [&] {
-        int w = 0, h = 0;
-        for (unsigned long pixel : x.readPixels(rendering, w, h))
-            if (pixel == 0xffcc33)
-                return true;
-        return false;
-    };
-    if (!waitFor(60, ended))
+    // The button reads "Close" at the end of the render.
+    if (!waitFor(60, [&] { return scene.renderEnded(rendering); }))
         return scene.fail("after Cancel the Rendering window does not show the render ended");
     const std::string last = scene.dir() + "/out/slow.0010.tif";
     if (exists(last))
@@ -176,15 +139,10 @@ main(int argc, char **argv)
     scene.say("the stopped render ended and its window shows it");
 
     // "Close" closes the window of the ended render.
-    x.click(rendering, width / 2, height - 14);
+    scene.clickRenderButton(rendering);
     if (!waitFor(20, [&] { return !x.isMapped(rendering); }))
         return scene.fail("\"Close\" left the stopped render's Rendering window open");
-    waitFor(30, [&] {
-        x.click(root, 215, 16);
-        pause(0.5);
-        x.click(root, 240, 34);
-        return waitFor(3, [&] { return x.isMapped(rendering); });
-    });
+    scene.renderAll();
     if (!waitFor(240, [&] { return exists(last); }))
         return scene.fail("a render after the stopped one did not write out/slow.0010.tif");
     gui.signal(SIGHUP);

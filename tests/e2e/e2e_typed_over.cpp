@@ -11,77 +11,29 @@
 
 #include "E2E_Field.h"
 #include "E2E_Scene.h"
+#include "E2E_TypedExpr.h"
 #include "E2E_Util.h"
 
 #include <string>
 #include <vector>
 
-namespace
-{
 using namespace E2E_Util;
-using Place = E2E_Field::Place;
-
-const Place theSoftTile = {860, 712};
-const Place theKernelField = {150, 536};
-const Place theWorksheet = {1000, 850};
-const Place thePanelRows = {20, 500};
-const Place theKernelText = {121, 528};
-const int theKernelTextWidth = 56, theKernelTextHeight = 16;
-// The status line, right of the time scooter.
-const Place theStatusLine = {748, 968};
-const int theStatusWidth = 500, theStatusHeight = 18;
-
-std::vector<unsigned long>
-kernelText(const E2E_Field &run)
-{
-    return run.area(theKernelText, theKernelTextWidth, theKernelTextHeight);
-}
-
-std::vector<unsigned long>
-statusLine(const E2E_Field &run)
-{
-    return run.area(theStatusLine, theStatusWidth, theStatusHeight);
-}
-
-// The light pixels of the status line: its text.
-int
-statusText(const E2E_Field &run)
-{
-    int light = 0;
-    for (unsigned long p : statusLine(run))
-        light += ((p >> 16) & 0xff) > 150 && ((p >> 8) & 0xff) > 150 && (p & 0xff) > 150;
-    return light;
-}
-
-// The line of the kernel size in a saved project.
-std::string
-kernelLine(const std::string &saved)
-{
-    const size_t at = saved.find("kernel_size");
-    return at == std::string::npos ? std::string()
-                                   : saved.substr(at, saved.find('\n', at) - at);
-}
-
-} // namespace
+using namespace E2E_TypedExpr;
 
 int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_typed_over", argc, argv);
-    if (int status = scene.setUp({"typed_expr.vonk"}))
+    E2E_Child gui;
+    if (int status = startOnBlur(scene, gui))
         return status;
     const std::string project = scene.dir() + "/typed_expr.vonk";
-    E2E_Child gui;
-    if (!scene.startGui(gui, {"typed_expr.vonk"}))
-        return scene.fail("no main window within 60 s");
     E2E_Field run(scene);
-    if (!run.pick(theSoftTile, thePanelRows, 500, 60))
-        return scene.fail("picking the blur's tile showed no rows in the node panel");
 
     scene.say("\"3+4\" typed into Kernel Size is its expression");
     if (!run.retype(theKernelField, "3+4"))
         return scene.fail("a click on Kernel Size gave it no keyboard");
-    const std::string expression = kernelLine(run.save(theWorksheet, project));
+    const std::string expression = lineFrom(run.save(theWorksheet, project), "kernel_size");
     if (expression.find("expression(") == std::string::npos)
         return scene.fail("\"3+4\" gave the kernel size no expression: " + expression);
     std::vector<unsigned long> shown;
@@ -89,18 +41,19 @@ main(int argc, char **argv)
         return scene.fail("the Kernel Size field did not settle after \"3+4\"");
     // What the status line shows after the save ("Saved ...").
     std::vector<unsigned long> saved;
-    if (!waitSteady(WAIT_SECONDS, 1.0, [&] { return statusLine(run); }, saved))
+    if (!waitSteady(WAIT_SECONDS, 1.0, [&] { return run.statusLine(); }, saved))
         return scene.fail("the status line did not settle after the save");
 
     scene.say("\"9\" typed over it is refused, and the status line says so");
     if (!run.retype(theKernelField, "9"))
         return scene.fail("a second click on Kernel Size gave it no keyboard");
     // A message, not a word: the status line fills with text.
-    if (!waitFor(WAIT_SECONDS, [&] { return statusLine(run) != saved && statusText(run) > 300; }))
+    if (!waitFor(WAIT_SECONDS,
+                 [&] { return run.statusLine() != saved && run.statusText() > 300; }))
         return scene.fail("\"9\" typed over the expression said nothing on the status line");
     if (!waitFor(WAIT_SECONDS, [&] { return kernelText(run) == shown; }))
         return scene.fail("after \"9\" the field does not show the expression's value again");
-    const std::string after = kernelLine(run.saveAgain(theWorksheet, project));
+    const std::string after = lineFrom(run.saveAgain(theWorksheet, project), "kernel_size");
     if (after != expression)
         return scene.fail("\"9\" typed over the expression changed the kernel size:\n" +
                           expression + "\n" + after);

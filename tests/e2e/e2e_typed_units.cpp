@@ -12,6 +12,7 @@
 
 #include "E2E_Field.h"
 #include "E2E_Scene.h"
+#include "E2E_TypedExpr.h"
 #include "E2E_Util.h"
 
 #include <cstdio>
@@ -22,22 +23,7 @@
 namespace
 {
 using namespace E2E_Util;
-using Place = E2E_Field::Place;
-
-// The blur's tile, its Kernel Size field, a quiet place in the worksheet.
-const Place theSoftTile = {860, 712};
-const Place theKernelField = {150, 536};
-const Place theWorksheet = {1000, 850};
-// The rows of the node panel, and the text part of the Kernel Size field.
-const Place thePanelRows = {20, 500};
-const Place theKernelText = {121, 528};
-const int theKernelTextWidth = 56, theKernelTextHeight = 16;
-
-std::vector<unsigned long>
-kernelText(const E2E_Field &run)
-{
-    return run.area(theKernelText, theKernelTextWidth, theKernelTextHeight);
-}
+using namespace E2E_TypedExpr;
 
 // The text with every "from" replaced by "to"; false when there is none.
 bool
@@ -83,17 +69,13 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_typed_units", argc, argv);
-    if (int status = scene.setUp({"typed_expr.vonk"}))
+    E2E_Child gui;
+    if (int status = startOnBlur(scene, gui))
         return status;
     const std::string project = scene.dir() + "/typed_expr.vonk";
     if (!makeDirs(scene.dir() + "/out"))
         return scene.fail("cannot make the output folder");
-    E2E_Child gui;
-    if (!scene.startGui(gui, {"typed_expr.vonk"}))
-        return scene.fail("no main window within 60 s");
     E2E_Field run(scene);
-    if (!run.pick(theSoftTile, thePanelRows, 500, 60))
-        return scene.fail("picking the blur's tile showed no rows in the node panel");
 
     scene.say("\"7\" typed into Kernel Size: 7 pixels");
     if (!run.retype(theKernelField, "7"))
@@ -146,10 +128,9 @@ main(int argc, char **argv)
             return scene.fail("the project of \"3+4\" wrote no frame " + std::to_string(frame));
         if (got != reference)
         {
-            const size_t at = typed.find("kernel_size");
             return scene.fail("frame " + std::to_string(frame) +
                               " of the project of \"3+4\" is not what \"7\" renders; saved:\n" +
-                              typed.substr(at, typed.find('\n', at) - at));
+                              lineFrom(typed, "kernel_size"));
         }
     }
     return scene.pass();
