@@ -59,13 +59,16 @@ LO_GrooveRange::draw(RE_Render *r, int x0, int y0, int width, int height, void *
         r->endLine();
 
         y += 7;
-        setForegroundColor(r);
-        r->setFont(getFont());
-        UT_CharString text;
-        valueText(getMinimum(), text);
-        r->drawText(6, x, y, w, h, text.buffer());
-        valueText(getMaximum(), text);
-        r->drawText(8, x, y, w, h, text.buffer());
+        if (labelsFit(w))
+        {
+            setForegroundColor(r);
+            r->setFont(getFont());
+            UT_CharString text;
+            valueText(getMinimum(), text);
+            r->drawText(6, x, y, w, h, text.buffer());
+            valueText(getMaximum(), text);
+            r->drawText(8, x, y, w, h, text.buffer());
+        }
 
         y += 1;
         setForegroundColor(r);

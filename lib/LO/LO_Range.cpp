@@ -53,7 +53,7 @@ LO_Range::drawLabels(RE_Render *r, int x, int y, int w, int h)
 {
     x += 2;
     w -= 4;
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || !labelsFit(w))
         return;
     setForegroundColor(r);
     r->setFont(getFont());
@@ -62,6 +62,22 @@ LO_Range::drawLabels(RE_Render *r, int x, int y, int w, int h)
     r->drawText(0, x, y, w, h, text.buffer());
     valueText(myMaximum, text);
     r->drawText(2, x, y, w, h, text.buffer());
+}
+
+bool
+LO_Range::labelsFit(int width) const
+{
+    const RE_Font *font = getFont();
+    if (!font)
+        return true;
+    UT_CharString text;
+    valueText(myMinimum, text);
+    int need = font->getStringWidth(text.buffer());
+    valueText(myMaximum, text);
+    need += font->getStringWidth(text.buffer());
+    // The natural width holds both labels, 10 pixels and the borders; the
+    // label area is 4 narrower.
+    return need + 6 <= width;
 }
 
 void

@@ -35,8 +35,13 @@ protected:
     bool isDegenerate() const;
     // The pixel of a number along a bar of that width, clamped to 0..width.
     int toPixel(float number, int width) const;
-    // The end labels inside the interior narrowed by 2 on each side.
+    // The end labels inside the interior narrowed by 2 on each side, when
+    // they fit there.
     void drawLabels(RE_Render *r, int x, int y, int w, int h);
+    // Whether both end labels fit side by side in that width, with the gap
+    // the natural size leaves between them: a narrower bar draws neither,
+    // as two labels drawn over each other read as one wrong number.
+    bool labelsFit(int width) const;
     // The bevel borders, plus the end labels and their line when there is a
     // font.
     void labelledSize(int &width, int &height);

@@ -132,42 +132,46 @@ TEST_F(LORange, EndLabelTexts)
 }
 
 // The bar's labels are the range's end texts drawn left and right in the
-// interior narrowed by 2; from 4 interior pixels down there are none.
+// interior narrowed by 2, while both fit there with the gap the natural size
+// leaves; a narrower bar draws neither rather than one over the other.
 TEST_F(LORange, LabelsInsideTheBar)
 {
     attributes.setFont(LO_Attributes::findFont("-*-helvetica-medium-r-normal-*-12-*-*-*-*-*-*-*"));
     ASSERT_NE(attributes.getFont(), nullptr);
+    const RE_Font *font = attributes.getFont();
     LO_SplitRange look(&attributes, LO_Look::KIND_FILL);
-    look.setRange(0.5f, 1.0f);
-    look.setDecimals(2);
-    look.setValue(UT_Value(0.5f));
+    look.setRange(0.0f, 1.0f);
+    look.setValue(UT_Value(0.0f));
     const int bh = 20;
-    std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, BW, bh, nullptr); });
-    // The same texts drawn directly over the same background.
+    // "0" and "1" at the bar's natural width: both, as drawn directly.
+    const int fit = font->getStringWidth("0") + font->getStringWidth("1") + 10;
+    ASSERT_LE(X + fit, W);
+    std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, fit, bh, nullptr); });
     std::vector<unsigned long> q = drawn([&] {
         look.setBackgroundColor(r);
-        r->fillRectI(X, Y, BW, bh);
+        r->fillRectI(X, Y, fit, bh);
         r->setColor(UT_Color(UT_Color::RGB, 0, 0, 0));
         r->setFont(attributes.getFont());
-        r->drawText(0, X + 2, Y, BW - 4, bh, "0.50");
-        r->drawText(2, X + 2, Y, BW - 4, bh, "1.00");
+        r->drawText(0, X + 2, Y, fit - 4, bh, "0");
+        r->drawText(2, X + 2, Y, fit - 4, bh, "1");
     });
     EXPECT_GT(count(p, black()), 10);
     EXPECT_EQ(p, q);
 
     look.setShowLabels(false);
-    EXPECT_EQ(count(drawn([&] { look.draw(r, X, Y, BW, bh, nullptr); }), black()), 0);
+    EXPECT_EQ(count(drawn([&] { look.draw(r, X, Y, fit, bh, nullptr); }), black()), 0);
     look.setShowLabels(true);
-    for (int width : { 5, 4 })
-    {
-        std::vector<unsigned long> n = drawn([&] { look.draw(r, X, Y, width, bh, nullptr); });
-        EXPECT_EQ(count(n, black()) > 0, width == 5) << width;
-    }
+
+    // A pixel narrower, or "0.50" and "1.00" in 40 pixels, the labels would
+    // run into each other: none is drawn.
+    EXPECT_EQ(count(drawn([&] { look.draw(r, X, Y, fit - 1, bh, nullptr); }), black()), 0);
+    look.setRange(0.5f, 1.0f);
+    look.setDecimals(2);
+    EXPECT_EQ(count(drawn([&] { look.draw(r, X, Y, BW, bh, nullptr); }), black()), 0);
 
     // The natural size holds both labels and 10 pixels, and a line.
     int w, h;
     look.getNaturalSize(w, h);
-    const RE_Font *font = attributes.getFont();
     EXPECT_EQ(w, font->getStringWidth("0.50") + font->getStringWidth("1.00") + 10);
     EXPECT_EQ(h, font->getHeight());
 }
