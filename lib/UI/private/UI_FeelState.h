@@ -90,6 +90,10 @@ public:
         myHelpY = y;
     }
     UI_Value *getHelpTextValue() const { return myHelpTextValue; }
+    // A note (what a command did) shown in the help-text value: it stays
+    // until another feel's help text replaces it, not cleared by a leave.
+    bool isNoteShown() const { return myNoteShown; }
+    void setNoteShown(bool on) { myNoteShown = on; }
     void setHelpTextValue(UI_Value *value) { myHelpTextValue = value; }
 
     // Drag and drop: the source, its data, the outline drawn, the feel
@@ -140,6 +144,7 @@ private:
     UI_Feel *myHelpWindow = nullptr;
     UI_Feel *myArmed = nullptr;
     UI_Feel *myHelpTextFeel = nullptr;
+    bool myNoteShown = false;
     int myHelpX = 0, myHelpY = 0;
     UI_Value *myHelpTextValue = nullptr;
 
