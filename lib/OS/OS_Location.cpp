@@ -32,7 +32,7 @@ connects(const std::string &host, const std::string &port, std::string &why)
         why = "the host '" + host + "' is not known (" + gai_strerror(rc) + ")";
         return false;
     }
-    why = "nothing answers at " + host + " port " + port;
+    std::string reason = "nothing answers at " + host + " port " + port;
     bool reached = false;
     for (addrinfo *a = found; a && !reached; a = a->ai_next)
     {
@@ -58,10 +58,12 @@ connects(const std::string &host, const std::string &port, std::string &why)
         if (err == 0)
             reached = true;
         else
-            why = "nothing answers at " + host + " port " + port + " (" +
-                  strerrordesc_np(err) + ")";
+            reason = "nothing answers at " + host + " port " + port + " (" +
+                     strerrordesc_np(err) + ")";
     }
     freeaddrinfo(found);
+    if (!reached)
+        why = reason;
     return reached;
 }
 
