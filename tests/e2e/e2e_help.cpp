@@ -88,7 +88,9 @@ askForManual(E2E_Scene &scene, const std::string &browser,
     }, quiet);
     // Help Tags, About VONK..., VONK Manual... The menu is opened and its
     // first item highlighted with Down, again when a key came before the
-    // window took keys or the menu closed as the window settled.
+    // window took keys or the menu closed as the window settled; the
+    // pointer stays on the menu's title, which has no help text of its own
+    // to show over the note.
     if (!waitFor(60, [&] {
             if (x.openMenus().empty())
                 x.click(root, theHelpX, theHelpY);
@@ -99,6 +101,7 @@ askForManual(E2E_Scene &scene, const std::string &browser,
                 return x.readArea(root, menu.x, menu.y, menu.width, menu.height);
             };
             const std::vector<unsigned long> plain = menuPixels();
+            x.focus(main);
             x.pressKey(XK_Down);
             return waitFor(3, [&] {
                 return x.openMenus().size() == 1 && menuPixels() != plain;
