@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -172,16 +173,21 @@ OSspawnCommand(const char *)
     return false;
 }
 
-void
-OSlaunchBrowser(const char *location, const char *browser)
+bool
+OSlaunchBrowser(const char *location, const char *browser, std::string *why)
 {
     if (!location || !browser)
-        return;
+        return false;
     // Everything the children need is made before forking.
     std::string request = std::string("openURL(") + location + ",new-window)";
     const char *remoteArgs[] = {browser, "-remote", request.c_str(), nullptr};
     const char *showArgs[] = {browser, location, nullptr};
     bool remote = strstr(browser, "etscape") != nullptr;
+    // The child that becomes the browser writes the reason its exec failed
+    // into this pipe; a successful exec closes it with nothing written.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0)
+        report[0] = report[1] = -1;
 
     // The browser must outlive this call and must not be left as a zombie:
     // an intermediate child starts it and ends at once, so the browser is
@@ -190,12 +196,22 @@ OSlaunchBrowser(const char *location, const char *browser)
     pid_t pid = fork();
     if (pid < 0)
     {
+        int err = errno;
+        if (report[0] >= 0)
+        {
+            close(report[0]);
+            close(report[1]);
+        }
         OSprintf("Unable to launch html browser '%s'\n", browser);
-        return;
+        if (why)
+            *why = strerrordesc_np(err);
+        return false;
     }
     if (pid == 0)
     {
         childSetup(parent, false);
+        if (report[0] >= 0)
+            close(report[0]);
         pid_t shown = fork();
         if (shown != 0)
             _exit(shown < 0 ? 127 : 0);
@@ -219,6 +235,12 @@ OSlaunchBrowser(const char *location, const char *browser)
         }
         execvp(browser, const_cast<char *const *>(showArgs));
         int err = errno;
+        if (report[1] >= 0)
+        {
+            ssize_t put;
+            while ((put = write(report[1], &err, sizeof err)) < 0 && errno == EINTR)
+                ;
+        }
         childWrite("Error launching html browser '");
         childWrite(browser);
         childWrite("' with location '");
@@ -228,13 +250,36 @@ OSlaunchBrowser(const char *location, const char *browser)
         childWrite("\n");
         _exit(127);
     }
+    if (report[1] >= 0)
+        close(report[1]);
     int st = 0;
     pid_t w;
     while ((w = waitpid(pid, &st, 0)) < 0 && errno == EINTR)
         ;
     // The intermediate child failing means the browser could not be forked.
     if (w == pid && WIFEXITED(st) && WEXITSTATUS(st) != 0)
+    {
+        if (report[0] >= 0)
+            close(report[0]);
         OSprintf("Unable to launch html browser '%s'\n", browser);
+        if (why)
+            *why = "no process could be made for it";
+        return false;
+    }
+    if (report[0] < 0)
+        return true;
+    int err = 0;
+    ssize_t got;
+    while ((got = read(report[0], &err, sizeof err)) < 0 && errno == EINTR)
+        ;
+    close(report[0]);
+    if (got == ssize_t(sizeof err))
+    {
+        if (why)
+            *why = strerrordesc_np(err);
+        return false;
+    }
+    return true;
 }
 
 const char *

@@ -2,6 +2,7 @@
 #define OS_Process_h
 
 #include <cstdint>
+#include <string>
 
 // Processes: the process id, running a shell command or a program and waiting
 // for it, and showing a page in the user's web browser.
@@ -41,7 +42,9 @@ bool OSspawnCommand(const char *command);
 // control to open the location in a new window; otherwise, or when that does
 // not succeed, the browser is run with the location as its only argument.
 // The browser runs as a process of its own, independent of this one.
-void OSlaunchBrowser(const char *location, const char *browser);
+// True when the browser program started; false when it could not (no such
+// program, no process), with the reason in *why when given.
+bool OSlaunchBrowser(const char *location, const char *browser, std::string *why = nullptr);
 
 // The default browser program and the one tried when the first is not found.
 const char *OSgetDefaultBrowser();

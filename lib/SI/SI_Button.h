@@ -31,6 +31,20 @@ public:
     void updateWidthValue();
     UI_Value *getWidthValue() const { return myWidthValue; }
 
+    // A button that takes the keyboard focus in Tab's round (a dialog's
+    // buttons): Tab and Shift+Tab reach it from the fields and buttons
+    // beside it; while it has the focus it is drawn with a mark inside its
+    // edge, Space or Return presses it, Tab moves on and Escape gives the
+    // focus up.
+    void setTakesFocus(bool on) { myTakesFocus = on; }
+    bool takesFocus() const { return myTakesFocus; }
+    UI_Feel *findNextFeel(UI_Feel *from) override;
+    UI_Feel *findPreviousFeel(UI_Feel *from) override;
+    bool handleKey(RE_Event *event) override;
+    void focusIn() override;
+    void focusOut() override;
+    void draw(RE_Render &r) override;
+
 protected:
     // The group takes the width when it is narrower, else gives its own.
     void applyWidthGroup(UI_Value *group, int &width);
@@ -40,6 +54,7 @@ private:
                   int marginY);
 
     UI_Value *myWidthValue = nullptr;
+    bool myTakesFocus = false;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #include "SI_DialogWindow.h"
 
 #include "CMD_Manager.h"
+#include "RE_Event.h"
+#include "RE_Keys.h"
 #include "RE_Server.h"
 #include "RE_Window.h"
 #include "SI_Button.h"
@@ -9,6 +11,7 @@
 #include "UI_Action.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
+#include "UI_TextEdit.h"
 #include "UI_Value.h"
 
 namespace {
@@ -90,6 +93,8 @@ SI_DialogWindow::buildButtonRow()
             button->setCommand(command);
         // Return answers OK or Yes: that button is drawn as the default.
         button->setDefaultMarked(entry.bit == OK || entry.bit == YES);
+        // Tab reaches the buttons as it reaches the fields.
+        button->setTakesFocus(true);
         if (row->addChild(button))
             ++buttons;
         else
@@ -143,4 +148,21 @@ SI_DialogWindow::requestClose(RE_Event *)
 {
     UI_Action cancel(getAddress(), UI_Action::CONFIRM_CANCEL);
     getInterface().sendMessage(&cancel, getAddress());
+}
+
+bool
+SI_DialogWindow::handleKey(RE_Event *event)
+{
+    if (event && event->getType() == RE_Event::KEY_PRESS && event->getKey() == RE_KEY_TAB)
+    {
+        UI_Feel *first = event->isShiftDown() ? findPreviousFeel(nullptr) : findNextFeel(nullptr);
+        if (first)
+        {
+            first->setFocus(true);
+            if (auto *edit = dynamic_cast<UI_TextEdit *>(first))
+                edit->selectAll();
+            return true;
+        }
+    }
+    return UI_TopLevelWindow::handleKey(event);
 }

@@ -41,6 +41,9 @@ public:
     void open() override;
     // The close box answers like the Cancel button, whatever the mask.
     void requestClose(RE_Event *event) override;
+    // Tab (Shift+Tab) that no field or button of the dialog took gives the
+    // keyboard focus to its first (last) field or button.
+    bool handleKey(RE_Event *event) override;
 
     // The label of one button bit; "UNKNOWN" for anything else. A subclass
     // may rename its buttons.

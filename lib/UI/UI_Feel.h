@@ -506,8 +506,10 @@ private:
     void showHelpText();
     void setHelpTextShown(const char *text);
     void openHelpFile();
-    // Shows a location in the help browser, or says on the status line
-    // that no browser could be started; whether one was.
+    // Shows a location in the help browser and says on the status line
+    // (and on standard output) what was opened with which program, or why
+    // nothing was: the location cannot be reached, or no browser could be
+    // started. Whether a browser was started.
     static bool showHelpLocation(const char *location);
     // The part of the destructor that clears the shared input state.
     void releaseInputState();

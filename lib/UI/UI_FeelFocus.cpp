@@ -73,6 +73,19 @@ UI_Feel::setModal(bool on)
     UI_FeelState &s = UI_FeelState::get();
     if (on)
     {
+        if (s.getModal() == this)
+        {
+            // Modal already; an end it asked for that has not come through
+            // yet is withdrawn (a menu bar that closes one menu and opens
+            // the next keeps the keyboard).
+            if (s.isModalEndPending())
+            {
+                s.setModalEndPending(false);
+                s.withdrawModalEnd(this);
+                modalStarted();
+            }
+            return;
+        }
         if (UI_Feel *current = getModalFeel())
             current->setModal(false);
         if (UI_Feel *focus = s.getFocus())

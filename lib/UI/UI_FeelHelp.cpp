@@ -4,6 +4,7 @@
 #include "UI_Feel.h"
 
 #include "MSG_Timer.h"
+#include "OS_Location.h"
 #include "OS_Printf.h"
 #include "OS_Process.h"
 #include "OS_Time.h"
@@ -136,9 +137,17 @@ UI_Feel::showPointerHelpText()
 void
 UI_Feel::setHelpTextShown(const char *text)
 {
-    UI_Value *value = UI_FeelState::get().getHelpTextValue();
+    UI_FeelState &s = UI_FeelState::get();
+    UI_Value *value = s.getHelpTextValue();
     if (!value)
         return;
+    // A note stays until there is a help text to show instead.
+    if (s.isNoteShown())
+    {
+        if (!text || !*text)
+            return;
+        s.setNoteShown(false);
+    }
     const char *current = value->getString();
     if (current && std::strcmp(current, text) == 0)
         return;
@@ -260,27 +269,50 @@ UI_Feel::openManual()
 bool
 UI_Feel::showHelpLocation(const char *location)
 {
+    const std::string where = location ? location : "";
     UI_Settings *settings = UI_Settings::get();
     const char *browser = settings ? settings->getHelpBrowser() : nullptr;
+    std::string message, why, unreachable;
+    bool shown = false;
+    // A location that cannot be reached is still handed to the browser (it
+    // may know a way this check does not), and the user hears both.
+    if (!OSlocationReachable(where.c_str(), why))
+        unreachable = where + " cannot be reached: " + why;
     if (browser && *browser)
     {
-        OSlaunchBrowser(location, browser);
-        return true;
+        shown = OSlaunchBrowser(where.c_str(), browser, &why);
+        if (shown)
+            message = "Help: opened " + where + " with " + browser;
+        else
+            message = "Help: " + std::string(browser) + " could not be started to show " +
+                      where + ": " + why;
+        if (!unreachable.empty())
+            message += "; " + unreachable;
     }
-    // Nothing to run: the user hears which programs were looked for.
-    std::string tried;
-    if (settings)
-        for (const std::string &name : settings->getHelpBrowserCandidates())
-            tried += (tried.empty() ? "'" : ", '") + name + "'";
-    std::string message = "No help browser could be started";
-    if (!tried.empty())
-        message += " (tried " + tried + ")";
-    message += std::string(" to show ") + (location ? location : "");
+    else
+    {
+        // Nothing to run: the user hears which programs were looked for.
+        std::string tried;
+        if (settings)
+            for (const std::string &name : settings->getHelpBrowserCandidates())
+                tried += (tried.empty() ? "'" : ", '") + name + "'";
+        // What cannot be reached comes first: the status line is narrow.
+        message = unreachable.empty() ? std::string() : "Help: " + unreachable + "; ";
+        message += unreachable.empty() ? "No help browser could be started"
+                                       : "no help browser could be started";
+        if (!tried.empty())
+            message += " (tried " + tried + ")";
+        if (unreachable.empty())
+            message += " to show " + where;
+    }
     OSprintf("%s\n", message.c_str());
+    // The menu item that asked closes after this: the note outlives its
+    // leave.
     if (UI_Value *status = getHelpTextValue())
     {
         status->setString(message.c_str());
         status->changed(nullptr, UI_VALUE_CHANGED);
+        UI_FeelState::get().setNoteShown(true);
     }
-    return false;
+    return shown;
 }

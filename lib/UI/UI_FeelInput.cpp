@@ -207,8 +207,11 @@ UI_Feel::onEndKeyboardLock(const UI_Event &event)
 {
     if (event.getCallback())
         return false;
-    UI_FeelState::get().removeModal(this);
-    UI_FeelState::get().setModalEndPending(false);
+    UI_FeelState &s = UI_FeelState::get();
+    if (s.takeWithdrawnEnd(this))
+        return true;
+    s.removeModal(this);
+    s.setModalEndPending(false);
     return true;
 }
 

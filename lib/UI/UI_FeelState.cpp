@@ -52,6 +52,16 @@ UI_FeelState::removeModal(const UI_Feel *feel)
     myModal.erase(std::remove(myModal.begin(), myModal.end(), feel), myModal.end());
 }
 
+bool
+UI_FeelState::takeWithdrawnEnd(const UI_Feel *feel)
+{
+    auto it = std::find(myWithdrawnEnds.begin(), myWithdrawnEnds.end(), feel);
+    if (it == myWithdrawnEnds.end())
+        return false;
+    myWithdrawnEnds.erase(it);
+    return true;
+}
+
 void
 UI_FeelState::beginDrag(UI_Feel *source, const MSG_Address &data, UI_DNDDraw *outline,
                         UI_Feel *dragFeel, UI_Feel *root, int acceptCursor, int rejectCursor)
@@ -113,6 +123,8 @@ UI_FeelState::forget(const UI_Feel *feel)
         if (*field == feel)
             *field = nullptr;
     removeModal(feel);
+    myWithdrawnEnds.erase(std::remove(myWithdrawnEnds.begin(), myWithdrawnEnds.end(), feel),
+                          myWithdrawnEnds.end());
     if (myPickSource == feel)
         endPick();
 }

@@ -139,7 +139,7 @@ UI_MenuBar::beginTracking(UI_Feel *button)
 {
     if (getGrabFeel() != this)
         setGrab(true);
-    if (!getModalFeel())
+    if (!getModalFeel() || getModalFeel() == this)
         setModal(true);
     setActive(button);
     if (button && !button->isLocated())

@@ -225,7 +225,7 @@ UI_MenuStrip::open()
     myClickOpened = false;
     if (myGrabOnOpen)
     {
-        if (!getModalFeel())
+        if (!getModalFeel() || getModalFeel() == this)
             setModal(true);
         setGrab(true);
     }

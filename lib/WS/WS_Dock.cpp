@@ -157,13 +157,14 @@ const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
                                                        COPUI_Action::GROUPIOEDIT),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onGroupNodePanel>(COPUI_Action::getTable(),
                                                           COPUI_Action::GROUPNODEPANEL),
-    // Exporting and the footage and expression editors are asked of the
-    // tiles and the project window: a request of them that reaches the
-    // network view ends here.
+    // Exporting and the expression editor are asked of the tiles: a
+    // request of them that reaches the network view ends here. Importing
+    // and retiming footage are the project window's and go on up to it, as
+    // from any other pane.
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onOtherEnvironmentAction>(
         COPUI_Action::getTable(), COPUI_Action::EXPORT, COPUI_Action::UNEXPORT),
-    MSG_Handlers<WS_Dock>::on<&WS_Dock::onOtherEnvironmentAction>(
-        COPUI_Action::getTable(), COPUI_Action::IMPORT_FOOTAGE, COPUI_Action::EXPREDIT),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onOtherEnvironmentAction>(COPUI_Action::getTable(),
+                                                                  COPUI_Action::EXPREDIT),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onGroup>(UI_Action::getTable(), UI_Action::GROUP),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onUngroup>(UI_Action::getTable(), UI_Action::UNGROUP),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onCut>(UI_Action::getTable(), UI_Action::CUT),

@@ -172,8 +172,8 @@ public:
     // The one tile menu that exists at a time; deleted at module stop.
     static SI_MenuStrip *getMenu();
     static void deleteMenu();
-    // Registers the three window commands of the "Worksheet/Node" context;
-    // false when one cannot be registered.
+    // Registers the three window commands, bound in the hot-key context
+    // "Worksheet/Node"; false when one cannot be registered.
     static bool start();
     static void stop();
 

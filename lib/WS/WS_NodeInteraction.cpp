@@ -85,7 +85,10 @@ const WindowCommand theWindowCommands[] = {
     {"Create Curve View Window", "ui_action select_menu curveview"},
     {"Create Image Viewer Window", "ui_action select_menu imageviewer"},
 };
-const char *const theContext = "Worksheet/Node";
+// The commands have no command context of their own: they are bound in
+// the hot-key context of the tiles, where a key over a tile finds them.
+const char *const theContext = "";
+const char *const theHotKeyContext = "Worksheet/Node";
 
 CMD_Command *
 command(const char *context, const char *name)
@@ -110,7 +113,7 @@ WS_Node::start()
         return false;
     for (const WindowCommand &c : theWindowCommands)
         if (!manager->findCommand(theContext, c.name) &&
-            !manager->registerCommand(c.name, theContext, 0, c.text, false))
+            !manager->registerCommand(c.name, theContext, theHotKeyContext, 0, c.text, false))
             return false;
     return true;
 }
@@ -143,7 +146,7 @@ WS_Node::getHotKeyContexts(std::vector<UT_CharString> &list) const
 {
     SI_Thumbnail::getHotKeyContexts(list);
     list.push_back(UT_CharString("Parameter Editing"));
-    list.push_back(UT_CharString("Worksheet/Node"));
+    list.push_back(UT_CharString(theHotKeyContext));
 }
 
 const char *

@@ -137,7 +137,7 @@ TEST(Process, LaunchBrowser)
     const char *location = "/help/a page $(x).html";
 
     std::string netscape = makeBrowser(dir, "my-netscape", log);
-    OSlaunchBrowser(location, netscape.c_str());
+    EXPECT_TRUE(OSlaunchBrowser(location, netscape.c_str()));
     EXPECT_EQ(waitForLines(log, 2),
               "[-remote][openURL(/help/a page $(x).html,new-window)]\n[/help/a page $(x).html]\n");
     // Nothing is left for this process to collect.
@@ -145,8 +145,25 @@ TEST(Process, LaunchBrowser)
 
     unlink(log.c_str());
     std::string konqueror = makeBrowser(dir, "konqueror", log);
-    OSlaunchBrowser(location, konqueror.c_str());
+    std::string why = "untouched";
+    EXPECT_TRUE(OSlaunchBrowser(location, konqueror.c_str(), &why));
+    EXPECT_EQ(why, "untouched");
     EXPECT_EQ(waitForLines(log, 1), "[/help/a page $(x).html]\n");
+
+    // A browser that cannot be started is told apart, with the reason.
+    const struct
+    {
+        std::string program;
+        const char *reason;
+    } refused[] = {{dir + "/missing-browser", "No such file or directory"},
+                   {dir + "/log", "Permission denied"}};
+    for (const auto &c : refused)
+    {
+        why.clear();
+        EXPECT_FALSE(OSlaunchBrowser(location, c.program.c_str(), &why)) << c.program;
+        EXPECT_EQ(why, c.reason) << c.program;
+    }
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 
     EXPECT_STREQ(OSgetDefaultBrowser(), "netscape");
     EXPECT_STREQ(OSgetFallbackBrowser(), "konqueror");

@@ -460,6 +460,37 @@ TEST_F(UIRouting, ModalFeelGetsTheKeys)
     b->setFocus(false);
 }
 
+// A feel that takes the modal state again before the notice of its end
+// came through (a menu bar closing one menu and opening the next, as often
+// as the arrows are pressed) keeps it and the keys when the notices
+// arrive; an end asked for afterwards still ends it, and the end of a feel
+// that another replaced does not take the other's.
+TEST_F(UIRouting, ModalTakenAgainBeforeItsEndCameThroughStays)
+{
+    a->setModal(true);
+    for (int i = 0; i < 3; ++i)
+    {
+        a->setModal(false);
+        a->setModal(true);
+    }
+    dispatch();
+    EXPECT_EQ(UI_Feel::getModalFeel(), a);
+    key(RE_Event::KEY_PRESS, 65, 20);
+    EXPECT_EQ(log, Log{"A key 55,10"});
+    a->setModal(false);
+    dispatch();
+    EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
+
+    a->setModal(true);
+    a->setModal(false);
+    b->setModal(true);
+    dispatch();
+    EXPECT_EQ(UI_Feel::getModalFeel(), b);
+    b->setModal(false);
+    dispatch();
+    EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
+}
+
 // A drop reaches the accepting feel; afterwards both drag cursors read -1,
 // and the next drag gives -1 its defaults again.
 TEST_F(UIRouting, DragAndDrop)

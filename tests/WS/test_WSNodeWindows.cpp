@@ -144,11 +144,9 @@ TEST_F(WSNodeWindows, TheTileMenuOpensAViewOfTheNode)
     EXPECT_NE(viewer.getEntries()[1].text.find("window_open {imageviewer}"), std::string::npos);
     EXPECT_EQ(viewer.view.shown, a->getAddress());
 
-    // The menu's "Create Node Panel Window" runs the command of the
-    // "Worksheet/Node" context on the tile: a node panel at the left of
-    // the bottom third.
-    CMD_Command *command = CMD_Manager::get()->findCommand("Worksheet/Node",
-                                                           "Create Node View Window");
+    // The menu's "Create Node Panel Window" runs the tile's command on the
+    // tile: a node panel at the left of the bottom third.
+    CMD_Command *command = CMD_Manager::get()->findCommand("", "Create Node View Window");
     ASSERT_NE(command, nullptr);
     WS_WindowRecorder panel;
     COPUI_Request::setRecorder(&panel);

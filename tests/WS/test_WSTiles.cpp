@@ -561,8 +561,9 @@ TEST_F(WSTiles, TheMenuItemsRunAndPushInShowsTheGroup)
 
 namespace {
 
-// The module start registers the tiles' three window commands in the
-// "Worksheet/Node" context; the stop takes them away with the tile menu.
+// The module start registers the tiles' three window commands, bound in the
+// hot-key context "Worksheet/Node" that a tile reports (so that the default
+// keys over a tile find them); the stop takes them away with the tile menu.
 TEST_F(WSTiles, ModuleStartRegistersTheWindowCommands)
 {
     ASSERT_TRUE(WS_Network::start());
@@ -574,9 +575,11 @@ TEST_F(WSTiles, ModuleStartRegistersTheWindowCommands)
                            "ui_action select_menu imageviewer"};
     for (int i = 0; i < 3; ++i)
     {
-        CMD_Command *command = commands->findCommand("Worksheet/Node", names[i]);
+        CMD_Command *command = commands->findCommand("", names[i]);
         ASSERT_NE(command, nullptr) << names[i];
         EXPECT_STREQ(command->getCommandText(), texts[i]);
+        ASSERT_EQ(command->getNumContextItems(), 1) << names[i];
+        EXPECT_STREQ(command->getContextItem(0), "Worksheet/Node") << names[i];
     }
     EXPECT_NE(WS_Looks::get(), nullptr);
     OP_Node *a = node("plate", "a", 0, 0);
@@ -585,7 +588,7 @@ TEST_F(WSTiles, ModuleStartRegistersTheWindowCommands)
     EXPECT_EQ(WS_Node::getMenu(), nullptr);
     EXPECT_EQ(WS_Looks::get(), nullptr);
     for (const char *name : names)
-        EXPECT_EQ(commands->findCommand("Worksheet/Node", name), nullptr) << name;
+        EXPECT_EQ(commands->findCommand("", name), nullptr) << name;
 }
 
 } // namespace

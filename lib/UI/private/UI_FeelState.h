@@ -5,6 +5,7 @@
 #include "RE_Event.h"
 
 #include <deque>
+#include <vector>
 
 class UI_DNDDraw;
 class UI_Feel;
@@ -58,6 +59,13 @@ public:
     void removeModal(const UI_Feel *feel);
     bool isModalEndPending() const { return myModalEndPending; }
     void setModalEndPending(bool on) { myModalEndPending = on; }
+    // An end of modal asked for and withdrawn before its notice came
+    // through (the feel took the keyboard lock again): one entry per
+    // notice still on its way, which then leaves the feel modal.
+    void withdrawModalEnd(const UI_Feel *feel) { myWithdrawnEnds.push_back(feel); }
+    // Whether the notice for the feel is one that was withdrawn; it is
+    // then no longer counted.
+    bool takeWithdrawnEnd(const UI_Feel *feel);
 
     // The press whose button is down (RE_Event::NONE for none).
     int getButton() const { return myButton; }
@@ -82,6 +90,10 @@ public:
         myHelpY = y;
     }
     UI_Value *getHelpTextValue() const { return myHelpTextValue; }
+    // A note (what a command did) shown in the help-text value: it stays
+    // until another feel's help text replaces it, not cleared by a leave.
+    bool isNoteShown() const { return myNoteShown; }
+    void setNoteShown(bool on) { myNoteShown = on; }
     void setHelpTextValue(UI_Value *value) { myHelpTextValue = value; }
 
     // Drag and drop: the source, its data, the outline drawn, the feel
@@ -125,12 +137,14 @@ private:
     UI_Feel *myFocus = nullptr;
     std::deque<UI_Feel *> myModal;
     bool myModalEndPending = false;
+    std::vector<const UI_Feel *> myWithdrawnEnds;
     int myButton = RE_Event::NONE;
 
     int myHelpTimer = 0;
     UI_Feel *myHelpWindow = nullptr;
     UI_Feel *myArmed = nullptr;
     UI_Feel *myHelpTextFeel = nullptr;
+    bool myNoteShown = false;
     int myHelpX = 0, myHelpY = 0;
     UI_Value *myHelpTextValue = nullptr;
 
