@@ -12,6 +12,7 @@
 #include "FRD_Value.h"
 #include "FRD_VonkScanner.h"
 #include "MSG_Address.h"
+#include "MSG_Message.h"
 #include "MSG_Undo.h"
 #include "PRM_Base.h"
 #include "PRM_Creator.h"
@@ -87,10 +88,21 @@ private:
     PRM_ParmGroup *myGroup;
 };
 
+// What a recording owner leaves in the undo block: a message that is never
+// replayed by these tests.
+class UndoRecord : public MSG_Message
+{
+public:
+    const char *getTypeName() const override { return "test_undo_record"; }
+};
+
 class RecordingOwner : public PRM_Owner
 {
 public:
     explicit RecordingOwner(const char *tag = "") : myTag(tag) {}
+
+    // Whether saveUndo records a message in the open undo block too.
+    bool recordsUndo = false;
 
     void parmChanged(PRM_Base *parm, int kind, int detail,
                      const UT_FrameRange &range) override
@@ -119,6 +131,10 @@ public:
     {
         log.push_back(myTag + "undo " + pathOf(parm) + " " + std::to_string(kind) + " @"
                       + frameText(time));
+        // A node records a message in the open block; the undo list keeps no
+        // step for a block that holds none.
+        if (recordsUndo)
+            MSG_Undo::get()->addUndo(MSG_Address(), new UndoRecord());
     }
     void saveListUndo(PRM_Base *parm, int kind, unsigned a, unsigned b, unsigned c) override
     {

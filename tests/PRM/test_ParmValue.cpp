@@ -144,6 +144,7 @@ TEST_F(ParmTest, ReadsNeedAnExpressionContext)
 TEST_F(ParmTest, SetRecordsUndoAndNotifiesEveryOwner)
 {
     OneParm p(floatDecl(PRM_FLAG_ANIMATE, 0.0f));
+    p.owner.recordsUndo = true;
     RecordingOwner second("2:");
     p.owners.push_back(&second);
     int blocks = MSG_Undo::get()->getNumUndoBlocks();
