@@ -1,8 +1,29 @@
 #include "IM_CopyOutside.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
+
+#include <cstring>
+
+namespace {
+
+// The source's rows copied as they are.
+struct Copied
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
+    {
+        const size_t bytes = size_t(band.getWidth()) * size_t(band.getChannels()) * sizeof(T);
+        void *result;
+        const void *source;
+        while (band.next(result, source))
+            memcpy(result, source, bytes);
+        return true;
+    }
+};
+
+} // namespace
 
 IM_CopyOutside::~IM_CopyOutside() = default;
 
@@ -25,6 +46,8 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         return true;
     if (!result || !source)
         return false;
+    Rules rules;
+    getCopyRules(rules);
     if (myInner == source->getWindow())
     {
         // Nothing of the source lies outside the inner region, but a larger
@@ -33,12 +56,16 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         IM_Region::combineLists(IM_Region::DIFFERENCE, {result->getWindow()}, {myInner}, boxes, true);
         if (boxes.empty())
             return true;
-        if (!checkSameChannels("result", "source", result, source))
+        // The depths do not matter to the backing colour.
+        rules.anyDepth = true;
+        if (!runLines(result, source, rules, static_cast<const Line *>(nullptr)))
             return false;
         return IM_UtilParts::fill(result, boxes, source->getBackingColor());
     }
-    if (!checkSameChannels("result", "source", result, source) || !checkDepths(result, source))
+    // The checks of the whole images once, before any box is written.
+    if (!runLines(result, source, rules, static_cast<const Line *>(nullptr)))
         return false;
+    rules.sourceCoversResult = true;
 
     // The source's pixels over the overlap, outside the inner region.
     IM_Region overlap = result->getWindow();
@@ -48,7 +75,7 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         IM_Region::combineLists(IM_Region::DIFFERENCE, {overlap}, {myInner}, boxes, true);
         for (const IM_Region &box : boxes)
         {
-            if (!runOverBox(result, source, box))
+            if (!copyBox(result, source, box, rules))
                 return false;
         }
     }
@@ -60,21 +87,24 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
     return IM_UtilParts::fill(result, boxes, source->getBackingColor());
 }
 
-bool
-IM_CopyOutside::checkDepths(const IM_Img *result, const IM_Img *source) const
+void
+IM_CopyOutside::getCopyRules(Rules &rules) const
 {
-    if (!checkSameBitDepth("result", "source", result, source))
-        return false;
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    return true;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
 }
 
 bool
-IM_CopyOutside::processLines(int lastLine, int firstLine)
+IM_CopyOutside::copyBox(IM_Img *result, IM_Img *source, const IM_Region &box, const Rules &rules)
 {
-    return copyRows(lastLine, firstLine);
+    // The base reads the same box of the source.
+    IM_Img *subResult = result->getSubImage(box);
+    if (!subResult)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    const bool ok = runLines(subResult, source, rules, IM_DepthBands<Copied>::theBands);
+    delete subResult;
+    return ok;
 }

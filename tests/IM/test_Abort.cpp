@@ -2,6 +2,7 @@
 
 #include "IM_ApplyLUT.h"
 #include "IM_ConvertBitDepth.h"
+#include "IM_CopyOutside.h"
 #include "IM_Filter.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
@@ -184,6 +185,17 @@ videoSafe(int depth)
     return op.execute(result.get(), Inputs{source.get()});
 }
 
+bool
+copyOutside(int depth)
+{
+    ImgPtr source = makeImage(8, 6, 0, 0, depth, 3);
+    ImgPtr result = makeImage(10, 6, -1, 0, depth, 3);
+    fillPattern(source.get(), 5);
+    IM_CopyOutside op;
+    op.setRegion(IM_Region(4, 2, 2, 2));
+    return op.execute(result.get(), source.get());
+}
+
 // Counts the lines it writes and sets the abort flag after the first, with
 // a line kernel or a band kernel.
 class AbortingLines : public IM_UnaryLines
@@ -276,6 +288,7 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
         {"video safe", [] { return videoSafe(U16); }},
+        {"copy outside", [] { return copyOutside(F32); }},
         {"conversion", [] { return convert(U8, F32); }},
         {"conversion copy", [] { return convert(U16, U16); }},
     };
