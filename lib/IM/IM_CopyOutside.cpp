@@ -1,29 +1,7 @@
 #include "IM_CopyOutside.h"
 
-#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
-
-#include <cstring>
-
-namespace {
-
-// The source's rows copied as they are.
-struct Copied
-{
-    template <typename T>
-    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
-    {
-        const size_t bytes = size_t(band.getWidth()) * size_t(band.getChannels()) * sizeof(T);
-        void *result;
-        const void *source;
-        while (band.next(result, source))
-            memcpy(result, source, bytes);
-        return true;
-    }
-};
-
-} // namespace
 
 IM_CopyOutside::~IM_CopyOutside() = default;
 
@@ -65,7 +43,6 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
     // The checks of the whole images once, before any box is written.
     if (!runLines(result, source, rules, static_cast<const Line *>(nullptr)))
         return false;
-    rules.sourceCoversResult = true;
 
     // The source's pixels over the overlap, outside the inner region.
     IM_Region overlap = result->getWindow();
@@ -92,19 +69,4 @@ IM_CopyOutside::getCopyRules(Rules &rules) const
 {
     rules.sourceRequired = true;
     rules.sourceCoversResult = false;
-}
-
-bool
-IM_CopyOutside::copyBox(IM_Img *result, IM_Img *source, const IM_Region &box, const Rules &rules)
-{
-    // The base reads the same box of the source.
-    IM_Img *subResult = result->getSubImage(box);
-    if (!subResult)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    const bool ok = runLines(subResult, source, rules, IM_DepthBands<Copied>::theBands);
-    delete subResult;
-    return ok;
 }

@@ -35,9 +35,6 @@ protected:
     virtual void getCopyRules(Rules &rules) const;
 
 private:
-    // The box of the result from the same box of the source.
-    bool copyBox(IM_Img *result, IM_Img *source, const IM_Region &box, const Rules &rules);
-
     IM_Region myInner;
 };
 
