@@ -103,6 +103,10 @@ public:
             line = myLine--;
             return true;
         }
+        // The band's highest and lowest line, for a kernel that prepares
+        // what the whole band needs before it takes the lines.
+        int getLastLine() const { return myLastLine; }
+        int getFirstLine() const { return myFirstLine; }
         int getWidth() const { return myWidth; }
         int getChannels() const { return myChannels; }
         IM_Img *getResult() const { return myResult; }

@@ -15,6 +15,7 @@
 #include "IM_VideoSafe.h"
 #include "UT_Matrix3.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -253,6 +254,56 @@ TEST_F(IMAbortThreads, BaseStopsBetweenLines)
         EXPECT_EQ(AbortingLines::theLines, 1) << bands;
     }
     EXPECT_EQ(messages(), "");
+}
+
+// A band kernel is told its band's range before it takes the lines: the
+// lines it then gets are that range, highest first, and the bands of a run
+// on any number of workers cover the window once.
+class RangedBands : public IM_UnaryLines
+{
+public:
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        static const BandKernel bands[3] = {&band, &band, &band};
+        return runLines(result, inputs[0], Rules(), bands);
+    }
+    static std::atomic<int> theLines;
+    static std::atomic<int> theMisses;
+
+private:
+    static bool band(const IM_UnaryLines &, Band &band)
+    {
+        int want = band.getLastLine();
+        int y;
+        while (band.next(y))
+        {
+            if (y != want--)
+                ++theMisses;
+            ++theLines;
+        }
+        if (want != band.getFirstLine() - 1)
+            ++theMisses;
+        return true;
+    }
+};
+
+std::atomic<int> RangedBands::theLines{0};
+std::atomic<int> RangedBands::theMisses{0};
+
+TEST_F(IMAbortThreads, BandsTellTheirRange)
+{
+    for (int workers : {1, 3, 8})
+    {
+        restartPool(workers);
+        ImgPtr source = makeImage(3, 97, 0, -20, U8, 1);
+        ImgPtr result = makeImage(3, 97, 0, -20, U8, 1);
+        RangedBands::theLines = 0;
+        RangedBands::theMisses = 0;
+        RangedBands op;
+        ASSERT_TRUE(op.execute(result.get(), Inputs{source.get()})) << workers;
+        EXPECT_EQ(RangedBands::theLines, 97) << workers;
+        EXPECT_EQ(RangedBands::theMisses, 0) << workers;
+    }
 }
 
 // Every operation whose line loops stop on the abort flag fails an aborted
