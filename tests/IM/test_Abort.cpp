@@ -6,6 +6,7 @@
 #include "IM_Filter.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
+#include "IM_Polygon.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
 #include "IM_Transform.h"
@@ -197,6 +198,21 @@ copyOutside(int depth)
     return op.execute(result.get(), source.get());
 }
 
+bool
+polygon(int depth)
+{
+    // In place, so that only the drawing has lines to stop.
+    ImgPtr result = makeImage(12, 10, 0, 0, depth, 4);
+    fillPattern(result.get(), 4);
+    std::unique_ptr<IM_Polygon, OpDeleter> op(new IM_Polygon);
+    op->beginContour(1.0f);
+    for (float x : {1.0f, 11.0f})
+        op->addPoint(x, 0.5f);
+    op->addPoint(6.0f, 9.5f);
+    op->closeContour();
+    return op->execute(result.get(), Inputs{result.get()});
+}
+
 // Counts the lines it writes and sets the abort flag after the first, with
 // a line kernel or a band kernel.
 class AbortingLines : public IM_UnaryLines
@@ -340,6 +356,7 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"blur integer", [] { return blur(U8, false); }},
         {"video safe", [] { return videoSafe(U16); }},
         {"copy outside", [] { return copyOutside(F32); }},
+        {"polygon", [] { return polygon(U16); }},
         {"conversion", [] { return convert(U8, F32); }},
         {"conversion copy", [] { return convert(U16, U16); }},
     };
