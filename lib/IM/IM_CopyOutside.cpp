@@ -1,6 +1,5 @@
 #include "IM_CopyOutside.h"
 
-#include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
 
@@ -25,6 +24,8 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         return true;
     if (!result || !source)
         return false;
+    Rules rules;
+    getCopyRules(rules);
     if (myInner == source->getWindow())
     {
         // Nothing of the source lies outside the inner region, but a larger
@@ -33,11 +34,14 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         IM_Region::combineLists(IM_Region::DIFFERENCE, {result->getWindow()}, {myInner}, boxes, true);
         if (boxes.empty())
             return true;
-        if (!checkSameChannels("result", "source", result, source))
+        // The depths do not matter to the backing colour.
+        rules.anyDepth = true;
+        if (!runLines(result, source, rules, static_cast<const Line *>(nullptr)))
             return false;
         return IM_UtilParts::fill(result, boxes, source->getBackingColor());
     }
-    if (!checkSameChannels("result", "source", result, source) || !checkDepths(result, source))
+    // The checks of the whole images once, before any box is written.
+    if (!runLines(result, source, rules, static_cast<const Line *>(nullptr)))
         return false;
 
     // The source's pixels over the overlap, outside the inner region.
@@ -48,7 +52,7 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         IM_Region::combineLists(IM_Region::DIFFERENCE, {overlap}, {myInner}, boxes, true);
         for (const IM_Region &box : boxes)
         {
-            if (!runOverBox(result, source, box))
+            if (!copyBox(result, source, box, rules))
                 return false;
         }
     }
@@ -60,21 +64,9 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
     return IM_UtilParts::fill(result, boxes, source->getBackingColor());
 }
 
-bool
-IM_CopyOutside::checkDepths(const IM_Img *result, const IM_Img *source) const
+void
+IM_CopyOutside::getCopyRules(Rules &rules) const
 {
-    if (!checkSameBitDepth("result", "source", result, source))
-        return false;
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    return true;
-}
-
-bool
-IM_CopyOutside::processLines(int lastLine, int firstLine)
-{
-    return copyRows(lastLine, firstLine);
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
 }

@@ -1,14 +1,14 @@
 #ifndef IM_CopyOutside_h
 #define IM_CopyOutside_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 class IM_ImgDesc;
 
 // Fills a result everywhere except inside an inner region, which is never
 // written: with the source's pixels where the source has data, with the
 // source's backing colour elsewhere.
-class IM_CopyOutside : public IM_Unary
+class IM_CopyOutside : public IM_UnaryLines
 {
 public:
     IM_CopyOutside() = default;
@@ -21,19 +21,18 @@ public:
 
     // True at once for images sharing pixel memory. When the inner region
     // is the source's window only the backing colour is written, around
-    // it. False for a missing image, different
-    // channel counts (IM error 8) or depths that checkDepths refuses,
-    // nothing written; and when a box fails, the boxes done before it
-    // staying written.
+    // it. False for a missing image or images the rules of getCopyRules
+    // refuse (different channel counts, IM error 8; by default different
+    // or undetermined depths, IM error 6 or 15), nothing written; and when
+    // a box fails, the boxes done before it staying written.
     bool execute(IM_Img *result, IM_Img *source);
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
 
 protected:
-    // Whether processLines can copy the source's samples into the result:
-    // by default the depths must be equal and determined (IM error 6 or
-    // 15). A subclass whose line step converts samples accepts more.
-    virtual bool checkDepths(const IM_Img *result, const IM_Img *source) const;
+    // The rules of the images: by default a required source of the
+    // result's depth, its rows copied as they are. A subclass whose lines
+    // convert samples (its own processLines) accepts more depths.
+    virtual void getCopyRules(Rules &rules) const;
 
 private:
     IM_Region myInner;

@@ -38,7 +38,16 @@ bool
 IM_Pad::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("result", result) || !checkNotNull("input", input))
+    // Only the images' presence is checked before the fill: the paste
+    // checks the rest.
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceName = "input";
+    rules.sourceCoversResult = false;
+    rules.sameChannels = false;
+    rules.anyDepth = true;
+    rules.sharedDataDone = true;
+    if (!runLines(result, input, rules, static_cast<const Line *>(nullptr)))
         return false;
     if (sameData(result, input))
         return true;

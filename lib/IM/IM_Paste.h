@@ -1,12 +1,12 @@
 #ifndef IM_Paste_h
 #define IM_Paste_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // Copies one image into another wherever their windows overlap; the rest of
 // the result is left unchanged. Values are copied unchanged, so both images
 // must have the same channel count and bit depth.
-class IM_Paste : public IM_Unary
+class IM_Paste : public IM_UnaryLines
 {
 public:
     IM_Paste() = default;
@@ -24,7 +24,6 @@ public:
     // input 1 that misses the result leaves the background and succeeds.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     int getNumInputs() const override;
-    bool processLines(int lastLine, int firstLine) override;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "IM_ChannelMask.h"
 #include "IM_CoveragePool.h"
 #include "IM_CoverageTree.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_Paste.h"
 #include "IM_PolygonFiller.h"
@@ -28,6 +29,15 @@ clampCoordinate(double v, double limit)
 const double theColumnLimit = double(1 << 30);
 
 } // namespace
+
+struct IM_Polygon::Drawn
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        return static_cast<const IM_Polygon &>(op).drawBand(band, &IM_PolygonFiller::createFor<T>);
+    }
+};
 
 IM_Polygon::IM_Polygon()
 {
@@ -149,7 +159,13 @@ bool
 IM_Polygon::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("result", result) || !checkNotNull("source", input))
+    // The images' presence only: the paste checks the rest.
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.sameChannels = false;
+    rules.anyDepth = true;
+    if (!runLines(result, input, rules, static_cast<const Line *>(nullptr)))
         return false;
     if (myFillMode < 0 || myFillMode >= IM_PolygonFiller::NUM_MODES)
     {
@@ -182,14 +198,18 @@ IM_Polygon::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    return runBands(rows.get(), input);
+    // The rows read nothing of the input.
+    return runLines(rows.get(), input, rules, IM_DepthBands<Drawn>::theBands);
 }
 
 bool
-IM_Polygon::processLines(int lastLine, int firstLine)
+IM_Polygon::drawBand(Band &band, Filler makeFiller) const
 {
     try
     {
+        const int lastLine = band.getLastLine();
+        const int firstLine = band.getFirstLine();
+        const IM_Img *result = band.getResult();
         const int n = myBits;
         const int64_t N = myN;
         const int rowsInBand = lastLine - firstLine + 1;
@@ -298,21 +318,20 @@ IM_Polygon::processLines(int lastLine, int firstLine)
         }
 
         std::unique_ptr<IM_PolygonFiller> filler(
-            IM_PolygonFiller::create(myResult->getBitDepth(), myFillMode, !myChannelFlags.empty()));
+            makeFiller(myFillMode, !myChannelFlags.empty()));
         if (!filler)
             return false;
-        filler->setColor(myResult->getChannels(), myColor);
-        filler->startX = myResult->getX();
-        filler->lastIndex = std::max(0, myResult->getWidth() - 1);
+        filler->setColor(result->getChannels(), myColor);
+        filler->startX = result->getX();
+        filler->lastIndex = std::max(0, result->getWidth() - 1);
         filler->setChannels(myChannelFlags);
-        for (int r = 0; r < rowsInBand; ++r)
+        int y = 0;
+        while (band.next(y))
         {
-            if (isAborted())
-                return false;
-            const IM_CoverageRun *root = trees[size_t(r)].getRoot();
+            const IM_CoverageRun *root = trees[size_t(lastLine - y)].getRoot();
             if (!root)
                 continue;
-            filler->setLine(myResult->getLineAddr(lastLine - r));
+            filler->setLine(band.getResult()->getLineAddr(y));
             filler->fillSpans(root);
         }
         return true;

@@ -1,9 +1,11 @@
 #ifndef IM_Polygon_h
 #define IM_Polygon_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 #include <vector>
+
+class IM_PolygonFiller;
 
 // Draws filled, anti-aliased contours into a copy of its input. Each
 // contour is a closed outline of points (image pixel coordinates) with a
@@ -14,7 +16,7 @@
 // sample row pair even-odd. The colour (channel k takes value min(k, 4)) is
 // combined with the covered pixels by the fill mode, in the selected
 // channels only.
-class IM_Polygon : public IM_Unary
+class IM_Polygon : public IM_UnaryLines
 {
 public:
     struct Contour
@@ -57,10 +59,13 @@ public:
     // The input's descriptor, not premultiplied.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     bool canRunInPlace(int inputIndex) const override;
-    // Converts and fills the result rows firstLine .. lastLine.
-    bool processLines(int lastLine, int firstLine) override;
 
 protected:
+    // Finds the coverage of the band's rows and fills them with a filler
+    // of the result's pixel type.
+    using Filler = IM_PolygonFiller *(*)(int mode, bool channelSubset);
+    bool drawBand(Band &band, Filler makeFiller) const;
+
     std::vector<Contour> myContours;
     float myColor[5] = {0, 0, 0, 0, 0};
     int myBits = 4;
@@ -75,6 +80,10 @@ protected:
     bool myHasExtent = false;
     int myFillMode = 0;
     std::vector<unsigned char> myChannelFlags;
+
+private:
+    // The band kernels.
+    struct Drawn;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "IM_PolygonFiller.h"
 
+#include "IM_DepthTable.h"
 #include "IM_PolygonFillerKernels.h"
 
 #include <new>
@@ -19,22 +20,29 @@ make(bool channelSubset)
 
 typedef IM_PolygonFiller *(*Maker)(bool);
 
-// Indexed by bit depth code, then mode code.
-const Maker theMakers[3][IM_PolygonFiller::NUM_MODES] = {
-    {make<uint8_t, FillerMix>, make<uint8_t, FillerAdd>, make<uint8_t, FillerSub>,
-     make<uint8_t, FillerMin>, make<uint8_t, FillerMax>, make<uint8_t, FillerMult>},
-    {make<uint16_t, FillerMix>, make<uint16_t, FillerAdd>, make<uint16_t, FillerSub>,
-     make<uint16_t, FillerMin>, make<uint16_t, FillerMax>, make<uint16_t, FillerMult>},
-    {make<float, FillerMix>, make<float, FillerAdd>, make<float, FillerSub>,
-     make<float, FillerMin>, make<float, FillerMax>, make<float, FillerMult>},
-};
-
 } // namespace
+
+template <typename T>
+IM_PolygonFiller *
+IM_PolygonFiller::createFor(int mode, bool channelSubset)
+{
+    // Indexed by mode code.
+    static const Maker theMakers[NUM_MODES] = {make<T, FillerMix>, make<T, FillerAdd>,
+                                               make<T, FillerSub>, make<T, FillerMin>,
+                                               make<T, FillerMax>, make<T, FillerMult>};
+    if (mode < 0 || mode >= NUM_MODES)
+        return nullptr;
+    return theMakers[mode](channelSubset);
+}
+
+template IM_PolygonFiller *IM_PolygonFiller::createFor<uint8_t>(int, bool);
+template IM_PolygonFiller *IM_PolygonFiller::createFor<uint16_t>(int, bool);
+template IM_PolygonFiller *IM_PolygonFiller::createFor<float>(int, bool);
 
 IM_PolygonFiller *
 IM_PolygonFiller::create(int depth, int mode, bool channelSubset)
 {
-    if (depth < 0 || depth > 2 || mode < 0 || mode >= NUM_MODES)
-        return nullptr;
-    return theMakers[depth][mode](channelSubset);
+    return IMwithPixelType(
+        depth, [&](auto pixel) { return createFor<decltype(pixel)>(mode, channelSubset); },
+        []() -> IM_PolygonFiller * { return nullptr; });
 }

@@ -40,6 +40,9 @@ public:
     // A new filler for the bit depth code (0 to 2) and mode (0 to 5), with
     // channel flags when channelSubset is set; null for other codes.
     static IM_PolygonFiller *create(int depth, int mode, bool channelSubset);
+    // The same for the pixel type T.
+    template <typename T>
+    static IM_PolygonFiller *createFor(int mode, bool channelSubset);
 
     int32_t startX = 0;
     int32_t lastIndex = 0;

@@ -7,8 +7,9 @@ IM_SetOutside::~IM_SetOutside() = default;
 bool
 IM_SetOutside::execute(IM_Img *result, const IM_Region &inner)
 {
-    if (!checkNotNull("result", result))
-        return false;
+    // A missing result is refused by the fill's own checks.
+    if (!result)
+        return IM_Set::execute(result);
     IM_Region clipped = inner;
     if (!clipped.intersect(result->getWindow()))
         return IM_Set::execute(result);
@@ -36,8 +37,13 @@ bool
 IM_SetOutside::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("source", input))
-        return false;
+    if (!input)
+    {
+        // Refused by the base's checks of a required source.
+        Rules rules;
+        rules.sourceRequired = true;
+        return runLines(result, input, rules, static_cast<const Line *>(nullptr));
+    }
     return execute(result, input->getWindow());
 }
 

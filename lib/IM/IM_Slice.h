@@ -31,14 +31,9 @@ public:
     // bands pasted.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     using IM_Paste::execute;
-    // Copies the result rows of the band from the input of their band.
-    bool processLines(int lastLine, int firstLine) override;
 
 private:
     int mySliceCount = 0;
-    // The bands and inputs of the current run.
-    std::vector<IM_Region> myBands;
-    std::vector<IM_Img *> mySources;
 };
 
 #endif

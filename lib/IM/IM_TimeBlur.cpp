@@ -380,17 +380,17 @@ IM_TimeBlur::processLines(int lastLine, int firstLine)
 
 TimeBlurCopyOutside::~TimeBlurCopyOutside() = default;
 
-bool
-TimeBlurCopyOutside::checkDepths(const IM_Img *result, const IM_Img *source) const
+void
+TimeBlurCopyOutside::getCopyRules(Rules &rules) const
 {
-    if (!checkBitDepth("source", source, IM_BitDepth::FLOAT32))
-        return false;
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    return true;
+    IM_CopyOutside::getCopyRules(rules);
+    rules.anyDepth = true;
+}
+
+bool
+TimeBlurCopyOutside::checkRun(const IM_Img &, const IM_Img &source)
+{
+    return checkBitDepth("source", &source, IM_BitDepth::FLOAT32);
 }
 
 bool

@@ -95,9 +95,10 @@ public:
     bool processLines(int lastLine, int firstLine) override;
 
 protected:
-    // The source must be float (IM error 9, "source", "Float") and the
-    // result of a determined depth (IM error 15).
-    bool checkDepths(const IM_Img *result, const IM_Img *source) const override;
+    // The result may have any determined depth (IM error 15 otherwise).
+    void getCopyRules(Rules &rules) const override;
+    // The source must be float (IM error 9, "source", "Float").
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 };
 
 #endif

@@ -1,9 +1,31 @@
 #include "IM_UnaryLines.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_OpRun.h"
 #include "IM_UtilImagePair.h"
+
+#include <cstring>
+
+namespace {
+
+// The source's rows copied as they are.
+struct CopiedRows
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
+    {
+        const size_t bytes = size_t(band.getWidth()) * size_t(band.getChannels()) * sizeof(T);
+        void *result;
+        const void *source;
+        while (band.next(result, source))
+            memcpy(result, source, bytes);
+        return true;
+    }
+};
+
+} // namespace
 
 IM_UnaryLines::~IM_UnaryLines() = default;
 
@@ -141,6 +163,22 @@ IM_UnaryLines::runLines(IM_Img *result, IM_Img *source, int channels, const Line
     Rules rules;
     rules.channels = channels;
     return runLines(result, source, rules, lines);
+}
+
+bool
+IM_UnaryLines::copyBox(IM_Img *result, IM_Img *source, const IM_Region &box, const Rules &rules)
+{
+    IM_Img *part = result ? result->getSubImage(box) : nullptr;
+    if (result && !part)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    Rules boxRules = rules;
+    boxRules.sourceCoversResult = true;
+    const bool ok = runLines(part, source, boxRules, IM_DepthBands<CopiedRows>::theBands);
+    delete part;
+    return ok;
 }
 
 bool

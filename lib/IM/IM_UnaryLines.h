@@ -103,6 +103,10 @@ public:
             line = myLine--;
             return true;
         }
+        // The band's highest and lowest line, for a kernel that prepares
+        // what the whole band needs before it takes the lines.
+        int getLastLine() const { return myLastLine; }
+        int getFirstLine() const { return myFirstLine; }
         int getWidth() const { return myWidth; }
         int getChannels() const { return myChannels; }
         IM_Img *getResult() const { return myResult; }
@@ -156,6 +160,11 @@ protected:
     bool runLines(IM_Img *result, IM_Img *source, const Rules &rules, const BandKernel *bands);
     // The rules of exactly that many channels, in place allowed.
     bool runLines(IM_Img *result, IM_Img *source, int channels, const Line *lines);
+    // The box of the result from the same box of the source, its rows
+    // copied as they are, with the rules' checks of the box's images (the
+    // source holding the box); false, the error added, when they fail or
+    // the run is aborted.
+    bool copyBox(IM_Img *result, IM_Img *source, const IM_Region &box, const Rules &rules);
     // For an operation whose bands are not result lines (columns): the
     // band kernel of the run over units lastUnit down to firstUnit.
     bool runBand(int lastUnit, int firstUnit);

@@ -2,9 +2,11 @@
 
 #include "IM_ApplyLUT.h"
 #include "IM_ConvertBitDepth.h"
+#include "IM_CopyOutside.h"
 #include "IM_Filter.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
+#include "IM_Polygon.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
 #include "IM_Transform.h"
@@ -14,6 +16,7 @@
 #include "IM_VideoSafe.h"
 #include "UT_Matrix3.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -184,6 +187,32 @@ videoSafe(int depth)
     return op.execute(result.get(), Inputs{source.get()});
 }
 
+bool
+copyOutside(int depth)
+{
+    ImgPtr source = makeImage(8, 6, 0, 0, depth, 3);
+    ImgPtr result = makeImage(10, 6, -1, 0, depth, 3);
+    fillPattern(source.get(), 5);
+    IM_CopyOutside op;
+    op.setRegion(IM_Region(4, 2, 2, 2));
+    return op.execute(result.get(), source.get());
+}
+
+bool
+polygon(int depth)
+{
+    // In place, so that only the drawing has lines to stop.
+    ImgPtr result = makeImage(12, 10, 0, 0, depth, 4);
+    fillPattern(result.get(), 4);
+    std::unique_ptr<IM_Polygon, OpDeleter> op(new IM_Polygon);
+    op->beginContour(1.0f);
+    for (float x : {1.0f, 11.0f})
+        op->addPoint(x, 0.5f);
+    op->addPoint(6.0f, 9.5f);
+    op->closeContour();
+    return op->execute(result.get(), Inputs{result.get()});
+}
+
 // Counts the lines it writes and sets the abort flag after the first, with
 // a line kernel or a band kernel.
 class AbortingLines : public IM_UnaryLines
@@ -243,6 +272,56 @@ TEST_F(IMAbortThreads, BaseStopsBetweenLines)
     EXPECT_EQ(messages(), "");
 }
 
+// A band kernel is told its band's range before it takes the lines: the
+// lines it then gets are that range, highest first, and the bands of a run
+// on any number of workers cover the window once.
+class RangedBands : public IM_UnaryLines
+{
+public:
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        static const BandKernel bands[3] = {&band, &band, &band};
+        return runLines(result, inputs[0], Rules(), bands);
+    }
+    static std::atomic<int> theLines;
+    static std::atomic<int> theMisses;
+
+private:
+    static bool band(const IM_UnaryLines &, Band &band)
+    {
+        int want = band.getLastLine();
+        int y;
+        while (band.next(y))
+        {
+            if (y != want--)
+                ++theMisses;
+            ++theLines;
+        }
+        if (want != band.getFirstLine() - 1)
+            ++theMisses;
+        return true;
+    }
+};
+
+std::atomic<int> RangedBands::theLines{0};
+std::atomic<int> RangedBands::theMisses{0};
+
+TEST_F(IMAbortThreads, BandsTellTheirRange)
+{
+    for (int workers : {1, 3, 8})
+    {
+        restartPool(workers);
+        ImgPtr source = makeImage(3, 97, 0, -20, U8, 1);
+        ImgPtr result = makeImage(3, 97, 0, -20, U8, 1);
+        RangedBands::theLines = 0;
+        RangedBands::theMisses = 0;
+        RangedBands op;
+        ASSERT_TRUE(op.execute(result.get(), Inputs{source.get()})) << workers;
+        EXPECT_EQ(RangedBands::theLines, 97) << workers;
+        EXPECT_EQ(RangedBands::theMisses, 0) << workers;
+    }
+}
+
 // Every operation whose line loops stop on the abort flag fails an aborted
 // run instead of answering true over a partly written result; the same run
 // without the flag succeeds.
@@ -276,6 +355,8 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
         {"video safe", [] { return videoSafe(U16); }},
+        {"copy outside", [] { return copyOutside(F32); }},
+        {"polygon", [] { return polygon(U16); }},
         {"conversion", [] { return convert(U8, F32); }},
         {"conversion copy", [] { return convert(U16, U16); }},
     };

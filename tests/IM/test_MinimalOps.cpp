@@ -10,6 +10,7 @@
 #include "IM_Set.h"
 #include "IM_SetOutside.h"
 #include "IM_Slice.h"
+#include "IM_UnaryLines.h"
 
 #include <cmath>
 #include <functional>
@@ -199,6 +200,54 @@ TEST_F(IMFillOps, SetOutsideKeepsTheInnerRegion)
 class IMCopyOps : public OpsTest
 {
 };
+
+// The base's copy of a box of the result from the same box of the source.
+class BoxCopy : public IM_UnaryLines
+{
+public:
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return false; }
+    bool copy(IM_Img *result, IM_Img *source, const IM_Region &box)
+    {
+        Rules rules;
+        rules.sourceRequired = true;
+        return copyBox(result, source, box, rules);
+    }
+};
+
+TEST_F(IMCopyOps, BaseCopiesABox)
+{
+    const IM_Region box(4, 3, 3, 1);
+    for (int depth : {U8, U16, F32})
+    {
+        ImgPtr source = makeImage(9, 7, 1, -1, depth, 3);
+        fillPattern(source.get(), 1);
+        ImgPtr result = makeImage(8, 6, 0, 0, depth, 3);
+        fillPattern(result.get(), 2);
+        ImgPtr before = snapshot(result.get());
+        BoxCopy op;
+        ASSERT_TRUE(op.copy(result.get(), source.get(), box)) << depth;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(sample(result.get(), x, y, c),
+                              box.contains(x, y) ? sample(source.get(), x, y, c)
+                                                 : sample(before.get(), x, y, c))
+                        << depth << " " << x << "," << y << "," << c;
+    }
+    // A source that does not hold the box, or of another depth: nothing
+    // written.
+    ImgPtr source = makeImage(4, 4, 5, 0, U8, 3);
+    ImgPtr result = makeImage(8, 6, 0, 0, U8, 3);
+    fillPattern(result.get(), 2);
+    ImgPtr before = snapshot(result.get());
+    ImgPtr deeper = makeImage(8, 6, 0, 0, U16, 3);
+    BoxCopy op;
+    EXPECT_FALSE(op.copy(result.get(), source.get(), box));
+    EXPECT_EQ(messages(), "Image result is not inside of image source");
+    EXPECT_FALSE(op.copy(result.get(), deeper.get(), box));
+    EXPECT_NE(messages(), "");
+    EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get()));
+}
 
 TEST_F(IMCopyOps, CopyChannelRuns)
 {
