@@ -15,6 +15,7 @@
 // window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
 
 #include "E2E_Scene.h"
+#include "E2E_Tiles.h"
 #include "E2E_Util.h"
 
 #include <X11/keysym.h>
@@ -27,14 +28,13 @@ namespace
 {
 using namespace E2E_Util;
 
-// On the screen: the blur's tile, the Kernel Size row's key button and the
+// On the screen: the Kernel Size row's key button and the
 // menu's "Edit Expression..." item, a place in the viewer, the rows of the
 // node panel.
 struct Place
 {
     int x, y;
 };
-const Place theSoftTile = {690, 580};
 const Place theKeyButton = {607, 536};
 const Place theEditItem = {640, 655};
 const Place theViewer = {640, 300};
@@ -135,8 +135,19 @@ main(int argc, char **argv)
 
     scene.say("the blur's tile picked; \"Edit Expression...\" on Kernel Size");
     const std::vector<unsigned long> empty = run.panel();
+    // The worksheet frames its tiles once the project is read, so the
+    // blur's tile, the right one of the two, is found on the canvas.
     if (empty.empty() || !waitFor(30, [&] {
-            run.click(theSoftTile);
+            int w = 0, h = 0;
+            const Window canvas = E2E_Tiles::findCanvas(scene.x(), main, w, h);
+            const std::vector<unsigned long> px =
+                canvas ? scene.x().readPixels(canvas, w, h) : std::vector<unsigned long>();
+            const std::vector<E2E_Tiles::Box> tiles =
+                px.empty() ? std::vector<E2E_Tiles::Box>() : E2E_Tiles::tilesIn(px, w, h);
+            if (tiles.size() != 2)
+                return false;
+            const E2E_Tiles::Box &soft = tiles[0].midX() > tiles[1].midX() ? tiles[0] : tiles[1];
+            scene.x().click(canvas, soft.midX(), soft.midY());
             return waitFor(2, [&] { return run.panel() != empty; });
         }))
         return scene.fail("picking the blur's tile showed no rows in the node panel");
