@@ -107,6 +107,20 @@ findCanvas(E2E_X11 &x, Window main, int &width, int &height)
     return width >= 300 && height >= 150 && grey > long(width) * height / 2 ? canvas : 0;
 }
 
+std::vector<Box>
+tilesOnScreen(E2E_X11 &x, Window main)
+{
+    int w = 0, h = 0, ox = 0, oy = 0;
+    const Window canvas = findCanvas(x, main, w, h);
+    if (!canvas)
+        return {};
+    std::vector<Box> boxes = tilesIn(x.readArea(canvas, 0, 0, w, h), w, h);
+    rootOrigin(x.display(), canvas, ox, oy);
+    for (Box &b : boxes)
+        b.x0 += ox, b.x1 += ox, b.y0 += oy, b.y1 += oy;
+    return boxes;
+}
+
 bool
 positionOf(const std::string &text, const std::string &name, float &x, float &y)
 {

@@ -41,6 +41,9 @@ std::vector<Window> otherTopLevels(E2E_X11 &x, Window except);
 // clear of the navigator's corner, when it is mostly the canvas's grey and
 // at least 300 x 150; 0 otherwise.
 Window findCanvas(E2E_X11 &x, Window main, int &width, int &height);
+// The tiles of that canvas in screen coordinates, in reading order; empty
+// when the canvas is not found.
+std::vector<Box> tilesOnScreen(E2E_X11 &x, Window main);
 // The position "name( x,y" of the "%% Node GUI" section; false when the
 // node has none.
 bool positionOf(const std::string &text, const std::string &name, float &x, float &y);

@@ -9,8 +9,10 @@
 // that message away, and the project saved with Ctrl+S holds the point and
 // no tracked key.
 //
-// The places clicked are those of the project's window layout (a main
-// window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
+// The places clicked in the panels are those of the project's window
+// layout (a main window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen);
+// the track node's tile is found where the worksheet laid it out, right of
+// the bars' tile, read back from the screen.
 //
 //     e2e_tracker --gui <vonk_gui> --render <vonk_render> --plugin <file>...
 //                 --data <fixture directory> --keep <directory for failures>
@@ -18,6 +20,7 @@
 #include "E2E_Panel.h"
 #include "E2E_Scene.h"
 #include "E2E_Text.h"
+#include "E2E_Tiles.h"
 #include "E2E_Util.h"
 
 #include <X11/keysym.h>
@@ -41,7 +44,6 @@ pause(int milliseconds)
 
 using Place = E2E_Panel::Place;
 // On the screen.
-const Place theTrackerTile = {680, 580};
 const Place thePointsExpander = {21, 533};
 const Place theAddPoint = {43, 559};
 const Place theViewer = {500, 250};
@@ -96,8 +98,15 @@ main(int argc, char **argv)
     scene.say("the track node's tile picked: the node panel shows its Points level");
     auto rows = [&] { return screen.area(thePanelRows, thePanelWidth, thePanelHeight); };
     const std::vector<unsigned long> empty = rows();
+    // The track node's tile: the rightmost of the canvas's two, pressed
+    // left of its middle, clear of its output's box at its right end.
     if (empty.empty() || !waitFor(30, [&] {
-            screen.click(theTrackerTile);
+            const std::vector<E2E_Tiles::Box> tiles = E2E_Tiles::tilesOnScreen(scene.x(), main);
+            if (tiles.size() != 2)
+                return false;
+            const E2E_Tiles::Box &tracker =
+                tiles[0].midX() > tiles[1].midX() ? tiles[0] : tiles[1];
+            screen.click({tracker.midX() - 10, tracker.midY()});
             return waitFor(2, [&] { return differing(rows(), empty) > 50; });
         }))
         return scene.fail("picking the track node's tile showed nothing in the node panel");

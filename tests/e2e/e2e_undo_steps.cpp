@@ -9,10 +9,13 @@
 // nothing left over by Cancel (Ctrl+R at the end changes nothing: the
 // cancelled expression is never applied).
 //
-// The places clicked are those of the project's window layout (a main
-// window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen).
+// The places clicked in the panels are those of the project's window
+// layout (a main window of 1254 x 983 at (6, 5) on a 1280 x 1024 screen);
+// the blur's tile is found where the worksheet laid it out, right of the
+// bars' tile, read back from the screen.
 
 #include "E2E_Scene.h"
+#include "E2E_Tiles.h"
 #include "E2E_Util.h"
 
 #include <X11/keysym.h>
@@ -30,7 +33,6 @@ struct Place
 {
     int x, y;
 };
-const Place theSoftTile = {690, 580};
 const Place theKernelField = {150, 536};
 const Place thePassThru = {199, 508};
 const Place theRedChannel = {129, 610};
@@ -129,8 +131,17 @@ main(int argc, char **argv)
     pause(2);
     Steps run(scene, scene.dir() + "/expr.vonk");
     const std::vector<unsigned long> empty = run.panel();
+    // The blur's tile: the rightmost of the canvas's two, pressed left of
+    // its middle, clear of its output's box at its right end.
+    Place tile = {0, 0};
     if (empty.empty() || !waitFor(30, [&] {
-            run.click(theSoftTile);
+            const std::vector<E2E_Tiles::Box> tiles = E2E_Tiles::tilesOnScreen(scene.x(), main);
+            if (tiles.size() != 2)
+                return false;
+            const E2E_Tiles::Box &soft =
+                tiles[0].midX() > tiles[1].midX() ? tiles[0] : tiles[1];
+            tile = {soft.midX() - 10, soft.midY()};
+            run.click(tile);
             return waitFor(2, [&] { return run.panel() != empty; });
         }))
         return scene.fail("picking the blur's tile showed no rows in the node panel");
@@ -140,7 +151,6 @@ main(int argc, char **argv)
     // The saved nodes before any edit and after each: the blur's tile
     // moved, a toggle clicked and a value typed, in turn.
     std::vector<std::string> states{run.saveNodes()};
-    Place tile = theSoftTile;
     const int theEdits = 25;
     for (int edit = 0; edit < theEdits; ++edit)
     {
