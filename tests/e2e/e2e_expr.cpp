@@ -138,16 +138,11 @@ main(int argc, char **argv)
     // The worksheet frames its tiles once the project is read, so the
     // blur's tile, the right one of the two, is found on the canvas.
     if (empty.empty() || !waitFor(30, [&] {
-            int w = 0, h = 0;
-            const Window canvas = E2E_Tiles::findCanvas(scene.x(), main, w, h);
-            const std::vector<unsigned long> px =
-                canvas ? scene.x().readPixels(canvas, w, h) : std::vector<unsigned long>();
-            const std::vector<E2E_Tiles::Box> tiles =
-                px.empty() ? std::vector<E2E_Tiles::Box>() : E2E_Tiles::tilesIn(px, w, h);
+            const std::vector<E2E_Tiles::Box> tiles = E2E_Tiles::tilesOnScreen(scene.x(), main);
             if (tiles.size() != 2)
                 return false;
             const E2E_Tiles::Box &soft = tiles[0].midX() > tiles[1].midX() ? tiles[0] : tiles[1];
-            scene.x().click(canvas, soft.midX(), soft.midY());
+            run.click({soft.midX() - 10, soft.midY()});
             return waitFor(2, [&] { return run.panel() != empty; });
         }))
         return scene.fail("picking the blur's tile showed no rows in the node panel");
