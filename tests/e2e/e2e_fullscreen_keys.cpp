@@ -10,6 +10,7 @@
 
 #include "E2E_Child.h"
 #include "E2E_Scene.h"
+#include "E2E_Tiles.h"
 #include "E2E_Util.h"
 #include "E2E_X11.h"
 
@@ -29,8 +30,8 @@ namespace
 // On the image, and a place of the main menu bar that full screen covers.
 const int theImageX = 500, theImageY = 300;
 const int theMenuBarX = 40, theMenuBarY = 15;
-// The "turned" node's tile in the worksheet.
-const int theNodeX = 440, theNodeY = 690;
+// A free place of the worksheet, below its tiles.
+const int theFreeX = 440, theFreeY = 750;
 
 unsigned long
 pixelAt(E2E_X11 &x, int px, int py)
@@ -38,6 +39,38 @@ pixelAt(E2E_X11 &x, int px, int py)
     const std::vector<unsigned long> one =
         x.readArea(DefaultRootWindow(x.display()), px, py, 1, 1);
     return one.empty() ? 0 : one[0];
+}
+
+// The middle of the "turned" node's tile on the root window, read back from
+// the worksheet's canvas: of its three tiles, the rightmost (bars feeds it,
+// and the worksheet lays a node out right of its input).
+bool
+turnedTile(E2E_Scene &scene, Window main, int &px, int &py)
+{
+    E2E_X11 &x = scene.x();
+    int w = 0, h = 0;
+    Window canvas = 0;
+    std::vector<E2E_Tiles::Box> boxes;
+    if (!waitFor(20, [&] {
+            if (!canvas)
+                canvas = E2E_Tiles::findCanvas(x, main, w, h);
+            int pw = 0, ph = 0;
+            const std::vector<unsigned long> pixels =
+                canvas ? x.readPixels(canvas, pw, ph) : std::vector<unsigned long>();
+            boxes = pixels.empty() ? std::vector<E2E_Tiles::Box>()
+                                   : E2E_Tiles::tilesIn(pixels, pw, ph);
+            return boxes.size() == 3;
+        }))
+        return false;
+    const E2E_Tiles::Box *right = &boxes[0];
+    for (const E2E_Tiles::Box &b : boxes)
+        if (b.midX() > right->midX())
+            right = &b;
+    int cx = 0, cy = 0;
+    E2E_Tiles::rootOrigin(x.display(), canvas, cx, cy);
+    px = cx + right->midX();
+    py = cy + right->midY();
+    return true;
 }
 
 // Goes full screen with "n" over the image; whether the menu bar went.
@@ -128,10 +161,14 @@ autosaveWarning(E2E_Scene &scene, KeySym key, const char *keyName)
         !writeFile(scene.dir() + "/" + project, readFile(scene.data() + "/viewer.vonk")))
         return scene.fail("cannot write the autosave preference and the project");
     E2E_Child gui;
-    if (!scene.startGui(gui, {project}))
+    const Window main = scene.startGui(gui, {project});
+    if (!main)
         return scene.fail("vonk_gui showed no main window for " + project);
     // An unsaved change: the "turned" node deleted.
-    x.click(root, theNodeX, theNodeY);
+    int nodeX = 0, nodeY = 0;
+    if (!turnedTile(scene, main, nodeX, nodeY))
+        return scene.fail("the worksheet of " + project + " does not show its three tiles");
+    x.click(root, nodeX, nodeY);
     pause(0.5);
     x.pressKey(XK_Delete);
     unsigned long bar = 0;
@@ -159,7 +196,7 @@ autosaveWarning(E2E_Scene &scene, KeySym key, const char *keyName)
     x.pressKey(XK_Escape);
     if (!waitFor(20, [&] { return pixelAt(x, theMenuBarX, theMenuBarY) == bar; }))
         return scene.fail("Escape does not leave full screen after the warning");
-    x.movePointer(root, theNodeX, theNodeY + 60);
+    x.movePointer(root, theFreeX, theFreeY);
     x.pressKeyWith(XK_Control_L, XK_z);
     if (!waitFor(60, [&] { return autosavesIn(scene.dir(), base).size() >= 2; }))
         return scene.fail("a later timed autosave wrote nothing beside the project");
