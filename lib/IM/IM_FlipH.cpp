@@ -52,32 +52,9 @@ kernelsFor(int pixelSize)
     return pixelSize <= theMaxTablePixel ? theKernels[pixelSize] : theNone;
 }
 
-// The band's lines reversed onto themselves.
-struct FlippedInPlace
-{
-    template <typename T>
-    static bool band(const IM_UnaryLines &, IM_UnaryLines::Band &band)
-    {
-        const int pixelSize = band.getResult()->getBytesPerPixel();
-        const int64_t lineBytes = int64_t(pixelSize) * band.getWidth();
-        if (lineBytes > INT_MAX)
-            return false;
-        const FlipKernels kernels = kernelsFor(pixelSize);
-        const int count = int(lineBytes / kernels.unitSize);
-        void *line;
-        const void *source;
-        while (band.next(line, source))
-        {
-            if (kernels.inPlace)
-                kernels.inPlace(line, count);
-            else
-                flipLineInPlaceBytes(line, count, pixelSize);
-        }
-        return true;
-    }
-};
-
-// The band's source lines reversed into the result lines.
+// The band's source lines reversed into the result lines, or, in place,
+// the band's lines reversed onto themselves.
+template <bool InPlace>
 struct Flipped
 {
     template <typename T>
@@ -93,7 +70,14 @@ struct Flipped
         const void *source;
         while (band.next(line, source))
         {
-            if (kernels.copy)
+            if (InPlace)
+            {
+                if (kernels.inPlace)
+                    kernels.inPlace(line, count);
+                else
+                    flipLineInPlaceBytes(line, count, pixelSize);
+            }
+            else if (kernels.copy)
                 kernels.copy(line, source, count);
             else
                 flipLineCopyBytes(line, source, count, pixelSize);
@@ -135,12 +119,12 @@ IM_FlipH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
             error(ERR_NOT_INSIDE, "Result", "Source");
             return false;
         }
-        if (!runLines(result, source, rules, IM_DepthBands<FlippedInPlace>::theBands))
+        if (!runLines(result, source, rules, IM_DepthBands<Flipped<true>>::theBands))
             return false;
         result->setWindow(box);
         return true;
     }
-    return runLines(result, source, rules, IM_DepthBands<Flipped>::theBands);
+    return runLines(result, source, rules, IM_DepthBands<Flipped<false>>::theBands);
 }
 
 IM_Img *
