@@ -9,8 +9,10 @@
 // pool is shares of their own, each given to processShare; the base makes
 // the one preparation they have in common (the result present) and runs
 // the shares, so that no such operation runs the pool or checks its images
-// by hand. Each share reads the abort flag itself, before each line or task
-// of its own, and fails when it is set.
+// by hand. A share reads the abort flag itself between the lines or tasks
+// of its own (a plug-in's line callback through fpiIsProcessingAborted):
+// the layer cannot stop a share midway, and does not skip one, since a
+// share may let go of what the others made.
 class IM_ShareOp : public IM_Op
 {
 public:
