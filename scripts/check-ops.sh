@@ -33,6 +33,10 @@ if [ "${1:-}" = --offenders ]; then offenders_only=1; shift; fi
 top=${1:-$(dirname "$here")}
 pending_file=$top/scripts/check-ops.pending
 framework=" IM_Op IM_BandOp IM_Unary IM_UnaryLines "
+# IM_ShareOp: the layer of operations whose work is no result lines (a
+# file read, a plug-in's own lines, the retimer's stages and frames), which
+# prepares their result and runs their shares on the pool.
+framework="$framework IM_ShareOp "
 
 # Every class of the headers with its bases: "Class Base Base...".
 declare -A bases=()
@@ -81,9 +85,11 @@ for cls in $(printf '%s\n' "${!ops[@]}" | sort); do
     done
   done
   [ ${#files[@]} -eq 0 ] && continue
-  # Comments are no code: drop // comments before matching.
+  # Comments are no code: drop // comments before matching. A
+  # description's check of a channel count (IM_ImgDesc::checkChannels) is
+  # no check of a run's images.
   found=$(for f in "${files[@]}"; do
-            sed -E 's://.*$::' "$f" | grep -nE "$pattern" | sed "s|^|${f#$top/}:|" || true
+            sed -E 's://.*$::; s/IM_ImgDesc::check//g' "$f" | grep -nE "$pattern" | sed "s|^|${f#$top/}:|" || true
           done)
   [ -z "$found" ] && continue
   offends[$cls]=1

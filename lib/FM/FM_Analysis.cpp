@@ -59,7 +59,7 @@ FM_Analysis::fileBuffer(size_t bytes)
 }
 
 bool
-FM_Analysis::threadedExecute(int threadIndex)
+FM_Analysis::processShare(int threadIndex)
 {
     if (myLanesBusy > 0 || myLanesReleasing)
         return runLanes(threadIndex);
@@ -428,7 +428,7 @@ bool
 FM_Analysis::runOnThreads(int threads)
 {
     myJobThreads = std::max(1, std::min(threads, poolThreadCount()));
-    return runThreaded(this, myJobThreads);
+    return runShares(myJobThreads);
 }
 
 bool

@@ -9,7 +9,7 @@
 // analyses all the pairs left, several at once, each on its own thread.
 
 #include "FM_State.h"
-#include "IM_Op.h"
+#include "IM_ShareOp.h"
 #include "UT_CharString.h"
 
 #include <atomic>
@@ -92,13 +92,12 @@ bool worthPooling(const FM_ArsData &base, int nsp, int nfl);
 // first, so that the order of the additions never depends on the workers.
 double shareSum(const FM_ArsData &entry, int which);
 
-class FM_Analysis : public IM_Op
+class FM_Analysis : public IM_ShareOp
 {
 public:
     FM_Analysis();
     ~FM_Analysis() override;
 
-    bool threadedExecute(int threadIndex) override;
     // Sets up at the first call, then analyses the next pair.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
@@ -229,6 +228,10 @@ public:
     // last file left.
     unsigned char *fileBuffer(size_t bytes);
 
+protected:
+    // The share of that worker: its stage's shares, phased tasks or lane.
+    bool processShare(int threadIndex) override;
+
 private:
     // The lanes' execute: makes them at the first call, then analyses the
     // pairs left, one a lane at a time.
@@ -263,7 +266,7 @@ private:
     void prepareStage(FM_StageRecord &stage, FM_StageFunc func);
     // Runs the tasks of the phased stage as thread w of W.
     bool runPhaseTasks(int w, int W);
-    // Runs threadedExecute on that many of the pool's threads (at most the
+    // Runs the shares on that many of the pool's threads (at most the
     // pool's), each knowing their number from myJobThreads.
     bool runOnThreads(int threads);
 

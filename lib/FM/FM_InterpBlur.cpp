@@ -11,6 +11,7 @@
 #include "IM_BitDepth.h"
 #include "IM_BitDepthRemapFilter.h"
 #include "IM_Combine.h"
+#include "IM_DepthTable.h"
 #include "IM_GammaFilter.h"
 #include "IM_Img.h"
 #include "IM_LinToLogFilter.h"
@@ -209,7 +210,7 @@ loadAccumulators(FM_Interp &interp, FM_BlurAccum *accums, FM_InterpParms &parms)
         IM_ImgDesc desc = a.partialReader->getImgDesc();
         std::unique_ptr<IM_Img> image(IM_Img::create(desc, theInterpLabel));
         if (!image || !a.partialReader->readImage(image.get()) ||
-            desc.getBitDepth() != IM_BitDepth::FLOAT32)
+            !IMisPixelType<float>(desc.getBitDepth()))
         {
             errorText("Error reading '" + std::string(text(a.partialInputName)) + "'");
             result = 1;

@@ -11,6 +11,7 @@
 #include "IM_BitDepth.h"
 #include "IM_BitDepthRemapFilter.h"
 #include "IM_Combine.h"
+#include "IM_DepthTable.h"
 #include "IM_GammaFilter.h"
 #include "IM_Img.h"
 #include "IM_LinToLogFilter.h"
@@ -30,8 +31,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -119,7 +122,7 @@ normaliseSourceImage(std::unique_ptr<IM_Img> &image)
 {
     const IM_ImgDesc d = descOf(*image);
     IM_ApplyLUT *lut = nullptr;
-    if (d.getBitDepth() != IM_BitDepth::UINT16)
+    if (!IMisPixelType<uint16_t>(d.getBitDepth()))
     {
         lut = new IM_ApplyLUT;
         lut->addFilter(new IM_BitDepthRemapFilter);
@@ -276,7 +279,7 @@ prepareBandConversion(FM_OutputConversion &kept, const IM_ImgDesc &frameDesc,
                       const IM_ImgDesc &w)
 {
     IM_Op *lut = keptTable(kept, frameDesc.getBitDepth(), w);
-    if (!lut || frameDesc.getBitDepth() != IM_BitDepth::UINT16)
+    if (!lut || !IMisPixelType<uint16_t>(frameDesc.getBitDepth()))
         return nullptr;
     const int channels = frameDesc.getChannels();
     if (kept.codes && descOf(*kept.codes).getChannels() != channels)
@@ -297,9 +300,7 @@ prepareBandConversion(FM_OutputConversion &kept, const IM_ImgDesc &frameDesc,
         std::unique_ptr<IM_Img> codes;
         if (!runTable(lut, *ramp, w, codes))
             return nullptr;
-        const int depth = descOf(*codes).getBitDepth();
-        if (depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16 &&
-            depth != IM_BitDepth::FLOAT32)
+        if (IM_BitDepth::getBytesPerChannel(descOf(*codes).getBitDepth()) == 0)
             return nullptr;
         kept.codes = std::move(codes);
     }
@@ -322,8 +323,16 @@ prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame)
     const IM_ImgDesc d = descOf(*image);
     const int depth = d.getBitDepth();
     const int channels = d.getChannels();
-    const bool working = depth == IM_BitDepth::UINT16 && d.getDataKind() == IM_ImgDesc::LOG;
-    if (working || (depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16) || channels == 2)
+    const bool working = IMisPixelType<uint16_t>(depth) && d.getDataKind() == IM_ImgDesc::LOG;
+    // The number of codes of an integer depth; 0 for float or undetermined.
+    const int codes = IMwithPixelType(
+        depth,
+        [](auto pixel) {
+            using T = decltype(pixel);
+            return std::is_integral<T>::value ? int(std::numeric_limits<T>::max()) + 1 : 0;
+        },
+        [] { return 0; });
+    if (working || codes == 0 || channels == 2)
     {
         if (!normaliseSourceImage(image))
             return false;
@@ -333,21 +342,21 @@ prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame)
     // Every code value of every channel normalised once, as a ramp image of
     // the source's description: the normalisation maps each value of a
     // channel on its own.
-    const int codes = depth == IM_BitDepth::UINT8 ? 256 : 65536;
     IM_ImgDesc rampDesc = d;
     rampDesc.setWindow(IM_Region(codes, 1, 0, 0));
     std::unique_ptr<IM_Img> ramp(IM_Img::create(rampDesc, theInterpLabel, false));
     if (!ramp)
         return false;
-    for (int x = 0; x < codes; ++x)
-        for (int c = 0; c < channels; ++c)
-        {
-            const size_t at = size_t(x) * size_t(channels) + size_t(c);
-            if (depth == IM_BitDepth::UINT8)
-                static_cast<uint8_t *>(ramp->getData())[at] = uint8_t(x);
-            else
-                static_cast<uint16_t *>(ramp->getData())[at] = uint16_t(x);
-        }
+    IMwithPixelType(
+        depth,
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            T *values = static_cast<T *>(ramp->getData());
+            for (int x = 0; x < codes; ++x)
+                for (int c = 0; c < channels; ++c)
+                    values[size_t(x) * size_t(channels) + size_t(c)] = T(x);
+        },
+        [] {});
     if (!normaliseSourceImage(ramp))
         return false;
     const IM_ImgDesc &r = descOf(*ramp);
@@ -411,7 +420,7 @@ public:
     }
     void slice(int first, int last) const
     {
-        if (descOf(*myFrame.image).getBitDepth() == IM_BitDepth::UINT8)
+        if (IMisPixelType<uint8_t>(descOf(*myFrame.image).getBitDepth()))
             sliceAs<uint8_t>(first, last);
         else
             sliceAs<uint16_t>(first, last);
@@ -678,26 +687,17 @@ copyBandToOutput(FM_Interp &, FM_OutSlot &slot, const uint16_t *const *channelPl
     }
     IM_Img &image = *slot.image;
     const IM_Img *codes = slot.conversion ? slot.conversion->codes.get() : nullptr;
-    switch (descOf(image).getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        if (!codes)
-            return false;
-        copyRows(image, channelPlanes, static_cast<const uint8_t *>(codes->getData()), x, top,
-                 width, rows, channels);
-        return true;
-    case IM_BitDepth::UINT16:
-        copyRows(image, channelPlanes,
-                 codes ? static_cast<const uint16_t *>(codes->getData()) : nullptr, x, top,
-                 width, rows, channels);
-        return true;
-    case IM_BitDepth::FLOAT32:
-        if (!codes)
-            return false;
-        copyRows(image, channelPlanes, static_cast<const float *>(codes->getData()), x, top,
-                 width, rows, channels);
-        return true;
-    default:
-        return false;
-    }
+    return IMwithPixelType(
+        descOf(image).getBitDepth(),
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            // Only a 16-bit frame takes the planes' codes as they are; any
+            // other depth needs the conversion's table of codes.
+            if (!codes && !std::is_same<T, uint16_t>::value)
+                return false;
+            copyRows(image, channelPlanes, codes ? static_cast<const T *>(codes->getData()) : nullptr,
+                     x, top, width, rows, channels);
+            return true;
+        },
+        [] { return false; });
 }

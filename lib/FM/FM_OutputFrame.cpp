@@ -51,11 +51,11 @@ FM_OutputFrame::execute(IM_Img *, const std::vector<IM_Img *> &)
 {
     if (!mySetUp || !getThreadPool())
         return false;
-    return runThreaded(this);
+    return runShares();
 }
 
 bool
-FM_OutputFrame::threadedExecute(int threadIndex)
+FM_OutputFrame::processShare(int threadIndex)
 {
     const int workers = poolThreadCount();
     // A band whose output image could not be made fails the frame: its rows

@@ -9,20 +9,19 @@
 
 #include "FM_BandSynth.h"
 #include "FM_Interp.h"
-#include "IM_Op.h"
+#include "IM_ShareOp.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
-class FM_OutputFrame : public IM_Op
+class FM_OutputFrame : public IM_ShareOp
 {
 public:
     FM_OutputFrame() = default;
     ~FM_OutputFrame() override = default;
 
-    bool threadedExecute(int threadIndex) override;
     // False when not set up, without a pool, or when a band's lines could
     // not be copied into the frame's image.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
@@ -45,6 +44,10 @@ public:
     void setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time,
                bool sameInterval = false,
                const std::vector<FM_OutSlot *> &pending = std::vector<FM_OutSlot *>());
+
+protected:
+    // The bands of that worker, then the pending frames it takes.
+    bool processShare(int threadIndex) override;
 
 private:
     struct Band

@@ -4,6 +4,7 @@
 #include "IM_BitDepth.h"
 
 #include <cstdint>
+#include <type_traits>
 
 // The one dispatch of a kernel over pixel types. A kernel family is a
 // struct with a function template `line<T>` over the pixel type; the table
@@ -57,6 +58,17 @@ IMwithPixelType(int depth, F &&f, U &&unknown) -> decltype(f(float()))
     case IM_BitDepth::FLOAT32: return f(float());
     default: return unknown();
     }
+}
+
+// True when the depth code's pixel type is T, for an operation that reads
+// its images as pixels of one type only (a tracker's float samples).
+template <typename T>
+inline bool
+IMisPixelType(int depth)
+{
+    return IMwithPixelType(
+        depth, [](auto pixel) { return std::is_same<decltype(pixel), T>::value; },
+        [] { return false; });
 }
 
 #endif

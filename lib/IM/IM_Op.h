@@ -51,6 +51,11 @@
 //   IM_SkewOp, masked operations and convolutions split their result into
 //   parts through IM_UnaryMask::runCells. scripts/check-ops.sh lists the
 //   operations that still prepare or dispatch by hand.
+// - Work that is no result lines. An operation that reads a file, runs a
+//   plug-in's own lines or a stage of the retimer builds on IM_ShareOp,
+//   which checks its result and runs its shares on the pool; a share reads
+//   the abort flag itself between the lines or tasks of its own (a
+//   plug-in's line callback through fpiIsProcessingAborted).
 
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"

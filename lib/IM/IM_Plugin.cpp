@@ -278,9 +278,8 @@ IM_Plugin::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     myResult = result;
     myInputs = inputs;
-    if (!result)
+    if (!prepareResult("Result", result))
     {
-        checkNotNull("Result", result);
         myInputs.clear();
         return false;
     }
@@ -383,7 +382,7 @@ IM_Plugin::computeLines()
     const IM_Img *work = myIntersecting ? myWorkResult : myResult;
     bool ok;
     if (myHandle->isMultiThreaded())
-        ok = runThreaded(this);
+        ok = runShares();
     else
     {
         int h = getLineCount();
@@ -396,7 +395,7 @@ IM_Plugin::computeLines()
 }
 
 bool
-IM_Plugin::threadedExecute(int threadIndex)
+IM_Plugin::processShare(int threadIndex)
 {
     if (!myHandle->isMultiThreaded())
         return false;

@@ -1,7 +1,7 @@
 #ifndef IM_Plugin_h
 #define IM_Plugin_h
 
-#include "IM_Op.h"
+#include "IM_ShareOp.h"
 #include "OS_Mutex.h"
 #include "vonk_plugin.h"
 
@@ -29,7 +29,7 @@ class UT_ErrorList;
 // Errors the plug-in raises on the workers are collected per band and
 // added to the executing thread's list when the execution ends; a band
 // that answers 0 or raises an error fails the execution.
-class IM_Plugin : public IM_Op
+class IM_Plugin : public IM_ShareOp
 {
 public:
     // Makes the handle for the name and has the plug-in create its
@@ -58,7 +58,6 @@ public:
     void setInputFrameSize(int index, int width, int height);
     void *getPrivateData() const;
 
-    bool threadedExecute(int threadIndex) override;
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
@@ -76,6 +75,10 @@ public:
 
     // The frame height in plug-in lines at the current scale.
     int getLineCount() const;
+
+protected:
+    // The band of plug-in lines of that worker, for a threadable plug-in.
+    bool processShare(int index) override;
 
 private:
     // The rows of the band for plug-in lines first to last of an image

@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Crop.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_Scale.h"
 #include "IM_SetOutside.h"
@@ -14,12 +15,15 @@
 #include "PI_PluginImageReader.h"
 #include "PI_PluginMgr.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -42,10 +46,25 @@ struct ImgDeleter
 };
 using ImgPtr = std::unique_ptr<IM_Img, ImgDeleter>;
 
+// The bits of a channel the reader is asked for; 8 for an undetermined
+// depth.
 int
 bitsOf(int depth)
 {
-    return depth == IM_BitDepth::FLOAT32 ? 32 : depth == IM_BitDepth::UINT16 ? 16 : 8;
+    return std::max(8, IM_BitDepth::getBitsPerChannel(depth));
+}
+
+// The largest code of a channel of that depth: the file's units of 1.
+float
+unitsOf(int depth)
+{
+    return IMwithPixelType(
+        depth,
+        [](auto pixel) {
+            using T = decltype(pixel);
+            return std::is_integral<T>::value ? float(std::numeric_limits<T>::max()) : 1.0f;
+        },
+        [] { return 1.0f; });
 }
 
 // The pixels of one row of an image in its type from a backing colour.
@@ -66,20 +85,11 @@ fillBacking(IM_Img *image, int row, int first, int count, const std::vector<floa
     if (count <= 0)
         return;
     void *line = image->getLineAddr(row);
-    switch (image->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        fillRow<uint8_t>(line, backing, first, count, image->getChannels());
-        break;
-    case IM_BitDepth::UINT16:
-        fillRow<uint16_t>(line, backing, first, count, image->getChannels());
-        break;
-    case IM_BitDepth::FLOAT32:
-        fillRow<float>(line, backing, first, count, image->getChannels());
-        break;
-    default:
-        break;
-    }
+    const int channels = image->getChannels();
+    IMwithPixelType(
+        image->getBitDepth(),
+        [&](auto pixel) { fillRow<decltype(pixel)>(line, backing, first, count, channels); },
+        [] {});
 }
 
 // The video gamma is the last of the descriptor's conversion values.
@@ -220,7 +230,7 @@ IM_Read::getNumInputs() const
 }
 
 bool
-IM_Read::threadedExecute(int)
+IM_Read::processShare(int)
 {
     OS_NOT_REACHED("Can't multi-thread disk I/O");
 }
@@ -277,7 +287,7 @@ IM_Read::close()
 bool
 IM_Read::execute(IM_Img *result, const std::vector<IM_Img *> &)
 {
-    if (!checkNotNull("output", result))
+    if (!prepareResult("output", result))
         return false;
     if (!myIsOpen || !myReader)
         return false;
@@ -637,9 +647,7 @@ IM_Read::readScaledLines(IM_Scale *scaler, IM_Img *image)
     for (int i = 0; i < n; ++i)
         tags[size_t(i)] = INT_MAX;
     const std::vector<float> &backing = myDesc.getBackingColor();
-    const float units = myDesc.getBitDepth() == IM_BitDepth::UINT8    ? 255.0f
-                        : myDesc.getBitDepth() == IM_BitDepth::UINT16 ? 65535.0f
-                                                                       : 1.0f;
+    const float units = unitsOf(myDesc.getBitDepth());
     const size_t channels = size_t(image->getChannels());
     bool ok = true;
     for (int r = w.getTopY(); r >= w.getY() && ok; --r)

@@ -1,7 +1,7 @@
 #ifndef IM_Read_h
 #define IM_Read_h
 
-#include "IM_Op.h"
+#include "IM_ShareOp.h"
 #include "OS_Mutex.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
@@ -28,7 +28,7 @@ struct CPI_Image;
 // The file state (opening, describing, closing) is guarded by a mutex;
 // the reads take no lock, and callers do not change the file while one
 // runs.
-class IM_Read : public IM_Op
+class IM_Read : public IM_ShareOp
 {
 public:
     IM_Read();
@@ -68,7 +68,6 @@ public:
     int getRangeStart() const { return myRangeStart; }
     int getRangeEnd() const { return myRangeEnd; }
 
-    bool threadedExecute(int threadIndex) override;
     // Reads into the result; false for a null result (IM error 2,
     // "output") or without an open file.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
@@ -88,6 +87,10 @@ public:
     bool close();
     // The file is read as a whole image only.
     virtual bool needsWholeImage() const;
+
+protected:
+    // A read has no shares: disk reading never runs on the pool.
+    bool processShare(int index) override;
 
 private:
     bool readDescription();

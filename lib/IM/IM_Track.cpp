@@ -1,6 +1,6 @@
 #include "IM_Track.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 
 #include <cmath>
@@ -30,7 +30,7 @@ indexIn(float v, int lo, int hi, int &index)
 inline bool
 readable(const IM_Img *image)
 {
-    return image && image->getBitDepth() == IM_BitDepth::FLOAT32 && image->getChannels() >= 1 &&
+    return image && IMisPixelType<float>(image->getBitDepth()) && image->getChannels() >= 1 &&
            image->getData();
 }
 

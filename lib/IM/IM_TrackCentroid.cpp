@@ -1,6 +1,6 @@
 #include "IM_TrackCentroid.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "OS_Printf.h"
 
@@ -47,7 +47,7 @@ IM_TrackCentroid::execute(IM_Img *, const std::vector<IM_Img *> &inputs)
         return false;
 
     bool found = false;
-    if (search->getBitDepth() != IM_BitDepth::FLOAT32 || search->getChannels() != 1 ||
+    if (!IMisPixelType<float>(search->getBitDepth()) || search->getChannels() != 1 ||
         (!search->getData() && !search->getWindow().isEmpty()))
     {
         OSprintf("Wrong number of channels or bit depth\n");

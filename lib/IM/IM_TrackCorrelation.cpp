@@ -1,6 +1,6 @@
 #include "IM_TrackCorrelation.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "OS_Printf.h"
 
@@ -47,7 +47,7 @@ correlate(const std::vector<float *> &rows, const std::vector<float> &rowSums,
 bool
 isOneFloatChannel(const IM_Img *image)
 {
-    return image->getBitDepth() == IM_BitDepth::FLOAT32 && image->getChannels() == 1 &&
+    return IMisPixelType<float>(image->getBitDepth()) && image->getChannels() == 1 &&
            (image->getData() || image->getWindow().isEmpty());
 }
 
