@@ -2,6 +2,7 @@
 #define IM_ConvolveBase_h
 
 #include "IM_Region.h"
+#include "IM_UnaryLines.h"
 #include "IM_UnaryMask.h"
 
 #include <vector>
@@ -84,8 +85,14 @@ protected:
     virtual int runKernelWidth() const { return myKernelWidth; }
     virtual int runKernelHeight() const { return myKernelHeight; }
 
-    // Checks of execute, shared by the filters with inputs of their own.
+    // Checks of execute, shared by the filters with inputs of their own:
+    // the images against the filters' rules through the operations' base
+    // (IM errors 2, 6, 8, and 15 for an undetermined depth), then the mask
+    // channel.
     bool checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask);
+    // The same with a filter's own rules of its images.
+    bool checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask,
+                     const IM_UnaryLines::Rules &rules);
     bool checkKernelSize() const;
 
     int myBorderMode = 1;
