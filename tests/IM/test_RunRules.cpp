@@ -4,10 +4,16 @@
 
 #include "IMOpsTestUtil.h"
 
+#include "IM_Convolve.h"
+#include "IM_DegrainCore.h"
+#include "IM_Rank.h"
+#include "IM_SepConvolve.h"
 #include "IM_UnaryLines.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace imtest;
 
@@ -96,5 +102,53 @@ TEST_F(IMRunRules, NamesAndOrderOfTheChecks)
         EXPECT_EQ(passed, *c.text == '\0') << c.name;
         EXPECT_FALSE(done) << c.name;
         EXPECT_EQ(messages(), c.text) << c.name;
+    }
+}
+
+// The neighbourhood filters and the separable blur take their images'
+// checks from the base: an image of an undetermined depth, which has no
+// pixel type, is refused with the base's message, nothing written, instead
+// of failing without a word or stopping in the kernel's choice.
+TEST_F(IMRunRules, FiltersRefuseAnUndeterminedDepth)
+{
+    IM_ImgDesc unknown(IM_Region(6, 5), IM_BitDepth::UNKNOWN, 3);
+    std::vector<float> sourcePixels(90, 0.5f), resultPixels(90, 0.25f);
+    CPI_Image record{};
+    unknown.toPluginDesc(&record);
+    record.data = sourcePixels.data();
+    ImgPtr source(IM_Img::create(&record, "source"));
+    record.data = resultPixels.data();
+    ImgPtr result(IM_Img::create(&record, "result"));
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(result, nullptr);
+    const std::vector<float> before = resultPixels;
+
+    std::unique_ptr<IM_Convolve, IMTest::OpDeleter> convolve(new IM_Convolve);
+    const float box[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    convolve->setKernel(3, box);
+    std::unique_ptr<IM_Rank, IMTest::OpDeleter> rank(new IM_Rank);
+    rank->setOperation(IM_Rank::MEDIAN);
+    rank->setKernelSize(3, 3);
+    std::unique_ptr<IM_DegrainCore, IMTest::OpDeleter> degrain(new IM_DegrainCore);
+    degrain->setKernelSize(0);
+    std::unique_ptr<IM_SepConvolve, IMTest::OpDeleter> blur(new IM_SepConvolve);
+    blur->setKernelShape(IM_SepConvolve::GAUSSIAN);
+    blur->setKernelSize(5.0f);
+    const struct
+    {
+        const char *name;
+        IM_Op *op;
+        std::vector<IM_Img *> inputs;
+    } cases[] = {
+        {"convolve", convolve.get(), {source.get(), nullptr, nullptr}},
+        {"rank", rank.get(), {source.get()}},
+        {"degrain", degrain.get(), {source.get()}},
+        {"blur", blur.get(), {source.get()}},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_FALSE(c.op->execute(result.get(), c.inputs)) << c.name;
+        EXPECT_EQ(messages(), "Bit depth is invalid") << c.name;
+        EXPECT_EQ(resultPixels, before) << c.name;
     }
 }
