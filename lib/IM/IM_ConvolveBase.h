@@ -48,8 +48,9 @@ public:
 
     // inputs[0] the source, inputs[1] the mask (absent or null: none).
     // IM error 2 for a missing source ("Input") or result ("Result"), 6
-    // for different depths, 8 for different channel counts, 10 for a mask
-    // without the mask channel; nothing is written then.
+    // for different depths, 8 for different channel counts, 15 ("Bit
+    // depth") for an undetermined depth, 10 for a mask without the mask
+    // channel; nothing is written then.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The source's description, each side of its window grown by half the
     // kernel in border mode CONSTANT at a true edge, kept at a true edge in
