@@ -24,27 +24,13 @@ makeWorker(float power, float gain, float unit, const float levels[4], float oth
     return w;
 }
 
-// The clamp policy of a pixel type and the value of one step of it.
+// The value of one step of a pixel type.
 template <typename T>
-struct Steps;
+constexpr float theStep = 1.0f;
 template <>
-struct Steps<uint8_t>
-{
-    using Clamp = clampUint8;
-    static constexpr float unit = 0.003921569f;
-};
+constexpr float theStep<uint8_t> = 0.003921569f;
 template <>
-struct Steps<uint16_t>
-{
-    using Clamp = clampUint16;
-    static constexpr float unit = 0.000015259022f;
-};
-template <>
-struct Steps<float>
-{
-    using Clamp = clampFloat32;
-    static constexpr float unit = 1.0f;
-};
+constexpr float theStep<uint16_t> = 0.000015259022f;
 
 // The worker of family W for the pixel type of that depth code, chosen
 // through the one dispatch by depth; null for an undetermined depth.
@@ -56,8 +42,8 @@ makeForDepth(int depth, float power, float gain, const float levels[4], float ot
         depth,
         [&](auto pixel) {
             using T = decltype(pixel);
-            return makeWorker<W, T, typename Steps<T>::Clamp>(power, gain, Steps<T>::unit,
-                                                               levels, other);
+            return makeWorker<W, T, typename clampOf<T>::type>(power, gain, theStep<T>, levels,
+                                                                other);
         },
         []() -> IM_ConvolveBlastLine * { return nullptr; });
 }
