@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_ConvolveKernels.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_Paste.h"
 #include "IM_UtilPixel.h"
@@ -58,21 +59,24 @@ makeFloatGeneral(const Params &p)
     return new IMUC_FloatGeneral<T, C>(p.floats, p.rowStart, p.rowLength, p.width, p.height);
 }
 
-// The fifteen workers by depth, integer arithmetic and kernel kind
-// (symmetric 3x3, symmetric 5x5, general). Float pixels have no integer
-// workers.
-const WorkerMaker theWorkers[3][2][3] = {
-    {{makeFloatSym<3, 3, uint8_t, clampUint8>, makeFloatSym<5, 6, uint8_t, clampUint8>,
-      makeFloatGeneral<uint8_t, clampUint8>},
-     {makeIntSym<3, 3, uint8_t, clampUint8>, makeIntSym<5, 6, uint8_t, clampUint8>,
-      makeIntGeneral<uint8_t, clampUint8>}},
-    {{makeFloatSym<3, 3, uint16_t, clampUint16>, makeFloatSym<5, 6, uint16_t, clampUint16>,
-      makeFloatGeneral<uint16_t, clampUint16>},
-     {makeIntSym<3, 3, uint16_t, clampUint16>, makeIntSym<5, 6, uint16_t, clampUint16>,
-      makeIntGeneral<uint16_t, clampUint16>}},
-    {{makeFloatSym<3, 3, float, clampFloat32>, makeFloatSym<5, 6, float, clampFloat32>,
-      makeFloatGeneral<float, clampFloat32>},
-     {nullptr, nullptr, nullptr}},
+// The workers of a pixel type by integer arithmetic and kernel kind
+// (symmetric 3x3, symmetric 5x5, general).
+template <typename T, typename C = typename clampOf<T>::type>
+struct Workers
+{
+    static constexpr WorkerMaker theWorkers[2][3] = {
+        {makeFloatSym<3, 3, T, C>, makeFloatSym<5, 6, T, C>, makeFloatGeneral<T, C>},
+        {makeIntSym<3, 3, T, C>, makeIntSym<5, 6, T, C>, makeIntGeneral<T, C>}};
+};
+
+// Float pixels have no integer workers: they get the float ones.
+template <>
+struct Workers<float>
+{
+    using C = clampFloat32;
+    static constexpr WorkerMaker theWorkers[2][3] = {
+        {makeFloatSym<3, 3, float, C>, makeFloatSym<5, 6, float, C>, makeFloatGeneral<float, C>},
+        {makeFloatSym<3, 3, float, C>, makeFloatSym<5, 6, float, C>, makeFloatGeneral<float, C>}};
 };
 
 bool
@@ -363,9 +367,8 @@ IM_Convolve::findSymmetry()
 IM_ConvolveBlastLine *
 IM_Convolve::createBlastLine(int bitDepth)
 {
-    if (bitDepth < IM_BitDepth::UINT8 || bitDepth > IM_BitDepth::FLOAT32 || !myAnalysed)
+    if (!myAnalysed)
         return nullptr;
-    bool integer = myUseInteger && bitDepth != IM_BitDepth::FLOAT32;
     int kind = !mySymmetric ? 2 : myKernelWidth == 3 ? 0 : 1;
     Params p;
     p.floats = myFloat.data();
@@ -378,8 +381,11 @@ IM_Convolve::createBlastLine(int bitDepth)
     p.height = myKernelHeight;
     p.shift = myShift;
     p.bias = myShift > 0 ? int64_t(1) << (myShift - 1) : 0;
-    WorkerMaker make = theWorkers[bitDepth][integer ? 1 : 0][kind];
-    return make ? make(p) : nullptr;
+    const int integer = myUseInteger ? 1 : 0;
+    return IMwithPixelType(
+        bitDepth,
+        [&](auto pixel) { return Workers<decltype(pixel)>::theWorkers[integer][kind](p); },
+        []() -> IM_ConvolveBlastLine * { return nullptr; });
 }
 
 bool
@@ -392,28 +398,29 @@ IM_Convolve::readKernelImage(const IM_Img *kernel)
         error(ERR_TEXT, "Kernel Image must be an odd size in both X and Y, and have no offset");
         return false;
     }
-    int depth = kernel->getBitDepth();
-    if (!kernel->getData() || depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
+    int kw = w.getWidth(), kh = w.getHeight();
+    std::vector<float> values(size_t(kw) * size_t(kh));
+    // The values read as the kernel image's pixel type; an image without
+    // pixels or of an undetermined depth gives none.
+    const bool read =
+        kernel->getData() &&
+        IMwithPixelType(
+            kernel->getBitDepth(),
+            [&](auto pixel) {
+                using T = decltype(pixel);
+                for (int j = 0; j < kh; ++j)
+                {
+                    const T *row = static_cast<const T *>(kernel->getLineAddr(kh - 1 - j));
+                    for (int x = 0; x < kw; ++x)
+                        values[size_t(j) * size_t(kw) + size_t(x)] = IMtoFloat(row[x]);
+                }
+                return true;
+            },
+            [] { return false; });
+    if (!read)
     {
         error(ERR_NULL_IMAGE, "Kernel");
         return false;
-    }
-    int kw = w.getWidth(), kh = w.getHeight();
-    std::vector<float> values(size_t(kw) * size_t(kh));
-    for (int j = 0; j < kh; ++j)
-    {
-        const void *row = kernel->getLineAddr(kh - 1 - j);
-        for (int x = 0; x < kw; ++x)
-        {
-            float v;
-            if (depth == IM_BitDepth::UINT8)
-                v = IMtoFloat(static_cast<const uint8_t *>(row)[x]);
-            else if (depth == IM_BitDepth::UINT16)
-                v = IMtoFloat(static_cast<const uint16_t *>(row)[x]);
-            else
-                v = static_cast<const float *>(row)[x];
-            values[size_t(j) * size_t(kw) + size_t(x)] = v;
-        }
     }
     setKernel(kw, kh, values.data());
     return true;

@@ -2,9 +2,11 @@
 
 #include "IM_BitDepth.h"
 #include "IM_ConvolveBlastLine.h"
+#include "IM_DepthTable.h"
 #include "IM_GetLine.h"
 #include "IM_Img.h"
 #include "IM_UtilBorder.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilParts.h"
 #include "IMUC_Line.h"
 
@@ -15,36 +17,52 @@
 
 namespace {
 
-using DriverMaker = IM_ConvolveLine *(*)(int, int, IM_ConvolveBlastLine *);
-using BorderMaker = IM_Border *(*)(int);
-
-template <typename T, typename M>
+// The line window for the source's and the mask's pixel types, and the
+// border object for the source's, through the one dispatch by depth; null
+// for an undetermined depth.
 IM_ConvolveLine *
-makeDriver(int width, int height, IM_ConvolveBlastLine *worker)
+makeDriver(int depth, int maskDepth, int width, int height, IM_ConvolveBlastLine *worker)
 {
-    return new IMUC_Line<T, M>(width, height, worker);
+    return IMwithPixelType(
+        depth,
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            return IMwithPixelType(
+                maskDepth,
+                [&](auto maskPixel) -> IM_ConvolveLine * {
+                    return new IMUC_Line<T, decltype(maskPixel)>(width, height, worker);
+                },
+                []() -> IM_ConvolveLine * { return nullptr; });
+        },
+        []() -> IM_ConvolveLine * { return nullptr; });
 }
 
-template <typename T>
 IM_Border *
-makeBorder(int mode)
+makeBorder(int depth, int mode)
 {
-    return new IM_UtilBorder<T>(mode);
+    return IMwithPixelType(
+        depth,
+        [mode](auto pixel) -> IM_Border * { return new IM_UtilBorder<decltype(pixel)>(mode); },
+        []() -> IM_Border * { return nullptr; });
 }
 
-// The line windows by source depth and mask depth, and the border objects
-// by source depth.
-const DriverMaker theDrivers[3][3] = {
-    {makeDriver<uint8_t, uint8_t>, makeDriver<uint8_t, uint16_t>, makeDriver<uint8_t, float>},
-    {makeDriver<uint16_t, uint8_t>, makeDriver<uint16_t, uint16_t>, makeDriver<uint16_t, float>},
-    {makeDriver<float, uint8_t>, makeDriver<float, uint16_t>, makeDriver<float, float>},
-};
-const BorderMaker theBorders[3] = {makeBorder<uint8_t>, makeBorder<uint16_t>, makeBorder<float>};
-
-bool
-validDepth(int depth)
+// What the filters need of their images: a source and a result of one
+// depth and channel count. The source is read around every result pixel
+// and beyond its window by the border rule, so it need not hold the
+// result's window.
+IM_UnaryLines::Rules
+filterRules()
 {
-    return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
+    IM_UnaryLines::Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    rules.sourceCheckedFirst = true;
+    rules.depthNamedSourceFirst = true;
+    rules.channelsResultName = "result";
+    rules.channelsSourceName = "source";
+    return rules;
 }
 
 // Owns one sub-image of a part.
@@ -133,20 +151,18 @@ bandNone(const Band &b, int lastLine, int firstLine, bool sourceData)
         std::unique_ptr<IM_GetLine> fill(IM_UtilParts::makeFetcher(source, false, rw));
         if (!fill)
             return false;
-        for (int y = lastLine; y >= firstLine; --y)
-        {
-            if (IM_Op::isAborted())
-                return false;
+        IM_UnaryLines::Band rows(result, source, lastLine, firstLine);
+        int y;
+        while (rows.next(y))
             memcpy(result->getLineAddr(y), fill->getLine(y), size_t(rw) * size_t(bpp));
-        }
-        return true;
+        return !rows.aborted();
     }
     const IM_Region r = innerRegion(b);
     std::vector<const void *> lines(size_t(b.kh));
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band rows(result, source, lastLine, firstLine);
+    int y;
+    while (rows.next(y))
     {
-        if (IM_Op::isAborted())
-            return false;
         void *out = result->getLineAddr(y);
         const void *in = source->getPixelAddr(rx, y);
         if (r.isEmpty() || y < r.getY() || y > r.getTopY())
@@ -164,7 +180,7 @@ bandNone(const Band &b, int lastLine, int firstLine, bool sourceData)
         memcpy(pixelsOn(out, nLeft + r.getWidth(), bpp), pixelsOn(in, nLeft + r.getWidth(), bpp),
                size_t(nRight) * size_t(bpp));
     }
-    return true;
+    return !rows.aborted();
 }
 
 // Border modes CONSTANT, REPEAT and MIRROR: the margins read border strips
@@ -210,17 +226,17 @@ bandBorder(const Band &b, int lastLine, int firstLine)
         right[size_t(k)] = rightFill[size_t(k)];
     }
 
+    IM_UnaryLines::Band rows(result, source, lastLine, firstLine);
+    int y;
     if (r.isEmpty())
     {
-        for (int y = lastLine; y >= firstLine; --y)
+        while (rows.next(y))
         {
-            if (IM_Op::isAborted())
-                return false;
             b.border->makeLine(leftFill.data(), source, y, rx - hw, leftLen, kh);
             lines.assign(left.begin(), left.end());
             drive(b, result->getLineAddr(y), y, 0, lines.data(), nullptr, nullptr, 0, 0, rw);
         }
-        return true;
+        return !rows.aborted();
     }
 
     // One line of the backing colour for rows the border leaves outside.
@@ -233,10 +249,8 @@ bandBorder(const Band &b, int lastLine, int firstLine)
             return false;
     }
     const int x0 = r.getX() - hw;
-    for (int y = lastLine; y >= firstLine; --y)
+    while (rows.next(y))
     {
-        if (IM_Op::isAborted())
-            return false;
         if (nLeft > 0)
             b.border->makeLine(leftFill.data(), source, y, rx - hw, leftLen, kh);
         if (nRight > 0)
@@ -251,7 +265,7 @@ bandBorder(const Band &b, int lastLine, int firstLine)
         drive(b, result->getLineAddr(y), y, 0, lines.data(), nLeft > 0 ? left.data() : nullptr,
               nRight > 0 ? right.data() : nullptr, nLeft, nRight, rw);
     }
-    return true;
+    return !rows.aborted();
 }
 
 } // namespace
@@ -261,26 +275,16 @@ IM_ConvolveBase::~IM_ConvolveBase() = default;
 bool
 IM_ConvolveBase::checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask)
 {
-    if (!source)
-    {
-        error(ERR_NULL_IMAGE, "Input");
+    return checkImages(result, source, mask, filterRules());
+}
+
+bool
+IM_ConvolveBase::checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask,
+                             const IM_UnaryLines::Rules &rules)
+{
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(result, source, rules, done))
         return false;
-    }
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "Result");
-        return false;
-    }
-    if (source->getBitDepth() != result->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "Input", "Result");
-        return false;
-    }
-    if (source->getChannels() != result->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "result", "source");
-        return false;
-    }
     // The line windows read the mask value at the mask channel of every
     // pixel.
     if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
@@ -421,15 +425,11 @@ IM_ConvolveBase::runParts(unsigned mode, const std::vector<IM_Region> &parts, IM
             break;
         }
         myMode = mode;
-        myResult = sub.myImage;
-        myInput = sourceData ? subSource.myImage : source;
         myMask = maskData ? subMask.myImage : (mode & MASK_BACKING) ? mask : nullptr;
-        ok = runThreaded(this);
-        myResult = nullptr;
+        ok = runBands(sub.myImage, sourceData ? subSource.myImage : source);
         if (!ok)
             break;
     }
-    myInput = nullptr;
     myMask = nullptr;
     return ok;
 }
@@ -442,13 +442,13 @@ IM_ConvolveBase::processLines(int lastLine, int firstLine)
     const IM_Img *mask = myMask;
     if (!result || !source || !result->getData())
         return false;
+    // The kernel goes by the source's depth, which the preparation made
+    // the result's.
     int depth = source->getBitDepth();
-    if (!validDepth(depth) || result->getBitDepth() != depth)
+    if (result->getBitDepth() != depth)
         return false;
     bool masked = (myMode & (MASK_DATA | MASK_BACKING)) && mask;
     int maskDepth = masked ? mask->getBitDepth() : int(IM_BitDepth::UINT8);
-    if (!validDepth(maskDepth))
-        return false;
     bool sourceData = (myMode & SOURCE_DATA) != 0;
     if (sourceData && !source->getData())
         return false;
@@ -456,9 +456,11 @@ IM_ConvolveBase::processLines(int lastLine, int firstLine)
     std::unique_ptr<IM_ConvolveBlastLine> worker(createBlastLine(depth));
     if (!worker)
         return false;
-    std::unique_ptr<IM_Border> border(theBorders[depth](myBorderMode));
+    std::unique_ptr<IM_Border> border(makeBorder(depth, myBorderMode));
     std::unique_ptr<IM_ConvolveLine> driver(
-        theDrivers[depth][maskDepth](runKernelWidth(), runKernelHeight(), worker.get()));
+        makeDriver(depth, maskDepth, runKernelWidth(), runKernelHeight(), worker.get()));
+    if (!border || !driver)
+        return false;
 
     const int width = result->getWidth(), nch = result->getChannels();
     std::unique_ptr<IM_GetLine> maskLines;

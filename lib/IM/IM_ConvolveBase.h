@@ -2,6 +2,7 @@
 #define IM_ConvolveBase_h
 
 #include "IM_Region.h"
+#include "IM_UnaryLines.h"
 #include "IM_UnaryMask.h"
 
 #include <vector>
@@ -47,8 +48,9 @@ public:
 
     // inputs[0] the source, inputs[1] the mask (absent or null: none).
     // IM error 2 for a missing source ("Input") or result ("Result"), 6
-    // for different depths, 8 for different channel counts, 10 for a mask
-    // without the mask channel; nothing is written then.
+    // for different depths, 8 for different channel counts, 15 ("Bit
+    // depth") for an undetermined depth, 10 for a mask without the mask
+    // channel; nothing is written then.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The source's description, each side of its window grown by half the
     // kernel in border mode CONSTANT at a true edge, kept at a true edge in
@@ -84,8 +86,14 @@ protected:
     virtual int runKernelWidth() const { return myKernelWidth; }
     virtual int runKernelHeight() const { return myKernelHeight; }
 
-    // Checks of execute, shared by the filters with inputs of their own.
+    // Checks of execute, shared by the filters with inputs of their own:
+    // the images against the filters' rules through the operations' base
+    // (IM errors 2, 6, 8, and 15 for an undetermined depth), then the mask
+    // channel.
     bool checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask);
+    // The same with a filter's own rules of its images.
+    bool checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask,
+                     const IM_UnaryLines::Rules &rules);
     bool checkKernelSize() const;
 
     int myBorderMode = 1;

@@ -57,6 +57,25 @@ struct clampFloat32
     static float fromReal(double v) { return float(v); }
 };
 
+// The clamp policy of a pixel type.
+template <typename T>
+struct clampOf;
+template <>
+struct clampOf<uint8_t>
+{
+    using type = clampUint8;
+};
+template <>
+struct clampOf<uint16_t>
+{
+    using type = clampUint16;
+};
+template <>
+struct clampOf<float>
+{
+    using type = clampFloat32;
+};
+
 // The three blast calls of a worker D over pixel type T, all through one
 // loop, D::apply<STEP, ISTRIDE>(dst, lines, n, istride, step): n output
 // samples, sample i at dst[i * istride], its window sample (row r, column

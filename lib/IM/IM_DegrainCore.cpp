@@ -4,6 +4,7 @@
 #include "IMUDC_5x5.h"
 #include "IM_BitDepth.h"
 #include "IM_ConvolveKernels.h"
+#include "IM_DepthTable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,21 +24,28 @@ makeWorker(float power, float gain, float unit, const float levels[4], float oth
     return w;
 }
 
+// The value of one step of a pixel type.
+template <typename T>
+constexpr float theStep = 1.0f;
+template <>
+constexpr float theStep<uint8_t> = 0.003921569f;
+template <>
+constexpr float theStep<uint16_t> = 0.000015259022f;
+
+// The worker of family W for the pixel type of that depth code, chosen
+// through the one dispatch by depth; null for an undetermined depth.
 template <template <typename, typename> class W>
 IM_ConvolveBlastLine *
 makeForDepth(int depth, float power, float gain, const float levels[4], float other)
 {
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return makeWorker<W, uint8_t, clampUint8>(power, gain, 0.003921569f, levels, other);
-    case IM_BitDepth::UINT16:
-        return makeWorker<W, uint16_t, clampUint16>(power, gain, 0.000015259022f, levels, other);
-    case IM_BitDepth::FLOAT32:
-        return makeWorker<W, float, clampFloat32>(power, gain, 1.0f, levels, other);
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        depth,
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            return makeWorker<W, T, typename clampOf<T>::type>(power, gain, theStep<T>, levels,
+                                                                other);
+        },
+        []() -> IM_ConvolveBlastLine * { return nullptr; });
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "IM_Rank.h"
 
+#include "IM_DepthTable.h"
 #include "im_RankKernels.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 using namespace im_rank;
 
@@ -26,16 +29,38 @@ enum Family
     FAMILIES
 };
 
-// The kernel of a family (not FAMILIES), coverage and depth.
-const Entry &
+// The kernel of a family (not FAMILIES), coverage and the pixel type of a
+// depth code, through the one dispatch by depth; null for an undetermined
+// depth.
+const Entry *
 entryOf(int family, int coverage, int depth)
 {
     const int shape = coverage == IM_Rank::BOX ? 0 : 1;
-    if (family <= F_MEAN)
-        return theFoldKernels[family][shape][depth];
-    if (family <= F_MEDIAN5)
-        return theMedianKernels[family - F_MEDIAN3][shape][depth];
-    return theGatherKernels[family - F_RANK][shape][depth];
+    return IMwithPixelType(
+        depth,
+        [&](auto pixel) -> const Entry * {
+            const int column = Column<decltype(pixel)>::index;
+            if (family <= F_MEAN)
+                return &theFoldKernels[family][shape][column];
+            if (family <= F_MEDIAN5)
+                return &theMedianKernels[family - F_MEDIAN3][shape][column];
+            return &theGatherKernels[family - F_RANK][shape][column];
+        },
+        []() -> const Entry * { return nullptr; });
+}
+
+// A threshold in the value range of a pixel type: float values as they
+// are, integer ones the threshold, limited to 0 to 1, in steps of the type
+// rounded to nearest.
+template <typename T>
+double
+levelOf(float threshold)
+{
+    if (std::is_same<T, float>::value)
+        return double(threshold);
+    float t = std::isnan(threshold) ? 0.0f : threshold < 0.0f ? 0.0f : threshold > 1.0f ? 1.0f : threshold;
+    float scaled = t * float(std::numeric_limits<T>::max());
+    return std::floor(double(scaled) + 0.5);
 }
 
 // The family of a kind and window; FAMILIES for an unknown kind.
@@ -87,34 +112,31 @@ IM_Rank::rankIndex(int n, float fraction)
 double
 IM_Rank::thresholdLevel(float threshold, int bitDepth)
 {
-    if (bitDepth == IM_BitDepth::FLOAT32)
-        return double(threshold);
-    float t = std::isnan(threshold) ? 0.0f : threshold < 0.0f ? 0.0f : threshold > 1.0f ? 1.0f : threshold;
-    float scaled = t * (bitDepth == IM_BitDepth::UINT16 ? 65535.0f : 255.0f);
-    return std::floor(double(scaled) + 0.5);
+    // An undetermined depth keeps the 8-bit steps.
+    return IMwithPixelType(
+        bitDepth, [threshold](auto pixel) { return levelOf<decltype(pixel)>(threshold); },
+        [threshold] { return levelOf<uint8_t>(threshold); });
 }
 
 const char *
 IM_Rank::kernelName(int bitDepth) const
 {
     int family = familyOf(myOperation, myKernelWidth, myKernelHeight);
-    if (family == FAMILIES || bitDepth < IM_BitDepth::UINT8 || bitDepth > IM_BitDepth::FLOAT32)
-        return nullptr;
-    return entryOf(family, myCoverage, bitDepth).name;
+    const Entry *entry = family == FAMILIES ? nullptr : entryOf(family, myCoverage, bitDepth);
+    return entry ? entry->name : nullptr;
 }
 
 IM_ConvolveBlastLine *
 IM_Rank::createKernel(int bitDepth, int channels) const
 {
     int family = familyOf(myOperation, myKernelWidth, myKernelHeight);
-    if (family == FAMILIES || bitDepth < IM_BitDepth::UINT8 || bitDepth > IM_BitDepth::FLOAT32 ||
-        myKernelWidth <= 0 || myKernelHeight <= 0 || channels <= 0)
+    if (family == FAMILIES || myKernelWidth <= 0 || myKernelHeight <= 0 || channels <= 0)
         return nullptr;
     // Sample counts are ints.
     if (int64_t(myKernelWidth) * int64_t(myKernelHeight) > int64_t(INT_MAX))
         return nullptr;
-    const Entry &entry = entryOf(family, myCoverage, bitDepth);
-    if (!entry.make)
+    const Entry *entry = entryOf(family, myCoverage, bitDepth);
+    if (!entry || !entry->make)
         return nullptr;
     Setup s;
     s.width = myKernelWidth;
@@ -123,7 +145,7 @@ IM_Rank::createKernel(int bitDepth, int channels) const
     float fraction = myOperation == RANK ? myRank : 0.5f;
     s.rank = rankIndex(sampleCount(myCoverage, myKernelWidth, myKernelHeight), fraction);
     s.threshold = thresholdLevel(myThreshold, bitDepth);
-    IM_ConvolveBlastLine *kernel = entry.make(s);
+    IM_ConvolveBlastLine *kernel = entry->make(s);
     if (!kernel)
         error(ERR_OUT_OF_MEMORY);
     return kernel;

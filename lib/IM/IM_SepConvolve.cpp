@@ -10,6 +10,7 @@
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 #include "IM_SepConvolvePrivate.h"
+#include "IM_UnaryLines.h"
 #include "OS_Printf.h"
 #include "UT_Math.h"
 
@@ -145,7 +146,7 @@ IM_SepConvolve::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_
 {
     if (!IM_UnaryMask::computeResultDesc(inputDescs, result))
         return false;
-    bool fl = myFloatMath || result.getBitDepth() == IM_BitDepth::FLOAT32;
+    bool fl = myFloatMath || floatPixels(result.getBitDepth());
     int hx = getKernelLength(myKernelSize[0], fl) >> 1;
     int hy = getKernelLength(myKernelSize[1], fl) >> 1;
     IM_Region window = result.getWindow();
@@ -259,26 +260,20 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
     IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!input)
-    {
-        error(ERR_NULL_IMAGE, "Input");
+    // A source and a result of one depth and channel count; the source is
+    // read around every result pixel and beyond its window by the edge
+    // rule, so it need not hold the result's window.
+    IM_UnaryLines::Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    rules.sourceCheckedFirst = true;
+    rules.depthNamedSourceFirst = true;
+    rules.channelsNamedSourceFirst = true;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(result, input, rules, done))
         return false;
-    }
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "Result");
-        return false;
-    }
-    if (input->getBitDepth() != result->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "Input", "Result");
-        return false;
-    }
-    if (input->getChannels() != result->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "Input", "Result");
-        return false;
-    }
     // The post loops read the mask value at the mask channel of every pixel.
     if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
     {
@@ -307,10 +302,10 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         else
         {
             int pelType = myResult->getBitDepth();
-            bool wantFloat = myFloatMath || pelType == IM_BitDepth::FLOAT32;
+            myFloatPixels = floatPixels(pelType);
+            bool wantFloat = myFloatMath || myFloatPixels;
             if (myBuilt && myBuiltFloat != wantFloat)
                 discard();
-            myFloatPixels = pelType == IM_BitDepth::FLOAT32;
             if (!myBuilt)
             {
                 // What a failed build left.
@@ -324,11 +319,17 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
                 ok = createEdgeHandler();
             if (ok)
             {
+                // Both passes over the part prepared, run by the base,
+                // which clears the run's images after each.
+                IM_Img *part = myResult;
+                IM_Img *input = myInput;
                 myHorizontalPass = true;
-                ok = runThreaded(this);
+                ok = runBands(part, input);
                 myHorizontalPass = false;
                 if (ok)
-                    ok = runThreaded(this);
+                    ok = runBands(part, input);
+                myResult = part;
+                myInput = input;
             }
             releasePassState();
             myFloatPixels = false;

@@ -82,7 +82,11 @@ public:
     // The wanted window grown by the half lengths, then the wanted window
     // for the mask. IM error 15 for a size without a valid length.
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
-    // inputs[0] the image to filter, inputs[1] the mask or null.
+    // inputs[0] the image to filter, inputs[1] the mask or null. IM error
+    // 2 for a missing image ("Input" before "Result"), 6 and 8 for images
+    // of different depths or channel counts, 15 ("Bit depth") for an
+    // undetermined depth, 10 for a mask without the mask channel; nothing
+    // is written then.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool threadedExecute(int threadIndex) override;
     // Each pass in pieces: the row pass's intermediate rows, the column

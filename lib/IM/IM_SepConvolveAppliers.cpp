@@ -154,17 +154,13 @@ IM_SepConvolve::createApplier(int pelType, int d) const
     s.kernelFloat = myKernelFloat[d];
     s.shift = myShift[d];
     s.scale = myScale[d];
-    switch (pelType)
-    {
-    case IM_BitDepth::UINT8:
-        return makeApplier<uint8_t, clampUint8>(s);
-    case IM_BitDepth::UINT16:
-        return makeApplier<uint16_t, clampUint16>(s);
-    case IM_BitDepth::FLOAT32:
-        return makeApplier<float, clampFloat32>(s);
-    default:
-        badPelType();
-    }
+    return IMwithPixelType(
+        pelType,
+        [&s](auto pixel) -> IM_SepConvolvePels * {
+            using T = decltype(pixel);
+            return makeApplier<T, typename ClampOf<T>::Type>(s);
+        },
+        []() -> IM_SepConvolvePels * { badPelType(); });
 }
 
 bool
@@ -180,8 +176,12 @@ IM_SepConvolve::createAppliers(int pelType)
     myApplierPelType = pelType;
     // The 8-bit and 16-bit fixed-point box and weighted kernels have
     // vector forms.
-    const bool bytes = pelType == IM_BitDepth::UINT8;
-    if ((bytes || pelType == IM_BitDepth::UINT16) && !myBuiltFloat)
+    const int fixedBytes = IMwithPixelType(
+        pelType,
+        [](auto pixel) { return std::is_integral<decltype(pixel)>::value ? int(sizeof(pixel)) : 0; },
+        [] { return 0; });
+    const bool bytes = fixedBytes == 1;
+    if (fixedBytes > 0 && !myBuiltFloat)
         for (int d = 0; d < 2; ++d)
         {
             if (d == 1 && myApplier[1] == myApplier[0])
@@ -216,22 +216,18 @@ IM_SepConvolve::createEdgeHandler()
     const IM_Img *in = myInput;
     bool fl = myBuiltFloat;
     const std::vector<float> &back = in->getBackingColor();
-    switch (in->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        myEdgeHandler = fl ? makeEdge<uint8_t, float>(myEdgeMode, back, true)
-                           : makeEdge<uint8_t, int32_t>(myEdgeMode, back, true);
-        break;
-    case IM_BitDepth::UINT16:
-        myEdgeHandler = fl ? makeEdge<uint16_t, float>(myEdgeMode, back, true)
-                           : makeEdge<uint16_t, int32_t>(myEdgeMode, back, true);
-        break;
-    case IM_BitDepth::FLOAT32:
-        myEdgeHandler = makeEdge<float, float>(myEdgeMode, back, false);
-        break;
-    default:
-        badPelType();
-    }
+    // Float pixels keep float sums, unrounded.
+    myEdgeHandler = IMwithPixelType(
+        in->getBitDepth(),
+        [&](auto pixel) -> IM_SepConvolveEdge * {
+            using T = decltype(pixel);
+            if constexpr (std::is_same<T, float>::value)
+                return makeEdge<float, float>(myEdgeMode, back, false);
+            else
+                return fl ? makeEdge<T, float>(myEdgeMode, back, true)
+                          : makeEdge<T, int32_t>(myEdgeMode, back, true);
+        },
+        []() -> IM_SepConvolveEdge * { badPelType(); });
     if (!myEdgeHandler)
         return false;
     const size_t count = size_t(myKernelLength[1] - 1);

@@ -365,23 +365,15 @@ makePost(int maskMode, int maskDepth, const IM_Img *source, const IM_Img *mask, 
     if (maskMode != IM_UnaryMask::MASK_ONOFF && maskMode != IM_UnaryMask::MASK_MIX)
         return nullptr;
     bool onOff = maskMode == IM_UnaryMask::MASK_ONOFF;
-    switch (maskDepth)
-    {
-    case IM_BitDepth::UINT8:
-        if (onOff)
-            return new IM_SCVerticalPostOnOff<T, T, uint8_t>(source, mask, maskChannel);
-        return new IM_SCVerticalPostMix<T, T, uint8_t>(source, mask, maskChannel);
-    case IM_BitDepth::UINT16:
-        if (onOff)
-            return new IM_SCVerticalPostOnOff<T, T, uint16_t>(source, mask, maskChannel);
-        return new IM_SCVerticalPostMix<T, T, uint16_t>(source, mask, maskChannel);
-    case IM_BitDepth::FLOAT32:
-        if (onOff)
-            return new IM_SCVerticalPostOnOff<T, T, float>(source, mask, maskChannel);
-        return new IM_SCVerticalPostMix<T, T, float>(source, mask, maskChannel);
-    default:
-        badPelType();
-    }
+    return IMwithPixelType(
+        maskDepth,
+        [&](auto maskPixel) -> IM_SepConvolveVPostLoop * {
+            using M = decltype(maskPixel);
+            if (onOff)
+                return new IM_SCVerticalPostOnOff<T, T, M>(source, mask, maskChannel);
+            return new IM_SCVerticalPostMix<T, T, M>(source, mask, maskChannel);
+        },
+        []() -> IM_SepConvolveVPostLoop * { badPelType(); });
 }
 
 } // namespace
@@ -390,17 +382,14 @@ IM_SepConvolveVPostLoop *
 IM_SepConvolve::createPostLoop()
 {
     int maskDepth = myMask ? myMask->getBitDepth() : IM_BitDepth::UNKNOWN;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return makePost<uint8_t>(myMaskMode, maskDepth, myInput, myMask, myMaskChannel);
-    case IM_BitDepth::UINT16:
-        return makePost<uint16_t>(myMaskMode, maskDepth, myInput, myMask, myMaskChannel);
-    case IM_BitDepth::FLOAT32:
-        return makePost<float>(myMaskMode, maskDepth, myInput, myMask, myMaskChannel);
-    default:
-        OSnotReached(__FILE__, __LINE__, "Unknown pel type");
-    }
+    return IMwithPixelType(
+        myResult->getBitDepth(),
+        [&](auto pixel) {
+            return makePost<decltype(pixel)>(myMaskMode, maskDepth, myInput, myMask, myMaskChannel);
+        },
+        []() -> IM_SepConvolveVPostLoop * {
+            OSnotReached(__FILE__, __LINE__, "Unknown pel type");
+        });
 }
 
 bool

@@ -51,6 +51,30 @@ badPelType()
     OSnotReached(__FILE__, __LINE__, "Can't handle pel type");
 }
 
+// True for the depth code of float pixels.
+inline bool
+floatPixels(int depth)
+{
+    return IMwithPixelType(
+        depth, [](auto pixel) { return std::is_same<decltype(pixel), float>::value; },
+        [] { return false; });
+}
+
+// The clamp of a pixel type's results.
+template <typename T> struct ClampOf;
+template <> struct ClampOf<uint8_t>
+{
+    using Type = clampUint8;
+};
+template <> struct ClampOf<uint16_t>
+{
+    using Type = clampUint16;
+};
+template <> struct ClampOf<float>
+{
+    using Type = clampFloat32;
+};
+
 // Runs a pass over the result's depth: sets p.copy to a copy loop
 // Copy<T, T> (for the channels the channel mask leaves) and answers
 // f(T(), A()), T the pixel type and A the applier's sample type: floats

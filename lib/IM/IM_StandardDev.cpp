@@ -4,9 +4,12 @@
 #include "IMSD_SqrtSquareCalc.h"
 #include "IM_BitDepth.h"
 #include "IM_Copy.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
+#include "IM_UnaryLines.h"
 
 #include <new>
+#include <type_traits>
 
 IM_StandardDev::IM_StandardDev(int mode, int size) : myMode(mode)
 {
@@ -16,79 +19,62 @@ IM_StandardDev::IM_StandardDev(int mode, int size) : myMode(mode)
 
 IM_StandardDev::~IM_StandardDev() = default;
 
-bool
-IM_StandardDev::checkCommon(const IM_Img *result, const IM_Img *source) const
+namespace {
+
+// The source of a float result, of its depth and channels.
+IM_UnaryLines::Rules
+sourceRules()
 {
-    if (result->getBitDepth() != IM_BitDepth::FLOAT32)
-    {
-        error(ERR_NEEDS_DEPTH, "Result", IM_BitDepth::getName(IM_BitDepth::FLOAT32));
-        return false;
-    }
-    if (source->getBitDepth() != result->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "Result", "Source");
-        return false;
-    }
-    return true;
+    IM_UnaryLines::Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    rules.sourceCheckedFirst = true;
+    rules.resultDepth = IM_BitDepth::FLOAT32;
+    rules.sourceDepthToo = true;
+    rules.depthSourceName = "Source";
+    rules.channelsResultName = "result";
+    rules.channelsSourceName = "source";
+    return rules;
 }
+
+// The mean image, of the result's depth and channels, holding its window.
+IM_UnaryLines::Rules
+meanRules()
+{
+    IM_UnaryLines::Rules rules;
+    rules.sourceRequired = true;
+    rules.resultName = "result";
+    rules.sourceName = "mean image";
+    rules.depthResultName = "Result";
+    return rules;
+}
+
+} // namespace
 
 bool
 IM_StandardDev::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Input", source) || !checkNotNull("Result", result))
-        return false;
-    if (myMode == 0)
-    {
-        IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-        if (!checkCommon(result, source))
-            return false;
-        if (source->getChannels() != result->getChannels())
-        {
-            error(ERR_NOT_SAME_CHANNELS, "result", "source");
-            return false;
-        }
-        return IM_ConvolveBase::execute(result, {source, mask});
-    }
-
-    IM_Img *mean = inputs.size() > 1 ? inputs[1] : nullptr;
-    IM_Img *mask = inputs.size() > 2 ? inputs[2] : nullptr;
-    if (!mean)
-    {
-        error(ERR_NULL_IMAGE, "mean image");
-        return false;
-    }
-    if (!mean->getWindow().contains(result->getWindow()))
-    {
-        error(ERR_NOT_INSIDE, "result", "mean image");
-        return false;
-    }
-    if (!checkCommon(result, source))
-        return false;
-    if (mean->getBitDepth() != result->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "Result", "mean image");
-        return false;
-    }
-    if (source->getChannels() != result->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "result", "source");
-        return false;
-    }
-    if (mean->getChannels() != result->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "result", "mean image");
-        return false;
-    }
+    IM_Img *mean = myMode == 0 ? nullptr : inputs.size() > 1 ? inputs[1] : nullptr;
+    const size_t maskAt = myMode == 0 ? 1 : 2;
+    IM_Img *mask = inputs.size() > maskAt ? inputs[maskAt] : nullptr;
+    bool done = false;
     // Every check of the filtering run before the mean is copied in, so
     // that a refused run writes nothing.
-    if (!checkImages(result, source, mask) || !checkKernelSize())
+    if (!checkImages(result, source, mask, sourceRules()) ||
+        (myMode != 0 && !IM_UnaryLines::checkRules(result, mean, meanRules(), done)) ||
+        !checkKernelSize())
         return false;
-    IM_Copy *copy = new IM_Copy;
-    bool copied = copy->execute(result, mean);
-    IM_Op::decRef(copy);
-    if (!copied)
-        return false;
+    if (myMode != 0)
+    {
+        IM_Copy *copy = new IM_Copy;
+        bool copied = copy->execute(result, mean);
+        IM_Op::decRef(copy);
+        if (!copied)
+            return false;
+    }
     return run(result, source, mask);
 }
 
@@ -114,9 +100,14 @@ IM_ConvolveBlastLine *
 IM_StandardDev::createBlastLine(int bitDepth)
 {
     // The kernels read and write float samples only.
-    if (bitDepth != IM_BitDepth::FLOAT32)
-        return nullptr;
-    if (myMode != 0)
-        return new (std::nothrow) IMSD_SqrtSquareCalc(myKernelWidth);
-    return new (std::nothrow) IMSD_Mean(myKernelWidth);
+    return IMwithPixelType(
+        bitDepth,
+        [this](auto pixel) -> IM_ConvolveBlastLine * {
+            if (!std::is_same<decltype(pixel), float>::value)
+                return nullptr;
+            if (myMode != 0)
+                return new (std::nothrow) IMSD_SqrtSquareCalc(myKernelWidth);
+            return new (std::nothrow) IMSD_Mean(myKernelWidth);
+        },
+        []() -> IM_ConvolveBlastLine * { return nullptr; });
 }

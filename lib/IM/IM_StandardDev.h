@@ -34,8 +34,6 @@ public:
     int getStatMode() const { return myMode; }
 
 private:
-    bool checkCommon(const IM_Img *result, const IM_Img *source) const;
-
     int myMode;
 };
 

@@ -45,12 +45,22 @@ IM_UnaryLines::checkRun(const IM_Img &, const IM_Img &)
 bool
 IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
 {
-    done = false;
     if (rules.resultIsSource || (!source && !rules.sourceRequired))
         source = result;
+    if (!checkRules(result, source, rules, done))
+        return false;
+    return done || checkRun(*result, *source);
+}
+
+bool
+IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rules &rules,
+                          bool &done)
+{
+    done = false;
     const char *r = rules.resultName;
     const char *s = rules.sourceName;
-    if (!checkNotNull(r, result) || !checkNotNull(s, source))
+    if (rules.sourceCheckedFirst ? !checkNotNull(s, source) || !checkNotNull(r, result)
+                                 : !checkNotNull(r, result) || !checkNotNull(s, source))
         return false;
     if (rules.sharedDataDone && sameData(result, source))
     {
@@ -69,23 +79,33 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         error(ERR_TEXT, rules.notInsideText);
         return false;
     }
-    if (!rules.anyDepth && (rules.resultDepth >= 0 ? !checkBitDepth(r, result, rules.resultDepth)
-                                                   : !checkSameBitDepth(r, s, result, source)))
-        return false;
+    const char *dr = rules.depthResultName ? rules.depthResultName : r;
+    const char *ds = rules.depthSourceName ? rules.depthSourceName : s;
+    if (!rules.anyDepth)
+    {
+        if (rules.resultDepth >= 0 && !checkBitDepth(r, result, rules.resultDepth))
+            return false;
+        if ((rules.resultDepth < 0 || rules.sourceDepthToo) &&
+            (rules.depthNamedSourceFirst ? !checkSameBitDepth(ds, dr, source, result)
+                                         : !checkSameBitDepth(dr, ds, result, source)))
+            return false;
+    }
+    const char *cr = rules.channelsResultName ? rules.channelsResultName : r;
+    const char *cs = rules.channelsSourceName ? rules.channelsSourceName : s;
     if (rules.channels > 0)
     {
         // The kernels read the source as pixels of the same channels.
-        if (!checkChannels(r, result, rules.channels) || !checkChannels(s, source, rules.channels))
+        if (!checkChannels(cr, result, rules.channels) || !checkChannels(cs, source, rules.channels))
             return false;
     }
     else if (rules.sameChannels)
     {
-        if (rules.channelsNamedSourceFirst ? !checkSameChannels(s, r, source, result)
-                                           : !checkSameChannels(r, s, result, source))
+        if (rules.channelsNamedSourceFirst ? !checkSameChannels(cs, cr, source, result)
+                                           : !checkSameChannels(cr, cs, result, source))
             return false;
         if (source->getChannels() < rules.minChannels)
         {
-            error(ERR_NEEDS_CHANNELS, s, rules.minChannels);
+            error(ERR_NEEDS_CHANNELS, cs, rules.minChannels);
             return false;
         }
     }
@@ -100,7 +120,7 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    return checkRun(*result, *source);
+    return true;
 }
 
 IM_Img *

@@ -62,6 +62,19 @@ public:
         // True for an operation that writes its result from nothing of its
         // inputs (a fill): the result is its own source whatever is given.
         bool resultIsSource = false;
+        // True when a missing source is reported before a missing result.
+        bool sourceCheckedFirst = false;
+        // With a resultDepth: true when the source must have it too (IM
+        // error 6, after the result's IM error 9).
+        bool sourceDepthToo = false;
+        // True when different depths name the source first.
+        bool depthNamedSourceFirst = false;
+        // The names the depth and the channel errors give the images, when
+        // not the ones above (null).
+        const char *depthResultName = nullptr;
+        const char *depthSourceName = nullptr;
+        const char *channelsResultName = nullptr;
+        const char *channelsSourceName = nullptr;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -143,6 +156,16 @@ public:
     // error 2 for an image without pixels).
     bool startRun(IM_OpRun &run) override;
     bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
+
+    // The images' checks of the one preparation, for a family that cuts
+    // its result into parts of its own (the neighbourhood filters, by
+    // where source and mask hold data) and runs them itself: false, the
+    // error added, where runLines fails before it asks the operation's
+    // settings (see runLines); done set when the run has nothing to do.
+    // The source is the one the run reads (the result for an operation in
+    // place).
+    static bool checkRules(const IM_Img *result, const IM_Img *source, const Rules &rules,
+                           bool &done);
 
 protected:
     // The one preparation and run: checks the images against the rules,

@@ -9,6 +9,7 @@
 #include "IM_Polygon.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
+#include "IM_StandardDev.h"
 #include "IM_Transform.h"
 #include "IM_TrinaryOp.h"
 #include "IM_TrinaryOpLine.h"
@@ -163,6 +164,19 @@ blur(int depth, bool floatMath)
     op->setKernelShape(IM_SepConvolve::GAUSSIAN);
     op->setKernelSize(5.0f);
     op->setFloatMath(floatMath ? 1 : 0);
+    return op->execute(result.get(), Inputs{input.get()});
+}
+
+// A neighbourhood filter with the source's pixels kept at its edges
+// (border mode 0) or read beyond them (border mode 2).
+bool
+localMean(int borderMode)
+{
+    ImgPtr input = makeImage(9, 7, 0, 0, F32, 3);
+    ImgPtr result = makeImage(9, 7, 0, 0, F32, 3);
+    fillPattern(input.get(), 9);
+    std::unique_ptr<IM_StandardDev, OpDeleter> op(new IM_StandardDev(0, 3));
+    op->setBorderMode(borderMode);
     return op->execute(result.get(), Inputs{input.get()});
 }
 
@@ -354,6 +368,8 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
          [] { return resample(transform(3), scaleMatrix(1.5f, 0.75f, 0.5f), U16); }},
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
+        {"local mean, edges kept", [] { return localMean(0); }},
+        {"local mean, edges repeated", [] { return localMean(2); }},
         {"video safe", [] { return videoSafe(U16); }},
         {"copy outside", [] { return copyOutside(F32); }},
         {"polygon", [] { return polygon(U16); }},

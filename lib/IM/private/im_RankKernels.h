@@ -233,6 +233,25 @@ extern const Entry theMedianKernels[2][2][3];
 // Rank, outlier, maximin, minimax, pseudo-median.
 extern const Entry theGatherKernels[5][2][3];
 
+// The column of a pixel type in those tables.
+template <typename T>
+struct Column;
+template <>
+struct Column<U8>
+{
+    static constexpr int index = 0;
+};
+template <>
+struct Column<U16>
+{
+    static constexpr int index = 1;
+};
+template <>
+struct Column<float>
+{
+    static constexpr int index = 2;
+};
+
 } // namespace im_rank
 
 #endif
