@@ -103,6 +103,12 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
     return checkRun(*result, *source);
 }
 
+bool
+IM_UnaryLines::checkImage(const char *name, const IM_Img *image, int channels, int depth)
+{
+    return checkChannels(name, image, channels) && (depth < 0 || checkBitDepth(name, image, depth));
+}
+
 IM_Img *
 IM_UnaryLines::sourcePart(IM_Img *, IM_Img *source, std::unique_ptr<IM_Img> &)
 {

@@ -185,6 +185,12 @@ protected:
     // itself by default.
     virtual IM_Img *sourcePart(IM_Img *result, IM_Img *source,
                                std::unique_ptr<IM_Img> &made);
+    // For an operation that reads a further image beside its source (a
+    // map, a vector image) or needs more of its result than the rules say:
+    // true when the image exists with that many channels (IM error 10
+    // otherwise, naming it) and, with a depth code given, that depth (IM
+    // error 9). For checkRun.
+    static bool checkImage(const char *name, const IM_Img *image, int channels, int depth = -1);
 
 private:
     // False when the run fails; done set when it has nothing to do.
