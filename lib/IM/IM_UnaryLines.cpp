@@ -122,7 +122,26 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
     {
         std::unique_ptr<IM_Img> made;
         IM_Img *input = sourcePart(result, source, made);
-        const bool ok = input && runBands(result, input);
+        bool ok = input != nullptr;
+        if (ok && rules.backingOutsideSource)
+        {
+            IM_Region overlap = result->getWindow();
+            const bool overlaps = overlap.intersect(source->getWindow());
+            IM_Img *inside = nullptr, *insideSource = nullptr;
+            if (IM_UtilImagePair::cropToOverlap(result, source, inside, insideSource))
+            {
+                ok = runBands(inside, input);
+                IM_UtilImagePair::releaseOverlap(result, source, inside, insideSource);
+            }
+            else
+            {
+                // Without an overlap the whole result is the backing
+                // colour; with one, the fill or the part failed.
+                ok = !overlaps;
+            }
+        }
+        else if (ok)
+            ok = runBands(result, input);
         myLine = nullptr;
         myBand = nullptr;
         return ok;

@@ -62,6 +62,11 @@ public:
         // True for an operation that writes its result from nothing of its
         // inputs (a fill): the result is its own source whatever is given.
         bool resultIsSource = false;
+        // With a source that need not cover the result window: true when
+        // the result outside the source's window takes the source's
+        // backing colour and the kernel runs over the rest of the result
+        // only (nothing more when they do not overlap).
+        bool backingOutsideSource = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
