@@ -69,8 +69,10 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         error(ERR_TEXT, rules.notInsideText);
         return false;
     }
-    if (!rules.anyDepth && (rules.resultDepth >= 0 ? !checkBitDepth(r, result, rules.resultDepth)
-                                                   : !checkSameBitDepth(r, s, result, source)))
+    if (!rules.anyDepth &&
+        (rules.resultDepth >= 0            ? !checkBitDepth(r, result, rules.resultDepth)
+         : rules.depthNamedSourceFirst ? !checkSameBitDepth(s, r, source, result)
+                                           : !checkSameBitDepth(r, s, result, source)))
         return false;
     if (rules.channels > 0)
     {
@@ -106,7 +108,16 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
 bool
 IM_UnaryLines::checkImage(const char *name, const IM_Img *image, int channels, int depth)
 {
-    return checkChannels(name, image, channels) && (depth < 0 || checkBitDepth(name, image, depth));
+    if (!checkChannels(name, image, channels))
+        return false;
+    if (depth >= 0)
+        return checkBitDepth(name, image, depth);
+    if (IM_BitDepth::getBytesPerChannel(image->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    return true;
 }
 
 IM_Img *

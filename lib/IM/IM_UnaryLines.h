@@ -67,6 +67,8 @@ public:
         // backing colour and the kernel runs over the rest of the result
         // only (nothing more when they do not overlap).
         bool backingOutsideSource = false;
+        // Different depths name the source first.
+        bool depthNamedSourceFirst = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -194,7 +196,8 @@ protected:
     // map, a vector image) or needs more of its result than the rules say:
     // true when the image exists with that many channels (IM error 10
     // otherwise, naming it) and, with a depth code given, that depth (IM
-    // error 9). For checkRun.
+    // error 9), without one a determined depth (IM error 15). For
+    // checkRun.
     static bool checkImage(const char *name, const IM_Img *image, int channels, int depth = -1);
 
 private:
