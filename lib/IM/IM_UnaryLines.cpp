@@ -32,7 +32,7 @@ IM_UnaryLines::~IM_UnaryLines() = default;
 IM_UnaryLines::Band::Band(IM_Img *result, const IM_Img *source, int lastLine, int firstLine)
     : myResult(result), mySource(source), myLine(lastLine), myLastLine(lastLine),
       myFirstLine(firstLine),
-      myWidth(result->getWidth()), myChannels(result->getChannels())
+      myWidth(result ? result->getWidth() : 0), myChannels(result ? result->getChannels() : 0)
 {
 }
 
@@ -311,4 +311,41 @@ IM_UnaryLines::processLines(int lastLine, int firstLine)
         line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
     }
     return true;
+}
+
+bool
+IM_UnaryLines::runPass(IM_Img *result, const IM_Img *source, int lastUnit, int firstUnit,
+                       BandKernel pass)
+{
+    if (!pass)
+        return false;
+    myPass = pass;
+    myPassResult = result;
+    myPassSource = source;
+    myPassLast = lastUnit;
+    myPassFirst = firstUnit;
+    const bool ok = runThreaded(this);
+    myPass = nullptr;
+    myPassResult = nullptr;
+    myPassSource = nullptr;
+    return ok;
+}
+
+bool
+IM_UnaryLines::threadedExecute(int threadIndex)
+{
+    if (!myPass)
+        return IM_Unary::threadedExecute(threadIndex);
+    int last = myPassLast;
+    int first = myPassFirst;
+    if (!getThreadLines(threadIndex, last, first))
+        return true;
+    Band band(myPassResult, myPassSource, last, first);
+    return myPass(*this, band) && !band.aborted();
+}
+
+bool
+IM_UnaryLines::getPieceRange(int &first, int &last, int &unit) const
+{
+    return !myPass && IM_Unary::getPieceRange(first, last, unit);
 }

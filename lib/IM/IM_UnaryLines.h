@@ -72,7 +72,8 @@ public:
     };
 
     // The lines (or, for an operation whose bands are columns, the
-    // columns) of one band, from the highest down.
+    // columns, or for a pass the units it runs over) of one band, from the
+    // highest down.
     class Band
     {
     public:
@@ -150,6 +151,11 @@ public:
     // error 2 for an image without pixels).
     bool startRun(IM_OpRun &run) override;
     bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
+    // The worker's band of the pass under way (see runPass); otherwise
+    // the band of the result's lines.
+    bool threadedExecute(int threadIndex) override;
+    // No pieces while a pass runs.
+    bool getPieceRange(int &first, int &last, int &unit) const override;
 
 protected:
     // The one preparation and run: checks the images against the rules,
@@ -199,6 +205,16 @@ protected:
     // error 9), without one a determined depth (IM error 15). For
     // checkRun.
     static bool checkImage(const char *name, const IM_Img *image, int channels, int depth = -1);
+    // For a run of more than one pass (an iterative solve, tables made
+    // before the lines): the band kernel pass over units lastUnit down to
+    // firstUnit (result lines, or the rows of a table), cut into one band
+    // per worker as result lines are; each band shows result and source
+    // (either may be null, the band then only giving its units through
+    // next(int &)), and reads the abort flag before each unit it gives.
+    // False when a band fails or the run is aborted. One pass at a time,
+    // on the thread of the run, after its checks.
+    bool runPass(IM_Img *result, const IM_Img *source, int lastUnit, int firstUnit,
+                 BandKernel pass);
 
 private:
     // False when the run fails; done set when it has nothing to do.
@@ -208,6 +224,12 @@ private:
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;
     BandKernel myBand = nullptr;
+    // The pass under way and what its bands show.
+    BandKernel myPass = nullptr;
+    IM_Img *myPassResult = nullptr;
+    const IM_Img *myPassSource = nullptr;
+    int myPassLast = 0;
+    int myPassFirst = 0;
 };
 
 #endif
