@@ -3,7 +3,6 @@
 #include "IM_BitDepth.h"
 #include "IM_DepthTable.h"
 #include "IM_Img.h"
-#include "IM_UtilImagePair.h"
 #include "IM_UtilPixel.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "IM_Scale.h"
 
-#include "IM_BitDepth.h"
 #include "IM_DepthTable.h"
 #include "IM_Filter.h"
 #include "IM_Img.h"

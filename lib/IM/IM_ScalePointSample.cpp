@@ -1,6 +1,5 @@
 #include "IM_ScalePointSample.h"
 
-#include "IM_BitDepth.h"
 #include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"

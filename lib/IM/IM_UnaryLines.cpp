@@ -70,9 +70,9 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         return false;
     }
     if (!rules.anyDepth &&
-        (rules.resultDepth >= 0            ? !checkBitDepth(r, result, rules.resultDepth)
+        (rules.resultDepth >= 0        ? !checkBitDepth(r, result, rules.resultDepth)
          : rules.depthNamedSourceFirst ? !checkSameBitDepth(s, r, source, result)
-                                           : !checkSameBitDepth(r, s, result, source)))
+                                       : !checkSameBitDepth(r, s, result, source)))
         return false;
     if (rules.channels > 0)
     {

@@ -1,6 +1,5 @@
 #include "IM_VectorOp.h"
 
-#include "IM_BitDepth.h"
 #include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
