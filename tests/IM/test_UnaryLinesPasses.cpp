@@ -5,9 +5,11 @@
 
 #include "IMOpsTestUtil.h"
 
+#include "IM_BumpMap.h"
 #include "IM_DepthTable.h"
 #include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
+#include "IM_VectorWarp.h"
 
 #include <cstring>
 
@@ -179,6 +181,33 @@ TEST_F(IMUnaryLinesPasses, PassGivesEveryUnitOnceAndStopsWhenAborted)
         IM_Op::clearAbort();
         EXPECT_EQ(op.marks, std::vector<int>(40, 0)) << workers << " workers";
     }
+}
+
+// A further image, or a source, of undetermined depth is refused before
+// anything runs: the vector warp stopped the program on such a vector
+// image, and the bump map answered success with its result unwritten.
+TEST_F(IMUnaryLinesPasses, UndeterminedDepthsAreRefused)
+{
+    ImgPtr input = makeImage(6, 5, 0, 0, U8, 3);
+    ImgPtr vectors = makeImage(6, 5, 0, 0, F32, 2);
+    vectors->setBitDepth(IM_BitDepth::UNKNOWN);
+    ImgPtr result = makeImage(6, 5, 0, 0, U8, 3);
+    fillPattern(result.get(), 1);
+    const std::vector<unsigned char> before = bytesOf(result.get());
+    std::unique_ptr<IM_VectorWarp, OpDeleter> warp(new IM_VectorWarp);
+    warp->setScale(2.0f, 2.0f);
+    EXPECT_FALSE(warp->execute(result.get(), {input.get(), vectors.get()}));
+    EXPECT_EQ(messages(), "Bit depth is invalid");
+    EXPECT_EQ(bytesOf(result.get()), before);
+
+    ImgPtr heights = makeImage(6, 5, 0, 0, U8, 1);
+    heights->setBitDepth(IM_BitDepth::UNKNOWN);
+    ImgPtr slopes = makeImage(6, 5, 0, 0, F32, 2);
+    std::unique_ptr<IM_BumpMap, OpDeleter> bump(new IM_BumpMap);
+    EXPECT_FALSE(bump->execute(slopes.get(), {heights.get()}));
+    EXPECT_EQ(messages(), "Bit depth is invalid");
+    EXPECT_FALSE(bump->execute(slopes.get(), {}));
+    EXPECT_EQ(messages(), "Image source is NULL");
 }
 
 } // namespace
