@@ -1,8 +1,8 @@
 #include "IM_BumpMap.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
-#include "IM_UtilImagePair.h"
 #include "IM_UtilPixel.h"
 
 #include <algorithm>
@@ -104,19 +104,21 @@ placeColumns(Column *cols, const Axis &ax, const Offset *offsets, int count, int
         }
 }
 
+// The band's lines of one strip of columns, taken from the band from its
+// highest line; false when the band stops on the abort flag.
 template <typename T, bool interpolate>
 bool
-bumpLines(IM_Img *result, const IM_Img *source, const Offset *offsets, SampleRow *rows,
-          const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine,
-          int firstColumn, int columns)
+bumpLines(IM_UnaryLines::Band &band, const Offset *offsets, SampleRow *rows, const Column *cols,
+          int count, float invSx, float invSy, int firstColumn, int columns)
 {
+    IM_Img *result = band.getResult();
+    const IM_Img *source = band.getSource();
     const IM_Region &sw = source->getWindow();
     const Axis ay{float(sw.getY()), float(sw.getTopY()), float(sw.getTopY() - 1),
                   interpolate && sw.getHeight() > 1};
-    for (int y = lastLine; y >= firstLine; --y)
+    band.restart();
+    for (int y; band.next(y);)
     {
-        if (IM_Op::isAborted())
-            return false;
         for (int k = 0; k < count; ++k)
         {
             int j, j1;
@@ -152,23 +154,20 @@ bumpLines(IM_Img *result, const IM_Img *source, const Offset *offsets, SampleRow
             out[1] = invSy != 0.0f ? float(sumY * double(invSy)) : 0.0f;
         }
     }
-    return true;
-}
-
-template <typename T>
-bool
-run(IM_Img *result, const IM_Img *source, bool interpolate, const Offset *offsets, SampleRow *rows,
-    const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine,
-    int firstColumn, int columns)
-{
-    if (interpolate)
-        return bumpLines<T, true>(result, source, offsets, rows, cols, count, invSx, invSy,
-                                  lastLine, firstLine, firstColumn, columns);
-    return bumpLines<T, false>(result, source, offsets, rows, cols, count, invSx, invSy, lastLine,
-                               firstLine, firstColumn, columns);
+    return !band.aborted();
 }
 
 } // namespace
+
+// The slopes of a band for a pixel type of the source.
+struct IM_BumpMap::Sloped
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        return static_cast<const IM_BumpMap &>(op).bumpBand<T>(band);
+    }
+};
 
 IM_BumpMap::IM_BumpMap() = default;
 
@@ -198,32 +197,41 @@ IM_BumpMap::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &n
 bool
 IM_BumpMap::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    if (!checkBitDepth("result", result, IM_BitDepth::FLOAT32) ||
-        !checkChannels("result", result, 2))
+    if (!result)
+    {
+        // Callers have long been told a missing result is not float.
+        error(ERR_NEEDS_DEPTH, "result", IM_BitDepth::getName(IM_BitDepth::FLOAT32));
         return false;
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!source)
+    }
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.sameChannels = false;
+    rules.resultDepth = IM_BitDepth::FLOAT32;
+    rules.backingOutsideSource = true;
+    return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                    IM_DepthBands<Sloped>::theBands);
+}
+
+bool
+IM_BumpMap::checkRun(const IM_Img &result, const IM_Img &source)
+{
+    if (!checkImage("result", &result, 2))
         return false;
-    if (myChannel < 0 || myChannel >= source->getChannels())
+    if (myChannel < 0 || myChannel >= source.getChannels())
     {
         error(ERR_NEEDS_CHANNELS, "source", myChannel < 0 ? 1 : myChannel + 1);
         return false;
     }
-    IM_Img *outResult = nullptr, *outSource = nullptr;
-    if (!IM_UtilImagePair::cropToOverlap(result, source, outResult, outSource))
-        return true;
-    bool ok = runBands(outResult, source);
-    IM_UtilImagePair::releaseOverlap(result, source, outResult, outSource);
-    return ok;
+    return true;
 }
 
+template <typename T>
 bool
-IM_BumpMap::processLines(int lastLine, int firstLine)
+IM_BumpMap::bumpBand(Band &band) const
 {
-    IM_Img *result = myResult;
-    const IM_Img *source = myInput;
-    if (!result || !source || !result->getData() || !source->getData())
-        return false;
+    IM_Img *result = band.getResult();
+    const IM_Img *source = band.getSource();
 
     // The sample offsets, sorted by y then x. Radii that are not finite
     // take no samples.
@@ -276,30 +284,14 @@ IM_BumpMap::processLines(int lastLine, int firstLine)
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    bool (*lines)(IM_Img *, const IM_Img *, bool, const Offset *, SampleRow *, const Column *, int,
-                  float, float, int, int, int, int) = nullptr;
-    switch (source->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        lines = run<uint8_t>;
-        break;
-    case IM_BitDepth::UINT16:
-        lines = run<uint16_t>;
-        break;
-    case IM_BitDepth::FLOAT32:
-        lines = run<float>;
-        break;
-    default:
-        // No reading for this depth: the band stays unwritten.
-        return true;
-    }
+    const auto lines = myInterpolate ? bumpLines<T, true> : bumpLines<T, false>;
     for (int first = 0; first < rw; first += strip)
     {
         const int columns = std::min(strip, rw - first);
         placeColumns(cols.get(), ax, offsets.get(), count, result->getX() + first, columns,
                      sw.getX(), source->getChannels(), myChannel);
-        if (!lines(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(), count,
-                   invSx, invSy, lastLine, firstLine, first, columns))
+        if (!lines(band, offsets.get(), rows.get(), cols.get(), count, invSx, invSy, first,
+                   columns))
             return false;
     }
     return true;

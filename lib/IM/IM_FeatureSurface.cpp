@@ -29,11 +29,14 @@ IM_FeatureSurface::setPoints(const std::vector<std::pair<float, float>> &points,
 bool
 IM_FeatureSurface::execute(IM_Img *result, const std::vector<IM_Img *> &)
 {
-    if (!checkNotNull("output", result) ||
-        !checkBitDepth("output", result, IM_BitDepth::FLOAT32) ||
-        !checkChannels("output", result, 1))
+    Rules rules;
+    rules.resultIsSource = true;
+    rules.resultDepth = IM_BitDepth::FLOAT32;
+    rules.channels = 1;
+    rules.resultName = "output";
+    if (!runLines(result, nullptr, rules, static_cast<const Line *>(nullptr)))
         return false;
-    myResult = result;
+    myOutput = result;
     bool ok = false;
     try
     {
@@ -47,7 +50,7 @@ IM_FeatureSurface::execute(IM_Img *result, const std::vector<IM_Img *> &)
     myLattice.release();
     myCoordinates = std::vector<std::pair<float, float>>();
     myApproximation = std::vector<float>();
-    myResult = nullptr;
+    myOutput = nullptr;
     return ok;
 }
 
@@ -55,14 +58,14 @@ bool
 IM_FeatureSurface::solve()
 {
     const size_t n = myPoints.size();
-    const int w = myResult->getWidth();
-    const int h = myResult->getHeight();
+    const int w = myOutput->getWidth();
+    const int h = myOutput->getHeight();
     myCoordinates.assign(n, std::make_pair(0.0f, 0.0f));
     myApproximation.assign(n, myBaseValue);
 
     IM_Set *set = new IM_Set;
     set->setValue(myBaseValue);
-    const bool filled = set->execute(myResult);
+    const bool filled = set->execute(myOutput);
     IM_Op::decRef(set);
     if (!filled)
         return false;
@@ -86,18 +89,14 @@ IM_FeatureSurface::solve()
         }
         myLattice.divideByWeights();
 
-        if (myLattice.hasForward())
-        {
-            myPassMode = 1;
-            if (!runThreaded(this))
-                return false;
-        }
-        myPassMode = 0;
-        if (!runThreaded(this))
+        if (myLattice.hasForward() &&
+            !runPass(nullptr, nullptr, myLattice.getHeight() - 3, 1, &forwardPass))
+            return false;
+        if (!runPass(myOutput, myOutput, myOutput->getTopY(), myOutput->getY(), &levelPass))
             return false;
 
-        const int x0 = myResult->getX();
-        const int y0 = myResult->getY();
+        const int x0 = myOutput->getX();
+        const int y0 = myOutput->getY();
         for (size_t i = 0; i < n; ++i)
         {
             float level = 0.0f;
@@ -129,8 +128,8 @@ IM_FeatureSurface::solve()
 bool
 IM_FeatureSurface::makeLattice(int width, int height)
 {
-    const int w = myResult->getWidth();
-    const int h = myResult->getHeight();
+    const int w = myOutput->getWidth();
+    const int h = myOutput->getHeight();
     if (!myLattice.make(width, height, w, h))
         return false;
     myScaleX = float(width - 3) / float(w - 2);
@@ -146,8 +145,8 @@ IM_FeatureSurface::makeLattice(int width, int height)
 void
 IM_FeatureSurface::setLatticeCoordinates()
 {
-    const float x0 = float(myResult->getX());
-    const float y0 = float(myResult->getY());
+    const float x0 = float(myOutput->getX());
+    const float y0 = float(myOutput->getY());
     for (size_t i = 0; i < myPoints.size(); ++i)
         myCoordinates[i] = std::make_pair((myPoints[i].first - x0) * myScaleX + 1.0f,
                                           (myPoints[i].second - y0) * myScaleY + 1.0f);
@@ -160,7 +159,7 @@ IM_FeatureSurface::largestError() const
     for (size_t i = 0; i < myPoints.size(); ++i)
     {
         float value = 0.0f;
-        IM_UtilBSpline::sampleScalar(*myResult, myPoints[i].first, myPoints[i].second, &value);
+        IM_UtilBSpline::sampleScalar(*myOutput, myPoints[i].first, myPoints[i].second, &value);
         const float e = std::fabs(value - myValues[i]);
         if (e > largest)
             largest = e;
@@ -169,35 +168,31 @@ IM_FeatureSurface::largestError() const
 }
 
 bool
-IM_FeatureSurface::threadedExecute(int threadIndex)
+IM_FeatureSurface::forwardPass(const IM_UnaryLines &op, Band &band)
 {
-    if (myPassMode == 1)
-    {
-        int last = myLattice.getHeight() - 3;
-        int first = 1;
-        if (!getThreadLines(threadIndex, last, first))
-            return true;
-        const float offset = 1.0f;
-        const float factor = 1.0f;
-        return myLattice.buildForward(last, first, &offset, &factor);
-    }
-    int last = myResult->getTopY();
-    int first = myResult->getY();
-    if (!getThreadLines(threadIndex, last, first))
-        return true;
-    return addLevel(last, first);
+    const IM_FeatureLattice<1> &lattice = static_cast<const IM_FeatureSurface &>(op).myLattice;
+    const float offset = 1.0f;
+    const float factor = 1.0f;
+    for (int row; band.next(row);)
+        if (!lattice.buildForward(row, row, &offset, &factor))
+            return false;
+    return true;
 }
 
 bool
-IM_FeatureSurface::addLevel(int lastLine, int firstLine) const
+IM_FeatureSurface::levelPass(const IM_UnaryLines &op, Band &band)
 {
-    const int w = myResult->getWidth();
-    const int y0 = myResult->getY();
-    for (int y = lastLine; y >= firstLine; --y)
+    return static_cast<const IM_FeatureSurface &>(op).addLevel(band);
+}
+
+bool
+IM_FeatureSurface::addLevel(Band &band) const
+{
+    const int w = myOutput->getWidth();
+    const int y0 = myOutput->getY();
+    for (int y; band.next(y);)
     {
-        if (isAborted())
-            return false;
-        float *line = static_cast<float *>(myResult->getLineAddr(y));
+        float *line = static_cast<float *>(myOutput->getLineAddr(y));
         if (myLattice.hasForward())
         {
             const float v = float(y - y0 - 1) * myForwardScaleY;

@@ -2,7 +2,7 @@
 #define IM_FeatureSurface_h
 
 #include "IM_FeatureLattice.h"
-#include "IM_Op.h"
+#include "IM_UnaryLines.h"
 
 #include <utility>
 #include <vector>
@@ -18,7 +18,7 @@
 // to the lattice coordinate (x' scale x + 1, y' scale y + 1) with scale x =
 // (W - 3) / (w - 2). A region narrower or lower than 3 pixels holds the
 // base value everywhere.
-class IM_FeatureSurface : public IM_Op
+class IM_FeatureSurface : public IM_UnaryLines
 {
 public:
     IM_FeatureSurface() = default;
@@ -42,7 +42,6 @@ public:
     // The region, float, one channel, linear, not premultiplied.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     int getNumInputs() const override;
-    bool threadedExecute(int threadIndex) override;
 
 private:
     bool solve();
@@ -50,8 +49,11 @@ private:
     bool makeLattice(int width, int height);
     void setLatticeCoordinates();
     float largestError() const;
-    // Adds the current level to result lines last down to first.
-    bool addLevel(int lastLine, int firstLine) const;
+    // The passes of a level: the forward image's rows, then the level
+    // added to the band's result lines.
+    static bool forwardPass(const IM_UnaryLines &op, Band &band);
+    static bool levelPass(const IM_UnaryLines &op, Band &band);
+    bool addLevel(Band &band) const;
 
     std::vector<std::pair<float, float>> myPoints;
     std::vector<float> myValues;
@@ -59,7 +61,7 @@ private:
     float myBaseValue = 0.0f;
 
     // The solve in progress, written by the thread of execute only.
-    IM_Img *myResult = nullptr;
+    IM_Img *myOutput = nullptr;
     IM_FeatureLattice<1> myLattice;
     std::vector<std::pair<float, float>> myCoordinates;
     std::vector<float> myApproximation;
@@ -67,8 +69,6 @@ private:
     float myScaleY = 0.0f;
     float myForwardScaleX = 0.0f;
     float myForwardScaleY = 0.0f;
-    // 0 adds the level to the result, 1 builds the forward image.
-    int myPassMode = 0;
 };
 
 #endif

@@ -32,11 +32,14 @@ IM_FeatureWarp::setPoints(const std::vector<Position> &sources, const std::vecto
 bool
 IM_FeatureWarp::execute(IM_Img *result, const std::vector<IM_Img *> &)
 {
-    if (!checkNotNull("output", result) ||
-        !checkBitDepth("output", result, IM_BitDepth::FLOAT32) ||
-        !checkChannels("output", result, 2))
+    Rules rules;
+    rules.resultIsSource = true;
+    rules.resultDepth = IM_BitDepth::FLOAT32;
+    rules.channels = 2;
+    rules.resultName = "output";
+    if (!runLines(result, nullptr, rules, static_cast<const Line *>(nullptr)))
         return false;
-    myResult = result;
+    myOutput = result;
     bool ok = false;
     try
     {
@@ -51,7 +54,7 @@ IM_FeatureWarp::execute(IM_Img *result, const std::vector<IM_Img *> &)
     myCurrent = std::vector<Position>();
     myCurrentCoordinates = std::vector<Position>();
     myTargetCoordinates = std::vector<Position>();
-    myResult = nullptr;
+    myOutput = nullptr;
     return ok;
 }
 
@@ -59,16 +62,15 @@ bool
 IM_FeatureWarp::solve()
 {
     const size_t n = mySources.size();
-    const int w = myResult->getWidth();
-    const int h = myResult->getHeight();
+    const int w = myOutput->getWidth();
+    const int h = myOutput->getHeight();
     myCurrent = myResults;
     myCurrentCoordinates.assign(n, Position(0.0f, 0.0f));
     myTargetCoordinates.assign(n, Position(0.0f, 0.0f));
 
-    myX0 = float(myResult->getX());
-    myY0 = float(myResult->getY());
-    myPassMode = 0;
-    if (!runThreaded(this))
+    myX0 = float(myOutput->getX());
+    myY0 = float(myOutput->getY());
+    if (!runPass(myOutput, myOutput, myOutput->getTopY(), myOutput->getY(), &identityPass))
         return false;
     // The lattice scales divide by w - 2 and h - 2: a region that small
     // keeps the identity.
@@ -93,14 +95,10 @@ IM_FeatureWarp::solve()
         }
         myLattice.moveByWeights(theLargestMove);
 
-        if (myLattice.hasForward())
-        {
-            myPassMode = 2;
-            if (!runThreaded(this))
-                return false;
-        }
-        myPassMode = 1;
-        if (!runThreaded(this))
+        if (myLattice.hasForward() &&
+            !runPass(nullptr, nullptr, myLattice.getHeight() - 3, 1, &forwardPass))
+            return false;
+        if (!runPass(myOutput, myOutput, myOutput->getTopY(), myOutput->getY(), &composePass))
             return false;
         for (Position &c : myCurrent)
         {
@@ -134,8 +132,8 @@ IM_FeatureWarp::solve()
 bool
 IM_FeatureWarp::makeLattice(int width, int height)
 {
-    const int w = myResult->getWidth();
-    const int h = myResult->getHeight();
+    const int w = myOutput->getWidth();
+    const int h = myOutput->getHeight();
     if (!myLattice.make(width, height, w, h))
         return false;
     myScaleX = float(width - 3) / float(w - 2);
@@ -169,7 +167,7 @@ IM_FeatureWarp::largestError() const
     {
         float mx = 0.0f;
         float my = 0.0f;
-        IM_UtilBSpline::sampleVector(*myResult, myResults[i].first, myResults[i].second, &mx, &my);
+        IM_UtilBSpline::sampleVector(*myOutput, myResults[i].first, myResults[i].second, &mx, &my);
         const float dx = mySources[i].first - mx;
         const float dy = mySources[i].second - my;
         const float e = dx * dx + dy * dy;
@@ -195,35 +193,37 @@ IM_FeatureWarp::deform(float x, float y, float out[2]) const
 }
 
 bool
-IM_FeatureWarp::threadedExecute(int threadIndex)
+IM_FeatureWarp::forwardPass(const IM_UnaryLines &op, Band &band)
 {
-    if (myPassMode == 2)
-    {
-        int last = myLattice.getHeight() - 3;
-        int first = 1;
-        if (!getThreadLines(threadIndex, last, first))
-            return true;
-        const float offset[2] = {myX0, myY0};
-        const float factor[2] = {myCellWidth, myCellHeight};
-        return myLattice.buildForward(last, first, offset, factor);
-    }
-    int last = myResult->getTopY();
-    int first = myResult->getY();
-    if (!getThreadLines(threadIndex, last, first))
-        return true;
-    return myPassMode == 0 ? identityLines(last, first) : composeLines(last, first);
+    const IM_FeatureWarp &warp = static_cast<const IM_FeatureWarp &>(op);
+    const float offset[2] = {warp.myX0, warp.myY0};
+    const float factor[2] = {warp.myCellWidth, warp.myCellHeight};
+    for (int row; band.next(row);)
+        if (!warp.myLattice.buildForward(row, row, offset, factor))
+            return false;
+    return true;
 }
 
 bool
-IM_FeatureWarp::identityLines(int lastLine, int firstLine) const
+IM_FeatureWarp::identityPass(const IM_UnaryLines &op, Band &band)
 {
-    const int w = myResult->getWidth();
-    const int x0 = myResult->getX();
-    for (int y = lastLine; y >= firstLine; --y)
+    return static_cast<const IM_FeatureWarp &>(op).identityLines(band);
+}
+
+bool
+IM_FeatureWarp::composePass(const IM_UnaryLines &op, Band &band)
+{
+    return static_cast<const IM_FeatureWarp &>(op).composeLines(band);
+}
+
+bool
+IM_FeatureWarp::identityLines(Band &band) const
+{
+    const int w = myOutput->getWidth();
+    const int x0 = myOutput->getX();
+    for (int y; band.next(y);)
     {
-        if (isAborted())
-            return false;
-        float *p = static_cast<float *>(myResult->getLineAddr(y));
+        float *p = static_cast<float *>(myOutput->getLineAddr(y));
         for (int i = 0; i < w; ++i, p += 2)
         {
             p[0] = float(x0 + i);
@@ -234,14 +234,12 @@ IM_FeatureWarp::identityLines(int lastLine, int firstLine) const
 }
 
 bool
-IM_FeatureWarp::composeLines(int lastLine, int firstLine) const
+IM_FeatureWarp::composeLines(Band &band) const
 {
-    const int w = myResult->getWidth();
-    for (int y = lastLine; y >= firstLine; --y)
+    const int w = myOutput->getWidth();
+    for (int y; band.next(y);)
     {
-        if (isAborted())
-            return false;
-        float *p = static_cast<float *>(myResult->getLineAddr(y));
+        float *p = static_cast<float *>(myOutput->getLineAddr(y));
         if (myLattice.hasForward())
             for (int i = 0; i < w; ++i, p += 2)
                 myLattice.readForward((p[0] - myForwardX0) * myForwardScaleX,

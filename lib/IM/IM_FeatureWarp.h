@@ -2,7 +2,7 @@
 #define IM_FeatureWarp_h
 
 #include "IM_FeatureLattice.h"
-#include "IM_Op.h"
+#include "IM_UnaryLines.h"
 
 #include <utility>
 #include <vector>
@@ -21,7 +21,7 @@
 // it is made finer (5, 7, 11, 19 ... per side) until the error is at most
 // 0.05 or the lattice is as large as the map. A region narrower or lower
 // than 3 pixels holds the identity map.
-class IM_FeatureWarp : public IM_Op
+class IM_FeatureWarp : public IM_UnaryLines
 {
 public:
     typedef std::pair<float, float> Position;
@@ -50,7 +50,6 @@ public:
     // The region, float, two channels, linear, not premultiplied.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     int getNumInputs() const override;
-    bool threadedExecute(int threadIndex) override;
 
 private:
     bool solve();
@@ -59,8 +58,14 @@ private:
     float largestError() const;
     // One step's deformation of a result position.
     void deform(float x, float y, float out[2]) const;
-    bool identityLines(int lastLine, int firstLine) const;
-    bool composeLines(int lastLine, int firstLine) const;
+    // The passes of a solve: the identity map, the forward image's rows
+    // of a step and the step composed into the map, the map's lines those
+    // of the band.
+    static bool forwardPass(const IM_UnaryLines &op, Band &band);
+    static bool identityPass(const IM_UnaryLines &op, Band &band);
+    static bool composePass(const IM_UnaryLines &op, Band &band);
+    bool identityLines(Band &band) const;
+    bool composeLines(Band &band) const;
 
     std::vector<Position> mySources;
     std::vector<Position> myResults;
@@ -68,7 +73,7 @@ private:
     bool myStopAtFineLattice = false;
 
     // The solve in progress, written by the thread of execute only.
-    IM_Img *myResult = nullptr;
+    IM_Img *myOutput = nullptr;
     IM_FeatureLattice<2> myLattice;
     std::vector<Position> myCurrent;
     std::vector<Position> myCurrentCoordinates;
@@ -83,9 +88,6 @@ private:
     float myForwardY0 = 0.0f;
     float myForwardScaleX = 0.0f;
     float myForwardScaleY = 0.0f;
-    // 0 fills the identity map, 1 composes the current step into the map,
-    // 2 builds the forward image.
-    int myPassMode = 0;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #ifndef IM_FilterOp_h
 #define IM_FilterOp_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // The base of the resampling operations (scales and transforms). It keeps
 // the resampling kind (0 point sampling, 1 bilinear, 2 to 4 filtered),
@@ -11,7 +11,7 @@
 // region mapped back and grown by the filter margins. The base maps
 // nothing and has no margins; subclasses override the mapping, and the
 // filtered ones the settings and margins.
-class IM_FilterOp : public IM_Unary
+class IM_FilterOp : public IM_UnaryLines
 {
 public:
     explicit IM_FilterOp(int kind);

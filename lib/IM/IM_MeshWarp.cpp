@@ -1,29 +1,23 @@
 #include "IM_MeshWarp.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_MeshWarpLines.h"
 
-#include <cstdint>
-
 namespace {
 
-template <typename T, template <typename> class Sampler>
-bool
-runBand(const IM_Img *source, IM_Img *result, const IM_Img *mesh, int top, int bottom)
+// The warp of a band through the mesh of the run, the source read by the
+// sampler over the pixel type.
+template <template <typename> class Sampler>
+struct Warped
 {
-    Sampler<T> sampler(source);
-    return meshWarpLines<T>(sampler, result, mesh, top, bottom);
-}
-
-typedef bool (*BandFunction)(const IM_Img *, IM_Img *, const IM_Img *, int, int);
-
-// Indexed by point (0) or bilinear (1) sampling, then bit depth code.
-const BandFunction theBands[2][3] = {
-    {runBand<uint8_t, IM_MeshPointSample>, runBand<uint16_t, IM_MeshPointSample>,
-     runBand<float, IM_MeshPointSample>},
-    {runBand<uint8_t, IM_MeshAreaSample>, runBand<uint16_t, IM_MeshAreaSample>,
-     runBand<float, IM_MeshAreaSample>},
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
+    {
+        Sampler<T> sampler(band.getSource());
+        return meshWarpLines<T>(sampler, band, static_cast<const IM_MeshWarp &>(op).getMesh());
+    }
 };
 
 } // namespace
@@ -36,39 +30,31 @@ IM_MeshWarp::~IM_MeshWarp()
 bool
 IM_MeshWarp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    IM_Img *source = inputs.size() > 0 ? inputs[0] : nullptr;
-    IM_Img *mesh = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!checkNotNull("result", result) || !checkNotNull("source", source))
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.channelsNamedSourceFirst = true;
+    myMesh = inputs.size() > 1 ? inputs[1] : nullptr;
+    const bool ok =
+        runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                 myBilinear ? IM_DepthBands<Warped<IM_MeshAreaSample>>::theBands
+                            : IM_DepthBands<Warped<IM_MeshPointSample>>::theBands);
+    myMesh = nullptr;
+    return ok;
+}
+
+bool
+IM_MeshWarp::checkRun(const IM_Img &, const IM_Img &source)
+{
+    if (!checkImage("mesh", myMesh, 2, IM_BitDepth::FLOAT32))
         return false;
-    if (!checkSameBitDepth("result", "source", result, source) ||
-        !checkSameChannels("source", "result", source, result))
-        return false;
-    if (!mesh || mesh->getChannels() != 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "mesh", 2);
-        return false;
-    }
-    if (mesh->getBitDepth() != IM_BitDepth::FLOAT32)
-    {
-        error(ERR_NEEDS_DEPTH, "mesh", "Float");
-        return false;
-    }
-    if (source->getWidth() <= 0 || source->getHeight() <= 0 || mesh->getWidth() <= 0 ||
-        mesh->getHeight() <= 0)
+    if (source.getWidth() <= 0 || source.getHeight() <= 0 || myMesh->getWidth() <= 0 ||
+        myMesh->getHeight() <= 0)
     {
         error(ERR_INVALID, "Region");
         return false;
     }
-    const int depth = result->getBitDepth();
-    if (depth < 0 || depth > 2)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    myMesh = mesh;
-    const bool ok = runBands(result, source);
-    myMesh = nullptr;
-    return ok;
+    return true;
 }
 
 bool
@@ -94,11 +80,4 @@ int
 IM_MeshWarp::getNumInputs() const
 {
     return 2;
-}
-
-bool
-IM_MeshWarp::processLines(int lastLine, int firstLine)
-{
-    return theBands[myBilinear ? 1 : 0][myResult->getBitDepth()](myInput, myResult, myMesh, lastLine,
-                                                                  firstLine);
 }

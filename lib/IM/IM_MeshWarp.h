@@ -1,14 +1,14 @@
 #ifndef IM_MeshWarp_h
 #define IM_MeshWarp_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 // Resamples its source (input 0) through a warp map (input 1): a float
 // image of two channels whose pixel (x, y) holds the source position (x in
 // channel 0, y in channel 1) for result pixel (x, y). The map is smoothed
 // by the cubic B-spline of its 3 x 3 neighbourhood; the source is sampled
 // bilinearly or at one pixel, positions clamped to its window.
-class IM_MeshWarp : public IM_Unary
+class IM_MeshWarp : public IM_UnaryLines
 {
 public:
     IM_MeshWarp() = default;
@@ -20,7 +20,8 @@ public:
     // Fails with IM error 2 for a missing result or source, 6 for different
     // depths, 8 for different channel counts, 10 ("mesh", 2) for a missing
     // mesh or one without two channels, 9 ("mesh", "Float") for a mesh that
-    // is not float and 15 for an empty source or mesh; nothing is written.
+    // is not float and 15 for an undetermined depth or an empty source or
+    // mesh; nothing is written.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The source's descriptor; false without two descriptors.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
@@ -28,7 +29,13 @@ public:
     // side from the mesh.
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     int getNumInputs() const override;
-    bool processLines(int lastLine, int firstLine) override;
+
+    // The mesh of the current run.
+    const IM_Img *getMesh() const { return myMesh; }
+
+protected:
+    // The mesh's channels and depth, and source and mesh not empty.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
     const IM_Img *myMesh = nullptr;

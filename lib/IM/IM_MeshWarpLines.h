@@ -7,6 +7,7 @@
 
 #include "IM_Img.h"
 #include "IM_Op.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 
 #include <algorithm>
@@ -123,24 +124,23 @@ private:
     std::vector<float> myPixel;
 };
 
-// Writes the result rows top .. bottom: each pixel samples the source at
-// the value of the mesh's B-spline surface there (weights 1/6, 2/3, 1/6 in
+// Writes the band's result rows: each pixel samples the source at the
+// value of the mesh's B-spline surface there (weights 1/6, 2/3, 1/6 in
 // each direction, the rows' weighted sums then weighted by row). Mesh
-// pixels beyond the mesh's window are taken from its nearest pixel. False
-// when aborted.
+// pixels beyond the mesh's window are taken from its nearest pixel. The
+// band gives the rows and stops on the abort flag.
 template <typename T, typename Sampler>
 bool
-meshWarpLines(Sampler &sampler, IM_Img *result, const IM_Img *mesh, int top, int bottom)
+meshWarpLines(Sampler &sampler, IM_UnaryLines::Band &band, const IM_Img *mesh)
 {
     const float w1 = 0.16666667f, w0 = 0.6666667f;
+    IM_Img *result = band.getResult();
     const int x0 = result->getX(), width = result->getWidth();
     const int nc = result->getChannels();
     const int mx0 = mesh->getX(), mx1 = mesh->getLastX();
     const int my0 = mesh->getY(), my1 = mesh->getTopY();
-    for (int y = top; y >= bottom; --y)
+    for (int y; band.next(y);)
     {
-        if (IM_Op::isAborted())
-            return false;
         const float *rows[3];
         for (int j = 0; j < 3; ++j)
         {

@@ -1,6 +1,7 @@
 #include "IM_MotionBlurXForm.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_Region.h"
 #include "IM_Set.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -78,12 +81,6 @@ IM_MotionBlurXForm::computeInputDescs(const IM_Region &wanted, std::vector<IM_Re
 }
 
 bool
-IM_MotionBlurXForm::processLines(int, int)
-{
-    return false;
-}
-
-bool
 IM_MotionBlurXForm::runPass(int, IM_Transform &pass, IM_Img *result, IM_Img *input)
 {
     return pass.execute(result, {input});
@@ -93,15 +90,26 @@ bool
 IM_MotionBlurXForm::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Result", result) || !checkNotNull("Input", input))
+    // The passes check the rest of what they need of the images.
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.sameChannels = false;
+    rules.anyDepth = true;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    if (!runLines(result, input, rules, static_cast<const Line *>(nullptr)))
         return false;
     if (myMatrices.empty() || input->getWidth() <= 0 || input->getHeight() <= 0)
     {
         // The backing colour in the code values the passes would write.
-        const int depth = input->getBitDepth();
-        const float scale = depth == IM_BitDepth::UINT8    ? 255.0f
-                            : depth == IM_BitDepth::UINT16 ? 65535.0f
-                                                           : 1.0f;
+        const float scale = IMwithPixelType(
+            input->getBitDepth(),
+            [](auto pixel) {
+                using T = decltype(pixel);
+                return std::is_integral<T>::value ? float(std::numeric_limits<T>::max()) : 1.0f;
+            },
+            [] { return 1.0f; });
         std::vector<float> values = input->getBackingColor();
         values.resize(size_t(std::max(result->getChannels(), 1)), 0.0f);
         for (float &v : values)

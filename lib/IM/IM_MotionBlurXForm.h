@@ -1,7 +1,7 @@
 #ifndef IM_MotionBlurXForm_h
 #define IM_MotionBlurXForm_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 #include "UT_Matrix3.h"
 
 #include <vector>
@@ -18,7 +18,7 @@ class IM_Transform;
 // passes 3 to N - 5 (only when N is 8 or more), bilinear for the first
 // three and the last four. The sum holds the source's code values (0 to
 // 255, 0 to 65535, or the floats as stored); the caller rescales it.
-class IM_MotionBlurXForm : public IM_Unary
+class IM_MotionBlurXForm : public IM_UnaryLines
 {
 public:
     IM_MotionBlurXForm() = default;
@@ -32,7 +32,8 @@ public:
     // mapping through a and through b; 0 or more.
     static int getMaxDisplacement(const UT_Matrix3 &a, const UT_Matrix3 &b, const IM_Region &region);
 
-    // Result and input must exist (IM error 2 "Result", "Input"). Without
+    // Result and input must exist (IM error 2 "Result", "Input") and be of
+    // determined depths (IM error 15). Without
     // matrices, or for an empty input, the result is filled with the
     // input's backing colour in its code values (x 255 for 8-bit, x 65535
     // for 16-bit, as is for float), so that the caller's rescale gives the
@@ -48,8 +49,6 @@ public:
     // appended also after a failure; false when a matrix is singular
     // (IM error 0 "Couldn't invert transform matrix").
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
-    // Never called: the passes run the bands.
-    bool processLines(int lastLine, int firstLine) override;
 
 protected:
     // Runs pass index (0 to N - 1) through the transform given, already

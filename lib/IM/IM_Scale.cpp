@@ -1,6 +1,6 @@
 #include "IM_Scale.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Filter.h"
 #include "IM_Img.h"
 #include "IM_ScaleBilinear.h"
@@ -12,8 +12,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -38,10 +40,30 @@ fillPixels(void *dst, const std::vector<float> &backing, int width, int channels
             *d++ = IMfromFloat<T>(size_t(c) < backing.size() ? backing[size_t(c)] : 0.0f);
 }
 
+// accum[i] += w * src[i] for i < count, the source's values of type T.
+template <typename T>
+void
+addWeightedValues(float *accum, const void *src, float w, size_t count)
+{
+    if constexpr (std::is_same<T, float>::value)
+        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
+    else
+        for (size_t i = 0; i < count; ++i)
+            accum[i] += w * float(static_cast<const T *>(src)[i]);
+}
+
+// The pixel units of a depth: the top code value of an integer type, 1 for
+// float (and an undetermined depth).
 float
 unitsOf(int depth)
 {
-    return depth == IM_BitDepth::UINT8 ? 255.0f : depth == IM_BitDepth::UINT16 ? 65535.0f : 1.0f;
+    return IMwithPixelType(
+        depth,
+        [](auto pixel) {
+            using T = decltype(pixel);
+            return std::is_integral<T>::value ? float(std::numeric_limits<T>::max()) : 1.0f;
+        },
+        [] { return 1.0f; });
 }
 
 } // namespace
@@ -83,60 +105,73 @@ IM_Scale::setDescs(const IM_ImgDesc &inputDesc, const IM_ImgDesc &resultDesc)
 {
     myInputDesc = inputDesc;
     myResultDesc = resultDesc;
+    // The line functions of the descriptions' pixel types, picked once.
+    myConvert = IMwithPixelType(
+        resultDesc.getBitDepth(),
+        [](auto pixel) -> ConvertFn { return &convertValues<decltype(pixel)>; },
+        []() -> ConvertFn { return nullptr; });
+    // A result of undetermined depth is filled as float.
+    myFill = IMwithPixelType(
+        resultDesc.getBitDepth(), [](auto pixel) -> FillFn { return &fillPixels<decltype(pixel)>; },
+        []() -> FillFn { return &fillPixels<float>; });
+    myAddWeighted = IMwithPixelType(
+        inputDesc.getBitDepth(),
+        [](auto pixel) -> AddFn { return &addWeightedValues<decltype(pixel)>; },
+        []() -> AddFn { return nullptr; });
 }
 
 bool
 IM_Scale::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Input", input) || !checkNotNull("Result", result) ||
-        !checkSameBitDepth("Input", "Result", input, result) ||
-        !checkSameChannels("Input", "Result", input, result))
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    rules.channelsNamedSourceFirst = true;
+    rules.depthNamedSourceFirst = true;
+    if (!runLines(result, input, rules, static_cast<const Line *>(nullptr)))
         return false;
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    myInputDesc = *input;
-    myResultDesc = *result;
+    setDescs(*input, *result);
     if (!initialize())
         return false;
-    myMode = MODE_LINES;
-    return runBands(result, input);
+    // The lines read input rows of their own choosing, and an input
+    // without pixels gives every line the backing colour: the lines are a
+    // pass of their own after the tables'.
+    return runPass(result, input, result->getTopY(), result->getY(), &linesPass);
 }
 
 bool
 IM_Scale::runTables(int mode)
 {
-    myMode = mode;
-    bool ok = runThreaded(this);
-    myMode = MODE_LINES;
-    return ok;
+    if (mode == MODE_TABLE_X)
+        return runPass(nullptr, nullptr, getTableSizeX() - 1, 0, &tableXPass);
+    if (mode == MODE_TABLE_Y)
+        return runPass(nullptr, nullptr, getTableSizeY() - 1, 0, &tableYPass);
+    return true;
+}
+
+// Each band builds the entries of its own units, which no other band
+// writes; the tables are the operation's, built before any line runs.
+bool
+IM_Scale::tableXPass(const IM_UnaryLines &op, Band &band)
+{
+    IM_Scale &scale = const_cast<IM_Scale &>(static_cast<const IM_Scale &>(op));
+    return scale.buildTableX(band.getFirstLine(), band.getLastLine());
 }
 
 bool
-IM_Scale::threadedExecute(int threadIndex)
+IM_Scale::tableYPass(const IM_UnaryLines &op, Band &band)
 {
-    int first = 0;
-    int last = -1;
-    switch (myMode)
-    {
-    case MODE_TABLE_X:
-        last = getTableSizeX() - 1;
-        if (!getThreadLines(threadIndex, last, first))
-            return true;
-        return buildTableX(first, last);
-    case MODE_TABLE_Y:
-        last = getTableSizeY() - 1;
-        if (!getThreadLines(threadIndex, last, first))
-            return true;
-        return buildTableY(first, last);
-    case MODE_LINES:
-        return IM_FilterOp::threadedExecute(threadIndex);
-    default:
-        return true;
-    }
+    IM_Scale &scale = const_cast<IM_Scale &>(static_cast<const IM_Scale &>(op));
+    return scale.buildTableY(band.getFirstLine(), band.getLastLine());
+}
+
+bool
+IM_Scale::linesPass(const IM_UnaryLines &op, Band &band)
+{
+    return static_cast<const IM_Scale &>(op).scaleLines(band);
 }
 
 bool
@@ -177,21 +212,18 @@ IM_Scale::backingLevels(std::vector<float> &values) const
 {
     const std::vector<float> &backing = myInputDesc.getBackingColor();
     values.assign(size_t(myInputDesc.getChannels() > 0 ? myInputDesc.getChannels() : 0), 0.0f);
-    for (size_t c = 0; c < values.size() && c < backing.size(); ++c)
-    {
-        switch (myInputDesc.getBitDepth())
-        {
-        case IM_BitDepth::UINT8:
-            values[c] = float(IMquantize8(backing[c]));
-            break;
-        case IM_BitDepth::UINT16:
-            values[c] = float(IMquantize16(backing[c]));
-            break;
-        default:
-            values[c] = backing[c];
-            break;
-        }
-    }
+    const size_t count = std::min(values.size(), backing.size());
+    IMwithPixelType(
+        myInputDesc.getBitDepth(),
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            for (size_t c = 0; c < count; ++c)
+                values[c] = float(IMfromFloat<T>(backing[c]));
+        },
+        [&] {
+            for (size_t c = 0; c < count; ++c)
+                values[c] = backing[c];
+        });
 }
 
 void
@@ -210,22 +242,9 @@ IM_Scale::addWeightedInputLine(float *accum, const void *src, int inRow, float w
             accum[i] += backing[i % channels];
         return;
     }
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint8_t *>(src)[i]);
-        break;
-    case IM_BitDepth::UINT16:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
-        break;
-    case IM_BitDepth::FLOAT32:
-        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
-        break;
-    default:
+    if (!myAddWeighted)
         OS_NOT_REACHED("Bad pel type");
-    }
+    myAddWeighted(accum, src, w, count);
 }
 
 void
@@ -261,20 +280,9 @@ IM_Scale::convertLine(void *dst, const float *src) const
 {
     const size_t count = size_t(myResultDesc.getWindow().getWidth()) *
                          size_t(myResultDesc.getChannels() > 0 ? myResultDesc.getChannels() : 0);
-    switch (myResultDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        convertValues<uint8_t>(dst, src, count);
-        break;
-    case IM_BitDepth::UINT16:
-        convertValues<uint16_t>(dst, src, count);
-        break;
-    case IM_BitDepth::FLOAT32:
-        convertValues<float>(dst, src, count);
-        break;
-    default:
+    if (!myConvert)
         OS_NOT_REACHED("Unknown pel type");
-    }
+    myConvert(dst, src, count);
 }
 
 int
@@ -299,79 +307,63 @@ IM_Scale::fillBackingRow(void *dst) const
 {
     const int width = myResultDesc.getWindow().getWidth();
     const int channels = myResultDesc.getChannels();
-    const std::vector<float> &backing = myInputDesc.getBackingColor();
-    switch (myResultDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        fillPixels<uint8_t>(dst, backing, width, channels);
-        break;
-    case IM_BitDepth::UINT16:
-        fillPixels<uint16_t>(dst, backing, width, channels);
-        break;
-    default:
-        fillPixels<float>(dst, backing, width, channels);
-        break;
-    }
+    myFill(dst, myInputDesc.getBackingColor(), width, channels);
 }
 
 bool
-IM_Scale::processLines(int lastRow, int firstRow)
+IM_Scale::scaleLines(Band &band) const
 {
-    if (!myResult || !myInput || !myResult->getData())
+    IM_Img *result = band.getResult();
+    const IM_Img *input = band.getSource();
+    if (!result || !input || !result->getData())
         return false;
-    if (myResult->getWidth() <= 0 || myResult->getChannels() <= 0)
+    if (result->getWidth() <= 0 || result->getChannels() <= 0)
         return true;
-    if (myInput->getWidth() <= 0 || myInput->getHeight() <= 0 || !myInput->getData())
+    if (input->getWidth() <= 0 || input->getHeight() <= 0 || !input->getData())
     {
         // Nothing to sample: every row is the backing colour.
-        for (int row = lastRow; row >= firstRow; --row)
-        {
-            if (isAborted())
-                return false;
-            fillBackingRow(myResult->getLineAddr(row));
-        }
+        for (int row; band.next(row);)
+            fillBackingRow(result->getLineAddr(row));
         return true;
     }
     const int tapsX = getTapsX();
     const int tapsY = getTapsY();
     if (tapsY < 2 && tapsX < 2)
     {
-        return pointPath(lastRow, firstRow);
+        return pointPath(band);
     }
-    if (tapsY < 2 || isXFirst(myInput->getWidth(), myInput->getHeight(), myResult->getWidth(),
-                              myResult->getHeight(), tapsX, tapsY))
-        return scaleXFirst(lastRow, firstRow);
-    return scaleYFirst(lastRow, firstRow);
+    if (tapsY < 2 || isXFirst(input->getWidth(), input->getHeight(), result->getWidth(),
+                              result->getHeight(), tapsX, tapsY))
+        return scaleXFirst(band);
+    return scaleYFirst(band);
 }
 
 bool
-IM_Scale::pointPath(int lastRow, int firstRow)
+IM_Scale::pointPath(Band &band) const
 {
-    for (int row = lastRow; row >= firstRow; --row)
+    IM_Img *result = band.getResult();
+    const IM_Img *input = band.getSource();
+    for (int row; band.next(row);)
     {
-        if (isAborted())
-            return false;
         int top = 0, bottom = 0;
-        void *dst = myResult->getLineAddr(row);
-        if (!getInputRows(row, top, bottom) || top < myInput->getY() || top > myInput->getTopY())
+        void *dst = result->getLineAddr(row);
+        if (!getInputRows(row, top, bottom) || top < input->getY() || top > input->getTopY())
             fillBackingRow(dst);
         else
-            pointSampleLine(dst, myInput->getLineAddr(top));
+            pointSampleLine(dst, input->getLineAddr(top));
     }
     return true;
 }
 
 template <typename ADD, typename FINISH>
 bool
-IM_Scale::separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
-                        FINISH finish)
+IM_Scale::separableRows(Band &band, float *accum, size_t values, ADD addRow, FINISH finish) const
 {
-    for (int row = lastRow; row >= firstRow; --row)
+    IM_Img *result = band.getResult();
+    for (int row; band.next(row);)
     {
-        if (isAborted())
-            return false;
         int top = 0, bottom = 0;
-        void *dst = myResult->getLineAddr(row);
+        void *dst = result->getLineAddr(row);
         if (!getInputRows(row, top, bottom))
         {
             fillBackingRow(dst);
@@ -386,9 +378,11 @@ IM_Scale::separableRows(int lastRow, int firstRow, float *accum, size_t values, 
 }
 
 bool
-IM_Scale::scaleXFirst(int lastRow, int firstRow)
+IM_Scale::scaleXFirst(Band &band) const
 {
-    const size_t values = size_t(myResult->getWidth()) * size_t(myResult->getChannels());
+    const IM_Img *result = band.getResult();
+    const IM_Img *input = band.getSource();
+    const size_t values = size_t(result->getWidth()) * size_t(result->getChannels());
     const int rows = getTapsY() > 0 ? getTapsY() : 1;
     std::unique_ptr<float[]> accum(new (std::nothrow) float[values]);
     std::unique_ptr<float[]> ring(new (std::nothrow) float[values * size_t(rows)]);
@@ -402,10 +396,10 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
         tags[size_t(i)] = INT_MAX;
     std::vector<float> backing;
     backingUnits(backing);
-    const int inY = myInput->getY();
-    const int inTop = myInput->getTopY();
+    const int inY = input->getY();
+    const int inTop = input->getTopY();
     return separableRows(
-        lastRow, firstRow, accum.get(), values,
+        band, accum.get(), values,
         [&](int row, int inRow) {
             const int slot = getCacheSlot(inRow) % rows;
             float *line = ring.get() + size_t(slot) * values;
@@ -419,7 +413,7 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
                         line[i] = backing[i % channels];
                 }
                 else
-                    resampleInputLineX(line, myInput->getLineAddr(inRow));
+                    resampleInputLineX(line, input->getLineAddr(inRow));
             }
             addLineY(accum.get(), line, row, inRow);
         },
@@ -427,22 +421,23 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
 }
 
 bool
-IM_Scale::scaleYFirst(int lastRow, int firstRow)
+IM_Scale::scaleYFirst(Band &band) const
 {
-    const size_t values = size_t(myInput->getWidth()) * size_t(myInput->getChannels());
+    const IM_Img *input = band.getSource();
+    const size_t values = size_t(input->getWidth()) * size_t(input->getChannels());
     std::unique_ptr<float[]> accum(new (std::nothrow) float[values > 0 ? values : 1]);
     if (!accum)
     {
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    const int inY = myInput->getY();
-    const int inTop = myInput->getTopY();
+    const int inY = input->getY();
+    const int inTop = input->getTopY();
     return separableRows(
-        lastRow, firstRow, accum.get(), values,
+        band, accum.get(), values,
         [&](int row, int inRow) {
             const bool inside = inRow >= inY && inRow <= inTop;
-            addInputLineY(accum.get(), inside ? myInput->getLineAddr(inRow) : nullptr, row, inRow);
+            addInputLineY(accum.get(), inside ? input->getLineAddr(inRow) : nullptr, row, inRow);
         },
         [&](void *dst, const float *sum) { resampleLineX(dst, sum); });
 }

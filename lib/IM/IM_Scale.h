@@ -2,6 +2,7 @@
 #define IM_Scale_h
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_FilterOp.h"
 #include "IM_UtilPixel.h"
 #include "UT_Matrix3.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 // Resamples one input into a result through a scale matrix: separate
@@ -49,28 +51,25 @@ IMscaleAddWeighted(float *accum, const float *src, float w, size_t count)
 }
 
 // The one of three forms of a line function for a bit depth (8-bit,
-// 16-bit, float); null for another depth.
+// 16-bit, float), through the one dispatch by depth; null for another
+// depth.
 template <typename F>
 inline F
 IMscaleForDepth(int depth, F u8, F u16, F f32)
 {
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return u8;
-    case IM_BitDepth::UINT16:
-        return u16;
-    case IM_BitDepth::FLOAT32:
-        return f32;
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        depth,
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            return std::is_same<T, uint8_t>::value ? u8 : std::is_same<T, uint16_t>::value ? u16 : f32;
+        },
+        []() -> F { return nullptr; });
 }
 
 class IM_Scale : public IM_FilterOp
 {
 public:
-    // What threadedExecute runs.
+    // The table passes of runTables (MODE_LINES: none).
     enum
     {
         MODE_TABLE_X = 0,
@@ -95,12 +94,12 @@ public:
 
     // Resamples the first input into the result. IM error 2 ("Input",
     // "Result") for a missing image, 6 and 8 for a different depth or
-    // channel count; false without a message of its own when the tables
-    // cannot be made (a singular matrix among others).
+    // channel count, 15 for an undetermined depth; false without a message
+    // of its own when the tables cannot be made (a singular matrix among
+    // others). The tables are built in passes on the pool, then the
+    // result's lines in one more, each band's rows on the path the taps
+    // choose.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool threadedExecute(int threadIndex) override;
-    // Result rows lastRow down to firstRow on the path the taps choose.
-    bool processLines(int lastRow, int firstRow) override;
 
     // The window's corners through the matrix; always true.
     bool transformRegion(IM_Region &region) const override;
@@ -153,7 +152,7 @@ protected:
     explicit IM_Scale(int kind);
 
     // Runs buildTableX (MODE_TABLE_X) or buildTableY (MODE_TABLE_Y) on the
-    // pool; the mode is back at MODE_LINES afterwards.
+    // pool, each band building its own entries.
     bool runTables(int mode);
     // True when the tables were built for the current windows, channel
     // count and matrix; rememberTables records them after a build.
@@ -208,21 +207,34 @@ protected:
     IM_ImgDesc myResultDesc;
     int myCacheRows = 0;
     UT_Matrix3 myMatrix;
-    int myMode = MODE_LINES;
 
 private:
+    typedef void (*ConvertFn)(void *, const float *, size_t);
+    typedef void (*FillFn)(void *, const std::vector<float> &, int, int);
+    typedef void (*AddFn)(float *, const void *, float, size_t);
+
+    // The passes of a run: the tables' entries, the result's lines.
+    static bool tableXPass(const IM_UnaryLines &op, Band &band);
+    static bool tableYPass(const IM_UnaryLines &op, Band &band);
+    static bool linesPass(const IM_UnaryLines &op, Band &band);
+    // The band's result rows on the path the taps choose.
+    bool scaleLines(Band &band) const;
     void fillBackingRow(void *dst) const;
-    bool pointPath(int lastRow, int firstRow);
-    bool scaleXFirst(int lastRow, int firstRow);
-    bool scaleYFirst(int lastRow, int firstRow);
+    bool pointPath(Band &band) const;
+    bool scaleXFirst(Band &band) const;
+    bool scaleYFirst(Band &band) const;
     // The row loop of both separable paths: a result row that reads no
     // input rows is the backing colour; any other clears accum (values
     // floats), takes addRow(row, inRow) for each of its input rows from the
     // top down and is written by finish(dst, accum). False when the abort
     // flag stopped the loop.
     template <typename ADD, typename FINISH>
-    bool separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
-                       FINISH finish);
+    bool separableRows(Band &band, float *accum, size_t values, ADD addRow, FINISH finish) const;
+
+    // The line functions of the descriptions' pixel types (setDescs).
+    ConvertFn myConvert = nullptr;
+    FillFn myFill = nullptr;
+    AddFn myAddWeighted = nullptr;
 
     // What the tables were built for.
     bool myHaveKey = false;

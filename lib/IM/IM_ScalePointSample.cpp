@@ -1,6 +1,6 @@
 #include "IM_ScalePointSample.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
 
@@ -204,23 +204,14 @@ IM_ScalePointSample::addInputLineY(float *accum, const void *src, int, int inRow
             accum[i] = backing[i % channels];
         return;
     }
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] = static_cast<const uint8_t *>(src)[i];
-        break;
-    case IM_BitDepth::UINT16:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] = static_cast<const uint16_t *>(src)[i];
-        break;
-    case IM_BitDepth::FLOAT32:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] = static_cast<const float *>(src)[i];
-        break;
-    default:
-        OS_NOT_REACHED("Unknown pel type");
-    }
+    IMwithPixelType(
+        myInputDesc.getBitDepth(),
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            for (size_t i = 0; i < count; ++i)
+                accum[i] = static_cast<const T *>(src)[i];
+        },
+        [] { OS_NOT_REACHED("Unknown pel type"); });
 }
 
 void

@@ -51,17 +51,19 @@ bool
 IM_Transform::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Input", input) || !checkNotNull("Result", result) ||
-        !checkSameChannels("Input", "Result", input, result))
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    rules.channelsNamedSourceFirst = true;
+    rules.depthNamedSourceFirst = true;
+    // The weighted modes write a float sum whatever the source's depth.
+    if (myWeighted)
+        rules.resultDepth = IM_BitDepth::FLOAT32;
+    // The images' checks before anything is written.
+    if (!runLines(result, input, rules, static_cast<const Line *>(nullptr)))
         return false;
-    if (myWeighted ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
-                   : !checkSameBitDepth("Input", "Result", input, result))
-        return false;
-    if (IM_BitDepth::getBytesPerChannel(input->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
     if (input->getWidth() <= 0 || input->getHeight() <= 0 || !input->getData())
     {
         // Every position misses the source.
@@ -82,7 +84,13 @@ IM_Transform::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_TEXT, "Couldn't invert transform matrix");
         return false;
     }
-    return runBands(result, input);
+    return runLines(result, input, rules, getTransformBands());
+}
+
+const IM_UnaryLines::BandKernel *
+IM_Transform::getTransformBands() const
+{
+    return nullptr;
 }
 
 bool

@@ -37,9 +37,9 @@ public:
     float getWeight() const { return myWeight; }
     bool isWeighted() const { return myWeighted; }
 
-    // Checks the images (IM errors 2 "Input"/"Result", 8; in plain mode 6,
-    // in a weighted mode 9 "Result" "Float"), and runs the kernels on the
-    // pool. An empty source fills the result with its backing colour in
+    // Checks the images (IM errors 2 "Input"/"Result"; in plain mode 6,
+    // in a weighted mode 9 "Result" "Float"; 8; 15 for an undetermined
+    // depth), and runs the kernels on the pool. An empty source fills the result with its backing colour in
     // plain mode, with 0 in weighted store and leaves it in weighted add.
     // A singular matrix is IM error 0 ("Couldn't invert transform
     // matrix").
@@ -60,6 +60,9 @@ public:
 
 protected:
     explicit IM_Transform(int kind);
+    // The band kernels of the sampling kinds by the source's depth (see
+    // IM_TransformBands); none by default.
+    virtual const BandKernel *getTransformBands() const;
 
     UT_Matrix3 myMatrix;
     bool myWeighted = false;

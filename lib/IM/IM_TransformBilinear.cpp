@@ -1,6 +1,7 @@
 #include "IM_TransformBilinear.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_TransformBilinearPixel.h"
 #include "IM_TransformKernels.h"
@@ -35,9 +36,11 @@ floorPosition(double v)
 // into the dispatch, which holds all 36.
 template <IM_TransformMode M, typename T, int N>
 __attribute__((noinline)) bool
-bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-              const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
+bilinearLines(IM_UnaryLines::Band &band, const UT_Matrix3 &inverse,
+              const IM_TransformFill<T> &fill)
 {
+    IM_Img *result = band.getResult();
+    const IM_Img *source = band.getSource();
     typedef IMtransformResult<M, T> R;
     const int channels = N ? N : fill.myChannels;
     const double round = fill.myRounding;
@@ -45,10 +48,8 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
     const int width = result->getWidth();
     const int rx = result->getX();
     const IM_BilinearSource<T> src(source, channels, fill.myFill.data());
-    for (int line = lastLine; line >= firstLine; --line)
+    for (int line; band.next(line);)
     {
-        if (IM_Op::isAborted())
-            return false;
         R *dst = static_cast<R *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, rx, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
@@ -62,15 +63,14 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
     return true;
 }
 
-// The kernel in the form IMtransformRun calls.
+// The kernel in the form IM_TransformBands calls.
 struct BilinearLines
 {
     template <IM_TransformMode M, typename T, int N>
-    static bool
-    lines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-          const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
+    static bool lines(IM_UnaryLines::Band &band, const UT_Matrix3 &inverse,
+                      const IM_TransformFill<T> &fill)
     {
-        return bilinearLines<M, T, N>(result, source, lastLine, firstLine, inverse, fill);
+        return bilinearLines<M, T, N>(band, inverse, fill);
     }
 };
 
@@ -90,11 +90,10 @@ IM_TransformBilinear::getFilterMargins(int &x, int &y) const
     return true;
 }
 
-bool
-IM_TransformBilinear::processLines(int lastLine, int firstLine)
+const IM_UnaryLines::BandKernel *
+IM_TransformBilinear::getTransformBands() const
 {
-    return IMtransformRun<BilinearLines>(myResult, myInput, myMatrix, lastLine, firstLine,
-                                         IMtransformMode(myWeighted, myAccumulate), myWeight);
+    return IM_DepthBands<IM_TransformBands<BilinearLines>>::theBands;
 }
 
 int

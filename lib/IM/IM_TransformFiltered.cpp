@@ -45,13 +45,10 @@ nearlyWholePixel(float v)
 }
 
 // The source moved by whole pixels into the result: a view of it at the
-// moved window, the backing colour around it.
+// moved window, the backing colour around it. The images are checked.
 bool
 pasteMoved(IM_Img *result, IM_Img *source, int64_t tx, int64_t ty)
 {
-    if (!IM_Op::checkSameChannels("Input", "Result", source, result) ||
-        !IM_Op::checkSameBitDepth("Input", "Result", source, result))
-        return false;
     std::unique_ptr<IM_Img> moved(source->clone("moved"));
     if (!moved)
     {
@@ -180,16 +177,38 @@ IM_TransformFiltered::getFilterMargins(int &x, int &y) const
 }
 
 bool
-IM_TransformFiltered::processLines(int, int)
+IM_TransformFiltered::checkPresent(IM_Img *result, IM_Img *source)
 {
-    return false;
+    // The passes check the rest of what they need of the images.
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.sameChannels = false;
+    rules.anyDepth = true;
+    rules.resultName = "Result";
+    rules.sourceName = "Source";
+    return runLines(result, source, rules, static_cast<const Line *>(nullptr));
+}
+
+bool
+IM_TransformFiltered::pasteChecked(IM_Img *result, IM_Img *source, int64_t tx, int64_t ty)
+{
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    rules.channelsNamedSourceFirst = true;
+    rules.depthNamedSourceFirst = true;
+    return runLines(result, source, rules, static_cast<const Line *>(nullptr)) &&
+           pasteMoved(result, source, tx, ty);
 }
 
 bool
 IM_TransformFiltered::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Source", source) || !checkNotNull("Result", result))
+    if (!checkPresent(result, source))
         return false;
     if (isAborted())
         return false;
@@ -219,7 +238,7 @@ IM_TransformFiltered::execute(IM_Img *result, const std::vector<IM_Img *> &input
         wholePixel(myFactors.ty))
     {
         // The source moved into place.
-        return pasteMoved(result, source, int64_t(myFactors.tx), int64_t(myFactors.ty));
+        return pasteChecked(result, source, int64_t(myFactors.tx), int64_t(myFactors.ty));
     }
     IM_Scale *scale = IM_Scale::create(getKind(), myFilter, myWindow, myBlur, myMitchellB,
                                        myMitchellC, myKaiserAlpha);
@@ -296,7 +315,7 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         }
     } release{skewH, skewV};
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("Source", source) || !checkNotNull("Result", result))
+    if (!checkPresent(result, source))
         return false;
     // The skews sample at whole coordinates where the scale (like every
     // other transform) samples pixel centres: a shear by h about the
@@ -370,8 +389,8 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
     {
         // A unit scale by whole pixels: the skewed image moved into place,
         // as a filter would soften it.
-        return pasteMoved(result, part.get(), int64_t(std::nearbyint(tx)),
-                          int64_t(std::nearbyint(ty)));
+        return pasteChecked(result, part.get(), int64_t(std::nearbyint(tx)),
+                            int64_t(std::nearbyint(ty)));
     }
 
     IM_Scale *scale = IM_Scale::create(getKind(), myFilter, myWindow, myBlur, myMitchellB,

@@ -3,6 +3,8 @@
 
 #include "IM_Transform.h"
 
+#include <cstdint>
+
 // The filtered transform (kinds 2 to 4): its matrix is factored into a
 // quarter turn, a horizontal skew, a vertical skew, a scale and a
 // translation, and the factors run as existing operations. A matrix of
@@ -34,7 +36,6 @@ public:
     int getQuarterTurn() const { return myQuarterTurn; }
 
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
     void getFilterInfo(int &kind, int &type, int &window, float &blur, float &B, float &C,
                        float &alpha) const override;
     // The filter widths of the decomposed scales.
@@ -60,6 +61,13 @@ protected:
     virtual IM_Op *makeSkewV(float skew);
 
 private:
+    // Result and source given (IM error 2 "Result", "Source") and of
+    // determined depths (IM error 15).
+    bool checkPresent(IM_Img *result, IM_Img *source);
+    // The source moved into the result by whole pixels, after the images'
+    // checks (IM errors 2, 6 and 8).
+    bool pasteChecked(IM_Img *result, IM_Img *source, int64_t tx, int64_t ty);
+
     int myFilter;
     int myWindow;
     float myBlur;

@@ -6,7 +6,8 @@
 // one constant step between them, each position formed from the row's
 // start in double precision so that no drift accumulates along the row),
 // the record of constants every kernel call receives, and the choice of
-// kernel for the mode, the source's depth and its channel count.
+// kernel for the mode and the source's channel count (the operations' base
+// picks the source's pixel type).
 //
 // Modes: plain writes the sample in the source's pixel type and the
 // backing colour where the source is missed; weighted store writes
@@ -18,6 +19,8 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "IM_Transform.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 #include "UT_Matrix3.h"
 
@@ -105,76 +108,56 @@ struct IM_TransformFill
     }
 };
 
-// KERNEL::lines<M, T, N> for the source's channel count N (1, 3 or 4; 0
-// for any other count, read from the record); false when the abort flag
-// stopped it.
+// The band's lines by KERNEL::lines<M, T, N>(band, inverse, record) for
+// the source's channel count N (1, 3 or 4; 0 for any other count, read
+// from the record).
 template <typename KERNEL, IM_TransformMode M, typename T>
 bool
-IMtransformRunChannels(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                       const UT_Matrix3 &inverse, float weight)
+IMtransformRunChannels(IM_UnaryLines::Band &band, const UT_Matrix3 &inverse, float weight)
 {
-    const IM_TransformFill<T> fill(source, weight);
+    const IM_TransformFill<T> fill(band.getSource(), weight);
     switch (fill.myChannels)
     {
     case 1:
-        return KERNEL::template lines<M, T, 1>(result, source, lastLine, firstLine, inverse, fill);
+        return KERNEL::template lines<M, T, 1>(band, inverse, fill);
     case 3:
-        return KERNEL::template lines<M, T, 3>(result, source, lastLine, firstLine, inverse, fill);
+        return KERNEL::template lines<M, T, 3>(band, inverse, fill);
     case 4:
-        return KERNEL::template lines<M, T, 4>(result, source, lastLine, firstLine, inverse, fill);
+        return KERNEL::template lines<M, T, 4>(band, inverse, fill);
     default:
-        return KERNEL::template lines<M, T, 0>(result, source, lastLine, firstLine, inverse, fill);
+        return KERNEL::template lines<M, T, 0>(band, inverse, fill);
     }
 }
 
-template <typename KERNEL, IM_TransformMode M>
-bool
-IMtransformRunDepth(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                    const UT_Matrix3 &inverse, float weight)
-{
-    switch (source->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return IMtransformRunChannels<KERNEL, M, uint8_t>(result, source, lastLine, firstLine,
-                                                          inverse, weight);
-    case IM_BitDepth::UINT16:
-        return IMtransformRunChannels<KERNEL, M, uint16_t>(result, source, lastLine, firstLine,
-                                                           inverse, weight);
-    case IM_BitDepth::FLOAT32:
-        return IMtransformRunChannels<KERNEL, M, float>(result, source, lastLine, firstLine,
-                                                        inverse, weight);
-    default:
-        return false;
-    }
-}
-
-// Result lines lastLine down to firstLine by KERNEL::lines<M, T, N>(result,
-// source, lastLine, firstLine, inverse of matrix, record) for the mode, the
-// source's sample type T and its channel count: the one list of a
-// family's 36 instances, chosen once per band. A weighted mode needs a
-// float result with the source's channel count (the operation checks).
-// False for a singular matrix, a missing image or data, or another depth,
-// and when the abort flag stopped the lines.
+// A band of a transform by KERNEL::lines<M, T, N> for the transform's mode,
+// the source's pixel type T (the base's table picks it) and its channel
+// count: the one list of a family's 36 instances, chosen once per band,
+// the inverse made once per band. A weighted mode needs a float result
+// with the source's channel count (the operation checks). False for a
+// singular matrix.
 template <typename KERNEL>
-bool
-IMtransformRun(IM_Img *result, const IM_Img *source, const UT_Matrix3 &matrix, int lastLine,
-               int firstLine, IM_TransformMode mode = IM_TransformMode::PLAIN, float weight = 1.0f)
+struct IM_TransformBands
 {
-    UT_Matrix3 inverse = matrix;
-    if (!inverse.invert() || !result || !source || !result->getData() || !source->getData())
-        return false;
-    switch (mode)
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
     {
-    case IM_TransformMode::STORE:
-        return IMtransformRunDepth<KERNEL, IM_TransformMode::STORE>(result, source, lastLine,
-                                                                   firstLine, inverse, weight);
-    case IM_TransformMode::ADD:
-        return IMtransformRunDepth<KERNEL, IM_TransformMode::ADD>(result, source, lastLine,
-                                                                 firstLine, inverse, weight);
-    default:
-        return IMtransformRunDepth<KERNEL, IM_TransformMode::PLAIN>(result, source, lastLine,
-                                                                   firstLine, inverse, weight);
+        const IM_Transform &transform = static_cast<const IM_Transform &>(op);
+        UT_Matrix3 inverse = transform.getMatrix();
+        if (!inverse.invert())
+            return false;
+        const float weight = transform.getWeight();
+        switch (IMtransformMode(transform.isWeighted(), transform.isAccumulating()))
+        {
+        case IM_TransformMode::STORE:
+            return IMtransformRunChannels<KERNEL, IM_TransformMode::STORE, T>(band, inverse,
+                                                                             weight);
+        case IM_TransformMode::ADD:
+            return IMtransformRunChannels<KERNEL, IM_TransformMode::ADD, T>(band, inverse, weight);
+        default:
+            return IMtransformRunChannels<KERNEL, IM_TransformMode::PLAIN, T>(band, inverse,
+                                                                             weight);
+        }
     }
-}
+};
 
 #endif

@@ -1,6 +1,7 @@
 #include "IM_TransformPerspectiveBilinear.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_QuadEdgeTable.h"
 #include "IM_TransformBilinearPixel.h"
@@ -24,10 +25,11 @@ struct IM_PerspectiveBilinearKernel
 {
     typedef IMtransformResult<M, T> R;
 
-    static bool processRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                            const float corners[8], const UT_Matrix3 &inverse,
-                            const IM_TransformFill<T> &fill)
+    static bool processRows(IM_UnaryLines::Band &band, const float corners[8],
+                            const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
     {
+        IM_Img *result = band.getResult();
+        const IM_Img *source = band.getSource();
         const int channels = N ? N : fill.myChannels;
         const double round = fill.myRounding;
         const double weight = fill.myWeight;
@@ -37,10 +39,8 @@ struct IM_PerspectiveBilinearKernel
         const IM_BilinearSource<T> src(source, channels, b);
         IM_QuadEdgeTable table;
         table.build(corners);
-        for (int line = lastLine; line >= firstLine; --line)
+        for (int line; band.next(line);)
         {
-            if (IM_Op::isAborted())
-                return false;
             R *dst = static_cast<R *>(result->getLineAddr(line));
             int leading = 0, trailing = 0;
             if (!table.getRowSpan(line, xa, xb, leading, trailing))
@@ -83,10 +83,8 @@ IM_TransformPerspectiveBilinear::getFilterMargins(int &x, int &y) const
     return true;
 }
 
-bool
-IM_TransformPerspectiveBilinear::processLines(int lastLine, int firstLine)
+const IM_UnaryLines::BandKernel *
+IM_TransformPerspectiveBilinear::getTransformBands() const
 {
-    return IMperspectiveRun<IM_PerspectiveBilinearKernel>(
-        myResult, myInput, myMatrix, myCorners, lastLine, firstLine,
-        IMtransformMode(myWeighted, myAccumulate), myWeight);
+    return IM_DepthBands<IM_PerspectiveBands<IM_PerspectiveBilinearKernel>>::theBands;
 }

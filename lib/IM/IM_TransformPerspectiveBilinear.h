@@ -13,8 +13,10 @@ public:
     IM_TransformPerspectiveBilinear();
     ~IM_TransformPerspectiveBilinear() override;
 
-    bool processLines(int lastLine, int firstLine) override;
     bool getFilterMargins(int &x, int &y) const override;
+
+protected:
+    const BandKernel *getTransformBands() const override;
 };
 
 #endif

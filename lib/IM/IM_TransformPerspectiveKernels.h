@@ -2,8 +2,9 @@
 #define IM_TransformPerspectiveKernels_h
 
 // What the corner-pin kernels share: the homogeneous row walk and the
-// choice of one of a family's 36 instances for the mode, the source's
-// depth and its channel count, made once per band.
+// choice of one of a family's 36 instances for the mode and the source's
+// channel count, made once per band (the operations' base picks the
+// source's pixel type).
 //
 // A row's first and last result pixel centres are mapped back through the
 // inverse without division, and every pixel's X, Y and W are formed from
@@ -14,6 +15,7 @@
 // columns outside it are written as runs without sampling.
 
 #include "IM_TransformKernels.h"
+#include "IM_TransformPerspective.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -71,78 +73,57 @@ IMperspectiveFloor(double v)
     return t - (double(t) > v ? 1 : 0);
 }
 
+// The band's lines by KERNEL<M, T, N>::processRows(band, corners,
+// inverse, record), N being 1, 3, 4 or 0 for any other channel count.
 template <template <IM_TransformMode, typename, int> class KERNEL, IM_TransformMode M,
           typename T>
 bool
-IMperspectiveRunChannels(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                         const float corners[8], const UT_Matrix3 &inverse, float weight)
+IMperspectiveRunChannels(IM_UnaryLines::Band &band, const float corners[8],
+                         const UT_Matrix3 &inverse, float weight)
 {
-    const IM_TransformFill<T> fill(source, weight);
+    const IM_TransformFill<T> fill(band.getSource(), weight);
     switch (fill.myChannels)
     {
     case 1:
-        return KERNEL<M, T, 1>::processRows(result, source, lastLine, firstLine, corners, inverse,
-                                            fill);
+        return KERNEL<M, T, 1>::processRows(band, corners, inverse, fill);
     case 3:
-        return KERNEL<M, T, 3>::processRows(result, source, lastLine, firstLine, corners, inverse,
-                                            fill);
+        return KERNEL<M, T, 3>::processRows(band, corners, inverse, fill);
     case 4:
-        return KERNEL<M, T, 4>::processRows(result, source, lastLine, firstLine, corners, inverse,
-                                            fill);
+        return KERNEL<M, T, 4>::processRows(band, corners, inverse, fill);
     default:
-        return KERNEL<M, T, 0>::processRows(result, source, lastLine, firstLine, corners, inverse,
-                                            fill);
+        return KERNEL<M, T, 0>::processRows(band, corners, inverse, fill);
     }
 }
 
-template <template <IM_TransformMode, typename, int> class KERNEL, IM_TransformMode M>
-bool
-IMperspectiveRunDepth(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                      const float corners[8], const UT_Matrix3 &inverse, float weight)
-{
-    switch (source->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return IMperspectiveRunChannels<KERNEL, M, uint8_t>(result, source, lastLine, firstLine,
-                                                            corners, inverse, weight);
-    case IM_BitDepth::UINT16:
-        return IMperspectiveRunChannels<KERNEL, M, uint16_t>(result, source, lastLine, firstLine,
-                                                             corners, inverse, weight);
-    case IM_BitDepth::FLOAT32:
-        return IMperspectiveRunChannels<KERNEL, M, float>(result, source, lastLine, firstLine,
-                                                          corners, inverse, weight);
-    default:
-        return false;
-    }
-}
-
-// Result lines lastLine down to firstLine of one band by
-// KERNEL<M, T, N>::processRows(result, source, lastLine, firstLine,
-// corners, inverse of matrix, record), N being 1, 3, 4 or 0 for any other
-// channel count: the one list of the family's 36 instances. False for a
-// singular matrix, a missing image or data, another depth, and when the
-// abort flag stopped the lines.
+// A band of a corner pin by the family's instance for the transform's mode,
+// the source's pixel type T (the base's table picks it) and its channel
+// count: the one list of the family's 36 instances, chosen once per band.
+// False for a singular matrix.
 template <template <IM_TransformMode, typename, int> class KERNEL>
-bool
-IMperspectiveRun(IM_Img *result, const IM_Img *source, const UT_Matrix3 &matrix,
-                 const float corners[8], int lastLine, int firstLine, IM_TransformMode mode,
-                 float weight)
+struct IM_PerspectiveBands
 {
-    UT_Matrix3 inverse = matrix;
-    if (!inverse.invert() || !result || !source || !result->getData() || !source->getData())
-        return false;
-    switch (mode)
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, IM_UnaryLines::Band &band)
     {
-    case IM_TransformMode::STORE:
-        return IMperspectiveRunDepth<KERNEL, IM_TransformMode::STORE>(
-            result, source, lastLine, firstLine, corners, inverse, weight);
-    case IM_TransformMode::ADD:
-        return IMperspectiveRunDepth<KERNEL, IM_TransformMode::ADD>(
-            result, source, lastLine, firstLine, corners, inverse, weight);
-    default:
-        return IMperspectiveRunDepth<KERNEL, IM_TransformMode::PLAIN>(
-            result, source, lastLine, firstLine, corners, inverse, weight);
+        const IM_TransformPerspective &pin = static_cast<const IM_TransformPerspective &>(op);
+        UT_Matrix3 inverse = pin.getMatrix();
+        if (!inverse.invert())
+            return false;
+        const float *corners = pin.getCorners();
+        const float weight = pin.getWeight();
+        switch (IMtransformMode(pin.isWeighted(), pin.isAccumulating()))
+        {
+        case IM_TransformMode::STORE:
+            return IMperspectiveRunChannels<KERNEL, IM_TransformMode::STORE, T>(band, corners,
+                                                                               inverse, weight);
+        case IM_TransformMode::ADD:
+            return IMperspectiveRunChannels<KERNEL, IM_TransformMode::ADD, T>(band, corners,
+                                                                             inverse, weight);
+        default:
+            return IMperspectiveRunChannels<KERNEL, IM_TransformMode::PLAIN, T>(band, corners,
+                                                                               inverse, weight);
+        }
     }
-}
+};
 
 #endif

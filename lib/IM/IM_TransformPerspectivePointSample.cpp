@@ -1,6 +1,7 @@
 #include "IM_TransformPerspectivePointSample.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_QuadEdgeTable.h"
 #include "IM_TransformPerspectiveKernels.h"
@@ -24,10 +25,11 @@ struct IM_PerspectivePointKernel
 {
     typedef IMtransformResult<M, T> R;
 
-    static bool processRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                            const float corners[8], const UT_Matrix3 &inverse,
-                            const IM_TransformFill<T> &fill)
+    static bool processRows(IM_UnaryLines::Band &band, const float corners[8],
+                            const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
     {
+        IM_Img *result = band.getResult();
+        const IM_Img *source = band.getSource();
         const int channels = N ? N : fill.myChannels;
         const double weight = fill.myWeight;
         const IM_Region &s = source->getWindow();
@@ -39,10 +41,8 @@ struct IM_PerspectivePointKernel
         const ptrdiff_t rowStep = ptrdiff_t(s.getWidth() + source->getPadding()) * channels;
         IM_QuadEdgeTable table;
         table.build(corners);
-        for (int line = lastLine; line >= firstLine; --line)
+        for (int line; band.next(line);)
         {
-            if (IM_Op::isAborted())
-                return false;
             R *dst = static_cast<R *>(result->getLineAddr(line));
             int leading = 0, trailing = 0;
             if (!table.getRowSpan(line, xa, xb, leading, trailing))
@@ -99,10 +99,8 @@ IM_TransformPerspectivePointSample::getFilterMargins(int &x, int &y) const
     return true;
 }
 
-bool
-IM_TransformPerspectivePointSample::processLines(int lastLine, int firstLine)
+const IM_UnaryLines::BandKernel *
+IM_TransformPerspectivePointSample::getTransformBands() const
 {
-    return IMperspectiveRun<IM_PerspectivePointKernel>(
-        myResult, myInput, myMatrix, myCorners, lastLine, firstLine,
-        IMtransformMode(myWeighted, myAccumulate), myWeight);
+    return IM_DepthBands<IM_PerspectiveBands<IM_PerspectivePointKernel>>::theBands;
 }

@@ -11,8 +11,10 @@ public:
     IM_TransformPerspectivePointSample();
     ~IM_TransformPerspectivePointSample() override;
 
-    bool processLines(int lastLine, int firstLine) override;
     bool getFilterMargins(int &x, int &y) const override;
+
+protected:
+    const BandKernel *getTransformBands() const override;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "IM_TransformPointSample.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_TransformKernels.h"
 #include "IM_UtilPixel.h"
@@ -18,9 +19,11 @@ namespace {
 // into the dispatch, which holds all 36.
 template <IM_TransformMode M, typename T, int N>
 __attribute__((noinline)) bool
-pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                 const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
+pointSampleLines(IM_UnaryLines::Band &band, const UT_Matrix3 &inverse,
+                 const IM_TransformFill<T> &fill)
 {
+    IM_Img *result = band.getResult();
+    const IM_Img *source = band.getSource();
     typedef IMtransformResult<M, T> R;
     const int channels = N ? N : fill.myChannels;
     const double weight = fill.myWeight;
@@ -29,10 +32,8 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
     const int sx = s.getX(), sy = s.getY(), sxMax = s.getLastX(), syMax = s.getTopY();
     const int width = result->getWidth();
     const int x0 = result->getX();
-    for (int line = lastLine; line >= firstLine; --line)
+    for (int line; band.next(line);)
     {
-        if (IM_Op::isAborted())
-            return false;
         R *dst = static_cast<R *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, x0, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
@@ -68,15 +69,14 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
     return true;
 }
 
-// The kernel in the form IMtransformRun calls.
+// The kernel in the form IM_TransformBands calls.
 struct PointSampleLines
 {
     template <IM_TransformMode M, typename T, int N>
-    static bool
-    lines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-          const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
+    static bool lines(IM_UnaryLines::Band &band, const UT_Matrix3 &inverse,
+                      const IM_TransformFill<T> &fill)
     {
-        return pointSampleLines<M, T, N>(result, source, lastLine, firstLine, inverse, fill);
+        return pointSampleLines<M, T, N>(band, inverse, fill);
     }
 };
 
@@ -96,11 +96,10 @@ IM_TransformPointSample::getFilterMargins(int &x, int &y) const
     return true;
 }
 
-bool
-IM_TransformPointSample::processLines(int lastLine, int firstLine)
+const IM_UnaryLines::BandKernel *
+IM_TransformPointSample::getTransformBands() const
 {
-    return IMtransformRun<PointSampleLines>(myResult, myInput, myMatrix, lastLine, firstLine,
-                                            IMtransformMode(myWeighted, myAccumulate), myWeight);
+    return IM_DepthBands<IM_TransformBands<PointSampleLines>>::theBands;
 }
 
 int

@@ -12,7 +12,6 @@ public:
     IM_TransformPointSample();
     ~IM_TransformPointSample() override;
 
-    bool processLines(int lastLine, int firstLine) override;
     bool getFilterMargins(int &x, int &y) const override;
 
     // Steps of (stepX, stepY) from pixel (x, y) outside the window
@@ -21,6 +20,9 @@ public:
     // an axis it lies outside on or a count beyond int.
     static int stepsToWindow(int x, int y, int windowX, int windowY, int windowMaxX,
                              int windowMaxY, float stepX, float stepY);
+
+protected:
+    const BandKernel *getTransformBands() const override;
 };
 
 #endif

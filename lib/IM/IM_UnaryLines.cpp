@@ -32,7 +32,7 @@ IM_UnaryLines::~IM_UnaryLines() = default;
 IM_UnaryLines::Band::Band(IM_Img *result, const IM_Img *source, int lastLine, int firstLine)
     : myResult(result), mySource(source), myLine(lastLine), myLastLine(lastLine),
       myFirstLine(firstLine),
-      myWidth(result->getWidth()), myChannels(result->getChannels())
+      myWidth(result ? result->getWidth() : 0), myChannels(result ? result->getChannels() : 0)
 {
 }
 
@@ -123,6 +123,21 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
     return true;
 }
 
+bool
+IM_UnaryLines::checkImage(const char *name, const IM_Img *image, int channels, int depth)
+{
+    if (!checkChannels(name, image, channels))
+        return false;
+    if (depth >= 0)
+        return checkBitDepth(name, image, depth);
+    if (IM_BitDepth::getBytesPerChannel(image->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    return true;
+}
+
 IM_Img *
 IM_UnaryLines::sourcePart(IM_Img *, IM_Img *source, std::unique_ptr<IM_Img> &)
 {
@@ -136,7 +151,26 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
     {
         std::unique_ptr<IM_Img> made;
         IM_Img *input = sourcePart(result, source, made);
-        const bool ok = input && runBands(result, input);
+        bool ok = input != nullptr;
+        if (ok && rules.backingOutsideSource)
+        {
+            IM_Region overlap = result->getWindow();
+            const bool overlaps = overlap.intersect(source->getWindow());
+            IM_Img *inside = nullptr, *insideSource = nullptr;
+            if (IM_UtilImagePair::cropToOverlap(result, source, inside, insideSource))
+            {
+                ok = runBands(inside, input);
+                IM_UtilImagePair::releaseOverlap(result, source, inside, insideSource);
+            }
+            else
+            {
+                // Without an overlap the whole result is the backing
+                // colour; with one, the fill or the part failed.
+                ok = !overlaps;
+            }
+        }
+        else if (ok)
+            ok = runBands(result, input);
         myLine = nullptr;
         myBand = nullptr;
         return ok;
@@ -295,4 +329,41 @@ IM_UnaryLines::processLines(int lastLine, int firstLine)
         line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
     }
     return true;
+}
+
+bool
+IM_UnaryLines::runPass(IM_Img *result, const IM_Img *source, int lastUnit, int firstUnit,
+                       BandKernel pass)
+{
+    if (!pass)
+        return false;
+    myPass = pass;
+    myPassResult = result;
+    myPassSource = source;
+    myPassLast = lastUnit;
+    myPassFirst = firstUnit;
+    const bool ok = runThreaded(this);
+    myPass = nullptr;
+    myPassResult = nullptr;
+    myPassSource = nullptr;
+    return ok;
+}
+
+bool
+IM_UnaryLines::threadedExecute(int threadIndex)
+{
+    if (!myPass)
+        return IM_Unary::threadedExecute(threadIndex);
+    int last = myPassLast;
+    int first = myPassFirst;
+    if (!getThreadLines(threadIndex, last, first))
+        return true;
+    Band band(myPassResult, myPassSource, last, first);
+    return myPass(*this, band) && !band.aborted();
+}
+
+bool
+IM_UnaryLines::getPieceRange(int &first, int &last, int &unit) const
+{
+    return !myPass && IM_Unary::getPieceRange(first, last, unit);
 }

@@ -75,10 +75,16 @@ public:
         const char *depthSourceName = nullptr;
         const char *channelsResultName = nullptr;
         const char *channelsSourceName = nullptr;
+        // With a source that need not cover the result window: true when
+        // the result outside the source's window takes the source's
+        // backing colour and the kernel runs over the rest of the result
+        // only (nothing more when they do not overlap).
+        bool backingOutsideSource = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
-    // columns) of one band, from the highest down.
+    // columns, or for a pass the units it runs over) of one band, from the
+    // highest down.
     class Band
     {
     public:
@@ -156,6 +162,11 @@ public:
     // error 2 for an image without pixels).
     bool startRun(IM_OpRun &run) override;
     bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
+    // The worker's band of the pass under way (see runPass); otherwise
+    // the band of the result's lines.
+    bool threadedExecute(int threadIndex) override;
+    // No pieces while a pass runs.
+    bool getPieceRange(int &first, int &last, int &unit) const override;
 
     // The images' checks of the one preparation, for a family that cuts
     // its result into parts of its own (the neighbourhood filters, by
@@ -208,6 +219,23 @@ protected:
     // itself by default.
     virtual IM_Img *sourcePart(IM_Img *result, IM_Img *source,
                                std::unique_ptr<IM_Img> &made);
+    // For an operation that reads a further image beside its source (a
+    // map, a vector image) or needs more of its result than the rules say:
+    // true when the image exists with that many channels (IM error 10
+    // otherwise, naming it) and, with a depth code given, that depth (IM
+    // error 9), without one a determined depth (IM error 15). For
+    // checkRun.
+    static bool checkImage(const char *name, const IM_Img *image, int channels, int depth = -1);
+    // For a run of more than one pass (an iterative solve, tables made
+    // before the lines): the band kernel pass over units lastUnit down to
+    // firstUnit (result lines, or the rows of a table), cut into one band
+    // per worker as result lines are; each band shows result and source
+    // (either may be null, the band then only giving its units through
+    // next(int &)), and reads the abort flag before each unit it gives.
+    // False when a band fails or the run is aborted. One pass at a time,
+    // on the thread of the run, after its checks.
+    bool runPass(IM_Img *result, const IM_Img *source, int lastUnit, int firstUnit,
+                 BandKernel pass);
 
 private:
     // False when the run fails; done set when it has nothing to do.
@@ -217,6 +245,12 @@ private:
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;
     BandKernel myBand = nullptr;
+    // The pass under way and what its bands show.
+    BandKernel myPass = nullptr;
+    IM_Img *myPassResult = nullptr;
+    const IM_Img *myPassSource = nullptr;
+    int myPassLast = 0;
+    int myPassFirst = 0;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "IM_VectorBlur.h"
 
 #include "IM_AreaSample.h"
+#include "IM_DepthTable.h"
 #include "IM_Filter.h"
 #include "IM_PointSample.h"
 #include "IM_VectorBlurLine.h"
@@ -26,17 +27,6 @@ makeBlur(const IM_Img *input, const BlurSettings &s)
                                              s.windowType, s.mitchellB, s.mitchellC,
                                              s.kaiserAlpha, s.scaleX, s.scaleY);
 }
-
-typedef IM_VectorOpLine *(*BlurMaker)(const IM_Img *, const BlurSettings &);
-
-// The line classes, listed once: by sampling (0 point, 1 area), result
-// depth code and vector depth code.
-#define VECTOR_ROW(T, S) {makeBlur<T, uint8_t, S>, makeBlur<T, uint16_t, S>, makeBlur<T, float, S>}
-#define VECTOR_TABLE(S) {VECTOR_ROW(uint8_t, S), VECTOR_ROW(uint16_t, S), VECTOR_ROW(float, S)}
-const BlurMaker theBlurLines[2][3][3] = {VECTOR_TABLE(IM_PointSample),
-                                         VECTOR_TABLE(IM_AreaSample)};
-#undef VECTOR_TABLE
-#undef VECTOR_ROW
 
 } // namespace
 
@@ -76,15 +66,25 @@ IM_VectorBlur::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 IM_VectorOpLine *
 IM_VectorBlur::createLine(int resultDepth, const IM_Img *input, int vectorDepth)
 {
-    const int area = getAreaSample() ? 1 : 0;
-    if (resultDepth < 0 || resultDepth > 2 || vectorDepth < 0 || vectorDepth > 2)
-    {
-        if (area)
-            unknownDepth(__FILE__, __LINE__, "IM_VectorBlur", resultDepth, vectorDepth);
-        unknownDepth(__FILE__, __LINE__, "IM_VectorBlur", resultDepth, vectorDepth);
-    }
     const BlurSettings settings = {myDensity,   myExtentLow,   myExtentHigh, myFilterType,
                                    myWindowType, myMitchellB, myMitchellC,  myKaiserAlpha,
                                    getScaleX(),  getScaleY()};
-    return theBlurLines[area][resultDepth][vectorDepth](input, settings);
+    const auto unknown = [&]() -> IM_VectorOpLine * {
+        unknownDepth(__FILE__, __LINE__, "IM_VectorBlur", resultDepth, vectorDepth);
+    };
+    const bool area = getAreaSample();
+    return IMwithPixelType(
+        resultDepth,
+        [&](auto pixel) {
+            return IMwithPixelType(
+                vectorDepth,
+                [&](auto component) {
+                    using T = decltype(pixel);
+                    using V = decltype(component);
+                    return area ? makeBlur<T, V, IM_AreaSample>(input, settings)
+                                : makeBlur<T, V, IM_PointSample>(input, settings);
+                },
+                unknown);
+        },
+        unknown);
 }

@@ -1,6 +1,6 @@
 #include "IM_VectorOp.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
 #include "IM_UtilPixel.h"
@@ -48,6 +48,16 @@ growth(float scale)
 
 } // namespace
 
+// The band of a part; the line objects go by the depths themselves.
+struct IM_VectorOp::Moved
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        return static_cast<const IM_VectorOp &>(op).moveBand(band);
+    }
+};
+
 IM_VectorOp::~IM_VectorOp()
 {
     myVector = nullptr;
@@ -58,14 +68,30 @@ IM_VectorOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *vector = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!checkNotNull("Input", input) || !checkNotNull("Result", result))
-        return false;
-    if (!checkSameBitDepth("Input", "Result", input, result) ||
-        !checkSameChannels("Input", "Result", input, result))
-        return false;
-    if (!checkChannels("Vector", vector, 2))
-        return false;
-    return run(result, input, vector);
+    // The checks of the whole images once, before any part is written.
+    myVector = vector;
+    bool ok = runLines(result, input, getVectorRules(), static_cast<const Line *>(nullptr));
+    myVector = nullptr;
+    return ok && run(result, input, vector);
+}
+
+IM_UnaryLines::Rules
+IM_VectorOp::getVectorRules()
+{
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Input";
+    rules.channelsNamedSourceFirst = true;
+    rules.depthNamedSourceFirst = true;
+    return rules;
+}
+
+bool
+IM_VectorOp::checkRun(const IM_Img &, const IM_Img &)
+{
+    return checkImage("Vector", myVector, 2);
 }
 
 bool
@@ -180,7 +206,8 @@ IM_VectorOp::runParts(int mode, const std::vector<IM_Region> &parts, IM_Img *res
         else
             myVector = vector;
         std::unique_ptr<IM_Img> resultPart(IM_UtilParts::getSubImage(result, part, "Result"));
-        ok = resultPart && runBands(resultPart.get(), input);
+        ok = resultPart && runLines(resultPart.get(), input, getVectorRules(),
+                                    IM_DepthBands<Moved>::theBands);
         myVector = nullptr;
         if (!ok)
             break;
@@ -190,14 +217,18 @@ IM_VectorOp::runParts(int mode, const std::vector<IM_Region> &parts, IM_Img *res
 }
 
 bool
-IM_VectorOp::processLines(int lastLine, int firstLine)
+IM_VectorOp::moveBand(Band &band) const
 {
+    IM_Img *result = band.getResult();
+    const IM_Img *input = band.getSource();
     const int vectorDepth = myVector->getBitDepth();
-    std::unique_ptr<IM_VectorOpLine> line(createLine(myResult->getBitDepth(), myInput, vectorDepth));
+    // Making a line object changes nothing of the operation.
+    std::unique_ptr<IM_VectorOpLine> line(
+        const_cast<IM_VectorOp *>(this)->createLine(result->getBitDepth(), input, vectorDepth));
     if (!line)
         return false;
 
-    const int channels = myResult->getChannels();
+    const int channels = result->getChannels();
     std::vector<unsigned char> flags;
     if (!IM_ChannelMask::isAllChannels(myChannelMask, channels))
     {
@@ -206,41 +237,41 @@ IM_VectorOp::processLines(int lastLine, int firstLine)
         flags.assign(bits.begin(), bits.end());
     }
 
-    const int width = myResult->getWidth();
-    const int x = myResult->getX();
+    const int width = result->getWidth();
+    const int x = result->getX();
     std::vector<unsigned char> constantRow;
     const bool constant = (myMode & VECTOR_BACKING) != 0;
-    if (constant)
-    {
-        const std::vector<float> &backing = myVector->getBackingColor();
-        if (vectorDepth == IM_BitDepth::UINT8)
-            fillVectorRow<uint8_t>(constantRow, width, backing);
-        else if (vectorDepth == IM_BitDepth::UINT16)
-            fillVectorRow<uint16_t>(constantRow, width, backing);
-        else
-            fillVectorRow<float>(constantRow, width, backing);
-    }
+    // The bytes of one vector, in the vector image's pixel type.
+    const size_t vectorBytes = IMwithPixelType(
+        vectorDepth,
+        [&](auto component) {
+            using V = decltype(component);
+            if (constant)
+                fillVectorRow<V>(constantRow, width, myVector->getBackingColor());
+            return 2 * sizeof(V);
+        },
+        [] { return size_t(0); });
+    if (!vectorBytes)
+        return false;
 
     // The band in strips of columns, each strip's rows one after the other,
     // so that the input rows its streaks read stay in the processor's
     // cache from one row to the next; a whole row of a wide image does not.
-    const size_t vectorBytes = 2 * (vectorDepth == IM_BitDepth::UINT8    ? sizeof(uint8_t)
-                                    : vectorDepth == IM_BitDepth::UINT16 ? sizeof(uint16_t)
-                                                                         : sizeof(float));
     for (int first = 0; first < width; first += STRIP_WIDTH)
     {
         const int last = first + std::min(STRIP_WIDTH, width - first) - 1;
-        for (int y = lastLine; y >= firstLine; --y)
+        band.restart();
+        for (int y; band.next(y);)
         {
-            if (isAborted())
-                return false;
             const void *vectorRow = constant
                                         ? static_cast<const void *>(constantRow.data() +
                                                                     size_t(first) * vectorBytes)
                                         : myVector->getPixelAddr(x + first, y);
-            line->processLine(myResult->getPixelAddr(x + first, y), vectorRow, y, x + first,
+            line->processLine(result->getPixelAddr(x + first, y), vectorRow, y, x + first,
                               x + last, channels, flags);
         }
+        if (band.aborted())
+            return false;
     }
     return true;
 }

@@ -2,7 +2,7 @@
 #define IM_VectorOp_h
 
 #include "IM_ChannelMask.h"
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ class IM_VectorOpLine;
 // is zero, else processed with that constant vector; the rest is processed
 // with the vector image's own vectors. Processing makes one line object
 // (createLine) per band and calls it once per row.
-class IM_VectorOp : public IM_Unary
+class IM_VectorOp : public IM_UnaryLines
 {
 public:
     // The kind of a part (bits 12 to 15 of a mode word) and where its
@@ -54,8 +54,9 @@ public:
     // inputs: the image, the vector image. IM error 2 for a missing input
     // ("Input") or result ("Result"), 6 for different depths of input and
     // result, 8 for different channel counts, 10 ("Vector", 2) for a
-    // missing vector image or one without two channels; nothing is written
-    // then. A band cut short by the abort flag fails the run.
+    // missing vector image or one without two channels, 15 for an
+    // undetermined depth of any; nothing is written then. A band cut short
+    // by the abort flag fails the run.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The input's descriptor; false unless two descriptors are given.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
@@ -63,7 +64,6 @@ public:
     // rows on each side (input), the wanted region (vector image).
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     int getNumInputs() const override;
-    bool processLines(int lastLine, int firstLine) override;
 
     // A part whose vectors are all the vector image's backing colour
     // becomes a copy when every component lies strictly within 0.00001 of
@@ -78,8 +78,15 @@ protected:
     // and stops the program.
     [[noreturn]] static void unknownDepth(const char *file, int line, const char *className,
                                           int resultDepth, int vectorDepth);
+    // The vector image's two channels and determined depth.
+    bool checkRun(const IM_Img &result, const IM_Img &input) override;
 
 private:
+    struct Moved;
+    // The rules of the whole images and of each part.
+    static Rules getVectorRules();
+    bool moveBand(Band &band) const;
+
     // The columns a band is processed in at a time.
     static constexpr int STRIP_WIDTH = 128;
 
