@@ -182,6 +182,29 @@ IM_UnaryLines::copyBox(IM_Img *result, IM_Img *source, const IM_Region &box, con
 }
 
 bool
+IM_UnaryLines::matchBeside(const IM_Img &result, IM_Img *image, const char *resultName,
+                           const char *name, IM_Img *&beside)
+{
+    beside = nullptr;
+    if (!image)
+        return true;
+    if (!checkInside(resultName, name, &result, image) ||
+        !checkSameBitDepth(resultName, name, &result, image))
+        return false;
+    // A sub-image that cannot be made adds its error.
+    IM_UtilImagePair::matchRegion(&result, image, beside);
+    return beside != nullptr;
+}
+
+void
+IM_UnaryLines::releaseBeside(const IM_Img *image, IM_Img *&beside)
+{
+    if (beside != image)
+        IM_UtilImagePair::release(beside);
+    beside = nullptr;
+}
+
+bool
 IM_UnaryLines::getRunRules(Rules &) const
 {
     return false;

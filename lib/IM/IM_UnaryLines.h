@@ -185,6 +185,17 @@ protected:
     // itself by default.
     virtual IM_Img *sourcePart(IM_Img *result, IM_Img *source,
                                std::unique_ptr<IM_Img> &made);
+    // For an operation that reads an image beside its source at the same
+    // places (a matte, a clean plate), from its checkRun: false, the error
+    // added, when image does not hold the result window (IM error 5) or
+    // has another depth than the result (IM error 6), the result named
+    // resultName and the image name; otherwise beside is the image or the
+    // part of it under the result window, kept until releaseBeside (null,
+    // and true, for a missing image: an optional one not given).
+    bool matchBeside(const IM_Img &result, IM_Img *image, const char *resultName,
+                     const char *name, IM_Img *&beside);
+    // Releases what matchBeside made of image and clears beside.
+    static void releaseBeside(const IM_Img *image, IM_Img *&beside);
 
 private:
     // False when the run fails; done set when it has nothing to do.
