@@ -205,6 +205,13 @@ IM_UnaryLines::releaseBeside(const IM_Img *image, IM_Img *&beside)
 }
 
 bool
+IM_UnaryLines::checkBesideDepth(const IM_Img &image, const char *name, const IM_Img &source,
+                                const char *sourceName)
+{
+    return checkSameBitDepth(name, sourceName, &image, &source);
+}
+
+bool
 IM_UnaryLines::getRunRules(Rules &) const
 {
     return false;
