@@ -205,10 +205,10 @@ IM_UnaryLines::releaseBeside(const IM_Img *image, IM_Img *&beside)
 }
 
 bool
-IM_UnaryLines::checkBesideDepth(const IM_Img &image, const char *name, const IM_Img &source,
-                                const char *sourceName)
+IM_UnaryLines::checkBesideDepth(const IM_Img &first, const char *firstName, const IM_Img &second,
+                                const char *secondName)
 {
-    return checkSameBitDepth(name, sourceName, &image, &source);
+    return checkSameBitDepth(firstName, secondName, &first, &second);
 }
 
 bool

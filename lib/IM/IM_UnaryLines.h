@@ -196,12 +196,12 @@ protected:
                      const char *name, IM_Img *&beside);
     // Releases what matchBeside made of image and clears beside.
     static void releaseBeside(const IM_Img *image, IM_Img *&beside);
-    // For an image read beside the source that need not hold the result
-    // window (a plate the operation crops with it), from its checkRun:
-    // false with IM error 6, the image named first, when its depth is not
-    // the source's.
-    bool checkBesideDepth(const IM_Img &image, const char *name, const IM_Img &source,
-                          const char *sourceName);
+    // For images read beside the source that need not hold the result
+    // window (a plate the operation crops with it, a background keyed over
+    // the result's span), from its checkRun: false with IM error 6, the
+    // first named first, when the two images' depths differ.
+    bool checkBesideDepth(const IM_Img &first, const char *firstName, const IM_Img &second,
+                          const char *secondName);
 
 private:
     // False when the run fails; done set when it has nothing to do.
