@@ -1,6 +1,7 @@
 #include "IM_Pixmath.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_PixmathCode.h"
 #include "IM_PixmathCodeBuilder.h"
@@ -66,6 +67,28 @@ static_assert(sizeof(theRoutines) / sizeof(theRoutines[0]) == 35, "35 runtime ro
 
 #undef IMPX_F
 #undef IMPX_I
+
+// What the program of a pixel type is built with: its channel size's
+// name, its white level and its channel type.
+template <typename T> struct PixelType;
+template <> struct PixelType<uint8_t>
+{
+    static constexpr const char *size = "1";
+    static Val white() { return Val::int32(255); }
+    static constexpr int type = Val::UINT8;
+};
+template <> struct PixelType<uint16_t>
+{
+    static constexpr const char *size = "2";
+    static Val white() { return Val::int32(65535); }
+    static constexpr int type = Val::UINT16;
+};
+template <> struct PixelType<float>
+{
+    static constexpr const char *size = "4";
+    static Val white() { return Val::float32(1.0f); }
+    static constexpr int type = Val::FLOAT;
+};
 
 } // namespace
 
@@ -155,29 +178,16 @@ IM_Pixmath::buildFunction(const std::vector<IM_PixmathNode *> &statements)
     // unknown depth has none, and the loop below then fails the build.
     int channelSize = -1;
     int resultType = -1;
-    switch (myBitDepth)
-    {
-    case IM_BitDepth::UINT8:
-        channelSize = b.addConstant(Val::int32(1), "1");
-        s.white = b.addConstant(Val::int32(255), "Z");
-        resultType = Val::UINT8;
-        s.pixelType = Val::UINT8;
-        break;
-    case IM_BitDepth::UINT16:
-        channelSize = b.addConstant(Val::int32(2), "2");
-        s.white = b.addConstant(Val::int32(65535), "Z");
-        resultType = Val::UINT16;
-        s.pixelType = Val::UINT16;
-        break;
-    case IM_BitDepth::FLOAT32:
-        channelSize = b.addConstant(Val::int32(4), "4");
-        s.white = b.addConstant(Val::float32(1.0f), "Z");
-        resultType = Val::FLOAT;
-        s.pixelType = Val::FLOAT;
-        break;
-    default:
-        break;
-    }
+    IMwithPixelType(
+        myBitDepth,
+        [&](auto pixel) {
+            using Type = PixelType<decltype(pixel)>;
+            channelSize = b.addConstant(Val::int32(int(sizeof(pixel))), Type::size);
+            s.white = b.addConstant(Type::white(), "Z");
+            resultType = Type::type;
+            s.pixelType = Type::type;
+        },
+        [] {});
 
     b.beginFunction(function);
     int xloop = b.addLabel("xloop");
