@@ -250,47 +250,64 @@ IM_Pixmath::computeInputDescs(const IM_Region &, std::vector<IM_Region> &needed)
     return true;
 }
 
+// The program compiled for the pixel type over the band's lines.
+struct IM_Pixmath::Computed
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        return static_cast<const IM_Pixmath &>(op).computeLines(band);
+    }
+};
+
 bool
 IM_Pixmath::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
+    // The program stores into the result at the width of the depth it was
+    // compiled for: any other result is refused.
+    if (!myCode || !myCode->hasFunction(myFunctionSymbol))
+        return false;
     myInputs = inputs;
-    myResult = result;
     myAccess.resize(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i)
         myAccess[i].set(inputs[i]);
     myImages.setInputs(myAccess.data(), uint32_t(myAccess.size()));
     myImages.result.set(result);
-    bool ok = myCode && myCode->hasFunction(myFunctionSymbol);
-    // The program stores into the result at the width of the depth it was
-    // compiled for: any other result is refused.
-    if (ok && (!result || result->getBitDepth() != myBitDepth || !result->getData()))
-        ok = false;
-    if (ok)
-    {
-        int x0 = result->getX(), y0 = result->getY();
-        int w = result->getWidth(), h = result->getHeight(), n = result->getChannels();
-        if (w > 0 && h > 0 && n > 0)
-        {
-            for (int y = y0 + h - 1; y >= y0 && ok; --y)
-            {
-                void *line = result->getLineAddr(y);
-                if (myLineFunction)
-                {
-                    myLineFunction(line, y, x0, x0 + w - 1, n);
-                    continue;
-                }
-                uint64_t args[5];
-                std::memcpy(&args[0], &line, sizeof line);
-                args[1] = uint32_t(y);
-                args[2] = uint32_t(x0);
-                args[3] = uint32_t(x0 + w - 1);
-                args[4] = uint32_t(n);
-                myCode->run(myFunctionSymbol, args, 5, &ok);
-            }
-        }
-    }
+    Rules rules;
+    rules.resultIsSource = true;
+    rules.resultDepth = myBitDepth;
+    rules.callingThread = true;
+    const bool ok = runLines(result, nullptr, rules, IM_DepthBands<Computed>::theBands);
     myInputs.clear();
     myAccess.clear();
     myImages = IM_PixmathImages();
+    return ok;
+}
+
+bool
+IM_Pixmath::computeLines(Band &band) const
+{
+    IM_Img *result = band.getResult();
+    const int x0 = result->getX(), w = result->getWidth(), n = result->getChannels();
+    if (n <= 0)
+        return true;
+    bool ok = true;
+    int y;
+    while (ok && band.next(y))
+    {
+        void *line = result->getLineAddr(y);
+        if (myLineFunction)
+        {
+            myLineFunction(line, y, x0, x0 + w - 1, n);
+            continue;
+        }
+        uint64_t args[5];
+        std::memcpy(&args[0], &line, sizeof line);
+        args[1] = uint32_t(y);
+        args[2] = uint32_t(x0);
+        args[3] = uint32_t(x0 + w - 1);
+        args[4] = uint32_t(n);
+        myCode->run(myFunctionSymbol, args, 5, &ok);
+    }
     return ok;
 }

@@ -116,7 +116,7 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
     {
         std::unique_ptr<IM_Img> made;
         IM_Img *input = sourcePart(result, source, made);
-        const bool ok = input && runBands(result, input);
+        const bool ok = input && runKernelBands(result, input, rules);
         myLine = nullptr;
         myBand = nullptr;
         return ok;
@@ -125,10 +125,23 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
     IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
     bool ok = false;
     if (input)
-        ok = runBands(result, input);
+        ok = runKernelBands(result, input, rules);
     myLine = nullptr;
     myBand = nullptr;
     IM_UtilImagePair::release(made);
+    return ok;
+}
+
+bool
+IM_UnaryLines::runKernelBands(IM_Img *result, IM_Img *input, const Rules &rules)
+{
+    if (!rules.callingThread)
+        return runBands(result, input);
+    myResult = result;
+    myInput = input;
+    const bool ok = processLines(result->getTopY(), result->getY());
+    myResult = nullptr;
+    myInput = nullptr;
     return ok;
 }
 

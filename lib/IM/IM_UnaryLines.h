@@ -62,6 +62,10 @@ public:
         // True for an operation that writes its result from nothing of its
         // inputs (a fill): the result is its own source whatever is given.
         bool resultIsSource = false;
+        // True when the lines run in one band on the calling thread, from
+        // the highest down: for an operation whose lines may read what its
+        // earlier lines wrote.
+        bool callingThread = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -207,6 +211,9 @@ private:
     // False when the run fails; done set when it has nothing to do.
     bool prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
     bool runKernel(IM_Img *result, IM_Img *source, const Rules &rules);
+    // The bands of the kernel over the result, from input, as the rules
+    // run them.
+    bool runKernelBands(IM_Img *result, IM_Img *input, const Rules &rules);
 
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;

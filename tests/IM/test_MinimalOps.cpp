@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 using namespace imtest;
 
@@ -346,6 +347,77 @@ TEST_F(IMCopyOps, ImageBesideTheSourceReadUnderTheResultWindow)
         EXPECT_EQ(messages(), c.want);
         EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get())) << c.want;
     }
+}
+
+// Lines on the calling thread, the highest first: the top line is the
+// source's, each line below one more than the line above it.
+class RunningSum : public IM_UnaryLines
+{
+public:
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        Rules rules;
+        rules.sourceRequired = true;
+        rules.callingThread = true;
+        myCaller = std::this_thread::get_id();
+        myElsewhere = false;
+        return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                        IM_DepthBands<Summed>::theBands);
+    }
+    bool ranElsewhere() const { return myElsewhere; }
+
+private:
+    struct Summed
+    {
+        template <typename T>
+        static bool band(const IM_UnaryLines &op, Band &band)
+        {
+            const auto &self = static_cast<const RunningSum &>(op);
+            if (std::this_thread::get_id() != self.myCaller)
+                self.myElsewhere = true;
+            IM_Img *result = band.getResult();
+            const size_t n = size_t(band.getWidth()) * size_t(band.getChannels());
+            bool top = true;
+            int y;
+            while (band.next(y))
+            {
+                T *to = static_cast<T *>(result->getLineAddr(y));
+                const T *from = static_cast<const T *>(top ? band.getSource()->getLineAddr(y)
+                                                           : result->getLineAddr(y + 1));
+                for (size_t i = 0; i < n; ++i)
+                    to[i] = top ? from[i] : T(from[i] + 1);
+                top = false;
+            }
+            return true;
+        }
+    };
+    std::thread::id myCaller;
+    mutable bool myElsewhere = false;
+};
+
+TEST_F(IMCopyOps, CallingThreadRunsOneBandFromTheTop)
+{
+    ImgPtr source = makeImage(5, 40, 0, 0, F32, 2);
+    fillPattern(source.get(), 5);
+    ImgPtr result = makeImage(5, 40, 0, 0, F32, 2);
+    RunningSum op;
+    ASSERT_TRUE(op.execute(result.get(), {source.get()}));
+    EXPECT_FALSE(op.ranElsewhere());
+    for (int x = 0; x < 5; ++x)
+        for (int c = 0; c < 2; ++c)
+        {
+            float want = float(sample(source.get(), x, 39, c));
+            for (int y = 39; y >= 0; --y, want = want + 1.0f)
+                ASSERT_EQ(sample(result.get(), x, y, c), want) << x << "," << y << "," << c;
+        }
+
+    // Aborted: false before the first line, nothing written.
+    fillPattern(result.get(), 6);
+    ImgPtr before = snapshot(result.get());
+    IM_Op::setAbort();
+    EXPECT_FALSE(op.execute(result.get(), {source.get()}));
+    IM_Op::clearAbort();
+    EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get()));
 }
 
 TEST_F(IMCopyOps, CopyChannelRuns)
