@@ -1,6 +1,7 @@
 #include "IM_Pixmath.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_PixmathCode.h"
 #include "IM_PixmathCodeBuilder.h"
@@ -66,6 +67,28 @@ static_assert(sizeof(theRoutines) / sizeof(theRoutines[0]) == 35, "35 runtime ro
 
 #undef IMPX_F
 #undef IMPX_I
+
+// What the program of a pixel type is built with: its channel size's
+// name, its white level and its channel type.
+template <typename T> struct PixelType;
+template <> struct PixelType<uint8_t>
+{
+    static constexpr const char *size = "1";
+    static Val white() { return Val::int32(255); }
+    static constexpr int type = Val::UINT8;
+};
+template <> struct PixelType<uint16_t>
+{
+    static constexpr const char *size = "2";
+    static Val white() { return Val::int32(65535); }
+    static constexpr int type = Val::UINT16;
+};
+template <> struct PixelType<float>
+{
+    static constexpr const char *size = "4";
+    static Val white() { return Val::float32(1.0f); }
+    static constexpr int type = Val::FLOAT;
+};
 
 } // namespace
 
@@ -155,29 +178,16 @@ IM_Pixmath::buildFunction(const std::vector<IM_PixmathNode *> &statements)
     // unknown depth has none, and the loop below then fails the build.
     int channelSize = -1;
     int resultType = -1;
-    switch (myBitDepth)
-    {
-    case IM_BitDepth::UINT8:
-        channelSize = b.addConstant(Val::int32(1), "1");
-        s.white = b.addConstant(Val::int32(255), "Z");
-        resultType = Val::UINT8;
-        s.pixelType = Val::UINT8;
-        break;
-    case IM_BitDepth::UINT16:
-        channelSize = b.addConstant(Val::int32(2), "2");
-        s.white = b.addConstant(Val::int32(65535), "Z");
-        resultType = Val::UINT16;
-        s.pixelType = Val::UINT16;
-        break;
-    case IM_BitDepth::FLOAT32:
-        channelSize = b.addConstant(Val::int32(4), "4");
-        s.white = b.addConstant(Val::float32(1.0f), "Z");
-        resultType = Val::FLOAT;
-        s.pixelType = Val::FLOAT;
-        break;
-    default:
-        break;
-    }
+    IMwithPixelType(
+        myBitDepth,
+        [&](auto pixel) {
+            using Type = PixelType<decltype(pixel)>;
+            channelSize = b.addConstant(Val::int32(int(sizeof(pixel))), Type::size);
+            s.white = b.addConstant(Type::white(), "Z");
+            resultType = Type::type;
+            s.pixelType = Type::type;
+        },
+        [] {});
 
     b.beginFunction(function);
     int xloop = b.addLabel("xloop");
@@ -240,47 +250,64 @@ IM_Pixmath::computeInputDescs(const IM_Region &, std::vector<IM_Region> &needed)
     return true;
 }
 
+// The program compiled for the pixel type over the band's lines.
+struct IM_Pixmath::Computed
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        return static_cast<const IM_Pixmath &>(op).computeLines(band);
+    }
+};
+
 bool
 IM_Pixmath::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
+    // The program stores into the result at the width of the depth it was
+    // compiled for: any other result is refused.
+    if (!myCode || !myCode->hasFunction(myFunctionSymbol))
+        return false;
     myInputs = inputs;
-    myResult = result;
     myAccess.resize(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i)
         myAccess[i].set(inputs[i]);
     myImages.setInputs(myAccess.data(), uint32_t(myAccess.size()));
     myImages.result.set(result);
-    bool ok = myCode && myCode->hasFunction(myFunctionSymbol);
-    // The program stores into the result at the width of the depth it was
-    // compiled for: any other result is refused.
-    if (ok && (!result || result->getBitDepth() != myBitDepth || !result->getData()))
-        ok = false;
-    if (ok)
-    {
-        int x0 = result->getX(), y0 = result->getY();
-        int w = result->getWidth(), h = result->getHeight(), n = result->getChannels();
-        if (w > 0 && h > 0 && n > 0)
-        {
-            for (int y = y0 + h - 1; y >= y0 && ok; --y)
-            {
-                void *line = result->getLineAddr(y);
-                if (myLineFunction)
-                {
-                    myLineFunction(line, y, x0, x0 + w - 1, n);
-                    continue;
-                }
-                uint64_t args[5];
-                std::memcpy(&args[0], &line, sizeof line);
-                args[1] = uint32_t(y);
-                args[2] = uint32_t(x0);
-                args[3] = uint32_t(x0 + w - 1);
-                args[4] = uint32_t(n);
-                myCode->run(myFunctionSymbol, args, 5, &ok);
-            }
-        }
-    }
+    Rules rules;
+    rules.resultIsSource = true;
+    rules.resultDepth = myBitDepth;
+    rules.callingThread = true;
+    const bool ok = runLines(result, nullptr, rules, IM_DepthBands<Computed>::theBands);
     myInputs.clear();
     myAccess.clear();
     myImages = IM_PixmathImages();
+    return ok;
+}
+
+bool
+IM_Pixmath::computeLines(Band &band) const
+{
+    IM_Img *result = band.getResult();
+    const int x0 = result->getX(), w = result->getWidth(), n = result->getChannels();
+    if (n <= 0)
+        return true;
+    bool ok = true;
+    int y;
+    while (ok && band.next(y))
+    {
+        void *line = result->getLineAddr(y);
+        if (myLineFunction)
+        {
+            myLineFunction(line, y, x0, x0 + w - 1, n);
+            continue;
+        }
+        uint64_t args[5];
+        std::memcpy(&args[0], &line, sizeof line);
+        args[1] = uint32_t(y);
+        args[2] = uint32_t(x0);
+        args[3] = uint32_t(x0 + w - 1);
+        args[4] = uint32_t(n);
+        myCode->run(myFunctionSymbol, args, 5, &ok);
+    }
     return ok;
 }

@@ -1,7 +1,7 @@
 #ifndef IM_Pixmath_h
 #define IM_Pixmath_h
 
-#include "IM_Op.h"
+#include "IM_UnaryLines.h"
 #include "IM_PixmathImages.h"
 #include "IM_Region.h"
 #include "UT_CharString.h"
@@ -19,8 +19,9 @@ class IM_PixmathNode;
 // into a program of one function that computes every pixel and channel of
 // one result line; execute() calls it once per line, top line first, on the
 // calling thread (the expression may read and write any pixel, so the lines
-// are not split over the pool). Values are on the scale of the result's
-// pixel type; every input has the result's bit depth.
+// are not split over the pool), and stops at the abort flag. Values are on
+// the scale of the result's pixel type; every input has the result's bit
+// depth.
 //
 // The program runs as machine code where the emitter accepts it and the
 // host lets it map executable pages, and in the interpreter otherwise;
@@ -30,7 +31,7 @@ class IM_PixmathNode;
 // bilinear and setPix of the language), which read the image records that
 // execute() takes once per run, and store into the current pixel directly: that store keeps the low bits of
 // an integer (300 becomes 44 in an 8-bit result) while setPix clamps.
-class IM_Pixmath : public IM_Op
+class IM_Pixmath : public IM_UnaryLines
 {
 public:
     IM_Pixmath();
@@ -78,17 +79,25 @@ public:
     static void cleanup();
 
     bool threadedExecute(int threadIndex) override;
+    // Runs the program over the result's lines. False without a program;
+    // for a missing result (IM error 2) or one of another depth than the
+    // program's (IM error 9), nothing written; or when the run is aborted
+    // or the interpreter fails.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     int getNumInputs() const override { return int(myInputRegions.size()); }
 
 private:
+    // The program over the band's lines.
+    bool computeLines(Band &band) const;
+    // The band kernels.
+    struct Computed;
+
     std::vector<IM_Img *> myInputs;
     // The image records of the running execute; the program names
     // myImages by its address.
     std::vector<IM_PixmathImage> myAccess;
     IM_PixmathImages myImages;
-    IM_Img *myResult = nullptr;
     std::vector<IM_Region> myInputRegions;
     int myBitDepth;
     int myResX = 0;

@@ -1,6 +1,6 @@
 #include "IM_PixmathImages.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_PixmathInstruction.h"
 #include "IM_PixmathValue.h"
@@ -49,9 +49,8 @@ IM_PixmathImage::set(const IM_Img *img)
     image = img;
     if (!img || !img->getData())
         return;
-    int depth = img->getBitDepth();
-    type = depth == IM_BitDepth::UINT8 ? Val::UINT8 : depth == IM_BitDepth::UINT16 ? Val::UINT16
-         : depth == IM_BitDepth::FLOAT32 ? Val::FLOAT : -1;
+    type = IMwithPixelType(
+        img->getBitDepth(), [](auto pixel) { return Pixel<decltype(pixel)>::type; }, [] { return -1; });
     if (type < 0)
         return;
     const IM_Region &window = img->getWindow();

@@ -1,9 +1,8 @@
 #include "IM_Ultimatte.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UltimatteUtil.h"
-#include "IM_UtilImagePair.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -302,12 +301,6 @@ processForeground(const UltPFControls &c, const PFLine &line)
     }
 }
 
-typedef void (*PFLineFn)(const UltPFControls &, const PFLine &);
-
-// The instances, by depth code.
-const PFLineFn theLines[3] = {processForeground<uint8_t>, processForeground<uint16_t>,
-                              processForeground<float>};
-
 // The line address of a matte at its channel.
 const void *
 matteLine(const IM_Img *matte, int y, int channel)
@@ -329,6 +322,48 @@ clampChannel(const IM_Img *matte, int channel)
 
 } // namespace
 
+// The band's lines of the foreground keyed into the result, with the
+// mattes' lines at the same places.
+struct IM_Ultimatte::Keyed
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        const auto &keyer = static_cast<const IM_Ultimatte &>(op);
+        if (!keyer.myControls)
+            return false;
+        const IM_Img *result = band.getResult(), *fg = band.getSource();
+        const IM_Img *garbage = keyer.myGarbageMatte, *hold = keyer.myHoldOut;
+        const int garbageChannel = clampChannel(garbage, keyer.myGarbageMatteChannel);
+        const int holdChannel = clampChannel(hold, keyer.myHoldOutChannel);
+
+        PFLine line;
+        line.width = result->getWidth();
+        line.matteOnly = result->getChannels() == 1;
+        line.alpha = !keyer.myInvertMatte;
+        line.fgChannels = fg->getChannels();
+        line.resChannels = result->getChannels();
+        line.garbageChannels = garbage ? garbage->getChannels() : 0;
+        line.holdChannels = hold ? hold->getChannels() : 0;
+        line.stream = IM_UltimatteUtil::streams(uint64_t(result->getBytesPerRow()) * uint64_t(result->getHeight()));
+        int y;
+        while (band.next(y))
+        {
+            line.fg = fg->getLineAddr(y);
+            line.res = band.getResult()->getLineAddr(y);
+            if (!line.fg || !line.res)
+                return false;
+            line.garbage = matteLine(garbage, y, garbageChannel);
+            line.hold = matteLine(hold, y, holdChannel);
+            if ((garbage && !line.garbage) || (hold && !line.hold))
+                return false;
+            processForeground<T>(*keyer.myControls, line);
+        }
+        IM_UltimatteUtil::endStream();
+        return true;
+    }
+};
+
 IM_Ultimatte::~IM_Ultimatte() = default;
 
 bool
@@ -348,67 +383,48 @@ IM_Ultimatte::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Im
 bool
 IM_Ultimatte::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    IM_Img *fg = inputs.size() > 0 ? inputs[0] : nullptr;
-    IM_Img *garbage = inputs.size() > 1 ? inputs[1] : nullptr;
-    IM_Img *hold = inputs.size() > 2 ? inputs[2] : nullptr;
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "Result");
-        return false;
-    }
-    if (!fg)
-    {
-        error(ERR_NULL_IMAGE, "Foreground");
-        return false;
-    }
-    const int wanted = myMatteOnly ? 1 : 4;
-    if (result->getChannels() != wanted)
-    {
-        error(ERR_NEEDS_CHANNELS, "Result", wanted);
-        return false;
-    }
-    if (fg->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "Foreground", 3);
-        return false;
-    }
-    if (!checkInside("Result", "Foreground", result, fg) ||
-        !checkSameBitDepth("Result", "Foreground", result, fg))
-        return false;
-    if (garbage && (!checkInside("Result", "Garbage Matte", result, garbage) ||
-                    !checkSameBitDepth("Result", "Garbage Matte", result, garbage)))
-        return false;
-    if (hold && (!checkInside("Result", "Hold Out", result, hold) ||
-                 !checkSameBitDepth("Result", "Hold Out", result, hold)))
-        return false;
-
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.resultName = "Result";
+    rules.sourceName = "Foreground";
+    // The result has its own channels (checkRun).
+    rules.sameChannels = false;
     UltPFControls controls;
-    if (!prepareControls(controls, fg->getBitDepth()))
-        return false;
-
-    const std::vector<IM_Img *> images = {fg, garbage, hold};
-    std::vector<IM_Img *> matched;
-    IM_UtilImagePair::matchRegions(result, images, matched);
-    bool ok = matched[0] && (!garbage || matched[1]) && (!hold || matched[2]);
-    if (ok)
-    {
-        myGarbageMatte = matched[1];
-        myHoldOut = matched[2];
-        myControls = &controls;
-        ok = runBands(result, matched[0]);
-        myControls = nullptr;
-        myGarbageMatte = nullptr;
-        myHoldOut = nullptr;
-    }
-    IM_UtilImagePair::releaseRegions(images, matched);
+    prepareControls(controls);
+    myGarbageInput = inputs.size() > 1 ? inputs[1] : nullptr;
+    myHoldInput = inputs.size() > 2 ? inputs[2] : nullptr;
+    myControls = &controls;
+    const bool ok = runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                             IM_DepthBands<Keyed>::theBands);
+    myControls = nullptr;
+    releaseBeside(myGarbageInput, myGarbageMatte);
+    releaseBeside(myHoldInput, myHoldOut);
+    myGarbageInput = nullptr;
+    myHoldInput = nullptr;
     return ok;
 }
 
 bool
-IM_Ultimatte::prepareControls(UltPFControls &c, int depth) const
+IM_Ultimatte::checkRun(const IM_Img &result, const IM_Img &source)
 {
-    if (IM_UltimatteUtil::getMaxValue(depth) == 0)
+    const int wanted = myMatteOnly ? 1 : 4;
+    if (result.getChannels() != wanted)
+    {
+        error(ERR_NEEDS_CHANNELS, "Result", wanted);
         return false;
+    }
+    if (source.getChannels() < 3)
+    {
+        error(ERR_NEEDS_CHANNELS, "Foreground", 3);
+        return false;
+    }
+    return matchBeside(result, myGarbageInput, "Result", "Garbage Matte", myGarbageMatte) &&
+           matchBeside(result, myHoldInput, "Result", "Hold Out", myHoldOut);
+}
+
+void
+IM_Ultimatte::prepareControls(UltPFControls &c) const
+{
     for (const ControlRow &row : theControls)
         setControl(c, row.index, row.defaultValue);
     setPFBackingColor(c, myBackingColor[0], myBackingColor[1], myBackingColor[2]);
@@ -429,42 +445,4 @@ IM_Ultimatte::prepareControls(UltPFControls &c, int depth) const
     for (int i = 0; i < 3; ++i)
         setControl(c, VEIL_RED + i, myVeil[i]);
     update(c);
-    return true;
-}
-
-bool
-IM_Ultimatte::processLines(int lastLine, int firstLine)
-{
-    const int depth = myInput->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32 || !myControls)
-        return false;
-    const PFLineFn lineFn = theLines[depth];
-    const int garbageChannel = clampChannel(myGarbageMatte, myGarbageMatteChannel);
-    const int holdChannel = clampChannel(myHoldOut, myHoldOutChannel);
-
-    PFLine line;
-    line.width = myResult->getWidth();
-    line.matteOnly = myResult->getChannels() == 1;
-    line.alpha = !myInvertMatte;
-    line.fgChannels = myInput->getChannels();
-    line.resChannels = myResult->getChannels();
-    line.garbageChannels = myGarbageMatte ? myGarbageMatte->getChannels() : 0;
-    line.holdChannels = myHoldOut ? myHoldOut->getChannels() : 0;
-    line.stream = IM_UltimatteUtil::streams(uint64_t(myResult->getBytesPerRow()) * uint64_t(myResult->getHeight()));
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        line.fg = myInput->getLineAddr(y);
-        line.res = myResult->getLineAddr(y);
-        if (!line.fg || !line.res)
-            return false;
-        line.garbage = matteLine(myGarbageMatte, y, garbageChannel);
-        line.hold = matteLine(myHoldOut, y, holdChannel);
-        if ((myGarbageMatte && !line.garbage) || (myHoldOut && !line.hold))
-            return false;
-        lineFn(*myControls, line);
-    }
-    IM_UltimatteUtil::endStream();
-    return true;
 }

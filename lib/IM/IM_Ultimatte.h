@@ -1,7 +1,7 @@
 #ifndef IM_Ultimatte_h
 #define IM_Ultimatte_h
 
-#include "IM_Unary.h"
+#include "IM_UnaryLines.h"
 
 struct UltPFControls;
 
@@ -23,7 +23,7 @@ struct UltPFControls;
 // backing colour components (0 to 1) are clamped when a run builds its
 // control block, a value that is not a number acting as the row's minimum
 // for a control and as 1 for a backing component.
-class IM_Ultimatte : public IM_Unary
+class IM_Ultimatte : public IM_UnaryLines
 {
 public:
     IM_Ultimatte() = default;
@@ -91,19 +91,28 @@ public:
     // mode and at least four otherwise, the foreground's window and
     // premultiplied colour.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
-    // Checks the images (IM errors 2, 10, 5 and 6, nothing written on a
-    // failure), matches the inputs to the result's window, builds the
-    // control block for the foreground's depth and runs the bands.
+    // Checks the images (IM errors 2, 6 and 5 of the foreground, 10 of the
+    // result's and the foreground's channels, then 5 and 6 of each matte;
+    // nothing written on a failure), matches the inputs to the result's
+    // window, builds the control block and runs the bands.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    // The channels of result and foreground, then the mattes' checks,
+    // each matte matched to the result's window.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
-    // The control block of a run on images of that depth; false for a depth
-    // that has no pixel type.
-    bool prepareControls(UltPFControls &controls, int depth) const;
+    // The control block of a run.
+    void prepareControls(UltPFControls &controls) const;
 
-    // The run's images, matched to the result's window; null outside a
-    // run (the foreground is IM_Unary's input).
+    // The band kernels.
+    struct Keyed;
+
+    // The mattes given to the current run, and the parts of them under the
+    // result's window; null outside a run.
+    IM_Img *myGarbageInput = nullptr;
+    IM_Img *myHoldInput = nullptr;
     IM_Img *myGarbageMatte = nullptr;
     IM_Img *myHoldOut = nullptr;
     const UltPFControls *myControls = nullptr;

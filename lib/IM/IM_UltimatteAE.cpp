@@ -1,13 +1,12 @@
 #include "IM_UltimatteAE.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Copy.h"
 #include "IM_Img.h"
 #include "IM_Set.h"
 #include "IM_UltimatteAERows.h"
 #include "IM_UltimatteUtil.h"
 #include "IM_UtilPixel.h"
-#include "OS_Printf.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,9 +36,11 @@ enum BackgroundMode
 // result row sees the processed rows two above and two below it.
 template <typename T>
 bool
-processRows(IM_Img *result, IM_Img *fg, IM_Img *bg, IM_Img *garbage, int garbageChannel,
-            const UltAEControls &k, int last, int first)
+processRows(IM_UnaryLines::Band &band, const IM_Img *fg, const IM_Img *bg, const IM_Img *garbage,
+            int garbageChannel, const UltAEControls &k)
 {
+    IM_Img *result = band.getResult();
+    const int last = band.getLastLine();
     const int x0 = result->getX(), w = result->getWidth();
     const IM_Region &fw = fg->getWindow(), &bw = bg->getWindow();
     const bool leftBorder = x0 - MARGIN < fw.getX();
@@ -148,10 +149,9 @@ processRows(IM_Img *result, IM_Img *fg, IM_Img *bg, IM_Img *garbage, int garbage
         Rows::smoothRow<T>(k, w, Tr[i], S[2], leftBorder, rightBorder);
     }
     const int gStep = garbage ? garbage->getChannels() : 0;
-    for (int y = last; y >= first; --y)
+    int y;
+    while (band.next(y))
     {
-        if (IM_Op::isAborted())
-            return false;
         rotate(D);
         rotate(S);
         rotate(Tr);
@@ -176,11 +176,36 @@ processRows(IM_Img *result, IM_Img *fg, IM_Img *bg, IM_Img *garbage, int garbage
     return true;
 }
 
-typedef bool (*RowsFn)(IM_Img *, IM_Img *, IM_Img *, IM_Img *, int, const UltAEControls &, int, int);
-// The instances, by depth code.
-const RowsFn theRows[3] = {processRows<uint8_t>, processRows<uint16_t>, processRows<float>};
+// What every run of the keyer needs of its result and foreground: the
+// foreground is read around the result's span, its whole window; the
+// result has its own channels.
+IM_UnaryLines::Rules
+keyedRules()
+{
+    IM_UnaryLines::Rules rules;
+    rules.sourceRequired = true;
+    rules.resultName = "Result";
+    rules.sourceName = "Foreground";
+    rules.sameChannels = false;
+    rules.sourceCoversResult = false;
+    return rules;
+}
 
 } // namespace
+
+// The band's rows of the keyed box.
+struct IM_UltimatteAE::Keyed
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        const auto &ae = static_cast<const IM_UltimatteAE &>(op);
+        if (!ae.myControls || !ae.myBackground)
+            return false;
+        return processRows<T>(band, band.getSource(), ae.myBackground, ae.myGarbageMatte,
+                              ae.myGarbageMatteChannel, *ae.myControls);
+    }
+};
 
 void
 IM_UltimatteAE::setRowBufferFill(int byteValue)
@@ -246,18 +271,46 @@ IM_UltimatteAE::prepareControls()
 }
 
 bool
-IM_UltimatteAE::runKeyed(IM_Img *result, const IM_Region &box, IM_Img *garbage)
+IM_UltimatteAE::runKeyed(IM_Img *result, IM_Img *fg, const IM_Region &box, IM_Img *garbage)
 {
     IM_Img *sub = result->getSubImage(box);
     if (!sub)
         return false;
-    myResult = sub;
     myGarbageMatte = garbage;
-    const bool ok = runThreaded(this);
-    myResult = nullptr;
+    const bool ok = runLines(sub, fg, keyedRules(), IM_DepthBands<Keyed>::theBands);
     myGarbageMatte = nullptr;
     delete sub;
     return ok;
+}
+
+bool
+IM_UltimatteAE::checkRun(const IM_Img &result, const IM_Img &source)
+{
+    if (!myBackground || !checkBesideDepth(result, "Result", *myBackground, "Background"))
+        return false;
+    if (myGarbageInput)
+    {
+        if (!checkBesideDepth(result, "Result", *myGarbageInput, "Garbage Matte"))
+            return false;
+        if (myGarbageInput->getChannels() < myGarbageMatteChannel + 1 || myGarbageMatteChannel < 0)
+        {
+            error(ERR_NEEDS_CHANNELS, "Garbage Matte", myGarbageMatteChannel + 1);
+            return false;
+        }
+    }
+    // The kernels read the matte from channel 3 of the foreground and the
+    // colour from channels 0 to 2 of both.
+    if (source.getChannels() < 4)
+    {
+        error(ERR_NEEDS_CHANNELS, "Foreground", 4);
+        return false;
+    }
+    if (myBackground->getChannels() < 3)
+    {
+        error(ERR_NEEDS_CHANNELS, "Background", 3);
+        return false;
+    }
+    return true;
 }
 
 bool
@@ -266,36 +319,23 @@ IM_UltimatteAE::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *fg = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *bg = inputs.size() > 1 ? inputs[1] : nullptr;
     IM_Img *gm = inputs.size() > 2 ? inputs[2] : nullptr;
+    // A missing image fails without a message.
     if (!result || !fg)
         return false;
-    if (!checkSameBitDepth("Result", "Foreground", result, fg))
-        return false;
-    if (!bg)
-        return false;
-    if (!checkSameBitDepth("Result", "Background", result, bg))
-        return false;
-    if (gm)
+    // The run's images, cleared on every way out.
+    struct Clear
     {
-        if (!checkSameBitDepth("Result", "Garbage Matte", result, gm))
-            return false;
-        if (gm->getChannels() < myGarbageMatteChannel + 1 || myGarbageMatteChannel < 0)
+        IM_UltimatteAE &op;
+        ~Clear()
         {
-            error(ERR_NEEDS_CHANNELS, "Garbage Matte", myGarbageMatteChannel + 1);
-            return false;
+            op.myBackground = nullptr;
+            op.myGarbageInput = nullptr;
         }
-    }
-    // The kernels read the matte from channel 3 of the foreground and the
-    // colour from channels 0 to 2 of both.
-    if (fg->getChannels() < 4)
-    {
-        error(ERR_NEEDS_CHANNELS, "Foreground", 4);
+    } clear{*this};
+    myBackground = bg;
+    myGarbageInput = gm;
+    if (!runLines(result, fg, keyedRules(), static_cast<const BandKernel *>(nullptr)))
         return false;
-    }
-    if (bg->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "Background", 3);
-        return false;
-    }
 
     const IM_Region &rw = result->getWindow();
     const IM_Region fw = fg->getWindow(), bw = bg->getWindow();
@@ -355,43 +395,25 @@ IM_UltimatteAE::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Region t = rw;
     if (t.intersect(fw))
     {
-        myForeground = fg;
-        myBackground = bg;
         if (!prepareControls())
             ok = false;
         else if (!gm)
-            ok = runKeyed(result, t, nullptr);
+            ok = runKeyed(result, fg, t, nullptr);
         else
         {
             std::vector<IM_Region> boxes;
             IM_Region::combineLists(IM_Region::DIFFERENCE, {t}, {gm->getWindow()}, boxes, true);
             for (const IM_Region &box : boxes)
-                if (!(ok = runKeyed(result, box, nullptr)))
+                if (!(ok = runKeyed(result, fg, box, nullptr)))
                     break;
             IM_Region inside = t;
             if (ok && inside.intersect(gm->getWindow()))
             {
                 IM_Img *gsub = gm->getSubImage(inside);
-                ok = gsub && runKeyed(result, inside, gsub);
+                ok = gsub && runKeyed(result, fg, inside, gsub);
                 delete gsub;
             }
         }
     }
-    myResult = nullptr;
-    myForeground = nullptr;
-    myBackground = nullptr;
-    myGarbageMatte = nullptr;
     return ok;
-}
-
-bool
-IM_UltimatteAE::processLines(int lastLine, int firstLine)
-{
-    const int depth = myResult->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-        OS_NOT_REACHED("Unknown bit depth"); // images have one of the three depths
-    if (!myControls || !myForeground || !myBackground)
-        return false;
-    return theRows[depth](myResult, myForeground, myBackground, myGarbageMatte,
-                          myGarbageMatteChannel, *myControls, lastLine, firstLine);
 }

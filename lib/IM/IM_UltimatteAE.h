@@ -1,7 +1,7 @@
 #ifndef IM_UltimatteAE_h
 #define IM_UltimatteAE_h
 
-#include "IM_BandOp.h"
+#include "IM_UnaryLines.h"
 #include "IM_Region.h"
 
 struct UltAEControls;
@@ -17,7 +17,7 @@ struct UltAEControls;
 //
 // The settings are stored as passed and clamped into their ranges when a
 // run starts (a value that is not a number gives the minimum).
-class IM_UltimatteAE : public IM_BandOp
+class IM_UltimatteAE : public IM_UnaryLines
 {
 public:
     IM_UltimatteAE() = default;
@@ -76,8 +76,11 @@ public:
     // Foreground and background with a 4-pixel margin, the garbage matte
     // over the wanted region.
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
+    // False without a message for a missing result, foreground or
+    // background; IM errors 6 (Result and Foreground, Background, Garbage
+    // Matte) and 10 (the garbage matte's channel, then Foreground and
+    // Background) before anything is written.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
 
     // Rebuilds the control block from the settings for the background's
     // depth; false when it cannot be allocated.
@@ -87,9 +90,17 @@ public:
     // byte (-1, the default, leaves them as allocated).
     static void setRowBufferFill(int byteValue);
 
+protected:
+    // The background's and the garbage matte's checks, then the channels
+    // the kernels read.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
+
 private:
     int getMaxValue() const;
-    bool runKeyed(IM_Img *result, const IM_Region &box, IM_Img *garbage);
+    bool runKeyed(IM_Img *result, IM_Img *fg, const IM_Region &box, IM_Img *garbage);
+
+    // The band kernels.
+    struct Keyed;
 
     float myOverlayColor[3] = {0, 0, 0};
     float myPosition = 0;
@@ -110,8 +121,10 @@ private:
     bool myInvert = false;
     IM_Region myReferenceRegion;
     UltAEControls *myControls = nullptr;
-    IM_Img *myForeground = nullptr;
+    // The run's background and garbage matte, and the part of the matte a
+    // keyed box reads; null outside a run.
     IM_Img *myBackground = nullptr;
+    IM_Img *myGarbageInput = nullptr;
     IM_Img *myGarbageMatte = nullptr;
     int myGarbageMatteChannel = 0;
 };

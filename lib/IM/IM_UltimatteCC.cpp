@@ -1,10 +1,8 @@
 #include "IM_UltimatteCC.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UltimatteUtil.h"
-#include "IM_UtilImagePair.h"
-#include "OS_Printf.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -146,12 +144,31 @@ processLine(const UltCCControls &c, int width, int channels, const void *fgLine,
     }
 }
 
-typedef void (*CCLineFn)(const UltCCControls &, int, int, const void *, void *, bool);
-
-// The instances, by depth code.
-const CCLineFn theLines[3] = {processLine<uint8_t>, processLine<uint16_t>, processLine<float>};
-
 } // namespace
+
+// The band's lines of the foreground graded into the result.
+struct IM_UltimatteCC::Graded
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        const UltCCControls *controls = static_cast<const IM_UltimatteCC &>(op).myControls;
+        if (!controls)
+            return false;
+        const IM_Img *result = band.getResult();
+        const bool stream = IM_UltimatteUtil::streams(uint64_t(result->getBytesPerRow()) * uint64_t(result->getHeight()));
+        void *res;
+        const void *fg;
+        while (band.next(res, fg))
+        {
+            if (!fg || !res)
+                return false;
+            processLine<T>(*controls, band.getWidth(), band.getChannels(), fg, res, stream);
+        }
+        IM_UltimatteUtil::endStream();
+        return true;
+    }
+};
 
 IM_UltimatteCC::~IM_UltimatteCC() = default;
 
@@ -173,59 +190,20 @@ bool
 IM_UltimatteCC::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *fg = inputs.empty() ? nullptr : inputs[0];
+    // A missing image fails without a message.
     if (!result || !fg)
         return false;
-    if (!checkSameBitDepth("Result", "Foreground", result, fg))
-        return false;
-    if (fg->getChannels() < 4)
-    {
-        error(ERR_NEEDS_CHANNELS, "Foreground", 4);
-        return false;
-    }
     // The kernel writes the foreground's channels into the result's pixels
     // and reads the foreground under the result's window.
-    if (!checkSameChannels("Result", "Foreground", result, fg) ||
-        !checkInside("Result", "Foreground", result, fg))
-        return false;
-
+    Rules rules;
+    rules.minChannels = 4;
+    rules.sourceRequired = true;
+    rules.resultName = "Result";
+    rules.sourceName = "Foreground";
     UltCCControls controls;
     prepareControls(controls);
-    IM_Img *matched = nullptr;
-    IM_Img *made = IM_UtilImagePair::matchRegion(result, fg, matched);
-    if (!matched)
-        return false;
-    myForeground = matched;
     myControls = &controls;
-    myResult = result;
-    const bool ok = runThreaded(this);
-    myResult = nullptr;
+    const bool ok = runLines(result, fg, rules, IM_DepthBands<Graded>::theBands);
     myControls = nullptr;
-    myForeground = nullptr;
-    IM_UtilImagePair::release(made);
     return ok;
-}
-
-bool
-IM_UltimatteCC::processLines(int lastLine, int firstLine)
-{
-    const int depth = myResult->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-        OS_NOT_REACHED("Unknown bit depth"); // images have one of the three depths
-    if (!myControls)
-        return false;
-    const CCLineFn lineFn = theLines[depth];
-    const int width = myResult->getWidth(), channels = myResult->getChannels();
-    const bool stream = IM_UltimatteUtil::streams(uint64_t(myResult->getBytesPerRow()) * uint64_t(myResult->getHeight()));
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        const void *fg = myForeground->getLineAddr(y);
-        void *res = myResult->getLineAddr(y);
-        if (!fg || !res)
-            return false;
-        lineFn(*myControls, width, channels, fg, res, stream);
-    }
-    IM_UltimatteUtil::endStream();
-    return true;
 }

@@ -1,7 +1,7 @@
 #ifndef IM_UltimatteCC_h
 #define IM_UltimatteCC_h
 
-#include "IM_BandOp.h"
+#include "IM_UnaryLines.h"
 
 struct UltCCControls;
 
@@ -15,7 +15,7 @@ struct UltCCControls;
 // them into their rows (a value that is not a number acts as 0). Neutral:
 // level 80, gamma 50, black 50, saturation 80. An operation whose setters
 // were never called grades with every value 0.
-class IM_UltimatteCC : public IM_BandOp
+class IM_UltimatteCC : public IM_UnaryLines
 {
 public:
     IM_UltimatteCC() = default;
@@ -40,7 +40,6 @@ public:
     // channels, 5 for a result window outside the foreground's; nothing is
     // written on a failure.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
 
 private:
     static void set(float *values, float r, float g, float b)
@@ -51,8 +50,10 @@ private:
     }
     void prepareControls(UltCCControls &controls) const;
 
-    // The run's foreground, showing the result's window; null outside a run.
-    IM_Img *myForeground = nullptr;
+    // The band kernels.
+    struct Graded;
+
+    // The coefficients of the current run; null outside a run.
     const UltCCControls *myControls = nullptr;
 
     float myLevel[3] = {0, 0, 0};

@@ -1,12 +1,11 @@
 #include "IM_UltimatteCSC.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_CopyOutside.h"
 #include "IM_Img.h"
 #include "IM_Region.h"
 #include "IM_UltimatteUtil.h"
 #include "IM_UtilImagePair.h"
-#include "OS_Printf.h"
 #include "IM_UtilParts.h"
 
 #include <algorithm>
@@ -165,11 +164,6 @@ processLine(const UltSCControls &c, const SCLine &line)
     }
 }
 
-typedef void (*SCLineFn)(const UltSCControls &, const SCLine &);
-
-// The instances, by depth code.
-const SCLineFn theLines[3] = {processLine<uint8_t>, processLine<uint16_t>, processLine<float>};
-
 double
 floorGain(double d)
 {
@@ -177,6 +171,39 @@ floorGain(double d)
 }
 
 } // namespace
+
+// The band's lines of the foreground evened out with the screen's lines at
+// the same places.
+struct IM_UltimatteCSC::Evened
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
+    {
+        const auto &csc = static_cast<const IM_UltimatteCSC &>(op);
+        const IM_Img *fg = band.getSource(), *screen = csc.myScreen;
+        IM_Img *result = band.getResult();
+        if (!csc.myControls || !screen)
+            return false;
+        SCLine line;
+        line.width = result->getWidth();
+        line.fgChannels = fg->getChannels();
+        line.screenChannels = screen->getChannels();
+        line.resChannels = result->getChannels();
+        line.stream = IM_UltimatteUtil::streams(uint64_t(result->getBytesPerRow()) * uint64_t(result->getHeight()));
+        int y;
+        while (band.next(y))
+        {
+            line.fg = fg->getLineAddr(y);
+            line.screen = screen->getLineAddr(y);
+            line.res = result->getLineAddr(y);
+            if (!line.fg || !line.screen || !line.res)
+                return false;
+            processLine<T>(*csc.myControls, line);
+        }
+        IM_UltimatteUtil::endStream();
+        return true;
+    }
+};
 
 IM_UltimatteCSC::~IM_UltimatteCSC() = default;
 
@@ -211,25 +238,22 @@ IM_UltimatteCSC::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *fg = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *screen = inputs.size() > 1 ? inputs[1] : nullptr;
+    // A missing image fails without a message.
     if (!result || !fg)
         return false;
-    if (!checkSameBitDepth("Result", "Foreground", result, fg))
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.resultName = "Result";
+    rules.sourceName = "Foreground";
+    rules.minChannels = 3;
+    // Outside the screen's window the result is the foreground, which
+    // need not hold the result's window.
+    rules.sourceCoversResult = false;
+    myScreenInput = screen;
+    const bool checked = runLines(result, fg, rules, static_cast<const BandKernel *>(nullptr));
+    myScreenInput = nullptr;
+    if (!checked)
         return false;
-    if (!screen)
-        return false;
-    if (!checkSameBitDepth("Screen", "Foreground", screen, fg) ||
-        !checkSameChannels("Result", "Foreground", result, fg))
-        return false;
-    if (fg->getChannels() <= 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "Foreground", 3);
-        return false;
-    }
-    if (screen->getChannels() <= 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "Screen", 3);
-        return false;
-    }
 
     const IM_Region &rw = result->getWindow();
     IM_Region screenPart = rw;
@@ -265,47 +289,32 @@ IM_UltimatteCSC::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (!cropped)
         return false;
 
+    // The three images now show the same window.
     UltSCControls controls;
     prepareControls(controls);
-    myForeground = outFg;
+    rules.sourceCoversResult = true;
+    myScreenInput = screen;
     myScreen = outScreen;
     myControls = &controls;
-    myResult = outResult;
-    const bool ok = runThreaded(this);
-    myResult = nullptr;
+    const bool ok = runLines(outResult, outFg, rules, IM_DepthBands<Evened>::theBands);
     myControls = nullptr;
     myScreen = nullptr;
-    myForeground = nullptr;
+    myScreenInput = nullptr;
     IM_UtilImagePair::releaseMask(result, fg, screen, outResult, outFg, outScreen);
     return ok;
 }
 
 bool
-IM_UltimatteCSC::processLines(int lastLine, int firstLine)
+IM_UltimatteCSC::checkRun(const IM_Img &, const IM_Img &source)
 {
-    const int depth = myResult->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-        OS_NOT_REACHED("Unknown bit depth"); // images have one of the three depths
-    if (!myControls)
+    if (!myScreenInput)
         return false;
-    const SCLineFn lineFn = theLines[depth];
-    SCLine line;
-    line.width = myResult->getWidth();
-    line.fgChannels = myForeground->getChannels();
-    line.screenChannels = myScreen->getChannels();
-    line.resChannels = myResult->getChannels();
-    line.stream = IM_UltimatteUtil::streams(uint64_t(myResult->getBytesPerRow()) * uint64_t(myResult->getHeight()));
-    for (int y = lastLine; y >= firstLine; --y)
+    if (!checkBesideDepth(*myScreenInput, "Screen", source, "Foreground"))
+        return false;
+    if (myScreenInput->getChannels() <= 2)
     {
-        if (isAborted())
-            return false;
-        line.fg = myForeground->getLineAddr(y);
-        line.screen = myScreen->getLineAddr(y);
-        line.res = myResult->getLineAddr(y);
-        if (!line.fg || !line.screen || !line.res)
-            return false;
-        lineFn(*myControls, line);
+        error(ERR_NEEDS_CHANNELS, "Screen", 3);
+        return false;
     }
-    IM_UltimatteUtil::endStream();
     return true;
 }

@@ -1,7 +1,7 @@
 #ifndef IM_UltimatteCSC_h
 #define IM_UltimatteCSC_h
 
-#include "IM_BandOp.h"
+#include "IM_UnaryLines.h"
 
 struct UltSCControls;
 
@@ -25,7 +25,7 @@ struct UltSCControls;
 // so that the sample colour's matte is 1. The values are stored as passed
 // and clamped when a run starts: components into [0, 1] (NaN acting as 1),
 // density and gloss into [0, 100] (NaN acting as 0).
-class IM_UltimatteCSC : public IM_BandOp
+class IM_UltimatteCSC : public IM_UnaryLines
 {
 public:
     IM_UltimatteCSC() = default;
@@ -50,13 +50,20 @@ public:
     // Foreground, then Screen and Foreground), 8 and 10 otherwise, before
     // anything is written.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    // The screen's checks: false without a message when it is missing.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
 
 private:
     void prepareControls(UltSCControls &controls) const;
 
-    // The run's images, showing the working window; null outside a run.
-    IM_Img *myForeground = nullptr;
+    // The band kernels.
+    struct Evened;
+
+    // The screen given to the run, and the part of it the bands read
+    // (showing the working window); null outside a run.
+    IM_Img *myScreenInput = nullptr;
     IM_Img *myScreen = nullptr;
     const UltSCControls *myControls = nullptr;
 

@@ -1,10 +1,10 @@
 #include "IM_UltimatteGK.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UltimatteGKRows.h"
 #include "IM_UltimatteUtil.h"
-#include "OS_Printf.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,69 +14,83 @@ namespace {
 
 typedef IM_UltimatteGKRows Rows;
 
-template <typename T>
-void
-classifyLines(const UltGKControls &k, IM_Img *source, IM_Img *classes, int last, int first)
-{
-    const int w = source->getWidth(), ch = source->getChannels();
-    for (int y = last; y >= first; --y)
-        Rows::classifyLine<T>(k, w, ch, static_cast<const T *>(source->getLineAddr(y)),
-                              static_cast<uint8_t *>(classes->getLineAddr(y)));
-}
+} // namespace
 
-template <typename T>
-bool
-filterLines(const UltGKControls &k, IM_Img *result, IM_Img *source, IM_Img *classes, IM_Img *view,
-            int last, int first)
+// The classes of the band's lines of the source.
+struct IM_UltimatteGK::Classified
 {
-    if (view)
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
     {
-        for (int y = last; y >= first; --y)
-            Rows::showFilterArea<T>(k, view->getWidth(), static_cast<const uint8_t *>(classes->getLineAddr(y)),
-                                    view->getChannels(), static_cast<T *>(view->getLineAddr(y)));
+        const auto &gk = static_cast<const IM_UltimatteGK &>(op);
+        const IM_Img *source = band.getSource();
+        IM_Img *classes = gk.myFilterArea;
+        if (!gk.myControls || !classes)
+            return false;
+        const int w = source->getWidth(), ch = source->getChannels();
+        int y;
+        while (band.next(y))
+            Rows::classifyLine<T>(*gk.myControls, w, ch, static_cast<const T *>(source->getLineAddr(y)),
+                                  static_cast<uint8_t *>(classes->getLineAddr(y)));
         return true;
     }
-    const IM_Region &sw = source->getWindow(), &rw = result->getWindow();
-    const int y0 = sw.getY(), y1 = sw.getTopY();
-    const bool nearLeft = rw.getX() - 2 < sw.getX();
-    const bool nearRight = sw.getLastX() < rw.getLastX() + 2;
-    const int resultX = rw.getX() - sw.getX();
-    const size_t scratchSize = Rows::getScratchSize(sw.getWidth());
-    std::unique_ptr<double[]> scratch(new (std::nothrow) double[(scratchSize + sizeof(double) - 1) / sizeof(double)]);
-    if (!scratch)
-        return false;
-    for (int y = last; y >= first; --y)
+};
+
+// The band's result lines filtered from the source's lines and classes
+// around them, or the classes drawn.
+struct IM_UltimatteGK::Filtered
+{
+    template <typename T>
+    static bool band(const IM_UnaryLines &op, Band &band)
     {
-        if (IM_Op::isAborted())
+        const auto &gk = static_cast<const IM_UltimatteGK &>(op);
+        const UltGKControls *controls = gk.myControls;
+        const IM_Img *source = band.getSource(), *classes = gk.myFilterArea;
+        IM_Img *result = band.getResult();
+        if (!controls || !classes)
             return false;
-        // Lines +2 to -2, folded back at the source's top and bottom lines
-        // and kept inside its window.
-        int lines[5];
-        lines[0] = y == y1 ? y - 1 : y == y1 - 1 ? y : y + 2;
-        lines[1] = y == y1 ? y : y + 1;
-        lines[2] = y;
-        lines[3] = y == y0 ? y : y - 1;
-        lines[4] = y == y0 ? y + 1 : y == y0 + 1 ? y : y - 2;
-        const T *src[5];
-        const uint8_t *cls[5];
-        for (int r = 0; r < 5; ++r)
+        const UltGKControls &k = *controls;
+        int y;
+        if (gk.myShowFilterArea)
         {
-            const int line = std::min(std::max(lines[r], y0), y1);
-            src[r] = static_cast<const T *>(source->getLineAddr(line));
-            cls[r] = static_cast<const uint8_t *>(classes->getLineAddr(line));
+            while (band.next(y))
+                Rows::showFilterArea<T>(k, result->getWidth(), static_cast<const uint8_t *>(classes->getLineAddr(y)),
+                                        result->getChannels(), static_cast<T *>(result->getLineAddr(y)));
+            return true;
         }
-        Rows::filterLine<T>(k, rw.getWidth(), resultX, sw.getWidth(), source->getChannels(), src, cls,
-                            static_cast<T *>(result->getLineAddr(y)), nearLeft, nearRight, scratch.get());
+        const IM_Region &sw = source->getWindow(), &rw = result->getWindow();
+        const int y0 = sw.getY(), y1 = sw.getTopY();
+        const bool nearLeft = rw.getX() - 2 < sw.getX();
+        const bool nearRight = sw.getLastX() < rw.getLastX() + 2;
+        const int resultX = rw.getX() - sw.getX();
+        const size_t scratchSize = Rows::getScratchSize(sw.getWidth());
+        std::unique_ptr<double[]> scratch(new (std::nothrow) double[(scratchSize + sizeof(double) - 1) / sizeof(double)]);
+        if (!scratch)
+            return false;
+        while (band.next(y))
+        {
+            // Lines +2 to -2, folded back at the source's top and bottom lines
+            // and kept inside its window.
+            int lines[5];
+            lines[0] = y == y1 ? y - 1 : y == y1 - 1 ? y : y + 2;
+            lines[1] = y == y1 ? y : y + 1;
+            lines[2] = y;
+            lines[3] = y == y0 ? y : y - 1;
+            lines[4] = y == y0 ? y + 1 : y == y0 + 1 ? y : y - 2;
+            const T *src[5];
+            const uint8_t *cls[5];
+            for (int r = 0; r < 5; ++r)
+            {
+                const int line = std::min(std::max(lines[r], y0), y1);
+                src[r] = static_cast<const T *>(source->getLineAddr(line));
+                cls[r] = static_cast<const uint8_t *>(classes->getLineAddr(line));
+            }
+            Rows::filterLine<T>(k, rw.getWidth(), resultX, sw.getWidth(), source->getChannels(), src, cls,
+                                static_cast<T *>(result->getLineAddr(y)), nearLeft, nearRight, scratch.get());
+        }
+        return true;
     }
-    return true;
-}
-
-typedef void (*ClassifyFn)(const UltGKControls &, IM_Img *, IM_Img *, int, int);
-typedef bool (*FilterFn)(const UltGKControls &, IM_Img *, IM_Img *, IM_Img *, IM_Img *, int, int);
-const ClassifyFn theClassify[3] = {classifyLines<uint8_t>, classifyLines<uint16_t>, classifyLines<float>};
-const FilterFn theFilter[3] = {filterLines<uint8_t>, filterLines<uint16_t>, filterLines<float>};
-
-} // namespace
+};
 
 IM_UltimatteGK::~IM_UltimatteGK() { IM_UltimatteGKRows::freeControls(myControls); }
 
@@ -132,105 +146,97 @@ IM_UltimatteGK::prepareControls()
 }
 
 bool
-IM_UltimatteGK::run(IM_Img *result, IM_Img *source, IM_Img *view)
-{
-    mySource = source;
-    myAreaView = view;
-    myFilterArea = IM_Img::create(IM_ImgDesc(source->getWindow(), IM_BitDepth::UINT8, 1), "Filter Area");
-    bool ok = myFilterArea && prepareControls();
-    if (ok)
-    {
-        // Every class line the second phase reads: the result's lines and
-        // two beyond them, inside the source.
-        const IM_Region &sw = source->getWindow(), &rw = result->getWindow();
-        myClassFirst = std::max(sw.getY(), rw.getY() - 2);
-        myClassLast = std::min(sw.getTopY(), rw.getTopY() + 2);
-        myResult = result;
-        myClassifying = true;
-        ok = runThreaded(this);
-        myClassifying = false;
-        ok = ok && runThreaded(this);
-    }
-    delete myFilterArea;
-    myFilterArea = nullptr;
-    myAreaView = nullptr;
-    mySource = nullptr;
-    myResult = nullptr;
-    return ok;
-}
-
-bool
 IM_UltimatteGK::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceName = "Source";
+    // The filter reads two lines and columns around the result's pixels:
+    // the bands read the whole source (its window checked by checkRun).
+    rules.sourceCoversResult = false;
     if (!myShowFilterArea)
     {
         if (!result || !source)
             return false;
-        if (!checkSameChannels("Result", "Source", result, source) ||
-            !checkSameBitDepth("Result", "Source", result, source))
+        rules.resultName = "Result";
+        // The classes read red, green and blue of every pixel.
+        rules.minChannels = 3;
+    }
+    else
+    {
+        if (!result || result->getChannels() != 4)
+        {
+            error(ERR_NEEDS_CHANNELS, "Filter Area", 4);
             return false;
-        if (!source->getWindow().contains(result->getWindow()))
+        }
+        if (!source)
+            return false;
+        rules.resultName = "Filter Area";
+        rules.sameChannels = false;
+    }
+    myClassifying = true;
+    bool ok = runLines(result, source, rules, IM_DepthBands<Classified>::theBands);
+    myClassifying = false;
+    ok = ok && runLines(result, source, rules, IM_DepthBands<Filtered>::theBands);
+    delete myFilterArea;
+    myFilterArea = nullptr;
+    mySource = nullptr;
+    return ok;
+}
+
+bool
+IM_UltimatteGK::checkRun(const IM_Img &result, const IM_Img &source)
+{
+    const IM_Region &sw = source.getWindow(), &rw = result.getWindow();
+    if (!myShowFilterArea)
+    {
+        if (!sw.contains(rw))
         {
             error(ERR_NOT_INSIDE, "Result", "Source");
             return false;
         }
-        // The classes read red, green and blue of every pixel.
-        if (source->getChannels() < 3)
+    }
+    else
+    {
+        if (result.getWidth() != source.getWidth() || result.getHeight() != source.getHeight())
+        {
+            error(ERR_NOT_SAME_SIZE, "Filter Area", "Source");
+            return false;
+        }
+        if (source.getChannels() < 3)
         {
             error(ERR_NEEDS_CHANNELS, "Source", 3);
             return false;
         }
-        return run(result, source, nullptr);
+        // The view is drawn line by line from the source's lines.
+        if (!(rw == sw))
+        {
+            error(ERR_NOT_INSIDE, "Filter Area", "Source");
+            return false;
+        }
     }
-    if (!result || result->getChannels() != 4)
-    {
-        error(ERR_NEEDS_CHANNELS, "Filter Area", 4);
+    // The filter phase runs with the classes of the classing phase.
+    if (myFilterArea)
+        return true;
+    mySource = &source;
+    myFilterArea = IM_Img::create(IM_ImgDesc(sw, IM_BitDepth::UINT8, 1), "Filter Area");
+    if (!myFilterArea || !prepareControls())
         return false;
-    }
-    if (!source)
-        return false;
-    if (!checkSameBitDepth("Filter Area", "Source", result, source))
-        return false;
-    if (result->getWidth() != source->getWidth() || result->getHeight() != source->getHeight())
-    {
-        error(ERR_NOT_SAME_SIZE, "Filter Area", "Source");
-        return false;
-    }
-    if (source->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "Source", 3);
-        return false;
-    }
-    // The view is drawn line by line from the source's lines.
-    if (!(result->getWindow() == source->getWindow()))
-    {
-        error(ERR_NOT_INSIDE, "Filter Area", "Source");
-        return false;
-    }
-    return run(result, source, result);
+    // Every class line the filter phase reads: the result's lines and two
+    // beyond them, inside the source.
+    myClassFirst = std::max(sw.getY(), rw.getY() - 2);
+    myClassLast = std::min(sw.getTopY(), rw.getTopY() + 2);
+    return true;
 }
 
 bool
 IM_UltimatteGK::threadedExecute(int threadIndex)
 {
     if (!myClassifying)
-        return IM_BandOp::threadedExecute(threadIndex);
+        return IM_UnaryLines::threadedExecute(threadIndex);
     int last = myClassLast, first = myClassFirst;
     if (last < first || !getThreadLines(threadIndex, last, first))
         return true;
-    const int depth = mySource->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-        OS_NOT_REACHED("Unknown bit depth"); // images have one of the three depths
-    theClassify[depth](*myControls, mySource, myFilterArea, last, first);
-    return true;
-}
-
-bool
-IM_UltimatteGK::processLines(int lastLine, int firstLine)
-{
-    const int depth = myResult->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
-        OS_NOT_REACHED("Unknown bit depth"); // images have one of the three depths
-    return theFilter[depth](*myControls, myResult, mySource, myFilterArea, myAreaView, lastLine, firstLine);
+    return runBand(last, first);
 }

@@ -1,7 +1,7 @@
 #ifndef IM_UltimatteGK_h
 #define IM_UltimatteGK_h
 
-#include "IM_BandOp.h"
+#include "IM_UnaryLines.h"
 #include "IM_Region.h"
 
 struct UltGKControls;
@@ -20,7 +20,7 @@ struct UltGKControls;
 // foreground, white clean screen, black detail.
 //
 // The settings are stored as passed and clamped when a run starts.
-class IM_UltimatteGK : public IM_BandOp
+class IM_UltimatteGK : public IM_UnaryLines
 {
 public:
     IM_UltimatteGK() = default;
@@ -57,21 +57,31 @@ public:
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     // Filtering reads 2 pixels beyond the wanted region on every side.
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
+    // Classes the source's lines the filter reads, then filters (or draws
+    // the classes). False without a message for a missing source, or a
+    // missing result when filtering; IM errors 6, 8, 10 and 5 (the view: 10
+    // for a view not of four channels, 6, 11, 10 and 5), nothing written.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    // The classes' bands cover the source's lines the filter reads.
     bool threadedExecute(int threadIndex) override;
-    bool processLines(int lastLine, int firstLine) override;
 
     bool prepareControls();
     const UltGKControls *getControls() const { return myControls; }
 
+protected:
+    // The windows of the mode, then the run's class image and controls.
+    bool checkRun(const IM_Img &result, const IM_Img &source) override;
+
 private:
     int getMaxValue() const;
-    bool run(IM_Img *result, IM_Img *source, IM_Img *view);
+
+    // The band kernels of the two phases.
+    struct Classified;
+    struct Filtered;
 
     IM_Region myRegion;
     IM_Img *myFilterArea = nullptr; // the class image of the run in progress
-    IM_Img *myAreaView = nullptr;
-    IM_Img *mySource = nullptr;
+    const IM_Img *mySource = nullptr;
     float mySampleColor[3] = {0, 0, 0};
     float myScreenFilter[3] = {0, 0, 0};
     float myMatteDensity = 0;

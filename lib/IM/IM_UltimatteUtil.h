@@ -1,10 +1,12 @@
 #ifndef IM_UltimatteUtil_h
 #define IM_UltimatteUtil_h
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <xmmintrin.h>
 
 // What the screen keyers, the colour matching and the screen correction
@@ -39,10 +41,16 @@ public:
     // 255, 65535 or 1 for the depth codes 0, 1, 2; 0 for any other code.
     static int getMaxValue(int depth)
     {
-        return depth == IM_BitDepth::UINT8    ? 255
-               : depth == IM_BitDepth::UINT16 ? 65535
-               : depth == IM_BitDepth::FLOAT32 ? 1
-                                              : 0;
+        return IMwithPixelType(
+            depth,
+            [](auto pixel) {
+                using T = decltype(pixel);
+                if constexpr (std::is_floating_point<T>::value)
+                    return 1;
+                else
+                    return int(std::numeric_limits<T>::max());
+            },
+            [] { return 0; });
     }
 
     // A control value clamped into its row [lo, hi]: the minimum unless the

@@ -159,7 +159,7 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
             IM_Img *inside = nullptr, *insideSource = nullptr;
             if (IM_UtilImagePair::cropToOverlap(result, source, inside, insideSource))
             {
-                ok = runBands(inside, input);
+                ok = runKernelBands(inside, input, rules);
                 IM_UtilImagePair::releaseOverlap(result, source, inside, insideSource);
             }
             else
@@ -170,7 +170,7 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
             }
         }
         else if (ok)
-            ok = runBands(result, input);
+            ok = runKernelBands(result, input, rules);
         myLine = nullptr;
         myBand = nullptr;
         return ok;
@@ -179,10 +179,23 @@ IM_UnaryLines::runKernel(IM_Img *result, IM_Img *source, const Rules &rules)
     IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
     bool ok = false;
     if (input)
-        ok = runBands(result, input);
+        ok = runKernelBands(result, input, rules);
     myLine = nullptr;
     myBand = nullptr;
     IM_UtilImagePair::release(made);
+    return ok;
+}
+
+bool
+IM_UnaryLines::runKernelBands(IM_Img *result, IM_Img *input, const Rules &rules)
+{
+    if (!rules.callingThread)
+        return runBands(result, input);
+    myResult = result;
+    myInput = input;
+    const bool ok = processLines(result->getTopY(), result->getY());
+    myResult = nullptr;
+    myInput = nullptr;
     return ok;
 }
 
@@ -233,6 +246,36 @@ IM_UnaryLines::copyBox(IM_Img *result, IM_Img *source, const IM_Region &box, con
     const bool ok = runLines(part, source, boxRules, IM_DepthBands<CopiedRows>::theBands);
     delete part;
     return ok;
+}
+
+bool
+IM_UnaryLines::matchBeside(const IM_Img &result, IM_Img *image, const char *resultName,
+                           const char *name, IM_Img *&beside)
+{
+    beside = nullptr;
+    if (!image)
+        return true;
+    if (!checkInside(resultName, name, &result, image) ||
+        !checkSameBitDepth(resultName, name, &result, image))
+        return false;
+    // A sub-image that cannot be made adds its error.
+    IM_UtilImagePair::matchRegion(&result, image, beside);
+    return beside != nullptr;
+}
+
+void
+IM_UnaryLines::releaseBeside(const IM_Img *image, IM_Img *&beside)
+{
+    if (beside != image)
+        IM_UtilImagePair::release(beside);
+    beside = nullptr;
+}
+
+bool
+IM_UnaryLines::checkBesideDepth(const IM_Img &first, const char *firstName, const IM_Img &second,
+                                const char *secondName)
+{
+    return checkSameBitDepth(firstName, secondName, &first, &second);
 }
 
 bool

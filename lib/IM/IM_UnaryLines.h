@@ -80,6 +80,10 @@ public:
         // backing colour and the kernel runs over the rest of the result
         // only (nothing more when they do not overlap).
         bool backingOutsideSource = false;
+        // True when the lines run in one band on the calling thread, from
+        // the highest down: for an operation whose lines may read what its
+        // earlier lines wrote.
+        bool callingThread = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -236,11 +240,31 @@ protected:
     // on the thread of the run, after its checks.
     bool runPass(IM_Img *result, const IM_Img *source, int lastUnit, int firstUnit,
                  BandKernel pass);
+    // For an operation that reads an image beside its source at the same
+    // places (a matte, a clean plate), from its checkRun: false, the error
+    // added, when image does not hold the result window (IM error 5) or
+    // has another depth than the result (IM error 6), the result named
+    // resultName and the image name; otherwise beside is the image or the
+    // part of it under the result window, kept until releaseBeside (null,
+    // and true, for a missing image: an optional one not given).
+    bool matchBeside(const IM_Img &result, IM_Img *image, const char *resultName,
+                     const char *name, IM_Img *&beside);
+    // Releases what matchBeside made of image and clears beside.
+    static void releaseBeside(const IM_Img *image, IM_Img *&beside);
+    // For images read beside the source that need not hold the result
+    // window (a plate the operation crops with it, a background keyed over
+    // the result's span), from its checkRun: false with IM error 6, the
+    // first named first, when the two images' depths differ.
+    bool checkBesideDepth(const IM_Img &first, const char *firstName, const IM_Img &second,
+                          const char *secondName);
 
 private:
     // False when the run fails; done set when it has nothing to do.
     bool prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
     bool runKernel(IM_Img *result, IM_Img *source, const Rules &rules);
+    // The bands of the kernel over the result, from input, as the rules
+    // run them.
+    bool runKernelBands(IM_Img *result, IM_Img *input, const Rules &rules);
 
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;

@@ -5,6 +5,7 @@
 #include "IM_ConvertBitDepth.h"
 #include "IM_Copy.h"
 #include "IM_CopyOutside.h"
+#include "IM_DepthTable.h"
 #include "IM_Paste.h"
 #include "IM_Premultiply.h"
 #include "IM_Set.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 using namespace imtest;
 
@@ -246,6 +248,175 @@ TEST_F(IMCopyOps, BaseCopiesABox)
     EXPECT_EQ(messages(), "Image result is not inside of image source");
     EXPECT_FALSE(op.copy(result.get(), deeper.get(), box));
     EXPECT_NE(messages(), "");
+    EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get()));
+}
+
+// An operation that reads an image beside its source at the same places:
+// its result is that image's pixels when one is given, else the source's.
+class BesideCopy : public IM_UnaryLines
+{
+public:
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        myGiven = inputs.size() > 1 ? inputs[1] : nullptr;
+        Rules rules;
+        rules.sourceRequired = true;
+        const bool ok = runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                                 IM_DepthBands<Copied>::theBands);
+        releaseBeside(myGiven, myBeside);
+        myGiven = nullptr;
+        return ok;
+    }
+
+protected:
+    bool checkRun(const IM_Img &result, const IM_Img &) override
+    {
+        return matchBeside(result, myGiven, "result", "plate", myBeside);
+    }
+
+private:
+    struct Copied
+    {
+        template <typename T>
+        static bool band(const IM_UnaryLines &op, Band &band)
+        {
+            const IM_Img *beside = static_cast<const BesideCopy &>(op).myBeside;
+            const IM_Img *from = beside ? beside : band.getSource();
+            const size_t bytes = size_t(band.getWidth()) * size_t(band.getChannels()) * sizeof(T);
+            int y;
+            while (band.next(y))
+                memcpy(band.getResult()->getLineAddr(y), from->getLineAddr(y), bytes);
+            return true;
+        }
+    };
+    IM_Img *myGiven = nullptr;
+    IM_Img *myBeside = nullptr;
+};
+
+TEST_F(IMCopyOps, ImageBesideTheSourceReadUnderTheResultWindow)
+{
+    for (int depth : {U8, U16, F32})
+    {
+        ImgPtr source = makeImage(8, 6, 0, 0, depth, 3);
+        ImgPtr plate = makeImage(11, 9, -1, -2, depth, 3);
+        fillPattern(source.get(), 1);
+        fillPattern(plate.get(), 3);
+        for (bool given : {true, false})
+        {
+            ImgPtr result = makeImage(6, 4, 1, 1, depth, 3);
+            BesideCopy op;
+            ASSERT_TRUE(op.execute(result.get(), {source.get(), given ? plate.get() : nullptr})) << depth;
+            const IM_Img *from = given ? plate.get() : source.get();
+            for (int y = 1; y < 5; ++y)
+                for (int x = 1; x < 7; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(sample(result.get(), x, y, c), sample(from, x, y, c))
+                            << depth << " " << given << " " << x << "," << y << "," << c;
+        }
+    }
+    EXPECT_EQ(messages(), "");
+
+    // A plate that does not hold the result window, of another depth, or a
+    // run aborted: false, nothing written.
+    ImgPtr source = makeImage(8, 6, 0, 0, U8, 3);
+    ImgPtr plate = makeImage(8, 6, 0, 0, U8, 3);
+    ImgPtr small = makeImage(4, 6, 0, 0, U8, 3);
+    ImgPtr deeper = makeImage(8, 6, 0, 0, U16, 3);
+    fillPattern(plate.get(), 4);
+    struct Case
+    {
+        IM_Img *plate;
+        bool abort;
+        const char *want;
+    };
+    const Case cases[] = {
+        {small.get(), false, "Image result is not inside of image plate"},
+        {deeper.get(), false, "Images result and plate don't have the same bit depth"},
+        {plate.get(), true, ""},
+    };
+    for (const Case &c : cases)
+    {
+        ImgPtr result = makeImage(8, 6, 0, 0, U8, 3);
+        fillPattern(result.get(), 2);
+        ImgPtr before = snapshot(result.get());
+        if (c.abort)
+            IM_Op::setAbort();
+        BesideCopy op;
+        EXPECT_FALSE(op.execute(result.get(), {source.get(), c.plate})) << c.want;
+        IM_Op::clearAbort();
+        EXPECT_EQ(messages(), c.want);
+        EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get())) << c.want;
+    }
+}
+
+// Lines on the calling thread, the highest first: the top line is the
+// source's, each line below one more than the line above it.
+class RunningSum : public IM_UnaryLines
+{
+public:
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        Rules rules;
+        rules.sourceRequired = true;
+        rules.callingThread = true;
+        myCaller = std::this_thread::get_id();
+        myElsewhere = false;
+        return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
+                        IM_DepthBands<Summed>::theBands);
+    }
+    bool ranElsewhere() const { return myElsewhere; }
+
+private:
+    struct Summed
+    {
+        template <typename T>
+        static bool band(const IM_UnaryLines &op, Band &band)
+        {
+            const auto &self = static_cast<const RunningSum &>(op);
+            if (std::this_thread::get_id() != self.myCaller)
+                self.myElsewhere = true;
+            IM_Img *result = band.getResult();
+            const size_t n = size_t(band.getWidth()) * size_t(band.getChannels());
+            bool top = true;
+            int y;
+            while (band.next(y))
+            {
+                T *to = static_cast<T *>(result->getLineAddr(y));
+                const T *from = static_cast<const T *>(top ? band.getSource()->getLineAddr(y)
+                                                           : result->getLineAddr(y + 1));
+                for (size_t i = 0; i < n; ++i)
+                    to[i] = top ? from[i] : T(from[i] + 1);
+                top = false;
+            }
+            return true;
+        }
+    };
+    std::thread::id myCaller;
+    mutable bool myElsewhere = false;
+};
+
+TEST_F(IMCopyOps, CallingThreadRunsOneBandFromTheTop)
+{
+    ImgPtr source = makeImage(5, 40, 0, 0, F32, 2);
+    fillPattern(source.get(), 5);
+    ImgPtr result = makeImage(5, 40, 0, 0, F32, 2);
+    RunningSum op;
+    ASSERT_TRUE(op.execute(result.get(), {source.get()}));
+    EXPECT_FALSE(op.ranElsewhere());
+    for (int x = 0; x < 5; ++x)
+        for (int c = 0; c < 2; ++c)
+        {
+            float want = float(sample(source.get(), x, 39, c));
+            for (int y = 39; y >= 0; --y, want = want + 1.0f)
+                ASSERT_EQ(sample(result.get(), x, y, c), want) << x << "," << y << "," << c;
+        }
+
+    // Aborted: false before the first line, nothing written.
+    fillPattern(result.get(), 6);
+    ImgPtr before = snapshot(result.get());
+    IM_Op::setAbort();
+    EXPECT_FALSE(op.execute(result.get(), {source.get()}));
+    IM_Op::clearAbort();
     EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get()));
 }
 

@@ -528,6 +528,29 @@ TEST_F(IMPixmath, RefusesWhatItCannotRun)
     EXPECT_EQ(needed, std::vector<IM_Region>(1, IM_Region(4, 4)));
 }
 
+// A refused result is named; an aborted run fails before its first line
+// and writes nothing.
+TEST_F(IMPixmath, RefusalsNamedAndAbortStopsTheLines)
+{
+    Op op(IM_BitDepth::UINT8);
+    ASSERT_TRUE(op->compile("7"));
+    ImgPtr r16 = image(IM_BitDepth::UINT16, 2, 2, 1);
+    EXPECT_FALSE(op->execute(r16.get(), {}));
+    EXPECT_NE(messages().find("Image result"), std::string::npos);
+    EXPECT_FALSE(op->execute(nullptr, {}));
+    EXPECT_EQ(messages(), "Image result is NULL");
+
+    ImgPtr r8 = image(IM_BitDepth::UINT8, 3, 4, 2);
+    const std::vector<uint8_t> before = IMTest::bytesOf(*r8);
+    IM_Op::setAbort();
+    EXPECT_FALSE(op->execute(r8.get(), {}));
+    IM_Op::clearAbort();
+    EXPECT_EQ(IMTest::bytesOf(*r8), before);
+    ASSERT_TRUE(op->execute(r8.get(), {}));
+    EXPECT_EQ(IMTest::stored(*r8, 2, 3, 1), 7);
+    EXPECT_EQ(messages(), "");
+}
+
 TEST(IMPixmathDeathTest, NeverRunsOnThePool)
 {
     IM_Pixmath *op = new IM_Pixmath;
