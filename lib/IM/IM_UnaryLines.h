@@ -144,6 +144,14 @@ public:
     bool startRun(IM_OpRun &run) override;
     bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
 
+    // The images' checks of the one preparation (runLines before the
+    // operation's checkRun), for a family layer whose runs are no lines of
+    // this base (the masked operations, which split their result into
+    // parts): false, the error added, when the images break the rules;
+    // the source becomes the result where the rules make it so, and done
+    // is set when the run has nothing to do.
+    static bool checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
+
 protected:
     // The one preparation and run: checks the images against the rules,
     // then the operation's settings (checkRun), then runs the kernel

@@ -1,6 +1,7 @@
 #ifndef IM_UnaryMaskOp_h
 #define IM_UnaryMaskOp_h
 
+#include "IM_UnaryLines.h"
 #include "IM_UnaryMask.h"
 
 #include <vector>
@@ -27,10 +28,9 @@ public:
     IM_UnaryMaskOp() = default;
     ~IM_UnaryMaskOp() override;
 
-    // inputs[0] the source, inputs[1] the mask (absent or null: none). A
-    // null result or source fails without an error; a source whose channel
-    // count is not the result's fails with IM error 8, a mask without the
-    // mask channel with IM error 10; the result is then untouched.
+    // inputs[0] the source, inputs[1] the mask (absent or null: none).
+    // Prepared by prepareMasked, then run; the result is untouched when
+    // the preparation fails.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
 
@@ -41,8 +41,26 @@ public:
                                       int maskMode, int lastLine, int firstLine) = 0;
 
     bool run(IM_Img *result, IM_Img *source, IM_Img *mask);
+
     bool runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
                  IM_Img *source, IM_Img *mask);
+
+protected:
+    // The one preparation of a masked run: the images checked against the
+    // rules of getMaskRules by the operations' base (a missing result or
+    // source is IM error 2, a source whose channel count is not the
+    // result's IM error 8, an undetermined depth IM error 15 ...), then a
+    // mask without the mask channel (IM error 10), then the operation's own
+    // checkMaskRun. False, the error added, when one fails.
+    bool prepareMasked(IM_Img *result, IM_Img *source, IM_Img *mask);
+    // What a masked run needs of its result and source: by default a
+    // source of the result's channel count, of any determined depth, that
+    // need not cover the result window.
+    virtual void getMaskRules(IM_UnaryLines::Rules &rules) const;
+    // True when the operation's own settings can run on these images (the
+    // mask null when none is connected); otherwise false with the error
+    // added. True by default.
+    virtual bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask);
 };
 
 #endif
