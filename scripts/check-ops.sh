@@ -33,6 +33,9 @@ if [ "${1:-}" = --offenders ]; then offenders_only=1; shift; fi
 top=${1:-$(dirname "$here")}
 pending_file=$top/scripts/check-ops.pending
 framework=" IM_Op IM_BandOp IM_Unary IM_UnaryLines "
+# The masked operations' layer runs on the pool the passes of a run that are
+# no result lines (the entries of a table, IM_UnaryMaskOp::runUnits).
+framework="$framework IM_UnaryMaskOp "
 
 # Every class of the headers with its bases: "Class Base Base...".
 declare -A bases=()

@@ -56,6 +56,11 @@ IM_UnaryMaskOp::prepareMasked(IM_Img *result, IM_Img *source, IM_Img *mask)
         error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
         return false;
     }
+    if (mask && IM_BitDepth::getBytesPerChannel(mask->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
     return checkMaskRun(*result, *source, mask);
 }
 
@@ -65,6 +70,35 @@ IM_UnaryMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
     IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
     return prepareMasked(result, source, mask) && run(result, source, mask);
+}
+
+bool
+IM_UnaryMaskOp::runUnits(int lastUnit, int firstUnit)
+{
+    myLastUnit = lastUnit;
+    myFirstUnit = firstUnit;
+    const bool ok = runThreaded(this);
+    myLastUnit = -1;
+    myFirstUnit = 0;
+    return ok;
+}
+
+bool
+IM_UnaryMaskOp::processUnits(int, int)
+{
+    return false;
+}
+
+bool
+IM_UnaryMaskOp::threadedExecute(int threadIndex)
+{
+    if (myLastUnit < myFirstUnit)
+        return IM_UnaryMask::threadedExecute(threadIndex);
+    int last = myLastUnit;
+    int first = myFirstUnit;
+    if (!getThreadLines(threadIndex, last, first))
+        return true;
+    return !isAborted() && processUnits(last, first);
 }
 
 bool

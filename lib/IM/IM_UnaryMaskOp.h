@@ -33,6 +33,9 @@ public:
     // the preparation fails.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
+    // The band of the units of a runUnits call that falls to this thread
+    // (processUnits), or else the band of result lines.
+    bool threadedExecute(int threadIndex) override;
 
     // A new worker for these depths (mask depth 3 when the part has no
     // mask, with mask mode 2) serving the band lastLine down to firstLine;
@@ -50,8 +53,9 @@ protected:
     // rules of getMaskRules by the operations' base (a missing result or
     // source is IM error 2, a source whose channel count is not the
     // result's IM error 8, an undetermined depth IM error 15 ...), then a
-    // mask without the mask channel (IM error 10), then the operation's own
-    // checkMaskRun. False, the error added, when one fails.
+    // mask without the mask channel (IM error 10) or of an undetermined
+    // depth (IM error 15), then the operation's own checkMaskRun. False,
+    // the error added, when one fails.
     bool prepareMasked(IM_Img *result, IM_Img *source, IM_Img *mask);
     // What a masked run needs of its result and source: by default a
     // source of the result's channel count, of any determined depth, that
@@ -61,6 +65,20 @@ protected:
     // mask null when none is connected); otherwise false with the error
     // added. True by default.
     virtual bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask);
+    // For a pass of a run whose bands are no result lines (the entries of a
+    // table the lines then read): processUnits over units lastUnit down to
+    // firstUnit, split over the workers as result lines would be; false
+    // when a band fails or the run is aborted before its band.
+    bool runUnits(int lastUnit, int firstUnit);
+    // Computes units lastUnit down to firstUnit of the current runUnits
+    // pass; false by default.
+    virtual bool processUnits(int lastUnit, int firstUnit);
+
+private:
+    // The units of the current runUnits pass; none (last below first)
+    // outside one.
+    int myLastUnit = -1;
+    int myFirstUnit = 0;
 };
 
 #endif

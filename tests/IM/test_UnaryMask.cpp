@@ -3,6 +3,7 @@
 #include "IM_UnaryMaskOp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <unistd.h>
 #include <mutex>
@@ -455,6 +456,61 @@ TEST_F(IMUnaryMask, PreparedThroughTheBase)
             EXPECT_EQ(getValue(*result, 0, y, 0), -7.0f) << y;
         EXPECT_TRUE(op->execute(result.get(), {source.get()}));
         EXPECT_EQ(getValue(*result, 0, 0, 0), 0.75f);
+    }
+}
+
+// A pass over units that are no result lines: each unit computed once,
+// by one band, whatever the number of workers; an aborted pass computes
+// none and fails; the run's lines then go on as before.
+class UnitsOp : public InvertOp
+{
+public:
+    explicit UnitsOp(int units) : myCounts(size_t(units)) {}
+    bool pass(int units) { return runUnits(units - 1, 0); }
+    std::vector<std::atomic<int>> myCounts;
+    bool myFailAt5 = false;
+
+protected:
+    bool processUnits(int lastUnit, int firstUnit) override
+    {
+        for (int u = lastUnit; u >= firstUnit; --u)
+        {
+            if (myFailAt5 && u == 5)
+                return false;
+            myCounts[size_t(u)].fetch_add(1);
+        }
+        return true;
+    }
+};
+
+TEST_F(IMUnaryMask, UnitsRunOnThePool)
+{
+    for (int workers : {0, 3})
+    {
+        restart(workers);
+        OpPtr<UnitsOp> op(new UnitsOp(1000));
+        EXPECT_TRUE(op->pass(1000));
+        for (size_t u = 0; u < op->myCounts.size(); ++u)
+            EXPECT_EQ(op->myCounts[u].load(), 1) << u;
+
+        OpPtr<UnitsOp> failing(new UnitsOp(1000));
+        failing->myFailAt5 = true;
+        EXPECT_FALSE(failing->pass(1000));
+
+        OpPtr<UnitsOp> aborted(new UnitsOp(1000));
+        IM_Op::setAbort();
+        EXPECT_FALSE(aborted->pass(1000));
+        IM_Op::clearAbort();
+        for (size_t u = 0; u < aborted->myCounts.size(); ++u)
+            EXPECT_EQ(aborted->myCounts[u].load(), 0) << u;
+
+        // The same operation's lines after its pass.
+        IM_Region r(4, 8, 0, 0);
+        ImgPtr source = makeImage(r, IM_BitDepth::FLOAT32, 4);
+        ImgPtr result = makeImage(r, IM_BitDepth::FLOAT32, 4);
+        fillImage(*source, [](int, int, int) { return 0.25f; });
+        EXPECT_TRUE(op->execute(result.get(), {source.get()}));
+        EXPECT_EQ(getValue(*result, 3, 7, 0), 0.75f);
     }
 }
 
