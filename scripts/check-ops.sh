@@ -37,6 +37,9 @@ framework=" IM_Op IM_BandOp IM_Unary IM_UnaryLines "
 # file read, a plug-in's own lines, the retimer's stages and frames), which
 # prepares their result and runs their shares on the pool.
 framework="$framework IM_ShareOp "
+# The masked operations' layer runs on the pool the passes of a run that are
+# no result lines (the entries of a table, IM_UnaryMaskOp::runUnits).
+framework="$framework IM_UnaryMaskOp "
 
 # Every class of the headers with its bases: "Class Base Base...".
 declare -A bases=()

@@ -1,6 +1,7 @@
 #include "IM_ApplyLUT.h"
 
 #include "IM_ApplyLUTFilter.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_Paste.h"
 #include "IM_UtilPixel.h"
@@ -10,14 +11,15 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
+// A depth the lines have pixels of.
 bool
 knownDepth(int depth)
 {
-    return depth == IM_BitDepth::UINT8 || depth == IM_BitDepth::UINT16 ||
-           depth == IM_BitDepth::FLOAT32;
+    return IM_BitDepth::getBytesPerChannel(depth) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -217,41 +219,15 @@ IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *mask)
         IM_Op::decRef(paste);
         return ok;
     }
-    if (!checkNotNull("result", result))
+    // A missing source has been reported by whoever gave none.
+    if (result && !source)
         return false;
-    if (!source)
-        return false;
-    if (!checkSameChannels("result", "source", result, source))
-        return false;
-    if (!knownDepth(result->getBitDepth()) || !knownDepth(source->getBitDepth()))
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
     // An empty chain converts the depth; the mask plays no part in it, nor
     // in mask mode none.
     if (identity || myMaskMode == MASK_NONE)
         mask = nullptr;
-    if (mask)
-    {
-        if (myMaskMode != MASK_ONOFF && myMaskMode != MASK_MIX)
-        {
-            error(ERR_INVALID, "Mask mode");
-            return false;
-        }
-        // The workers read the mask value at the mask channel of every
-        // pixel.
-        if (myMaskChannel < 0 || myMaskChannel >= mask->getChannels())
-        {
-            error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-            return false;
-        }
-        if (!knownDepth(mask->getBitDepth()))
-        {
-            error(ERR_INVALID, "Bit depth");
-            return false;
-        }
-    }
+    if (!prepareMasked(result, source, mask))
+        return false;
     if (result->getChannels() <= 0)
         return true;
     if (!buildTable(result, source))
@@ -261,17 +237,34 @@ IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *mask)
 }
 
 bool
+IM_ApplyLUT::checkMaskRun(const IM_Img &, const IM_Img &, const IM_Img *mask)
+{
+    if (!mask)
+        return true;
+    if (myMaskMode != MASK_ONOFF && myMaskMode != MASK_MIX)
+    {
+        error(ERR_INVALID, "Mask mode");
+        return false;
+    }
+    return true;
+}
+
+bool
 IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
 {
     const int sourceDepth = source->getBitDepth();
     const int resultDepth = result->getBitDepth();
     const int channels = result->getChannels();
-    int entries;
-    if (sourceDepth == IM_BitDepth::UINT8)
-        entries = 256;
-    else if (sourceDepth == IM_BitDepth::UINT16)
-        entries = 65536;
-    else
+    // A table holds an entry per level of an integer source; a float source
+    // runs the chain on its lines.
+    const int entries = IMwithPixelType(
+        sourceDepth,
+        [](auto pixel) {
+            using S = decltype(pixel);
+            return std::is_integral<S>::value ? 1 << (8 * sizeof(S)) : 0;
+        },
+        [] { return 0; });
+    if (entries == 0)
         return true;
     if (myLutImage && myLutSourceDepth == sourceDepth && myLutResultDepth == resultDepth &&
         myLutChannels == channels)
@@ -312,7 +305,7 @@ IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
     myPrefixEntries = prefixEntries.get();
     myPass = CALC_PASS;
     myInput = source;
-    bool ok = runThreaded(this);
+    bool ok = runUnits(entries - 1, 0);
     myStartEntries = nullptr;
     myPrefixEntries = nullptr;
     if (ok && prefixEntries)
@@ -343,7 +336,7 @@ IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
         if (ok)
         {
             myPass = TABLE_PASS;
-            ok = runThreaded(this);
+            ok = runUnits(entries - 1, 0);
         }
     }
     myInput = nullptr;
@@ -362,26 +355,13 @@ IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
 }
 
 bool
-IM_ApplyLUT::threadedExecute(int threadIndex)
+IM_ApplyLUT::processUnits(int last, int first)
 {
     switch (myPass)
     {
-    case CALC_PASS:
-    case TABLE_PASS:
-    {
-        const IM_Img *image = myPass == CALC_PASS ? myCalcImage : myLutImage;
-        if (!image)
-            return false;
-        int first = image->getX();
-        int last = first + image->getWidth() - 1;
-        if (!getThreadLines(threadIndex, last, first))
-            return true;
-        return myPass == CALC_PASS ? calcEntries(first, last) : storeEntries(first, last);
-    }
-    case LINE_PASS:
-        return IM_UnaryMaskOp::threadedExecute(threadIndex);
-    default:
-        return true;
+    case CALC_PASS: return myCalcImage && calcEntries(first, last);
+    case TABLE_PASS: return myCalcImage && myLutImage && storeEntries(first, last);
+    default: return false;
     }
 }
 
@@ -398,7 +378,21 @@ IM_ApplyLUT::calcEntries(int first, int last)
     if (!calc || !myInput)
         return false;
     const int channels = myCalcImage->getChannels();
-    const bool bytes = myInput->getBitDepth() == IM_BitDepth::UINT8;
+    // The levels of the source's pixel type, entry i the value of level i.
+    const float *levels = IMwithPixelType(
+        myInput->getBitDepth(),
+        [](auto pixel) -> const float * {
+            using S = decltype(pixel);
+            if constexpr (std::is_same<S, uint8_t>::value)
+                return IMuint8LevelTable.data();
+            else if constexpr (std::is_same<S, uint16_t>::value)
+                return IMuint16LevelTable.data();
+            else
+                return nullptr;
+        },
+        []() -> const float * { return nullptr; });
+    if (!levels && !myStartEntries)
+        return false;
     const size_t begin = size_t(first) * size_t(channels);
     const size_t count = size_t(last - first + 1) * size_t(channels);
     float *row = calc + begin;
@@ -410,7 +404,7 @@ IM_ApplyLUT::calcEntries(int first, int last)
         float *p = row;
         for (int i = first; i <= last; ++i)
         {
-            const float level = bytes ? IMuint8LevelTable[i] : IMuint16LevelTable[i];
+            const float level = levels[i];
             for (int c = 0; c < channels; ++c)
                 *p++ = level;
         }
@@ -434,20 +428,13 @@ IM_ApplyLUT::storeEntries(int first, int last)
         return false;
     const int n = myLutImage->getWidth();
     const int channels = myLutImage->getChannels();
-    switch (myLutImage->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        ::storeEntries<uint8_t>(table, calc, n, first, last, channels);
-        return true;
-    case IM_BitDepth::UINT16:
-        ::storeEntries<uint16_t>(table, calc, n, first, last, channels);
-        return true;
-    case IM_BitDepth::FLOAT32:
-        ::storeEntries<float>(table, calc, n, first, last, channels);
-        return true;
-    default:
-        return false;
-    }
+    return IMwithPixelType(
+        myLutImage->getBitDepth(),
+        [&](auto pixel) {
+            ::storeEntries<decltype(pixel)>(table, calc, n, first, last, channels);
+            return true;
+        },
+        [] { return false; });
 }
 
 bool
@@ -511,12 +498,8 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     // (its filters select their channels themselves).
     const IM_ImgDesc &source = inputDescs[0];
     const IM_ImgDesc &mask = inputDescs[1];
-    const bool maskDepthKnown = mask.getBitDepth() == IM_BitDepth::UINT8 ||
-                                mask.getBitDepth() == IM_BitDepth::UINT16 ||
-                                mask.getBitDepth() == IM_BitDepth::FLOAT32;
-    const bool sourceDepthKnown = source.getBitDepth() == IM_BitDepth::UINT8 ||
-                                  source.getBitDepth() == IM_BitDepth::UINT16 ||
-                                  source.getBitDepth() == IM_BitDepth::FLOAT32;
+    const bool maskDepthKnown = knownDepth(mask.getBitDepth());
+    const bool sourceDepthKnown = knownDepth(source.getBitDepth());
     if (sourceDepthKnown)
     {
         const std::vector<float> noMask;

@@ -98,7 +98,6 @@ public:
     bool execute(IM_Img *result, IM_Img *source, IM_Img *mask);
     // Inputs: the source, then the mask.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    bool threadedExecute(int threadIndex) override;
     // The source's descriptor with the set depth and kind, and its backing
     // colour run through the chain and snapped to the result's depth;
     // false, result untouched, without exactly two descriptors. A long
@@ -124,6 +123,14 @@ public:
                               int lastLine, int firstLine) override;
     // The line pass, each line on its own, in pieces.
     bool cutsPieces() const override;
+
+protected:
+    // With a mask playing its part: a mask mode on/off or mix (IM error
+    // 15).
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask) override;
+    // The table passes over the entries last down to first: the chain run
+    // on them (calc pass), then stored in the table's type (table pass).
+    bool processUnits(int last, int first) override;
 
 private:
     // The float entries of a table after a link's filter: source depth,

@@ -1,7 +1,9 @@
 #include "IM_ApplyLUT.h"
 
+
 #include "IM_ApplyLUTFilter.h"
 #include "IM_ConvertBitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_MaskOpLine.h"
 #include "IM_UtilPixel.h"
@@ -453,21 +455,25 @@ public:
 // once: mode none by source and result type, the masked modes by mask,
 // source and result type. Null for an unknown code or a missing table.
 
+// The worker make makes for a pixel of the result's type; null for an
+// undetermined depth.
+template <typename F>
+IM_MaskOpLine *
+forResult(int resultDepth, F &&make)
+{
+    return IMwithPixelType(
+        resultDepth, [&](auto resultPixel) { return make(resultPixel); },
+        []() -> IM_MaskOpLine * { return nullptr; });
+}
+
 template <typename S>
 IM_MaskOpLine *
 makeTableLine(int resultDepth, const void *table)
 {
-    switch (resultDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return new (std::nothrow) IM_ApplyLUTNone<uint8_t, S>(static_cast<const uint8_t *>(table));
-    case IM_BitDepth::UINT16:
-        return new (std::nothrow) IM_ApplyLUTNone<uint16_t, S>(static_cast<const uint16_t *>(table));
-    case IM_BitDepth::FLOAT32:
-        return new (std::nothrow) IM_ApplyLUTNone<float, S>(static_cast<const float *>(table));
-    default:
-        return nullptr;
-    }
+    return forResult(resultDepth, [&](auto resultPixel) -> IM_MaskOpLine * {
+        using R = decltype(resultPixel);
+        return new (std::nothrow) IM_ApplyLUTNone<R, S>(static_cast<const R *>(table));
+    });
 }
 
 // A direct worker with room for a line of lineValues, or null (IM error 1).
@@ -513,17 +519,10 @@ makeMaskedForSource(int maskMode, int resultDepth, const void *table, const Filt
 {
     if constexpr (std::is_same<S, float>::value)
     {
-        switch (resultDepth)
-        {
-        case IM_BitDepth::UINT8:
-            return makeMaskedDirect<uint8_t, M>(maskMode, filters, lineValues);
-        case IM_BitDepth::UINT16:
-            return makeMaskedDirect<uint16_t, M>(maskMode, filters, lineValues);
-        case IM_BitDepth::FLOAT32:
-            return makeMaskedDirect<float, M>(maskMode, filters, lineValues);
-        default:
-            return nullptr;
-        }
+        (void)table;
+        return forResult(resultDepth, [&](auto resultPixel) {
+            return makeMaskedDirect<decltype(resultPixel), M>(maskMode, filters, lineValues);
+        });
     }
     else
     {
@@ -531,17 +530,9 @@ makeMaskedForSource(int maskMode, int resultDepth, const void *table, const Filt
         (void)lineValues;
         if (!table)
             return nullptr;
-        switch (resultDepth)
-        {
-        case IM_BitDepth::UINT8:
-            return makeMaskedTable<uint8_t, S, M>(maskMode, table);
-        case IM_BitDepth::UINT16:
-            return makeMaskedTable<uint16_t, S, M>(maskMode, table);
-        case IM_BitDepth::FLOAT32:
-            return makeMaskedTable<float, S, M>(maskMode, table);
-        default:
-            return nullptr;
-        }
+        return forResult(resultDepth, [&](auto resultPixel) {
+            return makeMaskedTable<decltype(resultPixel), S, M>(maskMode, table);
+        });
     }
 }
 
@@ -550,17 +541,13 @@ IM_MaskOpLine *
 makeMaskedForMask(int maskMode, int sourceDepth, int resultDepth, const void *table,
                   const FilterList *filters, size_t lineValues)
 {
-    switch (sourceDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return makeMaskedForSource<uint8_t, M>(maskMode, resultDepth, table, filters, lineValues);
-    case IM_BitDepth::UINT16:
-        return makeMaskedForSource<uint16_t, M>(maskMode, resultDepth, table, filters, lineValues);
-    case IM_BitDepth::FLOAT32:
-        return makeMaskedForSource<float, M>(maskMode, resultDepth, table, filters, lineValues);
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        sourceDepth,
+        [&](auto sourcePixel) {
+            return makeMaskedForSource<decltype(sourcePixel), M>(maskMode, resultDepth, table,
+                                                                 filters, lineValues);
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
 }
 
 } // namespace
@@ -568,9 +555,13 @@ makeMaskedForMask(int maskMode, int sourceDepth, int resultDepth, const void *ta
 IM_MaskOpLine *
 IM_ApplyLUT::createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode, int, int)
 {
-    // The table must be the one built for these depths.
+    // Integer sources read the table, which must be the one built for these
+    // depths; float sources run the chain on their lines.
+    const bool tabled = IMwithPixelType(
+        sourceDepth, [](auto pixel) { return std::is_integral<decltype(pixel)>::value; },
+        [] { return true; });
     const void *table = nullptr;
-    if (sourceDepth != IM_BitDepth::FLOAT32)
+    if (tabled)
     {
         table = myLutImage ? myLutImage->getData() : nullptr;
         if (!table || myLutSourceDepth != sourceDepth || myLutResultDepth != resultDepth)
@@ -578,44 +569,31 @@ IM_ApplyLUT::createLine(int resultDepth, int sourceDepth, int maskDepth, int mas
     }
     const size_t lineValues =
         myResult ? size_t(myResult->getWidth()) * size_t(myResult->getChannels()) : 0;
+    auto none = []() -> IM_MaskOpLine * { return nullptr; };
     if (maskMode == MASK_ONOFF || maskMode == MASK_MIX)
-    {
-        switch (maskDepth)
-        {
-        case IM_BitDepth::UINT8:
-            return makeMaskedForMask<uint8_t>(maskMode, sourceDepth, resultDepth, table,
-                                              &myFilters, lineValues);
-        case IM_BitDepth::UINT16:
-            return makeMaskedForMask<uint16_t>(maskMode, sourceDepth, resultDepth, table,
-                                               &myFilters, lineValues);
-        case IM_BitDepth::FLOAT32:
-            return makeMaskedForMask<float>(maskMode, sourceDepth, resultDepth, table,
-                                            &myFilters, lineValues);
-        default:
-            return nullptr;
-        }
-    }
+        return IMwithPixelType(
+            maskDepth,
+            [&](auto maskPixel) {
+                return makeMaskedForMask<decltype(maskPixel)>(maskMode, sourceDepth, resultDepth,
+                                                             table, &myFilters, lineValues);
+            },
+            none);
     if (maskMode != MASK_NONE)
         return nullptr;
-    switch (sourceDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return makeTableLine<uint8_t>(resultDepth, table);
-    case IM_BitDepth::UINT16:
-        return makeTableLine<uint16_t>(resultDepth, table);
-    case IM_BitDepth::FLOAT32:
-        switch (resultDepth)
-        {
-        case IM_BitDepth::UINT8:
-            return makeDirect<IM_ApplyNone<uint8_t>>(&myFilters, lineValues);
-        case IM_BitDepth::UINT16:
-            return makeDirect<IM_ApplyNone<uint16_t>>(&myFilters, lineValues);
-        case IM_BitDepth::FLOAT32:
-            return new (std::nothrow) IM_ApplyNoneFloat32(&myFilters);
-        default:
-            return nullptr;
-        }
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        sourceDepth,
+        [&](auto sourcePixel) -> IM_MaskOpLine * {
+            using S = decltype(sourcePixel);
+            if constexpr (std::is_integral<S>::value)
+                return makeTableLine<S>(resultDepth, table);
+            else
+                return forResult(resultDepth, [&](auto resultPixel) -> IM_MaskOpLine * {
+                    using R = decltype(resultPixel);
+                    if constexpr (std::is_same<R, float>::value)
+                        return new (std::nothrow) IM_ApplyNoneFloat32(&myFilters);
+                    else
+                        return makeDirect<IM_ApplyNone<R>>(&myFilters, lineValues);
+                });
+        },
+        none);
 }

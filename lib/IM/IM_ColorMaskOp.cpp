@@ -15,45 +15,31 @@ IM_ColorMaskOp::checkSettings(bool) const
     return true;
 }
 
-bool
-IM_ColorMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+void
+IM_ColorMaskOp::getMaskRules(IM_UnaryLines::Rules &rules) const
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!result || !source)
-    {
-        error(ERR_NULL_IMAGE, result ? "source" : "result");
-        return false;
-    }
-    if (result->getBitDepth() != source->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "result", "source");
-        return false;
-    }
-    if (result->getChannels() != source->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
-        return false;
-    }
-    if (source->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "source", 3);
-        return false;
-    }
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-        return false;
-    }
+    IM_UnaryMaskOp::getMaskRules(rules);
+    rules.anyDepth = false;
+    rules.channelsNamedSourceFirst = true;
+    rules.minChannels = 3;
+}
+
+bool
+IM_ColorMaskOp::checkMaskRun(const IM_Img &, const IM_Img &, const IM_Img *)
+{
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
     {
         error(ERR_INVALID, "Mask type");
         return false;
     }
-    if (!checkSettings(true))
-        return false;
+    return checkSettings(true);
+}
+
+bool
+IM_ColorMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
     std::lock_guard<OS_Mutex> hold(myRunLock);
-    return run(result, source, mask);
+    return IM_UnaryMaskOp::execute(result, inputs);
 }
 
 bool

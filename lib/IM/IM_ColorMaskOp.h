@@ -32,6 +32,11 @@ public:
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
 
 protected:
+    // A source of the result's depth and channel count, of three channels
+    // at least.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+    // The mask type, then the operation's settings.
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask) override;
     // True when the operation's own settings can run; otherwise false, and
     // with report set the error is added. True by default.
     virtual bool checkSettings(bool report) const;

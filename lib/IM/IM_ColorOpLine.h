@@ -2,6 +2,7 @@
 #define IM_ColorOpLine_h
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_MaskOpLine.h"
 #include "IM_UtilPixel.h"
 
@@ -210,17 +211,12 @@ template <template <typename> class Px, typename Args>
 bool
 IMcolorBackingEffect(int depth, const Args &args, std::vector<float> &b)
 {
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return IM_ColorOpLineDetail::backing<uint8_t, Px>(args, b);
-    case IM_BitDepth::UINT16:
-        return IM_ColorOpLineDetail::backing<uint16_t, Px>(args, b);
-    case IM_BitDepth::FLOAT32:
-        return IM_ColorOpLineDetail::backing<float, Px>(args, b);
-    default:
-        return false;
-    }
+    return IMwithPixelType(
+        depth,
+        [&](auto pixel) {
+            return IM_ColorOpLineDetail::backing<decltype(pixel), Px>(args, b);
+        },
+        [] { return false; });
 }
 
 #endif

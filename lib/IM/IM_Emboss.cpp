@@ -1,6 +1,7 @@
 #include "IM_Emboss.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_EmbossLine.h"
 #include "IM_Img.h"
 #include "OS_Printf.h"
@@ -8,52 +9,33 @@
 
 #include <new>
 
-namespace {
-
-template <typename T>
-IM_MaskOpLine *
-makeLine(int directionDepth, const float lightDir[3], float ambient, float diffuse,
-         float specular, float shiny, float magnitude)
-{
-    switch (directionDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return new (std::nothrow) IM_EmbossLine<T, uint8_t>(lightDir, ambient, diffuse, specular,
-                                                            shiny, magnitude);
-    case IM_BitDepth::UINT16:
-        return new (std::nothrow) IM_EmbossLine<T, uint16_t>(lightDir, ambient, diffuse, specular,
-                                                             shiny, magnitude);
-    case IM_BitDepth::FLOAT32:
-        return new (std::nothrow) IM_EmbossLine<T, float>(lightDir, ambient, diffuse, specular,
-                                                          shiny, magnitude);
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
 IM_Emboss::IM_Emboss() = default;
 
 IM_Emboss::~IM_Emboss() = default;
 
-bool
-IM_Emboss::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+void
+IM_Emboss::getMaskRules(IM_UnaryLines::Rules &rules) const
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    IM_Img *direction = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!checkNotNull("result", result) || !checkNotNull("source", source) ||
-        !checkNotNull("direction", direction))
+    IM_UnaryMaskOp::getMaskRules(rules);
+    rules.anyDepth = false;
+    rules.channelsNamedSourceFirst = true;
+}
+
+bool
+IM_Emboss::checkMaskRun(const IM_Img &, const IM_Img &, const IM_Img *direction)
+{
+    // The lighting always reads the two slopes of a direction image.
+    if (!direction)
+    {
+        error(ERR_NULL_IMAGE, "direction");
         return false;
-    if (!checkSameBitDepth("result", "source", result, source) ||
-        !checkSameChannels("source", "result", source, result))
-        return false;
+    }
     if (direction->getChannels() != 2)
     {
         error(ERR_NEEDS_CHANNELS, "direction", 2);
         return false;
     }
-    return run(result, source, direction);
+    return true;
 }
 
 bool
@@ -86,19 +68,20 @@ IM_Emboss::refineMode(unsigned mode, const std::vector<float> &, const std::vect
 IM_MaskOpLine *
 IM_Emboss::createLine(int resultDepth, int, int directionDepth, int, int, int)
 {
-    switch (resultDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return makeLine<uint8_t>(directionDepth, myLightDir, myAmbient, myDiffuse, mySpecular,
-                                 myShiny, myMagnitude);
-    case IM_BitDepth::UINT16:
-        return makeLine<uint16_t>(directionDepth, myLightDir, myAmbient, myDiffuse, mySpecular,
-                                  myShiny, myMagnitude);
-    case IM_BitDepth::FLOAT32:
-        return makeLine<float>(directionDepth, myLightDir, myAmbient, myDiffuse, mySpecular,
-                               myShiny, myMagnitude);
-    default:
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
-                          className(this).c_str(), resultDepth);
-    }
+    return IMwithPixelType(
+        resultDepth,
+        [&](auto resultPixel) {
+            return IMwithPixelType(
+                directionDepth,
+                [&](auto directionPixel) -> IM_MaskOpLine * {
+                    return new (std::nothrow)
+                        IM_EmbossLine<decltype(resultPixel), decltype(directionPixel)>(
+                            myLightDir, myAmbient, myDiffuse, mySpecular, myShiny, myMagnitude);
+                },
+                []() -> IM_MaskOpLine * { return nullptr; });
+        },
+        [&]() -> IM_MaskOpLine * {
+            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                              className(this).c_str(), resultDepth);
+        });
 }

@@ -24,9 +24,6 @@ public:
     IM_Emboss();
     ~IM_Emboss() override;
 
-    // inputs[0] the source, inputs[1] the direction image (2 channels, any
-    // depth). The source must have the result's depth and channel count.
-    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The source's description with its backing colour lit under the
     // direction's backing slopes (missing slopes count as 0) in the
     // selected channels, on the result's levels.
@@ -56,6 +53,14 @@ public:
     float getSpecular() const { return mySpecular; }
     float getShiny() const { return myShiny; }
     float getMagnitude() const { return myMagnitude; }
+
+protected:
+    // inputs[0] the source, inputs[1] the direction image (2 channels, any
+    // depth, required). The source must have the result's depth and
+    // channel count.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+    // A direction image of two channels.
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *direction) override;
 
 private:
     float myLightDir[3] = {1.0f, 1.0f, 1.0f};

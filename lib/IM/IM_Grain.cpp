@@ -1,6 +1,7 @@
 #include "IM_Grain.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_GrainMix.h"
 #include "IM_GrainNone.h"
 #include "IM_GrainOnOff.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -75,13 +77,9 @@ template <template <typename, typename> class W, typename T>
 IM_MaskOpLine *
 makeMasked(int maskDepth, const Args &a)
 {
-    switch (maskDepth)
-    {
-    case IM_BitDepth::UINT8: return make<W<T, uint8_t>>(a);
-    case IM_BitDepth::UINT16: return make<W<T, uint16_t>>(a);
-    case IM_BitDepth::FLOAT32: return make<W<T, float>>(a);
-    default: return nullptr;
-    }
+    return IMwithPixelType(
+        maskDepth, [&](auto maskPixel) { return make<W<T, decltype(maskPixel)>>(a); },
+        []() -> IM_MaskOpLine * { return nullptr; });
 }
 
 template <typename T>
@@ -170,25 +168,17 @@ IM_Grain::refineMode(unsigned mode, const std::vector<float> &sourceBacking,
 bool
 IM_Grain::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    if (!result || result->getBitDepth() != IM_BitDepth::FLOAT32)
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
+    // Without a result there is no float image to write; without a source
+    // the node has reported its missing input already.
+    if (!result)
     {
         error(ERR_NEEDS_DEPTH, "result", IM_BitDepth::getName(IM_BitDepth::FLOAT32));
         return false;
     }
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!source)
+    if (!source || !prepareMasked(result, source, mask))
         return false;
-    if (source->getChannels() != result->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
-        return false;
-    }
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-        return false;
-    }
 
     // Where no grain is made: outside both inputs, and where the mask has
     // no data and its backing value in the mask channel is 0.
@@ -216,16 +206,29 @@ IM_Grain::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 IM_MaskOpLine *
 IM_Grain::createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode, int, int)
 {
-    if (resultDepth != IM_BitDepth::FLOAT32)
+    // The lines write float pixels only.
+    const bool floatResult = IMwithPixelType(
+        resultDepth, [](auto pixel) { return std::is_same<decltype(pixel), float>::value; },
+        [] { return false; });
+    if (!floatResult)
         return nullptr;
     if (maskDepth == IM_BitDepth::UNKNOWN)
         maskMode = MASK_NONE;
     const Args a{myDeviation, myDeviationSlope, myColorCorr, mySeed};
-    switch (sourceDepth)
-    {
-    case IM_BitDepth::UINT8: return makeForSource<uint8_t>(maskDepth, maskMode, a);
-    case IM_BitDepth::UINT16: return makeForSource<uint16_t>(maskDepth, maskMode, a);
-    case IM_BitDepth::FLOAT32: return makeForSource<float>(maskDepth, maskMode, a);
-    default: return nullptr;
-    }
+    return IMwithPixelType(
+        sourceDepth,
+        [&](auto sourcePixel) {
+            return makeForSource<decltype(sourcePixel)>(maskDepth, maskMode, a);
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
+}
+
+void
+IM_Grain::getMaskRules(IM_UnaryLines::Rules &rules) const
+{
+    IM_UnaryMaskOp::getMaskRules(rules);
+    // Grain is made in float from a source of any depth.
+    rules.anyDepth = false;
+    rules.resultDepth = IM_BitDepth::FLOAT32;
+    rules.channelsNamedSourceFirst = true;
 }

@@ -60,6 +60,10 @@ public:
     float getGrainSize() const { return myGrainSize; }
     int getSeed() const { return mySeed; }
 
+protected:
+    // A float result of the source's channel count.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+
 private:
     int myFilmType = 0;
     float myDeviation[3] = {1.0f, 1.0f, 1.0f};

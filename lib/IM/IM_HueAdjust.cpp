@@ -1,7 +1,10 @@
 #include "IM_HueAdjust.h"
 
 #include "IM_ColorOpLine.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -37,6 +40,12 @@ inline bool weightIsZero<uint16_t, float>(float w)
 {
     return IMquantize16(w) == 0;
 }
+
+// The depth code of a pixel type.
+template <typename T> constexpr int depthCode();
+template <> constexpr int depthCode<uint8_t>() { return IM_BitDepth::UINT8; }
+template <> constexpr int depthCode<uint16_t>() { return IM_BitDepth::UINT16; }
+template <> constexpr int depthCode<float>() { return IM_BitDepth::FLOAT32; }
 
 template <typename T>
 class HuePixel
@@ -80,14 +89,28 @@ bool
 IM_HueAdjust::backingEffect(int sourceDepth, std::vector<float> &maskBacking, int &maskDepth,
                             std::vector<float> &backing) const
 {
-    // The lines weigh 8-bit pixels by a 16-bit mask's high byte.
-    if (myMaskMode == MASK_MIX && sourceDepth == IM_BitDepth::UINT8 &&
-        maskDepth == IM_BitDepth::UINT16 && myMaskChannel >= 0 &&
+    // The mask value as the lines weigh it under a mix (an 8-bit pixel by a
+    // 16-bit mask's high byte), in the depth of that weight.
+    if (myMaskMode == MASK_MIX && myMaskChannel >= 0 &&
         size_t(myMaskChannel) < maskBacking.size())
     {
         float &m = maskBacking[size_t(myMaskChannel)];
-        m = IMtoFloat(uint8_t(IMquantize16(m) >> 8));
-        maskDepth = IM_BitDepth::UINT8;
+        auto byWeight = [&](auto sourcePixel, auto maskPixel) {
+            using Weight = HueWeight<decltype(sourcePixel), decltype(maskPixel)>;
+            using W = typename Weight::Type;
+            if constexpr (!std::is_same<W, decltype(maskPixel)>::value)
+            {
+                m = IMtoFloat(Weight::get(IMfromFloat<decltype(maskPixel)>(m)));
+                maskDepth = depthCode<W>();
+            }
+        };
+        IMwithPixelType(
+            sourceDepth,
+            [&](auto sourcePixel) {
+                IMwithPixelType(
+                    maskDepth, [&](auto maskPixel) { byWeight(sourcePixel, maskPixel); }, [] {});
+            },
+            [] {});
     }
     return IMcolorBackingEffect<HuePixel>(sourceDepth, myOffset, backing);
 }

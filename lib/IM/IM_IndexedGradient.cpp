@@ -1,6 +1,7 @@
 #include "IM_IndexedGradient.h"
 
 #include "IM_ColorOpLine.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilLuminance.h"
 #include "OS_Printf.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -310,19 +312,48 @@ IM_IndexedGradient::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
     if (!result || !source)
         return false;
-    if (result->getBitDepth() != source->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "Result", "Source");
+    // The tables and the lines read three values per colour.
+    if (!prepareMasked(result, source, mask) || !myGradient || myGradient->getNumChannels() != 3)
         return false;
-    }
-    if (result->getChannels() < 3)
+    // The run keeps its part in the operation's fields: one execution at a
+    // time, and the first of a depth makes the table the later ones read.
+    std::lock_guard<OS_Mutex> hold(myLock);
+    const bool ok = IMwithPixelType(
+        result->getBitDepth(),
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            if constexpr (std::is_same<T, uint8_t>::value)
+                return myTable8 || makeTable8();
+            else if constexpr (std::is_same<T, uint16_t>::value)
+                return myTable16 || makeTable16();
+            else
+                return true;
+        },
+        [] { return true; });
+    return ok && run(result, source, mask);
+}
+
+void
+IM_IndexedGradient::getMaskRules(IM_UnaryLines::Rules &rules) const
+{
+    IM_UnaryMaskOp::getMaskRules(rules);
+    rules.anyDepth = false;
+    rules.resultName = "Result";
+    rules.sourceName = "Source";
+    rules.sameChannels = false;
+}
+
+bool
+IM_IndexedGradient::checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *)
+{
+    if (result.getChannels() < 3)
     {
         error(ERR_NEEDS_CHANNELS, "Result", 3);
         return false;
     }
     // Channels from 3 on come from the source's same channels.
-    int sourceChannels = source->getChannels();
-    if (sourceChannels >= 3 ? result->getChannels() != sourceChannels : result->getChannels() != 3)
+    int sourceChannels = source.getChannels();
+    if (sourceChannels >= 3 ? result.getChannels() != sourceChannels : result.getChannels() != 3)
     {
         error(ERR_NOT_SAME_CHANNELS, "source", "result");
         return false;
@@ -337,11 +368,6 @@ IM_IndexedGradient::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_NEEDS_CHANNELS, "source", myIndexChannel < 0 ? 1 : myIndexChannel + 1);
         return false;
     }
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-        return false;
-    }
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
     {
         error(ERR_INVALID, "Mask type");
@@ -352,18 +378,7 @@ IM_IndexedGradient::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_INVALID, "Luminance type");
         return false;
     }
-    // The tables and the lines read three values per colour.
-    if (!myGradient || myGradient->getNumChannels() != 3)
-        return false;
-    // The run keeps its part in the operation's fields: one execution at a
-    // time, and the first of a depth makes the table the later ones read.
-    std::lock_guard<OS_Mutex> hold(myLock);
-    bool ok = true;
-    if (result->getBitDepth() == IM_BitDepth::UINT8 && !myTable8)
-        ok = makeTable8();
-    else if (result->getBitDepth() == IM_BitDepth::UINT16 && !myTable16)
-        ok = makeTable16();
-    return ok && run(result, source, mask);
+    return true;
 }
 
 namespace {
@@ -373,24 +388,22 @@ namespace {
 float
 backingIndex(int depth, const std::vector<float> &b, int type, const IM_Op &op)
 {
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-    {
-        uint8_t s[3] = {IMquantize8(b[0]), IMquantize8(b[1]), IMquantize8(b[2])};
-        return IMtoFloat(uint8_t(lumIndex(s, IM_UtilLuminance::getUInt8Weights(unsigned(type)))));
-    }
-    case IM_BitDepth::UINT16:
-    {
-        uint16_t s[3] = {IMquantize16(b[0]), IMquantize16(b[1]), IMquantize16(b[2])};
-        return IMtoFloat(uint16_t(lumIndex(s, IM_UtilLuminance::getUInt16Weights(unsigned(type)))));
-    }
-    case IM_BitDepth::FLOAT32:
-        return lumIndex(b.data(), IM_UtilLuminance::getFloatWeights(unsigned(type)));
-    default:
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", className(&op).c_str(),
-                          depth);
-    }
+    return IMwithPixelType(
+        depth,
+        [&](auto pixel) -> float {
+            using T = decltype(pixel);
+            if constexpr (std::is_same<T, float>::value)
+                return lumIndex(b.data(), IM_UtilLuminance::getFloatWeights(unsigned(type)));
+            else
+            {
+                T s[3] = {IMfromFloat<T>(b[0]), IMfromFloat<T>(b[1]), IMfromFloat<T>(b[2])};
+                return IMtoFloat(T(lumIndex(s, weights(s, unsigned(type)))));
+            }
+        },
+        [&]() -> float {
+            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                              className(&op).c_str(), depth);
+        });
 }
 
 } // namespace
@@ -449,22 +462,34 @@ IM_IndexedGradient::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs,
 IM_MaskOpLine *
 IM_IndexedGradient::createLine(int resultDepth, int, int maskDepth, int maskMode, int, int)
 {
-    RampArgs args{nullptr, myGradient.get(), myUseLuminance ? myLuminanceType : myIndexChannel};
-    if (resultDepth == IM_BitDepth::UINT8)
-        args.table = myTable8.get();
-    else if (resultDepth == IM_BitDepth::UINT16)
-        args.table = myTable16.get();
-    if (resultDepth != IM_BitDepth::FLOAT32 ? !args.table : !args.gradient)
-        return nullptr;
-    bool unmasked = maskMode == IM_COLOR_NONE || maskDepth == IM_BitDepth::UNKNOWN;
-    if (unmasked && resultDepth == IM_BitDepth::UINT8 && myPacked8)
-        return makePacked<uint8_t>(myUseLuminance, myPacked8.get(), args.selector,
-                                   myUseLuminance ? LumLines::create(resultDepth, maskDepth, maskMode, args)
-                                                  : ChanLines::create(resultDepth, maskDepth, maskMode, args));
-    if (unmasked && resultDepth == IM_BitDepth::UINT16 && myPacked16)
-        return makePacked<uint16_t>(myUseLuminance, myPacked16.get(), args.selector,
-                                    myUseLuminance ? LumLines::create(resultDepth, maskDepth, maskMode, args)
-                                                   : ChanLines::create(resultDepth, maskDepth, maskMode, args));
-    return myUseLuminance ? LumLines::create(resultDepth, maskDepth, maskMode, args)
-                          : ChanLines::create(resultDepth, maskDepth, maskMode, args);
+    const RampArgs args{nullptr, myGradient.get(),
+                        myUseLuminance ? myLuminanceType : myIndexChannel};
+    auto general = [&](const RampArgs &a) {
+        return myUseLuminance ? LumLines::create(resultDepth, maskDepth, maskMode, a)
+                              : ChanLines::create(resultDepth, maskDepth, maskMode, a);
+    };
+    const bool unmasked = maskMode == IM_COLOR_NONE || maskDepth == IM_BitDepth::UNKNOWN;
+    // Integer pixels read the run's table of their type, unmasked ones
+    // through its packed form; float pixels evaluate the ramp.
+    auto tabled = [&](auto pixel, const void *table, const auto *packed) -> IM_MaskOpLine * {
+        if (!table)
+            return nullptr;
+        RampArgs a = args;
+        a.table = table;
+        if (unmasked && packed)
+            return makePacked<decltype(pixel)>(myUseLuminance, packed, a.selector, general(a));
+        return general(a);
+    };
+    return IMwithPixelType(
+        resultDepth,
+        [&](auto pixel) -> IM_MaskOpLine * {
+            using T = decltype(pixel);
+            if constexpr (std::is_same<T, uint8_t>::value)
+                return tabled(pixel, myTable8.get(), myPacked8.get());
+            else if constexpr (std::is_same<T, uint16_t>::value)
+                return tabled(pixel, myTable16.get(), myPacked16.get());
+            else
+                return args.gradient ? general(args) : nullptr;
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
 }

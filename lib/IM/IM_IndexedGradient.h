@@ -42,7 +42,8 @@ public:
 
     // Inputs: the source, then the mask (may be null). False, nothing
     // written: without a result, a source or a ramp of three channels (no
-    // report), for different bit depths (IM error 6), a result under three
+    // report), for different bit depths (IM error 6) or an undetermined
+    // one (15), a result under three
     // channels (10) or of another channel count than the source's where
     // the source has three or more (8), luminance indexing of a source
     // under three channels or an index channel the source lacks (10), a
@@ -59,6 +60,14 @@ public:
 
     // The number of times a table was filled, for tests.
     int getTableFills() const { return myTableFills; }
+
+protected:
+    // The source of the result's depth; its channels checked by
+    // checkMaskRun.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+    // The channels of the result and the source, the mask type and the
+    // luminance type.
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask) override;
 
 private:
     bool makeTable8();

@@ -20,48 +20,44 @@ IM_KeyOp::checkSettings(bool report) const
     return true;
 }
 
-bool
-IM_KeyOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+void
+IM_KeyOp::getMaskRules(IM_UnaryLines::Rules &rules) const
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!result || !source)
-    {
-        error(ERR_NULL_IMAGE, result ? "source" : "result");
-        return false;
-    }
-    if (result->getBitDepth() != source->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "result", "source");
-        return false;
-    }
-    if (source->getChannels() < 3)
+    IM_UnaryMaskOp::getMaskRules(rules);
+    rules.anyDepth = false;
+    // The key has a channel count of its own; checkMaskRun checks it.
+    rules.sameChannels = false;
+}
+
+bool
+IM_KeyOp::checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *)
+{
+    if (source.getChannels() < 3)
     {
         error(ERR_NEEDS_CHANNELS, "source", 3);
         return false;
     }
-    int channels = result->getChannels();
+    int channels = result.getChannels();
     if (channels != 1 && channels <= 3)
     {
         error(ERR_NEEDS_MIN_CHANNELS, "result", 1, 4);
         return false;
     }
     // Channels from 4 on are read from the source's same channels.
-    if (channels > 4 && channels > source->getChannels())
+    if (channels > 4 && channels > source.getChannels())
     {
         error(ERR_NOT_SAME_CHANNELS, "source", "result");
         return false;
     }
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-        return false;
-    }
-    if (!checkSettings(true))
-        return false;
+    return checkSettings(true);
+}
+
+bool
+IM_KeyOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
     // The run keeps its part in the operation's fields.
     std::lock_guard<OS_Mutex> hold(myRunLock);
-    return run(result, source, mask);
+    return IM_UnaryMaskOp::execute(result, inputs);
 }
 
 unsigned

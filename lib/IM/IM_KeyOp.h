@@ -29,7 +29,8 @@ public:
     // depths (6), a source under three channels (10), a result of neither
     // one nor more than three channels (12), a result of more than four
     // channels and more than the source's (8), a mask without the mask
-    // channel (10) and settings outside their codes (15).
+    // channel (10) and settings outside their codes (15); the images are
+    // prepared by the masked operations' base.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The source's descriptor with one channel (alpha only) or at least
     // four, the backing colour keyed as a pixel of that colour; false when
@@ -46,6 +47,10 @@ protected:
     // False, with IM error 15 reported when report is set, for a setting
     // of the keyer outside its codes.
     virtual bool checkSettings(bool report) const;
+    // The source of the result's depth.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+    // The channels of the source and the key, then the settings.
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask) override;
 
     bool myAlphaOnly = false;
     bool myInvert = false;

@@ -1,5 +1,6 @@
 #include "IM_MaskOp.h"
 
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_MaskOpLine.h"
 #include "IM_Paste.h"
@@ -75,21 +76,19 @@ private:
     }
 };
 
-typedef IM_MaskOpLine *(*Maker)();
-
-template <typename T, typename M, int MODE>
+// The line of that mask mode; null for a mode outside the codes.
+template <typename T, typename M>
 IM_MaskOpLine *
-make()
+makeLine(int maskMode)
 {
-    return new (std::nothrow) MaskLine<T, M, MODE>;
+    switch (maskMode)
+    {
+    case ONOFF: return new (std::nothrow) MaskLine<T, M, ONOFF>;
+    case MIX: return new (std::nothrow) MaskLine<T, M, MIX>;
+    case NONE: return new (std::nothrow) MaskLine<T, M, NONE>;
+    default: return nullptr;
+    }
 }
-
-#define MASK_ROW(MODE, T) {make<T, uint8_t, MODE>, make<T, uint16_t, MODE>, make<T, float, MODE>}
-#define MASK_MODE(MODE) {MASK_ROW(MODE, uint8_t), MASK_ROW(MODE, uint16_t), MASK_ROW(MODE, float)}
-// [mode][image depth][mask depth]
-const Maker theLines[3][3][3] = {MASK_MODE(ONOFF), MASK_MODE(MIX), MASK_MODE(NONE)};
-#undef MASK_MODE
-#undef MASK_ROW
 
 } // namespace
 
@@ -170,9 +169,17 @@ IM_MaskOpLine *
 IM_MaskOp::createLine(int, int sourceDepth, int maskDepth, int maskMode, int, int)
 {
     if (maskMode == MASK_NONE || maskDepth == IM_BitDepth::UNKNOWN)
-        maskMode = MASK_NONE, maskDepth = 0;
-    if (sourceDepth < 0 || sourceDepth > 2 || maskDepth < 0 || maskDepth > 2 || maskMode < 0 ||
-        maskMode > 2)
-        return nullptr;
-    return theLines[maskMode][sourceDepth][maskDepth]();
+        maskMode = MASK_NONE, maskDepth = IM_BitDepth::UINT8;
+    auto none = []() -> IM_MaskOpLine * { return nullptr; };
+    return IMwithPixelType(
+        sourceDepth,
+        [&](auto sourcePixel) {
+            return IMwithPixelType(
+                maskDepth,
+                [&](auto maskPixel) {
+                    return makeLine<decltype(sourcePixel), decltype(maskPixel)>(maskMode);
+                },
+                none);
+        },
+        none);
 }

@@ -2,6 +2,7 @@
 #define IM_MaskOpLine_h
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 
 #include <cstdint>
@@ -120,31 +121,15 @@ template <typename S, typename Effect>
 IM_MaskOpLine *
 makeMasked(int maskDepth, int maskMode, const Effect &effect)
 {
-    if (maskMode == 0)
-    {
-        switch (maskDepth)
-        {
-        case IM_BitDepth::UINT8:
-            return new (std::nothrow) IM_MaskOpLineOnOff<S, uint8_t, Effect>(effect);
-        case IM_BitDepth::UINT16:
-            return new (std::nothrow) IM_MaskOpLineOnOff<S, uint16_t, Effect>(effect);
-        case IM_BitDepth::FLOAT32:
-            return new (std::nothrow) IM_MaskOpLineOnOff<S, float, Effect>(effect);
-        default:
-            return nullptr;
-        }
-    }
-    switch (maskDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return new (std::nothrow) IM_MaskOpLineMix<S, uint8_t, Effect>(effect);
-    case IM_BitDepth::UINT16:
-        return new (std::nothrow) IM_MaskOpLineMix<S, uint16_t, Effect>(effect);
-    case IM_BitDepth::FLOAT32:
-        return new (std::nothrow) IM_MaskOpLineMix<S, float, Effect>(effect);
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        maskDepth,
+        [&](auto maskPixel) -> IM_MaskOpLine * {
+            using M = decltype(maskPixel);
+            if (maskMode == 0)
+                return new (std::nothrow) IM_MaskOpLineOnOff<S, M, Effect>(effect);
+            return new (std::nothrow) IM_MaskOpLineMix<S, M, Effect>(effect);
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
 }
 
 template <typename S, typename Effect>
@@ -171,17 +156,13 @@ IMcreateMaskOpLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode
 {
     if (resultDepth != sourceDepth)
         return nullptr;
-    switch (sourceDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return IM_MaskOpLineDetail::makeForSource<uint8_t>(maskDepth, maskMode, effect);
-    case IM_BitDepth::UINT16:
-        return IM_MaskOpLineDetail::makeForSource<uint16_t>(maskDepth, maskMode, effect);
-    case IM_BitDepth::FLOAT32:
-        return IM_MaskOpLineDetail::makeForSource<float>(maskDepth, maskMode, effect);
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        sourceDepth,
+        [&](auto sourcePixel) {
+            return IM_MaskOpLineDetail::makeForSource<decltype(sourcePixel)>(maskDepth, maskMode,
+                                                                              effect);
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
 }
 
 #endif

@@ -49,7 +49,10 @@
 //   the bands, and its Band reads the abort flag before every line it
 //   gives. Masked colour operations build on IM_ColorMaskOp, the skews on
 //   IM_SkewOp, masked operations and convolutions split their result into
-//   parts through IM_UnaryMask::runCells. scripts/check-ops.sh lists the
+//   parts through IM_UnaryMask::runCells; a masked operation
+//   (IM_UnaryMaskOp) has its images checked by the base against rules of its
+//   own (prepareMasked), takes its lines from the base's Band and runs the
+//   passes that are no result lines with runUnits. scripts/check-ops.sh lists the
 //   operations that still prepare or dispatch by hand.
 // - Work that is no result lines. An operation that reads a file, runs a
 //   plug-in's own lines or a stage of the retimer builds on IM_ShareOp,

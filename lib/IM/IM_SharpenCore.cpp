@@ -1,6 +1,7 @@
 #include "IM_SharpenCore.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_MaskOpLine.h"
 #include "IM_UtilPixel.h"
@@ -112,35 +113,17 @@ makeForType(int maskDepth, int maskMode, IM_Img *blur, const float *levels, floa
 {
     if (maskDepth == IM_BitDepth::UNKNOWN || maskMode == IM_UnaryMask::MASK_NONE)
         return new (std::nothrow) IM_SharpCoreNone<T>(blur, levels, e, k);
-    if (maskMode == IM_UnaryMask::MASK_ONOFF)
-    {
-        switch (maskDepth)
-        {
-        case IM_BitDepth::UINT8:
-            return new (std::nothrow) IM_SharpCoreOnOff<T, uint8_t>(blur, levels, e, k);
-        case IM_BitDepth::UINT16:
-            return new (std::nothrow) IM_SharpCoreOnOff<T, uint16_t>(blur, levels, e, k);
-        case IM_BitDepth::FLOAT32:
-            return new (std::nothrow) IM_SharpCoreOnOff<T, float>(blur, levels, e, k);
-        default:
+    return IMwithPixelType(
+        maskDepth,
+        [&](auto maskPixel) -> IM_MaskOpLine * {
+            using M = decltype(maskPixel);
+            if (maskMode == IM_UnaryMask::MASK_ONOFF)
+                return new (std::nothrow) IM_SharpCoreOnOff<T, M>(blur, levels, e, k);
+            if (maskMode == IM_UnaryMask::MASK_MIX)
+                return new (std::nothrow) IM_SharpCoreMix<T, M>(blur, levels, e, k);
             return nullptr;
-        }
-    }
-    if (maskMode == IM_UnaryMask::MASK_MIX)
-    {
-        switch (maskDepth)
-        {
-        case IM_BitDepth::UINT8:
-            return new (std::nothrow) IM_SharpCoreMix<T, uint8_t>(blur, levels, e, k);
-        case IM_BitDepth::UINT16:
-            return new (std::nothrow) IM_SharpCoreMix<T, uint16_t>(blur, levels, e, k);
-        case IM_BitDepth::FLOAT32:
-            return new (std::nothrow) IM_SharpCoreMix<T, float>(blur, levels, e, k);
-        default:
-            return nullptr;
-        }
-    }
-    return nullptr;
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
 }
 
 } // namespace
@@ -160,26 +143,31 @@ IM_SharpenCore::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     myBlur = inputs.size() > 1 ? inputs[1] : nullptr;
     IM_Img *mask = inputs.size() > 2 ? inputs[2] : nullptr;
 
-    if (!result)
-        return error(ERR_NULL_IMAGE, "result"), false;
-    if (!source)
-        return error(ERR_NULL_IMAGE, "source"), false;
+    return IM_UnaryMaskOp::execute(result, {source, mask});
+}
+
+void
+IM_SharpenCore::getMaskRules(IM_UnaryLines::Rules &rules) const
+{
+    IM_UnaryMaskOp::getMaskRules(rules);
+    rules.anyDepth = false;
+}
+
+bool
+IM_SharpenCore::checkMaskRun(const IM_Img &result, const IM_Img &, const IM_Img *)
+{
     if (!myBlur)
         return error(ERR_NULL_IMAGE, "blur image"), false;
-    if (source->getChannels() != result->getChannels())
-        return error(ERR_NOT_SAME_CHANNELS, "result", "source"), false;
-    if (source->getBitDepth() != result->getBitDepth())
-        return error(ERR_NOT_SAME_DEPTH, "result", "source"), false;
-    if (!myBlur->getWindow().contains(result->getWindow()))
+    if (!myBlur->getWindow().contains(result.getWindow()))
         return error(ERR_NOT_INSIDE, "result", "blur image"), false;
-    if (myBlur->getChannels() != result->getChannels())
+    if (myBlur->getChannels() != result.getChannels())
         return error(ERR_NOT_SAME_CHANNELS, "result", "blur image"), false;
-    if (myBlur->getBitDepth() != result->getBitDepth())
+    if (myBlur->getBitDepth() != result.getBitDepth())
         return error(ERR_NOT_SAME_DEPTH, "result", "blur image"), false;
     // Every channel reads its level, those from the fifth on the fifth.
-    if (myNoiseLevels.size() < size_t(std::min(result->getChannels(), 5)))
+    if (myNoiseLevels.size() < size_t(std::min(result.getChannels(), 5)))
         return error(ERR_INVALID, "Noise levels"), false;
-    return IM_UnaryMaskOp::execute(result, {source, mask});
+    return true;
 }
 
 IM_MaskOpLine *
@@ -191,21 +179,13 @@ IM_SharpenCore::createLine(int resultDepth, int, int maskDepth, int maskMode, in
     if (!blur)
         return nullptr;
     const float *levels = myNoiseLevels.data();
-    IM_MaskOpLine *line = nullptr;
-    switch (resultDepth)
-    {
-    case IM_BitDepth::UINT8:
-        line = makeForType<uint8_t>(maskDepth, maskMode, blur.get(), levels, myExponent, myStrength);
-        break;
-    case IM_BitDepth::UINT16:
-        line = makeForType<uint16_t>(maskDepth, maskMode, blur.get(), levels, myExponent, myStrength);
-        break;
-    case IM_BitDepth::FLOAT32:
-        line = makeForType<float>(maskDepth, maskMode, blur.get(), levels, myExponent, myStrength);
-        break;
-    default:
-        break;
-    }
+    IM_MaskOpLine *line = IMwithPixelType(
+        resultDepth,
+        [&](auto resultPixel) {
+            return makeForType<decltype(resultPixel)>(maskDepth, maskMode, blur.get(), levels,
+                                                      myExponent, myStrength);
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
     if (line)
         blur.release();
     return line;

@@ -27,6 +27,13 @@ public:
     float getExponent() const { return myExponent; }
     float getStrength() const { return myStrength; }
 
+protected:
+    // The source of the result's depth and channel count.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+    // A blurred copy of the result's depth and channels holding the result
+    // window, and a noise level for every channel.
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask) override;
+
 private:
     IM_Img *myBlur = nullptr;
     std::vector<float> myNoiseLevels;

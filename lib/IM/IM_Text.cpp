@@ -468,28 +468,9 @@ bool
 IM_Text::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!checkNotNull("result", result) || !checkNotNull("source", source))
+    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
+    if (!prepareMasked(result, source, mask))
         return false;
-    if (result->getBitDepth() != source->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "result", "source");
-        return false;
-    }
-    if (result->getChannels() != source->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
-        return false;
-    }
-    if (source->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "source", 3);
-        return false;
-    }
-    if (myColor.empty())
-    {
-        error(ERR_INVALID, "Color");
-        return false;
-    }
     // One execution at a time: the bitmaps are made here and read by the
     // workers of this run, and the run's images live in the operation.
     std::lock_guard<std::recursive_mutex> guard(myLock);
@@ -516,7 +497,27 @@ IM_Text::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         }
         g.myBitmap = reinterpret_cast<FT_BitmapGlyph>(bitmap);
     }
-    return IM_UnaryMaskOp::execute(result, inputs);
+    return run(result, source, mask);
+}
+
+void
+IM_Text::getMaskRules(IM_UnaryLines::Rules &rules) const
+{
+    IM_UnaryMaskOp::getMaskRules(rules);
+    rules.anyDepth = false;
+    rules.channelsNamedSourceFirst = true;
+    rules.minChannels = 3;
+}
+
+bool
+IM_Text::checkMaskRun(const IM_Img &, const IM_Img &, const IM_Img *)
+{
+    if (myColor.empty())
+    {
+        error(ERR_INVALID, "Color");
+        return false;
+    }
+    return true;
 }
 
 unsigned

@@ -103,6 +103,13 @@ public:
     int64_t getFreeTypeAllocations() const { return myMemoryUse.myAllocations; }
     int64_t getFreeTypeBlocksHeld() const { return myMemoryUse.myHeld; }
 
+protected:
+    // A source of the result's depth and channel count, of three channels
+    // at least.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+    // A colour to draw with.
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask) override;
+
 private:
     struct CacheEntry
     {

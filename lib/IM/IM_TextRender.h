@@ -274,8 +274,8 @@ template <typename T, typename M>
 using IM_TextRenderMix = IM_TextRenderDetail::Worker<T, M, IM_TextRenderDetail::MixMask>;
 
 // The worker for a result depth, a mask depth and a mask mode (mode 2, or
-// mask depth 3: no mask), from the one table of the 21 instances; null for
-// a combination outside it.
+// mask depth 3: no mask), made for their pixel types through the one
+// dispatch; null for a combination outside them.
 IM_MaskOpLine *IMcreateTextRender(int resultDepth, int maskDepth, int maskMode,
                                   const std::vector<IM_TextGlyph> *glyphs,
                                   const std::vector<float> &color, float opacity, int startX);

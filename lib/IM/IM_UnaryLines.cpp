@@ -45,11 +45,15 @@ IM_UnaryLines::checkRun(const IM_Img &, const IM_Img &)
 bool
 IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
 {
+    return checkImages(result, source, rules, done) && (done || checkRun(*result, *source));
+}
+
+bool
+IM_UnaryLines::checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
+{
     if (rules.resultIsSource || (!source && !rules.sourceRequired))
         source = result;
-    if (!checkRules(result, source, rules, done))
-        return false;
-    return done || checkRun(*result, *source);
+    return checkRules(result, source, rules, done);
 }
 
 bool

@@ -182,6 +182,12 @@ public:
     static bool checkRules(const IM_Img *result, const IM_Img *source, const Rules &rules,
                            bool &done);
 
+    // checkRules after the source became the result where the rules make
+    // it so (an operation in place, a fill): for a family layer whose runs
+    // are no lines of this base (the masked operations, which split their
+    // result into parts).
+    static bool checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
+
 protected:
     // The one preparation and run: checks the images against the rules,
     // then the operation's settings (checkRun), then runs the kernel

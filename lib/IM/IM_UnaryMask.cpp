@@ -1,6 +1,7 @@
 #include "IM_UnaryMask.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
 #include "IM_UtilPixel.h"
@@ -19,37 +20,27 @@ mixValue(float s, float e, float m)
     return IMtoFloat(IMmaskMix(IMfromFloat<S>(s), IMfromFloat<S>(e), IMfromFloat<M>(m)));
 }
 
+// The value of the mix of s and e by m as a pixel of type S under a mask
+// of that depth computes it.
 template <typename S>
 float
 mixBySource(int maskDepth, float s, float e, float m, const IM_UnaryMask &op)
 {
-    switch (maskDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return mixValue<S, uint8_t>(s, e, m);
-    case IM_BitDepth::UINT16:
-        return mixValue<S, uint16_t>(s, e, m);
-    case IM_BitDepth::FLOAT32:
-        return mixValue<S, float>(s, e, m);
-    default:
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", className(&op).c_str(),
-                          maskDepth);
-    }
+    return IMwithPixelType(
+        maskDepth, [&](auto maskPixel) { return mixValue<S, decltype(maskPixel)>(s, e, m); },
+        [&]() -> float {
+            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                              className(&op).c_str(), maskDepth);
+        });
 }
 
 // Whether a mask value is 0 in the mask's depth.
 bool
 maskIsZero(int maskDepth, float m)
 {
-    switch (maskDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return IMquantize8(m) == 0;
-    case IM_BitDepth::UINT16:
-        return IMquantize16(m) == 0;
-    default:
-        return m == 0.0f;
-    }
+    return IMwithPixelType(
+        maskDepth, [m](auto maskPixel) { return IMfromFloat<decltype(maskPixel)>(m) == 0; },
+        [m] { return m == 0.0f; });
 }
 
 } // namespace
@@ -110,21 +101,15 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
         }
         if (mode != MASK_MIX)
             continue;
-        switch (sourceDepth)
-        {
-        case IM_BitDepth::UINT8:
-            result[c] = mixBySource<uint8_t>(maskDepth, s, result[c], m, *this);
-            break;
-        case IM_BitDepth::UINT16:
-            result[c] = mixBySource<uint16_t>(maskDepth, s, result[c], m, *this);
-            break;
-        case IM_BitDepth::FLOAT32:
-            result[c] = mixBySource<float>(maskDepth, s, result[c], m, *this);
-            break;
-        default:
-            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
-                              className(this).c_str(), sourceDepth);
-        }
+        result[c] = IMwithPixelType(
+            sourceDepth,
+            [&](auto sourcePixel) {
+                return mixBySource<decltype(sourcePixel)>(maskDepth, s, result[c], m, *this);
+            },
+            [&]() -> float {
+                OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                                  className(this).c_str(), sourceDepth);
+            });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "IM_Img.h"
 #include "IM_GetLine.h"
 #include "IM_MaskOpLine.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilParts.h"
 
 #include <cstdint>
@@ -25,25 +26,79 @@ struct SubImage
 
 IM_UnaryMaskOp::~IM_UnaryMaskOp() = default;
 
-bool
-IM_UnaryMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+void
+IM_UnaryMaskOp::getMaskRules(IM_UnaryLines::Rules &rules) const
 {
-    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!checkNotNull("result", result) || !checkNotNull("source", source))
+    rules.sourceRequired = true;
+    // The parts read the source where it has data and its backing colour
+    // elsewhere; each worker is made for the depths it gets.
+    rules.sourceCoversResult = false;
+    rules.anyDepth = true;
+}
+
+bool
+IM_UnaryMaskOp::checkMaskRun(const IM_Img &, const IM_Img &, const IM_Img *)
+{
+    return true;
+}
+
+bool
+IM_UnaryMaskOp::prepareMasked(IM_Img *result, IM_Img *source, IM_Img *mask)
+{
+    IM_UnaryLines::Rules rules;
+    getMaskRules(rules);
+    bool done = false;
+    if (!IM_UnaryLines::checkImages(result, source, rules, done))
         return false;
-    if (result->getChannels() != source->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "result", "source");
-        return false;
-    }
     // The workers read the mask value at the mask channel of every pixel.
     if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
     {
         error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
         return false;
     }
-    return run(result, source, mask);
+    if (mask && IM_BitDepth::getBytesPerChannel(mask->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    return checkMaskRun(*result, *source, mask);
+}
+
+bool
+IM_UnaryMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
+    return prepareMasked(result, source, mask) && run(result, source, mask);
+}
+
+bool
+IM_UnaryMaskOp::runUnits(int lastUnit, int firstUnit)
+{
+    myLastUnit = lastUnit;
+    myFirstUnit = firstUnit;
+    const bool ok = runThreaded(this);
+    myLastUnit = -1;
+    myFirstUnit = 0;
+    return ok;
+}
+
+bool
+IM_UnaryMaskOp::processUnits(int, int)
+{
+    return false;
+}
+
+bool
+IM_UnaryMaskOp::threadedExecute(int threadIndex)
+{
+    if (myLastUnit < myFirstUnit)
+        return IM_UnaryMask::threadedExecute(threadIndex);
+    int last = myLastUnit;
+    int first = myFirstUnit;
+    if (!getThreadLines(threadIndex, last, first))
+        return true;
+    return !isAborted() && processUnits(last, first);
 }
 
 bool
@@ -93,12 +148,8 @@ IM_UnaryMaskOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_I
         }
         myMode = (mode & ~unsigned(SOURCE_DATA | MASK_DATA)) | (sourceData ? SOURCE_DATA : 0u) |
                  (maskData ? MASK_DATA : 0u);
-        myResult = sub.myImage;
-        myInput = subSource.myImage ? subSource.myImage : source;
         myMask = subMask.myImage ? subMask.myImage : (mode & (MASK_DATA | MASK_BACKING)) ? mask : nullptr;
-        ok = runThreaded(this);
-        myResult = nullptr;
-        myInput = nullptr;
+        ok = runBands(sub.myImage, subSource.myImage ? subSource.myImage : source);
         myMask = nullptr;
         if (!ok)
             break;
@@ -113,8 +164,11 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
     IM_Img *source = myInput;
     IM_Img *mask = myMask;
     unsigned mode = myMode;
-    if (!checkNotNull("result", result) || !checkNotNull("source", source))
+    if (!result || !source)
+    {
+        error(ERR_NULL_IMAGE, result ? "source" : "result");
         return false;
+    }
     bool masked = (mode & (MASK_DATA | MASK_BACKING)) && mask;
     bool sourceData = (mode & SOURCE_DATA) != 0;
     bool maskData = masked && (mode & MASK_DATA);
@@ -162,13 +216,14 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
 
     int sourceChannels = source->getChannels();
     int maskChannels = masked ? mask->getChannels() : 0;
-    for (int y = lastLine; y >= firstLine; --y)
+    // The base's band gives the lines, reading the abort flag before each.
+    IM_UnaryLines::Band band(result, source, lastLine, firstLine);
+    int y;
+    while (band.next(y))
     {
-        if (isAborted())
-            return false;
         const void *msk = maskLines ? maskLines->getLine(y) : nullptr;
         worker->process(result->getLineAddr(y), sourceLines->getLine(y), msk, y, width, channels,
                         sourceChannels, maskChannels, myMaskChannel, flags);
     }
-    return true;
+    return !band.aborted();
 }

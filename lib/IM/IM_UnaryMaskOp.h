@@ -1,6 +1,7 @@
 #ifndef IM_UnaryMaskOp_h
 #define IM_UnaryMaskOp_h
 
+#include "IM_UnaryLines.h"
 #include "IM_UnaryMask.h"
 
 #include <vector>
@@ -27,12 +28,14 @@ public:
     IM_UnaryMaskOp() = default;
     ~IM_UnaryMaskOp() override;
 
-    // inputs[0] the source, inputs[1] the mask (absent or null: none). A
-    // null result or source fails without an error; a source whose channel
-    // count is not the result's fails with IM error 8, a mask without the
-    // mask channel with IM error 10; the result is then untouched.
+    // inputs[0] the source, inputs[1] the mask (absent or null: none).
+    // Prepared by prepareMasked, then run; the result is untouched when
+    // the preparation fails.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
+    // The band of the units of a runUnits call that falls to this thread
+    // (processUnits), or else the band of result lines.
+    bool threadedExecute(int threadIndex) override;
 
     // A new worker for these depths (mask depth 3 when the part has no
     // mask, with mask mode 2) serving the band lastLine down to firstLine;
@@ -41,8 +44,41 @@ public:
                                       int maskMode, int lastLine, int firstLine) = 0;
 
     bool run(IM_Img *result, IM_Img *source, IM_Img *mask);
+
     bool runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
                  IM_Img *source, IM_Img *mask);
+
+protected:
+    // The one preparation of a masked run: the images checked against the
+    // rules of getMaskRules by the operations' base (a missing result or
+    // source is IM error 2, a source whose channel count is not the
+    // result's IM error 8, an undetermined depth IM error 15 ...), then a
+    // mask without the mask channel (IM error 10) or of an undetermined
+    // depth (IM error 15), then the operation's own checkMaskRun. False,
+    // the error added, when one fails.
+    bool prepareMasked(IM_Img *result, IM_Img *source, IM_Img *mask);
+    // What a masked run needs of its result and source: by default a
+    // source of the result's channel count, of any determined depth, that
+    // need not cover the result window.
+    virtual void getMaskRules(IM_UnaryLines::Rules &rules) const;
+    // True when the operation's own settings can run on these images (the
+    // mask null when none is connected); otherwise false with the error
+    // added. True by default.
+    virtual bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask);
+    // For a pass of a run whose bands are no result lines (the entries of a
+    // table the lines then read): processUnits over units lastUnit down to
+    // firstUnit, split over the workers as result lines would be; false
+    // when a band fails or the run is aborted before its band.
+    bool runUnits(int lastUnit, int firstUnit);
+    // Computes units lastUnit down to firstUnit of the current runUnits
+    // pass; false by default.
+    virtual bool processUnits(int lastUnit, int firstUnit);
+
+private:
+    // The units of the current runUnits pass; none (last below first)
+    // outside one.
+    int myLastUnit = -1;
+    int myFirstUnit = 0;
 };
 
 #endif

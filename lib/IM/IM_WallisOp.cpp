@@ -1,6 +1,7 @@
 #include "IM_WallisOp.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_MaskOpLine.h"
 #include "IM_UtilPixel.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -105,17 +107,23 @@ template <template <typename> class W>
 IM_MaskOpLine *
 makeForMask(int maskDepth, IM_Img *dev, IM_Img *mean, float gain, float amount)
 {
-    switch (maskDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return new (std::nothrow) W<uint8_t>(dev, mean, gain, amount);
-    case IM_BitDepth::UINT16:
-        return new (std::nothrow) W<uint16_t>(dev, mean, gain, amount);
-    case IM_BitDepth::FLOAT32:
-        return new (std::nothrow) W<float>(dev, mean, gain, amount);
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        maskDepth,
+        [&](auto maskPixel) -> IM_MaskOpLine * {
+            return new (std::nothrow) W<decltype(maskPixel)>(dev, mean, gain, amount);
+        },
+        []() -> IM_MaskOpLine * { return nullptr; });
+}
+
+// Whether an image holds float pixels, the only ones the lines compute
+// and read the statistics as.
+bool
+holdsFloats(const IM_Img &image)
+{
+    return IMwithPixelType(
+        image.getBitDepth(),
+        [](auto pixel) { return std::is_same<decltype(pixel), float>::value; },
+        [] { return false; });
 }
 
 } // namespace
@@ -132,40 +140,46 @@ IM_WallisOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     myStdDev = inputs.size() > 2 ? inputs[2] : nullptr;
     IM_Img *mask = inputs.size() > 3 ? inputs[3] : nullptr;
 
-    if (!result)
-        return error(ERR_NULL_IMAGE, "result"), false;
-    if (!source)
-        return error(ERR_NULL_IMAGE, "source"), false;
+    return IM_UnaryMaskOp::execute(result, {source, mask});
+}
+
+void
+IM_WallisOp::getMaskRules(IM_UnaryLines::Rules &rules) const
+{
+    IM_UnaryMaskOp::getMaskRules(rules);
+    rules.anyDepth = false;
+}
+
+bool
+IM_WallisOp::checkMaskRun(const IM_Img &result, const IM_Img &, const IM_Img *)
+{
     if (!myMean)
         return error(ERR_NULL_IMAGE, "mean image"), false;
     if (!myStdDev)
         return error(ERR_NULL_IMAGE, "standard dev image"), false;
-    if (source->getChannels() != result->getChannels())
-        return error(ERR_NOT_SAME_CHANNELS, "result", "source"), false;
-    if (source->getBitDepth() != result->getBitDepth())
-        return error(ERR_NOT_SAME_DEPTH, "result", "source"), false;
-    if (!myStdDev->getWindow().contains(result->getWindow()))
+    if (!myStdDev->getWindow().contains(result.getWindow()))
         return error(ERR_NOT_INSIDE, "result", "standard dev image"), false;
-    if (!myMean->getWindow().contains(result->getWindow()))
+    if (!myMean->getWindow().contains(result.getWindow()))
         return error(ERR_NOT_INSIDE, "result", "mean image"), false;
-    if (myStdDev->getChannels() != result->getChannels())
+    if (myStdDev->getChannels() != result.getChannels())
         return error(ERR_NOT_SAME_CHANNELS, "result", "standard dev image"), false;
-    if (myMean->getChannels() != result->getChannels())
+    if (myMean->getChannels() != result.getChannels())
         return error(ERR_NOT_SAME_CHANNELS, "result", "mean image"), false;
     const char *floatName = IM_BitDepth::getName(IM_BitDepth::FLOAT32);
-    if (myMean->getBitDepth() != IM_BitDepth::FLOAT32)
+    if (!holdsFloats(*myMean))
         return error(ERR_NEEDS_DEPTH, "mean image", floatName), false;
-    if (myStdDev->getBitDepth() != IM_BitDepth::FLOAT32)
+    if (!holdsFloats(*myStdDev))
         return error(ERR_NEEDS_DEPTH, "standard dev image", floatName), false;
-    if (result->getBitDepth() != IM_BitDepth::FLOAT32)
+    if (!holdsFloats(result))
         return error(ERR_NEEDS_DEPTH, "result", floatName), false;
-    return IM_UnaryMaskOp::execute(result, {source, mask});
+    return true;
 }
 
 IM_MaskOpLine *
-IM_WallisOp::createLine(int resultDepth, int, int maskDepth, int maskMode, int, int)
+IM_WallisOp::createLine(int, int, int maskDepth, int maskMode, int, int)
 {
-    if (resultDepth != IM_BitDepth::FLOAT32 || !myResult || !myStdDev || !myMean)
+    // The part's result holds the run's depth.
+    if (!myResult || !holdsFloats(*myResult) || !myStdDev || !myMean)
         return nullptr;
     const IM_Region &part = myResult->getWindow();
     std::unique_ptr<IM_Img> dev(myStdDev->getSubImage(part));

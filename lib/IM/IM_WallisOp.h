@@ -25,6 +25,13 @@ public:
     float getGain() const { return myGain; }
     float getAmount() const { return myAmount; }
 
+protected:
+    // The source of the result's depth and channel count.
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override;
+    // Statistics images of the result's channels holding the result
+    // window, and float images throughout.
+    bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask) override;
+
 private:
     IM_Img *myStdDev = nullptr;
     IM_Img *myMean = nullptr;

@@ -3,6 +3,7 @@
 #include "IM_UnaryMaskOp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <unistd.h>
 #include <mutex>
@@ -352,6 +353,165 @@ TEST_F(IMUnaryMask, MaskBackingColor)
     op->setMaskMode(IM_UnaryMask::MASK_MIX);
     EXPECT_DEATH((dup2(2, 1), op->maskBackingColor(0, 3, source, {0.5f}, none)),
                  "InvertOp: Unknown bit depth 3[.]");
+}
+
+
+// A masked invert that asks more of its images than the layer does: the
+// result's depth and three channels at least, and a setting of its own.
+class StrictInvertOp : public InvertOp
+{
+public:
+    bool myRefuse = false;
+    int myChecks = 0;
+
+protected:
+    void getMaskRules(IM_UnaryLines::Rules &rules) const override
+    {
+        InvertOp::getMaskRules(rules);
+        rules.anyDepth = false;
+        rules.minChannels = 3;
+    }
+    bool checkMaskRun(const IM_Img &, const IM_Img &, const IM_Img *) override
+    {
+        ++myChecks;
+        if (myRefuse)
+            error(ERR_TEXT, "Refused setting");
+        return !myRefuse;
+    }
+};
+
+// The layer's one preparation: the base's checks of the images by the
+// operation's rules, the mask channel, then the operation's own check,
+// each failure with its error and the result untouched; an aborted run
+// fails before its first line.
+TEST_F(IMUnaryMask, PreparedThroughTheBase)
+{
+    IM_Region r(4, 8, 0, 0);
+    ImgPtr source = makeImage(r, IM_BitDepth::FLOAT32, 4);
+    ImgPtr words = makeImage(r, IM_BitDepth::UINT16, 4);
+    ImgPtr two = makeImage(r, IM_BitDepth::FLOAT32, 2);
+    ImgPtr twoResult = makeImage(r, IM_BitDepth::FLOAT32, 2);
+    ImgPtr mask = makeImage(r, IM_BitDepth::FLOAT32, 1, {0.5f});
+    ImgPtr result = makeImage(r, IM_BitDepth::FLOAT32, 4);
+    fillImage(*source, [](int, int, int) { return 0.25f; });
+    fillImage(*mask, [](int, int, int) { return 0.5f; });
+    struct Case
+    {
+        bool strict;
+        IM_Img *result;
+        std::vector<IM_Img *> inputs;
+        int maskChannel;
+        bool refuse;
+        const char *message;
+        int checks;  // calls of the operation's own check
+    };
+    const Case cases[] = {
+        {false, nullptr, {source.get()}, 0, false, "Image result is NULL", 0},
+        {false, result.get(), {}, 0, false, "Image source is NULL", 0},
+        {false, result.get(), {two.get()}, 0, false,
+         "Images result and source don't have the same number of channels", 0},
+        {false, result.get(), {source.get(), mask.get()}, 1, false, "Image mask needs 2 channels",
+         0},
+        {true, result.get(), {words.get()}, 0, false,
+         "Images result and source don't have the same bit depth", 0},
+        {true, twoResult.get(), {two.get()}, 0, false, "Image source needs 3 channels", 0},
+        {true, result.get(), {source.get(), mask.get()}, 1, false, "Image mask needs 2 channels",
+         0},
+        {true, result.get(), {source.get(), mask.get()}, 0, true, "Refused setting", 1},
+        {true, result.get(), {source.get(), mask.get()}, 0, false, "", 1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        if (c.result)
+            fillImage(*c.result, [](int, int, int) { return -7.0f; });
+        OpPtr<StrictInvertOp> strict(new StrictInvertOp);
+        OpPtr<InvertOp> plain(new InvertOp);
+        InvertOp *op = c.strict ? strict.get() : plain.get();
+        strict->myRefuse = c.refuse;
+        op->setMaskChannel(c.maskChannel);
+        op->setMaskMode(IM_UnaryMask::MASK_MIX);
+        const bool ok = op->execute(c.result, c.inputs);
+        EXPECT_EQ(ok, *c.message == 0);
+        EXPECT_EQ(messages(), c.message);
+        EXPECT_EQ(strict->myChecks, c.checks);
+        if (!ok && c.result)
+        {
+            EXPECT_EQ(getValue(*c.result, 0, 0, 0), -7.0f);
+            EXPECT_TRUE(op->myModes.empty());
+        }
+    }
+    // The mix of the invert by 0.5: 0.5 everywhere.
+    EXPECT_EQ(getValue(*result, 3, 7, 0), 0.5f);
+
+    for (int workers : {0, 3})
+    {
+        restart(workers);
+        fillImage(*result, [](int, int, int) { return -7.0f; });
+        OpPtr<InvertOp> op(new InvertOp);
+        IM_Op::setAbort();
+        EXPECT_FALSE(op->execute(result.get(), {source.get()}));
+        IM_Op::clearAbort();
+        for (int y = 0; y < 8; ++y)
+            EXPECT_EQ(getValue(*result, 0, y, 0), -7.0f) << y;
+        EXPECT_TRUE(op->execute(result.get(), {source.get()}));
+        EXPECT_EQ(getValue(*result, 0, 0, 0), 0.75f);
+    }
+}
+
+// A pass over units that are no result lines: each unit computed once,
+// by one band, whatever the number of workers; an aborted pass computes
+// none and fails; the run's lines then go on as before.
+class UnitsOp : public InvertOp
+{
+public:
+    explicit UnitsOp(int units) : myCounts(size_t(units)) {}
+    bool pass(int units) { return runUnits(units - 1, 0); }
+    std::vector<std::atomic<int>> myCounts;
+    bool myFailAt5 = false;
+
+protected:
+    bool processUnits(int lastUnit, int firstUnit) override
+    {
+        for (int u = lastUnit; u >= firstUnit; --u)
+        {
+            if (myFailAt5 && u == 5)
+                return false;
+            myCounts[size_t(u)].fetch_add(1);
+        }
+        return true;
+    }
+};
+
+TEST_F(IMUnaryMask, UnitsRunOnThePool)
+{
+    for (int workers : {0, 3})
+    {
+        restart(workers);
+        OpPtr<UnitsOp> op(new UnitsOp(1000));
+        EXPECT_TRUE(op->pass(1000));
+        for (size_t u = 0; u < op->myCounts.size(); ++u)
+            EXPECT_EQ(op->myCounts[u].load(), 1) << u;
+
+        OpPtr<UnitsOp> failing(new UnitsOp(1000));
+        failing->myFailAt5 = true;
+        EXPECT_FALSE(failing->pass(1000));
+
+        OpPtr<UnitsOp> aborted(new UnitsOp(1000));
+        IM_Op::setAbort();
+        EXPECT_FALSE(aborted->pass(1000));
+        IM_Op::clearAbort();
+        for (size_t u = 0; u < aborted->myCounts.size(); ++u)
+            EXPECT_EQ(aborted->myCounts[u].load(), 0) << u;
+
+        // The same operation's lines after its pass.
+        IM_Region r(4, 8, 0, 0);
+        ImgPtr source = makeImage(r, IM_BitDepth::FLOAT32, 4);
+        ImgPtr result = makeImage(r, IM_BitDepth::FLOAT32, 4);
+        fillImage(*source, [](int, int, int) { return 0.25f; });
+        EXPECT_TRUE(op->execute(result.get(), {source.get()}));
+        EXPECT_EQ(getValue(*result, 3, 7, 0), 0.75f);
+    }
 }
 
 } // namespace
