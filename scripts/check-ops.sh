@@ -33,6 +33,9 @@ if [ "${1:-}" = --offenders ]; then offenders_only=1; shift; fi
 top=${1:-$(dirname "$here")}
 pending_file=$top/scripts/check-ops.pending
 framework=" IM_Op IM_BandOp IM_Unary IM_UnaryLines "
+# The two- and three-input bases: they check each input by the rules of
+# IM_UnaryLines and run their operations' bands.
+framework="$framework IM_Binary IM_Trinary "
 
 # Every class of the headers with its bases: "Class Base Base...".
 declare -A bases=()

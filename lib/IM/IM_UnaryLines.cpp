@@ -45,6 +45,12 @@ IM_UnaryLines::checkRun(const IM_Img &, const IM_Img &)
 bool
 IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
 {
+    return checkImages(result, source, rules, done) && (done || checkRun(*result, *source));
+}
+
+bool
+IM_UnaryLines::checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done)
+{
     done = false;
     if (rules.resultIsSource || (!source && !rules.sourceRequired))
         source = result;
@@ -100,7 +106,7 @@ IM_UnaryLines::prepareRun(IM_Img *result, IM_Img *&source, const Rules &rules, b
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    return checkRun(*result, *source);
+    return true;
 }
 
 IM_Img *

@@ -144,6 +144,14 @@ public:
     bool startRun(IM_OpRun &run) override;
     bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
 
+    // The rules' checks of a result and one source, without an operation's
+    // own settings: what runLines checks before checkRun, with its errors,
+    // the source becoming the result where the rules make it so. Also the
+    // preparation of the operations of two and three inputs (IM_Binary,
+    // IM_Trinary), which check each input against the result by rules of
+    // its own. done is set when the run has nothing to do.
+    static bool checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
+
 protected:
     // The one preparation and run: checks the images against the rules,
     // then the operation's settings (checkRun), then runs the kernel
