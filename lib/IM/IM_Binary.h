@@ -26,6 +26,10 @@ protected:
     // rules find nothing to do.
     static bool checkInput(IM_Img *result, IM_Img *input, const Rules &rules, bool &done);
     static bool checkInput(IM_Img *result, IM_Img *input, const Rules &rules);
+    // The rules of an input named so that must be there (or, not required,
+    // may be absent), with the result, of a determined depth; its depth
+    // and channels otherwise free, and its window anywhere.
+    static Rules inputRules(const char *name, bool required = true);
     // Stores the images in the fields, runs the bands (processLines) and
     // clears the fields again; false when a band failed or the run was
     // aborted.
