@@ -15,18 +15,6 @@ IM_Binary::checkInput(IM_Img *result, IM_Img *input, const Rules &rules)
     return checkInput(result, input, rules, done);
 }
 
-IM_Binary::Rules
-IM_Binary::inputRules(const char *name, bool required)
-{
-    Rules rules;
-    rules.sourceName = name;
-    rules.sourceRequired = required;
-    rules.sourceCoversResult = false;
-    rules.sameChannels = false;
-    rules.anyDepth = true;
-    return rules;
-}
-
 bool
 IM_Binary::runBands(IM_Img *result, IM_Img *a, IM_Img *b)
 {

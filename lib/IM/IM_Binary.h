@@ -29,7 +29,10 @@ protected:
     // The rules of an input named so that must be there (or, not required,
     // may be absent), with the result, of a determined depth; its depth
     // and channels otherwise free, and its window anywhere.
-    static Rules inputRules(const char *name, bool required = true);
+    static Rules inputRules(const char *name, bool required = true)
+    {
+        return IM_UnaryLines::inputRules(name, required);
+    }
     // Stores the images in the fields, runs the bands (processLines) and
     // clears the fields again; false when a band failed or the run was
     // aborted.

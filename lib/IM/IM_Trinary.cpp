@@ -9,6 +9,12 @@ IM_Trinary::checkInput(IM_Img *result, IM_Img *input, const Rules &rules)
     return IM_UnaryLines::checkImages(result, input, rules, done);
 }
 
+void
+IM_Trinary::unservedDepths()
+{
+    error(ERR_INVALID, "Bit depth");
+}
+
 bool
 IM_Trinary::runBands(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *c)
 {

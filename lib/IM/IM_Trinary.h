@@ -22,6 +22,13 @@ public:
 protected:
     // As IM_Binary::checkInput.
     static bool checkInput(IM_Img *result, IM_Img *input, const Rules &rules);
+    static Rules inputRules(const char *name, bool required = true)
+    {
+        return IM_UnaryLines::inputRules(name, required);
+    }
+    // The error of a run whose depths no kernel of the operation serves
+    // (IM error 15, "Bit depth").
+    static void unservedDepths();
     // As IM_Binary::runBands, with a third input.
     bool runBands(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *c);
 

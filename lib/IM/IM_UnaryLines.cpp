@@ -56,7 +56,12 @@ IM_UnaryLines::checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, 
         source = result;
     const char *r = rules.resultName;
     const char *s = rules.sourceName;
-    if (!checkNotNull(r, result) || !checkNotNull(s, source))
+    if (!checkNotNull(r, result))
+        return false;
+    // A missing source has none of the channels asked for.
+    if (rules.sourceChannels > 0 && !checkChannels(s, source, rules.sourceChannels))
+        return false;
+    if (!checkNotNull(s, source))
         return false;
     if (rules.sharedDataDone && sameData(result, source))
     {
@@ -107,6 +112,18 @@ IM_UnaryLines::checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, 
         return false;
     }
     return true;
+}
+
+IM_UnaryLines::Rules
+IM_UnaryLines::inputRules(const char *name, bool required)
+{
+    Rules rules;
+    rules.sourceName = name;
+    rules.sourceRequired = required;
+    rules.sourceCoversResult = false;
+    rules.sameChannels = false;
+    rules.anyDepth = true;
+    return rules;
 }
 
 IM_Img *

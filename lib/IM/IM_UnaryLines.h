@@ -62,6 +62,11 @@ public:
         // True for an operation that writes its result from nothing of its
         // inputs (a fill): the result is its own source whatever is given.
         bool resultIsSource = false;
+        // When set, the channel count the source must have (IM error 10,
+        // the source named, a missing source having none), whatever the
+        // result's: for an input of an operation of more inputs that reads
+        // it as a mask or a matte.
+        int sourceChannels = 0;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -151,6 +156,10 @@ public:
     // IM_Trinary), which check each input against the result by rules of
     // its own. done is set when the run has nothing to do.
     static bool checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
+    // The rules of such an input named so that must be there (or, not
+    // required, may be absent), with the result, of a determined depth;
+    // its depth and channels otherwise free, and its window anywhere.
+    static Rules inputRules(const char *name, bool required);
 
 protected:
     // The one preparation and run: checks the images against the rules,
