@@ -100,6 +100,8 @@ IM_UnaryLines::checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, 
             return false;
         }
     }
+    if (rules.sourceDepth >= 0 && !checkBitDepth(s, source, rules.sourceDepth))
+        return false;
     if (rules.sourceCoversResult && !inside)
     {
         error(ERR_NOT_INSIDE, r, s);

@@ -67,6 +67,9 @@ public:
         // result's: for an input of an operation of more inputs that reads
         // it as a mask or a matte.
         int sourceChannels = 0;
+        // A depth code the source must have whatever the result's (IM
+        // error 9, the source named): an input that is an accumulator.
+        int sourceDepth = -1;
     };
 
     // The lines (or, for an operation whose bands are columns, the

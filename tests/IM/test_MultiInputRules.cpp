@@ -85,31 +85,39 @@ TEST_F(IMMultiInputRules, InputsCheckedByTheirRules)
     }
 }
 
-// The source's own channel count, whatever the result's: a missing source
-// has none of them.
-TEST_F(IMMultiInputRules, SourceChannelsOfTheirOwn)
+// The source's own channel count and depth, whatever the result's: a
+// missing source has none of the channels.
+TEST_F(IMMultiInputRules, SourceChannelsAndDepthOfTheirOwn)
 {
     ImgPtr result = makeImage(4, 2, 0, 0, U8, 3);
     ImgPtr one = makeImage(4, 2, 0, 0, U8, 1);
     ImgPtr two = makeImage(4, 2, 0, 0, U8, 2);
-    IM_UnaryLines::Rules rules = IM_UnaryLines::inputRules("matte", true);
-    rules.sourceChannels = 1;
+    ImgPtr floatTwo = makeImage(4, 2, 0, 0, F32, 2);
+    IM_UnaryLines::Rules matte = IM_UnaryLines::inputRules("matte", true);
+    matte.sourceChannels = 1;
+    IM_UnaryLines::Rules accumulator = IM_UnaryLines::inputRules("accumulator", true);
+    accumulator.sourceDepth = F32;
     struct Case
     {
+        const IM_UnaryLines::Rules &rules;
         IM_Img *source;
         bool ok;
         const char *message;
     };
     const Case cases[] = {
-        {one.get(), true, ""},
-        {two.get(), false, "Image matte needs 1 channels"},
-        {nullptr, false, "Image matte needs 1 channels"},
+        {matte, one.get(), true, ""},
+        {matte, two.get(), false, "Image matte needs 1 channels"},
+        {matte, nullptr, false, "Image matte needs 1 channels"},
+        {accumulator, floatTwo.get(), true, ""},
+        {accumulator, two.get(), false, "Image accumulator needs to be Float"},
+        {accumulator, nullptr, false, "Image accumulator is NULL"},
     };
     for (const Case &c : cases)
     {
         IM_Img *source = c.source;
         bool done = true;
-        EXPECT_EQ(IM_UnaryLines::checkImages(result.get(), source, rules, done), c.ok);
+        EXPECT_EQ(IM_UnaryLines::checkImages(result.get(), source, c.rules, done), c.ok)
+            << c.message;
         EXPECT_EQ(messages(), c.message);
         EXPECT_FALSE(done);
     }
