@@ -80,6 +80,9 @@ IM_UnaryLines::checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, 
         error(ERR_TEXT, rules.notInsideText);
         return false;
     }
+    if ((rules.sameSize && !checkSameSize(r, s, result, source)) ||
+        (rules.sameOffset && !checkSameOffset(r, s, result, source)))
+        return false;
     if (!rules.anyDepth && (rules.resultDepth >= 0 ? !checkBitDepth(r, result, rules.resultDepth)
                                                    : !checkSameBitDepth(r, s, result, source)))
         return false;

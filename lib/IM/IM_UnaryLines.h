@@ -70,6 +70,10 @@ public:
         // A depth code the source must have whatever the result's (IM
         // error 9, the source named): an input that is an accumulator.
         int sourceDepth = -1;
+        // True when the source must have the result's size (IM error 3),
+        // and its offset (IM error 4): two inputs of one frame's place.
+        bool sameSize = false;
+        bool sameOffset = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the

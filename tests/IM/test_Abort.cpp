@@ -5,6 +5,7 @@
 #include "IM_CopyOutside.h"
 #include "IM_DissolveMask.h"
 #include "IM_Filter.h"
+#include "IM_Interlace.h"
 #include "IM_MinMax.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
@@ -172,6 +173,20 @@ twoAndThree(bool masked)
     }
     std::unique_ptr<IM_MinMax, OpDeleter> op(new IM_MinMax);
     op->setTypes({IM_MinMax::MAXIMUM});
+    return op->execute(result.get(), Inputs{a.get(), b.get()});
+}
+
+// Two frames woven into one, or two fields.
+bool
+interlace(bool fields)
+{
+    ImgPtr a = makeImage(6, 4, 0, 0, U8, 3);
+    ImgPtr b = makeImage(6, 4, 0, 0, U8, 3);
+    ImgPtr result = makeImage(6, fields ? 8 : 4, 0, 0, U8, 3);
+    fillPattern(a.get(), 8);
+    fillPattern(b.get(), 9);
+    std::unique_ptr<IM_Interlace, OpDeleter> op(new IM_Interlace);
+    op->setInputsAreFields(fields);
     return op->execute(result.get(), Inputs{a.get(), b.get()});
 }
 
@@ -362,6 +377,8 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"trinary", [] { return trinary(); }},
         {"min/max", [] { return twoAndThree(false); }},
         {"dissolve mask", [] { return twoAndThree(true); }},
+        {"interlace frames", [] { return interlace(false); }},
+        {"interlace fields", [] { return interlace(true); }},
         {"over", [] { return over(0.0f); }},
         {"over with transparency", [] { return over(0.5f); }},
         {"scale point", [] { return resample(scale(0), scaleMatrix(2.0f, 2.0f), U8); }},

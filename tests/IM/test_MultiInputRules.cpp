@@ -85,8 +85,9 @@ TEST_F(IMMultiInputRules, InputsCheckedByTheirRules)
     }
 }
 
-// The source's own channel count and depth, whatever the result's: a
-// missing source has none of the channels.
+// The source's own channel count and depth, whatever the result's (a
+// missing source has none of the channels), and the result's size and
+// place.
 TEST_F(IMMultiInputRules, SourceChannelsAndDepthOfTheirOwn)
 {
     ImgPtr result = makeImage(4, 2, 0, 0, U8, 3);
@@ -97,6 +98,14 @@ TEST_F(IMMultiInputRules, SourceChannelsAndDepthOfTheirOwn)
     matte.sourceChannels = 1;
     IM_UnaryLines::Rules accumulator = IM_UnaryLines::inputRules("accumulator", true);
     accumulator.sourceDepth = F32;
+    IM_UnaryLines::Rules frame;
+    frame.resultName = "A";
+    frame.sourceName = "B";
+    frame.sourceCoversResult = false;
+    frame.sameSize = frame.sameOffset = true;
+    ImgPtr wide = makeImage(5, 2, 0, 0, U8, 3);
+    ImgPtr moved = makeImage(4, 2, 1, 0, U8, 3);
+    ImgPtr same = makeImage(4, 2, 0, 0, U8, 3);
     struct Case
     {
         const IM_UnaryLines::Rules &rules;
@@ -111,6 +120,9 @@ TEST_F(IMMultiInputRules, SourceChannelsAndDepthOfTheirOwn)
         {accumulator, floatTwo.get(), true, ""},
         {accumulator, two.get(), false, "Image accumulator needs to be Float"},
         {accumulator, nullptr, false, "Image accumulator is NULL"},
+        {frame, same.get(), true, ""},
+        {frame, wide.get(), false, "Images A and B are not the same size"},
+        {frame, moved.get(), false, "Images A and B don't have the same offset"},
     };
     for (const Case &c : cases)
     {
