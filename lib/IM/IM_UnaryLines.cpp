@@ -59,7 +59,10 @@ IM_UnaryLines::checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, 
     if (!checkNotNull(r, result))
         return false;
     // A missing source has none of the channels asked for.
-    if (rules.sourceChannels > 0 && !checkChannels(s, source, rules.sourceChannels))
+    if (rules.sourceChannels > 0 &&
+        !(rules.sourceChannelsOr > 0
+              ? checkChannelsEither(s, source, rules.sourceChannels, rules.sourceChannelsOr)
+              : checkChannels(s, source, rules.sourceChannels)))
         return false;
     if (!checkNotNull(s, source))
         return false;

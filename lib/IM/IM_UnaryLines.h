@@ -74,6 +74,9 @@ public:
         // and its offset (IM error 4): two inputs of one frame's place.
         bool sameSize = false;
         bool sameOffset = false;
+        // With sourceChannels: the other count the source may have (IM
+        // error 11 when it has neither).
+        int sourceChannelsOr = 0;
     };
 
     // The lines (or, for an operation whose bands are columns, the

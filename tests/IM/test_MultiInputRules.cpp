@@ -106,6 +106,10 @@ TEST_F(IMMultiInputRules, SourceChannelsAndDepthOfTheirOwn)
     ImgPtr wide = makeImage(5, 2, 0, 0, U8, 3);
     ImgPtr moved = makeImage(4, 2, 1, 0, U8, 3);
     ImgPtr same = makeImage(4, 2, 0, 0, U8, 3);
+    IM_UnaryLines::Rules colour = IM_UnaryLines::inputRules("colour", true);
+    colour.sourceChannels = 3;
+    colour.sourceChannelsOr = 4;
+    ImgPtr four = makeImage(4, 2, 0, 0, U8, 4);
     struct Case
     {
         const IM_UnaryLines::Rules &rules;
@@ -120,6 +124,9 @@ TEST_F(IMMultiInputRules, SourceChannelsAndDepthOfTheirOwn)
         {accumulator, floatTwo.get(), true, ""},
         {accumulator, two.get(), false, "Image accumulator needs to be Float"},
         {accumulator, nullptr, false, "Image accumulator is NULL"},
+        {colour, same.get(), true, ""},
+        {colour, four.get(), true, ""},
+        {colour, two.get(), false, "Image colour needs 3 or 4 channels"},
         {frame, same.get(), true, ""},
         {frame, wide.get(), false, "Images A and B are not the same size"},
         {frame, moved.get(), false, "Images A and B don't have the same offset"},
