@@ -40,6 +40,9 @@ framework="$framework IM_ShareOp "
 # The masked operations' layer runs on the pool the passes of a run that are
 # no result lines (the entries of a table, IM_UnaryMaskOp::runUnits).
 framework="$framework IM_UnaryMaskOp "
+# The two- and three-input bases: they check each input by the rules of
+# IM_UnaryLines and run their operations' bands.
+framework="$framework IM_Binary IM_Trinary "
 
 # Every class of the headers with its bases: "Class Base Base...".
 declare -A bases=()

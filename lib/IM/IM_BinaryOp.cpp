@@ -37,34 +37,6 @@ lineOf(const IM_Img *image, int y)
 
 } // namespace
 
-int
-IMbinaryLineMissingDepth(int r, int a, int b)
-{
-    const bool floatFamily = a == IM_BitDepth::FLOAT32 || b == IM_BitDepth::FLOAT32;
-    const int codes[3] = {r, a, b};
-    for (int k = 0; k < 3; ++k)
-    {
-        bool found = false;
-        for (int t = 0; t < 27 && !found; ++t)
-        {
-            const int triple[3] = {t / 9, t / 3 % 3, t % 3};
-            if (!IMbinaryLineExists(triple[0], triple[1], triple[2]))
-                continue;
-            const bool floatTriple =
-                triple[1] == IM_BitDepth::FLOAT32 || triple[2] == IM_BitDepth::FLOAT32;
-            if (floatFamily != floatTriple)
-                continue;
-            bool same = true;
-            for (int i = 0; i <= k; ++i)
-                same = same && triple[i] == codes[i];
-            found = same;
-        }
-        if (!found)
-            return codes[k];
-    }
-    return b;
-}
-
 IM_BinaryOp::~IM_BinaryOp()
 {
     delete myLine;
@@ -100,20 +72,11 @@ IM_BinaryOp::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     IM_Region window = a.getWindow();
     window.unionWith(b.getWindow());
     desc.setWindow(window);
-    switch (myDepthRule)
-    {
-    case DEPTH_B:
+    if (myDepthRule == DEPTH_B)
         desc.setBitDepth(b.getBitDepth());
-        break;
-    case DEPTH_LOWER:
-        desc.setBitDepth(chooseDepth(a.getBitDepth(), b.getBitDepth(), false));
-        break;
-    case DEPTH_HIGHER:
-        desc.setBitDepth(chooseDepth(a.getBitDepth(), b.getBitDepth(), true));
-        break;
-    default:
-        break;
-    }
+    else if (myDepthRule == DEPTH_LOWER || myDepthRule == DEPTH_HIGHER)
+        desc.setBitDepth(
+            chooseDepth(a.getBitDepth(), b.getBitDepth(), myDepthRule == DEPTH_HIGHER));
     result = desc;
     return true;
 }
@@ -249,12 +212,8 @@ IM_BinaryOp::runPart(int mode, const std::vector<IM_Region> &parts, IM_Img *resu
         if (ok)
         {
             myMode = mode;
-            myResult = subResult.get();
-            myInputA = subA ? subA.get() : a;
-            myInputB = subB ? subB.get() : b;
-            ok = runThreaded(this);
+            ok = runBands(subResult.get(), subA ? subA.get() : a, subB ? subB.get() : b);
         }
-        myResult = myInputA = myInputB = nullptr;
         if (!ok)
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "IM_BinaryOpLine.h"
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilLuminance.h"
 #include "IM_UtilPixel.h"
@@ -315,25 +316,15 @@ backingLuminance(int depth, int luminanceType, const std::vector<float> &color, 
 {
     if (color.size() < 3)
         return 0.0f;
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-    {
-        const uint8_t p[3] = {IMquantizeWide8(color[0]), IMquantizeWide8(color[1]),
-                              IMquantizeWide8(color[2])};
-        return IMtoFloat(Luminance<uint8_t>(luminanceType)(p));
-    }
-    case IM_BitDepth::UINT16:
-    {
-        const uint16_t p[3] = {IMquantizeWide16(color[0]), IMquantizeWide16(color[1]),
-                               IMquantizeWide16(color[2])};
-        return IMtoFloat(Luminance<uint16_t>(luminanceType)(p));
-    }
-    case IM_BitDepth::FLOAT32:
-        return Luminance<float>(luminanceType)(color.data());
-    default:
-        return unchanged;
-    }
+    return IMwithPixelType(
+        depth,
+        [&](auto sample) {
+            using T = decltype(sample);
+            const T p[3] = {IMfromWide<T>(color[0]), IMfromWide<T>(color[1]),
+                            IMfromWide<T>(color[2])};
+            return IMtoFloat(Luminance<T>(luminanceType)(p));
+        },
+        [&] { return unchanged; });
 }
 
 const char *const theInputNames[2] = {"Source A", "Source B"};
@@ -416,8 +407,11 @@ IM_Combine::checkInputs(const std::vector<IM_Img *> &inputs) const
         }
         else
         {
-            if (!checkNotNull(name, image))
+            if (!image)
+            {
+                error(ERR_NULL_IMAGE, name);
                 return false;
+            }
             if (image->getChannels() < 3)
             {
                 error(ERR_NEEDS_CHANNELS, name, 3);
@@ -505,24 +499,21 @@ IM_Combine::refineMode(int mode, const std::vector<float> &backingA,
 IM_BinaryOpLine *
 IM_Combine::createLine(int resultDepth, int, int)
 {
-    switch (resultDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return makeLine<uint8_t>(myChannels, myLuminanceType, myLuminanceUse);
-    case IM_BitDepth::UINT16:
-        return makeLine<uint16_t>(myChannels, myLuminanceType, myLuminanceUse);
-    case IM_BitDepth::FLOAT32:
-        return makeLine<float>(myChannels, myLuminanceType, myLuminanceUse);
-    default:
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
-                          className(this).c_str(), resultDepth);
-    }
+    return IMwithPixelType(
+        resultDepth,
+        [&](auto sample) {
+            return makeLine<decltype(sample)>(myChannels, myLuminanceType, myLuminanceUse);
+        },
+        [&]() -> IM_BinaryOpLine * {
+            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                              className(this).c_str(), resultDepth);
+        });
 }
 
 bool
 IM_Combine::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    if (!checkNotNull("result", result))
+    if (!checkInput(result, nullptr, inputRules("result", false)))
         return false;
     if (int(myChannels.size()) != result->getChannels())
     {
@@ -535,11 +526,12 @@ IM_Combine::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
                      inputs.size() > 1 ? inputs[1] : nullptr};
     // The workers read the inputs as the result's pixel type.
     for (int i = 0; i < 2; ++i)
-        if (in[i] && in[i]->getBitDepth() != result->getBitDepth())
-        {
-            error(ERR_NOT_SAME_DEPTH, "result", theInputNames[i]);
+    {
+        Rules rules = inputRules(theInputNames[i], false);
+        rules.anyDepth = false;
+        if (!checkInput(result, in[i], rules))
             return false;
-        }
+    }
     if (!checkInputs(inputs))
         return false;
     if (in[0] || in[1])

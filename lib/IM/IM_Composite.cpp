@@ -3,6 +3,7 @@
 #include "IM_BitDepth.h"
 #include "IM_CompositeLine.h"
 #include "IM_CompositeTransparency.h"
+#include "IM_DepthTable.h"
 #include "IM_Copy.h"
 #include "IM_GetLine.h"
 #include "IM_Img.h"
@@ -14,8 +15,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -88,30 +91,18 @@ unsigned char *
 makeOpaqueLine(int depth, int width)
 {
     const size_t count = size_t(width > 0 ? width : 0) + 1;
-    unsigned char *line = nullptr;
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        line = new (std::nothrow) unsigned char[count];
+    // The top level of an integer type, 1 for float (and for an
+    // undetermined depth).
+    const auto fill = [count](auto sample) {
+        using T = decltype(sample);
+        const T top = std::is_integral<T>::value ? std::numeric_limits<T>::max() : T(1);
+        unsigned char *line = new (std::nothrow) unsigned char[count * sizeof(T)];
         if (line)
-            memset(line, 255, count);
-        break;
-    case IM_BitDepth::UINT16:
-        line = new (std::nothrow) unsigned char[count * sizeof(uint16_t)];
-        if (line)
-            memset(line, 255, count * sizeof(uint16_t));
-        break;
-    default:
-        line = new (std::nothrow) unsigned char[count * sizeof(float)];
-        if (line)
-        {
-            const float one = 1.0f;
             for (size_t i = 0; i < count; ++i)
-                memcpy(line + i * sizeof(float), &one, sizeof one);
-        }
-        break;
-    }
-    return line;
+                memcpy(line + i * sizeof(T), &top, sizeof top);
+        return line;
+    };
+    return IMwithPixelType(depth, fill, [&] { return fill(float()); });
 }
 
 } // namespace
@@ -196,9 +187,17 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
         error(ERR_INVALID, "alphaB");
         return false;
     }
-    if (!checkNotNull("result", result) || !checkNotNull("sourceA", a) ||
-        !checkNotNull("sourceB", b) || !checkChannels("result", result, 4) ||
-        !checkSameBitDepth("result", "sourceB", result, b))
+    // A and B present, the result of four channels and of B's depth.
+    if (!checkInput(result, a, inputRules("sourceA")) ||
+        !checkInput(result, b, inputRules("sourceB")))
+        return false;
+    Rules four;
+    four.channels = 4;
+    four.sourceName = "result";
+    four.sourceCoversResult = false;
+    Rules depthOfB = inputRules("sourceB");
+    depthOfB.anyDepth = false;
+    if (!checkInput(result, nullptr, four) || !checkInput(result, b, depthOfB))
         return false;
     struct Side
     {
@@ -211,18 +210,16 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
                   {b, alphaB, myUseAlphaB, "sourceB", "alphaB"}};
     for (const Side &side : sides)
     {
-        if (!side.useAlpha)
-        {
-            if (!checkChannelsEither(side.name, side.image, 3, 4))
-                return false;
-        }
-        else if (!side.alpha)
-        {
-            if (!checkChannels(side.name, side.image, 4))
-                return false;
-        }
-        else if (!checkChannels(side.name, side.image, 3) ||
-                 !checkChannels(side.alphaName, side.alpha, 1))
+        // Without its alpha an input has three or four channels, with it
+        // four, with an alpha image three and the alpha one.
+        Rules rules = inputRules(side.name);
+        rules.sourceChannels = !side.useAlpha ? 3 : side.alpha ? 3 : 4;
+        rules.sourceChannelsOr = !side.useAlpha ? 4 : 0;
+        if (!checkInput(result, side.image, rules))
+            return false;
+        Rules alphaRules = inputRules(side.alphaName);
+        alphaRules.sourceChannels = 1;
+        if (side.useAlpha && side.alpha && !checkInput(result, side.alpha, alphaRules))
             return false;
     }
 
@@ -405,14 +402,11 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         {
             myMode = mode;
             myInPlace = inPlace;
-            myResult = subs[0];
-            myInputA = subs[1];
-            myInputB = subs[3];
             myAlphaA = subs[2];
             myAlphaB = subs[4];
-            ok = runThreaded(this);
+            ok = runBands(subs[0], subs[1], subs[3]);
         }
-        myResult = myInputA = myInputB = myAlphaA = myAlphaB = nullptr;
+        myAlphaA = myAlphaB = nullptr;
         clearFetchers();
         for (IM_Img *sub : subs)
             delete sub;
@@ -491,7 +485,7 @@ IM_Composite::processLines(int lastLine, int firstLine)
 IM_Img *
 IM_Composite::prepareInput(IM_Img *result, IM_Img *input, bool premultiply)
 {
-    if (!checkNotNull("result", result) || !checkNotNull("input", input))
+    if (!checkInput(result, input, inputRules("input")))
         return nullptr;
     if (sameData(result, input))
         return input;
@@ -526,6 +520,14 @@ IM_Composite::prepareInput(IM_Img *result, IM_Img *input, bool premultiply)
     if (!ok && threeChannels)
         OSerrorPrintf("copy failed\n");
     return ok ? result : nullptr;
+}
+
+bool
+IM_Composite::unclampedDepth(int depth)
+{
+    return IMwithPixelType(
+        depth, [](auto sample) { return std::is_floating_point<decltype(sample)>::value; },
+        [] { return false; });
 }
 
 bool

@@ -150,6 +150,9 @@ protected:
     // B's single value) lies within 0.00001 of the level whose weight is 0.
     static void cutToWeight(const std::vector<IM_ImgDesc> &inputDescs, float zeroWeightAlpha,
                             IM_Region &window);
+    // True for a depth whose samples are not held to the levels 0 to 1
+    // (float).
+    static bool unclampedDepth(int depth);
 
 
     IM_Img *myAlphaA = nullptr;

@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_CompositeLine.h"
+#include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 
 #include <cmath>
@@ -128,35 +129,19 @@ IM_Composite::compositeBacking(int rule, const std::vector<IM_ImgDesc> &inputDes
     const IM_ImgDesc &alphaB = inputDescs[3];
     const int alphaDepth =
         alphaA.getBackingColor().size() == 1 ? alphaA.getBitDepth() : descA.getBitDepth();
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-    {
-        uint8_t ca[4], cb[4];
-        backingColors8(descA.getBackingColor(), alphaA.getBackingColor(), descB.getBackingColor(),
-                       alphaB.getBackingColor(), alphaDepth, ca, cb);
-        backingToFloats(rule, ca, cb, a, b, out);
-        return true;
-    }
-    case IM_BitDepth::UINT16:
-    {
-        uint16_t ca[4], cb[4];
-        backingColors16(descA.getBackingColor(), alphaA.getBackingColor(), descB.getBackingColor(),
-                        alphaB.getBackingColor(), alphaDepth, ca, cb);
-        backingToFloats(rule, ca, cb, a, b, out);
-        return true;
-    }
-    case IM_BitDepth::FLOAT32:
-    {
-        float ca[4], cb[4];
-        backingColorsFloat(descA.getBackingColor(), alphaA.getBackingColor(), descB.getBackingColor(),
-                           alphaB.getBackingColor(), alphaDepth, ca, cb);
-        backingToFloats(rule, ca, cb, a, b, out);
-        return true;
-    }
-    default:
-        return false;
-    }
+    // The pixel type's routine is its depth code.
+    return IMwithPixelType(
+        depth,
+        [&](auto sample) {
+            using T = decltype(sample);
+            T ca[4], cb[4];
+            backingColors<T>(descA.getBackingColor(), alphaA.getBackingColor(),
+                             descB.getBackingColor(), alphaB.getBackingColor(), alphaDepth, depth,
+                             ca, cb);
+            backingToFloats(rule, ca, cb, a, b, out);
+            return true;
+        },
+        [] { return false; });
 }
 
 void

@@ -1,6 +1,7 @@
 #include "IM_CompositeLine.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 
 #include <emmintrin.h>
@@ -305,47 +306,31 @@ template <typename R, typename A, typename M>
 using IM_CompositeLineOutside = IM_CompositeLineRule<OutsidePixel, R, A, M>;
 
 // ---------------------------------------------------------------------------
-// The 27 instances of each rule, [result][A][alpha], listed once.
-
-using LineMaker = IM_CompositeLine *(*)();
-
-template <template <typename, typename, typename> class L, typename R, typename A, typename M>
-IM_CompositeLine *
-makeLine()
-{
-    return new (std::nothrow) L<R, A, M>;
-}
-
-template <template <typename, typename, typename> class L, typename R, typename A>
-struct AlphaRow
-{
-    static constexpr LineMaker row[3] = {makeLine<L, R, A, uint8_t>, makeLine<L, R, A, uint16_t>,
-                                         makeLine<L, R, A, float>};
-};
-
-template <template <typename, typename, typename> class L, typename R>
-struct ARow
-{
-    static constexpr const LineMaker *row[3] = {AlphaRow<L, R, uint8_t>::row,
-                                                AlphaRow<L, R, uint16_t>::row,
-                                                AlphaRow<L, R, float>::row};
-};
+// The instance of a rule for the result's, A's and the alpha's pixel
+// types, picked through the one dispatch by pixel type; null for an
+// undetermined depth.
 
 template <template <typename, typename, typename> class L>
-struct Lines
+IM_CompositeLine *
+makeRuleLine(int resultDepth, int depthA, int depthAlpha)
 {
-    static constexpr const LineMaker *const *table[3] = {ARow<L, uint8_t>::row, ARow<L, uint16_t>::row,
-                                                         ARow<L, float>::row};
-};
-
-const LineMaker *const *const *const theRules[IM_CompositeLine::NUM_RULES] = {
-    Lines<IM_CompositeLineOver>::table, Lines<IM_CompositeLineAtop>::table,
-    Lines<IM_CompositeLineInside>::table, Lines<IM_CompositeLineOutside>::table};
-
-bool
-knownDepth(int depth)
-{
-    return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
+    const auto none = []() -> IM_CompositeLine * { return nullptr; };
+    return IMwithPixelType(
+        resultDepth,
+        [&](auto r) {
+            return IMwithPixelType(
+                depthA,
+                [&](auto a) {
+                    return IMwithPixelType(
+                        depthAlpha,
+                        [&](auto m) -> IM_CompositeLine * {
+                            return new (std::nothrow) L<decltype(r), decltype(a), decltype(m)>;
+                        },
+                        none);
+                },
+                none);
+        },
+        none);
 }
 
 // One pixel of a rule, premultiply off, B with its alpha.
@@ -395,10 +380,14 @@ pixelOf(int rule, const R a[4], const R b[4], R out[4])
 IM_CompositeLine *
 IM_CompositeLine::create(int rule, int resultDepth, int depthA, int depthAlpha)
 {
-    if (rule < 0 || rule >= NUM_RULES || !knownDepth(resultDepth) || !knownDepth(depthA) ||
-        !knownDepth(depthAlpha))
-        return nullptr;
-    return theRules[rule][resultDepth][depthA][depthAlpha]();
+    switch (rule)
+    {
+    case OVER: return makeRuleLine<IM_CompositeLineOver>(resultDepth, depthA, depthAlpha);
+    case ATOP: return makeRuleLine<IM_CompositeLineAtop>(resultDepth, depthA, depthAlpha);
+    case INSIDE: return makeRuleLine<IM_CompositeLineInside>(resultDepth, depthA, depthAlpha);
+    case OUTSIDE: return makeRuleLine<IM_CompositeLineOutside>(resultDepth, depthA, depthAlpha);
+    default: return nullptr;
+    }
 }
 
 void

@@ -2,6 +2,7 @@
 
 #include "IM_BinaryLine.h"
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,6 +31,16 @@ struct DiffSample
     }
 };
 
+// True when samples of that depth can be negative (the float type); false
+// for an absent input.
+bool
+holdsNegatives(int depth)
+{
+    return IMwithPixelType(
+        depth, [](auto sample) { return std::is_signed<decltype(sample)>::value; },
+        [] { return false; });
+}
+
 } // namespace
 
 IM_Diff::~IM_Diff() = default;
@@ -47,11 +58,11 @@ IM_Diff::refineMode(int mode, const std::vector<float> &backingA,
     // |X - 0| is X only where X has no negative values: a float input is
     // computed, its negative samples becoming their magnitude.
     if ((mode & (MODE_A_PART | MODE_B_BACKING)) == (MODE_A_PART | MODE_B_BACKING))
-        return IMisAllZero(backingB) && getRunDepthA() != IM_BitDepth::FLOAT32 ? int(MODE_COPY_A)
-                                                                               : mode;
+        return IMisAllZero(backingB) && !holdsNegatives(getRunDepthA()) ? int(MODE_COPY_A)
+                                                                        : mode;
     if ((mode & (MODE_A_BACKING | MODE_B_PART)) == (MODE_A_BACKING | MODE_B_PART))
-        return IMisAllZero(backingA) && getRunDepthB() != IM_BitDepth::FLOAT32 ? int(MODE_COPY_B)
-                                                                               : mode;
+        return IMisAllZero(backingA) && !holdsNegatives(getRunDepthB()) ? int(MODE_COPY_B)
+                                                                        : mode;
     return mode;
 }
 

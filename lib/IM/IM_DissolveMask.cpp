@@ -1,6 +1,7 @@
 #include "IM_DissolveMask.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_TrinaryOpLine.h"
 #include "IM_UtilPixel.h"
@@ -97,23 +98,6 @@ public:
     }
 };
 
-template <typename T>
-IM_TrinaryOpLine *
-makeLine(int maskDepth)
-{
-    switch (maskDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return new (std::nothrow) IM_TrinaryOpLineDissolve<T, T, T, uint8_t>;
-    case IM_BitDepth::UINT16:
-        return new (std::nothrow) IM_TrinaryOpLineDissolve<T, T, T, uint16_t>;
-    case IM_BitDepth::FLOAT32:
-        return new (std::nothrow) IM_TrinaryOpLineDissolve<T, T, T, float>;
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 IM_DissolveMask::~IM_DissolveMask() = default;
@@ -124,14 +108,21 @@ IM_DissolveMask::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *a = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *b = inputs.size() > 1 ? inputs[1] : nullptr;
     IM_Img *mask = inputs.size() > 2 ? inputs[2] : nullptr;
-    if (!result || !a || !checkSameChannels("result", "sourceA", result, a))
+    // A missing result, A or B fails without an error.
+    if (!result || !a || !b)
         return false;
-    if (!b || !checkSameChannels("result", "sourceB", result, b))
+    // A and B of the result's depth and channels, the mask of one channel.
+    Rules rules;
+    rules.sourceCoversResult = false;
+    rules.sourceName = "sourceA";
+    if (!checkInput(result, a, rules))
         return false;
-    if (!checkSameBitDepth("result", "sourceA", result, a) ||
-        !checkSameBitDepth("result", "sourceB", result, b))
+    rules.sourceName = "sourceB";
+    if (!checkInput(result, b, rules))
         return false;
-    if (!checkChannels("sourceC", mask, 1))
+    Rules maskRules = inputRules("sourceC");
+    maskRules.sourceChannels = 1;
+    if (!checkInput(result, mask, maskRules))
         return false;
     return run(result, a, b, mask);
 }
@@ -157,15 +148,18 @@ IM_DissolveMask::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM
 IM_TrinaryOpLine *
 IM_DissolveMask::createLine(int resultDepth, int, int, int depthC)
 {
-    switch (resultDepth)
-    {
-    case IM_BitDepth::UINT8:
-        return makeLine<uint8_t>(depthC);
-    case IM_BitDepth::UINT16:
-        return makeLine<uint16_t>(depthC);
-    case IM_BitDepth::FLOAT32:
-        return makeLine<float>(depthC);
-    default:
-        return nullptr;
-    }
+    // A and B of the result's pixel type, the mask of its own.
+    return IMwithPixelType(
+        resultDepth,
+        [&](auto sample) -> IM_TrinaryOpLine * {
+            using T = decltype(sample);
+            return IMwithPixelType(
+                depthC,
+                [](auto maskSample) -> IM_TrinaryOpLine * {
+                    return new (std::nothrow)
+                        IM_TrinaryOpLineDissolve<T, T, T, decltype(maskSample)>;
+                },
+                []() -> IM_TrinaryOpLine * { return nullptr; });
+        },
+        []() -> IM_TrinaryOpLine * { return nullptr; });
 }

@@ -1,6 +1,7 @@
 #include "IM_Interlace.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilImagePair.h"
 #include "OS_Printf.h"
@@ -26,6 +27,8 @@ IMinterlaceFrames(IM_Img *result, const IM_Img *a, const IM_Img *b, int lastLine
     const size_t bytes = size_t(result->getWidth()) * size_t(result->getChannels()) * sizeof(T);
     for (int y = lastLine; y >= firstLine; --y)
     {
+        if (IM_Op::isAborted())
+            return false;
         const void *from = (isOdd(y) == oddLinesFromA ? a : b)->getLineAddr(y);
         void *to = result->getLineAddr(y);
         if (to != from)
@@ -52,6 +55,8 @@ IMinterlaceFields(IM_Img *result, const IM_Img *a, const IM_Img *b, int lastLine
     int lineB = b->getTopY() - (above - aboveFromA);
     for (int y = lastLine; y >= firstLine; --y)
     {
+        if (IM_Op::isAborted())
+            return false;
         const void *from = isOdd(y) == oddLinesFromA ? a->getLineAddr(lineA--)
                                                      : b->getLineAddr(lineB--);
         memcpy(result->getLineAddr(y), from, bytes);
@@ -162,20 +167,36 @@ IM_Interlace::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *b = inputs.size() > 1 ? inputs[1] : nullptr;
     if (!a || !b)
         return false;
+    // A and B at one place, of one depth and channel count; frames of one
+    // size too.
+    Rules pair;
+    pair.resultName = "SourceA";
+    pair.sourceName = "SourceB";
+    pair.sourceCoversResult = false;
+    pair.sameSize = !myInputsAreFields;
+    pair.sameOffset = true;
+    if (!checkInput(a, b, pair) || !result)
+        return false;
     if (!myInputsAreFields)
     {
-        if (!checkSameLayout("SourceA", "SourceB", a, b) || !result ||
-            !checkInside("Result", "SourceA", result, a) ||
-            !checkInside("Result", "SourceB", result, b))
+        // The result inside both frames.
+        Rules inside = inputRules("SourceA");
+        inside.resultName = "Result";
+        inside.sourceCoversResult = true;
+        if (!checkInput(result, a, inside))
+            return false;
+        inside.sourceName = "SourceB";
+        if (!checkInput(result, b, inside))
             return false;
     }
-    else if (!checkSameOffset("SourceA", "SourceB", a, b) ||
-             !checkSameBitDepth("SourceA", "SourceB", a, b) ||
-             !checkSameChannels("SourceA", "SourceB", a, b) ||
-             !checkFieldsFit("Result", "Sources", result, a, b))
+    else if (!checkFieldsFit("Result", "Sources", result, a, b))
         return false;
-    if (!checkSameBitDepth("Result", "Sources", result, a) ||
-        !checkSameChannels("Result", "Sources", result, a))
+    // The result of the sources' depth and channel count.
+    Rules like;
+    like.resultName = "Result";
+    like.sourceName = "Sources";
+    like.sourceCoversResult = false;
+    if (!checkInput(result, a, like))
         return false;
 
     const std::vector<IM_Img *> sources = {a, b};
@@ -189,13 +210,7 @@ IM_Interlace::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         ok = views[0] && views[1];
     }
     if (ok)
-    {
-        myResult = result;
-        myInputA = views[0];
-        myInputB = views[1];
-        ok = runThreaded(this);
-        myResult = myInputA = myInputB = nullptr;
-    }
+        ok = runBands(result, views[0], views[1]);
     IM_UtilImagePair::releaseRegions(sources, views);
     return ok;
 }
@@ -208,18 +223,12 @@ IM_Interlace::processLines(int lastLine, int firstLine)
     const IM_Img *b = myInputB;
     const bool fields = myInputsAreFields;
     const bool fromA = myOddLinesFromA;
-    switch (r->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return fields ? IMinterlaceFields<uint8_t>(r, a, b, lastLine, firstLine, fromA)
-                      : IMinterlaceFrames<uint8_t>(r, a, b, lastLine, firstLine, fromA);
-    case IM_BitDepth::UINT16:
-        return fields ? IMinterlaceFields<uint16_t>(r, a, b, lastLine, firstLine, fromA)
-                      : IMinterlaceFrames<uint16_t>(r, a, b, lastLine, firstLine, fromA);
-    case IM_BitDepth::FLOAT32:
-        return fields ? IMinterlaceFields<float>(r, a, b, lastLine, firstLine, fromA)
-                      : IMinterlaceFrames<float>(r, a, b, lastLine, firstLine, fromA);
-    default:
-        OSnotReached(__FILE__, __LINE__, "Unknown bit depth");
-    }
+    return IMwithPixelType(
+        r->getBitDepth(),
+        [&](auto sample) {
+            using T = decltype(sample);
+            return fields ? IMinterlaceFields<T>(r, a, b, lastLine, firstLine, fromA)
+                          : IMinterlaceFrames<T>(r, a, b, lastLine, firstLine, fromA);
+        },
+        []() -> bool { OSnotReached(__FILE__, __LINE__, "Unknown bit depth"); });
 }

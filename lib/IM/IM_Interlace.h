@@ -15,8 +15,8 @@
 // from the top down alternately from A and B, each field read from its top
 // line down, the line's parity choosing the field as above.
 //
-// Lines are copied whole; no sample changes. A band, once started,
-// completes: the line copies do not read the abort flag.
+// Lines are copied whole; no sample changes. The abort flag is read before
+// every line, as by every operation: an aborted run fails.
 class IM_Interlace : public IM_Binary
 {
 public:

@@ -173,8 +173,8 @@ IM_MinMax::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *a = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *b = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!checkNotNull("result", result) || !checkNotNull("sourceA", a) ||
-        !checkNotNull("sourceB", b) || !checkTypes())
+    if (!checkInput(result, a, inputRules("sourceA")) ||
+        !checkInput(result, b, inputRules("sourceB")) || !checkTypes())
         return false;
     // Every result channel must come from an input.
     const int most = std::max(a->getChannels(), b->getChannels());

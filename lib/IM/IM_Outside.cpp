@@ -27,7 +27,7 @@ IM_Outside::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgD
     {
         // A float backing is 0 unless one minus B's backing alpha is above 0.
         const float weight = 1.0f - b[3];
-        if (desc.getBitDepth() != IM_BitDepth::FLOAT32 || weight > 0.0f)
+        if (!unclampedDepth(desc.getBitDepth()) || weight > 0.0f)
             backing.assign(r, r + 4);
     }
     desc.setBackingColor(backing);

@@ -95,9 +95,13 @@ IM_Over::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     // B's alpha from its own image: the workers read B's alpha from B's
     // fourth channel, so B is composited as B's colour joined with it.
     IM_Img *b = inputs[1];
-    if (!checkNotNull("result", result) || !checkNotNull("sourceA", inputs[0]) ||
-        !checkNotNull("sourceB", b) || !checkChannels("sourceB", b, 3) ||
-        !checkChannels("alphaB", alphaB, 1))
+    Rules colour = inputRules("sourceB");
+    colour.sourceChannels = 3;
+    Rules alpha = inputRules("alphaB");
+    alpha.sourceChannels = 1;
+    if (!checkInput(result, inputs[0], inputRules("sourceA")) ||
+        !checkInput(result, b, inputRules("sourceB")) || !checkInput(result, b, colour) ||
+        !checkInput(result, alphaB, alpha))
         return false;
     std::unique_ptr<IM_Img> joined(joinAlpha(b, alphaB));
     if (!joined)
@@ -116,7 +120,7 @@ IM_Over::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc
     {
         // A float alpha at or below 0 (or NaN) is added to B's alpha, as the
         // colours are.
-        if (desc.getBitDepth() == IM_BitDepth::FLOAT32 && !(a[3] > 0.0f))
+        if (unclampedDepth(desc.getBitDepth()) && !(a[3] > 0.0f))
             r[3] = a[3] + b[3];
         desc.setBackingColor(std::vector<float>(r, r + 4));
     }

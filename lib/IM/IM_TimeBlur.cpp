@@ -1,6 +1,7 @@
 #include "IM_TimeBlur.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
 #include "OS_Printf.h"
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -183,14 +185,66 @@ finishLine(void *dst, const void *src, const float *q, const LineArgs &a)
         }
 }
 
-// By kind (bit 0: an accumulator is given, bit 1: final) and by the
-// source's depth.
-const LineKernel theKernels[4][3] = {
-    {startLine<uint8_t>, startLine<uint16_t>, startLine<float>},
-    {accumulateLine<uint8_t>, accumulateLine<uint16_t>, accumulateLine<float>},
-    {singleLine<uint8_t>, singleLine<uint16_t>, singleLine<float>},
-    {finishLine<uint8_t>, finishLine<uint16_t>, finishLine<float>},
+// The four kinds as kernel families over the source's sample type.
+struct StartKernel
+{
+    template <typename T>
+    static void line(void *d, const void *s, const float *q, const LineArgs &a)
+    {
+        startLine<T>(d, s, q, a);
+    }
 };
+struct AccumulateKernel
+{
+    template <typename T>
+    static void line(void *d, const void *s, const float *q, const LineArgs &a)
+    {
+        accumulateLine<T>(d, s, q, a);
+    }
+};
+struct SingleKernel
+{
+    template <typename T>
+    static void line(void *d, const void *s, const float *q, const LineArgs &a)
+    {
+        singleLine<T>(d, s, q, a);
+    }
+};
+struct FinishKernel
+{
+    template <typename T>
+    static void line(void *d, const void *s, const float *q, const LineArgs &a)
+    {
+        finishLine<T>(d, s, q, a);
+    }
+};
+
+// The kernel of a kind (bit 0: an accumulator is given, bit 1: final) for
+// the source's depth; null for an undetermined depth.
+LineKernel
+kernelOf(int kind, int depth)
+{
+    switch (kind)
+    {
+    case 0: return IM_DepthTable<StartKernel>::pick(depth);
+    case 1: return IM_DepthTable<AccumulateKernel>::pick(depth);
+    case 2: return IM_DepthTable<SingleKernel>::pick(depth);
+    default: return IM_DepthTable<FinishKernel>::pick(depth);
+    }
+}
+
+// The top level of an integer depth's samples; 1 for float.
+float
+levelTop(int depth)
+{
+    return IMwithPixelType(
+        depth,
+        [](auto sample) {
+            using T = decltype(sample);
+            return std::is_integral<T>::value ? float(std::numeric_limits<T>::max()) : 1.0f;
+        },
+        [] { return 1.0f; });
+}
 
 // A float accumulator's line into a line of T.
 template <typename T>
@@ -239,13 +293,29 @@ IM_TimeBlur::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *prev = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!result || !source || !checkSameChannels("Result", "Source", result, source))
+    // A missing result or source fails without an error.
+    if (!result || !source)
         return false;
-    if (myFinal ? !checkSameBitDepth("Result", "Source", result, source)
-                : !checkBitDepth("Accumulator", result, IM_BitDepth::FLOAT32))
+    // The source of the result's channels; a final result of its depth, an
+    // accumulator float.
+    Rules rules = inputRules("Source");
+    rules.resultName = "Result";
+    rules.sameChannels = true;
+    if (!checkInput(result, source, rules))
         return false;
-    if (prev && (!checkSameChannels("Source", "Prev Accumulator", source, prev) ||
-                 !checkBitDepth("Prev Accumulator", prev, IM_BitDepth::FLOAT32)))
+    Rules depthRules = inputRules("Source");
+    depthRules.anyDepth = false;
+    depthRules.resultName = myFinal ? "Result" : "Accumulator";
+    if (!myFinal)
+        depthRules.resultDepth = IM_BitDepth::FLOAT32;
+    if (!checkInput(result, source, depthRules))
+        return false;
+    // The previous accumulator float, of the source's channels.
+    Rules prevRules = inputRules("Prev Accumulator", false);
+    prevRules.resultName = "Source";
+    prevRules.sameChannels = true;
+    prevRules.sourceDepth = IM_BitDepth::FLOAT32;
+    if (prev && !checkInput(source, prev, prevRules))
         return false;
 
     const int channels = result->getChannels();
@@ -266,10 +336,10 @@ IM_TimeBlur::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         // Outside the source: its backing colour, in an accumulator on the
         // source's own scale.
         std::vector<float> backing = source->getBackingColor();
-        const int depth = source->getBitDepth();
-        if (!myFinal && (depth == IM_BitDepth::UINT8 || depth == IM_BitDepth::UINT16))
+        const float top = levelTop(source->getBitDepth());
+        if (!myFinal && top != 1.0f)
             for (float &v : backing)
-                v *= depth == IM_BitDepth::UINT8 ? 255.0f : 65535.0f;
+                v *= top;
         std::vector<IM_Region> outside;
         IM_Region::combineLists(IM_Region::DIFFERENCE, {rw}, {sw}, outside, true);
         ok = IM_UtilParts::fill(result, outside, backing);
@@ -325,13 +395,7 @@ IM_TimeBlur::runBox(IM_Img *result, IM_Img *source, IM_Img *prev, const IM_Regio
     if (ok && prev)
         ok = (subs[2] = IM_UtilParts::getSubImage(prev, box, "Prev Accumulator")) != nullptr;
     if (ok)
-    {
-        myResult = subs[0];
-        myInputA = subs[1];
-        myInputB = subs[2];
-        ok = runThreaded(this);
-        myResult = myInputA = myInputB = nullptr;
-    }
+        ok = runBands(subs[0], subs[1], subs[2]);
     for (IM_Img *sub : subs)
         delete sub;
     myZeroLine.reset();
@@ -344,21 +408,11 @@ IM_TimeBlur::processLines(int lastLine, int firstLine)
     IM_Img *result = myResult;
     const IM_Img *source = myInputA;
     const IM_Img *prev = myInputB;
-    const int depth = result->getBitDepth();
-    const int type = depth == IM_BitDepth::UINT8    ? 0
-                   : depth == IM_BitDepth::UINT16   ? 1
-                   : depth == IM_BitDepth::FLOAT32  ? 2
-                                                    : -1;
-    // An accumulator's depth is float: the type is the source's then.
-    const int sourceDepth = source->getBitDepth();
-    const int sourceType = sourceDepth == IM_BitDepth::UINT8   ? 0
-                         : sourceDepth == IM_BitDepth::UINT16  ? 1
-                         : sourceDepth == IM_BitDepth::FLOAT32 ? 2
-                                                               : -1;
-    const int index = myFinal ? type : sourceType;
-    if (index < 0)
+    // An accumulator's depth is float: the kernel goes by the source's then.
+    const int depth = myFinal ? result->getBitDepth() : source->getBitDepth();
+    const LineKernel kernel = kernelOf((myHasPrev ? 1 : 0) + (myFinal ? 2 : 0), depth);
+    if (!kernel)
         OSnotReached(__FILE__, __LINE__, "Unknown bit depth");
-    const LineKernel kernel = theKernels[(myHasPrev ? 1 : 0) + (myFinal ? 2 : 0)][index];
 
     LineArgs args;
     args.channels = result->getChannels();
@@ -385,37 +439,35 @@ TimeBlurCopyOutside::getCopyRules(Rules &rules) const
 {
     IM_CopyOutside::getCopyRules(rules);
     rules.anyDepth = true;
-}
-
-bool
-TimeBlurCopyOutside::checkRun(const IM_Img &, const IM_Img &source)
-{
-    return checkBitDepth("source", &source, IM_BitDepth::FLOAT32);
+    rules.sourceDepth = IM_BitDepth::FLOAT32;
 }
 
 bool
 TimeBlurCopyOutside::processLines(int lastLine, int firstLine)
 {
-    void (*convert)(void *, const float *, int) = nullptr;
-    switch (myResult->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        convert = convertLine<uint8_t>;
-        break;
-    case IM_BitDepth::UINT16:
-        convert = convertLine<uint16_t>;
-        break;
-    case IM_BitDepth::FLOAT32:
-        return copyRows(lastLine, firstLine);
-    default:
-        return false;
-    }
+    // A float result is the accumulator's rows as they are.
+    return IMwithPixelType(
+        myResult->getBitDepth(),
+        [&](auto sample) {
+            using T = decltype(sample);
+            if constexpr (std::is_same<T, float>::value)
+                return copyRows(lastLine, firstLine);
+            else
+                return convertLines<T>(lastLine, firstLine);
+        },
+        [] { return false; });
+}
+
+template <typename T>
+bool
+TimeBlurCopyOutside::convertLines(int lastLine, int firstLine)
+{
     const int samples = myResult->getWidth() * myResult->getChannels();
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
             return false;
-        convert(myResult->getLineAddr(y), static_cast<const float *>(myInput->getLineAddr(y)),
+        convertLine<T>(myResult->getLineAddr(y), static_cast<const float *>(myInput->getLineAddr(y)),
                 samples);
     }
     return true;

@@ -95,10 +95,14 @@ public:
     bool processLines(int lastLine, int firstLine) override;
 
 protected:
-    // The result may have any determined depth (IM error 15 otherwise).
+    // The result may have any determined depth (IM error 15 otherwise);
+    // the source must be float (IM error 9, "source", "Float").
     void getCopyRules(Rules &rules) const override;
-    // The source must be float (IM error 9, "source", "Float").
-    bool checkRun(const IM_Img &result, const IM_Img &source) override;
+
+private:
+    // The band's accumulator lines rounded into result lines of T.
+    template <typename T>
+    bool convertLines(int lastLine, int firstLine);
 };
 
 #endif

@@ -72,21 +72,22 @@ IM_TrinaryOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *in[3] = {nullptr, nullptr, nullptr};
     for (size_t i = 0; i < 3 && i < inputs.size(); ++i)
         in[i] = inputs[i];
-    if (!checkNotNull("result", result) || !checkNotNull(theInputNames[0], in[0]))
-        return false;
+    // A is required, B and C may be absent; each given has the result's
+    // channels.
     for (int i = 0; i < 3; ++i)
-        if (in[i] && in[i]->getChannels() != result->getChannels())
-        {
-            error(ERR_NOT_SAME_CHANNELS, "result", theInputNames[i]);
+    {
+        Rules rules = inputRules(theInputNames[i], i == 0);
+        rules.sameChannels = true;
+        if (!checkInput(result, in[i], rules))
             return false;
-        }
+    }
     return run(result, in[0], in[1], in[2]);
 }
 
 bool
 IM_TrinaryOp::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *c)
 {
-    if (!checkNotNull("result", result))
+    if (!checkInput(result, nullptr, inputRules("result", false)))
         return false;
     IM_Img *in[3] = {a, b, c};
     int depths[3];
@@ -106,8 +107,7 @@ IM_TrinaryOp::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *c)
     myLine = createLine(result->getBitDepth(), depths[0], depths[1], depths[2]);
     if (!myLine)
     {
-        // No kernel for this combination of depths.
-        error(ERR_INVALID, "Bit depth");
+        unservedDepths();
         return false;
     }
 
@@ -163,7 +163,7 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     }
     if (!myLine)
     {
-        error(ERR_INVALID, "Bit depth");
+        unservedDepths();
         return false;
     }
 
@@ -200,13 +200,8 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         if (ok)
         {
             myMode = partMode;
-            myResult = subs[0];
-            myInputA = subs[1];
-            myInputB = subs[2];
-            myInputC = subs[3];
-            ok = runThreaded(this);
+            ok = runBands(subs[0], subs[1], subs[2], subs[3]);
         }
-        myResult = myInputA = myInputB = myInputC = nullptr;
         clearFetchers();
         for (IM_Img *sub : subs)
             delete sub;

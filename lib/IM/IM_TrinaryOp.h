@@ -37,10 +37,10 @@ public:
     IM_TrinaryOp() = default;
     ~IM_TrinaryOp() override;
 
-    // inputs A, B, C (absent entries are null). A null result or A fails
-    // without an error; an input whose channel count is not the result's
-    // fails with IM error 8 ("sourceA", "sourceB" or "sourceC"), the
-    // result untouched.
+    // inputs A, B, C (absent entries are null), each checked against the
+    // result by the base's rules: a null result or A fails with IM error 2,
+    // an input whose channel count is not the result's with IM error 8
+    // ("sourceA", "sourceB" or "sourceC"), the result untouched.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The first descriptor, its window united with the second's, its depth
     // that of the descriptor the depth input selects (kept when that one

@@ -63,8 +63,17 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
     done = false;
     const char *r = rules.resultName;
     const char *s = rules.sourceName;
-    if (rules.sourceCheckedFirst ? !checkNotNull(s, source) || !checkNotNull(r, result)
-                                 : !checkNotNull(r, result) || !checkNotNull(s, source))
+    if (rules.sourceCheckedFirst && !checkNotNull(s, source))
+        return false;
+    if (!checkNotNull(r, result))
+        return false;
+    // A missing source has none of the channels asked for.
+    if (rules.sourceChannels > 0 &&
+        !(rules.sourceChannelsOr > 0
+              ? checkChannelsEither(s, source, rules.sourceChannels, rules.sourceChannelsOr)
+              : checkChannels(s, source, rules.sourceChannels)))
+        return false;
+    if (!checkNotNull(s, source))
         return false;
     if (rules.sharedDataDone && sameData(result, source))
     {
@@ -83,6 +92,9 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
         error(ERR_TEXT, rules.notInsideText);
         return false;
     }
+    if ((rules.sameSize && !checkSameSize(r, s, result, source)) ||
+        (rules.sameOffset && !checkSameOffset(r, s, result, source)))
+        return false;
     const char *dr = rules.depthResultName ? rules.depthResultName : r;
     const char *ds = rules.depthSourceName ? rules.depthSourceName : s;
     if (!rules.anyDepth)
@@ -113,6 +125,8 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
             return false;
         }
     }
+    if (rules.sourceDepth >= 0 && !checkBitDepth(s, source, rules.sourceDepth))
+        return false;
     if (rules.sourceCoversResult && !inside)
     {
         error(ERR_NOT_INSIDE, r, s);
@@ -140,6 +154,18 @@ IM_UnaryLines::checkImage(const char *name, const IM_Img *image, int channels, i
         return false;
     }
     return true;
+}
+
+IM_UnaryLines::Rules
+IM_UnaryLines::inputRules(const char *name, bool required)
+{
+    Rules rules;
+    rules.sourceName = name;
+    rules.sourceRequired = required;
+    rules.sourceCoversResult = false;
+    rules.sameChannels = false;
+    rules.anyDepth = true;
+    return rules;
 }
 
 IM_Img *

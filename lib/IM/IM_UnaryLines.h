@@ -84,6 +84,21 @@ public:
         // the highest down: for an operation whose lines may read what its
         // earlier lines wrote.
         bool callingThread = false;
+        // When set, the channel count the source must have (IM error 10,
+        // the source named, a missing source having none), whatever the
+        // result's: for an input of an operation of more inputs that reads
+        // it as a mask or a matte.
+        int sourceChannels = 0;
+        // A depth code the source must have whatever the result's (IM
+        // error 9, the source named): an input that is an accumulator.
+        int sourceDepth = -1;
+        // True when the source must have the result's size (IM error 3),
+        // and its offset (IM error 4): two inputs of one frame's place.
+        bool sameSize = false;
+        bool sameOffset = false;
+        // With sourceChannels: the other count the source may have (IM
+        // error 11 when it has neither).
+        int sourceChannelsOr = 0;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -187,6 +202,12 @@ public:
     // are no lines of this base (the masked operations, which split their
     // result into parts).
     static bool checkImages(IM_Img *result, IM_Img *&source, const Rules &rules, bool &done);
+    // The rules of an input of an operation of two or three inputs
+    // (IM_Binary, IM_Trinary check each input against the result by rules
+    // of its own) named so that must be there (or, not required, may be
+    // absent), with the result, of a determined depth; its depth and
+    // channels otherwise free, and its window anywhere.
+    static Rules inputRules(const char *name, bool required);
 
 protected:
     // The one preparation and run: checks the images against the rules,

@@ -1,8 +1,10 @@
 #include "IM_Zcomp.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 
 #include <algorithm>
@@ -143,52 +145,46 @@ IM_Zcomp::computeInputDescs(const IM_Region &, std::vector<IM_Region> &needed)
 bool
 IM_Zcomp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    if (!checkNotNull("result", result))
+    using Rules = IM_UnaryLines::Rules;
+    bool ignored = false;
+    IM_Img *self = nullptr;
+    if (!IM_UnaryLines::checkImages(result, self, IM_UnaryLines::inputRules("result", false),
+                                    ignored))
         return false;
     const int depth = result->getBitDepth();
     for (size_t i = 0; i < inputs.size(); ++i)
     {
-        const IM_Img *in = inputs[i];
-        if (!checkNotNull("input", in) || !checkSameSize("input", "result", in, result))
+        IM_Img *in = inputs[i];
+        // Each input present, of the result's size, named first.
+        Rules sized = IM_UnaryLines::inputRules("result", true);
+        sized.resultName = "input";
+        sized.sameSize = true;
+        IM_Img *same = result;
+        if (!IM_UnaryLines::checkImages(in, same, sized, ignored))
             return false;
         // The layers are read at the result's coordinates.
-        if (in->getWindow() != result->getWindow())
-        {
-            error(ERR_NOT_INSIDE, "result", "input");
+        Rules placed = IM_UnaryLines::inputRules("input", true);
+        placed.sourceCoversResult = true;
+        if (!IM_UnaryLines::checkImages(result, in, placed, ignored))
             return false;
-        }
-        if (i % 2 == 0)
-        {
-            if (!checkChannels("rgba input", in, 4))
-                return false;
-            if (in->getBitDepth() != depth)
-            {
-                error(ERR_NEEDS_DEPTH, "rgba input", IM_BitDepth::getName(depth));
-                return false;
-            }
-        }
-        else
-        {
-            if (!checkChannels("alpha input", in, 1))
-                return false;
-            if (in->getBitDepth() != IM_BitDepth::FLOAT32)
-            {
-                error(ERR_NEEDS_DEPTH, "alpha input", "Float");
-                return false;
-            }
-        }
+        // An RGBA layer of the result's depth, then its float depths.
+        const bool rgba = i % 2 == 0;
+        Rules layer = IM_UnaryLines::inputRules(rgba ? "rgba input" : "alpha input", true);
+        layer.sourceChannels = rgba ? 4 : 1;
+        layer.sourceDepth = rgba ? depth : int(IM_BitDepth::FLOAT32);
+        if (!IM_UnaryLines::checkImages(result, in, layer, ignored))
+            return false;
     }
-    if (!checkChannels("result", result, 4))
+    Rules four;
+    four.channels = 4;
+    four.sourceName = "result";
+    four.sourceCoversResult = false;
+    self = nullptr;
+    if (!IM_UnaryLines::checkImages(result, self, four, ignored))
         return false;
-    if (IM_BitDepth::getBytesPerChannel(depth) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
-    myResult = result;
+    // The layers are read from the list; the base's input stays unset.
     myInputs = &inputs;
-    const bool ok = runThreaded(this);
-    myResult = nullptr;
+    const bool ok = runBands(result, nullptr);
     myInputs = nullptr;
     return ok;
 }
@@ -210,29 +206,23 @@ IM_Zcomp::processLines(int lastLine, int firstLine)
     std::vector<Layer> layers(pairs);
     std::vector<int> order(pairs);
     const bool larger = myLargerIsCloser != 0;
-    const int depth = myResult->getBitDepth();
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        for (size_t p = 0; p < pairs; ++p)
-            layers[p] = {inputs[2 * p]->getLineAddr(y),
-                         static_cast<const float *>(inputs[2 * p + 1]->getLineAddr(y)), int(p)};
-        void *dst = myResult->getLineAddr(y);
-        switch (depth)
-        {
-        case IM_BitDepth::UINT8:
-            compositeLine(static_cast<uint8_t *>(dst), width, layers, order, larger);
-            break;
-        case IM_BitDepth::UINT16:
-            compositeLine(static_cast<uint16_t *>(dst), width, layers, order, larger);
-            break;
-        case IM_BitDepth::FLOAT32:
-            compositeLine(static_cast<float *>(dst), width, layers, order, larger);
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
+    // The pixel type picked once for the band.
+    return IMwithPixelType(
+        myResult->getBitDepth(),
+        [&](auto sample) {
+            using T = decltype(sample);
+            for (int y = lastLine; y >= firstLine; --y)
+            {
+                if (isAborted())
+                    return false;
+                for (size_t p = 0; p < pairs; ++p)
+                    layers[p] = {inputs[2 * p]->getLineAddr(y),
+                                 static_cast<const float *>(inputs[2 * p + 1]->getLineAddr(y)),
+                                 int(p)};
+                compositeLine(static_cast<T *>(myResult->getLineAddr(y)), width, layers, order,
+                              larger);
+            }
+            return true;
+        },
+        [] { return false; });
 }

@@ -3,7 +3,10 @@
 #include "IM_ApplyLUT.h"
 #include "IM_ConvertBitDepth.h"
 #include "IM_CopyOutside.h"
+#include "IM_DissolveMask.h"
 #include "IM_Filter.h"
+#include "IM_Interlace.h"
+#include "IM_MinMax.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
 #include "IM_Polygon.h"
@@ -150,6 +153,42 @@ trinary()
     fillPattern(a.get(), 7);
     std::unique_ptr<CopyAOp, OpDeleter> op(new CopyAOp);
     return op->execute(result.get(), Inputs{a.get(), b.get(), c.get()});
+}
+
+// Two inputs blended line by line, and two dissolved through a mask: the
+// bases of two and three inputs run their bands.
+bool
+twoAndThree(bool masked)
+{
+    ImgPtr a = makeImage(6, 5, 0, 0, U16, 3);
+    ImgPtr b = makeImage(6, 5, 0, 0, U16, 3);
+    ImgPtr m = makeImage(6, 5, 0, 0, U8, 1);
+    ImgPtr result = makeImage(6, 5, 0, 0, U16, 3);
+    fillPattern(a.get(), 4);
+    fillPattern(b.get(), 5);
+    fillPattern(m.get(), 6);
+    if (masked)
+    {
+        std::unique_ptr<IM_DissolveMask, OpDeleter> op(new IM_DissolveMask);
+        return op->execute(result.get(), Inputs{a.get(), b.get(), m.get()});
+    }
+    std::unique_ptr<IM_MinMax, OpDeleter> op(new IM_MinMax);
+    op->setTypes({IM_MinMax::MAXIMUM});
+    return op->execute(result.get(), Inputs{a.get(), b.get()});
+}
+
+// Two frames woven into one, or two fields.
+bool
+interlace(bool fields)
+{
+    ImgPtr a = makeImage(6, 4, 0, 0, U8, 3);
+    ImgPtr b = makeImage(6, 4, 0, 0, U8, 3);
+    ImgPtr result = makeImage(6, fields ? 8 : 4, 0, 0, U8, 3);
+    fillPattern(a.get(), 8);
+    fillPattern(b.get(), 9);
+    std::unique_ptr<IM_Interlace, OpDeleter> op(new IM_Interlace);
+    op->setInputsAreFields(fields);
+    return op->execute(result.get(), Inputs{a.get(), b.get()});
 }
 
 // A blur whose result is its input's window, so that only the two passes
@@ -350,6 +389,10 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"lookup", [] { return lookUp(false); }},
         {"masked lookup", [] { return lookUp(true); }},
         {"trinary", [] { return trinary(); }},
+        {"min/max", [] { return twoAndThree(false); }},
+        {"dissolve mask", [] { return twoAndThree(true); }},
+        {"interlace frames", [] { return interlace(false); }},
+        {"interlace fields", [] { return interlace(true); }},
         {"over", [] { return over(0.0f); }},
         {"over with transparency", [] { return over(0.5f); }},
         {"scale point", [] { return resample(scale(0), scaleMatrix(2.0f, 2.0f), U8); }},
