@@ -40,20 +40,24 @@
 //   pixel types and convert values only through IM_UtilPixel.h. The
 //   choice goes through IM_DepthTable.h (a table of a kernel's instances
 //   by depth code, or IMwithPixelType for a kernel of several types).
-// - Shared parts. An operation writes only what is its own: an operation
-//   of one input (or none: generators are their own source) declares what
-//   its run needs of its images (IM_UnaryLines::Rules) and supplies a line
-//   or band kernel template by pixel type; IM_UnaryLines makes the one
-//   preparation (the checks, the undetermined depth, the operation's own
-//   run check, the part of the source read), the one dispatch by depth and
-//   the bands, and its Band reads the abort flag before every line it
-//   gives. Masked colour operations build on IM_ColorMaskOp, the skews on
-//   IM_SkewOp, masked operations and convolutions split their result into
-//   parts through IM_UnaryMask::runCells; a masked operation
-//   (IM_UnaryMaskOp) has its images checked by the base against rules of its
-//   own (prepareMasked), takes its lines from the base's Band and runs the
-//   passes that are no result lines with runUnits. scripts/check-ops.sh lists the
-//   operations that still prepare or dispatch by hand.
+// - Shared parts. An operation writes only what is its own: it declares
+//   what its run needs of its images (IM_UnaryLines::Rules) and supplies a
+//   line or band kernel template by pixel type. IM_UnaryLines makes the
+//   one preparation (checkImages/checkRules: the images against the rules,
+//   the undetermined depth; then the operation's own checkRun and the part
+//   of the source read), the one dispatch by depth and the bands, and its
+//   Band reads the abort flag before every line it gives; a run of several
+//   passes runs each with runPass, an image read beside the source is
+//   matched with matchBeside. The families' layers take their checks from
+//   it: IM_Binary and IM_Trinary check each further input by rules of its
+//   own (inputRules) and run the bands; masked operations (IM_UnaryMask,
+//   IM_UnaryMaskOp, and the convolutions on IM_ConvolveBase) split their
+//   result into parts through IM_UnaryMask::runCells, check their images
+//   by the base's rules and take their lines from its Band, the masked
+//   operations' passes that are no result lines running with runUnits.
+//   Masked colour operations build on IM_ColorMaskOp, the skews on
+//   IM_SkewOp. scripts/check-ops.sh fails on an operation class that
+//   prepares or dispatches a run by hand.
 // - Work that is no result lines. An operation that reads a file, runs a
 //   plug-in's own lines or a stage of the retimer builds on IM_ShareOp,
 //   which checks its result and runs its shares on the pool; a share reads
