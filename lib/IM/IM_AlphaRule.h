@@ -2,6 +2,7 @@
 #define IM_AlphaRule_h
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_ImgDesc.h"
 #include "IM_Op.h"
 #include "IM_UtilPixel.h"
@@ -56,23 +57,17 @@ struct IM_AlphaLines
         if (color.size() >= minValues && color.size() >= 3)
         {
             const float a = color.size() >= 4 ? color[3] : 1.0f;
-            for (size_t c = 0; c < 3; ++c)
-            {
-                switch (desc.getBitDepth())
-                {
-                case IM_BitDepth::UINT8:
-                    color[c] = IMtoFloat(Rule::value(IMquantize8(color[c]), IMquantize8(a)));
-                    break;
-                case IM_BitDepth::UINT16:
-                    color[c] = IMtoFloat(Rule::value(IMquantize16(color[c]), IMquantize16(a)));
-                    break;
-                case IM_BitDepth::FLOAT32:
-                    color[c] = Rule::value(color[c], a);
-                    break;
-                default:
-                    break;
-                }
-            }
+            // Integer depths quantise both values to their levels first;
+            // an undetermined depth leaves the colour.
+            IMwithPixelType(
+                desc.getBitDepth(),
+                [&](auto pixel) {
+                    using T = decltype(pixel);
+                    for (size_t c = 0; c < 3; ++c)
+                        color[c] =
+                            IMtoFloat(Rule::value(IMfromFloat<T>(color[c]), IMfromFloat<T>(a)));
+                },
+                [] {});
             desc.setBackingColor(color);
         }
         desc.setPremultiplied(premultiplied);

@@ -1,12 +1,14 @@
 #include "IM_BinaryLine.h"
 
+#include "IM_DepthTable.h"
+
 // The dispatch table's report of a triple of depth codes it has no worker for
 // (see IM_BinaryLineTable).
 
 int
 IMbinaryLineMissingDepth(int r, int a, int b)
 {
-    const bool floatFamily = a == IM_BitDepth::FLOAT32 || b == IM_BitDepth::FLOAT32;
+    const bool floatFamily = IMisPixelType<float>(a) || IMisPixelType<float>(b);
     const int codes[3] = {r, a, b};
     for (int k = 0; k < 3; ++k)
     {
@@ -17,7 +19,7 @@ IMbinaryLineMissingDepth(int r, int a, int b)
             if (!IMbinaryLineExists(triple[0], triple[1], triple[2]))
                 continue;
             const bool floatTriple =
-                triple[1] == IM_BitDepth::FLOAT32 || triple[2] == IM_BitDepth::FLOAT32;
+                IMisPixelType<float>(triple[1]) || IMisPixelType<float>(triple[2]);
             if (floatFamily != floatTriple)
                 continue;
             bool same = true;

@@ -4,6 +4,7 @@
 #include "IM_BinaryOp.h"
 #include "IM_BinaryOpLine.h"
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
 #include "UT_ClassName.h"
@@ -161,27 +162,19 @@ void
 IMbinaryBackingColor(const Sample &sample, int depth, const std::vector<float> &b,
                      std::vector<float> &result)
 {
-    for (size_t i = 0; i < result.size(); ++i)
-    {
-        const float va = result[i];
-        const float vb = i < b.size() ? b[i] : 0.0f;
-        switch (depth)
-        {
-        case IM_BitDepth::UINT8:
-            result[i] = IMtoFloat(sample.template apply<uint8_t>(IMquantizeWide8(va),
-                                                                 IMquantizeWide8(vb)));
-            break;
-        case IM_BitDepth::UINT16:
-            result[i] = IMtoFloat(sample.template apply<uint16_t>(IMquantizeWide16(va),
-                                                                  IMquantizeWide16(vb)));
-            break;
-        case IM_BitDepth::FLOAT32:
-            result[i] = sample.template apply<float>(va, vb);
-            break;
-        default:
-            return;
-        }
-    }
+    IMwithPixelType(
+        depth,
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            for (size_t i = 0; i < result.size(); ++i)
+            {
+                const float va = result[i];
+                const float vb = i < b.size() ? b[i] : 0.0f;
+                result[i] =
+                    IMtoFloat(sample.template apply<T>(IMfromWide<T>(va), IMfromWide<T>(vb)));
+            }
+        },
+        [] {});
 }
 
 // A blend's result descriptor: the framework's, its backing colour made by

@@ -167,9 +167,9 @@ private:
     Px<T> myPx;
 };
 
-// The table of the line classes of one operation: entry [mode][T][M],
-// read once per band by the operation's createLine with the operation's
-// settings (Args), M unused for mode none.
+// The line classes of one operation, by mask mode and pixel types T and M:
+// one is chosen once per band by the operation's createLine with the
+// operation's settings (Args), M unused for mode none.
 template <template <typename> class Px, typename Args>
 class IM_ColorOpLineTable
 {
@@ -181,18 +181,21 @@ public:
     {
         if (maskMode == IM_COLOR_NONE || maskDepth == IM_BitDepth::UNKNOWN)
             maskMode = IM_COLOR_NONE, maskDepth = 0;
-        if (depth < 0 || depth > 2 || maskDepth < 0 || maskDepth > 2 || maskMode < 0 ||
-            maskMode > 2)
+        if (maskMode < 0 || maskMode > 2)
             return nullptr;
-#define IM_COLOR_ROW(MODE, T) {make<T, uint8_t, MODE>, make<T, uint16_t, MODE>, make<T, float, MODE>}
-#define IM_COLOR_MODE(MODE)                                                                        \
-    {IM_COLOR_ROW(MODE, uint8_t), IM_COLOR_ROW(MODE, uint16_t), IM_COLOR_ROW(MODE, float)}
-        static const Maker table[3][3][3] = {IM_COLOR_MODE(IM_COLOR_ONOFF),
-                                             IM_COLOR_MODE(IM_COLOR_MIX),
-                                             IM_COLOR_MODE(IM_COLOR_NONE)};
-#undef IM_COLOR_MODE
-#undef IM_COLOR_ROW
-        return table[maskMode][depth][maskDepth](args);
+        return IMwithPixelTypes(
+            depth, maskDepth,
+            [&](auto pixel, auto mask) -> IM_MaskOpLine * {
+                using T = decltype(pixel);
+                using M = decltype(mask);
+                switch (maskMode)
+                {
+                case IM_COLOR_ONOFF: return make<T, M, IM_COLOR_ONOFF>(args);
+                case IM_COLOR_MIX: return make<T, M, IM_COLOR_MIX>(args);
+                default: return make<T, M, IM_COLOR_NONE>(args);
+                }
+            },
+            []() -> IM_MaskOpLine * { return nullptr; });
     }
 
 private:

@@ -82,7 +82,8 @@ labelCell(unsigned cell, bool alphaA, bool alphaB)
 bool
 knownDepth(int depth)
 {
-    return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
+    return IMwithPixelType(
+        depth, [](auto) { return true; }, [] { return false; });
 }
 
 // A line of width values at the top level of a depth; null when no memory

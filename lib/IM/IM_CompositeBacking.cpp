@@ -75,9 +75,10 @@ IM_Composite::backingColors(const std::vector<float> &a, const std::vector<float
     float alpha = alphaA.size() == 1 ? alphaA[0] : a.size() >= 4 ? a[3] : 1.0f;
     if (!(std::fabs(myTransparency) < 0.00001f))
     {
-        int column = alphaDepth >= IM_BitDepth::UINT8 && alphaDepth <= IM_BitDepth::FLOAT32
-                         ? alphaDepth
-                         : int(IM_BitDepth::FLOAT32);
+        // A depth of no pixel type reads the float column.
+        const int column = IMwithPixelType(
+            alphaDepth, [&](auto) { return alphaDepth; },
+            [] { return int(IM_BitDepth::FLOAT32); });
         alpha = scaleAlpha(alpha, 1.0f - myTransparency, theProducts[routine][column]);
     }
     outA[3] = IMfromFloat<T>(alpha);

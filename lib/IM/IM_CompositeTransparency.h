@@ -2,6 +2,7 @@
 #define IM_CompositeTransparency_h
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_UtilPixel.h"
 
 #include <new>
@@ -50,17 +51,13 @@ private:
 inline IM_CompositeTransparency *
 IM_CompositeTransparency::create(int depth, float transparency)
 {
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return new (std::nothrow) IM_CompositeTransparencyTemplate<uint8_t>(transparency);
-    case IM_BitDepth::UINT16:
-        return new (std::nothrow) IM_CompositeTransparencyTemplate<uint16_t>(transparency);
-    case IM_BitDepth::FLOAT32:
-        return new (std::nothrow) IM_CompositeTransparencyTemplate<float>(transparency);
-    default:
-        return nullptr;
-    }
+    return IMwithPixelType(
+        depth,
+        [transparency](auto pixel) -> IM_CompositeTransparency * {
+            using T = decltype(pixel);
+            return new (std::nothrow) IM_CompositeTransparencyTemplate<T>(transparency);
+        },
+        []() -> IM_CompositeTransparency * { return nullptr; });
 }
 
 #endif

@@ -60,6 +60,23 @@ IMwithPixelType(int depth, F &&f, U &&unknown) -> decltype(f(float()))
     }
 }
 
+// The same dispatch by two depth codes, for a kernel whose instances are
+// chosen by the types of two images (a line's and its mask's): calls
+// f(T(), M()) with the pixel types of both codes; when either code is
+// undetermined it calls unknown() instead.
+template <typename F, typename U>
+inline auto
+IMwithPixelTypes(int depthA, int depthB, F &&f, U &&unknown) -> decltype(f(float(), float()))
+{
+    return IMwithPixelType(
+        depthA,
+        [&](auto a) {
+            return IMwithPixelType(
+                depthB, [&](auto b) { return f(a, b); }, unknown);
+        },
+        unknown);
+}
+
 // True when the depth code's pixel type is T, for an operation that reads
 // its images as pixels of one type only (a tracker's float samples).
 template <typename T>

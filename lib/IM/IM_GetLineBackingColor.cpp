@@ -1,6 +1,7 @@
 #include "IM_GetLineBackingColor.h"
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_UtilPixel.h"
 
@@ -37,12 +38,10 @@ IM_GetLineBackingColor::IM_GetLineBackingColor(const IM_Img *image, int width)
     if (!myLine)
         return;
     const std::vector<float> &color = image->getBackingColor();
-    if (depth == IM_BitDepth::UINT8)
-        fillBacking<uint8_t>(myLine, color, myChannels, width);
-    else if (depth == IM_BitDepth::UINT16)
-        fillBacking<uint16_t>(myLine, color, myChannels, width);
-    else
-        fillBacking<float>(myLine, color, myChannels, width);
+    IMwithPixelType(
+        depth,
+        [&](auto pixel) { fillBacking<decltype(pixel)>(myLine, color, myChannels, width); },
+        [] {});
 }
 
 IM_GetLineBackingColor::~IM_GetLineBackingColor()

@@ -2,6 +2,7 @@
 #define IM_KeyLine_h
 
 #include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_MaskOpLine.h"
 #include "IM_UtilPixel.h"
 
@@ -78,7 +79,8 @@ private:
     T myMasked;
 };
 
-// The line classes of one keyer: entry [mode: 0 on/off, 1 none][T][M].
+// The line classes of one keyer, by mask mode (0 on/off, 2 none) and pixel
+// types T and M.
 template <template <typename> class Px, typename Args>
 class IM_KeyLineTable
 {
@@ -91,15 +93,16 @@ public:
     {
         if (maskMode == 2 || maskDepth == IM_BitDepth::UNKNOWN)
             maskMode = 2, maskDepth = 0;
-        if (depth < 0 || depth > 2 || maskDepth < 0 || maskDepth > 2 ||
-            (maskMode != 0 && maskMode != 2))
+        if (maskMode != 0 && maskMode != 2)
             return nullptr;
-#define IM_KEY_ROW(MODE, T) {make<T, uint8_t, MODE>, make<T, uint16_t, MODE>, make<T, float, MODE>}
-#define IM_KEY_MODE(MODE) {IM_KEY_ROW(MODE, uint8_t), IM_KEY_ROW(MODE, uint16_t), IM_KEY_ROW(MODE, float)}
-        static const Maker table[2][3][3] = {IM_KEY_MODE(0), IM_KEY_MODE(2)};
-#undef IM_KEY_MODE
-#undef IM_KEY_ROW
-        return table[maskMode == 0 ? 0 : 1][depth][maskDepth](args);
+        return IMwithPixelTypes(
+            depth, maskDepth,
+            [&](auto pixel, auto mask) -> IM_MaskOpLine * {
+                using T = decltype(pixel);
+                using M = decltype(mask);
+                return maskMode == 0 ? make<T, M, 0>(args) : make<T, M, 2>(args);
+            },
+            []() -> IM_MaskOpLine * { return nullptr; });
     }
 
 private:

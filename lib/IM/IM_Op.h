@@ -56,8 +56,8 @@
 //   by the base's rules and take their lines from its Band, the masked
 //   operations' passes that are no result lines running with runUnits.
 //   Masked colour operations build on IM_ColorMaskOp, the skews on
-//   IM_SkewOp. scripts/check-ops.sh fails on an operation class that
-//   prepares or dispatches a run by hand.
+//   IM_SkewOp. scripts/check-ops.sh fails on a file of the engine, a kernel's
+//   or a helper's too, that prepares or chooses by depth by hand.
 // - Work that is no result lines. An operation that reads a file, runs a
 //   plug-in's own lines or a stage of the retimer builds on IM_ShareOp,
 //   which checks its result and runs its shares on the pool; a share reads

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# scripts/check-ops.sh on the source tree and on small trees of its own: an
-# operation class (a descendant of IM_Op, through a base of its own) that
-# switches on a depth, compares with a depth code, indexes a table by depth,
-# calls a check* preparation or runThreaded, or reports "Bit depth" itself
-# fails with the file and line; the base, classes that are no operations and
-# comments pass; a pending class is no failure but is printed, and a
-# pending class that no longer offends fails.
+# scripts/check-ops.sh on the source tree and on small trees of its own: a
+# file of lib/IM or lib/FM (an operation class's, a helper class's or a
+# kernel header of no class) that switches on a depth, compares with a
+# depth code, indexes a table by depth, calls a check* preparation or
+# runThreaded, or reports "Bit depth" itself fails with the file and line;
+# the base, the dispatch and the image type's own files, a template's
+# depth-code argument and comments pass.
 # Usage: test_check_ops.sh CHECKER SOURCE_TREE
 set -uo pipefail
 checker=$1
@@ -19,9 +19,11 @@ fail() {
   failed=1
 }
 
-# tree NAME BODY [PENDING]: a tree with the base classes, an operation
-# IM_Mine (on IM_Unary) whose IM_Mine.cpp holds BODY, a helper class that
-# is no operation holding the same body, and the pending list.
+# tree NAME BODY: a tree with the base classes, an operation IM_Mine (on
+# IM_Unary) whose IM_Mine.cpp holds BODY, a helper class that is no
+# operation, a kernel header of no class and a file of the frame maths
+# holding the same body, and the base, the dispatch and the image type's
+# files holding it too.
 tree() {
   local dir=$work/$1
   mkdir -p "$dir/lib/IM" "$dir/lib/FM" "$dir/scripts"
@@ -37,8 +39,11 @@ H
   printf 'bool IM_Mine::execute()\n{\n%s\n}\n' "$2" >"$dir/lib/IM/IM_Mine.cpp"
   echo 'class IM_Helper : public UT_Other {};' >"$dir/lib/IM/IM_Helper.h"
   printf '%s\n' "$2" >"$dir/lib/IM/IM_Helper.cpp"
-  printf '%s' "${3:-}" >"$dir/scripts/check-ops.pending"
-  echo "$dir"
+  printf 'template <typename T>\nvoid IMkernelLine()\n{\n%s\n}\n' "$2" >"$dir/lib/IM/IM_KernelLine.h"
+  printf '%s\n' "$2" >"$dir/lib/FM/FM_Sums.cpp"
+  for exempt in IM_Op.cpp IM_UnaryLines.cpp IM_DepthTable.h IM_BitDepth.h IM_ImgDesc.cpp IM_Img.cpp; do
+    printf '%s\n' "$2" >"$dir/lib/IM/$exempt"
+  done
 }
 
 # expect NAME STATUS TEXT: the checker's status on the tree and a line of
@@ -55,32 +60,42 @@ expect() {
   fi
 }
 
-tree clean '    return runLines(result, source, theRules, IM_DepthTable<Kernel>::theLines);' >/dev/null
+tree clean '    return runLines(result, source, theRules, IM_DepthTable<Kernel>::theLines);'
 expect clean 0 ""
-tree comment '    // no switch (depth) here, nor runThreaded(this)' >/dev/null
+tree comment '    // no switch (depth) here, nor runThreaded(this)'
 expect comment 0 ""
+tree argument '    return IM_DepthType<IM_BitDepth::UINT8>::Type(IM_BitDepth::FLOAT32);'
+expect argument 0 ""
 
+# Each finding is reported in the operation's file, the helper class's,
+# the kernel header's and the frame maths' file, and in no exempt file.
 while IFS='|' read -r name body; do
-  tree "$name" "$body" >/dev/null
+  tree "$name" "$body"
   expect "$name" 1 "lib/IM/IM_Mine.cpp:3:$body"
+  expect "$name" 1 "lib/IM/IM_Helper.cpp:1:$body"
+  expect "$name" 1 "lib/IM/IM_KernelLine.h:4:$body"
+  expect "$name" 1 "lib/FM/FM_Sums.cpp:1:$body"
+  out=$("$checker" "$work/$name" 2>/dev/null)
+  [ "$(grep -c . <<<"$out")" = 4 ] || fail "$name: an exempt file is reported: $out"
 done <<'CASES'
 switch|    switch (result->getBitDepth())
 case|    case IM_BitDepth::UINT16: return f<uint16_t>();
 equals|    if (depth == IM_BitDepth::FLOAT32)
+range|    return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
+below|    if (IM_BitDepth::FLOAT32 > depth)
 table|    myLine = theRows[depth];
 getter|    myLine = theRows[result->getBitDepth()];
 check|    if (!checkSameBitDepth("result", "source", result, source))
+qualified|    if (!IM_Op::checkNotNull("result", result))
 threaded|    return runThreaded(this);
 error|        error(ERR_INVALID, "Bit depth");
 CASES
 
-tree pending '    return runThreaded(this);' 'IM_Mine
-' >/dev/null
-expect pending 0 "  IM_Mine"
-tree stale '    return true;' '# moved ones come off
-IM_Mine
-' >/dev/null
-expect stale 1 "IM_Mine is listed in scripts/check-ops.pending but prepares and dispatches through the base (or is gone): take it off the list"
+# --offenders names the offending files only, and answers 0.
+tree offenders '    if (depth == IM_BitDepth::FLOAT32)'
+out=$("$checker" --offenders "$work/offenders" 2>/dev/null) || fail "offenders: status $?"
+[ "$(sort <<<"$out" | tr '\n' ' ')" = "lib/FM/FM_Sums.cpp lib/IM/IM_Helper.cpp lib/IM/IM_KernelLine.h lib/IM/IM_Mine.cpp " ] ||
+  fail "offenders: $out"
 
 # The source tree itself passes.
 out=$("$checker" "$source_tree" 2>&1) || fail "source tree: $out"
