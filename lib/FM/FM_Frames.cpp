@@ -4,6 +4,7 @@
 #include "IM_ApplyLUT.h"
 #include "IM_BitDepthRemapFilter.h"
 #include "IM_Combine.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_Monochrome.h"
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -124,7 +127,7 @@ namespace
 bool
 toLog16(std::unique_ptr<IM_Img> &image, bool *logWarning = nullptr, bool *logLeft = nullptr)
 {
-    if (static_cast<const IM_ImgDesc &>(*image).getBitDepth() != IM_BitDepth::UINT16)
+    if (!IMisPixelType<uint16_t>(static_cast<const IM_ImgDesc &>(*image).getBitDepth()))
     {
         auto *lut = new IM_ApplyLUT;
         lut->setBitDepth(IM_BitDepth::UINT16);
@@ -217,8 +220,10 @@ tableKind(const IM_ImgDesc &desc)
 // holding every code of the frame's depth in every channel goes through the
 // conversions of the whole images. The few kinds a run meets are kept for
 // the run (the reading threads share them); null when a conversion failed.
+// T is the frame's integer sample type.
+template <typename T>
 std::shared_ptr<const CodeTable>
-codeTableFor(const IM_ImgDesc &desc)
+codeTableOf(const IM_ImgDesc &desc)
 {
     static std::mutex lock;
     static std::vector<std::shared_ptr<const CodeTable>> kept;
@@ -229,34 +234,25 @@ codeTableFor(const IM_ImgDesc &desc)
             if (t->sameKind(kind))
                 return t;
     }
-    const int codes = kind.depth == IM_BitDepth::UINT8 ? 256 : 65536;
+    constexpr int codes = int(std::numeric_limits<T>::max()) + 1;
+    constexpr bool eightBit = std::is_same<T, uint8_t>::value;
     const size_t channels = size_t(kind.channels);
     IM_ImgDesc rampDesc(desc);
     rampDesc.setWindow(IM_Region(codes, 1));
     std::unique_ptr<IM_Img> ramp(IM_Img::create(rampDesc, theLabel, false));
     if (!ramp)
         return nullptr;
-    if (kind.depth == IM_BitDepth::UINT8)
-    {
-        uint8_t *p = static_cast<uint8_t *>(ramp->getLineAddr(ramp->getY()));
-        for (int v = 0; v < codes; ++v)
-            for (size_t c = 0; c < channels; ++c)
-                p[size_t(v) * channels + c] = uint8_t(v);
-    }
-    else
-    {
-        uint16_t *p = static_cast<uint16_t *>(ramp->getLineAddr(ramp->getY()));
-        for (int v = 0; v < codes; ++v)
-            for (size_t c = 0; c < channels; ++c)
-                p[size_t(v) * channels + c] = uint16_t(v);
-    }
+    T *p = static_cast<T *>(ramp->getLineAddr(ramp->getY()));
+    for (int v = 0; v < codes; ++v)
+        for (size_t c = 0; c < channels; ++c)
+            p[size_t(v) * channels + c] = T(v);
     // The look-up operation's table of the log conversion holds every 16-bit
     // code; an 8-bit frame's 256 codes are converted on their own.
     bool logLeft = false;
-    if (!toLog16(ramp, &kind.logWarning, kind.depth == IM_BitDepth::UINT8 ? &logLeft : nullptr))
+    if (!toLog16(ramp, &kind.logWarning, eightBit ? &logLeft : nullptr))
         return nullptr;
     const IM_ImgDesc &logDesc = static_cast<const IM_ImgDesc &>(*ramp);
-    if (logDesc.getBitDepth() != IM_BitDepth::UINT16 || logDesc.getChannels() != kind.channels ||
+    if (!IMisPixelType<uint16_t>(logDesc.getBitDepth()) || logDesc.getChannels() != kind.channels ||
         logDesc.getWindow().getWidth() != codes || logDesc.getWindow().getHeight() != 1)
         return nullptr;
     const uint16_t *row = static_cast<const uint16_t *>(ramp->getLineAddr(ramp->getY()));
@@ -269,6 +265,33 @@ codeTableFor(const IM_ImgDesc &desc)
         kept.erase(kept.begin());
     kept.push_back(made);
     return made;
+}
+
+// Whether the depth's samples are integer codes (8 or 16 bits), which a
+// table of every code can convert.
+bool
+integerSamples(int depth)
+{
+    return IMwithPixelType(
+        depth, [](auto pixel) { return std::is_integral<decltype(pixel)>::value; },
+        [] { return false; });
+}
+
+// The table of the frame's kind, made for its sample type; null for frames
+// of float or undetermined samples.
+std::shared_ptr<const CodeTable>
+codeTableFor(const IM_ImgDesc &desc)
+{
+    return IMwithPixelType(
+        desc.getBitDepth(),
+        [&](auto pixel) -> std::shared_ptr<const CodeTable> {
+            using T = decltype(pixel);
+            if constexpr (std::is_integral<T>::value)
+                return codeTableOf<T>(desc);
+            else
+                return nullptr;
+        },
+        [] { return std::shared_ptr<const CodeTable>(); });
 }
 
 // The grey sample of the luminance operation at full amount (type 1
@@ -297,28 +320,20 @@ greySample(const uint16_t *s, const uint16_t *weights)
 bool
 byTables(const IM_ImgDesc &desc)
 {
-    const int depth = desc.getBitDepth();
     const int channels = desc.getChannels();
-    return (depth == IM_BitDepth::UINT8 || depth == IM_BitDepth::UINT16) &&
-           (channels == 1 || channels == 3);
+    return integerSamples(desc.getBitDepth()) && (channels == 1 || channels == 3);
 }
 
+// The frame's rows looked up in its kind's table, the frame's samples of
+// integer type T.
+template <typename T>
 bool
-readByTables(FM_DerData *const *records, const IM_Img &image, int width, int height, int nch,
-             bool greyFirst, bool &handled)
+readCodes(FM_DerData *const *records, const IM_Img &image, int width, int height, int nch,
+          bool greyFirst)
 {
-    handled = false;
     const IM_ImgDesc &desc = static_cast<const IM_ImgDesc &>(image);
-    const int depth = desc.getBitDepth();
     const int channels = desc.getChannels();
-    if (!byTables(desc))
-        return false;
-    for (int k = 0; k < nch && k < channels; ++k)
-        if (records[k]->fg.size() < size_t(width) * size_t(height) || !records[k]->fk)
-            return false;
-    handled = true;
-
-    std::shared_ptr<const CodeTable> codeTable = codeTableFor(desc);
+    std::shared_ptr<const CodeTable> codeTable = codeTableOf<T>(desc);
     if (!codeTable)
         return false;
     if (codeTable->logWarning)
@@ -336,9 +351,7 @@ readByTables(FM_DerData *const *records, const IM_Img &image, int width, int hei
         const void *line = image.getLineAddr(w.getY() + w.getHeight() - 1 - r);
         const size_t at = size_t(r) * size_t(width);
         auto code = [&](int x, size_t c) -> size_t {
-            return depth == IM_BitDepth::UINT8
-                       ? size_t(static_cast<const uint8_t *>(line)[size_t(x) * ch + c])
-                       : size_t(static_cast<const uint16_t *>(line)[size_t(x) * ch + c]);
+            return size_t(static_cast<const T *>(line)[size_t(x) * ch + c]);
         };
         if (grey)
         {
@@ -366,6 +379,33 @@ readByTables(FM_DerData *const *records, const IM_Img &image, int width, int hei
     }
     return true;
 }
+
+bool
+readByTables(FM_DerData *const *records, const IM_Img &image, int width, int height, int nch,
+             bool greyFirst, bool &handled)
+{
+    handled = false;
+    const IM_ImgDesc &desc = static_cast<const IM_ImgDesc &>(image);
+    const int channels = desc.getChannels();
+    if (!byTables(desc))
+        return false;
+    for (int k = 0; k < nch && k < channels; ++k)
+        if (records[k]->fg.size() < size_t(width) * size_t(height) || !records[k]->fk)
+            return false;
+    handled = true;
+    // The sample type chosen once for the frame.
+    return IMwithPixelType(
+        desc.getBitDepth(),
+        [&](auto pixel) {
+            using T = decltype(pixel);
+            if constexpr (std::is_integral<T>::value)
+                return readCodes<T>(records, image, width, height, nch, greyFirst);
+            else
+                return false;
+        },
+        [] { return false; });
+}
+
 bool
 readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, const char *path,
            FM_DerData *const *records, int width, int height, int nch)

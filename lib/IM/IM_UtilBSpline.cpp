@@ -1,6 +1,6 @@
 #include "IM_UtilBSpline.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ sample(const IM_Img &image, float x, float y, float *out)
 {
     for (int c = 0; c < N; ++c)
         out[c] = 0.0f;
-    if (image.getBitDepth() != IM_BitDepth::FLOAT32 || image.getChannels() < N ||
+    if (!IMisPixelType<float>(image.getBitDepth()) || image.getChannels() < N ||
         !image.getData() || std::isnan(x) || std::isnan(y))
         return;
 

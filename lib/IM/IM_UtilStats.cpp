@@ -1,6 +1,6 @@
 #include "IM_UtilStats.h"
 
-#include "IM_BitDepth.h"
+#include "IM_DepthTable.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "IM_Region.h"
@@ -56,9 +56,9 @@ derive(const IM_Img &image, const IM_Region &frameBox, const IM_Region &sampleBo
         IM_Region::combineLists(IM_Region::DIFFERENCE, {a.inner}, {a.outer}, a.backing, true);
     for (const IM_Region &r : a.backing)
         a.backingArea += area(r);
-    int depth = image.getBitDepth();
-    if (depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16 &&
-        depth != IM_BitDepth::FLOAT32)
+    // Only pixels of one of the three types can be read.
+    if (!IMwithPixelType(
+            image.getBitDepth(), [](auto) { return true; }, [] { return false; }))
         OSnotReached(__FILE__, __LINE__, "Unknown bit depth");
     return true;
 }
@@ -136,17 +136,32 @@ sumRows(const IM_Img &image, int x, int row0, int rows, int width, int channels,
 typedef void (*ExtremeKernel)(const IM_Img &, int, int, int, int, int, bool, float *);
 typedef void (*SumKernel)(const IM_Img &, int, int, int, int, int, float *);
 
-// By depth code, then generic (0) or four channels (1).
-const ExtremeKernel theExtremeKernels[3][2] = {
-    {extremeRows<uint8_t, 0>, extremeRows<uint8_t, 4>},
-    {extremeRows<uint16_t, 0>, extremeRows<uint16_t, 4>},
-    {extremeRows<float, 0>, extremeRows<float, 4>},
-};
-const SumKernel theSumKernels[3][2] = {
-    {sumRows<uint8_t, 0>, sumRows<uint8_t, 4>},
-    {sumRows<uint16_t, 0>, sumRows<uint16_t, 4>},
-    {sumRows<float, 0>, sumRows<float, 4>},
-};
+// The kernels of a depth, generic or for four channels, picked once per
+// run through the one dispatch by pixel type; null for an undetermined
+// depth (which derive refuses before a run is made).
+ExtremeKernel
+extremeKernel(int depth, bool four)
+{
+    return IMwithPixelType(
+        depth,
+        [four](auto pixel) -> ExtremeKernel {
+            using T = decltype(pixel);
+            return four ? extremeRows<T, 4> : extremeRows<T, 0>;
+        },
+        []() -> ExtremeKernel { return nullptr; });
+}
+
+SumKernel
+sumKernel(int depth, bool four)
+{
+    return IMwithPixelType(
+        depth,
+        [four](auto pixel) -> SumKernel {
+            using T = decltype(pixel);
+            return four ? sumRows<T, 4> : sumRows<T, 0>;
+        },
+        []() -> SumKernel { return nullptr; });
+}
 
 // Reads the rows of the box on the worker pool: every band writes only its
 // own slots (its extremes, or the sums of its rows), which the caller then
@@ -158,10 +173,10 @@ public:
         : myImage(image), myBox(box), myMode(mode), myChannels(image.getChannels()),
           myBands(bands)
     {
-        int depth = image.getBitDepth();
-        int wide = myChannels == 4 ? 1 : 0;
-        myExtreme = theExtremeKernels[depth][wide];
-        mySum = theSumKernels[depth][wide];
+        const int depth = image.getBitDepth();
+        const bool four = myChannels == 4;
+        myExtreme = extremeKernel(depth, four);
+        mySum = sumKernel(depth, four);
         if (mode == SUM)
             myOut.assign(size_t(box.getHeight()) * size_t(myChannels), 0.0f);
         else
@@ -258,7 +273,7 @@ extreme(const IM_Img &image, const IM_Region &frameBox, const IM_Region &sampleB
     }
     // The first pixel visited starts the comparison, so a float channel
     // whose first value is not a number stays so.
-    if (image.getBitDepth() == IM_BitDepth::FLOAT32)
+    if (IMisPixelType<float>(image.getBitDepth()))
     {
         const float *p = static_cast<const float *>(image.getPixelAddr(a.outer.getX(), a.outer.getTopY()));
         for (size_t c = 0; c < ch; ++c)
@@ -283,15 +298,9 @@ extreme(const IM_Img &image, const IM_Region &frameBox, const IM_Region &sampleB
 double
 backingSample(int depth, float v)
 {
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return IMquantize8(v);
-    case IM_BitDepth::UINT16:
-        return IMquantize16(v);
-    default:
-        return v;
-    }
+    return IMwithPixelType(
+        depth, [v](auto pixel) { return double(IMfromFloat<decltype(pixel)>(v)); },
+        [v] { return double(v); });
 }
 
 template <typename T>
@@ -310,15 +319,9 @@ collectChannel(const IM_Img &image, const IM_Region &box, int channel, std::vect
 float
 sampleToFloat(int depth, double v)
 {
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return IMtoFloat(uint8_t(v));
-    case IM_BitDepth::UINT16:
-        return IMtoFloat(uint16_t(v));
-    default:
-        return float(v);
-    }
+    return IMwithPixelType(
+        depth, [v](auto pixel) { return IMtoFloat(decltype(pixel)(v)); },
+        [v] { return float(v); });
 }
 
 } // namespace
@@ -395,18 +398,12 @@ IM_UtilStats::getMedian(const IM_Img &image, const IM_Region &frameBox,
             values.assign(size_t(area(a.inner)), backingSample(depth, c < backing.size() ? backing[c] : 0.0f));
         else
         {
-            switch (depth)
-            {
-            case IM_BitDepth::UINT8:
-                collectChannel<uint8_t>(image, a.outer, int(c), values);
-                break;
-            case IM_BitDepth::UINT16:
-                collectChannel<uint16_t>(image, a.outer, int(c), values);
-                break;
-            default:
-                collectChannel<float>(image, a.outer, int(c), values);
-                break;
-            }
+            IMwithPixelType(
+                depth,
+                [&](auto pixel) {
+                    collectChannel<decltype(pixel)>(image, a.outer, int(c), values);
+                },
+                [&] { collectChannel<float>(image, a.outer, int(c), values); });
             values.insert(values.end(), size_t(a.backingArea),
                           backingSample(depth, c < backing.size() ? backing[c] : 0.0f));
         }
