@@ -313,6 +313,12 @@ private:
     void onFlipbookRange(const UI_ActionSetValue &action);
     void onFlipbookBy(const UI_ActionSetValue &action);
     void onFlipbookFps(const UI_ActionSetValue &action);
+    // The rows of the names toggle_value toggles.
+    void onToggleWipeValue(const UI_ActionToggleValue &action);
+    void onUseRoi(const UI_ActionToggleValue &action);
+    void onEditRoi(const UI_ActionToggleValue &action);
+    void onMagniZoomOn(const UI_ActionToggleValue &action);
+    void onFullscreenOn(const UI_ActionToggleValue &action);
     bool toggleExtraValue(const UI_ActionToggleValue &action);
 
     static const MSG_Handlers<IV_State> theHandlers;

@@ -7,9 +7,9 @@ UI_ValueHolders::UI_ValueHolders() = default;
 UI_ValueHolders::~UI_ValueHolders() = default;
 
 void
-UI_ValueHolders::addHolder(int code, const void *owner, Run run)
+UI_ValueHolders::addHolder(int code, void *owner, const MSG_Handlers<void>::Row *row)
 {
-    myHolders[code].push_back(Holder{owner, std::move(run)});
+    myHolders[code].push_back(Holder{owner, row});
 }
 
 void
@@ -28,11 +28,25 @@ UI_ValueHolders::remove(const void *owner)
 bool
 UI_ValueHolders::set(const UI_ActionSetValue &action) const
 {
-    auto found = myHolders.find(UI_ValueName::codeOf(action));
+    return run(UI_ValueName::codeOf(action), action);
+}
+
+bool
+UI_ValueHolders::toggle(const UI_ActionToggleValue &action) const
+{
+    return run(UI_ValueName::codeOf(action), action);
+}
+
+bool
+UI_ValueHolders::run(int code, const MSG_Message &action) const
+{
+    auto found = myHolders.find(code);
     if (found == myHolders.end())
         return false;
+    // A holder's row for the name that takes another action (a set row
+    // asked to toggle) is passed over, not run.
     for (const Holder &holder : found->second)
-        if (holder.run(action))
+        if (holder.row->accepts(action) && UI_ValueName::run(*holder.row, holder.owner, action))
             return true;
     return false;
 }

@@ -3,15 +3,16 @@
 
 #include "UI_ValueName.h"
 
-#include <functional>
 #include <map>
 #include <vector>
 
-// The holders of named values that one set_value may reach, found by the
-// value's name: each holder registers the rows of its UI_ValueName table,
-// and set() looks the action's name up once and runs the row of the first
-// holder registered for it (in the order they were added) that takes it.
-// A name no holder registered is taken by none.
+// The holders of named values that one set_value, increment_value,
+// decrement_value or toggle_value may reach, found by the value's name:
+// each holder registers the rows of its UI_ValueName table, and set() and
+// toggle() look the action's name up once and run the row of the first
+// holder registered for it (in the order they were added) whose row takes
+// that action and takes it. A name no holder registered, or none for that
+// action, is taken by none.
 class UI_ValueHolders
 {
 public:
@@ -30,9 +31,7 @@ public:
             if (row.family != &UI_ValueName::getTable())
                 continue;
             for (int code = row.first; code <= row.last; ++code)
-                addHolder(code, &owner, [&rows, &owner, code](const UI_ActionSetValue &action) {
-                    return UI_ValueName::handleAs(rows, owner, action, code);
-                });
+                addHolder(code, &owner, &row);
         }
     }
     // Forgets every row of the owner.
@@ -41,15 +40,17 @@ public:
 
     // Runs the row of the action's name; true when a holder took it.
     bool set(const UI_ActionSetValue &action) const;
+    bool toggle(const UI_ActionToggleValue &action) const;
 
 private:
-    typedef std::function<bool(const UI_ActionSetValue &)> Run;
     struct Holder
     {
-        const void *owner;
-        Run run;
+        // The owner as its rows' class.
+        void *owner;
+        const MSG_Handlers<void>::Row *row;
     };
-    void addHolder(int code, const void *owner, Run run);
+    void addHolder(int code, void *owner, const MSG_Handlers<void>::Row *row);
+    bool run(int code, const MSG_Message &action) const;
 
     std::map<int, std::vector<Holder>> myHolders;
 };
