@@ -48,7 +48,8 @@ makeTable()
             families[table->getRow(i).family->getTypeName()] = table->getRow(i).family;
 
     std::string out = "# family keyword: class made from text (or, for code only, the class "
-                      "the first row takes, | another a row of its name for another action takes): handling classes in chain order (+: the message "
+                      "the first row takes, | another a row of its name for another action "
+                      "takes): handling classes in chain order (+: the message "
                       "goes on; ?: goes on unless the member handles it)\n";
     std::set<std::string> fallbacks;
     for (const Table *table : Table::getAll())
