@@ -89,6 +89,8 @@ public:
     bool saveState(int level, OS_Stream &os) override;
     bool handleToggle(const UI_ActionToggleValue &action) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The rows of the viewer's names, set and toggled but not stepped.
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     // Takes the generator over, deleting the buffer's previous one; the
     // state listens to the new one. An index past the buffers deletes the

@@ -7,6 +7,7 @@
 #include "RE_ImageBlit.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UT_String.h"
 
@@ -272,9 +273,8 @@ IV_State::saveState(int level, OS_Stream &os)
 bool
 IV_State::handleToggle(const UI_ActionToggleValue &action)
 {
-    if (UI_ValueName::handle(theValues, *this, action) || toggleExtraValue(action))
-        return true;
-    return SI_State::handleToggle(action);
+    // The rows of the names, then the extra values.
+    return SI_State::handleToggle(action) || toggleExtraValue(action);
 }
 
 // The wipe toggled between off (0) and full (1).
@@ -389,15 +389,19 @@ const Values IV_State::theValues = {
     Values::on<&IV_State::onFullscreenOn>(UI_ValueName::getTable(), UI_ValueName::FULLSCREEN_ON),
 };
 
+// Steps (increment_value, decrement_value) mean nothing to the viewer's
+// values: its rows are registered without them.
+void
+IV_State::addValueHolders(UI_ValueHolders &holders)
+{
+    holders.addWithoutSteps(theValues, *this);
+}
+
 bool
 IV_State::handleSetValue(const UI_ActionSetValue &action)
 {
-    // Steps (increment_value, decrement_value) mean nothing to the viewer.
-    if (action.getType() != UI_Action::SET_VALUE)
-        return SI_State::handleSetValue(action);
-    if (UI_ValueName::handle(theValues, *this, action) || setExtraValue(action))
-        return true;
-    return SI_State::handleSetValue(action);
+    // The rows of the names, then the extra values, which are set only.
+    return SI_State::handleSetValue(action) || (!action.isStep() && setExtraValue(action));
 }
 
 void

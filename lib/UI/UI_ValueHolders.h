@@ -11,8 +11,11 @@
 // each holder registers the rows of its UI_ValueName table, and set() and
 // toggle() look the action's name up once and run the row of the first
 // holder registered for it (in the order they were added) whose row takes
-// that action and takes it. A name no holder registered, or none for that
-// action, is taken by none.
+// that action and takes it. The rows of a holder registered by add take
+// sets, steps (increment_value, decrement_value: the rows' readers add or
+// take off the action's value) and toggles; those registered by
+// addWithoutSteps no steps, for a holder whose values are not stepped. A
+// name no holder registered, or none for that action, is taken by none.
 class UI_ValueHolders
 {
 public:
@@ -25,18 +28,17 @@ public:
     template <class Owner>
     void add(const MSG_Handlers<Owner> &rows, Owner &owner)
     {
-        for (int i = 0; i < rows.getNumRows(); ++i)
-        {
-            const MSG_Handlers<void>::Row &row = rows.getRow(i);
-            if (row.family != &UI_ValueName::getTable())
-                continue;
-            for (int code = row.first; code <= row.last; ++code)
-                addHolder(code, &owner, &row);
-        }
+        addRows(myHolders, rows, &owner);
+        addRows(mySteps, rows, &owner);
+    }
+    template <class Owner>
+    void addWithoutSteps(const MSG_Handlers<Owner> &rows, Owner &owner)
+    {
+        addRows(myHolders, rows, &owner);
     }
     // Forgets every row of the owner.
     void remove(const void *owner);
-    bool isEmpty() const { return myHolders.empty(); }
+    bool isEmpty() const { return myHolders.empty() && mySteps.empty(); }
 
     // Runs the row of the action's name; true when a holder took it.
     bool set(const UI_ActionSetValue &action) const;
@@ -49,10 +51,13 @@ private:
         void *owner;
         const MSG_Handlers<void>::Row *row;
     };
-    void addHolder(int code, void *owner, const MSG_Handlers<void>::Row *row);
-    bool run(int code, const MSG_Message &action) const;
+    typedef std::map<int, std::vector<Holder>> Holders;
+    static void addRows(Holders &holders, const MSG_Handlers<void> &rows, void *owner);
+    static void removeFrom(Holders &holders, const void *owner);
+    static bool run(const Holders &holders, int code, const MSG_Message &action);
 
-    std::map<int, std::vector<Holder>> myHolders;
+    Holders myHolders;
+    Holders mySteps;
 };
 
 #endif

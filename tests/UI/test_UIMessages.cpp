@@ -329,6 +329,7 @@ public:
     explicit NamedValues(const char *name) : myName(name) {}
 
     void addTo(UI_ValueHolders &holders) { holders.add(theValues, *this); }
+    void addWithoutStepsTo(UI_ValueHolders &holders) { holders.addWithoutSteps(theValues, *this); }
 
     std::string takesZoom;
     std::vector<std::string> *ran = nullptr;
@@ -514,6 +515,52 @@ TEST_F(UIMessages, ToggledValueNamesGiveTheirCodes)
         action.setName(c.name);
         EXPECT_EQ(UI_ValueName::codeOf(action), c.code) << c.name;
     }
+}
+
+// A step (increment_value, decrement_value) runs the rows of holders
+// registered with their steps only; a set runs those of both.
+TEST_F(UIMessages, ValueHoldersStepOnlyTheHoldersOfSteps)
+{
+    std::vector<std::string> ran;
+    NamedValues unstepped("unstepped"), stepped("stepped");
+    unstepped.ran = stepped.ran = &ran;
+    unstepped.takesZoom = "1";
+    stepped.takesZoom = "1";
+    UI_ValueHolders holders;
+    unstepped.addWithoutStepsTo(holders);
+    stepped.addTo(holders);
+
+    struct Case
+    {
+        int type;
+        const char *name;
+        bool taken;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {UI_Action::SET_VALUE, "zoom_factor", true, {"unstepped zoom"}},
+        {UI_Action::INCREMENT_VALUE, "zoom_factor", true, {"stepped zoom"}},
+        {UI_Action::DECREMENT_VALUE, "roi", true, {"stepped roi"}},
+        {UI_Action::INCREMENT_VALUE, "handle_size", false, {}},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        UI_ActionSetValue action(c.type);
+        action.setName(c.name);
+        action.addValue(UT_Value("1"));
+        EXPECT_EQ(holders.set(action), c.taken) << c.type << " " << c.name;
+        EXPECT_EQ(ran, c.ran) << c.type << " " << c.name;
+    }
+    holders.remove(&stepped);
+    ran.clear();
+    UI_ActionSetValue step(UI_Action::INCREMENT_VALUE);
+    step.setName("zoom_factor");
+    step.addValue(UT_Value("1"));
+    EXPECT_FALSE(holders.set(step));
+    EXPECT_TRUE(ran.empty());
+    holders.remove(&unstepped);
+    EXPECT_TRUE(holders.isEmpty());
 }
 
 } // namespace
