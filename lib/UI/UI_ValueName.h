@@ -98,26 +98,32 @@ public:
         // The booleans toggle_value toggles. The time line's.
         THUMBNAIL_DISPLAY = 52,
         FRAME_NUM_DISPLAY = 53,
-        // The editors' following of the selection; the node panel's.
+        // The editors' following of the selection; the node panel's and the
+        // compositing viewer's auto-key, the bare name and one lettered name
+        // per buffer, in buffer order; the node panel's pass-through.
         FOLLOW_SELECTION_MODE = 54,
         AUTO_KEY_MODE = 55,
-        NODE_PASS_THRU = 56,
+        AUTO_KEY_MODE_A = 56,
+        AUTO_KEY_MODE_B = 57,
+        AUTO_KEY_MODE_C = 58,
+        NODE_PASS_THRU = 59,
         // The worksheet's.
-        UNDERLAY_COLOR_AUTOINCREMENT = 57,
-        SHOW_STATES = 58,
-        SHOW_CLONES = 59,
-        SHOW_EXPRESSIONS = 60,
-        SHOW_CHANNELS = 61,
-        // The viewer's.
-        USE_ROI = 62,
-        EDIT_ROI = 63,
-        MAGNI_ZOOM_ON = 64,
-        FULLSCREEN_ON = 65,
+        UNDERLAY_COLOR_AUTOINCREMENT = 60,
+        SHOW_STATES = 61,
+        SHOW_CLONES = 62,
+        SHOW_EXPRESSIONS = 63,
+        SHOW_CHANNELS = 64,
+        // The viewer's; the compositing viewer's node overlays.
+        USE_ROI = 65,
+        EDIT_ROI = 66,
+        MAGNI_ZOOM_ON = 67,
+        FULLSCREEN_ON = 68,
+        NODE_OVERLAYS = 69,
         // A parameter's flags in the node panel; read in any case.
-        ACTIVE = 66,
-        VISIBLE = 67,
-        LOCKED = 68,
-        SCALED_AS_FLOAT_MODE = 69,
+        ACTIVE = 70,
+        VISIBLE = 71,
+        LOCKED = 72,
+        SCALED_AS_FLOAT_MODE = 73,
     };
 
     // The family's table; no text makes a message of it.
