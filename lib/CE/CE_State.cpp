@@ -81,15 +81,13 @@ CE_State::saveLines(int level, OS_Stream &os, bool project)
     return saveValues(level, os, "assigned_nodes", paths, std::vector<UT_Value>());
 }
 
-bool
-CE_State::handleToggle(const UI_ActionToggleValue &action)
+void
+CE_State::onFollowSelectionMode(const UI_ActionToggleValue &action)
 {
     bool changed = false;
-    if (!toggleBool(action, "follow_selection_mode", myFollowSelection, changed))
-        return false;
+    toggleBool(action, nullptr, myFollowSelection, changed);
     if (changed)
         notifyChanged();
-    return true;
 }
 
 using Values = MSG_Handlers<CE_State>;
@@ -97,6 +95,8 @@ const Values CE_State::theValues = {
     Values::on<&CE_State::onViewport>(UI_ValueName::getTable(), UI_ValueName::VIEWPORT),
     Values::on<&CE_State::onAssignedNodes>(UI_ValueName::getTable(),
                                            UI_ValueName::ASSIGNED_NODES),
+    Values::on<&CE_State::onFollowSelectionMode>(UI_ValueName::getTable(),
+                                                 UI_ValueName::FOLLOW_SELECTION_MODE),
 };
 
 void

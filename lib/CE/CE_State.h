@@ -47,9 +47,8 @@ public:
     bool saveState(int level, OS_Stream &os) override;
     bool saveLines(int level, OS_Stream &os, bool project);
     void setWritingProject(bool on) { myWritingProject = on; }
-    // "follow_selection_mode".
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    // "viewport" and "assigned_nodes".
+    // "viewport" and "assigned_nodes" set; "follow_selection_mode"
+    // toggled.
     void addValueHolders(UI_ValueHolders &holders) override;
 
     bool isAutoKey() const { return myAutoKey; }
@@ -95,6 +94,7 @@ private:
     // The rows of the names set_value sets (theValues).
     void onViewport(const UI_ActionSetValue &action);
     void onAssignedNodes(const UI_ActionSetValue &action);
+    void onFollowSelectionMode(const UI_ActionToggleValue &action);
     static const MSG_Handlers<CE_State> theValues;
     void notifyChanged();
 

@@ -133,13 +133,14 @@ private:
     void postToNode(const MSG_Address &node, int code) const;
     void updateViewerSource(const MSG_Address &node);
     void updateAllGenerators();
-    // Which buffer a per-buffer name names: -1 for the bare name, the
-    // buffer for a lettered one; false when the name has other text after
-    // the base (error 2 reported with report set) or does not begin with
-    // it (taken is false then).
-    bool matchBufferName(const char *name, const char *base, int &index, bool &taken,
-                         bool report) const;
-    bool toggleAutoKey(const UI_ActionToggleValue &action, bool &taken);
+    // The rows of the names toggle_value toggles (theValues): the auto-key
+    // over the bare name and a lettered name per buffer.
+    void onFollowSelectionMode(const UI_ActionToggleValue &action);
+    void onNodeOverlays(const UI_ActionToggleValue &action);
+    void onAutoKeyMode(const UI_ActionToggleValue &action);
+    // A name no row took that begins with the auto-key base: error 2, and
+    // taken.
+    bool takeUnknownAutoKeyName(const UI_ActionToggleValue &action) const;
     // The rows of the per-buffer names set_value sets (theValues), each
     // over the bare name and a lettered name per buffer.
     void onAutoUpdateMode(const UI_ActionSetValue &action);

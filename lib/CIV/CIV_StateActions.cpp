@@ -92,69 +92,50 @@ CIV_State::saveState(int level, OS_Stream &os)
 // --- Commands ----------------------------------------------------------------
 
 bool
-CIV_State::matchBufferName(const char *name, const char *base, int &index, bool &taken,
-                           bool report) const
+CIV_State::handleToggle(const UI_ActionToggleValue &action)
 {
-    taken = false;
-    const size_t length = std::strlen(base);
-    if (!name || std::strncmp(name, base, length) != 0)
-        return false;
-    taken = true;
-    if (name[length] == '\0')
-    {
-        index = -1;
-        return true;
-    }
-    for (int i = 0; i < int(myBuffers.size()); ++i)
-        if (std::strcmp(name, bufferKey(base, i).buffer()) == 0)
-        {
-            index = i;
-            return true;
-        }
-    if (report)
-        reportError(2, name);
-    return false;
-}
-
-bool
-CIV_State::toggleAutoKey(const UI_ActionToggleValue &action, bool &taken)
-{
-    int index = -1;
-    if (!matchBufferName(action.getName(), theAutoKeyBase, index, taken, true))
-        return false;
-    bool flag = getAutoKey(index);
-    if (action.applyToggle(flag))
-        setAutoKey(flag, index);
+    if (!UI_ValueName::handle(theValues, *this, action) && !takeUnknownAutoKeyName(action))
+        return IV_State::handleToggle(action);
+    updateAllGenerators();
     return true;
 }
 
-bool
-CIV_State::handleToggle(const UI_ActionToggleValue &action)
+void
+CIV_State::onFollowSelectionMode(const UI_ActionToggleValue &action)
 {
-    bool changed = false, taken = false;
-    bool flag = myFollowSelection;
-    if (toggleBool(action, theFollowName, flag, changed))
-    {
-        taken = true;
-        if (changed)
-            setFollowSelection(flag);
-    }
-    else if (toggleAutoKey(action, taken) || taken)
-    {
-    }
-    else
-    {
-        flag = myNodeOverlays;
-        if (toggleBool(action, theOverlaysName, flag, changed))
-        {
-            taken = true;
-            if (changed)
-                setNodeOverlays(flag);
-        }
-    }
-    if (!taken)
-        return IV_State::handleToggle(action);
-    updateAllGenerators();
+    bool flag = myFollowSelection, changed = false;
+    toggleBool(action, nullptr, flag, changed);
+    if (changed)
+        setFollowSelection(flag);
+}
+
+void
+CIV_State::onNodeOverlays(const UI_ActionToggleValue &action)
+{
+    bool flag = myNodeOverlays, changed = false;
+    toggleBool(action, nullptr, flag, changed);
+    if (changed)
+        setNodeOverlays(flag);
+}
+
+void
+CIV_State::onAutoKeyMode(const UI_ActionToggleValue &action)
+{
+    const int index = UI_ValueName::codeOf(action) - UI_ValueName::AUTO_KEY_MODE - 1;
+    bool flag = getAutoKey(index);
+    if (action.applyToggle(flag))
+        setAutoKey(flag, index);
+}
+
+bool
+CIV_State::takeUnknownAutoKeyName(const UI_ActionToggleValue &action) const
+{
+    // No row took the name: one that begins with the auto-key base has
+    // text after it that names no buffer.
+    const char *name = action.getName();
+    if (std::strncmp(name, theAutoKeyBase, std::strlen(theAutoKeyBase)) != 0)
+        return false;
+    reportError(2, name);
     return true;
 }
 
@@ -164,6 +145,8 @@ static_assert(UI_ValueName::AUTO_UPDATE_MODE_C - UI_ValueName::AUTO_UPDATE_MODE 
                       IV_State::NUM_BUFFERS &&
                   UI_ValueName::BUFFER_C - UI_ValueName::BUFFER == IV_State::NUM_BUFFERS &&
                   UI_ValueName::VIEWER_SOURCE_C - UI_ValueName::VIEWER_SOURCE ==
+                      IV_State::NUM_BUFFERS &&
+                  UI_ValueName::AUTO_KEY_MODE_C - UI_ValueName::AUTO_KEY_MODE ==
                       IV_State::NUM_BUFFERS,
               "a lettered value name for each buffer");
 
@@ -177,6 +160,12 @@ const Values CIV_State::theValues = {
     Values::on<&CIV_State::onViewerSource>(UI_ValueName::getTable(),
                                            UI_ValueName::VIEWER_SOURCE,
                                            UI_ValueName::VIEWER_SOURCE_C),
+    // The names toggle_value toggles.
+    Values::on<&CIV_State::onFollowSelectionMode>(UI_ValueName::getTable(),
+                                                  UI_ValueName::FOLLOW_SELECTION_MODE),
+    Values::on<&CIV_State::onAutoKeyMode>(UI_ValueName::getTable(), UI_ValueName::AUTO_KEY_MODE,
+                                          UI_ValueName::AUTO_KEY_MODE_C),
+    Values::on<&CIV_State::onNodeOverlays>(UI_ValueName::getTable(), UI_ValueName::NODE_OVERLAYS),
 };
 
 bool

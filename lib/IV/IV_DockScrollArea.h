@@ -205,10 +205,17 @@ private:
     // difference between the axes; a set is rounded back into the value.
     void onScrollChange(UI_Event *event);
     void onZoomChange(UI_Event *event);
-    // "zoom_factor" set, or stepped in (increment) and out (decrement), as
-    // the zoom keys ask; other names are not taken.
+    // A set_value runs the row of its name among the names set
+    // (theValueSets), an increment_value or decrement_value among those
+    // stepped (theValueSteps): "zoom_factor" set, or stepped in
+    // (increment) and out (decrement), as the zoom keys ask; other names
+    // are not taken.
+    bool onSetValue(const UI_ActionSetValue &action);
+    bool onStepValue(const UI_ActionSetValue &action);
     bool onZoomSet(const UI_ActionSetValue &action);
     bool onZoomStep(const UI_ActionSetValue &action);
+    static const MSG_Handlers<IV_DockScrollArea> theValueSets;
+    static const MSG_Handlers<IV_DockScrollArea> theValueSteps;
     // The values brought to the state's pan and zoom, with change notices.
     void showPan(int x, int y);
     void showZoom(int y);

@@ -9,6 +9,7 @@
 #include "RE_ImageWindow.h"
 #include "UI_ActionSetValue.h"
 #include "UI_Event.h"
+#include "UI_ValueName.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,10 +71,32 @@ IV_DockScrollArea::zoomStep(int zoom, int steps)
     return next >= 0 ? next + 1 : next - 1;
 }
 
+const MSG_Handlers<IV_DockScrollArea> IV_DockScrollArea::theValueSets = {
+    MSG_Handlers<IV_DockScrollArea>::on<&IV_DockScrollArea::onZoomSet>(
+        UI_ValueName::getTable(), UI_ValueName::ZOOM_FACTOR),
+};
+
+const MSG_Handlers<IV_DockScrollArea> IV_DockScrollArea::theValueSteps = {
+    MSG_Handlers<IV_DockScrollArea>::on<&IV_DockScrollArea::onZoomStep>(
+        UI_ValueName::getTable(), UI_ValueName::ZOOM_FACTOR),
+};
+
+bool
+IV_DockScrollArea::onSetValue(const UI_ActionSetValue &action)
+{
+    return UI_ValueName::handle(theValueSets, *this, action);
+}
+
+bool
+IV_DockScrollArea::onStepValue(const UI_ActionSetValue &action)
+{
+    return UI_ValueName::handle(theValueSteps, *this, action);
+}
+
 bool
 IV_DockScrollArea::onZoomSet(const UI_ActionSetValue &action)
 {
-    if (!myState || strcasecmp(action.getName(), "zoom_factor") != 0)
+    if (!myState)
         return false;
     int zoom = 1;
     if (action.applyValue(zoom, 0))
@@ -84,7 +107,7 @@ IV_DockScrollArea::onZoomSet(const UI_ActionSetValue &action)
 bool
 IV_DockScrollArea::onZoomStep(const UI_ActionSetValue &action)
 {
-    if (!myState || strcasecmp(action.getName(), "zoom_factor") != 0)
+    if (!myState)
         return false;
     int x, y;
     myState->getZoomFactor(false, x, y);

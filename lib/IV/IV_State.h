@@ -89,6 +89,8 @@ public:
     bool saveState(int level, OS_Stream &os) override;
     bool handleToggle(const UI_ActionToggleValue &action) override;
     bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The rows of the viewer's names, set and toggled but not stepped.
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     // Takes the generator over, deleting the buffer's previous one; the
     // state listens to the new one. An index past the buffers deletes the
@@ -313,6 +315,12 @@ private:
     void onFlipbookRange(const UI_ActionSetValue &action);
     void onFlipbookBy(const UI_ActionSetValue &action);
     void onFlipbookFps(const UI_ActionSetValue &action);
+    // The rows of the names toggle_value toggles.
+    void onToggleWipeValue(const UI_ActionToggleValue &action);
+    void onUseRoi(const UI_ActionToggleValue &action);
+    void onEditRoi(const UI_ActionToggleValue &action);
+    void onMagniZoomOn(const UI_ActionToggleValue &action);
+    void onFullscreenOn(const UI_ActionToggleValue &action);
     bool toggleExtraValue(const UI_ActionToggleValue &action);
 
     static const MSG_Handlers<IV_State> theHandlers;

@@ -7,6 +7,7 @@
 #include "RE_ImageBlit.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UT_String.h"
 
@@ -272,49 +273,59 @@ IV_State::saveState(int level, OS_Stream &os)
 bool
 IV_State::handleToggle(const UI_ActionToggleValue &action)
 {
-    const char *name = action.getName();
+    // The rows of the names, then the extra values.
+    return SI_State::handleToggle(action) || toggleExtraValue(action);
+}
+
+// The wipe toggled between off (0) and full (1).
+void
+IV_State::onToggleWipeValue(const UI_ActionToggleValue &action)
+{
+    bool flag = myWipeValue > 0.5f;
+    action.applyToggle(flag);
+    setWipeValue(flag ? 1.0f : 0.0f);
+}
+
+void
+IV_State::onUseRoi(const UI_ActionToggleValue &action)
+{
+    bool flag = myUseROI, changed = false;
+    toggleBool(action, nullptr, flag, changed);
+    if (changed)
+    {
+        setUseROI(flag);
+        notify(IV_Notify::REGION_OF_INTEREST, -1);
+    }
+}
+
+void
+IV_State::onEditRoi(const UI_ActionToggleValue &action)
+{
     bool changed = false;
-    if (strcasecmp(name, "wipe_value") == 0)
+    toggleBool(action, nullptr, myEditROI, changed);
+    if (changed)
+        notify(IV_Notify::REGION_OF_INTEREST, -1);
+}
+
+void
+IV_State::onMagniZoomOn(const UI_ActionToggleValue &action)
+{
+    bool changed = false;
+    toggleBool(action, nullptr, myMagniZoom, changed);
+    if (changed)
     {
-        bool flag = myWipeValue > 0.5f;
-        action.applyToggle(flag);
-        setWipeValue(flag ? 1.0f : 0.0f);
-        return true;
+        updateMagniMatrix();
+        notify(IV_Notify::MAGNI_ZOOM_ON, -1);
     }
-    bool flag = myUseROI;
-    if (toggleBool(action, "use_roi", flag, changed))
-    {
-        if (changed)
-        {
-            setUseROI(flag);
-            notify(IV_Notify::REGION_OF_INTEREST, -1);
-        }
-        return true;
-    }
-    if (toggleBool(action, "edit_roi", myEditROI, changed))
-    {
-        if (changed)
-            notify(IV_Notify::REGION_OF_INTEREST, -1);
-        return true;
-    }
-    if (toggleBool(action, "magni_zoom_on", myMagniZoom, changed))
-    {
-        if (changed)
-        {
-            updateMagniMatrix();
-            notify(IV_Notify::MAGNI_ZOOM_ON, -1);
-        }
-        return true;
-    }
-    if (toggleBool(action, "fullscreen_on", myFullscreen, changed))
-    {
-        if (changed)
-            notify(IV_Notify::FULLSCREEN_ON, -1);
-        return true;
-    }
-    if (toggleExtraValue(action))
-        return true;
-    return SI_State::handleToggle(action);
+}
+
+void
+IV_State::onFullscreenOn(const UI_ActionToggleValue &action)
+{
+    bool changed = false;
+    toggleBool(action, nullptr, myFullscreen, changed);
+    if (changed)
+        notify(IV_Notify::FULLSCREEN_ON, -1);
 }
 
 bool
@@ -370,17 +381,27 @@ const Values IV_State::theValues = {
                                            UI_ValueName::FLIPBOOK_RANGE),
     Values::on<&IV_State::onFlipbookBy>(UI_ValueName::getTable(), UI_ValueName::FLIPBOOK_BY),
     Values::on<&IV_State::onFlipbookFps>(UI_ValueName::getTable(), UI_ValueName::FLIPBOOK_FPS),
+    // The booleans toggle_value toggles; the wipe's row after its set row.
+    Values::on<&IV_State::onToggleWipeValue>(UI_ValueName::getTable(), UI_ValueName::WIPE_VALUE),
+    Values::on<&IV_State::onUseRoi>(UI_ValueName::getTable(), UI_ValueName::USE_ROI),
+    Values::on<&IV_State::onEditRoi>(UI_ValueName::getTable(), UI_ValueName::EDIT_ROI),
+    Values::on<&IV_State::onMagniZoomOn>(UI_ValueName::getTable(), UI_ValueName::MAGNI_ZOOM_ON),
+    Values::on<&IV_State::onFullscreenOn>(UI_ValueName::getTable(), UI_ValueName::FULLSCREEN_ON),
 };
+
+// Steps (increment_value, decrement_value) mean nothing to the viewer's
+// values: its rows are registered without them.
+void
+IV_State::addValueHolders(UI_ValueHolders &holders)
+{
+    holders.addWithoutSteps(theValues, *this);
+}
 
 bool
 IV_State::handleSetValue(const UI_ActionSetValue &action)
 {
-    // Steps (increment_value, decrement_value) mean nothing to the viewer.
-    if (action.getType() != UI_Action::SET_VALUE)
-        return SI_State::handleSetValue(action);
-    if (UI_ValueName::handle(theValues, *this, action) || setExtraValue(action))
-        return true;
-    return SI_State::handleSetValue(action);
+    // The rows of the names, then the extra values, which are set only.
+    return SI_State::handleSetValue(action) || (!action.isStep() && setExtraValue(action));
 }
 
 void

@@ -34,6 +34,7 @@
 #include "UI_Action.h"
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UI_Event.h"
 #include "MSG_Undo.h"
 #include "UI_Value.h"
@@ -571,15 +572,23 @@ NP_Base::setEnabled(bool on)
         myTopFeel->setEnabled(on);
 }
 
+const MSG_Handlers<NP_Base> NP_Base::theValues = {
+    MSG_Handlers<NP_Base>::on<&NP_Base::onScaledAsFloatMode>(UI_ValueName::getTable(),
+                                                             UI_ValueName::SCALED_AS_FLOAT_MODE),
+};
+
 bool
 NP_Base::handleToggleAction(const UI_ActionToggleValue &action)
 {
-    if (strcasecmp(action.getName(), "scaled_as_float_mode") != 0)
-        return false;
+    return UI_ValueName::handle(theValues, *this, action);
+}
+
+void
+NP_Base::onScaledAsFloatMode(const UI_ActionToggleValue &action)
+{
     bool on = isScaledAsFloat();
     if (action.applyToggle(on))
         setScaledAsFloat(on);
-    return true;
 }
 
 const char *

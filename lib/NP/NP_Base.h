@@ -8,6 +8,8 @@
 #include "UI_Object.h"
 #include "UT_CharString.h"
 
+template <class Owner>
+class MSG_Handlers;
 class MSG_UndoBlock;
 class COPUI_Action;
 class FC_Expression;
@@ -127,8 +129,8 @@ public:
     // one is given, else the state's value of the column.
     virtual UI_Value *getLabelWidth(int column, NP_Base *widget);
     virtual void setEnabled(bool on);
-    // "toggle_value" named "scaled_as_float_mode" (any case); false for any
-    // other name.
+    // "toggle_value" named "scaled_as_float_mode" (any case), the row of
+    // theValues; false for any other name.
     virtual bool handleToggleAction(const UI_ActionToggleValue &action);
     // The widget class, as the creator chose it.
     virtual const char *getClassName() const;
@@ -205,6 +207,9 @@ protected:
     UT_Frame currentTime() const;
 
 private:
+    void onScaledAsFloatMode(const UI_ActionToggleValue &action);
+    static const MSG_Handlers<NP_Base> theValues;
+
     PRM_Id myParmId;
     OP_Node *myNode;
     PRM_Base *myParm;

@@ -21,6 +21,7 @@
 #include "SI_Container.h"
 #include "SI_IconButton.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UI_Button.h"
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
@@ -201,25 +202,32 @@ NP_List::postFlag(const PRM_Id &parm, unsigned flag, bool on) const
     post(new OP_ActionParmFlag(getAddress(), OP_ACTION_SET_FLAG, parm, int(flag), on));
 }
 
+const MSG_Handlers<NP_List> NP_List::theValues = {
+    MSG_Handlers<NP_List>::on<&NP_List::onFlag<PRM_Base::FLAG_ACTIVE>>(UI_ValueName::getTable(),
+                                                                       UI_ValueName::ACTIVE),
+    MSG_Handlers<NP_List>::on<&NP_List::onFlag<PRM_Base::FLAG_VISIBLE>>(UI_ValueName::getTable(),
+                                                                        UI_ValueName::VISIBLE),
+    MSG_Handlers<NP_List>::on<&NP_List::onFlag<PRM_Base::FLAG_LOCKED>>(UI_ValueName::getTable(),
+                                                                       UI_ValueName::LOCKED),
+};
+
 bool
 NP_List::handleToggleAction(const UI_ActionToggleValue &action)
 {
-    unsigned flag = 0;
-    if (strcasecmp(action.getName(), "active") == 0)
-        flag = PRM_Base::FLAG_ACTIVE;
-    else if (strcasecmp(action.getName(), "visible") == 0)
-        flag = PRM_Base::FLAG_VISIBLE;
-    else if (strcasecmp(action.getName(), "locked") == 0)
-        flag = PRM_Base::FLAG_LOCKED;
-    if (!flag)
-        return NP_Expandable::handleToggleAction(action);
+    return UI_ValueName::handle(theValues, *this, action) ||
+           NP_Expandable::handleToggleAction(action);
+}
+
+template <unsigned Flag>
+void
+NP_List::onFlag(const UI_ActionToggleValue &action)
+{
     if (!getParm())
-        return true;
-    const bool was = getParm()->hasFlag(flag);
+        return;
+    const bool was = getParm()->hasFlag(Flag);
     bool now = was;
     if (action.applyToggle(now) && now != was)
-        postFlag(getParmId(), flag, now);
-    return true;
+        postFlag(getParmId(), Flag, now);
 }
 
 void

@@ -26,7 +26,8 @@ public:
     void showFlags(const OP_NotifyParmFlag &note) override;
     void outOfDate() override;
     void refresh() override;
-    // "active", "visible" and "locked" (any case) toggle the entry's flag.
+    // "active", "visible" and "locked" (any case) toggle the entry's flag,
+    // each a row of theValues.
     bool handleToggleAction(const UI_ActionToggleValue &action) override;
     // A dropped colour: component i to entry i (i + 1 with flag 0x10000),
     // inside one "color change" block; components past the entries and
@@ -59,6 +60,10 @@ protected:
     void postFlag(const PRM_Id &parm, unsigned flag, bool on) const;
 
 private:
+    template <unsigned Flag>
+    void onFlag(const UI_ActionToggleValue &action);
+    static const MSG_Handlers<NP_List> theValues;
+
     // The user renamed the layer in its title: the node is asked to
     // rename it, and the title then shows the name the node keeps.
     void nameChanged(UI_Event *event);

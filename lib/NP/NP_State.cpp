@@ -41,22 +41,33 @@ NP_State::saveState(int level, OS_Stream &os)
     return saveBool(level, os, "follow_selection_mode", myFollowSelection, true);
 }
 
-bool
-NP_State::handleToggle(const UI_ActionToggleValue &action)
+void
+NP_State::toggleFlag(const UI_ActionToggleValue &action, bool &flag)
 {
     bool changed = false;
-    if (toggleBool(action, "follow_selection_mode", myFollowSelection, changed) ||
-        toggleBool(action, "auto_key_mode", myAutoKey, changed))
-    {
-        if (changed)
-            sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
-        return true;
-    }
-    if (std::strcmp(action.getName(), "node_pass_thru") != 0)
-        return false;
+    toggleBool(action, nullptr, flag, changed);
+    if (changed)
+        sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
+}
+
+void
+NP_State::onFollowSelectionMode(const UI_ActionToggleValue &action)
+{
+    toggleFlag(action, myFollowSelection);
+}
+
+void
+NP_State::onAutoKeyMode(const UI_ActionToggleValue &action)
+{
+    toggleFlag(action, myAutoKey);
+}
+
+void
+NP_State::onNodePassThru(const UI_ActionToggleValue &action)
+{
     // A node without inputs passes nothing through.
     if (!myNode || myNode->getNumInputs() == 0)
-        return true;
+        return;
     bool on = myNode->isDisabled();
     if (action.applyToggle(on))
     {
@@ -64,12 +75,15 @@ NP_State::handleToggle(const UI_ActionToggleValue &action)
             .post(new OP_Action(getAddress(), on ? OP_ACTION_DISABLE : OP_ACTION_ENABLE),
                   myNode->getAddress());
     }
-    return true;
 }
 
 using Values = MSG_Handlers<NP_State>;
 const Values NP_State::theValues = {
     Values::on<&NP_State::onAssignedNode>(UI_ValueName::getTable(), UI_ValueName::ASSIGNED_NODE),
+    Values::on<&NP_State::onFollowSelectionMode>(UI_ValueName::getTable(),
+                                                 UI_ValueName::FOLLOW_SELECTION_MODE),
+    Values::on<&NP_State::onAutoKeyMode>(UI_ValueName::getTable(), UI_ValueName::AUTO_KEY_MODE),
+    Values::on<&NP_State::onNodePassThru>(UI_ValueName::getTable(), UI_ValueName::NODE_PASS_THRU),
 };
 
 void

@@ -30,13 +30,12 @@ public:
     ~NP_State() override;
 
     bool saveState(int level, OS_Stream &os) override;
+    // "assigned_node" on a pinned panel: the node at that path below the
+    // project's top network is shown (none when it is not there).
     // "follow_selection_mode" and "auto_key_mode" toggle their flags (a
     // change notifies the listeners); "node_pass_thru" asks a shown node
     // with inputs to disable or enable itself, and the node's notice
     // brings the change back.
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    // "assigned_node" on a pinned panel: the node at that path below the
-    // project's top network is shown (none when it is not there).
     void addValueHolders(UI_ValueHolders &holders) override;
 
     // The "assigned_node" line of a pinned panel that shows a node, with
@@ -92,6 +91,10 @@ public:
 private:
     // The row of the name set_value sets (theValues).
     void onAssignedNode(const UI_ActionSetValue &action);
+    void onFollowSelectionMode(const UI_ActionToggleValue &action);
+    void onAutoKeyMode(const UI_ActionToggleValue &action);
+    void onNodePassThru(const UI_ActionToggleValue &action);
+    void toggleFlag(const UI_ActionToggleValue &action, bool &flag);
     static const MSG_Handlers<NP_State> theValues;
 
 private:

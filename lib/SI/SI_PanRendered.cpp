@@ -8,6 +8,7 @@
 #include "RE_Render.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
+#include "UI_ValueName.h"
 #include "UI_Event.h"
 #include "UI_Vector.h"
 #include "UT_Color.h"
@@ -198,13 +199,33 @@ SI_PanRendered::panTo(int x, int y)
 // ---------------------------------------------------------------------------
 // Zooming
 
-// "zoom_factor" set to a level: 1 is the whole range, -2 a half, -3 a
-// third; 0 is the whole range too.
+const MSG_Handlers<SI_PanRendered> SI_PanRendered::theValueSets = {
+    MSG_Handlers<SI_PanRendered>::on<&SI_PanRendered::onZoomSet>(UI_ValueName::getTable(),
+                                                                 UI_ValueName::ZOOM_FACTOR),
+};
+
+const MSG_Handlers<SI_PanRendered> SI_PanRendered::theValueSteps = {
+    MSG_Handlers<SI_PanRendered>::on<&SI_PanRendered::onZoomStep>(UI_ValueName::getTable(),
+                                                                  UI_ValueName::ZOOM_FACTOR),
+};
+
 void
 SI_PanRendered::onSetValue(const UI_ActionSetValue &action)
 {
-    if (strcasecmp(action.getName(), "zoom_factor") != 0)
-        return;
+    UI_ValueName::handle(theValueSets, *this, action);
+}
+
+void
+SI_PanRendered::onStepValue(const UI_ActionSetValue &action)
+{
+    UI_ValueName::handle(theValueSteps, *this, action);
+}
+
+// "zoom_factor" set to a level: 1 is the whole range, -2 a half, -3 a
+// third; 0 is the whole range too.
+void
+SI_PanRendered::onZoomSet(const UI_ActionSetValue &action)
+{
     int k = 0;
     action.applyValue(k, 0);
     zoomTo(k > 0 ? float(k) : k == 0 ? 1.0f : 1.0f / float(std::abs(k)));
@@ -213,10 +234,8 @@ SI_PanRendered::onSetValue(const UI_ActionSetValue &action)
 // "zoom_factor" moved from the current level by the action's step, added
 // by an increment and taken off by a decrement.
 void
-SI_PanRendered::onStepValue(const UI_ActionSetValue &action)
+SI_PanRendered::onZoomStep(const UI_ActionSetValue &action)
 {
-    if (strcasecmp(action.getName(), "zoom_factor") != 0)
-        return;
     int k = 0;
     action.applyValue(k, 0);
     float z0 = currentZoom();

@@ -89,8 +89,15 @@ protected:
 
 private:
     void panTo(int x, int y);
+    // A set_value runs the row of its name among the names set
+    // (theValueSets), an increment_value or decrement_value among those
+    // stepped (theValueSteps); both go on to the base.
     void onSetValue(const UI_ActionSetValue &action);
     void onStepValue(const UI_ActionSetValue &action);
+    void onZoomSet(const UI_ActionSetValue &action);
+    void onZoomStep(const UI_ActionSetValue &action);
+    static const MSG_Handlers<SI_PanRendered> theValueSets;
+    static const MSG_Handlers<SI_PanRendered> theValueSteps;
     // The view's size as a part of the range's: 1 shows the whole range.
     float currentZoom() const;
     // Shows the view zoomed by the factor f of the range's size, held

@@ -236,20 +236,26 @@ SI_State::saveState(int, OS_Stream &)
 }
 
 bool
-SI_State::handleToggle(const UI_ActionToggleValue &)
+SI_State::handleToggle(const UI_ActionToggleValue &action)
 {
-    return false;
+    return valueHolders().toggle(action);
 }
 
 bool
 SI_State::handleSetValue(const UI_ActionSetValue &action)
+{
+    return valueHolders().set(action);
+}
+
+const UI_ValueHolders &
+SI_State::valueHolders()
 {
     if (!myValueHolders)
     {
         myValueHolders = std::make_unique<UI_ValueHolders>();
         addValueHolders(*myValueHolders);
     }
-    return myValueHolders->set(action);
+    return *myValueHolders;
 }
 
 void

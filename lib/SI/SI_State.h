@@ -28,9 +28,9 @@ class UT_FrameRange;
 //
 // The static writers and readers are the whole line format: a derived
 // state calls one writer per setting in a fixed order from saveState,
-// stopping at the first that fails, and one reader per setting from
-// handleToggle and handleSetValue, stopping at the first that takes the
-// action; when a reader changed something it takes over the new values and
+// stopping at the first that fails, and one row per setting name in its
+// table of UI_ValueName rows (addValueHolders), each row calling the reader
+// of its setting with a null name; when a reader changed something it takes over the new values and
 // calls sendNotify with its own address and STATE_CHANGED.
 //
 // A line is indented by two blanks per nesting level; multi-value lines
@@ -54,8 +54,8 @@ public:
     // with the lines before kept. The base writes nothing.
     virtual bool saveState(int level, OS_Stream &os);
     // Whether the action named one of the state's settings. The base takes
-    // nothing for a toggle, and a set_value by the row of its name among
-    // those addValueHolders registered.
+    // a toggle_value or a set_value by the row of its name, for that
+    // action, among those addValueHolders registered.
     virtual bool handleToggle(const UI_ActionToggleValue &action);
     virtual bool handleSetValue(const UI_ActionSetValue &action);
     // Registers the state's rows of named values; the base has none.
@@ -132,8 +132,10 @@ public:
     static UI_Action *actionForLine(const char *name, const std::vector<const char *> &words);
 
 private:
+    const UI_ValueHolders &valueHolders();
+
     // The holders of the state's own values, registered at the first
-    // set_value.
+    // set_value or toggle_value.
     std::unique_ptr<UI_ValueHolders> myValueHolders;
 };
 

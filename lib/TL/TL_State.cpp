@@ -93,15 +93,6 @@ TL_State::saveState(int level, OS_Stream &os)
            saveBool(level, os, "thumbnail_display", myThumbnailDisplay, false);
 }
 
-bool
-TL_State::handleToggle(const UI_ActionToggleValue &action)
-{
-    bool changed = false;
-    const bool taken = toggleBool(action, "thumbnail_display", myThumbnailDisplay, changed);
-    if (changed)
-        sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
-    return taken;
-}
 
 using Values = MSG_Handlers<TL_State>;
 const Values TL_State::theValues = {
@@ -109,12 +100,23 @@ const Values TL_State::theValues = {
     Values::on<&TL_State::onViewOffsetX>(UI_ValueName::getTable(), UI_ValueName::VIEW_OFFSET_X),
     Values::on<&TL_State::onViewOffsetY>(UI_ValueName::getTable(), UI_ValueName::VIEW_OFFSET_Y),
     Values::on<&TL_State::onViewScaleX>(UI_ValueName::getTable(), UI_ValueName::VIEW_SCALE_X),
+    Values::on<&TL_State::onThumbnailDisplay>(UI_ValueName::getTable(),
+                                              UI_ValueName::THUMBNAIL_DISPLAY),
 };
 
 void
 TL_State::addValueHolders(UI_ValueHolders &holders)
 {
     holders.add(theValues, *this);
+}
+
+void
+TL_State::onThumbnailDisplay(const UI_ActionToggleValue &action)
+{
+    bool changed = false;
+    toggleBool(action, nullptr, myThumbnailDisplay, changed);
+    if (changed)
+        sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
 }
 
 void

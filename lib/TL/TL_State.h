@@ -45,10 +45,8 @@ public:
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     bool saveState(int level, OS_Stream &os) override;
-    // "thumbnail_display".
-    bool handleToggle(const UI_ActionToggleValue &action) override;
     // "view_offset" (two floats), "view_offset_x", "view_offset_y" and
-    // "view_scale_x".
+    // "view_scale_x" set; "thumbnail_display" toggled.
     void addValueHolders(UI_ValueHolders &holders) override;
 
     // Null after "environment_close".
@@ -138,6 +136,7 @@ private:
     void onViewOffsetX(const UI_ActionSetValue &action);
     void onViewOffsetY(const UI_ActionSetValue &action);
     void onViewScaleX(const UI_ActionSetValue &action);
+    void onThumbnailDisplay(const UI_ActionToggleValue &action);
 
     static const MSG_Handlers<TL_State> theHandlers;
     static const MSG_Handlers<TL_State> theValues;

@@ -29,6 +29,7 @@
 #include "UI_Action.h"
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueName.h"
 #include "UI_MenuPopper.h"
 #include "UT_CharString.h"
 #include "UT_FrameRange.h"
@@ -184,29 +185,39 @@ TL_Strip::onSelectMenu(const UI_ActionSelectMenu &action)
     refresh(UI_REFRESH_POSTED);
 }
 
+const MSG_Handlers<TL_Strip> TL_Strip::theValues = {
+    Handlers::on<&TL_Strip::onThumbnailDisplay>(UI_ValueName::getTable(),
+                                                UI_ValueName::THUMBNAIL_DISPLAY),
+    Handlers::on<&TL_Strip::onFrameNumDisplay>(UI_ValueName::getTable(),
+                                               UI_ValueName::FRAME_NUM_DISPLAY),
+};
+
 bool
 TL_Strip::onToggle(const UI_ActionToggleValue &action)
 {
-    bool *target = nullptr;
-    if (strcasecmp(action.getName(), "thumbnail_display") == 0)
-        target = &myThumbnailSwitch;
-    else if (strcasecmp(action.getName(), "frame_num_display") == 0)
-        target = &myFrameNumbers;
-    if (!target)
-        return false;
-    if (action.applyToggle(*target))
-    {
-        if (target == &myThumbnailSwitch)
-        {
-            int w = 0, h = 0;
-            if (IS_ThumbnailGenerator *generator = getGenerator())
-                generator->getThumbnailSize(w, h);
-            takeThumbnailSettings(w, h, myThumbnailSwitch);
-        }
-        myLook->setShowLabels(myFrameNumbers);
-        refresh(UI_REFRESH_POSTED);
-    }
-    return true;
+    return UI_ValueName::handle(theValues, *this, action);
+}
+
+void
+TL_Strip::onThumbnailDisplay(const UI_ActionToggleValue &action)
+{
+    if (!action.applyToggle(myThumbnailSwitch))
+        return;
+    int w = 0, h = 0;
+    if (IS_ThumbnailGenerator *generator = getGenerator())
+        generator->getThumbnailSize(w, h);
+    takeThumbnailSettings(w, h, myThumbnailSwitch);
+    myLook->setShowLabels(myFrameNumbers);
+    refresh(UI_REFRESH_POSTED);
+}
+
+void
+TL_Strip::onFrameNumDisplay(const UI_ActionToggleValue &action)
+{
+    if (!action.applyToggle(myFrameNumbers))
+        return;
+    myLook->setShowLabels(myFrameNumbers);
+    refresh(UI_REFRESH_POSTED);
 }
 
 OP_Node *

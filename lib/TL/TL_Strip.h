@@ -106,7 +106,11 @@ private:
     void onOutOfDate(const OP_Notify &note);
     void onParmChanged(const OP_NotifyParm &note);
     void onSelectMenu(const UI_ActionSelectMenu &action);
+    // A toggle_value runs the row of its name (theValues).
     bool onToggle(const UI_ActionToggleValue &action);
+    void onThumbnailDisplay(const UI_ActionToggleValue &action);
+    void onFrameNumDisplay(const UI_ActionToggleValue &action);
+    static const MSG_Handlers<TL_Strip> theValues;
 
     void drawGap(RE_Render &r, int x, int y, int g, int h, int offset, bool inClip, bool next,
                  bool boundary, bool picking);

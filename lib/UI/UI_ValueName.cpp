@@ -60,12 +60,41 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"colordisplay_colorspace", UI_ValueName::COLORDISPLAY_COLORSPACE, nullptr},
     // Listed for the page only: codeOf gives it to no name.
     {"<conversion parameter>", UI_ValueName::CONVERSION_PARAMETER, nullptr},
+    {"thumbnail_display", UI_ValueName::THUMBNAIL_DISPLAY, nullptr},
+    {"frame_num_display", UI_ValueName::FRAME_NUM_DISPLAY, nullptr},
+    {"follow_selection_mode", UI_ValueName::FOLLOW_SELECTION_MODE, nullptr},
+    {"auto_key_mode", UI_ValueName::AUTO_KEY_MODE, nullptr},
+    {"auto_key_mode_a", UI_ValueName::AUTO_KEY_MODE_A, nullptr},
+    {"auto_key_mode_b", UI_ValueName::AUTO_KEY_MODE_B, nullptr},
+    {"auto_key_mode_c", UI_ValueName::AUTO_KEY_MODE_C, nullptr},
+    {"node_pass_thru", UI_ValueName::NODE_PASS_THRU, nullptr},
+    {"underlay_color_autoincrement", UI_ValueName::UNDERLAY_COLOR_AUTOINCREMENT, nullptr},
+    {"show_states", UI_ValueName::SHOW_STATES, nullptr},
+    {"show_clones", UI_ValueName::SHOW_CLONES, nullptr},
+    {"show_expressions", UI_ValueName::SHOW_EXPRESSIONS, nullptr},
+    {"show_channels", UI_ValueName::SHOW_CHANNELS, nullptr},
+    {"use_roi", UI_ValueName::USE_ROI, nullptr},
+    {"edit_roi", UI_ValueName::EDIT_ROI, nullptr},
+    {"magni_zoom_on", UI_ValueName::MAGNI_ZOOM_ON, nullptr},
+    {"fullscreen_on", UI_ValueName::FULLSCREEN_ON, nullptr},
+    {"node_overlays", UI_ValueName::NODE_OVERLAYS, nullptr},
+    {"active", UI_ValueName::ACTIVE, nullptr},
+    {"visible", UI_ValueName::VISIBLE, nullptr},
+    {"locked", UI_ValueName::LOCKED, nullptr},
+    {"scaled_as_float_mode", UI_ValueName::SCALED_AS_FLOAT_MODE, nullptr},
 };
 
-// The names read in any case.
-const int theAnyCase[] = {UI_ValueName::OVERLAY};
+// The names read in any case, by every holder of the name: the overlay
+// line layouts have written so; the zoom, the wipe toggle and the time
+// line's and node panel's toggles, which some holder of each has always
+// read so.
+const int theAnyCase[] = {UI_ValueName::OVERLAY,           UI_ValueName::ZOOM_FACTOR,
+                          UI_ValueName::WIPE_VALUE,        UI_ValueName::THUMBNAIL_DISPLAY,
+                          UI_ValueName::FRAME_NUM_DISPLAY, UI_ValueName::ACTIVE,
+                          UI_ValueName::VISIBLE,           UI_ValueName::LOCKED,
+                          UI_ValueName::SCALED_AS_FLOAT_MODE};
 
-const MSG_SubTypeTable theTable("set_value", "Value Name", UI_ValueName::NO_NAME, theNames);
+const MSG_SubTypeTable theTable("value_name", "Value Name", UI_ValueName::NO_NAME, theNames);
 
 } // namespace
 
@@ -76,9 +105,8 @@ UI_ValueName::getTable()
 }
 
 int
-UI_ValueName::codeOf(const UI_ActionSetValue &action)
+UI_ValueName::codeOf(const char *name)
 {
-    const char *name = action.getName();
     int code = NO_NAME;
     if (theTable.findCode(name, code))
         return code == CONVERSION_PARAMETER ? NO_NAME : code;
@@ -88,4 +116,29 @@ UI_ValueName::codeOf(const UI_ActionSetValue &action)
         if (strcasecmp(name, theTable.getName(any)) == 0)
             return any;
     return NO_NAME;
+}
+
+const MSG_Handlers<void>::Row *
+UI_ValueName::findRow(const MSG_Handlers<void> &rows, int code, const MSG_Message &action)
+{
+    if (code == NO_NAME)
+        return nullptr;
+    for (int i = 0; i < rows.getNumRows(); ++i)
+    {
+        const MSG_Handlers<void>::Row &row = rows.getRow(i);
+        if (row.holds(&theTable, code) && row.accepts(action))
+            return &row;
+    }
+    return nullptr;
+}
+
+bool
+UI_ValueName::run(const MSG_Handlers<void>::Row &row, void *owner, const MSG_Message &action)
+{
+    MSG_Message *reply = nullptr;
+    // The rows take the action by const reference: it is not changed.
+    const MSG_Handlers<void>::Outcome outcome =
+        row.run(owner, const_cast<MSG_Message *>(&action), reply);
+    delete reply;
+    return outcome == MSG_Handlers<void>::HANDLED && !row.thenBase;
 }

@@ -4,9 +4,13 @@
 #include "MSG_Handlers.h"
 #include "MSG_SubTypeTable.h"
 #include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
 
-// The fixed names a set_value (and increment_value, decrement_value) may
-// carry, as codes of their own family "set_value": a class that holds named
+#include <type_traits>
+
+// The fixed names a set_value (and increment_value, decrement_value) or a
+// toggle_value may carry, as codes of their own family "value_name": one
+// table for setting, stepping and toggling a value. A class that holds named
 // values gives each name a row of a table of its own (MSG_Handlers::handleAs),
 // so the protocol page lists every name with the classes that set it. Names
 // made at run time (a plug-in converter's parameters, a viewer's extra
@@ -91,37 +95,80 @@ public:
         // at run time from the plug-in's declarations, so no text is this
         // code; the panel that knows the name gives it (handleAs).
         CONVERSION_PARAMETER = 51,
+        // The booleans toggle_value toggles. The time line's.
+        THUMBNAIL_DISPLAY = 52,
+        FRAME_NUM_DISPLAY = 53,
+        // The editors' following of the selection; the node panel's and the
+        // compositing viewer's auto-key, the bare name and one lettered name
+        // per buffer, in buffer order; the node panel's pass-through.
+        FOLLOW_SELECTION_MODE = 54,
+        AUTO_KEY_MODE = 55,
+        AUTO_KEY_MODE_A = 56,
+        AUTO_KEY_MODE_B = 57,
+        AUTO_KEY_MODE_C = 58,
+        NODE_PASS_THRU = 59,
+        // The worksheet's.
+        UNDERLAY_COLOR_AUTOINCREMENT = 60,
+        SHOW_STATES = 61,
+        SHOW_CLONES = 62,
+        SHOW_EXPRESSIONS = 63,
+        SHOW_CHANNELS = 64,
+        // The viewer's; the compositing viewer's node overlays.
+        USE_ROI = 65,
+        EDIT_ROI = 66,
+        MAGNI_ZOOM_ON = 67,
+        FULLSCREEN_ON = 68,
+        NODE_OVERLAYS = 69,
+        // A parameter's flags in the node panel; read in any case.
+        ACTIVE = 70,
+        VISIBLE = 71,
+        LOCKED = 72,
+        SCALED_AS_FLOAT_MODE = 73,
     };
 
     // The family's table; no text makes a message of it.
     static const MSG_SubTypeTable &getTable();
-    // The code of the action's name; NO_NAME for a name not in the table.
-    // Names compare exactly, but for those read in any case (OVERLAY), as
-    // layouts and scripts have written them so.
-    static int codeOf(const UI_ActionSetValue &action);
+    // The code of the action's name (a set_value, increment_value,
+    // decrement_value or toggle_value); NO_NAME for a name not in the table.
+    // Names compare exactly, but for those read in any case (OVERLAY,
+    // ZOOM_FACTOR, WIPE_VALUE and the time line's and a parameter's
+    // toggles), as layouts, scripts and holders have read them so; a name's
+    // rule is the same for every holder of it.
+    static int codeOf(const char *name);
+    template <class Action>
+    static int codeOf(const Action &action)
+    {
+        return codeOf(action.getName());
+    }
 
     // Runs the owner's row of the action's name (rows on getTable(), each
-    // member taking a const UI_ActionSetValue &); true when one took it.
-    template <class Owner>
-    static bool handle(const MSG_Handlers<Owner> &rows, Owner &owner,
-                       const UI_ActionSetValue &action)
+    // member taking the action's class by const reference: a set row
+    // const UI_ActionSetValue &, a toggle row const UI_ActionToggleValue &);
+    // true when one took it. A row of the name for another action is not run.
+    template <class Owner, class Action>
+    static bool handle(const MSG_Handlers<Owner> &rows, Owner &owner, const Action &action)
     {
         return handleAs(rows, owner, action, codeOf(action));
     }
 
     // Runs the owner's row of the code for the action, whatever its name:
     // for a name made at run time that the owner's lookup found its own.
-    template <class Owner>
-    static bool handleAs(const MSG_Handlers<Owner> &rows, Owner &owner,
-                         const UI_ActionSetValue &action, int code)
+    template <class Owner, class Action>
+    static bool handleAs(const MSG_Handlers<Owner> &rows, Owner &owner, const Action &action,
+                         int code)
     {
-        MSG_Message *reply = nullptr;
-        // The rows take the action by const reference: it is not changed.
-        const bool taken = rows.handleAs(owner, const_cast<UI_ActionSetValue *>(&action),
-                                         getTable(), code, reply);
-        delete reply;
-        return taken;
+        static_assert(std::is_base_of<MSG_Message, Action>::value, "a value action");
+        const MSG_Handlers<void>::Row *row = findRow(rows, code, action);
+        return row && run(*row, &owner, action);
     }
+
+    // The first of the rows holding the code whose member takes the
+    // action's class; null when none does.
+    static const MSG_Handlers<void>::Row *findRow(const MSG_Handlers<void> &rows, int code,
+                                                  const MSG_Message &action);
+    // Runs the row's member on the action for the owner (the address of
+    // the rows' owner class); true when it took the action.
+    static bool run(const MSG_Handlers<void>::Row &row, void *owner, const MSG_Message &action);
 };
 
 #endif

@@ -22,26 +22,30 @@ WS_State::saveState(int level, OS_Stream &os)
            saveBool(level, os, "show_channels", myShowChannels, true);
 }
 
-bool
-WS_State::handleToggle(const UI_ActionToggleValue &action)
+template <bool WS_State::*Member>
+void
+WS_State::onToggle(const UI_ActionToggleValue &action)
 {
     bool changed = false;
-    const bool taken =
-        toggleBool(action, "underlay_color_autoincrement", myUnderlayColorAutoIncrement,
-                   changed) ||
-        toggleBool(action, "show_states", myShowStates, changed) ||
-        toggleBool(action, "show_clones", myShowClones, changed) ||
-        toggleBool(action, "show_expressions", myShowExpressions, changed) ||
-        toggleBool(action, "show_channels", myShowChannels, changed);
+    toggleBool(action, nullptr, this->*Member, changed);
     if (changed)
         sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
-    return taken;
 }
 
 using Values = MSG_Handlers<WS_State>;
 const Values WS_State::theValues = {
     Values::on<&WS_State::onUnderlayColorIndex>(UI_ValueName::getTable(),
                                                 UI_ValueName::UNDERLAY_COLOR_INDEX),
+    Values::on<&WS_State::onToggle<&WS_State::myUnderlayColorAutoIncrement>>(
+        UI_ValueName::getTable(), UI_ValueName::UNDERLAY_COLOR_AUTOINCREMENT),
+    Values::on<&WS_State::onToggle<&WS_State::myShowStates>>(UI_ValueName::getTable(),
+                                                             UI_ValueName::SHOW_STATES),
+    Values::on<&WS_State::onToggle<&WS_State::myShowClones>>(UI_ValueName::getTable(),
+                                                             UI_ValueName::SHOW_CLONES),
+    Values::on<&WS_State::onToggle<&WS_State::myShowExpressions>>(
+        UI_ValueName::getTable(), UI_ValueName::SHOW_EXPRESSIONS),
+    Values::on<&WS_State::onToggle<&WS_State::myShowChannels>>(UI_ValueName::getTable(),
+                                                               UI_ValueName::SHOW_CHANNELS),
 };
 
 void

@@ -29,10 +29,9 @@ public:
     ~WS_State() override;
 
     bool saveState(int level, OS_Stream &os) override;
-    // toggle_value of underlay_color_autoincrement, show_states,
-    // show_clones, show_expressions or show_channels.
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    // set_value of underlay_color_index.
+    // set_value of underlay_color_index; toggle_value of
+    // underlay_color_autoincrement, show_states, show_clones,
+    // show_expressions or show_channels.
     void addValueHolders(UI_ValueHolders &holders) override;
 
     // The open views that can follow the node, added to views; the base
@@ -110,6 +109,9 @@ public:
 private:
     // The row of the name set_value sets (theValues).
     void onUnderlayColorIndex(const UI_ActionSetValue &action);
+    // The toggle rows, each of its boolean.
+    template <bool WS_State::*Member>
+    void onToggle(const UI_ActionToggleValue &action);
     static const MSG_Handlers<WS_State> theValues;
 
 private:

@@ -292,8 +292,8 @@ TEST_F(IVDock, ShownOverlaysAreSavedAndReadBack)
     EXPECT_EQ(dock->getCanvas()->getNumChildren(), 1);
 }
 
-// Layouts and scripts have written the overlay line in any case; the other
-// value names keep theirs.
+// Layouts and scripts have written the overlay line in any case, and the
+// zoom is read so by every holder of it; the other value names keep theirs.
 TEST_F(IVDock, OverlayLinesAreReadInAnyCase)
 {
     build();
@@ -305,7 +305,8 @@ TEST_F(IVDock, OverlayLinesAreReadInAnyCase)
     for (const Case &c : {Case{"ui_action set_value OVERLAY {video_safe}", true},
                           Case{"ui_action set_value Overlay {roi}", true},
                           Case{"ui_action set_value OVERLAYS {roi}", false},
-                          Case{"ui_action set_value ZOOM_FACTOR 2 2", false}})
+                          Case{"ui_action set_value ZOOM_FACTOR 2 2", true},
+                          Case{"ui_action set_value IMAGE_PAN 5 5", false}})
     {
         std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(c.line));
         auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get());
@@ -316,7 +317,7 @@ TEST_F(IVDock, OverlayLinesAreReadInAnyCase)
     EXPECT_TRUE(shown(roi));
     int x = 0, y = 0;
     state->getZoomFactor(false, x, y);
-    EXPECT_EQ(x, 1) << "zoom_factor is read in its own case only";
+    EXPECT_EQ(x, 2) << "zoom_factor is read in any case";
 }
 
 TEST_F(IVDock, HeldGeneratorsWaitForTheFirstEndOfAnUpdate)

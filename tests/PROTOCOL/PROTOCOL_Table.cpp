@@ -48,7 +48,8 @@ makeTable()
             families[table->getRow(i).family->getTypeName()] = table->getRow(i).family;
 
     std::string out = "# family keyword: class made from text (or, for code only, the class "
-                      "the first row takes): handling classes in chain order (+: the message "
+                      "the first row takes, | another a row of its name for another action "
+                      "takes): handling classes in chain order (+: the message "
                       "goes on; ?: goes on unless the member handles it)\n";
     std::set<std::string> fallbacks;
     for (const Table *table : Table::getAll())
@@ -100,6 +101,7 @@ makeTable()
             const MSG_SubTypeTable::Entry *entry = name ? family.findEntry(name) : nullptr;
             std::vector<std::pair<int, std::string>> handlers;
             std::vector<std::pair<int, std::string>> taken;
+            std::vector<std::string> alternates;
             for (const Table *table : Table::getAll())
                 if (const Table::Row *row = table->findRow(&family, code))
                 {
@@ -109,12 +111,33 @@ makeTable()
                     // A row without a member takes any class.
                     if (Table::runsMember(*row))
                         taken.push_back({chainRank(owner), Table::getClassName(*row)});
+                    // A value name may have a row for each action of it (a
+                    // set and a toggle), the one of the action's class run.
+                    for (int i = 0; i < table->getNumRows(); ++i)
+                    {
+                        const Table::Row &other = table->getRow(i);
+                        if (&other != row && other.holds(&family, code) &&
+                            other.messageClass != row->messageClass && Table::runsMember(other))
+                            alternates.push_back(Table::getClassName(other));
+                    }
                 }
             std::sort(handlers.begin(), handlers.end());
             std::sort(taken.begin(), taken.end());
             std::string made = madeClass(entry);
             if (made == "-" && !taken.empty())
-                made = "(" + taken.front().second + ")";
+            {
+                // The first row's class, then any other a row of the
+                // same table takes.
+                made = "(" + taken.front().second;
+                std::vector<std::string> shown{taken.front().second};
+                for (const std::string &c : alternates)
+                    if (std::find(shown.begin(), shown.end(), c) == shown.end())
+                    {
+                        shown.push_back(c);
+                        made += "|" + c;
+                    }
+                made += ")";
+            }
             out += std::string(family.getTypeName()) + " " +
                    (name ? name : "(code " + std::to_string(code) + ")") + ": " + made + ":";
             for (size_t i = 0; i < handlers.size(); ++i)

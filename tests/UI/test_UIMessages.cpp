@@ -292,8 +292,8 @@ TEST_F(UIMessages, ReportsForBadText)
 }
 
 // A set_value's name gives its code exactly, but the overlay line, which
-// layouts have written in any case; the code that stands for the plug-in
-// parameters is no name's.
+// layouts have written in any case, and the zoom; the code that stands for
+// the plug-in parameters is no name's.
 TEST_F(UIMessages, ValueNamesGiveTheirCodes)
 {
     struct Case
@@ -302,7 +302,8 @@ TEST_F(UIMessages, ValueNamesGiveTheirCodes)
         int code;
     };
     for (const Case &c : {Case{"zoom_factor", UI_ValueName::ZOOM_FACTOR},
-                          Case{"Zoom_Factor", UI_ValueName::NO_NAME},
+                          Case{"Zoom_Factor", UI_ValueName::ZOOM_FACTOR},
+                          Case{"View_Offset", UI_ValueName::NO_NAME},
                           Case{"buffer_b", UI_ValueName::BUFFER_B},
                           Case{"viewer_source_c", UI_ValueName::VIEWER_SOURCE_C},
                           Case{"overlay", UI_ValueName::OVERLAY},
@@ -328,6 +329,7 @@ public:
     explicit NamedValues(const char *name) : myName(name) {}
 
     void addTo(UI_ValueHolders &holders) { holders.add(theValues, *this); }
+    void addWithoutStepsTo(UI_ValueHolders &holders) { holders.addWithoutSteps(theValues, *this); }
 
     std::string takesZoom;
     std::vector<std::string> *ran = nullptr;
@@ -340,6 +342,24 @@ private:
         return value && takesZoom == value;
     }
     void onRoi(const UI_ActionSetValue &) { ran->push_back(myName + " roi"); }
+    // The wipe is set and toggled, each by a row of its own.
+    void onWipeSet(const UI_ActionSetValue &) { ran->push_back(myName + " wipe set"); }
+    bool onWipeToggle(const UI_ActionToggleValue &action)
+    {
+        ran->push_back(myName + " wipe toggle");
+        return action.applyToggle(wipe);
+    }
+    void onShowStates(const UI_ActionToggleValue &action)
+    {
+        ran->push_back(myName + " show_states");
+        action.applyToggle(showStates);
+    }
+
+public:
+    bool wipe = false;
+    bool showStates = false;
+
+private:
 
     std::string myName;
     static const MSG_Handlers<NamedValues> theValues;
@@ -349,6 +369,9 @@ using ValueRows = MSG_Handlers<NamedValues>;
 const ValueRows NamedValues::theValues = {
     ValueRows::on<&NamedValues::onZoomFactor>(UI_ValueName::getTable(), UI_ValueName::ZOOM_FACTOR),
     ValueRows::on<&NamedValues::onRoi>(UI_ValueName::getTable(), UI_ValueName::ROI),
+    ValueRows::on<&NamedValues::onWipeSet>(UI_ValueName::getTable(), UI_ValueName::WIPE_VALUE),
+    ValueRows::on<&NamedValues::onWipeToggle>(UI_ValueName::getTable(), UI_ValueName::WIPE_VALUE),
+    ValueRows::on<&NamedValues::onShowStates>(UI_ValueName::getTable(), UI_ValueName::SHOW_STATES),
 };
 
 // A set_value runs the rows of its name only, holder after holder in the
@@ -377,7 +400,7 @@ TEST_F(UIMessages, ValueHoldersRunTheRowsOfTheNameInTurn)
         {"zoom_factor", "3", false, {"first zoom", "second zoom"}},
         {"roi", "0", true, {"first roi"}},
         {"handle_size", "8", false, {}},
-        {"Zoom_Factor", "1", false, {}},
+        {"Roi", "0", false, {}},
     };
     for (const Case &c : cases)
     {
@@ -396,6 +419,147 @@ TEST_F(UIMessages, ValueHoldersRunTheRowsOfTheNameInTurn)
     EXPECT_TRUE(holders.set(roi));
     EXPECT_EQ(ran, std::vector<std::string>{"second roi"});
     holders.remove(&second);
+    EXPECT_TRUE(holders.isEmpty());
+}
+
+// A toggle_value runs the toggle rows of its name, holder after holder until
+// one takes it, and never a set row of the same name; a set_value never runs
+// a toggle row. A name no holder has, or has only for the other action, is
+// taken by none.
+TEST_F(UIMessages, ValueHoldersToggleAndSetThroughOneTable)
+{
+    std::vector<std::string> ran;
+    NamedValues first("first"), second("second");
+    first.ran = second.ran = &ran;
+    UI_ValueHolders holders;
+    first.addTo(holders);
+    second.addTo(holders);
+
+    struct Case
+    {
+        bool toggle;
+        const char *name;
+        int mode;
+        bool taken;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        // The first holder's toggle changed its wipe: it took it.
+        {true, "wipe_value", UI_ActionToggleValue::TOGGLE, true, {"first wipe toggle"}},
+        // Already on: the first does not take it, the second does.
+        {true, "wipe_value", UI_ActionToggleValue::ON, true,
+         {"first wipe toggle", "second wipe toggle"}},
+        // Both on: asked of both, taken by none.
+        {true, "wipe_value", UI_ActionToggleValue::ON, false,
+         {"first wipe toggle", "second wipe toggle"}},
+        {false, "wipe_value", 0, true, {"first wipe set"}},
+        {true, "show_states", UI_ActionToggleValue::TOGGLE, true, {"first show_states"}},
+        // A name held only for set is not toggled, one held only for
+        // toggle is not set.
+        {true, "zoom_factor", UI_ActionToggleValue::TOGGLE, false, {}},
+        {true, "roi", UI_ActionToggleValue::ON, false, {}},
+        {false, "show_states", 0, false, {}},
+        // Names no holder has.
+        {true, "show_clones", UI_ActionToggleValue::TOGGLE, false, {}},
+        {true, "no_such_value", UI_ActionToggleValue::TOGGLE, false, {}},
+        {true, "Show_States", UI_ActionToggleValue::TOGGLE, false, {}},
+        {false, "no_such_value", 0, false, {}},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        bool taken;
+        if (c.toggle)
+        {
+            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+            action.setName(c.name);
+            action.setToggle(c.mode);
+            taken = holders.toggle(action);
+        }
+        else
+        {
+            UI_ActionSetValue action(UI_Action::SET_VALUE);
+            action.setName(c.name);
+            action.addValue(UT_Value("1"));
+            taken = holders.set(action);
+        }
+        EXPECT_EQ(taken, c.taken) << c.name;
+        EXPECT_EQ(ran, c.ran) << c.name;
+    }
+    EXPECT_TRUE(first.wipe);
+    EXPECT_TRUE(second.wipe);
+    EXPECT_TRUE(first.showStates);
+    EXPECT_FALSE(second.showStates);
+}
+
+// The toggled names give their codes as the set names do: exactly, but the
+// time line's and the parameter flags, read in any case.
+TEST_F(UIMessages, ToggledValueNamesGiveTheirCodes)
+{
+    struct Case
+    {
+        const char *name;
+        int code;
+    };
+    for (const Case &c : {Case{"show_states", UI_ValueName::SHOW_STATES},
+                          Case{"thumbnail_display", UI_ValueName::THUMBNAIL_DISPLAY},
+                          Case{"Thumbnail_Display", UI_ValueName::THUMBNAIL_DISPLAY},
+                          Case{"Show_Clones", UI_ValueName::NO_NAME},
+                          Case{"fullscreen_on", UI_ValueName::FULLSCREEN_ON},
+                          Case{"Locked", UI_ValueName::LOCKED},
+                          Case{"FRAME_NUM_DISPLAY", UI_ValueName::FRAME_NUM_DISPLAY},
+                          Case{"Scaled_As_Float_Mode", UI_ValueName::SCALED_AS_FLOAT_MODE},
+                          Case{"show_state", UI_ValueName::NO_NAME}})
+    {
+        UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+        action.setName(c.name);
+        EXPECT_EQ(UI_ValueName::codeOf(action), c.code) << c.name;
+    }
+}
+
+// A step (increment_value, decrement_value) runs the rows of holders
+// registered with their steps only; a set runs those of both.
+TEST_F(UIMessages, ValueHoldersStepOnlyTheHoldersOfSteps)
+{
+    std::vector<std::string> ran;
+    NamedValues unstepped("unstepped"), stepped("stepped");
+    unstepped.ran = stepped.ran = &ran;
+    unstepped.takesZoom = "1";
+    stepped.takesZoom = "1";
+    UI_ValueHolders holders;
+    unstepped.addWithoutStepsTo(holders);
+    stepped.addTo(holders);
+
+    struct Case
+    {
+        int type;
+        const char *name;
+        bool taken;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {UI_Action::SET_VALUE, "zoom_factor", true, {"unstepped zoom"}},
+        {UI_Action::INCREMENT_VALUE, "zoom_factor", true, {"stepped zoom"}},
+        {UI_Action::DECREMENT_VALUE, "roi", true, {"stepped roi"}},
+        {UI_Action::INCREMENT_VALUE, "handle_size", false, {}},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        UI_ActionSetValue action(c.type);
+        action.setName(c.name);
+        action.addValue(UT_Value("1"));
+        EXPECT_EQ(holders.set(action), c.taken) << c.type << " " << c.name;
+        EXPECT_EQ(ran, c.ran) << c.type << " " << c.name;
+    }
+    holders.remove(&stepped);
+    ran.clear();
+    UI_ActionSetValue step(UI_Action::INCREMENT_VALUE);
+    step.setName("zoom_factor");
+    step.addValue(UT_Value("1"));
+    EXPECT_FALSE(holders.set(step));
+    EXPECT_TRUE(ran.empty());
+    holders.remove(&unstepped);
     EXPECT_TRUE(holders.isEmpty());
 }
 
