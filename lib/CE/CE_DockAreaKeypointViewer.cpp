@@ -14,6 +14,9 @@ makeContents(CE_Dock *dock)
     // The list of keys fills the view and scrolls inside it.
     auto *contents = new SI_Container(true, 0, new UI_LayoutVertical(0, 0, 0, 0, false));
     auto *list = new CE_KeypointContainer(dock ? dock->getState() : nullptr);
+    // The strip beside the graph is narrow: the fields take what their
+    // texts need.
+    list->setFitsFields(true);
     list->setStretchHorizontal(true);
     list->setStretchVertical(true);
     contents->addChild(list);

@@ -14,6 +14,8 @@
 #include "UI_ScrollFinite.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 CE_KeypointContainer::CE_KeypointContainer(CE_State *state)
     : SI_ScrollFinite(nullptr, true, true), myState(state), myContents(getScrollArea())
@@ -103,11 +105,18 @@ CE_KeypointContainer::addCurve(CE_AbsCurve *curve)
     auto *group = new SI_Expandable();
     group->addChild(new SI_Label(curve->getCurveName(), SI_Looks::LABEL));
     const int n = curve->getNumKeys();
+    std::vector<CE_KeypointEntry *> keys;
+    std::string frame, value;
     for (int i = 0; i < n; ++i)
     {
         auto *key = new CE_KeypointEntry(curve, i);
         group->addChild(key);
         myRows.push_back(key);
+        keys.push_back(key);
+        if (key->frameText().size() > frame.size())
+            frame = key->frameText();
+        if (key->valueText().size() > value.size())
+            value = key->valueText();
         const FC_Interp *interp = i + 1 < n ? curve->getSegmentInterp(i) : nullptr;
         if (interp && interp->getType() == FC_INTERP_EXPRESSION)
         {
@@ -116,6 +125,9 @@ CE_KeypointContainer::addCurve(CE_AbsCurve *curve)
             myRows.push_back(expression);
         }
     }
+    if (myFitsFields)
+        for (CE_KeypointEntry *key : keys)
+            key->fitFields(frame, value);
     auto *hierarchy = new SI_Hierarchy(4, 0);
     hierarchy->addChild(group);
     // Expanded once the level has given it its folded open-state value:

@@ -28,6 +28,9 @@ public:
 
     void rebuild();
     void addCurve(CE_AbsCurve *curve);
+    // On, the key rows' fields are sized for their curve's texts rather
+    // than a fixed width, for a list in a narrow strip.
+    void setFitsFields(bool on) { myFitsFields = on; }
 
     CE_State *getState() const { return myState; }
     // The rows in order, every group's after the one before; each is a
@@ -45,6 +48,7 @@ private:
     UI_ScrollFinite *myContents;
     std::vector<UI_Feel *> myRows;
     int myGroups = 0;
+    bool myFitsFields = false;
 };
 
 #endif

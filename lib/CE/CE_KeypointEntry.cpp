@@ -5,17 +5,30 @@
 #include "SI_Label.h"
 #include "SI_Looks.h"
 #include "SI_TextEditField.h"
+#include "UI_TextEdit.h"
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_Value.h"
 
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 namespace {
 
 // Fields wide enough for a frame or a value with its decimals: a field of
-// its natural size shows no digit.
+// its natural size shows no digit. The list sizes them for its keys' texts
+// (fitFields).
 constexpr int theFieldWidth = 64;
+
+// A number as a field shows it, to size the field for.
+std::string
+textOf(float number)
+{
+    std::ostringstream out;
+    out << std::setprecision(6) << number;
+    return out.str();
+}
 
 } // namespace
 
@@ -72,4 +85,29 @@ CE_KeypointEntry::closePressed(UI_Event *)
 {
     if (myCurve)
         myCurve->deleteKey(myIndex);
+}
+
+std::string
+CE_KeypointEntry::frameText() const
+{
+    return textOf(myFrame->getFloat());
+}
+
+std::string
+CE_KeypointEntry::valueText() const
+{
+    return textOf(myValue->getFloat());
+}
+
+void
+CE_KeypointEntry::fitFields(const std::string &frame, const std::string &value)
+{
+    const std::string &f = frame.size() < 3 ? std::string("000") : frame;
+    const std::string &v = value.size() < 5 ? std::string("0.000") : value;
+    myFrameField->setWidthForText(f.c_str());
+    myValueField->setWidthForText(v.c_str());
+    for (SI_TextEditField *field : {myFrameField, myValueField})
+        if (UI_TextEdit *edit = field->getTextEdit())
+            if (edit->getRequestedWidth() > 0)
+                field->setSize(edit->getRequestedWidth(), field->getRequestedHeight());
 }

@@ -3,6 +3,8 @@
 
 #include "SI_Container.h"
 
+#include <string>
+
 class CE_AbsCurve;
 class SI_IconButton;
 class SI_Label;
@@ -26,6 +28,13 @@ public:
     SI_TextEditField *getFrameField() const { return myFrameField; }
     SI_TextEditField *getValueField() const { return myValueField; }
     UI_Value *getCloseValue() const { return myClose; }
+    // The frame and the value as they read, to size the fields for.
+    std::string frameText() const;
+    std::string valueText() const;
+    // Sizes the fields for the texts given (the longest of a curve's keys,
+    // so that the columns line up), at least for three digits and for
+    // "0.000": a narrow list shows the whole row rather than cut digits.
+    void fitFields(const std::string &frame, const std::string &value);
 
 private:
     void keyChanged(UI_Event *event);

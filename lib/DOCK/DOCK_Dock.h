@@ -361,6 +361,9 @@ private:
     std::multimap<Key, DOCK_Child *> myViews;
     std::map<const DOCK_ChildCreator *, UI_Value *> myToggleValues;
     std::map<Key, LastPlace> myLastPlaces;
+    // The width and height, as fractions of the work area's, a work-area
+    // view of the kind last had when it was closed.
+    std::map<Key, std::pair<float, float>> myLastFractions;
     DOCK_Child *myResizedView = nullptr;
     SI_State *myState = nullptr;
     UI_Container *myWorkArea = nullptr;

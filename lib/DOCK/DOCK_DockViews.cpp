@@ -12,6 +12,7 @@
 #include "DOCK_DockingBase.h"
 #include "DOCK_Error.h"
 #include "DOCK_InternalAction.h"
+#include "DOCK_TiledContainer.h"
 #include "OS_Printf.h"
 #include "UI_Error.h"
 #include "UI_Value.h"
@@ -220,6 +221,12 @@ DOCK_Dock::placeFloating(UI_WindowActionPlacement &request, DOCK_Child *view, in
             if (parent)
                 detachFromContainer(parent, view, false);
             myWorkArea->addChild(view);
+            // Opened again, the view takes the part of the work area it had.
+            auto *tiled = dynamic_cast<DOCK_TiledContainer *>(myWorkArea);
+            auto last = myLastFractions.find(keyOf(view->getCreatorId()));
+            if (tiled && last != myLastFractions.end() && !request.hasSize())
+                tiled->fitAddedShare(view, tiled->isVertical() ? last->second.second
+                                                               : last->second.first);
         }
         applySize(request, view);
         applyLocation(request, view, -myWorkArea->getRequestedX(),
@@ -377,6 +384,12 @@ DOCK_Dock::removeChild(DOCK_Child *view)
     if (creator && creator->isToggle())
         myLastPlaces[keyOf(creator->getId())] = {view->getSide(), view->getRequestedX(),
                                                  view->getRequestedY()};
+    if (creator && myWorkArea && myWorkArea->getRequestedWidth() > 0
+        && myWorkArea->getRequestedHeight() > 0 && view->getParent()
+        && view->getCreatorId().getKind() == DOCK_ChildId::KIND_VIEW)
+        myLastFractions[keyOf(creator->getId())] = {
+            float(view->getRequestedWidth()) / float(myWorkArea->getRequestedWidth()),
+            float(view->getRequestedHeight()) / float(myWorkArea->getRequestedHeight())};
     // Out of every list first; containers left empty go after that.
     forget(view);
     myPending.push_back(view);

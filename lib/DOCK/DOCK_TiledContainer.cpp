@@ -131,7 +131,10 @@ DOCK_TiledContainer::addChild(UI_Feel *feel)
     const bool ok = DOCK_TiledChildren::add(*this, getPercentLayout(), feel, myRawChildren,
                                             [this] { return makeSplit(); }, &split);
     if (split)
+    {
         split->raiseWindow();
+        fitAddedShare(feel);
+    }
     endUpdate();
     checkShares();
     dropSavedShares();

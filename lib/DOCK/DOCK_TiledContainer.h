@@ -111,6 +111,11 @@ public:
     // minimum: along the direction the views' minimums and the bars between
     // them, across the largest minimum.
     void getMinimumTiling(int &width, int &height);
+    // Fits the share of a view just added beside the others: the fraction
+    // of the length it had when it was closed (former > 0) or else the even
+    // share, as far as every other view keeps its minimum, and at least the
+    // view's own minimum.
+    void fitAddedShare(UI_Feel *added, float former = -1.0f);
 
     // Sees the bars as children for the duration.
     class RawChildren

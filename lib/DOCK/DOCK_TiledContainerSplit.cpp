@@ -14,6 +14,7 @@
 #include "RE_Rect.h"
 #include "RE_Render.h"
 #include "SI_Looks.h"
+#include "UI_LayoutPercent.h"
 #include "UI_WindowActionOpen.h"
 #include "UT_CharString.h"
 
@@ -236,4 +237,58 @@ DOCK_TiledContainer::draw(RE_Render &r)
     if (myOutlineShown && myOutlineLook)
         myOutlineLook->erasePick(&r);
     myOutlineShown = false;
+}
+
+void
+DOCK_TiledContainer::fitAddedShare(UI_Feel *added, float former)
+{
+    UI_LayoutPercent *shares = getPercentLayout();
+    auto *view = dynamic_cast<DOCK_Child *>(added);
+    const int length = myVertical ? getRequestedHeight() : getRequestedWidth();
+    if (!shares || !view || length <= 0)
+        return;
+    RawChildren raw(*this);
+    const auto &children = getChildren();
+    int free = length, smallest = 0, at = -1;
+    float otherShares = 0;
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        const float share = shares->getShare(int(i));
+        if (share < 0)
+        {
+            // A bar keeps its thickness.
+            free -= myVertical ? children[i]->getRequestedHeight()
+                               : children[i]->getRequestedWidth();
+            continue;
+        }
+        if (children[i] == added)
+        {
+            at = int(i);
+            continue;
+        }
+        int w = 0, h = 0;
+        if (auto *nested = dynamic_cast<DOCK_TiledContainer *>(children[i]))
+            nested->getMinimumTiling(w, h);
+        else if (auto *other = dynamic_cast<DOCK_Child *>(children[i]))
+            minimumOf(*other, w, h);
+        smallest += myVertical ? h : w;
+        otherShares += share;
+    }
+    if (at < 0 || free <= 0 || otherShares <= 0)
+        return;
+    int mw = 0, mh = 0;
+    minimumOf(*view, mw, mh);
+    const int own = myVertical ? mh : mw;
+    // The length it had, or else the even share, as far as the others keep
+    // their minimum; the view keeps its own.
+    const float wanted = shares->getShare(at);
+    const float room = float(std::max(own, free - smallest)) / float(free);
+    float share = std::min(former > 0.0f && former < 1.0f ? former : wanted, room);
+    share = std::max(0.0f, std::min(share, 1.0f));
+    if (share == wanted)
+        return;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (int(i) != at && shares->getShare(int(i)) >= 0)
+            shares->setShare(int(i), shares->getShare(int(i)) * (1.0f - share) / otherShares);
+    shares->setShare(at, share);
 }

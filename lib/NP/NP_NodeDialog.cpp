@@ -31,6 +31,7 @@
 #include "SI_ScrollFinite.h"
 #include "UI_Event.h"
 #include "UI_LayoutVertical.h"
+#include "UI_ScrollFinite.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
@@ -145,7 +146,10 @@ NP_NodeDialog::makeContents()
         return;
     }
     myState->setScrollArea(true);
-    myContents = new SI_Container(true, 0, new UI_LayoutVertical(2, 4, 2, 0, false));
+    // The rows scroll inside the panel: a bounded scroll area keeps rows
+    // wider or taller than the pane from widening the pane itself.
+    myContents = new UI_ScrollFinite(new UI_LayoutVertical(2, 4, 2, 0, false), nullptr, 0, 0);
+    myContents->setLayoutNatural(true, true);
     auto *scroll = new SI_ScrollFinite(myContents, true, true);
     // The rows stack from the top at their own heights: contents stretching
     // down the scroll area would spread them over its height.
@@ -300,6 +304,10 @@ NP_NodeDialog::rebuild()
         // deleted stay on the screen until something else redraws there.
         requestLayout();
         refresh(UI_REFRESH_POSTED);
+        // The rows scroll in a window of their own, which a redraw of the
+        // panel leaves as it is: that window is drawn again too.
+        if (myContents && myContents != this)
+            myContents->refresh(UI_REFRESH_POSTED);
     }
     if (!myState)
         return;

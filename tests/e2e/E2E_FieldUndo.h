@@ -18,12 +18,13 @@ using Place = E2E_Panel::Place;
 constexpr Place theTitleTile = {836, 796};
 constexpr Place theWrittenTile = {957, 817};
 // The fields of the node panel: the output's Range begin, the text's Text
-// (clicked past its end) and Char Size.
-constexpr Place theRangeBegin = {193, 831};
-constexpr Place theTextEnd = {330, 675};
-constexpr Place theTextField = {122, 668};
-constexpr int theTextWidth = 250, theTextHeight = 15;
-constexpr Place theCharSize = {146, 723};
+// (clicked past its end) and Char Size, under the name row and its
+// "Presets" button, which the panel's width puts in a row of its own.
+constexpr Place theRangeBegin = {193, 853};
+constexpr Place theTextEnd = {330, 697};
+constexpr Place theTextField = {122, 690};
+constexpr int theTextWidth = 230, theTextHeight = 15;
+constexpr Place theCharSize = {146, 745};
 // The viewer, where Ctrl+S is pressed.
 constexpr Place theViewer = {640, 300};
 // The node panel's name field, which shows the node picked.
