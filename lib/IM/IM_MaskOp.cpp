@@ -4,6 +4,7 @@
 #include "IM_Img.h"
 #include "IM_MaskOpLine.h"
 #include "IM_Paste.h"
+#include "IM_UnaryLines.h"
 
 #include <mutex>
 #include <new>
@@ -108,22 +109,19 @@ IM_MaskOp::canRunInPlace(int inputIndex) const
 
 namespace {
 
-// The size, offset, depth and channel checks of two images, reported
-// with their names; false at the first difference.
-bool
-sameLayout(const IM_Img *a, const IM_Img *b, const char *an, const char *bn)
+// The processed input against another image of the run: the same size,
+// offset, depth and channels, each image named in the errors.
+IM_UnaryLines::Rules
+sameLayoutAs(const char *name)
 {
-    if (a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight())
-        IM_Op::error(IM_Op::ERR_NOT_SAME_SIZE, an, bn);
-    else if (a->getX() != b->getX() || a->getY() != b->getY())
-        IM_Op::error(IM_Op::ERR_NOT_SAME_OFFSET, an, bn);
-    else if (a->getBitDepth() != b->getBitDepth())
-        IM_Op::error(IM_Op::ERR_NOT_SAME_DEPTH, an, bn);
-    else if (a->getChannels() != b->getChannels())
-        IM_Op::error(IM_Op::ERR_NOT_SAME_CHANNELS, an, bn);
-    else
-        return true;
-    return false;
+    IM_UnaryLines::Rules rules;
+    rules.resultName = "Input";
+    rules.sourceName = name;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.sameSize = true;
+    rules.sameOffset = true;
+    return rules;
 }
 
 } // namespace
@@ -134,13 +132,9 @@ IM_MaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *processed = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *original = inputs.size() > 1 ? inputs[1] : nullptr;
     IM_Img *mask = inputs.size() > 2 ? inputs[2] : nullptr;
-    if (!processed || !original || !result)
-    {
-        error(ERR_NULL_IMAGE, !processed ? "Input" : !original ? "Original" : "Result");
-        return false;
-    }
-    if (!sameLayout(processed, original, "Input", "Original") ||
-        !sameLayout(processed, result, "Input", "Result"))
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(processed, original, sameLayoutAs("Original"), done) ||
+        !IM_UnaryLines::checkRules(processed, result, sameLayoutAs("Result"), done))
         return false;
     if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
     {
