@@ -32,11 +32,12 @@ IM_KeyOp::getMaskRules(IM_UnaryLines::Rules &rules) const
 bool
 IM_KeyOp::checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *)
 {
-    if (source.getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "source", 3);
+    // The key reads red, green and blue of every source pixel.
+    IM_UnaryLines::Rules rules = IM_UnaryLines::inputRules("source", true);
+    rules.minChannels = 3;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
         return false;
-    }
     int channels = result.getChannels();
     if (channels != 1 && channels <= 3)
     {

@@ -119,11 +119,11 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
         if (rules.channelsNamedSourceFirst ? !checkSameChannels(cs, cr, source, result)
                                            : !checkSameChannels(cr, cs, result, source))
             return false;
-        if (source->getChannels() < rules.minChannels)
-        {
-            error(ERR_NEEDS_CHANNELS, cs, rules.minChannels);
-            return false;
-        }
+    }
+    if (rules.channels <= 0 && source->getChannels() < rules.minChannels)
+    {
+        error(ERR_NEEDS_CHANNELS, cs, rules.minChannels);
+        return false;
     }
     if (rules.sourceDepth >= 0 && !checkBitDepth(s, source, rules.sourceDepth))
         return false;

@@ -28,7 +28,8 @@ public:
         // The channel count both images must have; 0 for any count, the
         // same in both.
         int channels = 0;
-        // With any count: the least count of the source.
+        // With any count: the least count of the source, whether or not
+        // the images must have the same count.
         int minChannels = 0;
         // True when a missing source is an error; otherwise the result is
         // its own source (in place).
