@@ -45,11 +45,10 @@ IM_KeyOp::checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img 
         return false;
     }
     // Channels from 4 on are read from the source's same channels.
-    if (channels > 4 && channels > source.getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
+    rules.sourceChannelsPast = 4;
+    rules.channelsNamedSourceFirst = true;
+    if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
         return false;
-    }
     return checkSettings(true);
 }
 
