@@ -22,20 +22,16 @@ IM_Emboss::getMaskRules(IM_UnaryLines::Rules &rules) const
 }
 
 bool
-IM_Emboss::checkMaskRun(const IM_Img &, const IM_Img &, const IM_Img *direction)
+IM_Emboss::checkMaskRun(const IM_Img &result, const IM_Img &, const IM_Img *direction)
 {
     // The lighting always reads the two slopes of a direction image.
-    if (!direction)
-    {
-        error(ERR_NULL_IMAGE, "direction");
-        return false;
-    }
-    if (direction->getChannels() != 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "direction", 2);
-        return false;
-    }
-    return true;
+    IM_UnaryLines::Rules rules = IM_UnaryLines::inputRules("direction", true);
+    // A missing direction image is named as missing, not as short of
+    // channels.
+    rules.sourceCheckedFirst = true;
+    rules.sourceChannels = 2;
+    bool done = false;
+    return IM_UnaryLines::checkRules(&result, direction, rules, done);
 }
 
 bool

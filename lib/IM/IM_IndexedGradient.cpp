@@ -346,23 +346,27 @@ IM_IndexedGradient::getMaskRules(IM_UnaryLines::Rules &rules) const
 bool
 IM_IndexedGradient::checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *)
 {
-    if (result.getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "Result", 3);
+    // The gradient writes red, green and blue; the channels from 3 on come
+    // from the source's same channels.
+    IM_UnaryLines::Rules rules = IM_UnaryLines::inputRules("source", true);
+    rules.resultName = "Result";
+    rules.resultMinChannels = 3;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
         return false;
+    rules.channelsResultName = "result";
+    rules.channelsNamedSourceFirst = true;
+    rules.sameChannelsFrom = 3;
+    if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
+        return false;
+    // The luminance reads red, green and blue of every source pixel.
+    if (myUseLuminance)
+    {
+        rules.minChannels = 3;
+        if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
+            return false;
     }
-    // Channels from 3 on come from the source's same channels.
     int sourceChannels = source.getChannels();
-    if (sourceChannels >= 3 ? result.getChannels() != sourceChannels : result.getChannels() != 3)
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
-        return false;
-    }
-    if (myUseLuminance && sourceChannels < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "source", 3);
-        return false;
-    }
     if (!myUseLuminance && (myIndexChannel < 0 || myIndexChannel >= sourceChannels))
     {
         error(ERR_NEEDS_CHANNELS, "source", myIndexChannel < 0 ? 1 : myIndexChannel + 1);

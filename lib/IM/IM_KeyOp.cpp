@@ -32,11 +32,12 @@ IM_KeyOp::getMaskRules(IM_UnaryLines::Rules &rules) const
 bool
 IM_KeyOp::checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *)
 {
-    if (source.getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "source", 3);
+    // The key reads red, green and blue of every source pixel.
+    IM_UnaryLines::Rules rules = IM_UnaryLines::inputRules("source", true);
+    rules.minChannels = 3;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
         return false;
-    }
     int channels = result.getChannels();
     if (channels != 1 && channels <= 3)
     {
@@ -44,11 +45,10 @@ IM_KeyOp::checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img 
         return false;
     }
     // Channels from 4 on are read from the source's same channels.
-    if (channels > 4 && channels > source.getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "source", "result");
+    rules.sourceChannelsPast = 4;
+    rules.channelsNamedSourceFirst = true;
+    if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
         return false;
-    }
     return checkSettings(true);
 }
 

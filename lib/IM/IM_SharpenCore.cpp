@@ -156,14 +156,15 @@ IM_SharpenCore::getMaskRules(IM_UnaryLines::Rules &rules) const
 bool
 IM_SharpenCore::checkMaskRun(const IM_Img &result, const IM_Img &, const IM_Img *)
 {
-    if (!myBlur)
-        return error(ERR_NULL_IMAGE, "blur image"), false;
-    if (!myBlur->getWindow().contains(result.getWindow()))
-        return error(ERR_NOT_INSIDE, "result", "blur image"), false;
-    if (myBlur->getChannels() != result.getChannels())
-        return error(ERR_NOT_SAME_CHANNELS, "result", "blur image"), false;
-    if (myBlur->getBitDepth() != result.getBitDepth())
-        return error(ERR_NOT_SAME_DEPTH, "result", "blur image"), false;
+    // The lines read the blur image at the result's places, as pixels of
+    // the result's depth and channels.
+    IM_UnaryLines::Rules rules = IM_UnaryLines::inputRules("blur image", true);
+    rules.sourceCoversResult = true;
+    rules.sameChannels = true;
+    rules.anyDepth = false;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(&result, myBlur, rules, done))
+        return false;
     // Every channel reads its level, those from the fifth on the fifth.
     if (myNoiseLevels.size() < size_t(std::min(result.getChannels(), 5)))
         return error(ERR_INVALID, "Noise levels"), false;

@@ -6,6 +6,7 @@
 #include "IM_OpRun.h"
 #include "IM_UtilImagePair.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -119,11 +120,27 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
         if (rules.channelsNamedSourceFirst ? !checkSameChannels(cs, cr, source, result)
                                            : !checkSameChannels(cr, cs, result, source))
             return false;
-        if (source->getChannels() < rules.minChannels)
-        {
-            error(ERR_NEEDS_CHANNELS, cs, rules.minChannels);
-            return false;
-        }
+    }
+    if (rules.channels <= 0 && source->getChannels() < rules.minChannels)
+    {
+        error(ERR_NEEDS_CHANNELS, cs, rules.minChannels);
+        return false;
+    }
+    if (rules.channels <= 0 && result->getChannels() < rules.resultMinChannels)
+    {
+        error(ERR_NEEDS_CHANNELS, cr, rules.resultMinChannels);
+        return false;
+    }
+    const int rc = result->getChannels();
+    const int sc = source->getChannels();
+    if ((rules.sourceChannelsPast > 0 && rc > rules.sourceChannelsPast && sc < rc) ||
+        (rules.sameChannelsFrom > 0 && rc != std::max(sc, rules.sameChannelsFrom)))
+    {
+        if (rules.channelsNamedSourceFirst)
+            error(ERR_NOT_SAME_CHANNELS, cs, cr);
+        else
+            error(ERR_NOT_SAME_CHANNELS, cr, cs);
+        return false;
     }
     if (rules.sourceDepth >= 0 && !checkBitDepth(s, source, rules.sourceDepth))
         return false;

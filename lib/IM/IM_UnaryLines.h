@@ -28,7 +28,8 @@ public:
         // The channel count both images must have; 0 for any count, the
         // same in both.
         int channels = 0;
-        // With any count: the least count of the source.
+        // With any count: the least count of the source, whether or not
+        // the images must have the same count.
         int minChannels = 0;
         // True when a missing source is an error; otherwise the result is
         // its own source (in place).
@@ -99,6 +100,17 @@ public:
         // With sourceChannels: the other count the source may have (IM
         // error 11 when it has neither).
         int sourceChannelsOr = 0;
+        // With any count: the least count of the result (IM error 10, the
+        // result named).
+        int resultMinChannels = 0;
+        // When set: the result's channels past this count are read from
+        // the source's same channels, so a result of more needs at least
+        // as many in the source (IM error 8).
+        int sourceChannelsPast = 0;
+        // When set: the result writes this many channels of its own and
+        // the rest from the source's same channels, so it has the source's
+        // count, or this count for a source of no more (IM error 8).
+        int sameChannelsFrom = 0;
     };
 
     // The lines (or, for an operation whose bands are columns, the

@@ -153,26 +153,19 @@ IM_WallisOp::getMaskRules(IM_UnaryLines::Rules &rules) const
 bool
 IM_WallisOp::checkMaskRun(const IM_Img &result, const IM_Img &, const IM_Img *)
 {
-    if (!myMean)
-        return error(ERR_NULL_IMAGE, "mean image"), false;
-    if (!myStdDev)
-        return error(ERR_NULL_IMAGE, "standard dev image"), false;
-    if (!myStdDev->getWindow().contains(result.getWindow()))
-        return error(ERR_NOT_INSIDE, "result", "standard dev image"), false;
-    if (!myMean->getWindow().contains(result.getWindow()))
-        return error(ERR_NOT_INSIDE, "result", "mean image"), false;
-    if (myStdDev->getChannels() != result.getChannels())
-        return error(ERR_NOT_SAME_CHANNELS, "result", "standard dev image"), false;
-    if (myMean->getChannels() != result.getChannels())
-        return error(ERR_NOT_SAME_CHANNELS, "result", "mean image"), false;
-    const char *floatName = IM_BitDepth::getName(IM_BitDepth::FLOAT32);
-    if (!holdsFloats(*myMean))
-        return error(ERR_NEEDS_DEPTH, "mean image", floatName), false;
-    if (!holdsFloats(*myStdDev))
-        return error(ERR_NEEDS_DEPTH, "standard dev image", floatName), false;
-    if (!holdsFloats(result))
-        return error(ERR_NEEDS_DEPTH, "result", floatName), false;
-    return true;
+    // The lines read the mean and the standard deviation at the result's
+    // places, as floats of the result's channels, into a float result.
+    IM_UnaryLines::Rules rules = IM_UnaryLines::inputRules("mean image", true);
+    rules.sourceCoversResult = true;
+    rules.sameChannels = true;
+    rules.sourceDepth = IM_BitDepth::FLOAT32;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(&result, myMean, rules, done))
+        return false;
+    rules.sourceName = "standard dev image";
+    rules.anyDepth = false;
+    rules.resultDepth = IM_BitDepth::FLOAT32;
+    return IM_UnaryLines::checkRules(&result, myStdDev, rules, done);
 }
 
 IM_MaskOpLine *

@@ -6,9 +6,12 @@
 
 #include "IM_Convolve.h"
 #include "IM_DegrainCore.h"
+#include "IM_IndexedGradient.h"
+#include "IM_LumaKey.h"
 #include "IM_Rank.h"
 #include "IM_SepConvolve.h"
 #include "IM_UnaryLines.h"
+#include "UT_GradientColor.h"
 
 #include <functional>
 #include <memory>
@@ -102,6 +105,92 @@ TEST_F(IMRunRules, NamesAndOrderOfTheChecks)
         EXPECT_EQ(passed, *c.text == '\0') << c.name;
         EXPECT_FALSE(done) << c.name;
         EXPECT_EQ(messages(), c.text) << c.name;
+    }
+}
+
+// The channel counts of an operation that writes some channels of its own
+// and reads the rest from the source's same channels: the least counts of
+// either image, with the images' counts free, and the source's count that
+// the result's channels past the own ones need; then the same rules as the
+// key and the gradient ramp ask for them.
+TEST_F(IMRunRules, ChannelsTakenFromTheSource)
+{
+    ImgPtr one = makeImage(4, 3, 0, 0, U8, 1), rgb = makeImage(4, 3, 0, 0, U8, 3);
+    ImgPtr rgba = makeImage(4, 3, 0, 0, U8, 4), five = makeImage(4, 3, 0, 0, U8, 5);
+    ImgPtr six = makeImage(4, 3, 0, 0, U8, 6);
+    const char *differ = "Images source and result don't have the same number of channels";
+    struct Case
+    {
+        const char *name;
+        std::function<void(Rules &)> set;
+        const IM_Img *result, *source;
+        // Empty when the checks pass.
+        const char *text;
+    };
+    auto least = [](Rules &r) { r.minChannels = 3; };
+    auto resultLeast = [](Rules &r) { r.resultMinChannels = 3; };
+    auto past = [](Rules &r) {
+        r.sourceChannelsPast = 4;
+        r.channelsNamedSourceFirst = true;
+    };
+    auto from = [](Rules &r) {
+        r.sameChannelsFrom = 3;
+        r.channelsNamedSourceFirst = true;
+    };
+    const Case cases[] = {
+        {"least source count", least, one.get(), rgb.get(), ""},
+        {"least source count short", least, rgba.get(), one.get(), "Image source needs 3 channels"},
+        {"least result count", resultLeast, rgb.get(), one.get(), ""},
+        {"least result count short", resultLeast, one.get(), rgba.get(),
+         "Image result needs 3 channels"},
+        {"own channels only", past, rgba.get(), rgb.get(), ""},
+        {"past the own, source holds them", past, five.get(), six.get(), ""},
+        {"past the own, source short", past, five.get(), rgba.get(), differ},
+        {"past the own, result named first",
+         [](Rules &r) { r.sourceChannelsPast = 4; }, five.get(), rgba.get(),
+         "Images result and source don't have the same number of channels"},
+        {"from 3, short source", from, rgb.get(), one.get(), ""},
+        {"from 3, same counts", from, five.get(), five.get(), ""},
+        {"from 3, result over the source", from, rgba.get(), one.get(), differ},
+        {"from 3, source over the result", from, rgb.get(), rgba.get(), differ},
+        {"from 3, source short of the result", from, five.get(), rgba.get(), differ},
+    };
+    for (const Case &c : cases)
+    {
+        Rules rules = IM_UnaryLines::inputRules("source", true);
+        c.set(rules);
+        bool done = true;
+        const bool passed = IM_UnaryLines::checkRules(c.result, c.source, rules, done);
+        EXPECT_EQ(passed, *c.text == '\0') << c.name;
+        EXPECT_FALSE(done) << c.name;
+        EXPECT_EQ(messages(), c.text) << c.name;
+    }
+
+    // The operations, nothing written.
+    std::unique_ptr<IM_LumaKey, IMTest::OpDeleter> key(new IM_LumaKey);
+    std::unique_ptr<IM_IndexedGradient, IMTest::OpDeleter> ramp(new IM_IndexedGradient);
+    ramp->setGradient(new UT_GradientColor);
+    ImgPtr rgb2 = makeImage(4, 3, 0, 0, U8, 3), five2 = makeImage(4, 3, 0, 0, U8, 5);
+    fillPattern(rgb2.get(), 1);
+    fillPattern(five2.get(), 2);
+    const struct
+    {
+        IM_Op *op;
+        IM_Img *result, *source;
+        const char *text;
+    } runs[] = {
+        {key.get(), five2.get(), rgba.get(), differ},
+        {key.get(), rgb2.get(), one.get(), "Image source needs 3 channels"},
+        {ramp.get(), rgb2.get(), rgba.get(), differ},
+        {ramp.get(), five2.get(), one.get(), differ},
+        {ramp.get(), one.get(), one.get(), "Image Result needs 3 channels"},
+    };
+    for (const auto &r : runs)
+    {
+        const std::vector<unsigned char> before = bytesOf(r.result);
+        EXPECT_FALSE(r.op->execute(r.result, {r.source})) << r.text;
+        EXPECT_EQ(messages(), r.text);
+        EXPECT_EQ(bytesOf(r.result), before) << r.text;
     }
 }
 
