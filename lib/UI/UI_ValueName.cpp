@@ -82,6 +82,8 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"visible", UI_ValueName::VISIBLE, nullptr},
     {"locked", UI_ValueName::LOCKED, nullptr},
     {"scaled_as_float_mode", UI_ValueName::SCALED_AS_FLOAT_MODE, nullptr},
+    {"icon_display", UI_ValueName::ICON_DISPLAY, nullptr},
+    {"none_display", UI_ValueName::NONE_DISPLAY, nullptr},
 };
 
 // The names read in any case, by every holder of the name: the overlay

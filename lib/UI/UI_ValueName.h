@@ -124,6 +124,10 @@ public:
         VISIBLE = 71,
         LOCKED = 72,
         SCALED_AS_FLOAT_MODE = 73,
+        // A worksheet tile's node display: its icon, or neither thumbnail
+        // nor icon (thumbnail_display is the time line's name as well).
+        ICON_DISPLAY = 74,
+        NONE_DISPLAY = 75,
     };
 
     // The family's table; no text makes a message of it.
