@@ -8,6 +8,7 @@
 #include "COPUI_Environment.h"
 #include "COPUI_Notify.h"
 #include "COPUI_Request.h"
+#include "FC_Interp.h"
 #include "FC_CurveTree.h"
 #include "OP_Action.h"
 #include "OP_ActionSetAnimCurve.h"
@@ -19,6 +20,7 @@
 #include "SI_Notify.h"
 #include "UI_Action.h"
 #include "UI_ActionSelectMenu.h"
+#include "UI_ValueName.h"
 #include "UT_Color.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -226,15 +228,37 @@ CE_AnimCurve::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return CE_PointCurveFeel::handleMessage(msg); });
 }
 
+// The expression segment is not chosen from this curve's menu.
+const MSG_Handlers<CE_AnimCurve> CE_AnimCurve::theSegmentKinds = {
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_CONSTANT>>(UI_ValueName::getTable(),
+                                                                   UI_ValueName::SEGMENT_CONSTANT),
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_LINEAR>>(UI_ValueName::getTable(),
+                                                                 UI_ValueName::SEGMENT_LINEAR),
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_EASE>>(UI_ValueName::getTable(),
+                                                               UI_ValueName::SEGMENT_EASE),
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_EASEIN>>(UI_ValueName::getTable(),
+                                                                 UI_ValueName::SEGMENT_EASEIN),
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_EASEOUT>>(UI_ValueName::getTable(),
+                                                                  UI_ValueName::SEGMENT_EASEOUT),
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_CUBIC>>(UI_ValueName::getTable(),
+                                                                UI_ValueName::SEGMENT_CUBIC),
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_BEZIER>>(UI_ValueName::getTable(),
+                                                                 UI_ValueName::SEGMENT_BEZIER),
+    Handlers::on<&CE_AnimCurve::onSegmentKind<FC_INTERP_QUINTIC>>(UI_ValueName::getTable(),
+                                                                  UI_ValueName::SEGMENT_QUINTIC),
+};
+
 bool
 CE_AnimCurve::onSelectMenu(const UI_ActionSelectMenu &action)
 {
-    const int kind = CEsegmentKindOf(action.getName());
-    if (kind == 0 || kind == FC_INTERP_EXPRESSION)
-        return false;
+    return UI_ValueName::handle(theSegmentKinds, *this, action);
+}
+
+void
+CE_AnimCurve::setMenuSegmentKind(int kind)
+{
     setSegmentKind(myMenuSegment, kind);
     refresh(UI_REFRESH_POSTED);
-    return true;
 }
 
 void

@@ -89,6 +89,15 @@ private:
     bool setValueAtFrame(bool asKey);
 
     bool onSelectMenu(const UI_ActionSelectMenu &action);
+    // The segment menu's choices, a row of the value names each
+    // (theSegmentKinds), Kind the interpolation the row's name names.
+    template <int Kind>
+    void onSegmentKind(const UI_ActionSelectMenu &)
+    {
+        setMenuSegmentKind(Kind);
+    }
+    void setMenuSegmentKind(int kind);
+    static const MSG_Handlers<CE_AnimCurve> theSegmentKinds;
     void onNodeChanged(const OP_Notify &notify);
     void onCurrentSample(const PJ_Notify &notify);
     void onEnvironmentClose(const COPUI_Notify &notify);

@@ -66,6 +66,15 @@ private:
     void destroySegmentMenu();
 
     void onSelectMenu(const UI_ActionSelectMenu &action);
+    // The segment menu's choices, a row of the value names each
+    // (theSegmentKinds), Kind the interpolation the row's name names.
+    template <int Kind>
+    void onSegmentKind(const UI_ActionSelectMenu &)
+    {
+        setMenuSegmentInterp(Kind);
+    }
+    void setMenuSegmentInterp(int kind);
+    static const MSG_Handlers<CE_CurveFeel> theSegmentKinds;
     void onExprEdit(const COPUI_Action &action);
     void onNodeChanged(const OP_Notify &notify);
     static const MSG_Handlers<CE_CurveFeel> theHandlers;

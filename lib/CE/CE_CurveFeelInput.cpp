@@ -17,6 +17,7 @@
 #include "SI_Button.h"
 #include "SI_MenuStrip.h"
 #include "UI_ActionSelectMenu.h"
+#include "UI_ValueName.h"
 #include "UI_MenuPopper.h"
 
 #include <cstring>
@@ -96,12 +97,36 @@ CE_CurveFeel::destroySegmentMenu()
     myExprEditor = nullptr;
 }
 
+const MSG_Handlers<CE_CurveFeel> CE_CurveFeel::theSegmentKinds = {
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_CONSTANT>>(UI_ValueName::getTable(),
+                                                                                     UI_ValueName::SEGMENT_CONSTANT),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_LINEAR>>(UI_ValueName::getTable(),
+                                                                                   UI_ValueName::SEGMENT_LINEAR),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_EASE>>(UI_ValueName::getTable(),
+                                                                                 UI_ValueName::SEGMENT_EASE),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_EASEIN>>(UI_ValueName::getTable(),
+                                                                                   UI_ValueName::SEGMENT_EASEIN),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_EASEOUT>>(UI_ValueName::getTable(),
+                                                                                    UI_ValueName::SEGMENT_EASEOUT),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_CUBIC>>(UI_ValueName::getTable(),
+                                                                                  UI_ValueName::SEGMENT_CUBIC),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_BEZIER>>(UI_ValueName::getTable(),
+                                                                                   UI_ValueName::SEGMENT_BEZIER),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_QUINTIC>>(UI_ValueName::getTable(),
+                                                                                    UI_ValueName::SEGMENT_QUINTIC),
+    MSG_Handlers<CE_CurveFeel>::on<&CE_CurveFeel::onSegmentKind<FC_INTERP_EXPRESSION>>(UI_ValueName::getTable(),
+                                                                                       UI_ValueName::SEGMENT_EXPRESSION),
+};
+
 void
 CE_CurveFeel::onSelectMenu(const UI_ActionSelectMenu &action)
 {
-    const int kind = CEsegmentKindOf(action.getName());
-    if (kind == 0)
-        return;
+    UI_ValueName::handle(theSegmentKinds, *this, action);
+}
+
+void
+CE_CurveFeel::setMenuSegmentInterp(int kind)
+{
     beginChange();
     setSegmentInterp(myMenuSegment, kind);
     commitChange();

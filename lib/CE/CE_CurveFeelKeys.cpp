@@ -128,22 +128,6 @@ CEsegmentMenuEnabled(int row, int numKeys, int segmentKind, bool hasCopied)
     return true;
 }
 
-int
-CEsegmentKindOf(const char *keyword)
-{
-    static const struct
-    {
-        const char *word;
-        int kind;
-    } words[] = {{"constant", 1}, {"linear", 2},  {"ease", 4},    {"easein", 5},
-                 {"easeout", 6},  {"cubic", 7},   {"bezier", 8},  {"quintic", 9},
-                 {"expression", 10}};
-    for (const auto &w : words)
-        if (keyword && std::strcmp(keyword, w.word) == 0)
-            return w.kind;
-    return 0;
-}
-
 SI_MenuStrip *
 CEmakeSegmentMenu(const CE_SegmentMenuRow *rows, int count, std::vector<SI_Button *> &items)
 {

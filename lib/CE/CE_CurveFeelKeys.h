@@ -58,10 +58,6 @@ extern const int theCESegmentMenuSize;
 // without a copied curve to paste.
 bool CEsegmentMenuEnabled(int row, int numKeys, int segmentKind, bool hasCopied);
 
-// The kind code of a segment keyword of the select-menu action; 0 for a
-// word outside the list.
-int CEsegmentKindOf(const char *keyword);
-
 // Key i of a curve as (frame, value); without keys (0, the constant).
 void CEgetCurveKey(const FC_Curve &curve, int index, float &time, float &value);
 // Sets key i (its time held between its neighbours) or, without keys, the

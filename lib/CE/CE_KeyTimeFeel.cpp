@@ -15,6 +15,7 @@
 #include "SI_Notify.h"
 #include "UI_Action.h"
 #include "UI_ActionSelectMenu.h"
+#include "UI_ValueName.h"
 #include "UI_MenuPopper.h"
 #include "UT_Color.h"
 
@@ -261,17 +262,39 @@ CE_KeyTimeFeel::handleMessage(MSG_Message *msg)
     return theHandlers.handle(*this, msg, [&] { return CE_ParmCurveFeel::handleMessage(msg); });
 }
 
+// The expression segment is not chosen from this curve's menu.
+const MSG_Handlers<CE_KeyTimeFeel> CE_KeyTimeFeel::theSegmentKinds = {
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_CONSTANT>>(UI_ValueName::getTable(),
+                                                                     UI_ValueName::SEGMENT_CONSTANT),
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_LINEAR>>(UI_ValueName::getTable(),
+                                                                   UI_ValueName::SEGMENT_LINEAR),
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_EASE>>(UI_ValueName::getTable(),
+                                                                 UI_ValueName::SEGMENT_EASE),
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_EASEIN>>(UI_ValueName::getTable(),
+                                                                   UI_ValueName::SEGMENT_EASEIN),
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_EASEOUT>>(UI_ValueName::getTable(),
+                                                                    UI_ValueName::SEGMENT_EASEOUT),
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_CUBIC>>(UI_ValueName::getTable(),
+                                                                  UI_ValueName::SEGMENT_CUBIC),
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_BEZIER>>(UI_ValueName::getTable(),
+                                                                   UI_ValueName::SEGMENT_BEZIER),
+    Handlers::on<&CE_KeyTimeFeel::onSegmentKind<FC_INTERP_QUINTIC>>(UI_ValueName::getTable(),
+                                                                    UI_ValueName::SEGMENT_QUINTIC),
+};
+
 bool
 CE_KeyTimeFeel::onSelectMenu(const UI_ActionSelectMenu &action)
 {
-    const int kind = CEsegmentKindOf(action.getName());
-    if (kind == 0 || kind == FC_INTERP_EXPRESSION)
-        return false;
+    return UI_ValueName::handle(theSegmentKinds, *this, action);
+}
+
+void
+CE_KeyTimeFeel::setMenuSegmentInterp(int kind)
+{
     beginChange();
     setSegmentInterp(myMenuSegment, kind);
     commitChange();
     refresh(UI_REFRESH_POSTED);
-    return true;
 }
 
 void

@@ -90,6 +90,15 @@ protected:
 private:
     // "expression" and unknown words go on to the toolkit.
     bool onSelectMenu(const UI_ActionSelectMenu &action);
+    // The segment menu's choices, a row of the value names each
+    // (theSegmentKinds), Kind the interpolation the row's name names.
+    template <int Kind>
+    void onSegmentKind(const UI_ActionSelectMenu &)
+    {
+        setMenuSegmentInterp(Kind);
+    }
+    void setMenuSegmentInterp(int kind);
+    static const MSG_Handlers<CE_KeyTimeFeel> theSegmentKinds;
     // Copy, paste and cut are taken and do nothing.
     void onTaken(const UI_Action &action);
     void onNodeChanged(const OP_Notify &notify);

@@ -134,22 +134,42 @@ private:
     void updateViewerSource(const MSG_Address &node);
     void updateAllGenerators();
     // The rows of the names toggle_value toggles (theValues): the auto-key
-    // over the bare name and a lettered name per buffer.
+    // over the bare name and a lettered name per buffer, a row each, the
+    // row's Index the buffer it names (-1 for the bare name).
     void onFollowSelectionMode(const UI_ActionToggleValue &action);
     void onNodeOverlays(const UI_ActionToggleValue &action);
-    void onAutoKeyMode(const UI_ActionToggleValue &action);
+    template <int Index>
+    void onAutoKeyModeOf(const UI_ActionToggleValue &action)
+    {
+        toggleAutoKey(action, Index);
+    }
+    void toggleAutoKey(const UI_ActionToggleValue &action, int index);
     // A name no row took that begins with the auto-key base: error 2, and
     // taken.
     bool takeUnknownAutoKeyName(const UI_ActionToggleValue &action) const;
-    // The rows of the per-buffer names set_value sets (theValues), each
-    // over the bare name and a lettered name per buffer.
-    void onAutoUpdateMode(const UI_ActionSetValue &action);
-    void onBuffer(const UI_ActionSetValue &action);
-    void onViewerSource(const UI_ActionSetValue &action);
+    // The rows of the per-buffer names set_value sets (theValues): the
+    // bare name and a lettered name per buffer, a row each, the row's
+    // Index the buffer it names (-1 for the bare name).
+    template <int Index>
+    void onAutoUpdateModeOf(const UI_ActionSetValue &action)
+    {
+        applyAutoUpdateMode(action, Index);
+    }
+    template <int Index>
+    void onBufferOf(const UI_ActionSetValue &action)
+    {
+        applyBuffer(action, Index);
+    }
+    template <int Index>
+    void onViewerSourceOf(const UI_ActionSetValue &action)
+    {
+        applyViewerSource(action, Index);
+    }
+    void applyAutoUpdateMode(const UI_ActionSetValue &action, int index);
+    void applyBuffer(const UI_ActionSetValue &action, int index);
+    void applyViewerSource(const UI_ActionSetValue &action, int index);
     // increment_value and decrement_value of a viewer source.
     void stepSource(const UI_ActionSetValue &action, int index);
-    // The buffer a row's name names: -1 for the bare name (code bare).
-    static int bufferOf(const UI_ActionSetValue &action, int bare);
     // A name no row took that begins with a per-buffer base: error 2, and
     // true (taken) unless it is a buffer name.
     bool takeUnknownBufferName(const UI_ActionSetValue &action) const;

@@ -119,9 +119,8 @@ CIV_State::onNodeOverlays(const UI_ActionToggleValue &action)
 }
 
 void
-CIV_State::onAutoKeyMode(const UI_ActionToggleValue &action)
+CIV_State::toggleAutoKey(const UI_ActionToggleValue &action, int index)
 {
-    const int index = UI_ValueName::codeOf(action) - UI_ValueName::AUTO_KEY_MODE - 1;
     bool flag = getAutoKey(index);
     if (action.applyToggle(flag))
         setAutoKey(flag, index);
@@ -139,8 +138,9 @@ CIV_State::takeUnknownAutoKeyName(const UI_ActionToggleValue &action) const
     return true;
 }
 
-// Each per-buffer name set_value sets is a row over the bare name and the
-// lettered names, one per buffer of the viewer.
+// Each per-buffer name set_value sets or toggle_value toggles has a row for
+// the bare name and one for each lettered name, one per buffer of the viewer.
+static_assert(IV_State::NUM_BUFFERS == 3, "a row for each lettered value name");
 static_assert(UI_ValueName::AUTO_UPDATE_MODE_C - UI_ValueName::AUTO_UPDATE_MODE ==
                       IV_State::NUM_BUFFERS &&
                   UI_ValueName::BUFFER_C - UI_ValueName::BUFFER == IV_State::NUM_BUFFERS &&
@@ -152,19 +152,37 @@ static_assert(UI_ValueName::AUTO_UPDATE_MODE_C - UI_ValueName::AUTO_UPDATE_MODE 
 
 using Values = MSG_Handlers<CIV_State>;
 const Values CIV_State::theValues = {
-    Values::on<&CIV_State::onAutoUpdateMode>(UI_ValueName::getTable(),
-                                             UI_ValueName::AUTO_UPDATE_MODE,
-                                             UI_ValueName::AUTO_UPDATE_MODE_C),
-    Values::on<&CIV_State::onBuffer>(UI_ValueName::getTable(), UI_ValueName::BUFFER,
-                                     UI_ValueName::BUFFER_C),
-    Values::on<&CIV_State::onViewerSource>(UI_ValueName::getTable(),
-                                           UI_ValueName::VIEWER_SOURCE,
-                                           UI_ValueName::VIEWER_SOURCE_C),
+    Values::on<&CIV_State::onAutoUpdateModeOf<-1>>(UI_ValueName::getTable(),
+                                                   UI_ValueName::AUTO_UPDATE_MODE),
+    Values::on<&CIV_State::onAutoUpdateModeOf<0>>(UI_ValueName::getTable(),
+                                                  UI_ValueName::AUTO_UPDATE_MODE_A),
+    Values::on<&CIV_State::onAutoUpdateModeOf<1>>(UI_ValueName::getTable(),
+                                                  UI_ValueName::AUTO_UPDATE_MODE_B),
+    Values::on<&CIV_State::onAutoUpdateModeOf<2>>(UI_ValueName::getTable(),
+                                                  UI_ValueName::AUTO_UPDATE_MODE_C),
+    Values::on<&CIV_State::onBufferOf<-1>>(UI_ValueName::getTable(), UI_ValueName::BUFFER),
+    Values::on<&CIV_State::onBufferOf<0>>(UI_ValueName::getTable(), UI_ValueName::BUFFER_A),
+    Values::on<&CIV_State::onBufferOf<1>>(UI_ValueName::getTable(), UI_ValueName::BUFFER_B),
+    Values::on<&CIV_State::onBufferOf<2>>(UI_ValueName::getTable(), UI_ValueName::BUFFER_C),
+    Values::on<&CIV_State::onViewerSourceOf<-1>>(UI_ValueName::getTable(),
+                                                 UI_ValueName::VIEWER_SOURCE),
+    Values::on<&CIV_State::onViewerSourceOf<0>>(UI_ValueName::getTable(),
+                                                UI_ValueName::VIEWER_SOURCE_A),
+    Values::on<&CIV_State::onViewerSourceOf<1>>(UI_ValueName::getTable(),
+                                                UI_ValueName::VIEWER_SOURCE_B),
+    Values::on<&CIV_State::onViewerSourceOf<2>>(UI_ValueName::getTable(),
+                                                UI_ValueName::VIEWER_SOURCE_C),
     // The names toggle_value toggles.
     Values::on<&CIV_State::onFollowSelectionMode>(UI_ValueName::getTable(),
                                                   UI_ValueName::FOLLOW_SELECTION_MODE),
-    Values::on<&CIV_State::onAutoKeyMode>(UI_ValueName::getTable(), UI_ValueName::AUTO_KEY_MODE,
-                                          UI_ValueName::AUTO_KEY_MODE_C),
+    Values::on<&CIV_State::onAutoKeyModeOf<-1>>(UI_ValueName::getTable(),
+                                                UI_ValueName::AUTO_KEY_MODE),
+    Values::on<&CIV_State::onAutoKeyModeOf<0>>(UI_ValueName::getTable(),
+                                               UI_ValueName::AUTO_KEY_MODE_A),
+    Values::on<&CIV_State::onAutoKeyModeOf<1>>(UI_ValueName::getTable(),
+                                               UI_ValueName::AUTO_KEY_MODE_B),
+    Values::on<&CIV_State::onAutoKeyModeOf<2>>(UI_ValueName::getTable(),
+                                               UI_ValueName::AUTO_KEY_MODE_C),
     Values::on<&CIV_State::onNodeOverlays>(UI_ValueName::getTable(), UI_ValueName::NODE_OVERLAYS),
 };
 
@@ -175,13 +193,6 @@ CIV_State::handleSetValue(const UI_ActionSetValue &action)
         return IV_State::handleSetValue(action);
     updateAllGenerators();
     return true;
-}
-
-int
-CIV_State::bufferOf(const UI_ActionSetValue &action, int bare)
-{
-    // The bare name is -1, then the buffers in order.
-    return UI_ValueName::codeOf(action) - bare - 1;
 }
 
 bool
@@ -201,7 +212,7 @@ CIV_State::takeUnknownBufferName(const UI_ActionSetValue &action) const
 }
 
 void
-CIV_State::onAutoUpdateMode(const UI_ActionSetValue &action)
+CIV_State::applyAutoUpdateMode(const UI_ActionSetValue &action, int index)
 {
     const char *text = action.getValueText(0);
     int mode = 0;
@@ -210,13 +221,12 @@ CIV_State::onAutoUpdateMode(const UI_ActionSetValue &action)
         reportError(3, text);
         return;
     }
-    setAutoUpdateMode(mode, bufferOf(action, UI_ValueName::AUTO_UPDATE_MODE));
+    setAutoUpdateMode(mode, index);
 }
 
 void
-CIV_State::onBuffer(const UI_ActionSetValue &action)
+CIV_State::applyBuffer(const UI_ActionSetValue &action, int index)
 {
-    const int index = bufferOf(action, UI_ValueName::BUFFER);
     if (!myEnvironment)
         return;
     const char *text = action.getValueText(0);
@@ -248,9 +258,8 @@ CIV_State::onBuffer(const UI_ActionSetValue &action)
 }
 
 void
-CIV_State::onViewerSource(const UI_ActionSetValue &action)
+CIV_State::applyViewerSource(const UI_ActionSetValue &action, int index)
 {
-    const int index = bufferOf(action, UI_ValueName::VIEWER_SOURCE);
     if (action.isStep())
     {
         stepSource(action, index);

@@ -300,7 +300,13 @@ private:
     // The rows of the names set_value sets (theValues).
     void onCurrentImageBuffer(const UI_ActionSetValue &action);
     void onViewChannel(const UI_ActionSetValue &action);
-    bool onViewChannelOf(const UI_ActionSetValue &action);
+    // view_channel_a, _b, _c: a row each, Buffer the buffer it names.
+    template <int Buffer>
+    bool onViewChannelOf(const UI_ActionSetValue &action)
+    {
+        return setViewChannelOf(action, Buffer);
+    }
+    bool setViewChannelOf(const UI_ActionSetValue &action, int buffer);
     void onRoi(const UI_ActionSetValue &action);
     void onImagePan(const UI_ActionSetValue &action);
     void onZoomFactor(const UI_ActionSetValue &action);

@@ -362,8 +362,12 @@ const Values IV_State::theValues = {
     Values::on<&IV_State::onCurrentImageBuffer>(UI_ValueName::getTable(),
                                                 UI_ValueName::CURRENT_IMAGE_BUFFER),
     Values::on<&IV_State::onViewChannel>(UI_ValueName::getTable(), UI_ValueName::VIEW_CHANNEL),
-    Values::on<&IV_State::onViewChannelOf>(UI_ValueName::getTable(), UI_ValueName::VIEW_CHANNEL_A,
-                                           UI_ValueName::VIEW_CHANNEL_C),
+    Values::on<&IV_State::onViewChannelOf<0>>(UI_ValueName::getTable(),
+                                              UI_ValueName::VIEW_CHANNEL_A),
+    Values::on<&IV_State::onViewChannelOf<1>>(UI_ValueName::getTable(),
+                                              UI_ValueName::VIEW_CHANNEL_B),
+    Values::on<&IV_State::onViewChannelOf<2>>(UI_ValueName::getTable(),
+                                              UI_ValueName::VIEW_CHANNEL_C),
     Values::on<&IV_State::onRoi>(UI_ValueName::getTable(), UI_ValueName::ROI),
     Values::on<&IV_State::onImagePan>(UI_ValueName::getTable(), UI_ValueName::IMAGE_PAN),
     Values::on<&IV_State::onZoomFactor>(UI_ValueName::getTable(), UI_ValueName::ZOOM_FACTOR),
@@ -421,11 +425,9 @@ IV_State::onViewChannel(const UI_ActionSetValue &action)
 }
 
 bool
-IV_State::onViewChannelOf(const UI_ActionSetValue &action)
+IV_State::setViewChannelOf(const UI_ActionSetValue &action, int buffer)
 {
-    // view_channel_a is the first buffer's; a buffer the viewer does not
-    // have leaves the name to the extra values.
-    const int buffer = UI_ValueName::codeOf(action) - UI_ValueName::VIEW_CHANNEL_A;
+    // A buffer the viewer does not have leaves the name to the extra values.
     if (buffer >= myNumBuffers)
         return false;
     int code;

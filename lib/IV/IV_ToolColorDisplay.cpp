@@ -192,27 +192,43 @@ IV_ToolColorDisplay::save(int indent, OS_Stream &os)
 }
 
 using Values = MSG_Handlers<IV_ToolColorDisplay>;
-const Values IV_ToolColorDisplay::theValues = {
-    Values::on<&IV_ToolColorDisplay::onColorspaceOf>(UI_ValueName::getTable(),
-                                                     UI_ValueName::COLORPICKER_COLORSPACE,
-                                                     UI_ValueName::COLORDISPLAY_COLORSPACE),
+const Values IV_ToolColorDisplay::thePickerValues = {
+    Values::on<&IV_ToolColorDisplay::onColorspace>(UI_ValueName::getTable(),
+                                                   UI_ValueName::COLORPICKER_COLORSPACE),
 };
+const Values IV_ToolColorDisplay::theDisplayValues = {
+    Values::on<&IV_ToolColorDisplay::onColorspace>(UI_ValueName::getTable(),
+                                                   UI_ValueName::COLORDISPLAY_COLORSPACE),
+};
+
+const Values *
+IV_ToolColorDisplay::valuesOf() const
+{
+    switch (myColorSpaceName)
+    {
+    case UI_ValueName::COLORPICKER_COLORSPACE:
+        return &thePickerValues;
+    case UI_ValueName::COLORDISPLAY_COLORSPACE:
+        return &theDisplayValues;
+    default:
+        return nullptr;
+    }
+}
 
 bool
 IV_ToolColorDisplay::handleSetValue(const UI_ActionSetValue &action)
 {
-    return IV_Tool::handleSetValue(action) || UI_ValueName::handle(theValues, *this, action);
+    // Another tool's colour type name is left to that tool.
+    const Values *values = valuesOf();
+    return IV_Tool::handleSetValue(action) ||
+           (values && UI_ValueName::handle(*values, *this, action));
 }
 
-bool
-IV_ToolColorDisplay::onColorspaceOf(const UI_ActionSetValue &action)
+void
+IV_ToolColorDisplay::onColorspace(const UI_ActionSetValue &action)
 {
-    // Each tool takes its own name; another tool's is left to that tool.
-    if (UI_ValueName::codeOf(action) != myColorSpaceName)
-        return false;
     bool changed = false;
     SI_State::setMenu(action, nullptr, *myColorType, changed);
     if (changed)
         myColorType->changed(nullptr, UI_VALUE_CHANGED);
-    return true;
 }

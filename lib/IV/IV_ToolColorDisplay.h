@@ -60,10 +60,14 @@ private:
     void onCurrentBuffer(const IV_Notify &notice);
     void onSourceImage(const IV_Notify &notice);
     static const MSG_Handlers<IV_ToolColorDisplay> theHandlers;
-    // The row of the colour type names set_value sets (theValues): the
-    // tool's own, false for another tool's.
-    bool onColorspaceOf(const UI_ActionSetValue &action);
-    static const MSG_Handlers<IV_ToolColorDisplay> theValues;
+    // The row of the colour type name set_value sets, in the table of the
+    // tool's own name (valuesOf): each tool takes its own name alone.
+    void onColorspace(const UI_ActionSetValue &action);
+    static const MSG_Handlers<IV_ToolColorDisplay> thePickerValues;
+    static const MSG_Handlers<IV_ToolColorDisplay> theDisplayValues;
+    // The table of the tool's colour type name; null for a tool of another
+    // creator.
+    const MSG_Handlers<IV_ToolColorDisplay> *valuesOf() const;
     static void showSwatch(UI_Feel *swatch, bool show, const UT_Color &color);
 
     IV_ColorTypeMenu *myColorType;

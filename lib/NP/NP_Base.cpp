@@ -139,20 +139,6 @@ currentSegment(const Curve *curve, const UT_Frame &time)
     return int(k - 1);
 }
 
-// The interpolation codes of the segment menu's item names.
-struct SegmentName
-{
-    const char *name;
-    int code;
-};
-const SegmentName theSegmentNames[] = {
-    {"constant", FC_INTERP_CONSTANT}, {"linear", FC_INTERP_LINEAR},
-    {"ease", FC_INTERP_EASE},         {"easein", FC_INTERP_EASEIN},
-    {"easeout", FC_INTERP_EASEOUT},   {"cubic", FC_INTERP_CUBIC},
-    {"bezier", FC_INTERP_BEZIER},     {"quintic", FC_INTERP_QUINTIC},
-    {"expression", FC_INTERP_EXPRESSION},
-};
-
 } // namespace
 
 NP_Base::NP_Base(OP_Node *node, PRM_Base *parm, NP_State *state)
@@ -508,18 +494,31 @@ NP_Base::expressionEditorClosed(UI_Event *event)
     myEditorOpen = nullptr;
 }
 
+const MSG_Handlers<NP_Base> NP_Base::theSegmentKinds = {
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_CONSTANT>>(UI_ValueName::getTable(),
+                                                                           UI_ValueName::SEGMENT_CONSTANT),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_LINEAR>>(UI_ValueName::getTable(),
+                                                                         UI_ValueName::SEGMENT_LINEAR),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_EASE>>(UI_ValueName::getTable(),
+                                                                       UI_ValueName::SEGMENT_EASE),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_EASEIN>>(UI_ValueName::getTable(),
+                                                                         UI_ValueName::SEGMENT_EASEIN),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_EASEOUT>>(UI_ValueName::getTable(),
+                                                                          UI_ValueName::SEGMENT_EASEOUT),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_CUBIC>>(UI_ValueName::getTable(),
+                                                                        UI_ValueName::SEGMENT_CUBIC),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_BEZIER>>(UI_ValueName::getTable(),
+                                                                         UI_ValueName::SEGMENT_BEZIER),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_QUINTIC>>(UI_ValueName::getTable(),
+                                                                          UI_ValueName::SEGMENT_QUINTIC),
+    MSG_Handlers<NP_Base>::on<&NP_Base::onSegmentKind<FC_INTERP_EXPRESSION>>(UI_ValueName::getTable(),
+                                                                             UI_ValueName::SEGMENT_EXPRESSION),
+};
+
 bool
 NP_Base::handleSelectMenu(const UI_ActionSelectMenu &action)
 {
-    for (const SegmentName &entry : theSegmentNames)
-    {
-        if (std::strcmp(action.getName(), entry.name) == 0)
-        {
-            setSegmentType(entry.code);
-            return true;
-        }
-    }
-    return false;
+    return UI_ValueName::handle(theSegmentKinds, *this, action);
 }
 
 bool

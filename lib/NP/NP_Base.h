@@ -115,8 +115,8 @@ public:
     const FC_Expression *getCurrentExpression() const;
     virtual void editExpression();
     virtual void expressionEditorClosed(UI_Event *event);
-    // "select_menu": the interpolation of the menu entry's name; false for
-    // any other name.
+    // "select_menu": the interpolation of the menu entry's name, the row of
+    // theSegmentKinds; false for any other name.
     virtual bool handleSelectMenu(const UI_ActionSelectMenu &action);
     // "move_item": false here (a variable list takes it).
     virtual bool handleMoveItem(const UI_Action &action);
@@ -209,6 +209,14 @@ protected:
 private:
     void onScaledAsFloatMode(const UI_ActionToggleValue &action);
     static const MSG_Handlers<NP_Base> theValues;
+    // The segment menu's choices, a row of the value names each
+    // (theSegmentKinds), Kind the interpolation the row's name names.
+    template <int Kind>
+    void onSegmentKind(const UI_ActionSelectMenu &)
+    {
+        setSegmentType(Kind);
+    }
+    static const MSG_Handlers<NP_Base> theSegmentKinds;
 
     PRM_Id myParmId;
     OP_Node *myNode;

@@ -142,7 +142,7 @@ NP_Expandable::pickCancelled()
 }
 
 bool
-NP_Expandable::handleStringAction(const OP_ActionString &)
+NP_Expandable::createItem(const OP_ActionString &)
 {
     return false;
 }

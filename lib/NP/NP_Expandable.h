@@ -33,7 +33,9 @@ public:
     // interactive pick, 2 is an intermediate colour, 1 the final one.
     virtual void pickDone(const MSG_Address &color, int reason);
     virtual void pickCancelled();
-    virtual bool handleStringAction(const OP_ActionString &action);
+    // "createitem": asks for a new item of a list; false when the text
+    // names none of this widget's.
+    virtual bool createItem(const OP_ActionString &action);
     virtual void dropValue(UI_Value *value);
 
     // Remembers the tree level and its expanded value (the level's first

@@ -33,7 +33,7 @@ const MSG_Handlers<NP_Hierarchy> NP_Hierarchy::theHandlers = {
         COPUI_Action::UNEXPORT),
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onExpressionEdit>(COPUI_Action::getTable(),
         COPUI_Action::EXPREDIT),
-    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onCreateItem>(OP_Action::getTable(),
                                                                   OP_ACTION_CREATE_ITEM),
 };
 
@@ -141,10 +141,10 @@ NP_Hierarchy::onExpressionEdit(const COPUI_Action &)
 }
 
 bool
-NP_Hierarchy::onStringAction(const OP_ActionString &action)
+NP_Hierarchy::onCreateItem(const OP_ActionString &action)
 {
     NP_Expandable *widget = getWidget();
-    return widget && widget->handleStringAction(action);
+    return widget && widget->createItem(action);
 }
 
 UI_Feel *

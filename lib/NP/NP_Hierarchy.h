@@ -10,8 +10,8 @@ class NP_Expandable;
 class OP_ActionString;
 
 // The tree level of an expandable parameter widget: the row commands
-// reach the widget as through NP_BaseHierarchy, string requests go to its
-// handleStringAction, and drags over the level ask the widget whether
+// reach the widget as through NP_BaseHierarchy, "createitem" goes to its
+// createItem, and drags over the level ask the widget whether
 // they may be dropped (an accepted drag shows the drop line along the
 // level, a drop goes to the widget).
 class NP_Hierarchy : public SI_Hierarchy
@@ -42,7 +42,7 @@ protected:
     bool onExport(const COPUI_Action &action);
     bool onUnexport(const COPUI_Action &action);
     bool onExpressionEdit(const COPUI_Action &action);
-    bool onStringAction(const OP_ActionString &action);
+    bool onCreateItem(const OP_ActionString &action);
 
 private:
     static const MSG_Handlers<NP_Hierarchy> theHandlers;

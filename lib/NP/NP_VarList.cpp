@@ -179,10 +179,10 @@ NP_VarList::handleMoveItem(const UI_Action &)
 }
 
 bool
-NP_VarList::handleStringAction(const OP_ActionString &action)
+NP_VarList::createItem(const OP_ActionString &action)
 {
-    if (action.getSubType() != OP_ACTION_CREATE_ITEM || !getNode() || !getParm())
-        return NP_List::handleStringAction(action);
+    if (!getNode() || !getParm())
+        return NP_List::createItem(action);
     const std::string text = action.getText().buffer() ? action.getText().buffer() : "";
     const std::string type =
         getNode()->getOperator() ? getNode()->getOperator()->getName().buffer() : "";
@@ -195,7 +195,7 @@ NP_VarList::handleStringAction(const OP_ActionString &action)
     // "<node type><sep><list path><sep><item type>"
     if (text.size() < type.size() + path.size() + 2 || text.compare(0, type.size(), type) != 0 ||
         text.compare(type.size() + 1, path.size(), path) != 0)
-        return NP_List::handleStringAction(action);
+        return NP_List::createItem(action);
     const std::string item = text.substr(type.size() + path.size() + 2);
     const PRM_DeclList *kinds = getDecl() ? getDecl()->getMembers() : nullptr;
     for (int i = 0; kinds && i < kinds->entries(); ++i)

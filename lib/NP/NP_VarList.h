@@ -24,7 +24,7 @@ public:
     // The move_item action does nothing here.
     bool handleMoveItem(const UI_Action &action) override;
     // "createitem" for this list asks the node for a new layer.
-    bool handleStringAction(const OP_ActionString &action) override;
+    bool createItem(const OP_ActionString &action) override;
     const char *getClassName() const override { return "NP_VarList"; }
 
     virtual NP_VarListButtonStrip *createButtonStrip();

@@ -79,8 +79,6 @@ const MenuRow theMenu[] = {
 };
 
 // The names a select-menu action may give; any other changes nothing.
-const char *const theInterpNames[] = {"linear", "constant", "ease", "easein", "easeout"};
-
 } // namespace
 
 const MSG_Handlers<TL_Strip> TL_Strip::theHandlers = {
@@ -165,14 +163,29 @@ TL_Strip::onParmChanged(const OP_NotifyParm &note)
     refresh(UI_REFRESH_POSTED);
 }
 
+const MSG_Handlers<TL_Strip> TL_Strip::theSegmentKinds = {
+    Handlers::on<&TL_Strip::onSegmentKind<FC_INTERP_LINEAR>>(UI_ValueName::getTable(),
+                                                             UI_ValueName::SEGMENT_LINEAR),
+    Handlers::on<&TL_Strip::onSegmentKind<FC_INTERP_CONSTANT>>(UI_ValueName::getTable(),
+                                                               UI_ValueName::SEGMENT_CONSTANT),
+    Handlers::on<&TL_Strip::onSegmentKind<FC_INTERP_EASE>>(UI_ValueName::getTable(),
+                                                           UI_ValueName::SEGMENT_EASE),
+    Handlers::on<&TL_Strip::onSegmentKind<FC_INTERP_EASEIN>>(UI_ValueName::getTable(),
+                                                             UI_ValueName::SEGMENT_EASEIN),
+    Handlers::on<&TL_Strip::onSegmentKind<FC_INTERP_EASEOUT>>(UI_ValueName::getTable(),
+                                                              UI_ValueName::SEGMENT_EASEOUT),
+};
+
 void
 TL_Strip::onSelectMenu(const UI_ActionSelectMenu &action)
 {
-    const char *name = action.getName();
-    bool known = false;
-    for (const char *n : theInterpNames)
-        known = known || std::strcmp(n, name) == 0;
-    FC_Interp *interp = known ? FC_Interp::createByName(name, true) : nullptr;
+    UI_ValueName::handle(theSegmentKinds, *this, action);
+}
+
+void
+TL_Strip::setMenuSegmentInterp(int kind)
+{
+    FC_Interp *interp = FC_Interp::create(kind);
     if (!interp)
         return;
     myEdited = myStored;

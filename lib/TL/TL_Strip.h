@@ -111,6 +111,15 @@ private:
     void onThumbnailDisplay(const UI_ActionToggleValue &action);
     void onFrameNumDisplay(const UI_ActionToggleValue &action);
     static const MSG_Handlers<TL_Strip> theValues;
+    // The segment menu's choices, a row of the value names each
+    // (theSegmentKinds), Kind the interpolation the row's name names.
+    template <int Kind>
+    void onSegmentKind(const UI_ActionSelectMenu &)
+    {
+        setMenuSegmentInterp(Kind);
+    }
+    void setMenuSegmentInterp(int kind);
+    static const MSG_Handlers<TL_Strip> theSegmentKinds;
 
     void drawGap(RE_Render &r, int x, int y, int g, int h, int offset, bool inClip, bool next,
                  bool boundary, bool picking);

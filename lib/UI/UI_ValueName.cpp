@@ -82,6 +82,17 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"visible", UI_ValueName::VISIBLE, nullptr},
     {"locked", UI_ValueName::LOCKED, nullptr},
     {"scaled_as_float_mode", UI_ValueName::SCALED_AS_FLOAT_MODE, nullptr},
+    {"icon_display", UI_ValueName::ICON_DISPLAY, nullptr},
+    {"none_display", UI_ValueName::NONE_DISPLAY, nullptr},
+    {"constant", UI_ValueName::SEGMENT_CONSTANT, nullptr},
+    {"linear", UI_ValueName::SEGMENT_LINEAR, nullptr},
+    {"ease", UI_ValueName::SEGMENT_EASE, nullptr},
+    {"easein", UI_ValueName::SEGMENT_EASEIN, nullptr},
+    {"easeout", UI_ValueName::SEGMENT_EASEOUT, nullptr},
+    {"cubic", UI_ValueName::SEGMENT_CUBIC, nullptr},
+    {"bezier", UI_ValueName::SEGMENT_BEZIER, nullptr},
+    {"quintic", UI_ValueName::SEGMENT_QUINTIC, nullptr},
+    {"expression", UI_ValueName::SEGMENT_EXPRESSION, nullptr},
 };
 
 // The names read in any case, by every holder of the name: the overlay

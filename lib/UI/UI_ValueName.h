@@ -8,9 +8,10 @@
 
 #include <type_traits>
 
-// The fixed names a set_value (and increment_value, decrement_value) or a
-// toggle_value may carry, as codes of their own family "value_name": one
-// table for setting, stepping and toggling a value. A class that holds named
+// The fixed names a set_value (and increment_value, decrement_value), a
+// toggle_value or a select_menu may carry, as codes of their own family
+// "value_name": one table for setting, stepping and toggling a value and for
+// the menu choices that set one. A class that holds named
 // values gives each name a row of a table of its own (MSG_Handlers::handleAs),
 // so the protocol page lists every name with the classes that set it. Names
 // made at run time (a plug-in converter's parameters, a viewer's extra
@@ -124,12 +125,26 @@ public:
         VISIBLE = 71,
         LOCKED = 72,
         SCALED_AS_FLOAT_MODE = 73,
+        // A worksheet tile's node display: its icon, or neither thumbnail
+        // nor icon (thumbnail_display is the time line's name as well).
+        ICON_DISPLAY = 74,
+        NONE_DISPLAY = 75,
+        // The segment kinds a curve's segment menu chooses (select_menu).
+        SEGMENT_CONSTANT = 76,
+        SEGMENT_LINEAR = 77,
+        SEGMENT_EASE = 78,
+        SEGMENT_EASEIN = 79,
+        SEGMENT_EASEOUT = 80,
+        SEGMENT_CUBIC = 81,
+        SEGMENT_BEZIER = 82,
+        SEGMENT_QUINTIC = 83,
+        SEGMENT_EXPRESSION = 84,
     };
 
     // The family's table; no text makes a message of it.
     static const MSG_SubTypeTable &getTable();
     // The code of the action's name (a set_value, increment_value,
-    // decrement_value or toggle_value); NO_NAME for a name not in the table.
+    // decrement_value, toggle_value or select_menu); NO_NAME for a name not in the table.
     // Names compare exactly, but for those read in any case (OVERLAY,
     // ZOOM_FACTOR, WIPE_VALUE and the time line's and a parameter's
     // toggles), as layouts, scripts and holders have read them so; a name's
@@ -143,7 +158,8 @@ public:
 
     // Runs the owner's row of the action's name (rows on getTable(), each
     // member taking the action's class by const reference: a set row
-    // const UI_ActionSetValue &, a toggle row const UI_ActionToggleValue &);
+    // const UI_ActionSetValue &, a toggle row const UI_ActionToggleValue &,
+    // a menu choice const UI_ActionSelectMenu &);
     // true when one took it. A row of the name for another action is not run.
     template <class Owner, class Action>
     static bool handle(const MSG_Handlers<Owner> &rows, Owner &owner, const Action &action)

@@ -244,8 +244,14 @@ private:
     void onOpAction(const OP_Action &action);
     void onDelete(const UI_Action &action);
     void onUngroup(const UI_Action &action);
-    // The tile menu's toggles: pass-through and the display kinds.
+    // The tile menu's toggles: pass-through and the display kinds, a row
+    // each of theValues; a name no row holds is taken and does nothing.
     void onToggleValue(const UI_ActionToggleValue &toggle);
+    void onNodePassThru(const UI_ActionToggleValue &toggle);
+    void onThumbnailDisplay(const UI_ActionToggleValue &toggle);
+    void onIconDisplay(const UI_ActionToggleValue &toggle);
+    void onNoneDisplay(const UI_ActionToggleValue &toggle);
+    static const MSG_Handlers<WS_Node> theValues;
     // The tile menu's view windows.
     void onSelectMenu(const UI_ActionSelectMenu &select);
     // Opens a new main window with a view of the node ("nodeview",

@@ -31,6 +31,7 @@
 #include "UI_MenuPopper.h"
 #include "UI_Settings.h"
 #include "UI_Value.h"
+#include "UI_ValueName.h"
 #include "WS_Action.h"
 #include "WS_FeelHelp.h"
 #include "WS_GraphWalk.h"
@@ -540,26 +541,46 @@ WS_Node::onUngroup(const UI_Action &)
             new COP_ActionNode(getAddress(), COP_Action::EXPLODE_SUBNET, myNode->getAddress()));
 }
 
+const MSG_Handlers<WS_Node> WS_Node::theValues = {
+    MSG_Handlers<WS_Node>::on<&WS_Node::onNodePassThru>(UI_ValueName::getTable(),
+                                                        UI_ValueName::NODE_PASS_THRU),
+    MSG_Handlers<WS_Node>::on<&WS_Node::onThumbnailDisplay>(UI_ValueName::getTable(),
+                                                            UI_ValueName::THUMBNAIL_DISPLAY),
+    MSG_Handlers<WS_Node>::on<&WS_Node::onIconDisplay>(UI_ValueName::getTable(),
+                                                       UI_ValueName::ICON_DISPLAY),
+    MSG_Handlers<WS_Node>::on<&WS_Node::onNoneDisplay>(UI_ValueName::getTable(),
+                                                       UI_ValueName::NONE_DISPLAY),
+};
+
 void
 WS_Node::onToggleValue(const UI_ActionToggleValue &toggle)
 {
-    if (!myNode)
-        return;
-    const char *name = toggle.getName();
-    if (!std::strcmp(name, "node_pass_thru"))
-        togglePassThru(toggle.getToggle());
-    else if (!std::strcmp(name, "thumbnail_display"))
-    {
-        if (!myNode->isThumbnail())
-            postToNode(OP_ACTION_THUMBNAIL_ON);
-    }
-    else if (!std::strcmp(name, "icon_display"))
-    {
-        if (!myNode->isIcon())
-            postToNode(OP_ACTION_ICON_ON);
-    }
-    else if (!std::strcmp(name, "none_display"))
-        setDisplay(false, false);
+    if (myNode)
+        UI_ValueName::handle(theValues, *this, toggle);
+}
+
+void
+WS_Node::onNodePassThru(const UI_ActionToggleValue &toggle)
+{
+    togglePassThru(toggle.getToggle());
+}
+
+void
+WS_Node::onThumbnailDisplay(const UI_ActionToggleValue &)
+{
+    setDisplay(true, false);
+}
+
+void
+WS_Node::onIconDisplay(const UI_ActionToggleValue &)
+{
+    setDisplay(false, true);
+}
+
+void
+WS_Node::onNoneDisplay(const UI_ActionToggleValue &)
+{
+    setDisplay(false, false);
 }
 
 void

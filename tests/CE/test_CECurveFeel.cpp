@@ -224,8 +224,6 @@ TEST_F(CECurveFeel, SegmentMenuEnablingByKeysAndKind)
             EXPECT_EQ(CEsegmentMenuEnabled(row, c.keys, c.kind, c.copied), want)
                 << label << " with " << c.keys << " keys, kind " << c.kind;
         }
-    EXPECT_EQ(CEsegmentKindOf("easein"), 5);
-    EXPECT_EQ(CEsegmentKindOf("gamma"), 0);
 }
 
 TEST_F(CECurveFeel, SegmentMenuConvertsCopyAndPasteReplaceTheCurve)

@@ -424,7 +424,7 @@ TEST_F(NPLists, VariableListsFollowTheirNotices)
         {
             myRecorder.clear();
             OP_ActionString create(MSG_Address(), OP_ACTION_CREATE_ITEM, item.text.c_str());
-            EXPECT_EQ(widget.handleStringAction(create), item.handled) << item.text;
+            EXPECT_EQ(widget.createItem(create), item.handled) << item.text;
             EXPECT_EQ(myRecorder.getEntries().size(), item.queried ? 1u : 0u) << item.text;
             if (item.queried)
             {
@@ -462,7 +462,7 @@ TEST_F(NPLists, AnAddLayerButtonAsksTheNodeForALayer)
     startRecording();
     myRecorder.clear();
     OP_ActionString create(MSG_Address(), OP_ACTION_CREATE_ITEM, text.substr(head.size()).c_str());
-    EXPECT_TRUE(widget.handleStringAction(create)) << text;
+    EXPECT_TRUE(widget.createItem(create)) << text;
     ASSERT_EQ(myRecorder.getEntries().size(), 1u) << text;
     EXPECT_NE(myRecorder.getEntries()[0].text.find("addlistprm"), std::string::npos)
         << myRecorder.getEntries()[0].text;

@@ -311,6 +311,9 @@ TEST_F(UIMessages, ValueNamesGiveTheirCodes)
                           Case{"overlays", UI_ValueName::NO_NAME},
                           Case{"colordisplay_colorspace", UI_ValueName::COLORDISPLAY_COLORSPACE},
                           Case{"<conversion parameter>", UI_ValueName::NO_NAME},
+                          Case{"easein", UI_ValueName::SEGMENT_EASEIN},
+                          Case{"gamma", UI_ValueName::NO_NAME},
+                          Case{"Linear", UI_ValueName::NO_NAME},
                           Case{"", UI_ValueName::NO_NAME}})
     {
         UI_ActionSetValue action(UI_Action::SET_VALUE);
@@ -330,6 +333,11 @@ public:
 
     void addTo(UI_ValueHolders &holders) { holders.add(theValues, *this); }
     void addWithoutStepsTo(UI_ValueHolders &holders) { holders.addWithoutSteps(theValues, *this); }
+    // A menu choice runs the holder's row of the entry's name.
+    bool choose(const UI_ActionSelectMenu &action)
+    {
+        return UI_ValueName::handle(theValues, *this, action);
+    }
 
     std::string takesZoom;
     std::vector<std::string> *ran = nullptr;
@@ -354,6 +362,7 @@ private:
         ran->push_back(myName + " show_states");
         action.applyToggle(showStates);
     }
+    void onLinear(const UI_ActionSelectMenu &) { ran->push_back(myName + " linear"); }
 
 public:
     bool wipe = false;
@@ -372,6 +381,7 @@ const ValueRows NamedValues::theValues = {
     ValueRows::on<&NamedValues::onWipeSet>(UI_ValueName::getTable(), UI_ValueName::WIPE_VALUE),
     ValueRows::on<&NamedValues::onWipeToggle>(UI_ValueName::getTable(), UI_ValueName::WIPE_VALUE),
     ValueRows::on<&NamedValues::onShowStates>(UI_ValueName::getTable(), UI_ValueName::SHOW_STATES),
+    ValueRows::on<&NamedValues::onLinear>(UI_ValueName::getTable(), UI_ValueName::SEGMENT_LINEAR),
 };
 
 // A set_value runs the rows of its name only, holder after holder in the
@@ -490,6 +500,61 @@ TEST_F(UIMessages, ValueHoldersToggleAndSetThroughOneTable)
     EXPECT_TRUE(second.wipe);
     EXPECT_TRUE(first.showStates);
     EXPECT_FALSE(second.showStates);
+}
+
+// A menu choice runs the row of the entry's name among the value names, and
+// only a menu choice's row: a set_value or toggle_value of that name runs
+// none, nor does a choice of a name held only for set or for another entry.
+TEST_F(UIMessages, MenuChoicesRunTheirNamesMenuRows)
+{
+    std::vector<std::string> ran;
+    NamedValues holder("menu");
+    holder.ran = &ran;
+    UI_ValueHolders holders;
+    holder.addTo(holders);
+    struct Case
+    {
+        int action;
+        const char *name;
+        bool taken;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {UI_Action::SELECT_MENU, "linear", true, {"menu linear"}},
+        {UI_Action::SELECT_MENU, "constant", false, {}},
+        {UI_Action::SELECT_MENU, "Linear", false, {}},
+        {UI_Action::SELECT_MENU, "roi", false, {}},
+        {UI_Action::SELECT_MENU, "", false, {}},
+        {UI_Action::SET_VALUE, "linear", false, {}},
+        {UI_Action::TOGGLE_VALUE, "linear", false, {}},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        bool taken = false;
+        if (c.action == UI_Action::SELECT_MENU)
+        {
+            UI_ActionSelectMenu action(UI_Action::SELECT_MENU);
+            action.setName(c.name);
+            taken = holder.choose(action);
+        }
+        else if (c.action == UI_Action::SET_VALUE)
+        {
+            UI_ActionSetValue action(UI_Action::SET_VALUE);
+            action.setName(c.name);
+            action.addValue(UT_Value("1"));
+            taken = holders.set(action);
+        }
+        else
+        {
+            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+            action.setName(c.name);
+            action.setToggle(UI_ActionToggleValue::TOGGLE);
+            taken = holders.toggle(action);
+        }
+        EXPECT_EQ(taken, c.taken) << c.action << " " << c.name;
+        EXPECT_EQ(ran, c.ran) << c.action << " " << c.name;
+    }
 }
 
 // The toggled names give their codes as the set names do: exactly, but the

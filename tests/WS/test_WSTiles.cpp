@@ -56,6 +56,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -453,6 +454,49 @@ TEST_F(WSTiles, SelectAllInputsAndOutputsWalkEachNodeOnce)
         dispatch();
         EXPECT_EQ(project->getSelection()->getAddresses(), k.selected) << k.subType;
         EXPECT_EQ(listener->count, 1) << k.subType;
+    }
+}
+
+// The tile menu's display toggles, each its own row of the value names:
+// each posts what the node's display lacks, a name no row holds nothing.
+TEST_F(WSTiles, DisplayTogglesPostWhatTheNodeLacks)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    WS_Node *ta = tile(a);
+    ASSERT_TRUE(ta);
+    struct Case
+    {
+        const char *name;
+        bool thumbnail, icon;
+        std::vector<int> posted;
+    } cases[] = {
+        {"thumbnail_display", false, false, {OP_ACTION_THUMBNAIL_ON}},
+        {"thumbnail_display", true, false, {}},
+        {"icon_display", false, false, {OP_ACTION_ICON_ON}},
+        {"icon_display", false, true, {}},
+        {"none_display", true, false, {OP_ACTION_THUMBNAIL_OFF}},
+        {"none_display", false, true, {OP_ACTION_ICON_OFF}},
+        {"none_display", false, false, {}},
+        {"no_such_display", false, false, {}},
+    };
+    for (const Case &k : cases)
+    {
+        a->setThumbnail(k.thumbnail);
+        a->setIcon(k.icon);
+        recorder.clear();
+        COPUI_Request::setRecorder(&recorder);
+        UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+        action.setName(k.name);
+        action.setToggle(UI_ActionToggleValue::TOGGLE);
+        delete ta->handleMessage(&action);
+        COPUI_Request::setRecorder(nullptr);
+        std::vector<int> posted;
+        for (const auto &entry : recorder.getEntries())
+        {
+            EXPECT_EQ(entry.target, a->getAddress()) << k.name;
+            posted.push_back(entry.subType);
+        }
+        EXPECT_EQ(posted, k.posted) << k.name << " " << recorder.texts();
     }
 }
 
