@@ -4,6 +4,7 @@
 #include "IM_BitDepth.h"
 
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 // The one dispatch of a kernel over pixel types. A kernel family is a
@@ -86,6 +87,20 @@ IMisPixelType(int depth)
     return IMwithPixelType(
         depth, [](auto pixel) { return std::is_same<decltype(pixel), T>::value; },
         [] { return false; });
+}
+
+// The pixel units of a depth: the top code value of an integer type, 1 for
+// float (and an undetermined depth).
+inline float
+IMpixelUnits(int depth)
+{
+    return IMwithPixelType(
+        depth,
+        [](auto pixel) {
+            using T = decltype(pixel);
+            return std::is_integral<T>::value ? float(std::numeric_limits<T>::max()) : 1.0f;
+        },
+        [] { return 1.0f; });
 }
 
 #endif

@@ -54,19 +54,6 @@ bitsOf(int depth)
     return std::max(8, IM_BitDepth::getBitsPerChannel(depth));
 }
 
-// The largest code of a channel of that depth: the file's units of 1.
-float
-unitsOf(int depth)
-{
-    return IMwithPixelType(
-        depth,
-        [](auto pixel) {
-            using T = decltype(pixel);
-            return std::is_integral<T>::value ? float(std::numeric_limits<T>::max()) : 1.0f;
-        },
-        [] { return 1.0f; });
-}
-
 // The pixels of one row of an image in its type from a backing colour.
 template <typename T>
 void
@@ -647,7 +634,7 @@ IM_Read::readScaledLines(IM_Scale *scaler, IM_Img *image)
     for (int i = 0; i < n; ++i)
         tags[size_t(i)] = INT_MAX;
     const std::vector<float> &backing = myDesc.getBackingColor();
-    const float units = unitsOf(myDesc.getBitDepth());
+    const float units = IMpixelUnits(myDesc.getBitDepth());
     const size_t channels = size_t(image->getChannels());
     bool ok = true;
     for (int r = w.getTopY(); r >= w.getY() && ok; --r)

@@ -52,19 +52,6 @@ addWeightedValues(float *accum, const void *src, float w, size_t count)
             accum[i] += w * float(static_cast<const T *>(src)[i]);
 }
 
-// The pixel units of a depth: the top code value of an integer type, 1 for
-// float (and an undetermined depth).
-float
-unitsOf(int depth)
-{
-    return IMwithPixelType(
-        depth,
-        [](auto pixel) {
-            using T = decltype(pixel);
-            return std::is_integral<T>::value ? float(std::numeric_limits<T>::max()) : 1.0f;
-        },
-        [] { return 1.0f; });
-}
 
 } // namespace
 
@@ -201,7 +188,7 @@ void
 IM_Scale::backingUnits(std::vector<float> &values) const
 {
     const std::vector<float> &backing = myInputDesc.getBackingColor();
-    const float units = unitsOf(myInputDesc.getBitDepth());
+    const float units = IMpixelUnits(myInputDesc.getBitDepth());
     values.assign(size_t(myInputDesc.getChannels() > 0 ? myInputDesc.getChannels() : 0), 0.0f);
     for (size_t c = 0; c < values.size() && c < backing.size(); ++c)
         values[c] = backing[c] * units;
