@@ -88,18 +88,16 @@ IM_BinaryOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *b = inputs.size() > 1 ? inputs[1] : nullptr;
     if (!result || !a)
         return false;
-    if (a->getChannels() != result->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "result", "sourceA");
+    // Each input of the result's channel count, of any depth and window.
+    Rules rules = inputRules("sourceA");
+    rules.sameChannels = true;
+    if (!checkInput(result, a, rules))
         return false;
-    }
     if (!b)
         return false;
-    if (b->getChannels() != result->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "result", "sourceB");
+    rules.sourceName = "sourceB";
+    if (!checkInput(result, b, rules))
         return false;
-    }
     return runParts(result, a, b);
 }
 
@@ -166,11 +164,8 @@ IM_BinaryOp::runPart(int mode, const std::vector<IM_Region> &parts, IM_Img *resu
     {
         const bool copyA = (mode & MODE_ACTION) == MODE_COPY_A;
         IM_Img *source = copyA ? a : b;
-        if (!source)
-        {
-            error(ERR_NULL_IMAGE, copyA ? "sourceA" : "sourceB");
+        if (!checkInput(result, source, inputRules(copyA ? "sourceA" : "sourceB")))
             return false;
-        }
         return IM_UtilParts::copy(result, source, parts);
     }
     case MODE_PROCESS:
@@ -180,16 +175,11 @@ IM_BinaryOp::runPart(int mode, const std::vector<IM_Region> &parts, IM_Img *resu
     }
 
     // A word that reads an absent input cannot be run.
-    if (!a && (mode & (MODE_A_PART | MODE_A_BACKING)))
-    {
-        error(ERR_NULL_IMAGE, "sourceA");
+    const bool readsA = (mode & (MODE_A_PART | MODE_A_BACKING)) != 0;
+    const bool readsB = (mode & (MODE_B_PART | MODE_B_BACKING)) != 0;
+    if ((readsA && !checkInput(result, a, inputRules("sourceA"))) ||
+        (readsB && !checkInput(result, b, inputRules("sourceB"))))
         return false;
-    }
-    if (!b && (mode & (MODE_B_PART | MODE_B_BACKING)))
-    {
-        error(ERR_NULL_IMAGE, "sourceB");
-        return false;
-    }
 
     bool ok = true;
     for (const IM_Region &part : parts)

@@ -385,7 +385,7 @@ IM_Combine::readsInput(int channelKind, int luminanceKind) const
 }
 
 bool
-IM_Combine::checkInputs(const std::vector<IM_Img *> &inputs) const
+IM_Combine::checkInputs(const IM_Img *result, const std::vector<IM_Img *> &inputs) const
 {
     for (int entry : myChannels)
     {
@@ -395,29 +395,22 @@ IM_Combine::checkInputs(const std::vector<IM_Img *> &inputs) const
             continue;
         const size_t input = isA ? 0 : 1;
         const IM_Img *image = input < inputs.size() ? inputs[input] : nullptr;
-        const char *name = theInputNames[input];
+        // A channel entry needs its channel of the input (a missing input
+        // has none); a luminance entry the input, with red, green and blue.
+        Rules rules = inputRules(theInputNames[input]);
         if (kind == CHANNEL_A || kind == CHANNEL_B)
         {
             const int64_t needed = int64_t(indexOf(entry)) + 1;
-            if (!image || image->getChannels() < needed)
-            {
-                error(ERR_NEEDS_CHANNELS, name, int(needed < INT_MAX ? needed : INT_MAX));
-                return false;
-            }
+            rules.sourceLeastChannels = int(needed < INT_MAX ? needed : INT_MAX);
         }
         else
         {
-            if (!image)
-            {
-                error(ERR_NULL_IMAGE, name);
-                return false;
-            }
-            if (image->getChannels() < 3)
-            {
-                error(ERR_NEEDS_CHANNELS, name, 3);
-                return false;
-            }
+            rules.sourceCheckedFirst = true;
+            rules.sourceLeastChannels = 3;
         }
+        bool done = false;
+        if (!IM_UnaryLines::checkRules(result, image, rules, done))
+            return false;
     }
     return true;
 }
@@ -513,13 +506,13 @@ IM_Combine::createLine(int resultDepth, int, int)
 bool
 IM_Combine::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    if (!checkInput(result, nullptr, inputRules("result", false)))
+    Rules own = inputRules("result", false);
+    if (!checkInput(result, nullptr, own))
         return false;
-    if (int(myChannels.size()) != result->getChannels())
-    {
-        error(ERR_NEEDS_CHANNELS, "result", int(myChannels.size()));
+    // One channel of the result per entry.
+    own.resultChannels = int(myChannels.size());
+    if (!checkInput(result, nullptr, own))
         return false;
-    }
     if (!checkEntries())
         return false;
     IM_Img *in[2] = {inputs.size() > 0 ? inputs[0] : nullptr,
@@ -532,7 +525,7 @@ IM_Combine::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         if (!checkInput(result, in[i], rules))
             return false;
     }
-    if (!checkInputs(inputs))
+    if (!checkInputs(result, inputs))
         return false;
     if (in[0] || in[1])
         return runParts(result, in[0], in[1]);

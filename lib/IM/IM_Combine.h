@@ -56,10 +56,10 @@ public:
     // caller knows it.
     void setResultDesc(const IM_ImgDesc &desc);
 
-    // Every entry that reads an input finds it with the channels it needs:
-    // IM error 10 ("Source A" or "Source B" and the count needed), or 2
-    // for a luminance entry of a missing input.
-    bool checkInputs(const std::vector<IM_Img *> &inputs) const;
+    // Every entry that reads an input finds it with the channels it needs,
+    // for a run into result: IM error 10 ("Source A" or "Source B" and the
+    // count needed), or 2 for a luminance entry of a missing input.
+    bool checkInputs(const IM_Img *result, const std::vector<IM_Img *> &inputs) const;
 
 private:
     // IM error 15 for an entry of an invalid kind, or an invalid luminance

@@ -124,6 +124,22 @@ IM_Deinterlace::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     rules.sourceName = "Source";
     // An unknown fill is refused by checkRun before any kernel is run.
     const bool known = myFill >= BLACK && myFill <= THROW_AWAY;
+    // The source holds the lines the result is made from; a result whose
+    // lines cannot be counted is held by none.
+    IM_Region needed;
+    if (result)
+        needed = result->getWindow();
+    if (result && myFill == THROW_AWAY && !needed.isEmpty())
+    {
+        std::vector<IM_Region> list;
+        if (computeInputDescs(result->getWindow(), list))
+            needed = list[0];
+        else
+            needed = IM_Region();
+        rules.sourceHolds = &needed;
+    }
+    else if (!needed.isEmpty())
+        rules.sourceHolds = &needed;
     return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
                     known ? theFills[myFill] : IM_DepthBands<Copied>::theBands);
 }
@@ -142,23 +158,8 @@ IM_Deinterlace::checkRun(const IM_Img &, const IM_Img &)
 IM_Img *
 IM_Deinterlace::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &)
 {
-    // The source lines the result is made from.
-    IM_Region needed = result->getWindow();
-    if (myFill == THROW_AWAY && !needed.isEmpty())
-    {
-        std::vector<IM_Region> list;
-        if (!computeInputDescs(result->getWindow(), list))
-        {
-            error(ERR_NOT_INSIDE, "Result", "Source");
-            return nullptr;
-        }
-        needed = list[0];
-    }
-    if (!needed.isEmpty() && !source->getWindow().contains(needed))
-    {
-        error(ERR_NOT_INSIDE, "Result", "Source");
-        return nullptr;
-    }
+    // The rules checked that the source holds the lines the result is made
+    // from.
     if (!result->getWindow().isEmpty() && sameData(result, source))
     {
         // In place the kept lines are left where they are: the result must

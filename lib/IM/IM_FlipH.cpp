@@ -109,16 +109,22 @@ IM_FlipH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     rules.sourceCoversResult = false;
     rules.resultName = "Result";
     rules.sourceName = "Source";
+    // The source holds the mirror of the result window; a window without a
+    // mirror (one past the coordinates' range) is held by none.
+    const IM_Region none;
+    IM_Region box;
+    if (result)
+    {
+        box = result->getWindow();
+        if (!mirrorWindow(box))
+            rules.sourceHolds = &none;
+        else if (result != source)
+            rules.sourceHolds = &box;
+    }
     if (result && result == source)
     {
         // The pixels are exchanged within the window, which then moves to
         // its mirror.
-        IM_Region box = result->getWindow();
-        if (!mirrorWindow(box))
-        {
-            error(ERR_NOT_INSIDE, "Result", "Source");
-            return false;
-        }
         if (!runLines(result, source, rules, IM_DepthBands<Flipped<true>>::theBands))
             return false;
         result->setWindow(box);
@@ -130,12 +136,6 @@ IM_FlipH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 IM_Img *
 IM_FlipH::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &sub)
 {
-    IM_Region box = result->getWindow();
-    if (!mirrorWindow(box))
-    {
-        error(ERR_NOT_INSIDE, "Result", "Source");
-        return nullptr;
-    }
     if (result == source)
         return source;
     if (sameData(result, source))
@@ -145,11 +145,9 @@ IM_FlipH::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &su
         error(ERR_INVALID, "Region");
         return nullptr;
     }
-    if (!source->getWindow().contains(box))
-    {
-        error(ERR_NOT_INSIDE, "Result", "Source");
-        return nullptr;
-    }
+    // The rules checked that the source holds the mirrored window.
+    IM_Region box = result->getWindow();
+    mirrorWindow(box);
     if (source->getWindow() == box)
         return source;
     sub.reset(source->getSubImage(box));

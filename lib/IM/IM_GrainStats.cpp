@@ -2,6 +2,7 @@
 
 #include "IM_DepthTable.h"
 #include "IM_Img.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
 
@@ -57,16 +58,14 @@ IM_GrainStats::execute(IM_Img *, const std::vector<IM_Img *> &inputs)
     if (inputs.size() != 2 || !inputs[0] || !inputs[1])
         return false;
     const IM_Img *a = inputs[0], *b = inputs[1];
-    if (a->getBitDepth() != b->getBitDepth())
-    {
-        error(ERR_NOT_SAME_DEPTH, "first input", "second input");
+    // The two inputs of one depth and channel count, their windows free.
+    IM_UnaryLines::Rules pair;
+    pair.resultName = "first input";
+    pair.sourceName = "second input";
+    pair.sourceCoversResult = false;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(a, b, pair, done))
         return false;
-    }
-    if (a->getChannels() != b->getChannels())
-    {
-        error(ERR_NOT_SAME_CHANNELS, "first input", "second input");
-        return false;
-    }
     IM_Region area = a->getWindow();
     area.intersect(b->getWindow());
     area.expand(-8, -8);

@@ -3,6 +3,7 @@
 #include "IM_BitDepth.h"
 #include "IM_DepthTable.h"
 #include "IM_Img.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilImagePair.h"
 #include "OS_Printf.h"
 
@@ -121,10 +122,12 @@ IM_Interlace::checkFieldsFit(const char *resultName, const char *inputsName, con
         return false;
     IM_Region stacked = a->getWindow();
     stacked.setHeight(a->getHeight() + b->getHeight());
-    if (stacked.contains(result->getWindow()))
-        return true;
-    error(ERR_NOT_INSIDE, resultName, inputsName);
-    return false;
+    Rules fit = inputRules(inputsName);
+    fit.resultName = resultName;
+    fit.sourceHolds = &result->getWindow();
+    fit.sourceExtent = &stacked;
+    bool done = false;
+    return IM_UnaryLines::checkRules(result, a, fit, done);
 }
 
 bool
@@ -145,11 +148,12 @@ IM_Interlace::makeFieldViews(const IM_Img *result, const std::vector<IM_Img *> &
             views[size_t(k)] = field;
             continue;
         }
-        if (!field->getWindow().contains(region))
-        {
-            error(ERR_NOT_INSIDE, "Result", names[k]);
+        Rules held = inputRules(names[k]);
+        held.resultName = "Result";
+        held.sourceHolds = &region;
+        bool done = false;
+        if (!IM_UnaryLines::checkRules(result, field, held, done))
             return false;
-        }
         views[size_t(k)] = field->getSubImage(region);
         if (!views[size_t(k)])
         {

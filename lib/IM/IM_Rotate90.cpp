@@ -119,6 +119,13 @@ IM_Rotate90::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     rules.sourceCoversResult = false;
     rules.resultName = "Result";
     rules.sourceName = "Source";
+    // The source holds the turned result window.
+    IM_Region needed;
+    if (result)
+    {
+        needed = getSourceRegion(result->getWindow());
+        rules.sourceHolds = &needed;
+    }
     return runLines(result, inputs.empty() ? nullptr : inputs[0], rules,
                     IM_DepthBands<Turned>::theBands);
 }
@@ -126,16 +133,9 @@ IM_Rotate90::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 IM_Img *
 IM_Rotate90::sourcePart(IM_Img *result, IM_Img *source, std::unique_ptr<IM_Img> &part)
 {
+    // The rules checked that the source holds it.
     const IM_Region needed = getSourceRegion(result->getWindow());
     const IM_Region &have = source->getWindow();
-    const bool inside = !needed.isEmpty() && !have.isEmpty() && needed.getX() >= have.getX() &&
-                        needed.getY() >= have.getY() && needed.getLastX() <= have.getLastX() &&
-                        needed.getTopY() <= have.getTopY();
-    if (!inside)
-    {
-        error(ERR_NOT_INSIDE, "Result", "Source");
-        return nullptr;
-    }
     if (sameData(source, result))
     {
         // Turned rows read columns that other rows write: read a copy.

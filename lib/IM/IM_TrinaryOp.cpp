@@ -148,12 +148,10 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     case COPY_B:
     case COPY_C:
     {
-        IM_Img *source = in[((mode & ACTION_BITS) - COPY_A) >> 12];
-        if (!source)
-        {
-            error(ERR_NULL_IMAGE, theInputNames[((mode & ACTION_BITS) - COPY_A) >> 12]);
+        const unsigned input = ((mode & ACTION_BITS) - COPY_A) >> 12;
+        IM_Img *source = in[input];
+        if (!checkInput(result, source, inputRules(theInputNames[input])))
             return false;
-        }
         return IM_UtilParts::copy(result, source, parts);
     }
     case COMPUTE:

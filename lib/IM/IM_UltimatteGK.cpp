@@ -153,7 +153,7 @@ IM_UltimatteGK::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     rules.sourceRequired = true;
     rules.sourceName = "Source";
     // The filter reads two lines and columns around the result's pixels:
-    // the bands read the whole source (its window checked by checkRun).
+    // the bands read the whole source, which holds the result window.
     rules.sourceCoversResult = false;
     if (!myShowFilterArea)
     {
@@ -162,18 +162,23 @@ IM_UltimatteGK::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         rules.resultName = "Result";
         // The classes read red, green and blue of every pixel.
         rules.minChannels = 3;
+        rules.sourceHolds = &result->getWindow();
     }
     else
     {
-        if (!result || result->getChannels() != 4)
-        {
-            error(ERR_NEEDS_CHANNELS, "Filter Area", 4);
+        // The view's four channels, drawn line by line from the source's
+        // lines: the source of its size, holding its window (of one size,
+        // the same window), with red, green and blue.
+        if (!checkImage("Filter Area", result, 4))
             return false;
-        }
         if (!source)
             return false;
         rules.resultName = "Filter Area";
         rules.sameChannels = false;
+        rules.sameSize = true;
+        rules.sourceLeastChannels = 3;
+        if (!result->getWindow().isEmpty())
+            rules.sourceHolds = &result->getWindow();
     }
     myClassifying = true;
     bool ok = runLines(result, source, rules, IM_DepthBands<Classified>::theBands);
@@ -189,33 +194,6 @@ bool
 IM_UltimatteGK::checkRun(const IM_Img &result, const IM_Img &source)
 {
     const IM_Region &sw = source.getWindow(), &rw = result.getWindow();
-    if (!myShowFilterArea)
-    {
-        if (!sw.contains(rw))
-        {
-            error(ERR_NOT_INSIDE, "Result", "Source");
-            return false;
-        }
-    }
-    else
-    {
-        if (result.getWidth() != source.getWidth() || result.getHeight() != source.getHeight())
-        {
-            error(ERR_NOT_SAME_SIZE, "Filter Area", "Source");
-            return false;
-        }
-        if (source.getChannels() < 3)
-        {
-            error(ERR_NEEDS_CHANNELS, "Source", 3);
-            return false;
-        }
-        // The view is drawn line by line from the source's lines.
-        if (!(rw == sw))
-        {
-            error(ERR_NOT_INSIDE, "Filter Area", "Source");
-            return false;
-        }
-    }
     // The filter phase runs with the classes of the classing phase.
     if (myFilterArea)
         return true;

@@ -64,6 +64,11 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
     done = false;
     const char *r = rules.resultName;
     const char *s = rules.sourceName;
+    if (rules.resultChannels >= 0 && (!result || result->getChannels() != rules.resultChannels))
+    {
+        error(ERR_NEEDS_CHANNELS, r, rules.resultChannels);
+        return false;
+    }
     if (rules.sourceCheckedFirst && !checkNotNull(s, source))
         return false;
     if (!checkNotNull(r, result))
@@ -74,6 +79,12 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
               ? checkChannelsEither(s, source, rules.sourceChannels, rules.sourceChannelsOr)
               : checkChannels(s, source, rules.sourceChannels)))
         return false;
+    if (rules.sourceLeastChannels > 0 &&
+        (!source || source->getChannels() < rules.sourceLeastChannels))
+    {
+        error(ERR_NEEDS_CHANNELS, s, rules.sourceLeastChannels);
+        return false;
+    }
     if (!checkNotNull(s, source))
         return false;
     if (rules.sharedDataDone && sameData(result, source))
@@ -145,6 +156,12 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
     if (rules.sourceDepth >= 0 && !checkBitDepth(s, source, rules.sourceDepth))
         return false;
     if (rules.sourceCoversResult && !inside)
+    {
+        error(ERR_NOT_INSIDE, r, s);
+        return false;
+    }
+    const IM_Region &extent = rules.sourceExtent ? *rules.sourceExtent : source->getWindow();
+    if (rules.sourceHolds && !extent.contains(*rules.sourceHolds))
     {
         error(ERR_NOT_INSIDE, r, s);
         return false;

@@ -111,6 +111,23 @@ public:
         // the rest from the source's same channels, so it has the source's
         // count, or this count for a source of no more (IM error 8).
         int sameChannelsFrom = 0;
+        // When set, a window the source must hold (IM error 5, the result
+        // and the source named) where the kernel reads it elsewhere than
+        // under the result window: a mirrored or turned window, a field's
+        // lines, the result window of a filter reading around it. It is
+        // checked even in place; an empty window is held by no image.
+        const IM_Region *sourceHolds = nullptr;
+        // With sourceHolds: the window taken as the source's for that
+        // check, when not its own (two fields stacked into one frame).
+        const IM_Region *sourceExtent = nullptr;
+        // When set, the least channel count the source must have (IM error
+        // 10, the source named, a missing source having none), whatever
+        // the result's: an input read by channel index.
+        int sourceLeastChannels = 0;
+        // When not negative, the channel count the result must have, 0
+        // too (IM error 10, the result named, a missing result having
+        // none), whatever the source's: one channel per entry of a list.
+        int resultChannels = -1;
     };
 
     // The lines (or, for an operation whose bands are columns, the

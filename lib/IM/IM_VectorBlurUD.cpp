@@ -4,6 +4,7 @@
 #include "IM_Filter.h"
 #include "IM_Img.h"
 #include "IM_Transform.h"
+#include "IM_UnaryLines.h"
 #include "UT_Matrix3.h"
 
 #include <algorithm>
@@ -162,16 +163,14 @@ IM_VectorBlurUD::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!input)
-    {
-        error(ERR_NULL_IMAGE, "Input");
+    // The input and the result there, the input named first; the
+    // convolution checks the rest.
+    IM_UnaryLines::Rules there = IM_UnaryLines::inputRules("Input", true);
+    there.resultName = "Result";
+    there.sourceCheckedFirst = true;
+    bool done = false;
+    if (!IM_UnaryLines::checkRules(result, input, there, done))
         return false;
-    }
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "Result");
-        return false;
-    }
     if (!validFilter())
     {
         error(ERR_INVALID, "Filter type");

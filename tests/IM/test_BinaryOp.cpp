@@ -1,4 +1,5 @@
 #include "IMEngineTestUtil.h"
+#include "IM_Add.h"
 #include "IM_BinaryLine.h"
 #include "IM_BinaryOp.h"
 #include "IM_BinaryOpLine.h"
@@ -316,6 +317,31 @@ TEST_F(IMBinaryOp, MissingDepthCodes)
             for (int b = 0; b < 4; ++b)
                 count += IMbinaryLineExists(r, a, b);
     EXPECT_EQ(count, 15);
+}
+
+// An input of an undetermined depth (an empty image may have one) has no
+// pixel type to choose a line for: the run is refused with the base's
+// message, the result untouched, instead of stopping the program.
+TEST_F(IMBinaryOp, InputOfAnUndeterminedDepthRefused)
+{
+    makeInputs(IM_Region(3, 2), IM_Region(3, 2), IM_Region(3, 2));
+    ImgPtr unknown = makeImage(IM_Region(0, 0), IM_BitDepth::UNKNOWN, 2);
+    ASSERT_NE(unknown, nullptr);
+    const struct
+    {
+        const char *name;
+        IM_Img *a, *b;
+    } cases[] = {
+        {"A", unknown.get(), myB.get()},
+        {"B", myA.get(), unknown.get()},
+    };
+    for (const auto &c : cases)
+    {
+        std::unique_ptr<IM_Add, OpDeleter> add(new IM_Add);
+        EXPECT_FALSE(add->execute(myR.get(), {c.a, c.b})) << c.name;
+        EXPECT_EQ(messages(), "Bit depth is invalid") << c.name;
+        EXPECT_FLOAT_EQ(getValue(*myR, 1, 1, 1), -7.0f) << c.name;
+    }
 }
 
 } // namespace

@@ -117,6 +117,13 @@ TEST_F(IMVectorUD, CopiesAndRefusals)
         EXPECT_FALSE(bad->execute(result.get(), {in.get()}));
         EXPECT_NE(messages().find("Filter type"), std::string::npos);
     }
+
+    // A missing input is told before a missing result.
+    UDPtr blur = makeBlur(IM_Filter::TRIANGLE, 4);
+    EXPECT_FALSE(blur->execute(nullptr, {nullptr}));
+    EXPECT_EQ(messages(), "Image Input is NULL");
+    EXPECT_FALSE(blur->execute(nullptr, {in.get()}));
+    EXPECT_EQ(messages(), "Image Result is NULL");
 }
 
 // An impulse blurred in any direction keeps its centroid, and spreads along
