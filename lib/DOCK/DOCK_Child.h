@@ -117,6 +117,9 @@ public:
     // Whether the view may dock on the side (corners and none always).
     bool canDockOn(int side) const;
     void setContentsWrap(int wrap, bool byCount);
+    // The tops of the rows the contents are laid out in, in the view's
+    // coordinates, from the top down; none without contents.
+    void getContentsRowTops(std::vector<int> &tops) const;
     void lockUpdates();
     void unlockUpdates();
     void setTitle(const char *text);

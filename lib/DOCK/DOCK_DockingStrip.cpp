@@ -4,6 +4,7 @@
 #include "DOCK_ChildCreator.h"
 #include "DOCK_LayoutWriter.h"
 #include "DOCK_Looks.h"
+#include "RE_Event.h"
 #include "UI_WindowAction.h"
 #include "UT_CharString.h"
 
@@ -217,6 +218,9 @@ DOCK_DockingStrip::layoutRows()
         if (view->isStretchHorizontal())
             ++row.stretching;
     }
+    // The tops of the rows as laid out in full: the strip's rows, and
+    // within them the rows of each view's contents.
+    std::vector<int> lines;
     int y = t;
     for (const Row &row : rows)
     {
@@ -224,6 +228,7 @@ DOCK_DockingStrip::layoutRows()
             continue;
         Spread spread(getRequestedWidth() - (row.width + l + r), row.stretching);
         int x = l;
+        lines.push_back(y);
         for (UI_Feel *view : row.views)
         {
             const int extra = view->isStretchHorizontal() ? spread.next() : 0;
@@ -231,10 +236,73 @@ DOCK_DockingStrip::layoutRows()
             view->layout();
             view->setPosition(x, y);
             x += view->getRequestedWidth();
+            if (isStripView(view))
+            {
+                // The view's first row begins at its own top, with its
+                // border; each further row of its contents at its top.
+                std::vector<int> tops;
+                static_cast<DOCK_Child *>(view)->getContentsRowTops(tops);
+                for (size_t k = 1; k < tops.size(); ++k)
+                    if (tops[k] > 0 && tops[k] < row.height)
+                        lines.push_back(y + tops[k]);
+            }
         }
         y += row.height;
     }
-    UI_Container::setSize(getRequestedWidth(), myRoom >= 0 ? std::min(y + b, myRoom) : y + b);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    myRowCount = int(lines.size());
+    lines.push_back(y);
+    if (myRoom < 0 || y + b <= myRoom || myRowCount < 2)
+    {
+        myFirstRow = myLastFirstRow = 0;
+        UI_Container::setSize(getRequestedWidth(),
+                              myRoom >= 0 ? std::min(y + b, myRoom) : y + b);
+        return;
+    }
+    // Not every row fits: whole rows are shown, as many as fit from the
+    // first one shown, the rows above it moved out of sight (the strip's
+    // window cuts them off), so that no row shows cut at the strip's foot.
+    const int room = myRoom - (t + b);
+    int lastFirst = myRowCount - 1;
+    while (lastFirst > 0 && lines[myRowCount] - lines[lastFirst - 1] <= room)
+        --lastFirst;
+    myLastFirstRow = lastFirst;
+    myFirstRow = std::clamp(myFirstRow, 0, lastFirst);
+    int end = myFirstRow + 1;
+    while (end < myRowCount && lines[end + 1] - lines[myFirstRow] <= room)
+        ++end;
+    const int shift = lines[myFirstRow] - t;
+    for (UI_Feel *view : getChildren())
+        if (view)
+            view->setPosition(view->getRequestedX(), view->getRequestedY() - shift);
+    UI_Container::setSize(getRequestedWidth(),
+                          std::min(myRoom, t + (lines[end] - lines[myFirstRow]) + b));
+}
+
+void
+DOCK_DockingStrip::scrollToRow(int first)
+{
+    const int to = std::clamp(first, 0, myLastFirstRow);
+    if (to == myFirstRow)
+        return;
+    myFirstRow = to;
+    setLayoutValidUp(false);
+    requestLayout();
+    refresh(UI_REFRESH_POSTED);
+}
+
+void
+DOCK_DockingStrip::wheel(RE_Event &event)
+{
+    // The rows scroll only while some are out of sight; otherwise the
+    // wheel goes on to the dock as it always did.
+    if (isLeftOrRight() || myLastFirstRow <= 0)
+    {
+        DOCK_DockingBase::wheel(event);
+        return;
+    }
+    scrollToRow(myFirstRow + (event.getType() == RE_Event::WHEEL_DOWN ? 1 : -1));
 }
 
 bool

@@ -20,10 +20,19 @@ public:
     bool acceptsView(const DOCK_Child *view, int side) const override;
 
     // The most the strip may take across its side (-1 for no limit): its
-    // dock keeps the rest for its work area. The rows are laid out in full
-    // and shown as far as they fit.
+    // dock keeps the rest for its work area. Rows along a top or bottom
+    // side that do not all fit are shown whole, as many as fit, and the
+    // wheel over the strip scrolls them a row at a time.
     void setRoom(int room);
     int getRoom() const { return myRoom; }
+    // The first row shown, and the rows laid out (those of the views'
+    // contents counted one by one).
+    int getFirstRow() const { return myFirstRow; }
+    int getRowCount() const { return myRowCount; }
+    // Shows the rows from first on, as far as the room allows.
+    void scrollToRow(int first);
+
+    void wheel(RE_Event &event) override;
 
 private:
     void layoutColumn();
@@ -31,6 +40,9 @@ private:
     static void wrapToHeight(DOCK_Child &strip, int avail);
 
     int myRoom = -1;
+    int myFirstRow = 0;
+    int myRowCount = 0;
+    int myLastFirstRow = 0;
 };
 
 #endif

@@ -242,15 +242,16 @@ TEST_F(DOCKDocking, TopStripWrapsIntoRows)
 
 TEST_F(DOCKDocking, StripShowsWhatFitsInItsRoomAndGrowsBack)
 {
-    // Rows of 20 and 24 (see above); the room its dock leaves it cuts the
-    // strip, not the rows, and a larger room gives the rows back.
+    // Rows of 20 and 24 (see above); in the room its dock leaves it the
+    // strip shows the rows that fit whole, none cut at its foot, and a
+    // larger room gives the rows back.
     DOCK_DockingStrip strip(1, 0);
     strip.setLook(nullptr);
     strip.setSize(300, 0);
     Bar *a = new Bar(200, 20), *b = new Bar(150, 24);
     strip.addChild(a);
     strip.addChild(b);
-    const int rooms[][2] = {{-1, 44}, {30, 30}, {0, 0}, {100, 44}};
+    const int rooms[][2] = {{-1, 44}, {30, 20}, {0, 0}, {100, 44}};
     for (const auto &r : rooms)
     {
         strip.setRoom(r[0]);
@@ -259,6 +260,35 @@ TEST_F(DOCKDocking, StripShowsWhatFitsInItsRoomAndGrowsBack)
         EXPECT_EQ(b->getRequestedY(), 20);
         EXPECT_EQ(b->getRequestedHeight(), 24);
     }
+
+    // The rows out of sight scroll in, a whole row at a time, as far as
+    // the last row; with room for all the strip shows them from the top.
+    strip.setRoom(30);
+    strip.layout();
+    EXPECT_EQ(strip.getRowCount(), 2);
+    const struct
+    {
+        int to, first, height, aY, bY;
+    } scrolls[] = {
+        {1, 1, 24, -20, 0},
+        {5, 1, 24, -20, 0},
+        {-3, 0, 20, 0, 20},
+    };
+    for (const auto &c : scrolls)
+    {
+        strip.scrollToRow(c.to);
+        strip.layout();
+        EXPECT_EQ((std::vector<int>{strip.getFirstRow(), strip.getRequestedHeight(),
+                                    a->getRequestedY(), b->getRequestedY()}),
+                  (std::vector<int>{c.first, c.height, c.aY, c.bY}))
+            << "to row " << c.to;
+    }
+    strip.scrollToRow(1);
+    strip.setRoom(-1);
+    strip.layout();
+    EXPECT_EQ((std::vector<int>{strip.getFirstRow(), strip.getRequestedHeight(),
+                                a->getRequestedY(), b->getRequestedY()}),
+              (std::vector<int>{0, 44, 0, 20}));
 
     // Along a left side the room limits the width.
     DOCK_DockingStrip column(4, 0);
@@ -298,14 +328,15 @@ TEST_F(DOCKDocking, StripsGiveWayToTheWorkAreaTheDockKeeps)
     left->addChild(new Bar(30, 50));
     // Dock size, then the strips' thickness and the work area's size: the
     // rows of 20 and 24 wrap at 300 wide and take all they need while the
-    // work area keeps its minimum; below that they show what is left.
+    // work area keeps its minimum; below that they show the rows that fit
+    // whole in what is left, the work area taking the rest.
     const struct
     {
         int w, h;
         int top, left, areaW, areaH;
     } cases[] = {
         {300, 400, 44, 30, 270, 356},
-        {300, 130, 30, 30, 270, 100},
+        {300, 130, 20, 30, 270, 110},
         {300, 90, 0, 30, 270, 90},
         {100, 400, 44, 20, 80, 356},
         {300, 400, 44, 30, 270, 356},
