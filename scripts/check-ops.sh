@@ -11,7 +11,11 @@
 #     (`lines[depth]`, `[x->getBitDepth()]`);
 #   - a call of one of IM_Op's check* preparations;
 #   - a call of runThreaded;
-#   - its own report of an undetermined depth (ERR_INVALID, "Bit depth").
+#   - its own report of an undetermined depth (ERR_INVALID, "Bit depth");
+#   - its own report of two images that do not match, or of an image that
+#     does not hold a window (ERR_NOT_SAME_SIZE, ERR_NOT_SAME_OFFSET,
+#     ERR_NOT_SAME_DEPTH, ERR_NOT_SAME_CHANNELS, ERR_NOT_INSIDE): the
+#     base's rules say those of an operation's images.
 # Every .h and .cpp of lib/IM and lib/FM is read, an operation class's files
 # as much as the kernel and helper files they use, except the files listed
 # below, where those things are written once for all.
@@ -55,7 +59,13 @@ exempt="$exempt IM_ImgDesc "
 # depth.
 exempt="$exempt IM_Img "
 
+# An image checked against a file's description (the read's, the write's)
+# is no operation's image against another: those two may report that the
+# image and the description do not match.
+layout_exempt=" IM_Read IM_Write "
+
 pattern='switch[[:space:]]*\([^)]*([Dd]epth)|case[[:space:]]+IM_BitDepth::|[=!]=[[:space:]]*IM_BitDepth::(UINT8|UINT16|FLOAT32)\b|IM_BitDepth::(UINT8|UINT16|FLOAT32)[[:space:]]*[=!]=|[[:space:]][<>]=?[[:space:]]+IM_BitDepth::(UINT8|UINT16|FLOAT32)\b|IM_BitDepth::(UINT8|UINT16|FLOAT32)[[:space:]]+[<>]=?[[:space:]]|\[[[:space:]]*([A-Za-z_]+(->|\.))?(getBitDepth\(\)|[a-z]*[Dd]epth)[[:space:]]*\]|\bcheck(NotNull|SameSize|SameOffset|Inside|SameBitDepth|SameChannels|SameLayout|BitDepth|Channels|ChannelsEither|MinChannels)[[:space:]]*\(|\brunThreaded[[:space:]]*\(|ERR_INVALID,[[:space:]]*"Bit depth"'
+layout='ERR_NOT_(SAME_SIZE|SAME_OFFSET|SAME_DEPTH|SAME_CHANNELS|INSIDE)\b'
 
 status=0
 for f in "$top"/lib/IM/*.h "$top"/lib/IM/*.cpp "$top"/lib/FM/*.h "$top"/lib/FM/*.cpp; do
@@ -66,7 +76,9 @@ for f in "$top"/lib/IM/*.h "$top"/lib/IM/*.cpp "$top"/lib/FM/*.h "$top"/lib/FM/*
   # Comments are no code: drop // comments before matching. A
   # description's check of a channel count (IM_ImgDesc::checkChannels) is
   # no check of a run's images.
-  found=$(sed -E 's://.*$::; s/IM_ImgDesc::check//g' "$f" | grep -nE "$pattern" | sed "s|^|${f#$top/}:|" || true)
+  lines=$pattern
+  case "$layout_exempt" in *" $stem "*) ;; *) lines="$lines|$layout" ;; esac
+  found=$(sed -E 's://.*$::; s/IM_ImgDesc::check//g' "$f" | grep -nE "$lines" | sed "s|^|${f#$top/}:|" || true)
   [ -z "$found" ] && continue
   if [ $offenders_only = 1 ]; then echo "${f#$top/}"; continue; fi
   echo "$found"

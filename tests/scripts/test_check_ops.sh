@@ -3,7 +3,8 @@
 # file of lib/IM or lib/FM (an operation class's, a helper class's or a
 # kernel header of no class) that switches on a depth, compares with a
 # depth code, indexes a table by depth, calls a check* preparation or
-# runThreaded, or reports "Bit depth" itself fails with the file and line;
+# runThreaded, or reports "Bit depth" or a mismatch of its images itself
+# fails with the file and line;
 # the base, the dispatch and the image type's own files, a template's
 # depth-code argument and comments pass.
 # Usage: test_check_ops.sh CHECKER SOURCE_TREE
@@ -89,7 +90,17 @@ check|    if (!checkSameBitDepth("result", "source", result, source))
 qualified|    if (!IM_Op::checkNotNull("result", result))
 threaded|    return runThreaded(this);
 error|        error(ERR_INVALID, "Bit depth");
+layout|        error(ERR_NOT_SAME_CHANNELS, "result", "source");
+inside|        return error(ERR_NOT_INSIDE, "result", "blur image"), false;
 CASES
+
+# The read and the write may report an image that does not match a file's
+# description; an operation may not.
+tree described '        error(ERR_NOT_SAME_DEPTH, "result", "file");'
+printf '%s\n' '        error(ERR_NOT_SAME_DEPTH, "result", "file");' >"$work/described/lib/IM/IM_Read.cpp"
+out=$("$checker" "$work/described" 2>/dev/null)
+grep -q "IM_Read.cpp" <<<"$out" && fail "described: the read's check of a file's description is reported: $out"
+grep -q "IM_Mine.cpp:3:" <<<"$out" || fail "described: an operation's own layout error passes: $out"
 
 # --offenders names the offending files only, and answers 0.
 tree offenders '    if (depth == IM_BitDepth::FLOAT32)'
