@@ -53,11 +53,7 @@ makeBorder(int depth, int mode)
 IM_UnaryLines::Rules
 filterRules()
 {
-    IM_UnaryLines::Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
+    IM_UnaryLines::Rules rules = IM_UnaryLines::readAround("Result", "Input");
     rules.sourceCheckedFirst = true;
     rules.depthNamedSourceFirst = true;
     rules.channelsResultName = "result";

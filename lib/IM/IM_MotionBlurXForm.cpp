@@ -91,13 +91,9 @@ IM_MotionBlurXForm::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
     // The passes check the rest of what they need of the images.
-    Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
+    Rules rules = readAround("Result", "Input");
     rules.sameChannels = false;
     rules.anyDepth = true;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
     if (!runLines(result, input, rules, static_cast<const Line *>(nullptr)))
         return false;
     if (myMatrices.empty() || input->getWidth() <= 0 || input->getHeight() <= 0)

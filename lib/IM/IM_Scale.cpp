@@ -111,11 +111,7 @@ bool
 IM_Scale::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
+    Rules rules = readAround("Result", "Input");
     rules.channelsNamedSourceFirst = true;
     rules.depthNamedSourceFirst = true;
     if (!runLines(result, input, rules, static_cast<const Line *>(nullptr)))

@@ -263,11 +263,7 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     // A source and a result of one depth and channel count; the source is
     // read around every result pixel and beyond its window by the edge
     // rule, so it need not hold the result's window.
-    IM_UnaryLines::Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
+    IM_UnaryLines::Rules rules = IM_UnaryLines::readAround("Result", "Input");
     rules.sourceCheckedFirst = true;
     rules.depthNamedSourceFirst = true;
     rules.channelsNamedSourceFirst = true;

@@ -25,11 +25,7 @@ namespace {
 IM_UnaryLines::Rules
 sourceRules()
 {
-    IM_UnaryLines::Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
+    IM_UnaryLines::Rules rules = IM_UnaryLines::readAround("Result", "Input");
     rules.sourceCheckedFirst = true;
     rules.resultDepth = IM_BitDepth::FLOAT32;
     rules.sourceDepthToo = true;

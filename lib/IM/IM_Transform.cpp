@@ -51,11 +51,7 @@ bool
 IM_Transform::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
-    Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
+    Rules rules = readAround("Result", "Input");
     rules.channelsNamedSourceFirst = true;
     rules.depthNamedSourceFirst = true;
     // The weighted modes write a float sum whatever the source's depth.

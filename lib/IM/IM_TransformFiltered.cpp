@@ -180,24 +180,16 @@ bool
 IM_TransformFiltered::checkPresent(IM_Img *result, IM_Img *source)
 {
     // The passes check the rest of what they need of the images.
-    Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
+    Rules rules = readAround("Result", "Source");
     rules.sameChannels = false;
     rules.anyDepth = true;
-    rules.resultName = "Result";
-    rules.sourceName = "Source";
     return runLines(result, source, rules, static_cast<const Line *>(nullptr));
 }
 
 bool
 IM_TransformFiltered::pasteChecked(IM_Img *result, IM_Img *source, int64_t tx, int64_t ty)
 {
-    Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
+    Rules rules = readAround("Result", "Input");
     rules.channelsNamedSourceFirst = true;
     rules.depthNamedSourceFirst = true;
     return runLines(result, source, rules, static_cast<const Line *>(nullptr)) &&

@@ -202,6 +202,17 @@ IM_UnaryLines::inputRules(const char *name, bool required)
     return rules;
 }
 
+IM_UnaryLines::Rules
+IM_UnaryLines::readAround(const char *resultName, const char *sourceName)
+{
+    Rules rules;
+    rules.sourceRequired = true;
+    rules.sourceCoversResult = false;
+    rules.resultName = resultName;
+    rules.sourceName = sourceName;
+    return rules;
+}
+
 IM_Img *
 IM_UnaryLines::sourcePart(IM_Img *, IM_Img *source, std::unique_ptr<IM_Img> &)
 {

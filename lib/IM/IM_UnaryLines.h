@@ -237,6 +237,10 @@ public:
     // absent), with the result, of a determined depth; its depth and
     // channels otherwise free, and its window anywhere.
     static Rules inputRules(const char *name, bool required);
+    // The rules of a source read around the result (a filter, a
+    // resampling): it must be there and need not hold the result window;
+    // the images named so.
+    static Rules readAround(const char *resultName, const char *sourceName);
 
 protected:
     // The one preparation and run: checks the images against the rules,

@@ -78,11 +78,7 @@ IM_VectorOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 IM_UnaryLines::Rules
 IM_VectorOp::getVectorRules()
 {
-    Rules rules;
-    rules.sourceRequired = true;
-    rules.sourceCoversResult = false;
-    rules.resultName = "Result";
-    rules.sourceName = "Input";
+    Rules rules = readAround("Result", "Input");
     rules.channelsNamedSourceFirst = true;
     rules.depthNamedSourceFirst = true;
     return rules;
