@@ -56,8 +56,10 @@ public:
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     bool saveState(int level, OS_Stream &os) override;
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The compositing viewer's rows (set, stepped and toggled), then its
+    // per-buffer names that name no buffer, each followed by an update of
+    // every generator; then the viewer's.
+    void addValueHolders(UI_ValueHolders &holders) override;
     // Then applies the buffer's update mask.
     void setImageGenerator(IS_ImgGenerator *generator, int index) override;
     // The project's default full size.

@@ -11,6 +11,7 @@
 #include "PJ_Project.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UT_String.h"
 
@@ -91,14 +92,6 @@ CIV_State::saveState(int level, OS_Stream &os)
 
 // --- Commands ----------------------------------------------------------------
 
-bool
-CIV_State::handleToggle(const UI_ActionToggleValue &action)
-{
-    if (!UI_ValueName::handle(theValues, *this, action) && !takeUnknownAutoKeyName(action))
-        return IV_State::handleToggle(action);
-    updateAllGenerators();
-    return true;
-}
 
 void
 CIV_State::onFollowSelectionMode(const UI_ActionToggleValue &action)
@@ -186,13 +179,16 @@ const Values CIV_State::theValues = {
     Values::on<&CIV_State::onNodeOverlays>(UI_ValueName::getTable(), UI_ValueName::NODE_OVERLAYS),
 };
 
-bool
-CIV_State::handleSetValue(const UI_ActionSetValue &action)
+void
+CIV_State::addValueHolders(UI_ValueHolders &holders)
 {
-    if (!UI_ValueName::handle(theValues, *this, action) && !takeUnknownBufferName(action))
-        return IV_State::handleSetValue(action);
-    updateAllGenerators();
-    return true;
+    UI_ValueHolders::After update = [this] { updateAllGenerators(); };
+    holders.add(theValues, *this, update);
+    holders.addNames(
+        this, [this](const UI_ActionSetValue &action) { return takeUnknownBufferName(action); },
+        [this](const UI_ActionToggleValue &action) { return takeUnknownAutoKeyName(action); },
+        true, update);
+    IV_State::addValueHolders(holders);
 }
 
 bool

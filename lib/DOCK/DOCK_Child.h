@@ -50,8 +50,6 @@ public:
     virtual void endUpdate() {}
     virtual bool hasState() const { return false; }
     virtual bool saveState(int indent, UT_CharString &out, int flag);
-    virtual bool handleToggle(const class UI_ActionToggleValue &) { return false; }
-    virtual bool handleSetValue(const class UI_ActionSetValue &) { return false; }
     virtual void updateLook();
     virtual void updateOrientation();
     virtual void updateContentsLayout();

@@ -12,6 +12,7 @@
 #include "SI_Looks.h"
 #include "SI_State.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 
 #include <cstring>
 
@@ -53,6 +54,7 @@ DOCK_Dock::DOCK_Dock(int dockType, const char *name, DOCK_DockCreator *creator,
       myDockType(dockType), myEmbeddedIn(embeddedIn), myDockCreator(creator),
       myMenuPopper(this, 7)
 {
+    myValueHolders = std::make_unique<UI_ValueHolders>();
     if (!getLook())
         if (LO_Look *look = SI_Looks::lookOf(1))
             setLook(look);
@@ -66,7 +68,10 @@ DOCK_Dock::DOCK_Dock(int dockType, const char *name, DOCK_DockCreator *creator,
     else
         myWorkArea = new DOCK_WorkArea(this);
     if (myState)
+    {
         myState->addListener(getAddress());
+        myState->addValueHolders(*myValueHolders);
+    }
     addChild(myWorkArea);
     setStretchHorizontal(true);
     setStretchVertical(true);
@@ -105,6 +110,7 @@ DOCK_Dock::~DOCK_Dock()
     if (myState)
     {
         myState->removeListener(getAddress());
+        myValueHolders->remove(myState);
         delete myState;
         myState = nullptr;
     }
@@ -319,7 +325,10 @@ DOCK_Dock::interestDeleted(UI_Object *deleted)
     if (deleted && isIt(myResizedView))
         myResizedView = nullptr;
     if (deleted && deleted == myState)
+    {
+        myValueHolders->remove(myState);
         myState = nullptr;
+    }
     UI_Container::interestDeleted(deleted);
 }
 
@@ -369,23 +378,13 @@ DOCK_Dock::findChildByPath(const MSG_WordList &components, MSG_Address &out)
 bool
 DOCK_Dock::handleToggleValue(const UI_ActionToggleValue &action)
 {
-    if (myState && myState->handleToggle(action))
-        return true;
-    for (auto &entry : myViews)
-        if (entry.second->handleToggle(action))
-            return true;
-    return false;
+    return myValueHolders->toggle(action);
 }
 
 bool
 DOCK_Dock::handleSetValue(const UI_ActionSetValue &action)
 {
-    if (myState && myState->handleSetValue(action))
-        return true;
-    for (auto &entry : myViews)
-        if (entry.second->handleSetValue(action))
-            return true;
-    return false;
+    return myValueHolders->set(action);
 }
 
 // ---------------------------------------------------------------------------

@@ -38,6 +38,7 @@ class SI_State;
 class UI_Action;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
+class UI_ValueHolders;
 class UI_DNDDraw;
 class UI_Value;
 class UI_WindowAction;
@@ -131,7 +132,9 @@ public:
     virtual bool passToWorkArea(UI_WindowActionMove &request, MSG_Message *&reply);
     // Writes the dock's layout to the file; the base writes nothing.
     virtual bool saveLayout(const char *fileName);
-    // The state first, then each view until one takes the action.
+    // The first of the dock's value holders registered for the action's
+    // name that takes it: the state's, then those of the views that
+    // registered theirs as they opened.
     virtual bool handleToggleValue(const UI_ActionToggleValue &action);
     virtual bool handleSetValue(const UI_ActionSetValue &action);
     // The key menu of a long press; none in the base.
@@ -185,6 +188,10 @@ public:
     DOCK_DockCreator *getDockCreator() const { return myDockCreator; }
     UI_Container *getWorkArea() const { return myWorkArea; }
     SI_State *getState() const { return myState; }
+    // The holders of the values a set_value or toggle_value to the dock
+    // may reach: the state registers its own at the dock's making; a view
+    // adds its holders as it opens and removes them as it closes.
+    UI_ValueHolders &getValueHolders() const { return *myValueHolders; }
     int getDockType() const { return myDockType; }
     uint32_t getFlags() const { return myFlags; }
     bool isEmbedded() const { return myEmbeddedIn != nullptr; }
@@ -366,6 +373,7 @@ private:
     std::map<Key, std::pair<float, float>> myLastFractions;
     DOCK_Child *myResizedView = nullptr;
     SI_State *myState = nullptr;
+    std::unique_ptr<UI_ValueHolders> myValueHolders;
     UI_Container *myWorkArea = nullptr;
     int myPressX = 0, myPressY = 0;
     int myTrackX = 0, myTrackY = 0, myTrackW = 0, myTrackH = 0;

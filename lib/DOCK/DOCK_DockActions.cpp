@@ -17,6 +17,7 @@
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Error.h"
+#include "UI_ValueHolders.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowActionTarget.h"
@@ -283,6 +284,7 @@ DOCK_Dock::onStateNotify(const SI_Notify &notice)
     if (!myState || notice.getSender() != myState->getAddress())
         return false;
     myState->removeListener(getAddress());
+    myValueHolders->remove(myState);
     myState = nullptr;
     return true;
 }

@@ -13,9 +13,12 @@
 #include "SI_ScrollFinite.h"
 #include "UI_ScrollFinite.h"
 #include "SI_Separator.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 #include "UT_StrStream.h"
 
 #include <vector>
@@ -55,10 +58,17 @@ IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
         if (UI_ScrollFinite *inner = scroll->getScrollArea())
             inner->addChild(column);
     build();
+    // The tools' names reach them through the dock while the area is open.
+    if (DOCK_Dock *owner = getDock())
+        owner->getValueHolders().addNames(
+            this, [this](const UI_ActionSetValue &action) { return handleSetValue(action); },
+            [this](const UI_ActionToggleValue &action) { return handleToggle(action); }, true);
 }
 
 IV_DockAreaTools::~IV_DockAreaTools()
 {
+    if (DOCK_Dock *owner = getDock())
+        owner->getValueHolders().remove(this);
     if (UI_Value *range = scrollRangeX())
         range->removeInterest(this);
     // Kept tools leave their sections before the sections go.

@@ -9,6 +9,8 @@ class DOCK_ChildCreator;
 class IV_Tool;
 class SI_Container;
 class SI_Expandable;
+class UI_ActionSetValue;
+class UI_ActionToggleValue;
 class UI_Event;
 class UI_Value;
 
@@ -36,8 +38,11 @@ public:
 
     bool hasState() const override;
     bool saveState(int indent, UT_CharString &out, int flag) override;
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    // Each tool in turn until one takes the action: the area's holder of
+    // its tools' names (known only at run time) in its dock's value
+    // holders while the area is open.
+    bool handleToggle(const UI_ActionToggleValue &action);
+    bool handleSetValue(const UI_ActionSetValue &action);
     void updateChildBar() override;
     // Lays the area out, then widens its docking area when the column is
     // wider than the room it is shown in: the sections are read whole and

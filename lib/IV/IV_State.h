@@ -87,9 +87,8 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
 
     bool saveState(int level, OS_Stream &os) override;
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
-    // The rows of the viewer's names, set and toggled but not stepped.
+    // The rows of the viewer's names, then its extra values (names read
+    // back at run time), set and toggled but not stepped.
     void addValueHolders(UI_ValueHolders &holders) override;
 
     // Takes the generator over, deleting the buffer's previous one; the

@@ -270,13 +270,6 @@ IV_State::saveState(int level, OS_Stream &os)
 
 // --- Toggling --------------------------------------------------------------
 
-bool
-IV_State::handleToggle(const UI_ActionToggleValue &action)
-{
-    // The rows of the names, then the extra values.
-    return SI_State::handleToggle(action) || toggleExtraValue(action);
-}
-
 // The wipe toggled between off (0) and full (1).
 void
 IV_State::onToggleWipeValue(const UI_ActionToggleValue &action)
@@ -399,13 +392,9 @@ void
 IV_State::addValueHolders(UI_ValueHolders &holders)
 {
     holders.addWithoutSteps(theValues, *this);
-}
-
-bool
-IV_State::handleSetValue(const UI_ActionSetValue &action)
-{
-    // The rows of the names, then the extra values, which are set only.
-    return SI_State::handleSetValue(action) || (!action.isStep() && setExtraValue(action));
+    holders.addNames(
+        this, [this](const UI_ActionSetValue &action) { return setExtraValue(action); },
+        [this](const UI_ActionToggleValue &action) { return toggleExtraValue(action); }, false);
 }
 
 void

@@ -238,24 +238,17 @@ SI_State::saveState(int, OS_Stream &)
 bool
 SI_State::handleToggle(const UI_ActionToggleValue &action)
 {
-    return valueHolders().toggle(action);
+    UI_ValueHolders holders;
+    addValueHolders(holders);
+    return holders.toggle(action);
 }
 
 bool
 SI_State::handleSetValue(const UI_ActionSetValue &action)
 {
-    return valueHolders().set(action);
-}
-
-const UI_ValueHolders &
-SI_State::valueHolders()
-{
-    if (!myValueHolders)
-    {
-        myValueHolders = std::make_unique<UI_ValueHolders>();
-        addValueHolders(*myValueHolders);
-    }
-    return *myValueHolders;
+    UI_ValueHolders holders;
+    addValueHolders(holders);
+    return holders.set(action);
 }
 
 void

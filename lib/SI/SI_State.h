@@ -53,12 +53,13 @@ public:
     // Writes the state's lines at the level; false when the stream failed,
     // with the lines before kept. The base writes nothing.
     virtual bool saveState(int level, OS_Stream &os);
-    // Whether the action named one of the state's settings. The base takes
-    // a toggle_value or a set_value by the row of its name, for that
-    // action, among those addValueHolders registered.
-    virtual bool handleToggle(const UI_ActionToggleValue &action);
-    virtual bool handleSetValue(const UI_ActionSetValue &action);
-    // Registers the state's rows of named values; the base has none.
+    // Whether the action named one of the state's settings, taken by the
+    // holders addValueHolders registers, for a state outside a dock (a
+    // dock registers them in its own holders and asks those).
+    bool handleToggle(const UI_ActionToggleValue &action);
+    bool handleSetValue(const UI_ActionSetValue &action);
+    // Registers the state's rows and holders of named values, each with
+    // the state's address as its owner; the base has none.
     virtual void addValueHolders(UI_ValueHolders &holders);
 
     // Writers: the line, unless the value equals the default (floats
@@ -131,12 +132,6 @@ public:
     // with every word as a text value. The caller owns the action.
     static UI_Action *actionForLine(const char *name, const std::vector<const char *> &words);
 
-private:
-    const UI_ValueHolders &valueHolders();
-
-    // The holders of the state's own values, registered at the first
-    // set_value or toggle_value.
-    std::unique_ptr<UI_ValueHolders> myValueHolders;
 };
 
 #endif

@@ -3,7 +3,9 @@
 
 #include "UI_ValueName.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // The holders of named values that one set_value, increment_value,
@@ -16,9 +18,19 @@
 // take off the action's value) and toggles; those registered by
 // addWithoutSteps no steps, for a holder whose values are not stepped. A
 // name no holder registered, or none for that action, is taken by none.
+//
+// A holder of names known only at run time (values read back from a file,
+// a plug-in's parameters) is registered by addNames: it is asked whether it
+// takes the action, in its place among the holders of the name's rows. A
+// holder registered with an after-hook runs it after each action its rows
+// or its names took.
 class UI_ValueHolders
 {
 public:
+    typedef std::function<void()> After;
+    typedef std::function<bool(const UI_ActionSetValue &)> SetTaker;
+    typedef std::function<bool(const UI_ActionToggleValue &)> ToggleTaker;
+
     UI_ValueHolders();
     ~UI_ValueHolders();
     UI_ValueHolders(const UI_ValueHolders &) = delete;
@@ -26,38 +38,68 @@ public:
 
     // Registers the owner for every value name its rows hold.
     template <class Owner>
-    void add(const MSG_Handlers<Owner> &rows, Owner &owner)
+    void add(const MSG_Handlers<Owner> &rows, Owner &owner, After after = After())
     {
-        addRows(myHolders, rows, &owner);
-        addRows(mySteps, rows, &owner);
+        Order order = next(after);
+        addRows(myHolders, rows, &owner, order);
+        addRows(mySteps, rows, &owner, order);
     }
     template <class Owner>
-    void addWithoutSteps(const MSG_Handlers<Owner> &rows, Owner &owner)
+    void addWithoutSteps(const MSG_Handlers<Owner> &rows, Owner &owner, After after = After())
     {
-        addRows(myHolders, rows, &owner);
+        addRows(myHolders, rows, &owner, next(after));
     }
-    // Forgets every row of the owner.
+    // Registers a holder of names known only at run time: set (null for
+    // none) is asked for every set_value, and for steps when steps is
+    // true, toggle (null for none) for every toggle_value; each says
+    // whether it took the action.
+    void addNames(const void *owner, SetTaker set, ToggleTaker toggle, bool steps,
+                  After after = After());
+    // Forgets every row and name of the owner.
     void remove(const void *owner);
-    bool isEmpty() const { return myHolders.empty() && mySteps.empty(); }
+    bool isEmpty() const { return myHolders.empty() && mySteps.empty() && myNames.empty(); }
 
     // Runs the row of the action's name; true when a holder took it.
     bool set(const UI_ActionSetValue &action) const;
     bool toggle(const UI_ActionToggleValue &action) const;
 
 private:
+    // A registration's place among the others and its after-hook.
+    struct Order
+    {
+        unsigned place;
+        std::shared_ptr<const After> after;
+    };
     struct Holder
     {
         // The owner as its rows' class.
         void *owner;
         const MSG_Handlers<void>::Row *row;
+        Order order;
+    };
+    struct Names
+    {
+        const void *owner;
+        SetTaker set;
+        ToggleTaker toggle;
+        bool steps;
+        Order order;
     };
     typedef std::map<int, std::vector<Holder>> Holders;
-    static void addRows(Holders &holders, const MSG_Handlers<void> &rows, void *owner);
+    Order next(const After &after);
+    static void addRows(Holders &holders, const MSG_Handlers<void> &rows, void *owner,
+                        const Order &order);
     static void removeFrom(Holders &holders, const void *owner);
-    static bool run(const Holders &holders, int code, const MSG_Message &action);
+    // Runs the first, in the order registered, of the name's rows and the
+    // holders of run-time names that takes the action.
+    bool run(const Holders &holders, int code, const MSG_Message &action,
+             const std::function<bool(const Names &)> &askNames) const;
+    static bool took(const Order &order);
 
     Holders myHolders;
     Holders mySteps;
+    std::vector<Names> myNames;
+    unsigned myNext = 0;
 };
 
 #endif

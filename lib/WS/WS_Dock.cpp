@@ -34,6 +34,7 @@
 #include "SI_PromptUser.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 #include "WS_Commands.h"
 #include "WS_CustomSave.h"
 #include "WS_DockEditors.h"
@@ -266,6 +267,15 @@ WS_Dock::WS_Dock(COPUI_Environment *environment, const char *name, WS_State *sta
       myState(state),
       myNodeMenuPopper(this, UI_MenuPopper::AT_POINTER)
 {
+    // A value the state's holders do not take is the network's view line
+    // (its names are the network's, read at run time).
+    getValueHolders().addNames(
+        this,
+        [this](const UI_ActionSetValue &action) {
+            WS_Network *network = getNetwork();
+            return network && network->loadState(action);
+        },
+        nullptr, true);
     if (!keepLayout)
         restoreDefaultLayout();
 }
@@ -348,15 +358,6 @@ WS_Dock::getWorkAreaMinimum(int &width, int &height)
     width = height = 0;
     if (UI_Container *network = getWorkArea())
         network->getNaturalSize(width, height);
-}
-
-bool
-WS_Dock::handleSetValue(const UI_ActionSetValue &action)
-{
-    if (DOCK_Dock::handleSetValue(action))
-        return true;
-    WS_Network *network = getNetwork();
-    return network && network->loadState(action);
 }
 
 std::vector<OP_Node *>

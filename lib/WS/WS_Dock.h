@@ -17,7 +17,6 @@ class DOCK_DockCreator;
 class OP_ActionCreateNode;
 class OP_Node;
 class UI_Action;
-class UI_ActionSetValue;
 class UI_Event;
 class UI_Value;
 class WS_Action;
@@ -62,9 +61,6 @@ public:
     // The base's layout lines, then the network's view lines ("network",
     // "view_offset", "view_scale") at the same indent.
     bool saveChildren(int indent, UT_CharString &out, int flags) override;
-    // The base offers a value to the state and the views; one none of them
-    // takes is the network's view line.
-    bool handleSetValue(const UI_ActionSetValue &action) override;
     // The network's smallest canvas: the node menu and the other strips
     // give way to it in a small worksheet.
     void getWorkAreaMinimum(int &width, int &height) override;

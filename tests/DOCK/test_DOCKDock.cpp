@@ -23,6 +23,7 @@
 #include "UI_Action.h"
 #include "UI_TopLevelWindow.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 #include "UI_WindowCreator.h"
 #include "UI_WindowManager.h"
 #include "UI_WindowActionMove.h"
@@ -91,8 +92,10 @@ public:
     TakingView(C *creator, const char *name, DOCK_Dock *dock)
         : DOCK_Child(creator, name, dock, nullptr)
     {
+        dock->getValueHolders().addNames(
+            this, nullptr, [this](const UI_ActionToggleValue &) { return ++toggles, true; }, false);
     }
-    bool handleToggle(const UI_ActionToggleValue &) override { return ++toggles, true; }
+    ~TakingView() override { getDock()->getValueHolders().remove(this); }
     int toggles = 0;
 };
 
@@ -963,8 +966,12 @@ TEST_F(DOCKDock, ValueActionsGoToTheStateFirst)
     {
         bool takes = true;
         int toggles = 0, sets = 0;
-        bool handleToggle(const UI_ActionToggleValue &) override { return ++toggles, takes; }
-        bool handleSetValue(const UI_ActionSetValue &) override { return ++sets, takes; }
+        void addValueHolders(UI_ValueHolders &holders) override
+        {
+            holders.addNames(
+                this, [this](const UI_ActionSetValue &) { return ++sets, takes; },
+                [this](const UI_ActionToggleValue &) { return ++toggles, takes; }, true);
+        }
     };
     auto *state = new State;
     auto *withState = new DOCK_Dock(T, "stated", nullptr, nullptr, 0, state);

@@ -9,6 +9,7 @@
 #include "OS_Stream.h"
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
+#include "UI_ValueHolders.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
@@ -143,7 +144,13 @@ public:
         line += "mode: " + mode + ";\n";
         return os.write(line.data(), int64_t(line.size())) == int64_t(line.size());
     }
-    bool handleSetValue(const UI_ActionSetValue &action) override
+    void addValueHolders(UI_ValueHolders &holders) override
+    {
+        holders.addNames(
+            this, [this](const UI_ActionSetValue &action) { return takeMode(action); }, nullptr,
+            true);
+    }
+    bool takeMode(const UI_ActionSetValue &action)
     {
         if (std::string(action.getName()) != "mode" || !action.getValueText(0))
             return false;

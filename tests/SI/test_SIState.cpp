@@ -14,6 +14,7 @@
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
@@ -88,14 +89,20 @@ public:
                saveValues(level, os, "list", list, {}) &&
                saveMenu(level, os, "zoom_menu", zoomMenu, 0);
     }
-    bool handleToggle(const UI_ActionToggleValue &action) override
+    void addValueHolders(UI_ValueHolders &holders) override
+    {
+        holders.addNames(
+            this, [this](const UI_ActionSetValue &action) { return takeSet(action); },
+            [this](const UI_ActionToggleValue &action) { return takeToggle(action); }, true);
+    }
+    bool takeToggle(const UI_ActionToggleValue &action)
     {
         bool changed = false;
         bool taken = toggleBool(action, "flag", flag, changed);
         finish(changed);
         return taken;
     }
-    bool handleSetValue(const UI_ActionSetValue &action) override
+    bool takeSet(const UI_ActionSetValue &action)
     {
         bool changed = false;
         bool taken = setInt(action, "count", count, changed) ||

@@ -331,7 +331,10 @@ class NamedValues
 public:
     explicit NamedValues(const char *name) : myName(name) {}
 
-    void addTo(UI_ValueHolders &holders) { holders.add(theValues, *this); }
+    void addTo(UI_ValueHolders &holders, UI_ValueHolders::After after = nullptr)
+    {
+        holders.add(theValues, *this, after);
+    }
     void addWithoutStepsTo(UI_ValueHolders &holders) { holders.addWithoutSteps(theValues, *this); }
     // A menu choice runs the holder's row of the entry's name.
     bool choose(const UI_ActionSelectMenu &action)
@@ -626,6 +629,96 @@ TEST_F(UIMessages, ValueHoldersStepOnlyTheHoldersOfSteps)
     EXPECT_TRUE(ran.empty());
     holders.remove(&unstepped);
     EXPECT_TRUE(holders.isEmpty());
+}
+
+// A holder of names known only at run time is asked in its place among the
+// holders of the name's rows (after those registered before it, before
+// those after), for sets and toggles and, registered without steps, never
+// for a step. A holder's after-hook runs once after each action its rows or
+// names took, and never after one it declined.
+TEST_F(UIMessages, ValueHoldersAskRunTimeNamesInTheirPlaceAndRunTheirHooks)
+{
+    std::vector<std::string> ran;
+    NamedValues first("first"), second("second");
+    first.ran = second.ran = &ran;
+    first.takesZoom = "1";
+    second.takesZoom = "2";
+    int firstHooks = 0, namesHooks = 0;
+    int names = 0;  // the run-time holder's owner
+    UI_ValueHolders holders;
+    first.addTo(holders, [&firstHooks] { ++firstHooks; });
+    holders.addNames(
+        &names,
+        [&ran](const UI_ActionSetValue &action) {
+            std::string name = action.getName();
+            ran.push_back("names " + name);
+            const char *value = action.getValueText(0);
+            return name.rfind("extra_", 0) == 0 || (value && std::string(value) == "9");
+        },
+        [&ran](const UI_ActionToggleValue &action) {
+            ran.push_back(std::string("names toggle ") + action.getName());
+            return std::string(action.getName()) == "extra_flag";
+        },
+        false, [&namesHooks] { ++namesHooks; });
+    second.addTo(holders);
+
+    struct Case
+    {
+        int type;    // 0 for a toggle_value
+        const char *name;
+        const char *value;
+        bool taken;
+        std::vector<std::string> ran;
+        int firstHooks, namesHooks;
+    };
+    const int SET = UI_Action::SET_VALUE, STEP = UI_Action::INCREMENT_VALUE;
+    const Case cases[] = {
+        {SET, "zoom_factor", "1", true, {"first zoom"}, 1, 0},
+        {SET, "zoom_factor", "9", true, {"first zoom", "names zoom_factor"}, 0, 1},
+        {SET, "zoom_factor", "2", true, {"first zoom", "names zoom_factor", "second zoom"}, 0, 0},
+        {SET, "zoom_factor", "3", false, {"first zoom", "names zoom_factor", "second zoom"}, 0, 0},
+        {SET, "extra_gain", "0.5", true, {"names extra_gain"}, 0, 1},
+        {SET, "no_such_value", "1", false, {"names no_such_value"}, 0, 0},
+        // The run-time holder takes no steps: the second's row does.
+        {STEP, "zoom_factor", "2", true, {"first zoom", "second zoom"}, 0, 0},
+        {STEP, "extra_gain", "1", false, {}, 0, 0},
+        {0, "extra_flag", nullptr, true, {"names toggle extra_flag"}, 0, 1},
+        {0, "show_states", nullptr, true, {"first show_states"}, 1, 0},
+        {0, "no_such_value", nullptr, false, {"names toggle no_such_value"}, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        firstHooks = namesHooks = 0;
+        bool taken;
+        if (c.type == 0)
+        {
+            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+            action.setName(c.name);
+            action.setToggle(UI_ActionToggleValue::TOGGLE);
+            taken = holders.toggle(action);
+        }
+        else
+        {
+            UI_ActionSetValue action(c.type);
+            action.setName(c.name);
+            action.addValue(UT_Value(c.value));
+            taken = holders.set(action);
+        }
+        EXPECT_EQ(taken, c.taken) << c.type << " " << c.name << " " << (c.value ? c.value : "");
+        EXPECT_EQ(ran, c.ran) << c.type << " " << c.name;
+        EXPECT_EQ(firstHooks, c.firstHooks) << c.type << " " << c.name;
+        EXPECT_EQ(namesHooks, c.namesHooks) << c.type << " " << c.name;
+    }
+
+    // Removed, the run-time holder is asked no more.
+    holders.remove(&names);
+    ran.clear();
+    UI_ActionSetValue gain(UI_Action::SET_VALUE);
+    gain.setName("extra_gain");
+    gain.addValue(UT_Value("1"));
+    EXPECT_FALSE(holders.set(gain));
+    EXPECT_TRUE(ran.empty());
 }
 
 } // namespace
