@@ -122,6 +122,18 @@ compositeLine(T *dst, int width, std::vector<Layer> &layers, std::vector<int> &o
     }
 }
 
+// compositeLine on a line of the result's pixel type.
+typedef void (*CompositeLineFn)(void *dst, int width, std::vector<Layer> &layers,
+                                std::vector<int> &order, bool larger);
+
+template <typename T>
+void
+compositeLineOf(void *dst, int width, std::vector<Layer> &layers, std::vector<int> &order,
+                bool larger)
+{
+    compositeLine(static_cast<T *>(dst), width, layers, order, larger);
+}
+
 } // namespace
 
 IM_Zcomp::~IM_Zcomp() = default;
@@ -206,23 +218,23 @@ IM_Zcomp::processLines(int lastLine, int firstLine)
     std::vector<Layer> layers(pairs);
     std::vector<int> order(pairs);
     const bool larger = myLargerIsCloser != 0;
-    // The pixel type picked once for the band.
-    return IMwithPixelType(
+    // The line kernel of the result's pixel type, picked once for the band
+    // and called line by line: compiled on its own, its pixel loop keeps
+    // the layers' pointers in registers.
+    const CompositeLineFn line = IMwithPixelType(
         myResult->getBitDepth(),
-        [&](auto sample) {
-            using T = decltype(sample);
-            for (int y = lastLine; y >= firstLine; --y)
-            {
-                if (isAborted())
-                    return false;
-                for (size_t p = 0; p < pairs; ++p)
-                    layers[p] = {inputs[2 * p]->getLineAddr(y),
-                                 static_cast<const float *>(inputs[2 * p + 1]->getLineAddr(y)),
-                                 int(p)};
-                compositeLine(static_cast<T *>(myResult->getLineAddr(y)), width, layers, order,
-                              larger);
-            }
-            return true;
-        },
-        [] { return false; });
+        [](auto sample) -> CompositeLineFn { return &compositeLineOf<decltype(sample)>; },
+        []() -> CompositeLineFn { return nullptr; });
+    if (!line)
+        return false;
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
+        for (size_t p = 0; p < pairs; ++p)
+            layers[p] = {inputs[2 * p]->getLineAddr(y),
+                         static_cast<const float *>(inputs[2 * p + 1]->getLineAddr(y)), int(p)};
+        line(myResult->getLineAddr(y), width, layers, order, larger);
+    }
+    return true;
 }
