@@ -174,8 +174,6 @@ template <template <typename> class Px, typename Args>
 class IM_ColorOpLineTable
 {
 public:
-    typedef IM_MaskOpLine *(*Maker)(const Args &);
-
     // Null for a depth or mode outside the codes.
     static IM_MaskOpLine *create(int depth, int maskDepth, int maskMode, const Args &args)
     {
@@ -183,22 +181,30 @@ public:
             maskMode = IM_COLOR_NONE, maskDepth = 0;
         if (maskMode < 0 || maskMode > 2)
             return nullptr;
-        return IMwithPixelTypes(
-            depth, maskDepth,
-            [&](auto pixel, auto mask) -> IM_MaskOpLine * {
-                using T = decltype(pixel);
-                using M = decltype(mask);
-                switch (maskMode)
-                {
-                case IM_COLOR_ONOFF: return make<T, M, IM_COLOR_ONOFF>(args);
-                case IM_COLOR_MIX: return make<T, M, IM_COLOR_MIX>(args);
-                default: return make<T, M, IM_COLOR_NONE>(args);
-                }
-            },
-            []() -> IM_MaskOpLine * { return nullptr; });
+        return IMwithPixelTypes(depth, maskDepth, LineMaker{maskMode, args},
+                                []() -> IM_MaskOpLine * { return nullptr; });
     }
 
 private:
+    // The line class of the pixel types, for the mask mode; a named
+    // functor rather than a generic lambda, whose instances' virtual
+    // members some compilers leave undefined.
+    struct LineMaker
+    {
+        int maskMode;
+        const Args &args;
+        template <typename T, typename M>
+        IM_MaskOpLine *operator()(T, M) const
+        {
+            switch (maskMode)
+            {
+            case IM_COLOR_ONOFF: return make<T, M, IM_COLOR_ONOFF>(args);
+            case IM_COLOR_MIX: return make<T, M, IM_COLOR_MIX>(args);
+            default: return make<T, M, IM_COLOR_NONE>(args);
+            }
+        }
+    };
+
     template <typename T, typename M, int MODE>
     static IM_MaskOpLine *make(const Args &args)
     {

@@ -42,10 +42,17 @@ inline bool weightIsZero<uint16_t, float>(float w)
 }
 
 // The depth code of a pixel type.
-template <typename T> constexpr int depthCode();
-template <> constexpr int depthCode<uint8_t>() { return IM_BitDepth::UINT8; }
-template <> constexpr int depthCode<uint16_t>() { return IM_BitDepth::UINT16; }
-template <> constexpr int depthCode<float>() { return IM_BitDepth::FLOAT32; }
+template <typename T>
+constexpr int
+depthCode()
+{
+    if constexpr (std::is_same<T, uint8_t>::value)
+        return IM_BitDepth::UINT8;
+    else if constexpr (std::is_same<T, uint16_t>::value)
+        return IM_BitDepth::UINT16;
+    else
+        return IM_BitDepth::FLOAT32;
+}
 
 template <typename T>
 class HuePixel

@@ -85,8 +85,6 @@ template <template <typename> class Px, typename Args>
 class IM_KeyLineTable
 {
 public:
-    typedef IM_MaskOpLine *(*Maker)(const Args &);
-
     // Null for a depth outside the codes or a mask mode other than on/off
     // and none.
     static IM_MaskOpLine *create(int depth, int maskDepth, int maskMode, const Args &args)
@@ -95,17 +93,25 @@ public:
             maskMode = 2, maskDepth = 0;
         if (maskMode != 0 && maskMode != 2)
             return nullptr;
-        return IMwithPixelTypes(
-            depth, maskDepth,
-            [&](auto pixel, auto mask) -> IM_MaskOpLine * {
-                using T = decltype(pixel);
-                using M = decltype(mask);
-                return maskMode == 0 ? make<T, M, 0>(args) : make<T, M, 2>(args);
-            },
-            []() -> IM_MaskOpLine * { return nullptr; });
+        return IMwithPixelTypes(depth, maskDepth, LineMaker{maskMode, args},
+                                []() -> IM_MaskOpLine * { return nullptr; });
     }
 
 private:
+    // The line class of the pixel types, for the mask mode; a named
+    // functor rather than a generic lambda, whose instances' virtual
+    // members some compilers leave undefined.
+    struct LineMaker
+    {
+        int maskMode;
+        const Args &args;
+        template <typename T, typename M>
+        IM_MaskOpLine *operator()(T, M) const
+        {
+            return maskMode == 0 ? make<T, M, 0>(args) : make<T, M, 2>(args);
+        }
+    };
+
     template <typename T, typename M, int MODE>
     static IM_MaskOpLine *make(const Args &args)
     {
