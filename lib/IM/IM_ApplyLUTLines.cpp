@@ -131,6 +131,16 @@ private:
     const R *myTable;
 };
 
+// Every instance the table lines make, instantiated whole here: made only
+// inside the generic lambdas that pick their types, clang leaves the
+// virtual members of some of them undefined.
+template class IM_ApplyLUTNone<uint8_t, uint8_t>;
+template class IM_ApplyLUTNone<uint16_t, uint8_t>;
+template class IM_ApplyLUTNone<float, uint8_t>;
+template class IM_ApplyLUTNone<uint8_t, uint16_t>;
+template class IM_ApplyLUTNone<uint16_t, uint16_t>;
+template class IM_ApplyLUTNone<float, uint16_t>;
+
 // The chain applied to a float source line; the first filter reads the
 // line, the others work in place on the result.
 void
