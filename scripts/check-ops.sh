@@ -15,7 +15,11 @@
 #   - its own report of two images that do not match, or of an image that
 #     does not hold a window (ERR_NOT_SAME_SIZE, ERR_NOT_SAME_OFFSET,
 #     ERR_NOT_SAME_DEPTH, ERR_NOT_SAME_CHANNELS, ERR_NOT_INSIDE): the
-#     base's rules say those of an operation's images.
+#     base's rules say those of an operation's images;
+#   - its own report of an image short of the channels a run reads
+#     (ERR_NEEDS_CHANNELS: a mask's or a chosen channel, a keyer's further
+#     input, a kernel image): the base's rules, checkChannelCount and
+#     checkChannelPicked say it.
 # Every .h and .cpp of lib/IM and lib/FM is read, an operation class's files
 # as much as the kernel and helper files they use, except the files listed
 # below, where those things are written once for all.
@@ -60,12 +64,14 @@ exempt="$exempt IM_ImgDesc "
 exempt="$exempt IM_Img "
 
 # An image checked against a file's description (the read's, the write's)
-# is no operation's image against another: those two may report that the
-# image and the description do not match.
+# is no operation's image against another, nor short of channels a setting
+# reads: those two may report that the image and the description do not
+# match, in depth, size or channels.
 layout_exempt=" IM_Read IM_Write "
 
 pattern='switch[[:space:]]*\([^)]*([Dd]epth)|case[[:space:]]+IM_BitDepth::|[=!]=[[:space:]]*IM_BitDepth::(UINT8|UINT16|FLOAT32)\b|IM_BitDepth::(UINT8|UINT16|FLOAT32)[[:space:]]*[=!]=|[[:space:]][<>]=?[[:space:]]+IM_BitDepth::(UINT8|UINT16|FLOAT32)\b|IM_BitDepth::(UINT8|UINT16|FLOAT32)[[:space:]]+[<>]=?[[:space:]]|\[[[:space:]]*([A-Za-z_]+(->|\.))?(getBitDepth\(\)|[a-z]*[Dd]epth)[[:space:]]*\]|\bcheck(NotNull|SameSize|SameOffset|Inside|SameBitDepth|SameChannels|SameLayout|BitDepth|Channels|ChannelsEither|MinChannels)[[:space:]]*\(|\brunThreaded[[:space:]]*\(|ERR_INVALID,[[:space:]]*"Bit depth"'
 layout='ERR_NOT_(SAME_SIZE|SAME_OFFSET|SAME_DEPTH|SAME_CHANNELS|INSIDE)\b'
+layout="$layout|ERR_NEEDS_CHANNELS\b"
 
 status=0
 for f in "$top"/lib/IM/*.h "$top"/lib/IM/*.cpp "$top"/lib/FM/*.h "$top"/lib/FM/*.cpp; do

@@ -216,14 +216,7 @@ IM_BumpMap::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_BumpMap::checkRun(const IM_Img &result, const IM_Img &source)
 {
-    if (!checkImage("result", &result, 2))
-        return false;
-    if (myChannel < 0 || myChannel >= source.getChannels())
-    {
-        error(ERR_NEEDS_CHANNELS, "source", myChannel < 0 ? 1 : myChannel + 1);
-        return false;
-    }
-    return true;
+    return checkImage("result", &result, 2) && checkChannelPicked("source", &source, myChannel);
 }
 
 template <typename T>

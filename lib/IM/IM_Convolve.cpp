@@ -441,16 +441,9 @@ IM_Convolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         decRef(paste);
         return ok;
     }
-    if (kernel)
-    {
-        if (kernel->getChannels() != 1)
-        {
-            error(ERR_NEEDS_CHANNELS, "Kernel", 1);
-            return false;
-        }
-        if (!readKernelImage(kernel))
-            return false;
-    }
+    if (kernel && (!IM_UnaryLines::checkChannelCount("Kernel", kernel, 1, 1) ||
+                   !readKernelImage(kernel)))
+        return false;
     if (!analyseKernel() || !checkKernelSize())
         return false;
     return run(result, source, mask);

@@ -283,12 +283,7 @@ IM_ConvolveBase::checkImages(const IM_Img *result, const IM_Img *source, const I
         return false;
     // The line windows read the mask value at the mask channel of every
     // pixel.
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
-        return false;
-    }
-    return true;
+    return !mask || IM_UnaryLines::checkChannelPicked("mask", mask, myMaskChannel);
 }
 
 bool

@@ -366,12 +366,8 @@ IM_IndexedGradient::checkMaskRun(const IM_Img &result, const IM_Img &source, con
         if (!IM_UnaryLines::checkRules(&result, &source, rules, done))
             return false;
     }
-    int sourceChannels = source.getChannels();
-    if (!myUseLuminance && (myIndexChannel < 0 || myIndexChannel >= sourceChannels))
-    {
-        error(ERR_NEEDS_CHANNELS, "source", myIndexChannel < 0 ? 1 : myIndexChannel + 1);
+    if (!myUseLuminance && !IM_UnaryLines::checkChannelPicked("source", &source, myIndexChannel))
         return false;
-    }
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
     {
         error(ERR_INVALID, "Mask type");

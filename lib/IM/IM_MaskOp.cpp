@@ -136,11 +136,8 @@ IM_MaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (!IM_UnaryLines::checkRules(processed, original, sameLayoutAs("Original"), done) ||
         !IM_UnaryLines::checkRules(processed, result, sameLayoutAs("Result"), done))
         return false;
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+    if (mask && !IM_UnaryLines::checkChannelPicked("mask", mask, myMaskChannel))
         return false;
-    }
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
     {
         error(ERR_INVALID, "Mask type");

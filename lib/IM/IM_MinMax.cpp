@@ -177,12 +177,9 @@ IM_MinMax::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         !checkInput(result, b, inputRules("sourceB")) || !checkTypes())
         return false;
     // Every result channel must come from an input.
-    const int most = std::max(a->getChannels(), b->getChannels());
-    if (result->getChannels() > most)
-    {
-        error(ERR_NEEDS_CHANNELS, "result", most);
+    if (!IM_UnaryLines::checkChannelCount("result", result, 0,
+                                          std::max(a->getChannels(), b->getChannels())))
         return false;
-    }
     myLineTypes.clear();
     for (int i = 0; i < result->getChannels(); ++i)
         myLineTypes.push_back(typeOf(size_t(i)));

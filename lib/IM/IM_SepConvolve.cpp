@@ -271,11 +271,8 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (!IM_UnaryLines::checkRules(result, input, rules, done))
         return false;
     // The post loops read the mask value at the mask channel of every pixel.
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+    if (mask && !IM_UnaryLines::checkChannelPicked("mask", mask, myMaskChannel))
         return false;
-    }
     if (!validParameters())
         return false;
     // Every band of the column pass needs a post loop for the mask mode.

@@ -408,17 +408,9 @@ bool
 IM_Ultimatte::checkRun(const IM_Img &result, const IM_Img &source)
 {
     const int wanted = myMatteOnly ? 1 : 4;
-    if (result.getChannels() != wanted)
-    {
-        error(ERR_NEEDS_CHANNELS, "Result", wanted);
-        return false;
-    }
-    if (source.getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "Foreground", 3);
-        return false;
-    }
-    return matchBeside(result, myGarbageInput, "Result", "Garbage Matte", myGarbageMatte) &&
+    return checkChannelCount("Result", &result, wanted, wanted) &&
+           checkChannelCount("Foreground", &source, 3) &&
+           matchBeside(result, myGarbageInput, "Result", "Garbage Matte", myGarbageMatte) &&
            matchBeside(result, myHoldInput, "Result", "Hold Out", myHoldOut);
 }
 

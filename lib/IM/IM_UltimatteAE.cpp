@@ -292,25 +292,13 @@ IM_UltimatteAE::checkRun(const IM_Img &result, const IM_Img &source)
     {
         if (!checkBesideDepth(result, "Result", *myGarbageInput, "Garbage Matte"))
             return false;
-        if (myGarbageInput->getChannels() < myGarbageMatteChannel + 1 || myGarbageMatteChannel < 0)
-        {
-            error(ERR_NEEDS_CHANNELS, "Garbage Matte", myGarbageMatteChannel + 1);
+        if (!checkChannelPicked("Garbage Matte", myGarbageInput, myGarbageMatteChannel))
             return false;
-        }
     }
     // The kernels read the matte from channel 3 of the foreground and the
     // colour from channels 0 to 2 of both.
-    if (source.getChannels() < 4)
-    {
-        error(ERR_NEEDS_CHANNELS, "Foreground", 4);
-        return false;
-    }
-    if (myBackground->getChannels() < 3)
-    {
-        error(ERR_NEEDS_CHANNELS, "Background", 3);
-        return false;
-    }
-    return true;
+    return checkChannelCount("Foreground", &source, 4) &&
+           checkChannelCount("Background", myBackground, 3);
 }
 
 bool

@@ -311,10 +311,5 @@ IM_UltimatteCSC::checkRun(const IM_Img &, const IM_Img &source)
         return false;
     if (!checkBesideDepth(*myScreenInput, "Screen", source, "Foreground"))
         return false;
-    if (myScreenInput->getChannels() <= 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "Screen", 3);
-        return false;
-    }
-    return true;
+    return checkChannelCount("Screen", myScreenInput, 3);
 }

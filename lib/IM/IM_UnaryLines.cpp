@@ -190,6 +190,26 @@ IM_UnaryLines::checkImage(const char *name, const IM_Img *image, int channels, i
     return true;
 }
 
+bool
+IM_UnaryLines::checkChannelCount(const char *name, const IM_Img *image, int least, int most)
+{
+    if (image && image->getChannels() >= least && image->getChannels() <= most)
+        return true;
+    error(ERR_NEEDS_CHANNELS, name, image && image->getChannels() > most ? most : least);
+    return false;
+}
+
+bool
+IM_UnaryLines::checkChannelPicked(const char *name, const IM_Img *image, int channel)
+{
+    if (channel < 0)
+    {
+        error(ERR_NEEDS_CHANNELS, name, 1);
+        return false;
+    }
+    return checkChannelCount(name, image, channel + 1);
+}
+
 IM_UnaryLines::Rules
 IM_UnaryLines::inputRules(const char *name, bool required)
 {

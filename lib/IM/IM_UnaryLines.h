@@ -4,6 +4,7 @@
 #include "IM_Img.h"
 #include "IM_Unary.h"
 
+#include <limits>
 #include <memory>
 
 // The one base of one-input operations that compute each result line from
@@ -241,6 +242,20 @@ public:
     // resampling): it must be there and need not hold the result window;
     // the images named so.
     static Rules readAround(const char *resultName, const char *sourceName);
+    // For an image whose channels a run reads beyond what its rules say (a
+    // keyer's foreground and background, a kernel image, a result of no
+    // more channels than its inputs give): true when the image has from
+    // least to most channels; otherwise false with IM error 10 naming it,
+    // which needs most channels when it has more, least when it has fewer
+    // (a missing image having none).
+    static bool checkChannelCount(const char *name, const IM_Img *image, int least,
+                                  int most = std::numeric_limits<int>::max());
+    // For a setting that picks the channel a run reads of an image (a
+    // mask's channel, a source channel read as an index): true when the
+    // image has that channel; otherwise false with IM error 10 naming it,
+    // which needs the channel's number plus one, or 1 when none is picked
+    // (a channel below 0, always refused).
+    static bool checkChannelPicked(const char *name, const IM_Img *image, int channel);
 
 protected:
     // The one preparation and run: checks the images against the rules,

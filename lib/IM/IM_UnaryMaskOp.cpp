@@ -51,11 +51,8 @@ IM_UnaryMaskOp::prepareMasked(IM_Img *result, IM_Img *source, IM_Img *mask)
     if (!IM_UnaryLines::checkImages(result, source, rules, done))
         return false;
     // The workers read the mask value at the mask channel of every pixel.
-    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
-    {
-        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+    if (mask && !IM_UnaryLines::checkChannelPicked("mask", mask, myMaskChannel))
         return false;
-    }
     if (mask && IM_BitDepth::getBytesPerChannel(mask->getBitDepth()) == 0)
     {
         error(ERR_INVALID, "Bit depth");

@@ -19,14 +19,30 @@ struct BlurSettings
     float mitchellB, mitchellC, kaiserAlpha, scaleX, scaleY;
 };
 
-template <typename T, typename V, template <typename> class S>
-IM_VectorOpLine *
-makeBlur(const IM_Img *input, const BlurSettings &s)
+// The blur line of the result's pixel type T and the vectors' component
+// type V; a named functor rather than a generic lambda, whose line
+// classes' virtual members some compilers leave undefined.
+struct BlurMaker
 {
-    return new IM_VectorBlurLine<T, V, S<T>>(input, s.density, s.low, s.high, s.filterType,
-                                             s.windowType, s.mitchellB, s.mitchellC,
-                                             s.kaiserAlpha, s.scaleX, s.scaleY);
-}
+    const IM_Img *input;
+    const BlurSettings &settings;
+    bool area;
+
+    template <typename T, typename V>
+    IM_VectorOpLine *operator()(T, V) const
+    {
+        return area ? make<T, V, IM_AreaSample>() : make<T, V, IM_PointSample>();
+    }
+
+    template <typename T, typename V, template <typename> class S>
+    IM_VectorOpLine *make() const
+    {
+        const BlurSettings &s = settings;
+        return new IM_VectorBlurLine<T, V, S<T>>(input, s.density, s.low, s.high, s.filterType,
+                                                 s.windowType, s.mitchellB, s.mitchellC,
+                                                 s.kaiserAlpha, s.scaleX, s.scaleY);
+    }
+};
 
 } // namespace
 
@@ -69,22 +85,9 @@ IM_VectorBlur::createLine(int resultDepth, const IM_Img *input, int vectorDepth)
     const BlurSettings settings = {myDensity,   myExtentLow,   myExtentHigh, myFilterType,
                                    myWindowType, myMitchellB, myMitchellC,  myKaiserAlpha,
                                    getScaleX(),  getScaleY()};
-    const auto unknown = [&]() -> IM_VectorOpLine * {
-        unknownDepth(__FILE__, __LINE__, "IM_VectorBlur", resultDepth, vectorDepth);
-    };
-    const bool area = getAreaSample();
-    return IMwithPixelType(
-        resultDepth,
-        [&](auto pixel) {
-            return IMwithPixelType(
-                vectorDepth,
-                [&](auto component) {
-                    using T = decltype(pixel);
-                    using V = decltype(component);
-                    return area ? makeBlur<T, V, IM_AreaSample>(input, settings)
-                                : makeBlur<T, V, IM_PointSample>(input, settings);
-                },
-                unknown);
-        },
-        unknown);
+    return IMwithPixelTypes(resultDepth, vectorDepth, BlurMaker{input, settings, getAreaSample()},
+                            [&]() -> IM_VectorOpLine * {
+                                unknownDepth(__FILE__, __LINE__, "IM_VectorBlur", resultDepth,
+                                             vectorDepth);
+                            });
 }

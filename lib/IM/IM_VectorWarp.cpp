@@ -9,12 +9,23 @@
 
 namespace {
 
-template <typename T, typename V, template <typename> class S>
-IM_VectorOpLine *
-makeWarp(const IM_Img *input, float scaleX, float scaleY)
+// The warp line of the result's pixel type T and the vectors' component
+// type V; a named functor rather than a generic lambda, whose line
+// classes' virtual members some compilers leave undefined.
+struct WarpMaker
 {
-    return new IM_VectorWarpLine<T, V, S<T>>(input, scaleX, scaleY);
-}
+    const IM_Img *input;
+    float scaleX, scaleY;
+    bool area;
+
+    template <typename T, typename V>
+    IM_VectorOpLine *operator()(T, V) const
+    {
+        if (area)
+            return new IM_VectorWarpLine<T, V, IM_AreaSample<T>>(input, scaleX, scaleY);
+        return new IM_VectorWarpLine<T, V, IM_PointSample<T>>(input, scaleX, scaleY);
+    }
+};
 
 } // namespace
 
@@ -23,22 +34,10 @@ IM_VectorWarp::~IM_VectorWarp() = default;
 IM_VectorOpLine *
 IM_VectorWarp::createLine(int resultDepth, const IM_Img *input, int vectorDepth)
 {
-    const auto unknown = [&]() -> IM_VectorOpLine * {
-        unknownDepth(__FILE__, __LINE__, "IM_VectorWarp", resultDepth, vectorDepth);
-    };
-    const bool area = getAreaSample();
-    return IMwithPixelType(
-        resultDepth,
-        [&](auto pixel) {
-            return IMwithPixelType(
-                vectorDepth,
-                [&](auto component) {
-                    using T = decltype(pixel);
-                    using V = decltype(component);
-                    return area ? makeWarp<T, V, IM_AreaSample>(input, getScaleX(), getScaleY())
-                                : makeWarp<T, V, IM_PointSample>(input, getScaleX(), getScaleY());
-                },
-                unknown);
-        },
-        unknown);
+    return IMwithPixelTypes(resultDepth, vectorDepth,
+                            WarpMaker{input, getScaleX(), getScaleY(), getAreaSample()},
+                            [&]() -> IM_VectorOpLine * {
+                                unknownDepth(__FILE__, __LINE__, "IM_VectorWarp", resultDepth,
+                                             vectorDepth);
+                            });
 }

@@ -291,6 +291,7 @@ TEST_F(IMBumpMap, BadInput)
         {"Image result needs to be Float", U8, 2, 0},
         {"Image result needs 2 channels", F32, 3, 0},
         {"Image source needs 2 channels", F32, 2, 1},
+        {"Image source needs 1 channels", F32, 2, -1},
     };
     for (const Case &c : cases)
     {

@@ -709,6 +709,8 @@ TEST_F(IMUltimatteAE, Checks)
         {res8.get(), fg8.get(), bg16.get(), nullptr, 0, "Images Result and Background don't have the same bit depth"},
         {res8.get(), fg8.get(), bg8.get(), gm16.get(), 0, "Images Result and Garbage Matte don't have the same bit depth"},
         {res8.get(), fg8.get(), bg8.get(), gm3.get(), 3, "Image Garbage Matte needs 4 channels"},
+        // No channel picked: the matte needs one, as every picked channel.
+        {res8.get(), fg8.get(), bg8.get(), gm3.get(), -1, "Image Garbage Matte needs 1 channels"},
         {res8.get(), fg3.get(), bg2.get(), gm3.get(), 2, "Image Foreground needs 4 channels"},
         {res8.get(), fg8.get(), bg2.get(), nullptr, 0, "Image Background needs 3 channels"},
     };

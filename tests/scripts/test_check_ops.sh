@@ -3,8 +3,8 @@
 # file of lib/IM or lib/FM (an operation class's, a helper class's or a
 # kernel header of no class) that switches on a depth, compares with a
 # depth code, indexes a table by depth, calls a check* preparation or
-# runThreaded, or reports "Bit depth" or a mismatch of its images itself
-# fails with the file and line;
+# runThreaded, or reports "Bit depth", a mismatch of its images or an
+# image short of channels itself fails with the file and line;
 # the base, the dispatch and the image type's own files, a template's
 # depth-code argument and comments pass.
 # Usage: test_check_ops.sh CHECKER SOURCE_TREE
@@ -92,15 +92,21 @@ threaded|    return runThreaded(this);
 error|        error(ERR_INVALID, "Bit depth");
 layout|        error(ERR_NOT_SAME_CHANNELS, "result", "source");
 inside|        return error(ERR_NOT_INSIDE, "result", "blur image"), false;
+channels|        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel + 1);
 CASES
 
 # The read and the write may report an image that does not match a file's
-# description; an operation may not.
-tree described '        error(ERR_NOT_SAME_DEPTH, "result", "file");'
-printf '%s\n' '        error(ERR_NOT_SAME_DEPTH, "result", "file");' >"$work/described/lib/IM/IM_Read.cpp"
-out=$("$checker" "$work/described" 2>/dev/null)
-grep -q "IM_Read.cpp" <<<"$out" && fail "described: the read's check of a file's description is reported: $out"
-grep -q "IM_Mine.cpp:3:" <<<"$out" || fail "described: an operation's own layout error passes: $out"
+# description (its depth, its channels); an operation may not.
+while IFS='|' read -r name file body; do
+  tree "$name" "$body"
+  printf '%s\n' "$body" >"$work/$name/lib/IM/$file.cpp"
+  out=$("$checker" "$work/$name" 2>/dev/null)
+  grep -q "$file.cpp" <<<"$out" && fail "$name: the check of a file's description in $file is reported: $out"
+  grep -q "IM_Mine.cpp:3:" <<<"$out" || fail "$name: an operation's own error passes: $out"
+done <<'CASES'
+described|IM_Read|        error(ERR_NOT_SAME_DEPTH, "result", "file");
+written|IM_Write|        error(ERR_NEEDS_CHANNELS, "input", myDesc.getChannels());
+CASES
 
 # --offenders names the offending files only, and answers 0.
 tree offenders '    if (depth == IM_BitDepth::FLOAT32)'
