@@ -19,7 +19,16 @@
 #   - its own report of an image short of the channels a run reads
 #     (ERR_NEEDS_CHANNELS: a mask's or a chosen channel, a keyer's further
 #     input, a kernel image): the base's rules, checkChannelCount and
-#     checkChannelPicked say it.
+#     checkChannelPicked say it;
+#   - its own read of the abort flag (isAborted()): an operation takes its
+#     lines, column groups or other units from the base's Band, which
+#     reads it once before each. The two cases whose work is no units the
+#     base can give read it through a member named for them: a share of
+#     its own lines or tasks (a file read, the retimer's stages), which
+#     the layer can neither stop midway nor skip since it may let go of
+#     what the others made, through IM_ShareOp::shareAborted; a run of
+#     whole operations or frames in turn (the filtered transform's passes,
+#     the retimer's bands and frames) through IM_Op::stepAborted.
 # Every .h and .cpp of lib/IM and lib/FM is read, an operation class's files
 # as much as the kernel and helper files they use, except the files listed
 # below, where those things are written once for all.
@@ -72,6 +81,8 @@ layout_exempt=" IM_Read IM_Write "
 pattern='switch[[:space:]]*\([^)]*([Dd]epth)|case[[:space:]]+IM_BitDepth::|[=!]=[[:space:]]*IM_BitDepth::(UINT8|UINT16|FLOAT32)\b|IM_BitDepth::(UINT8|UINT16|FLOAT32)[[:space:]]*[=!]=|[[:space:]][<>]=?[[:space:]]+IM_BitDepth::(UINT8|UINT16|FLOAT32)\b|IM_BitDepth::(UINT8|UINT16|FLOAT32)[[:space:]]+[<>]=?[[:space:]]|\[[[:space:]]*([A-Za-z_]+(->|\.))?(getBitDepth\(\)|[a-z]*[Dd]epth)[[:space:]]*\]|\bcheck(NotNull|SameSize|SameOffset|Inside|SameBitDepth|SameChannels|SameLayout|BitDepth|Channels|ChannelsEither|MinChannels)[[:space:]]*\(|\brunThreaded[[:space:]]*\(|ERR_INVALID,[[:space:]]*"Bit depth"'
 layout='ERR_NOT_(SAME_SIZE|SAME_OFFSET|SAME_DEPTH|SAME_CHANNELS|INSIDE)\b'
 layout="$layout|ERR_NEEDS_CHANNELS\b"
+# A read of the abort flag of its own.
+pattern="$pattern"'|\bisAborted[[:space:]]*\('
 
 status=0
 for f in "$top"/lib/IM/*.h "$top"/lib/IM/*.cpp "$top"/lib/FM/*.h "$top"/lib/FM/*.cpp; do
@@ -94,5 +105,6 @@ done
 [ $offenders_only = 1 ] && exit 0
 if [ $status != 0 ]; then
   echo "check-ops: the engine prepares or dispatches by hand; write it on IM_UnaryLines (lib/IM/IM_Op.h) and IM_DepthTable.h" >&2
+  echo "check-ops: an operation reads the abort flag through the base's Band, IM_ShareOp::shareAborted or IM_Op::stepAborted" >&2
 fi
 exit $status

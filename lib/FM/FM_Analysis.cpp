@@ -293,7 +293,8 @@ FM_Analysis::analyseNextPair()
     }
     if (!layOutPair(kcm, kcp))
         return false;
-    if (isAborted())
+    // The pair's stages are tasks of this share, read between them.
+    if (shareAborted())
         return false;
 
     FM_ImgData &earlier = st.imgd[size_t(kcm)];
@@ -363,19 +364,18 @@ FM_Analysis::analyseNextPair()
         st.arsd[0].name = earlier.sourcePath;
         if (size_t(e.nfl) < st.arsd.size())
             st.arsd[size_t(e.nfl)].name = later.sourcePath;
-        if (isAborted())
+        if (shareAborted())
             return false;
         for (int i = 0; i < e.nop; ++i)
-            if (!setDerivatives(*this, earlier, st.arsd[0].optf[i].derm) || isAborted())
+            if (!setDerivatives(*this, earlier, st.arsd[0].optf[i].derm) || shareAborted())
                 return false;
         for (int i = 0; i < e.nop; ++i)
-            if (!setDerivatives(*this, later, st.arsd[0].optf[i].derp) || isAborted())
+            if (!setDerivatives(*this, later, st.arsd[0].optf[i].derp) || shareAborted())
                 return false;
-        if (isAborted())
-            return false;
         if (corres(*this, kcm) != 0)
         {
-            if (!isAborted())
+            // A stage stopped by the abort flag is no failed analysis.
+            if (!shareAborted())
                 error(ERR_TEXT, ("The motion analysis of frames " + std::to_string(myFirstFrame + kcm) +
                                  " and " + std::to_string(myFirstFrame + kcp) + " failed")
                                     .c_str());

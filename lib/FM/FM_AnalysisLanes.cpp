@@ -135,7 +135,8 @@ FM_Analysis::runLanes(int w)
     bool ok = true;
     bool first = true;
     std::unique_lock<std::mutex> hold(myLaneLock);
-    while (!myLanesFailed && (first || myPairsTaken < myPairResults.size()) && !isAborted())
+    // The lanes' pairs are this share's tasks, read between them.
+    while (!myLanesFailed && (first || myPairsTaken < myPairResults.size()) && !shareAborted())
     {
         // Lane w's first pair is pair w of the execute, which starts from
         // what the pairs before the execute left. A later one is the next
@@ -159,7 +160,7 @@ FM_Analysis::runLanes(int w)
             IM_Op::decRef(myLanes[lane]);
             myLanes[lane] = nullptr;
         }
-        if (ran && myLanePairHook && !isAborted())
+        if (ran && myLanePairHook && !shareAborted())
             myLanePairHook(n, w);
         ok = ran && ok;
         hold.lock();

@@ -478,7 +478,8 @@ corres(FM_Analysis &analysis, int m)
         int L = e.nlv;
         for (; L >= e.levmin; --L)
         {
-            if (IM_Op::isAborted())
+            // The levels are tasks of the analysis share, read between them.
+            if (IM_ShareOp::shareAborted())
                 return 1;
             const double lw = std::pow(0.36, double(std::max(0, L - e.levmin)));
             st.lwt1 = st.lwt2 = st.lwt3 = st.lwt4 = lw;

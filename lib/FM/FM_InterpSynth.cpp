@@ -426,7 +426,9 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
             setBand(b, mySlots[size_t(b)]->parms);
             all.push_back(mySlots[size_t(b)].get());
         }
-        if (isAborted())
+        // The bands and frames of an interval are whole steps in turn, with
+        // file reads between them: none starts after an abort.
+        if (stepAborted())
             ok = false;
         else if (const char *failed =
                      fillSlots(all, loaded, u, p.channels, extPixels, spare, bandPixels))
@@ -441,7 +443,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         FM_InterpParms &bp = slot.parms;
         if (!setBand(b, bp))
             continue;
-        if (isAborted())
+        if (stepAborted())
         {
             ok = false;
             break;
@@ -492,7 +494,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         for (int j = 0; j < count; ++j)
         {
             const int k = order[size_t(j)];
-            if (isAborted())
+            if (stepAborted())
             {
                 ok = false;
                 break;
@@ -514,7 +516,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     }
 
     closeReaders(myReaders, 4);
-    if (ok && isAborted())
+    if (ok && stepAborted())
         ok = false;
     if (blur)
         ok = writeAccumulators(*this, accums, records, ok) && ok;

@@ -258,16 +258,15 @@ IM_BinaryOp::processLines(int lastLine, int firstLine)
         }
     }
 
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, lastLine, firstLine);
+    for (int y; lines.next(y);)
     {
-        if (isAborted())
-            return false;
         const void *lineA = backingA ? backingLine : lineOf(a, y);
         const void *lineB = backingB ? backingLine : lineOf(b, y);
         line->process(result->getLineAddr(y), lineA, lineB, width, channels, channelsA, channelsB,
                       scratch.get());
     }
-    return true;
+    return !lines.aborted();
 }
 
 size_t

@@ -454,13 +454,9 @@ IM_Composite::processLines(int lastLine, int firstLine)
         }
     }
 
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, lastLine, firstLine);
+    for (int y; lines.next(y);)
     {
-        if (isAborted())
-        {
-            std::free(buffer);
-            return false;
-        }
         void *row = result->getLineAddr(y);
         const void *lineA = fetcherA->getLine(y);
         const void *alpha = fetcherAlpha   ? fetcherAlpha->getLine(y)
@@ -480,7 +476,7 @@ IM_Composite::processLines(int lastLine, int firstLine)
                           strideB, width);
     }
     std::free(buffer);
-    return true;
+    return !lines.aborted();
 }
 
 IM_Img *

@@ -226,59 +226,53 @@ public:
         }
     }
 
-    // Tabulates lattice rows lastRow down to firstRow (within 1 .. H - 3)
-    // into the forward image: lattice row a fills forward rows (a - 1) B
-    // to a B - 1. Each control value p of channel k is read as offset[k] +
-    // factor[k] (p - 1). False when the abort flag stops the work.
-    bool buildForward(int lastRow, int firstRow, const float offset[N], const float factor[N]) const
+    // Tabulates lattice row a (within 1 .. H - 3) into the forward image:
+    // it fills forward rows (a - 1) B to a B - 1. Each control value p of
+    // channel k is read as offset[k] + factor[k] (p - 1). The pass that
+    // calls it takes the rows from its band, which reads the abort flag.
+    void buildForward(int a, const float offset[N], const float factor[N]) const
     {
         const int steps = mySteps;
         const double h = 1.0 / double(steps);
-        for (int a = lastRow; a >= firstRow; --a)
+        const float *rows[4];
+        for (int r = 0; r < 4; ++r)
+            rows[r] = static_cast<const float *>(myLattice->getLineAddr(a + 2 - r));
+        for (int m = 1; m <= myWidth - 3; ++m)
         {
-            if (IM_Op::isAborted())
-                return false;
-            const float *rows[4];
-            for (int r = 0; r < 4; ++r)
-                rows[r] = static_cast<const float *>(myLattice->getLineAddr(a + 2 - r));
-            for (int m = 1; m <= myWidth - 3; ++m)
+            // Vertical differences of columns m - 1 .. m + 2, from row
+            // a + 1 (t = 0) down towards row a.
+            double column[4][N][4];
+            for (int c = 0; c < 4; ++c)
+                for (int k = 0; k < N; ++k)
+                {
+                    double p[4];
+                    for (int r = 0; r < 4; ++r)
+                        p[r] = double(offset[k]) +
+                               double(factor[k]) * (double(rows[r][(m - 1 + c) * N + k]) - 1.0);
+                    setUp(p, h, column[c][k]);
+                }
+            for (int n = steps - 1; n >= 0; --n)
             {
-                // Vertical differences of columns m - 1 .. m + 2, from row
-                // a + 1 (t = 0) down towards row a.
-                double column[4][N][4];
+                float *out = static_cast<float *>(
+                    myForward->getPixelAddr((m - 1) * steps, (a - 1) * steps + n));
+                double across[N][4];
+                for (int k = 0; k < N; ++k)
+                {
+                    const double p[4] = {column[0][k][0], column[1][k][0], column[2][k][0],
+                                         column[3][k][0]};
+                    setUp(p, h, across[k]);
+                }
+                for (int x = 0; x < steps; ++x, out += N)
+                    for (int k = 0; k < N; ++k)
+                    {
+                        step(across[k]);
+                        out[k] = float(across[k][0]);
+                    }
                 for (int c = 0; c < 4; ++c)
                     for (int k = 0; k < N; ++k)
-                    {
-                        double p[4];
-                        for (int r = 0; r < 4; ++r)
-                            p[r] = double(offset[k]) +
-                                   double(factor[k]) * (double(rows[r][(m - 1 + c) * N + k]) - 1.0);
-                        setUp(p, h, column[c][k]);
-                    }
-                for (int n = steps - 1; n >= 0; --n)
-                {
-                    float *out = static_cast<float *>(
-                        myForward->getPixelAddr((m - 1) * steps, (a - 1) * steps + n));
-                    double across[N][4];
-                    for (int k = 0; k < N; ++k)
-                    {
-                        const double p[4] = {column[0][k][0], column[1][k][0], column[2][k][0],
-                                             column[3][k][0]};
-                        setUp(p, h, across[k]);
-                    }
-                    for (int x = 0; x < steps; ++x, out += N)
-                        for (int k = 0; k < N; ++k)
-                        {
-                            step(across[k]);
-                            out[k] = float(across[k][0]);
-                        }
-                    for (int c = 0; c < 4; ++c)
-                        for (int k = 0; k < N; ++k)
-                            step(column[c][k]);
-                }
+                        step(column[c][k]);
             }
         }
-        return true;
     }
 
     // Bilinear read of the forward image at (x, y), each held to the

@@ -174,8 +174,7 @@ IM_FeatureSurface::forwardPass(const IM_UnaryLines &op, Band &band)
     const float offset = 1.0f;
     const float factor = 1.0f;
     for (int row; band.next(row);)
-        if (!lattice.buildForward(row, row, &offset, &factor))
-            return false;
+        lattice.buildForward(row, &offset, &factor);
     return true;
 }
 

@@ -199,8 +199,7 @@ IM_FeatureWarp::forwardPass(const IM_UnaryLines &op, Band &band)
     const float offset[2] = {warp.myX0, warp.myY0};
     const float factor[2] = {warp.myCellWidth, warp.myCellHeight};
     for (int row; band.next(row);)
-        if (!warp.myLattice.buildForward(row, row, offset, factor))
-            return false;
+        warp.myLattice.buildForward(row, offset, factor);
     return true;
 }
 

@@ -88,17 +88,16 @@ IM_FlipV::threadedExecute(int threadIndex)
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    for (int y = last; y >= first; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, last, first);
+    for (int y; lines.next(y);)
     {
-        if (isAborted())
-            return false;
         void *low = myResult->getLineAddr(y);
         void *high = myResult->getLineAddr(mirror(y));
         memcpy(line.get(), low, bytes);
         memcpy(low, high, bytes);
         memcpy(high, line.get(), bytes);
     }
-    return true;
+    return !lines.aborted();
 }
 
 bool

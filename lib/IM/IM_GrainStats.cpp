@@ -93,20 +93,12 @@ IM_GrainStats::computeStats(const IM_Img *a, const IM_Img *b, const IM_Region &a
 {
     double count = 0.0, sumSq[3] = {0, 0, 0}, lag1[3] = {0, 0, 0}, lag2[3] = {0, 0, 0};
     double cross = 0.0;
-    bool aborted = false;
     const int step = a->getChannels();
     const int measured = step < 3 ? step : 3;
     const int w = area.getWidth();
-    for (int y = area.getTopY(); y >= area.getY(); --y)
+    IM_UnaryLines::Band rows(nullptr, nullptr, area.getTopY(), area.getY());
+    for (int y; rows.next(y);)
     {
-        if (isAborted())
-        {
-            count = cross = 0.0;
-            for (int c = 0; c < 3; ++c)
-                sumSq[c] = lag1[c] = lag2[c] = 0.0;
-            aborted = true;
-            break;
-        }
         const T *pa = static_cast<const T *>(a->getPixelAddr(area.getX(), y));
         const T *pb = static_cast<const T *>(b->getPixelAddr(area.getX(), y));
         count += double(w - 1);
@@ -138,6 +130,14 @@ IM_GrainStats::computeStats(const IM_Img *a, const IM_Img *b, const IM_Region &a
                 p[c] = d[c];
             }
         }
+    }
+    // An aborted run leaves no sums of the rows it read.
+    const bool aborted = rows.aborted();
+    if (aborted)
+    {
+        count = cross = 0.0;
+        for (int c = 0; c < 3; ++c)
+            sumSq[c] = lag1[c] = lag2[c] = 0.0;
     }
     mySampleCount = count;
     for (int c = 0; c < 3; ++c)

@@ -26,16 +26,15 @@ IMinterlaceFrames(IM_Img *result, const IM_Img *a, const IM_Img *b, int lastLine
                   bool oddLinesFromA)
 {
     const size_t bytes = size_t(result->getWidth()) * size_t(result->getChannels()) * sizeof(T);
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, lastLine, firstLine);
+    for (int y; lines.next(y);)
     {
-        if (IM_Op::isAborted())
-            return false;
         const void *from = (isOdd(y) == oddLinesFromA ? a : b)->getLineAddr(y);
         void *to = result->getLineAddr(y);
         if (to != from)
             memcpy(to, from, bytes);
     }
-    return true;
+    return !lines.aborted();
 }
 
 // Fields: the result's lines from its top down take the next line of A or
@@ -54,15 +53,14 @@ IMinterlaceFields(IM_Img *result, const IM_Img *a, const IM_Img *b, int lastLine
     const int aboveFromA = isOdd(top) == oddLinesFromA ? (above + 1) / 2 : above / 2;
     int lineA = a->getTopY() - aboveFromA;
     int lineB = b->getTopY() - (above - aboveFromA);
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, lastLine, firstLine);
+    for (int y; lines.next(y);)
     {
-        if (IM_Op::isAborted())
-            return false;
         const void *from = isOdd(y) == oddLinesFromA ? a->getLineAddr(lineA--)
                                                      : b->getLineAddr(lineB--);
         memcpy(result->getLineAddr(y), from, bytes);
     }
-    return true;
+    return !lines.aborted();
 }
 
 } // namespace

@@ -34,7 +34,13 @@
 //   fails the whole run.
 // - Abort. Line loops read isAborted() (one relaxed atomic load) once per
 //   line, before the line, and stop when it is set; the band then fails,
-//   and so does the run: a partly written result is never a success.
+//   and so does the run: a partly written result is never a success. The
+//   base and its layers read it: an operation takes its lines (or other
+//   units: column groups, contours, rows of a table) from the base's Band
+//   (IM_UnaryLines), which reads it before each. Only a share of its own
+//   work reads it through IM_ShareOp::shareAborted, and a run of whole
+//   operations in turn through stepAborted; scripts/check-ops.sh refuses
+//   any other read.
 // - Pixel types. The kernel for the bit depths involved is chosen once per
 //   band (or in prepare), never per pixel; kernels are templates over the
 //   pixel types and convert values only through IM_UtilPixel.h. The
@@ -61,8 +67,9 @@
 // - Work that is no result lines. An operation that reads a file, runs a
 //   plug-in's own lines or a stage of the retimer builds on IM_ShareOp,
 //   which checks its result and runs its shares on the pool; a share reads
-//   the abort flag itself between the lines or tasks of its own (a
-//   plug-in's line callback through fpiIsProcessingAborted).
+//   the abort flag itself between the lines or tasks of its own, through
+//   shareAborted (a plug-in's line callback through
+//   fpiIsProcessingAborted).
 
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"
@@ -246,6 +253,10 @@ public:
     static void setAbort() { theAbort.store(true, std::memory_order_relaxed); }
     static void clearAbort() { theAbort.store(false, std::memory_order_relaxed); }
     static bool isAborted() { return theAbort.load(std::memory_order_relaxed); }
+    // Whether the run was aborted, for a run made of whole operations (or
+    // frames) one after the other, read between them so that none starts
+    // after an abort; each of them reads the flag through its own bands.
+    static bool stepAborted() { return isAborted(); }
 
     // Both images exist and show the same pixel memory.
     static bool sameData(const IM_Img *a, const IM_Img *b);

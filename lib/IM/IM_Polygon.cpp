@@ -225,10 +225,13 @@ IM_Polygon::drawBand(Band &band, Filler makeFiller) const
         std::vector<int64_t> start(size_t(subRows) + 1);
         std::vector<double> crossings;
 
-        for (const Contour &contour : myContours)
+        // The contours, in order, are the band's units before its lines:
+        // the base's band gives them, reading the abort flag before each.
+        const int contours = int(myContours.size());
+        Band units(nullptr, nullptr, contours - 1, 0);
+        for (int u; units.next(u);)
         {
-            if (isAborted())
-                return false;
+            const Contour &contour = myContours[size_t(contours - 1 - u)];
             const std::vector<float> &p = contour.points;
             const size_t points = p.size() / 2;
             if (points < 2)
@@ -316,6 +319,8 @@ IM_Polygon::drawBand(Band &band, Filler makeFiller) const
                 }
             }
         }
+        if (units.aborted())
+            return false;
 
         std::unique_ptr<IM_PolygonFiller> filler(
             makeFiller(myFillMode, !myChannelFlags.empty()));

@@ -6,6 +6,7 @@
 #include "IM_Img.h"
 #include "IM_Scale.h"
 #include "IM_SetOutside.h"
+#include "IM_UnaryLines.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
 #include "PI_EvalContext.h"
@@ -637,11 +638,11 @@ IM_Read::readScaledLines(IM_Scale *scaler, IM_Img *image)
     const float units = IMpixelUnits(myDesc.getBitDepth());
     const size_t channels = size_t(image->getChannels());
     bool ok = true;
-    for (int r = w.getTopY(); r >= w.getY() && ok; --r)
+    // Each result row reads and filters a group of file lines; the base's
+    // band gives the rows, reading the abort flag before each.
+    IM_UnaryLines::Band rows(nullptr, nullptr, w.getTopY(), w.getY());
+    for (int r; ok && rows.next(r);)
     {
-        // Each result row reads and filters a group of file lines.
-        if (isAborted())
-            return false;
         int top = 0, bottom = 0;
         if (!scaler->getInputRows(r, top, bottom))
         {
@@ -671,5 +672,5 @@ IM_Read::readScaledLines(IM_Scale *scaler, IM_Img *image)
         }
         scaler->convertLine(image->getLineAddr(r), accum.get());
     }
-    return ok;
+    return ok && !rows.aborted();
 }

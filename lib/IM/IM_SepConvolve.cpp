@@ -371,10 +371,11 @@ IM_SepConvolve::processPiece(int first, int last)
 {
     if (!myResult)
         return false;
-    // The passes stop at the abort flag; what they leave is unfinished.
+    // The passes take their rows and column groups from the base's band,
+    // which fails them at the abort flag.
     if (myHorizontalPass)
-        return processLines(last, first) && !isAborted();
-    return processColumns(first, last) && !isAborted();
+        return processLines(last, first);
+    return processColumns(first, last);
 }
 
 bool

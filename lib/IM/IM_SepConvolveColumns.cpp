@@ -5,6 +5,7 @@
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 #include "IM_SepConvolvePrivate.h"
+#include "IM_UnaryLines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,36 @@ const int theStripLanes = 1000;
 // 16-bit rows stays in the second-level cache for kernels of a few dozen
 // taps.
 const int theFixedLanes = 2000;
+
+// The groups of columns colFirst to colLast, width at a time from the
+// left, given by the base's band, which reads the abort flag before each.
+class ColumnGroups
+{
+public:
+    ColumnGroups(int colFirst, int colLast, int width)
+        : myFirst(colFirst), myWidth(width),
+          myCount(width > 0 && colLast >= colFirst ? (colLast - colFirst) / width + 1 : 0),
+          myBand(nullptr, nullptr, myCount - 1, 0)
+    {
+    }
+    // The next group's first column; false at the end or when the run is
+    // aborted (aborted() then tells).
+    bool next(int &x0)
+    {
+        int k;
+        if (!myBand.next(k))
+            return false;
+        x0 = myFirst + (myCount - 1 - k) * myWidth;
+        return true;
+    }
+    bool aborted() const { return myBand.aborted(); }
+
+private:
+    int myFirst;
+    int myWidth;
+    int myCount;
+    IM_UnaryLines::Band myBand;
+};
 
 struct ColumnPass : IM_SCPass
 {
@@ -182,16 +213,15 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
     std::unique_ptr<T[]> row = allocate<T>(size_t(lanes));
     if (!scratch || !ring || !row || !res.hasMemory())
         return false;
-    for (int x0 = colFirst; x0 <= colLast; x0 += width)
+    ColumnGroups strips(colFirst, colLast, width);
+    for (int x0; strips.next(x0);)
     {
-        if (IM_Op::isAborted())
-            break;
         int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
         StripSource<T> source(p, x0, g * channels, ring.get(), ringRows, direct, h + p.ly - 1);
         StripSink<T> sink(p, x0, g, row.get());
         p.applier->convolveRows(source, sink, g * channels, scratch.get(), h);
     }
-    return true;
+    return !strips.aborted();
 }
 
 // The column pass of the 8-bit and 16-bit fixed-point kernels: the band is
@@ -224,10 +254,9 @@ fixedColumns(int colFirst, int colLast, const ColumnPass &p)
         if (!ring || !sums || !row || !window || !res.hasMemory())
             return false;
         auto slot = [&](int j) { return ring.get() + size_t(j % slots) * lanes; };
-        for (int x0 = colFirst; x0 <= colLast; x0 += width)
+        ColumnGroups strips(colFirst, colLast, width);
+        for (int x0; strips.next(x0);)
         {
-            if (IM_Op::isAborted())
-                break;
             const int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
             const int n = g * channels;
             for (int j = 0; j < len; ++j)
@@ -273,7 +302,7 @@ fixedColumns(int colFirst, int colLast, const ColumnPass &p)
                     p.post->writeChannels(g, x0, y, y, res, out, channels, 1, channels);
             }
         }
-        return true;
+        return !strips.aborted();
     }
 }
 
@@ -314,10 +343,9 @@ sepConvolveVertical(int colFirst, int colLast, const ColumnPass &p)
         return false;
     const size_t bstride = size_t(channels) * size_t(h);
 
-    for (int x0 = colFirst; x0 <= colLast; x0 += theGroup)
+    ColumnGroups groups(colFirst, colLast, theGroup);
+    for (int x0; groups.next(x0);)
     {
-        if (IM_Op::isAborted())
-            break;
         int g = colLast - x0 + 1 < theGroup ? colLast - x0 + 1 : theGroup;
         for (int j = 0; j < c0; ++j)
         {
@@ -353,7 +381,7 @@ sepConvolveVertical(int colFirst, int colLast, const ColumnPass &p)
                 p.copy->copyColumns(res, res, x0, g, c);
         }
     }
-    return true;
+    return !groups.aborted();
 }
 
 template <typename T>

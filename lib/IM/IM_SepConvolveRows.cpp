@@ -6,6 +6,7 @@
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 #include "IM_SepConvolvePrivate.h"
+#include "IM_UnaryLines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,10 +126,10 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     const int copyX = x > inX ? x : inX;
     const int inY = in.getY(), inT = in.getTopY();
 
-    for (int r = rowTop; r >= rowBottom; --r)
+    // The base's band gives the rows, reading the abort flag before each.
+    IM_UnaryLines::Band rows(nullptr, nullptr, rowTop, rowBottom);
+    for (int r; rows.next(r);)
     {
-        if (IM_Op::isAborted())
-            break;
         T *dst;
         if (r >= y && r <= yT)
             dst = static_cast<T *>(res.hasMemory() ? const_cast<IM_Img &>(res).getPixelAddr(x, r)
@@ -210,7 +211,7 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
             }
         }
     }
-    return true;
+    return !rows.aborted();
 }
 
 } // namespace

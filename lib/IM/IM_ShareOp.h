@@ -21,6 +21,10 @@ public:
 
     // Share threadIndex of the current run.
     bool threadedExecute(int threadIndex) final;
+    // Whether the run was aborted, for a share that reads it between its
+    // own lines or tasks: the layer can neither stop a share midway nor
+    // skip one (a share may let go of what the others made).
+    static bool shareAborted() { return isAborted(); }
 
 protected:
     // The one preparation: the result present; otherwise false with IM

@@ -422,14 +422,13 @@ IM_TimeBlur::processLines(int lastLine, int firstLine)
     args.all = myAllSelected;
     args.selected = mySelected.data();
     const float *zero = myZeroLine.get();
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, lastLine, firstLine);
+    for (int y; lines.next(y);)
     {
-        if (isAborted())
-            return false;
         const float *q = prev ? static_cast<const float *>(prev->getLineAddr(y)) : zero;
         kernel(result->getLineAddr(y), source->getLineAddr(y), q, args);
     }
-    return true;
+    return !lines.aborted();
 }
 
 TimeBlurCopyOutside::~TimeBlurCopyOutside() = default;
@@ -463,12 +462,11 @@ bool
 TimeBlurCopyOutside::convertLines(int lastLine, int firstLine)
 {
     const int samples = myResult->getWidth() * myResult->getChannels();
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, lastLine, firstLine);
+    for (int y; lines.next(y);)
     {
-        if (isAborted())
-            return false;
         convertLine<T>(myResult->getLineAddr(y), static_cast<const float *>(myInput->getLineAddr(y)),
                 samples);
     }
-    return true;
+    return !lines.aborted();
 }

@@ -202,7 +202,8 @@ IM_TransformFiltered::execute(IM_Img *result, const std::vector<IM_Img *> &input
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
     if (!checkPresent(result, source))
         return false;
-    if (isAborted())
+    // The transform is whole operations in turn: none starts after an abort.
+    if (stepAborted())
         return false;
     decompose(myMatrix);
     if (source->getWidth() <= 0 || source->getHeight() <= 0)
@@ -368,12 +369,12 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         return false;
     // Each pass polls the abort flag per line; between passes it is read
     // again so that an abort never starts the next pass.
-    if (!skewH->execute(a.get(), {source}) || isAborted())
+    if (!skewH->execute(a.get(), {source}) || stepAborted())
         return false;
     std::unique_ptr<IM_Img> part(IM_Img::create(d2, "Transform Temp", false));
     if (!part)
         return false;
-    if (!skewV->execute(part.get(), {a.get()}) || isAborted())
+    if (!skewV->execute(part.get(), {a.get()}) || stepAborted())
         return false;
     a.reset();
     if (myFactors.sx == 1.0f && myFactors.sy == 1.0f && nearlyWholePixel(tx) &&

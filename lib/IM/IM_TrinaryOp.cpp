@@ -226,15 +226,14 @@ IM_TrinaryOp::processLines(int lastLine, int firstLine)
     int strides[3];
     for (int k = 0; k < 3; ++k)
         strides[k] = fetchers[k] ? fetchers[k]->getPixelStride() : 0;
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band rows(nullptr, nullptr, lastLine, firstLine);
+    for (int y; rows.next(y);)
     {
-        if (isAborted())
-            return false;
         const void *lines[3];
         for (int k = 0; k < 3; ++k)
             lines[k] = fetchers[k] ? fetchers[k]->getLine(y) : nullptr;
         line->process(result->getLineAddr(y), lines[0], lines[1], lines[2], width, channels,
                       strides[0], strides[1], strides[2]);
     }
-    return true;
+    return !rows.aborted();
 }

@@ -160,8 +160,6 @@ write(int n, int x0, int yT, int yB, IM_Img &result, const T *buf, int bstride, 
     int inLast = source.getLastX() < x0 + n - 1 ? source.getLastX() : x0 + n - 1;
     for (int y = yT; y >= yB; --y)
     {
-        if (IM_Op::isAborted())
-            return;
         T *out = static_cast<T *>(result.getPixelAddr(x0, y));
         const M *m = mask ? static_cast<const M *>(mask->getPixelAddr(x0, y)) + maskChannel
                           : nullptr;

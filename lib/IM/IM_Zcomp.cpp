@@ -227,14 +227,13 @@ IM_Zcomp::processLines(int lastLine, int firstLine)
         []() -> CompositeLineFn { return nullptr; });
     if (!line)
         return false;
-    for (int y = lastLine; y >= firstLine; --y)
+    IM_UnaryLines::Band lines(nullptr, nullptr, lastLine, firstLine);
+    for (int y; lines.next(y);)
     {
-        if (isAborted())
-            return false;
         for (size_t p = 0; p < pairs; ++p)
             layers[p] = {inputs[2 * p]->getLineAddr(y),
                          static_cast<const float *>(inputs[2 * p + 1]->getLineAddr(y)), int(p)};
         line(myResult->getLineAddr(y), width, layers, order, larger);
     }
-    return true;
+    return !lines.aborted();
 }

@@ -5,6 +5,8 @@
 #include "IM_CopyOutside.h"
 #include "IM_DissolveMask.h"
 #include "IM_Filter.h"
+#include "IM_FlipV.h"
+#include "IM_GrainStats.h"
 #include "IM_Interlace.h"
 #include "IM_MinMax.h"
 #include "IM_MultiplyFilter.h"
@@ -17,7 +19,9 @@
 #include "IM_TrinaryOp.h"
 #include "IM_TrinaryOpLine.h"
 #include "IM_UnaryLines.h"
+#include "IM_UnsharpMask.h"
 #include "IM_VideoSafe.h"
+#include "IM_Zcomp.h"
 #include "UT_Matrix3.h"
 
 #include <atomic>
@@ -204,6 +208,67 @@ blur(int depth, bool floatMath)
     op->setKernelSize(5.0f);
     op->setFloatMath(floatMath ? 1 : 0);
     return op->execute(result.get(), Inputs{input.get()});
+}
+
+// A blur (or an unsharp mask) through a mask, of every channel or of some
+// (channelMask), so that the column pass takes its groups of columns and
+// writes them through the masked post loops.
+bool
+maskedBlur(bool sharpen, int channelMask)
+{
+    ImgPtr input = makeImage(23, 7, 0, 0, U16, 4);
+    ImgPtr mask = makeImage(23, 7, 0, 0, U8, 1);
+    ImgPtr result = makeImage(23, 7, 0, 0, U16, 4);
+    fillPattern(input.get(), 3);
+    fillPattern(mask.get(), 5);
+    std::unique_ptr<IM_SepConvolve, OpDeleter> op(sharpen ? new IM_UnsharpMask : new IM_SepConvolve);
+    op->setKernelShape(IM_SepConvolve::GAUSSIAN);
+    op->setKernelSize(3.0f);
+    op->setMaskMode(IM_UnaryMask::MASK_MIX);
+    op->setChannelMask(channelMask);
+    return op->execute(result.get(), Inputs{input.get(), mask.get()});
+}
+
+// A vertical flip of a window that is its own mirror, in place: its lines
+// exchanged in pairs.
+bool
+flipInPlace()
+{
+    ImgPtr image = makeImage(5, 6, 0, 0, U8, 3);
+    fillPattern(image.get(), 2);
+    std::unique_ptr<IM_FlipV, OpDeleter> op(new IM_FlipV);
+    op->setMirror(5);
+    return op->execute(image.get(), Inputs{image.get()});
+}
+
+// Two layers composited by their depths.
+bool
+depthComposite()
+{
+    ImgPtr a = makeImage(6, 5, 0, 0, F32, 4);
+    ImgPtr za = makeImage(6, 5, 0, 0, F32, 1);
+    ImgPtr b = makeImage(6, 5, 0, 0, F32, 4);
+    ImgPtr zb = makeImage(6, 5, 0, 0, F32, 1);
+    ImgPtr result = makeImage(6, 5, 0, 0, F32, 4);
+    fillPattern(a.get(), 1);
+    fillPattern(za.get(), 2);
+    fillPattern(b.get(), 3);
+    fillPattern(zb.get(), 4);
+    std::unique_ptr<IM_Zcomp, OpDeleter> op(new IM_Zcomp);
+    return op->execute(result.get(), Inputs{a.get(), za.get(), b.get(), zb.get()});
+}
+
+// The grain statistics of two frames, whose sums an aborted run leaves at
+// zero.
+bool
+grainStats()
+{
+    ImgPtr a = makeImage(24, 20, 0, 0, U8, 3);
+    ImgPtr b = makeImage(24, 20, 0, 0, U8, 3);
+    fillPattern(a.get(), 1);
+    fillPattern(b.get(), 2);
+    std::unique_ptr<IM_GrainStats, OpDeleter> op(new IM_GrainStats);
+    return op->execute(nullptr, Inputs{a.get(), b.get()});
 }
 
 // A neighbourhood filter with the source's pixels kept at its edges
@@ -411,6 +476,19 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
          [] { return resample(transform(3), scaleMatrix(1.5f, 0.75f, 0.5f), U16); }},
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
+        {"blur masked", [] { return maskedBlur(false, 15); }},
+        {"blur masked, some channels", [] { return maskedBlur(false, 5); }},
+        {"unsharp mask masked", [] { return maskedBlur(true, 15); }},
+        // The filtered transform's skews before its scale.
+        {"transform filtered rotation",
+         [] {
+             UT_Matrix3 m;
+             m.rotate(0.3f);
+             return resample(transform(2), m, F32);
+         }},
+        {"flip in place", [] { return flipInPlace(); }},
+        {"depth composite", [] { return depthComposite(); }},
+        {"grain statistics", [] { return grainStats(); }},
         {"local mean, edges kept", [] { return localMean(0); }},
         {"local mean, edges repeated", [] { return localMean(2); }},
         {"video safe", [] { return videoSafe(U16); }},

@@ -3,8 +3,9 @@
 # file of lib/IM or lib/FM (an operation class's, a helper class's or a
 # kernel header of no class) that switches on a depth, compares with a
 # depth code, indexes a table by depth, calls a check* preparation or
-# runThreaded, or reports "Bit depth", a mismatch of its images or an
-# image short of channels itself fails with the file and line;
+# runThreaded, reports "Bit depth", a mismatch of its images or an
+# image short of channels itself, or reads the abort flag itself, fails
+# with the file and line;
 # the base, the dispatch and the image type's own files, a template's
 # depth-code argument and comments pass.
 # Usage: test_check_ops.sh CHECKER SOURCE_TREE
@@ -93,7 +94,20 @@ error|        error(ERR_INVALID, "Bit depth");
 layout|        error(ERR_NOT_SAME_CHANNELS, "result", "source");
 inside|        return error(ERR_NOT_INSIDE, "result", "blur image"), false;
 channels|        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel + 1);
+abort|        if (isAborted())
+qualifiedabort|    for (int y = last; y >= first && !IM_Op::isAborted(); --y)
 CASES
+
+# A share's and a run of whole operations' reads of the abort flag go
+# through the members named for them; the base and its layers read it
+# themselves.
+tree named '    if (shareAborted() || IM_ShareOp::shareAborted() || IM_Op::stepAborted())'
+expect named 0 ""
+tree layers '    return myLines.next(y);'
+for layer in IM_Unary.cpp IM_ShareOp.h IM_UnaryMaskOp.cpp IM_Binary.cpp IM_Trinary.cpp; do
+  printf '%s\n' '        if (isAborted())' >"$work/layers/lib/IM/$layer"
+done
+expect layers 0 ""
 
 # The read and the write may report an image that does not match a file's
 # description (its depth, its channels); an operation may not.
