@@ -455,33 +455,12 @@ IM_UnaryLines::runPass(IM_Img *result, const IM_Img *source, int lastUnit, int f
 {
     if (!pass)
         return false;
-    myPass = pass;
-    myPassResult = result;
-    myPassSource = source;
-    myPassLast = lastUnit;
-    myPassFirst = firstUnit;
-    const bool ok = runThreaded(this);
-    myPass = nullptr;
-    myPassResult = nullptr;
-    myPassSource = nullptr;
-    return ok;
-}
-
-bool
-IM_UnaryLines::threadedExecute(int threadIndex)
-{
-    if (!myPass)
-        return IM_Unary::threadedExecute(threadIndex);
-    int last = myPassLast;
-    int first = myPassFirst;
-    if (!getThreadLines(threadIndex, last, first))
-        return true;
-    Band band(myPassResult, myPassSource, last, first);
-    return myPass(*this, band) && !band.aborted();
-}
-
-bool
-IM_UnaryLines::getPieceRange(int &first, int &last, int &unit) const
-{
-    return !myPass && IM_Unary::getPieceRange(first, last, unit);
+    // Result lines are cut as the run's lines are, one band per worker,
+    // whose kernel keeps what it prepares across its lines; units that
+    // are no result lines in pieces whose edges depend on the range alone.
+    return runUnitBands(lastUnit, firstUnit, result ? UnitCut::THREADS : UnitCut::PIECES,
+                        [&](int last, int first) {
+                            Band band(result, source, last, first);
+                            return pass(*this, band) && !band.aborted();
+                        });
 }

@@ -210,11 +210,6 @@ public:
     // error 2 for an image without pixels).
     bool startRun(IM_OpRun &run) override;
     bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
-    // The worker's band of the pass under way (see runPass); otherwise
-    // the band of the result's lines.
-    bool threadedExecute(int threadIndex) override;
-    // No pieces while a pass runs.
-    bool getPieceRange(int &first, int &last, int &unit) const override;
 
     // The images' checks of the one preparation, for a family that cuts
     // its result into parts of its own (the neighbourhood filters, by
@@ -292,12 +287,14 @@ protected:
     static bool checkImage(const char *name, const IM_Img *image, int channels, int depth = -1);
     // For a run of more than one pass (an iterative solve, tables made
     // before the lines): the band kernel pass over units lastUnit down to
-    // firstUnit (result lines, or the rows of a table), cut into one band
-    // per worker as result lines are; each band shows result and source
-    // (either may be null, the band then only giving its units through
-    // next(int &)), and reads the abort flag before each unit it gives.
-    // False when a band fails or the run is aborted. One pass at a time,
-    // on the thread of the run, after its checks.
+    // firstUnit, run by the operations' one runner (runUnitBands). With a
+    // result, the units are its lines, cut into one band per worker as
+    // the run's lines are; without one (the rows of a table or a lattice)
+    // they are cut into pieces whose edges depend on the range alone. Each
+    // band shows result and source (either may be null, the band then only
+    // giving its units through next(int &)), and reads the abort flag
+    // before each unit it gives. False when a band fails or the run is
+    // aborted. On the thread of the run, after its checks.
     bool runPass(IM_Img *result, const IM_Img *source, int lastUnit, int firstUnit,
                  BandKernel pass);
     // For an operation that reads an image beside its source at the same
@@ -329,12 +326,6 @@ private:
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;
     BandKernel myBand = nullptr;
-    // The pass under way and what its bands show.
-    BandKernel myPass = nullptr;
-    IM_Img *myPassResult = nullptr;
-    const IM_Img *myPassSource = nullptr;
-    int myPassLast = 0;
-    int myPassFirst = 0;
 };
 
 #endif
