@@ -26,10 +26,13 @@ public:
     struct Rules
     {
         // The channel count both images must have; 0 for any count, the
-        // same in both.
+        // same in both. With channelsOfResultOnly, the count the result
+        // alone must have, 0 too.
         int channels = 0;
-        // With any count: the least count of the source, whether or not
-        // the images must have the same count.
+        // The least count of the source (IM error 10, the source named),
+        // whether or not the images must have the same count: with any
+        // count, checked after the images' depths; with minChannelsFirst
+        // in any case.
         int minChannels = 0;
         // True when a missing source is an error; otherwise the result is
         // its own source (in place).
@@ -120,14 +123,15 @@ public:
         // With sourceHolds: the window taken as the source's for that
         // check, when not its own (two fields stacked into one frame).
         const IM_Region *sourceExtent = nullptr;
-        // When set, the least channel count the source must have (IM error
-        // 10, the source named, a missing source having none), whatever
-        // the result's: an input read by channel index.
-        int sourceLeastChannels = 0;
-        // When not negative, the channel count the result must have, 0
-        // too (IM error 10, the result named, a missing result having
-        // none), whatever the source's: one channel per entry of a list.
-        int resultChannels = -1;
+        // True when minChannels is checked before the source's presence
+        // and the other rules, a missing source having none (IM error 10):
+        // an input read by channel index.
+        bool minChannelsFirst = false;
+        // True when channels is the count of the result alone, checked
+        // before anything else, a missing result having none (IM error 10,
+        // the result named), whatever the source's: one channel per entry
+        // of a list.
+        bool channelsOfResultOnly = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
