@@ -47,14 +47,16 @@
 //   the undetermined depth; then the operation's own checkRun and the part
 //   of the source read), the one dispatch by depth and the bands, and its
 //   Band reads the abort flag before every line it gives; a run of several
-//   passes runs each with runPass, an image read beside the source is
+//   passes (tables, a solve's steps, lines that read rows of their own
+//   choosing) runs each with runPass, an image read beside the source is
 //   matched with matchBeside. The families' layers take their checks from
 //   it: IM_Binary and IM_Trinary check each further input by rules of its
 //   own (inputRules) and run the bands; masked operations (IM_UnaryMask,
 //   IM_UnaryMaskOp, and the convolutions on IM_ConvolveBase) split their
 //   result into parts through IM_UnaryMask::runCells, check their images
 //   by the base's rules and take their lines from its Band, the masked
-//   operations' passes that are no result lines running with runUnits.
+//   operations' passes that are no result lines (a table's entries)
+//   running with runUnits.
 //   Masked colour operations build on IM_ColorMaskOp, the skews on
 //   IM_SkewOp. scripts/check-ops.sh fails on a file of the engine, a kernel's
 //   or a helper's too, that prepares or chooses by depth by hand.
@@ -63,6 +65,15 @@
 //   which checks its result and runs its shares on the pool; a share reads
 //   the abort flag itself between the lines or tasks of its own (a
 //   plug-in's line callback through fpiIsProcessingAborted).
+// - One runner. The passes of runPass and runUnits and the shares of
+//   runShares are all cut and run by IM_Op::runUnitBands, which gives each
+//   band its error list and reads the abort flag before each band (its
+//   Band then before each unit): units that are no result lines (table
+//   entries, lattice rows) in pieces whose edges depend on the range alone,
+//   taken by the workers in turn; a pass over result lines one band per
+//   worker, as the run's lines, since its kernel prepares what its lines
+//   share once per band; shares one per thread index, never skipped. No
+//   layer runs the pool for such work by hand.
 
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"
