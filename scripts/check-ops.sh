@@ -49,6 +49,8 @@ top=${1:-$(dirname "$here")}
 # The base and the dispatch, where the checks, the bands, the abort rule
 # and the choice by depth are written.
 exempt=" IM_Op IM_BandOp IM_Unary IM_UnaryLines IM_DepthTable "
+# The base's checks of a run's images, a seam of IM_Op.
+exempt="$exempt IM_OpChecks "
 # IM_ShareOp: the layer of operations whose work is no result lines (a
 # file read, a plug-in's own lines, the retimer's stages and frames), which
 # prepares their result and runs their shares on the pool.

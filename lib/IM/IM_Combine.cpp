@@ -398,15 +398,16 @@ IM_Combine::checkInputs(const IM_Img *result, const std::vector<IM_Img *> &input
         // A channel entry needs its channel of the input (a missing input
         // has none); a luminance entry the input, with red, green and blue.
         Rules rules = inputRules(theInputNames[input]);
+        rules.minChannelsFirst = true;
         if (kind == CHANNEL_A || kind == CHANNEL_B)
         {
             const int64_t needed = int64_t(indexOf(entry)) + 1;
-            rules.sourceLeastChannels = int(needed < INT_MAX ? needed : INT_MAX);
+            rules.minChannels = int(needed < INT_MAX ? needed : INT_MAX);
         }
         else
         {
             rules.sourceCheckedFirst = true;
-            rules.sourceLeastChannels = 3;
+            rules.minChannels = 3;
         }
         bool done = false;
         if (!IM_UnaryLines::checkRules(result, image, rules, done))
@@ -510,7 +511,8 @@ IM_Combine::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (!checkInput(result, nullptr, own))
         return false;
     // One channel of the result per entry.
-    own.resultChannels = int(myChannels.size());
+    own.channels = int(myChannels.size());
+    own.channelsOfResultOnly = true;
     if (!checkInput(result, nullptr, own))
         return false;
     if (!checkEntries())

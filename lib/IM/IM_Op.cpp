@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdarg>
 #include <new>
+#include <utility>
 
 std::atomic<bool> IM_Op::theAbort{false};
 
@@ -131,8 +132,7 @@ public:
             for (int p = myNextPiece.fetch_add(1, std::memory_order_relaxed); p < pieces && ok;
                  p = myNextPiece.fetch_add(1, std::memory_order_relaxed))
                 ok = withErrorList(p, [this, p] {
-                    return myOp->processPiece(myPieceStarts[size_t(p)],
-                                              myPieceStarts[size_t(p) + 1] - 1);
+                    return piece(myPieceStarts[size_t(p)], myPieceStarts[size_t(p) + 1] - 1);
                 });
             return ok;
         }
@@ -161,7 +161,16 @@ public:
     }
 
 protected:
+    // A job of no operation's, of these pieces (their first items and the
+    // end, as cutPieces gives them) or, without any, of that many bands.
+    IM_BandRun(std::vector<int> pieceStarts, int bands)
+        : myOp(nullptr), myPieceStarts(std::move(pieceStarts))
+    {
+        myErrors.resize(myPieceStarts.empty() ? size_t(bands) : myPieceStarts.size() - 1);
+    }
+
     virtual bool share(int threadIndex) { return myOp->threadedExecute(threadIndex); }
+    virtual bool piece(int first, int last) { return myOp->processPiece(first, last); }
 
     IM_Op *myOp;
 
@@ -179,7 +188,7 @@ private:
         }
         catch (const std::bad_alloc &)
         {
-            myOp->error(IM_Op::ERR_OUT_OF_MEMORY);
+            IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
             ok = false;
         }
         errors->popErrorList();
@@ -246,6 +255,52 @@ private:
     const std::vector<IM_OpRun> &myRuns;
     // The number of the first line of every run, and the total at the end.
     std::vector<long long> myStarts;
+};
+
+// The job of runUnitBands: each band's work (a piece of the units, a
+// worker's band of them, or a share) after a look at the abort flag, but
+// for shares.
+class IM_UnitRun : public IM_BandRun
+{
+public:
+    using Work = bool (*)(const void *context, int lastUnit, int firstUnit);
+
+    IM_UnitRun(std::vector<int> pieceStarts, int bands, int lastUnit, int firstUnit, bool shares,
+               Work work, const void *context)
+        : IM_BandRun(std::move(pieceStarts), bands), myBands(bands), myLast(lastUnit),
+          myFirst(firstUnit), myShares(shares), myWork(work), myContext(context)
+    {
+    }
+
+protected:
+    bool share(int threadIndex) override
+    {
+        if (myShares)
+        {
+            if (threadIndex < 0 || threadIndex >= myBands)
+                return true;
+            const int unit = myFirst + threadIndex;
+            return myWork(myContext, unit, unit);
+        }
+        int last = myLast;
+        int first = myFirst;
+        if (!IM_Op::getThreadLines(threadIndex, last, first))
+            return true;
+        return !IM_Op::isAborted() && myWork(myContext, last, first);
+    }
+
+    bool piece(int first, int last) override
+    {
+        return !IM_Op::isAborted() && myWork(myContext, last, first);
+    }
+
+private:
+    int myBands;
+    int myLast;
+    int myFirst;
+    bool myShares;
+    Work myWork;
+    const void *myContext;
 };
 
 } // namespace
@@ -443,6 +498,38 @@ IM_Op::runThreaded(IM_Op *op, int threads)
 }
 
 bool
+IM_Op::runUnitBands(int lastUnit, int firstUnit, UnitCut cut, UnitWork work, const void *context)
+{
+    UT_ThreadPool *pool = theThreadPool.load(std::memory_order_acquire);
+    if (!pool || !work)
+        return false;
+    if (lastUnit < firstUnit)
+        return true;
+    const long long units = (long long)lastUnit - firstUnit + 1;
+    const int threads = std::max(pool->getNumThreads(), 1);
+    std::vector<int> pieces;
+    int bands = threads;
+    // The pool wakes no more threads than there are bands with work.
+    int items = int(std::min<long long>(units, INT_MAX));
+    if (cut == UnitCut::PIECES)
+    {
+        pieces = cutPieces(firstUnit, lastUnit, 1);
+        items = int(pieces.size()) - 1;
+    }
+    else if (cut == UnitCut::SHARES)
+    {
+        bands = int(std::min<long long>(units, threads));
+        items = bands;
+    }
+    IM_UnitRun run(std::move(pieces), bands, lastUnit, firstUnit, cut == UnitCut::SHARES, work,
+                   context);
+    const bool ok = runJob(*pool, run, items);
+    // Every band may have ended before it saw the flag: the run still
+    // fails, as it would have a moment earlier.
+    return run.mergeErrors() && ok && (cut == UnitCut::SHARES || !isAborted());
+}
+
+bool
 IM_Op::getPieceRange(int &, int &, int &) const
 {
     return false;
@@ -554,111 +641,4 @@ void
 IM_Op::systemError(const char *detail)
 {
     UT_ErrorMgr::get()->addSystemError("%s", detail ? detail : "");
-}
-
-bool
-IM_Op::checkNotNull(const char *name, const IM_Img *image)
-{
-    if (image)
-        return true;
-    error(ERR_NULL_IMAGE, name);
-    return false;
-}
-
-bool
-IM_Op::checkSameSize(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
-{
-    if (!a || !b)
-        return false;
-    if (a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight())
-        return true;
-    error(ERR_NOT_SAME_SIZE, nameA, nameB);
-    return false;
-}
-
-bool
-IM_Op::checkSameOffset(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
-{
-    if (!a || !b)
-        return false;
-    if (a->getX() == b->getX() && a->getY() == b->getY())
-        return true;
-    error(ERR_NOT_SAME_OFFSET, nameA, nameB);
-    return false;
-}
-
-bool
-IM_Op::checkInside(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
-{
-    if (!a || !b)
-        return false;
-    if (b->getWindow().contains(a->getWindow()))
-        return true;
-    error(ERR_NOT_INSIDE, nameA, nameB);
-    return false;
-}
-
-bool
-IM_Op::checkSameBitDepth(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
-{
-    if (!a || !b)
-        return false;
-    if (a->getBitDepth() == b->getBitDepth())
-        return true;
-    error(ERR_NOT_SAME_DEPTH, nameA, nameB);
-    return false;
-}
-
-bool
-IM_Op::checkSameChannels(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
-{
-    if (!a || !b)
-        return false;
-    if (a->getChannels() == b->getChannels())
-        return true;
-    error(ERR_NOT_SAME_CHANNELS, nameA, nameB);
-    return false;
-}
-
-bool
-IM_Op::checkSameLayout(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
-{
-    return checkSameSize(nameA, nameB, a, b) && checkSameOffset(nameA, nameB, a, b) &&
-           checkSameBitDepth(nameA, nameB, a, b) && checkSameChannels(nameA, nameB, a, b);
-}
-
-bool
-IM_Op::checkBitDepth(const char *name, const IM_Img *image, int depth)
-{
-    if (image && image->getBitDepth() == depth)
-        return true;
-    error(ERR_NEEDS_DEPTH, name, IM_BitDepth::getName(depth));
-    return false;
-}
-
-bool
-IM_Op::checkChannels(const char *name, const IM_Img *image, int count)
-{
-    if (image && image->getChannels() == count)
-        return true;
-    error(ERR_NEEDS_CHANNELS, name, count);
-    return false;
-}
-
-bool
-IM_Op::checkChannelsEither(const char *name, const IM_Img *image, int countA, int countB)
-{
-    if (image && (image->getChannels() == countA || image->getChannels() == countB))
-        return true;
-    error(ERR_NEEDS_EITHER_CHANNELS, name, countA, countB);
-    return false;
-}
-
-bool
-IM_Op::checkMinChannels(const char *name, const IM_Img *image, int count)
-{
-    if (image && image->getChannels() >= count)
-        return true;
-    error(ERR_NEEDS_CHANNELS, name, count);
-    return false;
 }

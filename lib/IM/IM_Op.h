@@ -53,14 +53,16 @@
 //   the undetermined depth; then the operation's own checkRun and the part
 //   of the source read), the one dispatch by depth and the bands, and its
 //   Band reads the abort flag before every line it gives; a run of several
-//   passes runs each with runPass, an image read beside the source is
+//   passes (tables, a solve's steps, lines that read rows of their own
+//   choosing) runs each with runPass, an image read beside the source is
 //   matched with matchBeside. The families' layers take their checks from
 //   it: IM_Binary and IM_Trinary check each further input by rules of its
 //   own (inputRules) and run the bands; masked operations (IM_UnaryMask,
 //   IM_UnaryMaskOp, and the convolutions on IM_ConvolveBase) split their
 //   result into parts through IM_UnaryMask::runCells, check their images
 //   by the base's rules and take their lines from its Band, the masked
-//   operations' passes that are no result lines running with runUnits.
+//   operations' passes that are no result lines (a table's entries)
+//   running with runUnits.
 //   Masked colour operations build on IM_ColorMaskOp, the skews on
 //   IM_SkewOp. scripts/check-ops.sh fails on a file of the engine, a kernel's
 //   or a helper's too, that prepares or chooses by depth by hand.
@@ -70,6 +72,15 @@
 //   the abort flag itself between the lines or tasks of its own, through
 //   shareAborted (a plug-in's line callback through
 //   fpiIsProcessingAborted).
+// - One runner. The passes of runPass and runUnits and the shares of
+//   runShares are all cut and run by IM_Op::runUnitBands, which gives each
+//   band its error list and reads the abort flag before each band (its
+//   Band then before each unit): units that are no result lines (table
+//   entries, lattice rows) in pieces whose edges depend on the range alone,
+//   taken by the workers in turn; a pass over result lines one band per
+//   worker, as the run's lines, since its kernel prepares what its lines
+//   share once per band; shares one per thread index, never skipped. No
+//   layer runs the pool for such work by hand.
 
 #include "IM_ImgDesc.h"
 #include "IM_Region.h"
@@ -283,6 +294,53 @@ public:
     static bool checkChannels(const char *name, const IM_Img *image, int count);
     static bool checkChannelsEither(const char *name, const IM_Img *image, int countA, int countB);
     static bool checkMinChannels(const char *name, const IM_Img *image, int count);
+
+protected:
+    // How runUnitBands cuts its units into bands.
+    enum class UnitCut
+    {
+        // Pieces whose edges depend on the range alone (cut as the pieces
+        // of getPieceRange are), which the threads take in turn: units
+        // each computed on their own, with nothing a band prepares for
+        // them (the entries of a table, the rows of a lattice).
+        PIECES,
+        // One band per worker, cut as getThreadLines cuts result lines:
+        // result lines whose band kernel prepares what its lines share (a
+        // ring of source rows, a buffer) once per band.
+        THREADS,
+        // Unit i on thread index i, from 0: the shares of an operation
+        // that divides its work by that count itself (a plug-in's lines,
+        // the retimer's stages), as many as the units, at most the pool's
+        // threads. The abort flag is not read: a share may let go of what
+        // the others made, so none is skipped.
+        SHARES
+    };
+    // The work of one band: units lastUnit down to firstUnit (with SHARES
+    // the one unit, the thread index, as both); false when it fails.
+    using UnitWork = bool (*)(const void *context, int lastUnit, int firstUnit);
+    // The one runner of work that is not the result lines of a run (the
+    // passes of a run over units of its own choosing, the shares of an
+    // operation): units lastUnit down to firstUnit cut into bands by cut,
+    // run on the pool (in a serial scope, one after the other on the
+    // calling thread), each band with its own error list, appended to the
+    // caller's in band order. But for SHARES the abort flag is read before
+    // each band, which then does not run, and an aborted run fails; a
+    // band's work reads it before each of its units (IM_UnaryLines' Band).
+    // True when every band succeeded (and for an empty range); false when
+    // one failed, the run was aborted, or without a pool.
+    static bool runUnitBands(int lastUnit, int firstUnit, UnitCut cut, UnitWork work,
+                             const void *context);
+    // The same with work(lastUnit, firstUnit) of a callable.
+    template <class Work>
+    static bool runUnitBands(int lastUnit, int firstUnit, UnitCut cut, const Work &work)
+    {
+        return runUnitBands(
+            lastUnit, firstUnit, cut,
+            [](const void *context, int last, int first) -> bool {
+                return (*static_cast<const Work *>(context))(last, first);
+            },
+            &work);
+    }
 
 private:
     std::atomic<int> myRefCount;

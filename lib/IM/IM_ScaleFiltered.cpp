@@ -210,9 +210,16 @@ IM_ScaleFiltered::initialize()
         IM_FilterLine(myFilterType, myWindowType, 1.0f / inverse(0, 0), inverse(2, 0), in.getX(),
                       in.getLastX(), out.getX(), out.getLastX(), myInputDesc.getChannels(), myBlur,
                       myMitchellB, myMitchellC, myKaiserAlpha);
-    if (!myFilterX || !runTables(MODE_TABLE_X))
+    if (!myFilterX)
     {
         error(ERR_TEXT, "Unable to initialize X scale filters");
+        deleteTables();
+        return false;
+    }
+    // A table pass fails only when the run is aborted or a band ran out of
+    // memory, which its band has said.
+    if (!runTables(MODE_TABLE_X))
+    {
         deleteTables();
         return false;
     }
@@ -220,9 +227,14 @@ IM_ScaleFiltered::initialize()
         IM_FilterLine(myFilterType, myWindowType, 1.0f / inverse(1, 1), inverse(2, 1), in.getY(),
                       in.getTopY(), out.getY(), out.getTopY(), 1, myBlur, myMitchellB, myMitchellC,
                       myKaiserAlpha);
-    if (!myFilterY || !runTables(MODE_TABLE_Y))
+    if (!myFilterY)
     {
         error(ERR_TEXT, "Unable to initialize Y scale filters");
+        deleteTables();
+        return false;
+    }
+    if (!runTables(MODE_TABLE_Y))
+    {
         deleteTables();
         return false;
     }

@@ -24,7 +24,8 @@ public:
     // A full table width each way.
     bool getFilterMargins(int &x, int &y) const override;
     // Builds both tables on the pool; IM error 0 ("Unable to initialize X
-    // scale filters", or Y) when a build fails.
+    // scale filters", or Y) when a table's filters cannot be made, false
+    // without another error when the run is aborted while they are built.
     bool initialize() override;
     void getInputColumns(int firstCol, int lastCol, int &firstIn, int &lastIn) const override;
     bool getInputRows(int row, int &topRow, int &bottomRow) const override;

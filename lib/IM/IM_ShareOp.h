@@ -19,7 +19,7 @@ public:
     IM_ShareOp() = default;
     ~IM_ShareOp() override;
 
-    // Share threadIndex of the current run.
+    // Share threadIndex, for a caller that runs the operation itself.
     bool threadedExecute(int threadIndex) final;
     // Whether the run was aborted, for a share that reads it between its
     // own lines or tasks: the layer can neither stop a share midway nor
@@ -31,11 +31,12 @@ protected:
     // error 2 naming it.
     static bool prepareResult(const char *name, const IM_Img *result);
     // Runs processShare once for each index from 0 to the share count less
-    // one on the pool and waits for all; true only when every share
-    // succeeded, false without a pool. The share count is the pool's
-    // thread count for 0, otherwise that many threads (at least one, at
-    // most the pool's), for an operation that divides its work by that
-    // count itself.
+    // one on the pool (the operations' one runner, runUnitBands, each
+    // share a unit of its own on the thread of its index) and waits for
+    // all; true only when every share succeeded, false without a pool. The
+    // share count is the pool's thread count for 0, otherwise that many
+    // threads (at least one, at most the pool's), for an operation that
+    // divides its work by that count itself.
     bool runShares(int threads = 0);
     // Share index of the current run; false when it fails.
     virtual bool processShare(int index) = 0;

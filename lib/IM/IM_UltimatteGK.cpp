@@ -176,7 +176,8 @@ IM_UltimatteGK::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         rules.resultName = "Filter Area";
         rules.sameChannels = false;
         rules.sameSize = true;
-        rules.sourceLeastChannels = 3;
+        rules.minChannels = 3;
+        rules.minChannelsFirst = true;
         if (!result->getWindow().isEmpty())
             rules.sourceHolds = &result->getWindow();
     }

@@ -64,11 +64,14 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
     done = false;
     const char *r = rules.resultName;
     const char *s = rules.sourceName;
-    if (rules.resultChannels >= 0 && (!result || result->getChannels() != rules.resultChannels))
+    if (rules.channelsOfResultOnly &&
+        (!result || result->getChannels() != rules.channels))
     {
-        error(ERR_NEEDS_CHANNELS, r, rules.resultChannels);
+        error(ERR_NEEDS_CHANNELS, r, rules.channels);
         return false;
     }
+    // The count both images must have, 0 for any.
+    const int channels = rules.channelsOfResultOnly ? 0 : rules.channels;
     if (rules.sourceCheckedFirst && !checkNotNull(s, source))
         return false;
     if (!checkNotNull(r, result))
@@ -79,10 +82,10 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
               ? checkChannelsEither(s, source, rules.sourceChannels, rules.sourceChannelsOr)
               : checkChannels(s, source, rules.sourceChannels)))
         return false;
-    if (rules.sourceLeastChannels > 0 &&
-        (!source || source->getChannels() < rules.sourceLeastChannels))
+    if (rules.minChannelsFirst && rules.minChannels > 0 &&
+        (!source || source->getChannels() < rules.minChannels))
     {
-        error(ERR_NEEDS_CHANNELS, s, rules.sourceLeastChannels);
+        error(ERR_NEEDS_CHANNELS, s, rules.minChannels);
         return false;
     }
     if (!checkNotNull(s, source))
@@ -120,10 +123,10 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
     }
     const char *cr = rules.channelsResultName ? rules.channelsResultName : r;
     const char *cs = rules.channelsSourceName ? rules.channelsSourceName : s;
-    if (rules.channels > 0)
+    if (channels > 0)
     {
         // The kernels read the source as pixels of the same channels.
-        if (!checkChannels(cr, result, rules.channels) || !checkChannels(cs, source, rules.channels))
+        if (!checkChannels(cr, result, channels) || !checkChannels(cs, source, channels))
             return false;
     }
     else if (rules.sameChannels)
@@ -132,12 +135,12 @@ IM_UnaryLines::checkRules(const IM_Img *result, const IM_Img *source, const Rule
                                            : !checkSameChannels(cr, cs, result, source))
             return false;
     }
-    if (rules.channels <= 0 && source->getChannels() < rules.minChannels)
+    if (!rules.minChannelsFirst && channels <= 0 && source->getChannels() < rules.minChannels)
     {
         error(ERR_NEEDS_CHANNELS, cs, rules.minChannels);
         return false;
     }
-    if (rules.channels <= 0 && result->getChannels() < rules.resultMinChannels)
+    if (channels <= 0 && result->getChannels() < rules.resultMinChannels)
     {
         error(ERR_NEEDS_CHANNELS, cr, rules.resultMinChannels);
         return false;
@@ -475,33 +478,12 @@ IM_UnaryLines::runPass(IM_Img *result, const IM_Img *source, int lastUnit, int f
 {
     if (!pass)
         return false;
-    myPass = pass;
-    myPassResult = result;
-    myPassSource = source;
-    myPassLast = lastUnit;
-    myPassFirst = firstUnit;
-    const bool ok = runThreaded(this);
-    myPass = nullptr;
-    myPassResult = nullptr;
-    myPassSource = nullptr;
-    return ok;
-}
-
-bool
-IM_UnaryLines::threadedExecute(int threadIndex)
-{
-    if (!myPass)
-        return IM_Unary::threadedExecute(threadIndex);
-    int last = myPassLast;
-    int first = myPassFirst;
-    if (!getThreadLines(threadIndex, last, first))
-        return true;
-    Band band(myPassResult, myPassSource, last, first);
-    return myPass(*this, band) && !band.aborted();
-}
-
-bool
-IM_UnaryLines::getPieceRange(int &first, int &last, int &unit) const
-{
-    return !myPass && IM_Unary::getPieceRange(first, last, unit);
+    // Result lines are cut as the run's lines are, one band per worker,
+    // whose kernel keeps what it prepares across its lines; units that
+    // are no result lines in pieces whose edges depend on the range alone.
+    return runUnitBands(lastUnit, firstUnit, result ? UnitCut::THREADS : UnitCut::PIECES,
+                        [&](int last, int first) {
+                            Band band(result, source, last, first);
+                            return pass(*this, band) && !band.aborted();
+                        });
 }

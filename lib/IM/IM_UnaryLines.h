@@ -27,10 +27,13 @@ public:
     struct Rules
     {
         // The channel count both images must have; 0 for any count, the
-        // same in both.
+        // same in both. With channelsOfResultOnly, the count the result
+        // alone must have, 0 too.
         int channels = 0;
-        // With any count: the least count of the source, whether or not
-        // the images must have the same count.
+        // The least count of the source (IM error 10, the source named),
+        // whether or not the images must have the same count: with any
+        // count, checked after the images' depths; with minChannelsFirst
+        // in any case.
         int minChannels = 0;
         // True when a missing source is an error; otherwise the result is
         // its own source (in place).
@@ -121,14 +124,15 @@ public:
         // With sourceHolds: the window taken as the source's for that
         // check, when not its own (two fields stacked into one frame).
         const IM_Region *sourceExtent = nullptr;
-        // When set, the least channel count the source must have (IM error
-        // 10, the source named, a missing source having none), whatever
-        // the result's: an input read by channel index.
-        int sourceLeastChannels = 0;
-        // When not negative, the channel count the result must have, 0
-        // too (IM error 10, the result named, a missing result having
-        // none), whatever the source's: one channel per entry of a list.
-        int resultChannels = -1;
+        // True when minChannels is checked before the source's presence
+        // and the other rules, a missing source having none (IM error 10):
+        // an input read by channel index.
+        bool minChannelsFirst = false;
+        // True when channels is the count of the result alone, checked
+        // before anything else, a missing result having none (IM error 10,
+        // the result named), whatever the source's: one channel per entry
+        // of a list.
+        bool channelsOfResultOnly = false;
     };
 
     // The lines (or, for an operation whose bands are columns, the
@@ -211,11 +215,6 @@ public:
     // error 2 for an image without pixels).
     bool startRun(IM_OpRun &run) override;
     bool processRun(const IM_OpRun &run, int lastLine, int firstLine) override;
-    // The worker's band of the pass under way (see runPass); otherwise
-    // the band of the result's lines.
-    bool threadedExecute(int threadIndex) override;
-    // No pieces while a pass runs.
-    bool getPieceRange(int &first, int &last, int &unit) const override;
 
     // The images' checks of the one preparation, for a family that cuts
     // its result into parts of its own (the neighbourhood filters, by
@@ -307,12 +306,14 @@ protected:
     static bool checkImage(const char *name, const IM_Img *image, int channels, int depth = -1);
     // For a run of more than one pass (an iterative solve, tables made
     // before the lines): the band kernel pass over units lastUnit down to
-    // firstUnit (result lines, or the rows of a table), cut into one band
-    // per worker as result lines are; each band shows result and source
-    // (either may be null, the band then only giving its units through
-    // next(int &)), and reads the abort flag before each unit it gives.
-    // False when a band fails or the run is aborted. One pass at a time,
-    // on the thread of the run, after its checks.
+    // firstUnit, run by the operations' one runner (runUnitBands). With a
+    // result, the units are its lines, cut into one band per worker as
+    // the run's lines are; without one (the rows of a table or a lattice)
+    // they are cut into pieces whose edges depend on the range alone. Each
+    // band shows result and source (either may be null, the band then only
+    // giving its units through next(int &)), and reads the abort flag
+    // before each unit it gives. False when a band fails or the run is
+    // aborted. On the thread of the run, after its checks.
     bool runPass(IM_Img *result, const IM_Img *source, int lastUnit, int firstUnit,
                  BandKernel pass);
     // For an operation that reads an image beside its source at the same
@@ -344,12 +345,6 @@ private:
     // The kernel of the current run; only the thread running it writes it.
     Line myLine = nullptr;
     BandKernel myBand = nullptr;
-    // The pass under way and what its bands show.
-    BandKernel myPass = nullptr;
-    IM_Img *myPassResult = nullptr;
-    const IM_Img *myPassSource = nullptr;
-    int myPassLast = 0;
-    int myPassFirst = 0;
 };
 
 #endif

@@ -72,30 +72,16 @@ IM_UnaryMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_UnaryMaskOp::runUnits(int lastUnit, int firstUnit)
 {
-    myLastUnit = lastUnit;
-    myFirstUnit = firstUnit;
-    const bool ok = runThreaded(this);
-    myLastUnit = -1;
-    myFirstUnit = 0;
-    return ok;
+    // Table entries, each computed on its own: pieces whose edges depend
+    // on the range alone.
+    return runUnitBands(lastUnit, firstUnit, UnitCut::PIECES,
+                        [this](int last, int first) { return processUnits(last, first); });
 }
 
 bool
 IM_UnaryMaskOp::processUnits(int, int)
 {
     return false;
-}
-
-bool
-IM_UnaryMaskOp::threadedExecute(int threadIndex)
-{
-    if (myLastUnit < myFirstUnit)
-        return IM_UnaryMask::threadedExecute(threadIndex);
-    int last = myLastUnit;
-    int first = myFirstUnit;
-    if (!getThreadLines(threadIndex, last, first))
-        return true;
-    return !isAborted() && processUnits(last, first);
 }
 
 bool

@@ -33,9 +33,6 @@ public:
     // the preparation fails.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
-    // The band of the units of a runUnits call that falls to this thread
-    // (processUnits), or else the band of result lines.
-    bool threadedExecute(int threadIndex) override;
 
     // A new worker for these depths (mask depth 3 when the part has no
     // mask, with mask mode 2) serving the band lastLine down to firstLine;
@@ -67,18 +64,13 @@ protected:
     virtual bool checkMaskRun(const IM_Img &result, const IM_Img &source, const IM_Img *mask);
     // For a pass of a run whose bands are no result lines (the entries of a
     // table the lines then read): processUnits over units lastUnit down to
-    // firstUnit, split over the workers as result lines would be; false
-    // when a band fails or the run is aborted before its band.
+    // firstUnit, cut by the operations' one runner (runUnitBands) into
+    // pieces whose edges depend on the range alone, the abort flag read
+    // before each; false when a piece fails or the run is aborted.
     bool runUnits(int lastUnit, int firstUnit);
     // Computes units lastUnit down to firstUnit of the current runUnits
     // pass; false by default.
     virtual bool processUnits(int lastUnit, int firstUnit);
-
-private:
-    // The units of the current runUnits pass; none (last below first)
-    // outside one.
-    int myLastUnit = -1;
-    int myFirstUnit = 0;
 };
 
 #endif

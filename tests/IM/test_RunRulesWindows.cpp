@@ -56,31 +56,57 @@ TEST_F(IMRunRulesWindows, HeldWindowsAndChannelCounts)
          result.get(), source.get(), ""},
         {"not held by the source alone", [&](Rules &r) { r.sourceHolds = &lowInStack; },
          result.get(), source.get(), "Image result is not inside of image source"},
-        {"least channels", [](Rules &r) { r.sourceLeastChannels = 3; }, result.get(),
-         source.get(), ""},
-        {"under the least channels", [](Rules &r) { r.sourceLeastChannels = 4; }, result.get(),
-         source.get(), "Image source needs 4 channels"},
-        {"a missing source has no channels", [](Rules &r) { r.sourceLeastChannels = 1; },
+        {"least channels",
+         [](Rules &r) {
+             r.minChannels = 3;
+             r.minChannelsFirst = true;
+         },
+         result.get(), source.get(), ""},
+        {"under the least channels",
+         [](Rules &r) {
+             r.minChannels = 4;
+             r.minChannelsFirst = true;
+         },
+         result.get(), source.get(), "Image source needs 4 channels"},
+        {"a missing source has no channels",
+         [](Rules &r) {
+             r.minChannels = 1;
+             r.minChannelsFirst = true;
+         },
          result.get(), nullptr, "Image source needs 1 channels"},
         {"a missing source told first",
          [](Rules &r) {
-             r.sourceLeastChannels = 1;
+             r.minChannels = 1;
+             r.minChannelsFirst = true;
              r.sourceCheckedFirst = true;
          },
          result.get(), nullptr, "Image source is NULL"},
         {"least channels before the window",
          [&](Rules &r) {
-             r.sourceLeastChannels = 3;
+             r.minChannels = 3;
+             r.minChannelsFirst = true;
              r.sourceHolds = &pastSource;
              r.sameChannels = false;
          },
          result.get(), one.get(), "Image source needs 3 channels"},
-        {"result's own count", [](Rules &r) { r.resultChannels = 3; }, result.get(),
-         source.get(), ""},
-        {"result's own count refused", [](Rules &r) { r.resultChannels = 0; }, result.get(),
-         source.get(), "Image result needs 0 channels"},
-        {"a missing result has no channels", [](Rules &r) { r.resultChannels = 3; }, nullptr,
-         source.get(), "Image result needs 3 channels"},
+        {"result's own count",
+         [](Rules &r) {
+             r.channels = 3;
+             r.channelsOfResultOnly = true;
+         },
+         result.get(), source.get(), ""},
+        {"result's own count refused",
+         [](Rules &r) {
+             r.channels = 0;
+             r.channelsOfResultOnly = true;
+         },
+         result.get(), source.get(), "Image result needs 0 channels"},
+        {"a missing result has no channels",
+         [](Rules &r) {
+             r.channels = 3;
+             r.channelsOfResultOnly = true;
+         },
+         nullptr, source.get(), "Image result needs 3 channels"},
     };
     for (const Case &c : cases)
     {
