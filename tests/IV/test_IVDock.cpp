@@ -423,19 +423,29 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     UT_CharString out;
     ASSERT_TRUE(area->saveState(1, out, 0));
     EXPECT_STREQ(out.buffer(), "  colordisplay_expanded: false;\n");
-    std::unique_ptr<MSG_Message> msg(
-        MSG_MessageFactory::createMessage("ui_action toggle_value colorpicker_expanded on"));
-    ASSERT_TRUE(dynamic_cast<UI_ActionToggleValue *>(msg.get()));
-    EXPECT_TRUE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+    // A tool's expanded key reaches it through the dock's holders while it
+    // is in the area, and no longer once the area is gone.
+    auto toggle = [this](const std::string &name, const char *how) {
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(
+            ("ui_action toggle_value " + name + " " + how).c_str()));
+        auto *action = dynamic_cast<UI_ActionToggleValue *>(msg.get());
+        return action && dock->handleToggleValue(*action);
+    };
+    EXPECT_TRUE(toggle("colorpicker_expanded", "on"));
     EXPECT_EQ(area->getTools()[1]->getExpandValue()->getInt(), 1);
-    msg.reset(MSG_MessageFactory::createMessage("ui_action toggle_value nosuch_expanded on"));
-    EXPECT_FALSE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+    EXPECT_FALSE(toggle("nosuch_expanded", "on"));
+    EXPECT_FALSE(toggle("Colorpicker_expanded", "off")) << "a tool's key is read exactly";
+    EXPECT_EQ(area->getTools()[1]->getExpandValue()->getInt(), 1);
 
     // Closing and reopening: the same conversion tool, the others anew.
     IV_Tool *kept = area->getTools()[2];
     area.reset();
     EXPECT_EQ(dock->findTool("conversion"), kept);
     EXPECT_EQ(kept->getExpandValue(), nullptr);
+    const char *const keys[] = {"colordisplay_expanded", "colorpicker_expanded",
+                                "conversion_expanded"};
+    for (const char *key : keys)
+        EXPECT_FALSE(toggle(key, "on")) << key << " with the area closed";
     theToolsMade = 0;
     area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools2",
                                               dock.get());
@@ -443,6 +453,12 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     EXPECT_EQ(area->getTools()[2], kept);
     EXPECT_EQ(theToolsMade, 2);
     EXPECT_EQ(dock->findTool("conversion"), nullptr) << "the area holds it again";
+    // Each tool of the new area, the kept one too, takes its key once.
+    for (size_t i = 0; i < std::size(keys); ++i)
+    {
+        EXPECT_TRUE(toggle(keys[i], "off")) << keys[i];
+        EXPECT_EQ(area->getTools()[i]->getExpandValue()->getInt(), 0) << keys[i];
+    }
     area.reset();
     for (IV_ToolCreator *c : {&display, &picker, &conversion})
         IV_Dock::removeToolCreator(c);
