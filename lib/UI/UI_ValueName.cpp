@@ -91,6 +91,9 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"bezier", UI_ValueName::SEGMENT_BEZIER, nullptr},
     {"quintic", UI_ValueName::SEGMENT_QUINTIC, nullptr},
     {"expression", UI_ValueName::SEGMENT_EXPRESSION, nullptr},
+    {"nodeview", UI_ValueName::NODEVIEW, nullptr},
+    {"curveview", UI_ValueName::CURVEVIEW, nullptr},
+    {"imageviewer", UI_ValueName::IMAGEVIEWER, nullptr},
 };
 
 // The names read in any case, by every holder of the name: the overlay

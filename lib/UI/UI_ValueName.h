@@ -133,6 +133,10 @@ public:
         SEGMENT_BEZIER = 82,
         SEGMENT_QUINTIC = 83,
         SEGMENT_EXPRESSION = 84,
+        // The views a worksheet tile's menu opens a window of (select_menu).
+        NODEVIEW = 85,
+        CURVEVIEW = 86,
+        IMAGEVIEWER = 87,
     };
 
     // The family's table; no text makes a message of it.
