@@ -468,6 +468,58 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     state = nullptr;
 }
 
+// A layout's lines for the tools reach the real tools of the open tool
+// area through the dock: each tool's expanded key and the display
+// conversion's automatic key; once the area is gone, the kept conversion
+// tool takes them no more.
+TEST_F(IVDock, LayoutLinesReachTheToolsWhileTheirAreaIsOpen)
+{
+    build();
+    auto area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools1",
+                                                   dock.get());
+    auto *conversion = dynamic_cast<IV_ToolConverter *>(dock->findTool("conversion"));
+    if (!conversion)
+        for (IV_Tool *tool : area->getTools())
+            if (auto *found = dynamic_cast<IV_ToolConverter *>(tool))
+                conversion = found;
+    ASSERT_NE(conversion, nullptr);
+    auto expanded = [&](const char *name) {
+        for (IV_Tool *tool : area->getTools())
+            if (std::string(tool->getCreator()->getName()) == name)
+                return tool->getExpandValue() && tool->getExpandValue()->getInt() != 0;
+        ADD_FAILURE() << "no tool " << name;
+        return false;
+    };
+    struct Case
+    {
+        const char *line;
+        const char *tool;
+        bool expanded;
+        bool automatic;
+    };
+    const Case cases[] = {
+        {"colorpicker_expanded: true;\n", "colorpicker", true, true},
+        {"conversion_expanded: true;\n", "conversion", true, true},
+        {"conversion_automatic: false;\n", "conversion", true, false},
+        {"conversion_expanded: false;\n", "conversion", false, false},
+        {"conversion_automatic: true;\n", "conversion", false, true},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(dock->applyLayoutText(c.line)) << c.line;
+        pump();
+        EXPECT_EQ(expanded(c.tool), c.expanded) << c.line;
+        EXPECT_EQ(conversion->getPages().getAutomatic().getInt() != 0, c.automatic) << c.line;
+    }
+
+    area.reset();
+    ASSERT_EQ(dock->findTool("conversion"), conversion) << "the dock keeps it";
+    ASSERT_TRUE(dock->applyLayoutText("conversion_automatic: false;\n"));
+    pump();
+    EXPECT_NE(conversion->getPages().getAutomatic().getInt(), 0)
+        << "a kept tool outside the area takes no line";
+}
+
 TEST_F(IVDock, GoHomeShowsZoomOne)
 {
     build();
