@@ -9,6 +9,7 @@
 #include "SI_State.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 
 CIV_ToolBuffer::CIV_ToolBuffer(IV_ToolCreator *creator, IV_State *state, int buffer,
                                const char *panelKey)
@@ -102,27 +103,25 @@ CIV_ToolBuffer::save(int indent, OS_Stream &os)
     return !myConverter || myConverter->save(indent, os);
 }
 
-bool
-CIV_ToolBuffer::handleToggle(const UI_ActionToggleValue &action)
+void
+CIV_ToolBuffer::addValueHolders(UI_ValueHolders &holders)
 {
-    if (IV_Tool::handleToggle(action))
-        return true;
-    bool expanded = isPanelExpanded(), changed = false;
-    if (SI_State::toggleBool(action, myPanelKey.c_str(), expanded, changed))
-    {
-        if (changed)
-            setPanelExpanded(expanded);
-        return true;
-    }
-    return myConverter && myConverter->handleToggle(action);
+    IV_Tool::addValueHolders(holders);
+    holders.addName(this, myPanelKey, nullptr,
+                    [this](const UI_ActionToggleValue &action) { return togglePanel(action); },
+                    true);
+    if (myConverter)
+        myConverter->addValueHolders(holders, this);
 }
 
 bool
-CIV_ToolBuffer::handleSetValue(const UI_ActionSetValue &action)
+CIV_ToolBuffer::togglePanel(const UI_ActionToggleValue &action)
 {
-    if (IV_Tool::handleSetValue(action))
-        return true;
-    return myConverter && myConverter->handleSetValue(action);
+    bool expanded = isPanelExpanded(), changed = false;
+    SI_State::toggleBool(action, nullptr, expanded, changed);
+    if (changed)
+        setPanelExpanded(expanded);
+    return true;
 }
 
 void

@@ -23,8 +23,8 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     bool hasChanges() override;
     bool save(int indent, OS_Stream &os) override;
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The base's, the panel key and the display converter's names.
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     int getBuffer() const { return myBuffer; }
     IV_DisplayConverter *getConverter() const { return myConverter; }
@@ -46,6 +46,8 @@ private:
     void onNewConverter(const IV_Notify &notice);
     void onCurrentTime(const IV_Notify &notice);
     void chooseConverterAgain();
+    // The panel key's toggle: opens or closes the conversion panel.
+    bool togglePanel(const UI_ActionToggleValue &action);
     static const MSG_Handlers<CIV_ToolBuffer> theHandlers;
 
     int myBuffer;

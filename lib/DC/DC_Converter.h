@@ -6,6 +6,7 @@
 #include "SI_Container.h"
 #include "UI_Value.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,6 +17,7 @@ class PI_PluginLUT;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Event;
+class UI_ValueHolders;
 
 // The parameter panel of one look-up-table plug-in for one viewer buffer:
 // one widget per declaration the plug-in made (menus, integer and float
@@ -58,9 +60,15 @@ public:
     bool hasChanges() const;
     // The remembered values that differ from their defaults.
     bool saveState(int indent, OS_Stream &os) const;
+    // Registers each of the panel's parameter names in the holders, with
+    // the owner given (the panel's tool) and the after-hook run after each
+    // action a parameter took.
+    void addValueHolders(UI_ValueHolders &holders, const void *owner,
+                         const std::function<void()> &after);
+    // A toggle_value or set_value naming one of the panel's parameters,
+    // taken by the holders addValueHolders registers, for a panel outside
+    // a tool; false for a name that is not this panel's.
     bool handleToggle(const UI_ActionToggleValue &action);
-    // A set_value naming one of the panel's parameters; false for a name
-    // that is not this panel's.
     bool handleSetValue(const UI_ActionSetValue &action);
 
     int getNumParms() const { return int(myParms.size()); }
@@ -91,9 +99,6 @@ public:
 
 private:
     void init(int role);
-    // The entry of an action's name, or null when the name is not this
-    // panel's.
-    ParmMap::iterator findAction(const char *name);
     // Announces a change the program made to the entry's value and counts
     // it when a widget will answer with an event.
     void announce(DC_ParmEntry &entry, UI_Object *source);
@@ -103,12 +108,11 @@ private:
     // A widget's event: counted down, and passed on folded.
     bool onWidgetChange(const UI_Event &event);
     static const MSG_Handlers<DC_Converter> theHandlers;
-    // The value name of an action's name: CONVERSION_PARAMETER for one of
-    // the panel's parameters, NO_NAME otherwise.
-    int valueNameOf(const UI_ActionSetValue &action);
-    // The row of the parameter names set_value sets (theValues).
-    bool onConversionParameter(const UI_ActionSetValue &action);
-    static const MSG_Handlers<DC_Converter> theValues;
+    // What an action of the parameter's name does: a toggle sets an
+    // integer parameter on or off, a set_value reads its value (a menu's
+    // item by its token); false for a parameter of another type.
+    bool toggleParm(DC_ParmEntry &parm, const UI_ActionToggleValue &action);
+    bool setParm(DC_ParmEntry &parm, const UI_ActionSetValue &action);
 
     PI_LUT *myLUT = nullptr;
     DC_EvalContext *myContext = nullptr;

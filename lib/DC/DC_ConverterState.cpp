@@ -11,10 +11,9 @@
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
-#include "UI_ValueName.h"
+#include "UI_ValueHolders.h"
 #include "UT_CharString.h"
 
-#include <cstring>
 #include <string>
 
 namespace
@@ -74,68 +73,63 @@ DC_Converter::saveState(int indent, OS_Stream &os) const
     return true;
 }
 
-DC_Converter::ParmMap::iterator
-DC_Converter::findAction(const char *name)
+void
+DC_Converter::addValueHolders(UI_ValueHolders &holders, const void *owner,
+                              const std::function<void()> &after)
 {
+    // The names of the plug-in's parameters, "<prefix><plug-in>_<key>",
+    // are made at run time: each is registered with the entry it names.
+    if (!myLUT || !myLUT->getPlugin())
+        return;
     const std::string prefix = myPrefix + getLutName() + "_";
-    if (!name || !myLUT || !myLUT->getPlugin() ||
-        std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
-        return myParms.end();
-    return myParms.find(name + prefix.size());
+    for (auto &entry : myParms)
+    {
+        DC_ParmEntry *parm = &entry.second;
+        holders.addName(
+            owner, prefix + entry.first,
+            [this, parm](const UI_ActionSetValue &action) { return setParm(*parm, action); },
+            [this, parm](const UI_ActionToggleValue &action) { return toggleParm(*parm, action); },
+            true, after);
+    }
 }
 
 bool
 DC_Converter::handleToggle(const UI_ActionToggleValue &action)
 {
-    auto it = findAction(action.getName());
-    if (it == myParms.end())
-        return false;
-    DC_ParmEntry &parm = it->second;
+    UI_ValueHolders holders;
+    addValueHolders(holders, this, nullptr);
+    return holders.toggle(action);
+}
+
+bool
+DC_Converter::handleSetValue(const UI_ActionSetValue &action)
+{
+    UI_ValueHolders holders;
+    addValueHolders(holders, this, nullptr);
+    return holders.set(action);
+}
+
+bool
+DC_Converter::toggleParm(DC_ParmEntry &parm, const UI_ActionToggleValue &action)
+{
     if (!parm.value || !parm.decl || parm.decl->getBaseType() != PRM_TYPE_INT)
         return false;
     bool flag = parm.value->getInt() != 0;
     bool changed = false;
-    const bool named = SI_State::toggleBool(action, action.getName(), flag, changed);
+    SI_State::toggleBool(action, nullptr, flag, changed);
     if (changed)
     {
         parm.value->setInt(flag ? 1 : 0);
         announce(parm, this);
     }
-    return named;
-}
-
-// The names of the plug-in's parameters, "<prefix><plug-in>_<key>", are made
-// at run time: the panel's lookup tells its own, and one row stands for
-// them all.
-using Values = MSG_Handlers<DC_Converter>;
-const Values DC_Converter::theValues = {
-    Values::on<&DC_Converter::onConversionParameter>(UI_ValueName::getTable(),
-                                                     UI_ValueName::CONVERSION_PARAMETER),
-};
-
-bool
-DC_Converter::handleSetValue(const UI_ActionSetValue &action)
-{
-    return UI_ValueName::handleAs(theValues, *this, action, valueNameOf(action));
-}
-
-int
-DC_Converter::valueNameOf(const UI_ActionSetValue &action)
-{
-    return findAction(action.getName()) != myParms.end() ? UI_ValueName::CONVERSION_PARAMETER
-                                                         : UI_ValueName::NO_NAME;
+    return true;
 }
 
 bool
-DC_Converter::onConversionParameter(const UI_ActionSetValue &action)
+DC_Converter::setParm(DC_ParmEntry &parm, const UI_ActionSetValue &action)
 {
-    auto it = findAction(action.getName());
-    if (it == myParms.end())
-        return false;
-    DC_ParmEntry &parm = it->second;
     if (!parm.value || !parm.decl)
         return false;
-    const char *name = action.getName();
     bool changed = false;
     bool named = false;
     if (parm.decl->getUserType() == PRM_UI_MENU)
@@ -146,7 +140,7 @@ DC_Converter::onConversionParameter(const UI_ActionSetValue &action)
         case PRM_TYPE_INT:
         {
             int value = parm.value->getInt();
-            named = SI_State::setInt(action, name, value, changed);
+            named = SI_State::setInt(action, nullptr, value, changed);
             if (changed)
                 parm.value->setInt(value);
             break;
@@ -154,7 +148,7 @@ DC_Converter::onConversionParameter(const UI_ActionSetValue &action)
         case PRM_TYPE_FLOAT:
         {
             float value = parm.value->getFloat();
-            named = SI_State::setFloat(action, name, value, changed);
+            named = SI_State::setFloat(action, nullptr, value, changed);
             if (changed)
                 parm.value->setFloat(value);
             break;
@@ -163,7 +157,7 @@ DC_Converter::onConversionParameter(const UI_ActionSetValue &action)
         {
             const char *current = parm.value->getString();
             UT_CharString value(current ? current : "");
-            named = SI_State::setString(action, name, value, changed);
+            named = SI_State::setString(action, nullptr, value, changed);
             if (changed)
                 parm.value->setString(value.buffer() ? value.buffer() : "");
             break;

@@ -32,7 +32,7 @@ DOCK_Container::endUpdate()
 }
 
 bool
-DOCK_Container::handleWindowRequest(UI_WindowActionOpen &, MSG_Message *&reply)
+DOCK_Container::handleWindowRequest(UI_WindowActionOpen &, bool, MSG_Message *&reply)
 {
     reply = nullptr;
     return false;

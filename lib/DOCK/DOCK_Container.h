@@ -23,9 +23,11 @@ public:
     // Whether the dock deletes this container when its last child leaves.
     virtual bool removeWhenEmpty() const { return false; }
     // Offers a request to open a view, or to move one; whether it was
-    // taken, with the reply (null when there is none). The base takes
-    // neither.
-    virtual bool handleWindowRequest(UI_WindowActionOpen &request, MSG_Message *&reply);
+    // taken, with the reply (null when there is none). An open is answered
+    // with the view opened when answer is true (a window_open, not an
+    // internal one). The base takes neither.
+    virtual bool handleWindowRequest(UI_WindowActionOpen &request, bool answer,
+                                     MSG_Message *&reply);
     virtual bool handleWindowRequest(UI_WindowActionMove &request, MSG_Message *&reply);
 
     DOCK_Dock *getDock() const { return myDock; }

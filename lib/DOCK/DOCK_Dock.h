@@ -127,8 +127,8 @@ public:
     // Removes every view and deletes them at once.
     virtual void closeAllChildren();
     // Offers the request to a work area that takes window requests; whether
-    // it did, with its reply.
-    virtual bool passToWorkArea(UI_WindowActionOpen &request, MSG_Message *&reply);
+    // it did, with its reply (for an open, only when answer is true).
+    virtual bool passToWorkArea(UI_WindowActionOpen &request, bool answer, MSG_Message *&reply);
     virtual bool passToWorkArea(UI_WindowActionMove &request, MSG_Message *&reply);
     // Writes the dock's layout to the file; the base writes nothing.
     virtual bool saveLayout(const char *fileName);

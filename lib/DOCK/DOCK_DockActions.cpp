@@ -344,7 +344,7 @@ MSG_Message *
 DOCK_Dock::openRequest(UI_WindowActionOpen &request, bool answer)
 {
     MSG_Message *reply = nullptr;
-    if (passToWorkArea(request, reply))
+    if (passToWorkArea(request, answer, reply))
         return reply;
     if (DOCK_Child *view = openChild(request))
     {

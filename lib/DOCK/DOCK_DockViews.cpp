@@ -471,11 +471,11 @@ DOCK_Dock::moveChild(UI_WindowActionMove &request)
 }
 
 bool
-DOCK_Dock::passToWorkArea(UI_WindowActionOpen &request, MSG_Message *&reply)
+DOCK_Dock::passToWorkArea(UI_WindowActionOpen &request, bool answer, MSG_Message *&reply)
 {
     reply = nullptr;
     auto *area = dynamic_cast<DOCK_Container *>(myWorkArea);
-    return area && area->handleWindowRequest(request, reply);
+    return area && area->handleWindowRequest(request, answer, reply);
 }
 
 bool

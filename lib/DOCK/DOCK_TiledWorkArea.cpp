@@ -34,8 +34,9 @@ DOCK_TiledWorkArea::~DOCK_TiledWorkArea() = default;
 // not take goes to the tiled container's handling.
 const MSG_Handlers<DOCK_TiledWorkArea> DOCK_TiledWorkArea::theHandlers = {
     MSG_Handlers<DOCK_TiledWorkArea>::on<&DOCK_TiledWorkArea::onWindowOpen>(
-        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_OPEN,
-        UI_WindowAction::WINDOW_OPEN_INTERNAL),
+        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_OPEN),
+    MSG_Handlers<DOCK_TiledWorkArea>::on<&DOCK_TiledWorkArea::onWindowOpenInternal>(
+        UI_WindowAction::getTable(), UI_WindowAction::WINDOW_OPEN_INTERNAL),
     MSG_Handlers<DOCK_TiledWorkArea>::on<&DOCK_TiledWorkArea::onWindowMove>(
         UI_WindowAction::getTable(), UI_WindowAction::WINDOW_MOVE),
 };
@@ -49,10 +50,22 @@ DOCK_TiledWorkArea::handleMessage(MSG_Message *msg)
 MSG_Message *
 DOCK_TiledWorkArea::onWindowOpen(UI_WindowActionOpen *request)
 {
+    return openRequest(*request, true);
+}
+
+MSG_Message *
+DOCK_TiledWorkArea::onWindowOpenInternal(UI_WindowActionOpen *request)
+{
+    return openRequest(*request, false);
+}
+
+MSG_Message *
+DOCK_TiledWorkArea::openRequest(UI_WindowActionOpen &request, bool answer)
+{
     MSG_Message *reply = nullptr;
-    if (handleWindowRequest(*request, reply))
+    if (handleWindowRequest(request, answer, reply))
         return reply;
-    return DOCK_TiledContainer::handleMessage(request);
+    return DOCK_TiledContainer::handleMessage(&request);
 }
 
 MSG_Message *
@@ -159,14 +172,14 @@ DOCK_TiledWorkArea::moveBeside(UI_WindowActionMove &request)
 }
 
 bool
-DOCK_TiledWorkArea::handleWindowRequest(UI_WindowActionOpen &request, MSG_Message *&reply)
+DOCK_TiledWorkArea::handleWindowRequest(UI_WindowActionOpen &request, bool answer,
+                                        MSG_Message *&reply)
 {
     reply = nullptr;
     DOCK_Child *view = openBeside(request);
     if (!view)
         return false;
-    // Only an open (not an internal one) is answered with the view.
-    if (request.getType() == UI_WindowAction::WINDOW_OPEN)
+    if (answer)
     {
         auto *answer = new UI_WindowReturn(getAddress(), UI_WindowReturn::WINDOW_LIST);
         UI_Feel *contents = view->getChild();

@@ -18,11 +18,15 @@ public:
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     bool removeWhenEmpty() const override { return false; }
-    bool handleWindowRequest(UI_WindowActionOpen &request, MSG_Message *&reply) override;
+    bool handleWindowRequest(UI_WindowActionOpen &request, bool answer,
+                             MSG_Message *&reply) override;
     bool handleWindowRequest(UI_WindowActionMove &request, MSG_Message *&reply) override;
 
 private:
+    // A window_open is answered with the view opened, an internal one not.
     MSG_Message *onWindowOpen(UI_WindowActionOpen *request);
+    MSG_Message *onWindowOpenInternal(UI_WindowActionOpen *request);
+    MSG_Message *openRequest(UI_WindowActionOpen &request, bool answer);
     MSG_Message *onWindowMove(UI_WindowActionMove *request);
     static const MSG_Handlers<DOCK_TiledWorkArea> theHandlers;
 

@@ -6,6 +6,7 @@
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
 #include "UI_LayoutVertical.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UT_CharString.h"
 
@@ -110,58 +111,66 @@ IV_DisplayConverter::save(int indent, OS_Stream &os)
 }
 
 bool
-IV_DisplayConverter::handleToggle(const UI_ActionToggleValue &action)
+IV_DisplayConverter::toggleAutomatic(const UI_ActionToggleValue &action)
 {
     bool flag = myPages.getAutomatic().getInt() != 0;
     bool changed = false;
-    if (SI_State::toggleBool(action, automaticKey(), flag, changed))
+    SI_State::toggleBool(action, nullptr, flag, changed);
+    if (changed)
     {
-        if (changed)
-        {
-            myPages.getAutomatic().setInt(flag ? 1 : 0);
-            myPages.getAutomatic().changed(nullptr, UI_VALUE_CHANGED);
-        }
-        return true;
+        myPages.getAutomatic().setInt(flag ? 1 : 0);
+        myPages.getAutomatic().changed(nullptr, UI_VALUE_CHANGED);
     }
-    return myPages.loadToggle(myBuffer, action);
+    return true;
 }
 
-// Each buffer's converter takes the plug-in name of its own buffer.
+// Each buffer's converter takes the plug-in name of its own buffer: the
+// table of its buffer is the one it registers.
 using Values = MSG_Handlers<IV_DisplayConverter>;
-const Values IV_DisplayConverter::theValues = {
-    Values::on<&IV_DisplayConverter::onConversionPlugin>(UI_ValueName::getTable(),
-                                                         UI_ValueName::CONVERSION_PLUGIN),
-    Values::on<&IV_DisplayConverter::onReferenceConversionPlugin>(
-        UI_ValueName::getTable(), UI_ValueName::REFERENCE_CONVERSION_PLUGIN),
+const Values IV_DisplayConverter::theFrontValues = {
+    Values::on<&IV_DisplayConverter::onChoosePlugin>(UI_ValueName::getTable(),
+                                                     UI_ValueName::CONVERSION_PLUGIN),
 };
+const Values IV_DisplayConverter::theReferenceValues = {
+    Values::on<&IV_DisplayConverter::onChoosePlugin>(UI_ValueName::getTable(),
+                                                     UI_ValueName::REFERENCE_CONVERSION_PLUGIN),
+};
+
+void
+IV_DisplayConverter::addValueHolders(UI_ValueHolders &holders, const void *owner)
+{
+    holders.addName(owner, automaticKey(), nullptr,
+                    [this](const UI_ActionToggleValue &action) { return toggleAutomatic(action); },
+                    true);
+    // The rows' owner is this panel; the owner given stands for it when
+    // the holders are removed.
+    holders.addAs(myBuffer == 1 ? theReferenceValues : theFrontValues, *this, owner);
+    // Other names are the chosen converter's parameters.
+    myPages.addValueHolders(holders, owner);
+}
+
+bool
+IV_DisplayConverter::handleToggle(const UI_ActionToggleValue &action)
+{
+    UI_ValueHolders holders;
+    addValueHolders(holders, this);
+    return holders.toggle(action);
+}
 
 bool
 IV_DisplayConverter::handleSetValue(const UI_ActionSetValue &action)
 {
-    // Other names are the chosen converter's parameters.
-    return UI_ValueName::handle(theValues, *this, action) ||
-           myPages.loadSetValue(myBuffer, action);
+    UI_ValueHolders holders;
+    addValueHolders(holders, this);
+    return holders.set(action);
 }
 
-bool
-IV_DisplayConverter::onConversionPlugin(const UI_ActionSetValue &action)
-{
-    return myBuffer != 1 && choosePlugin(action);
-}
-
-bool
-IV_DisplayConverter::onReferenceConversionPlugin(const UI_ActionSetValue &action)
-{
-    return myBuffer == 1 && choosePlugin(action);
-}
-
-bool
-IV_DisplayConverter::choosePlugin(const UI_ActionSetValue &action)
+void
+IV_DisplayConverter::onChoosePlugin(const UI_ActionSetValue &action)
 {
     UT_CharString name(myPages.getChosenName());
     bool changed = false;
     SI_State::setString(action, nullptr, name, changed);
     if (changed)
         myPages.chooseName(name.buffer());
-    return true;
 }

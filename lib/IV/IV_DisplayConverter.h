@@ -11,6 +11,7 @@ class SI_Notify;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Event;
+class UI_ValueHolders;
 
 // The display conversion of one buffer (0 the front, 1 the reference
 // buffer), as a panel another tool embeds: the plug-in menu, "Automatic"
@@ -31,8 +32,14 @@ public:
     virtual void chooseAgain();
     virtual bool hasChanges();
     virtual bool save(int indent, OS_Stream &os);
-    virtual bool handleToggle(const UI_ActionToggleValue &action);
-    virtual bool handleSetValue(const UI_ActionSetValue &action);
+    // Registers the panel's named values in the holders with the owner
+    // given (the tool that embeds it): its buffer's automatic key and
+    // plug-in, and its pages' parameters.
+    virtual void addValueHolders(UI_ValueHolders &holders, const void *owner);
+    // A toggle_value or set_value of one of those names, taken by the
+    // holders addValueHolders registers, for a panel outside a tool.
+    bool handleToggle(const UI_ActionToggleValue &action);
+    bool handleSetValue(const UI_ActionSetValue &action);
     // Made by the constructor; run again it shows the buffer's state.
     virtual void buildContents();
 
@@ -48,13 +55,15 @@ private:
     void onAutomaticChange(UI_Event *event);
     bool onPageChange(const UI_Event &event);
     void onStateChanged(const SI_Notify &notice);
-    // The rows of the names set_value sets (theValues): the plug-in of the
-    // converter's own buffer, false for the other's.
-    bool onConversionPlugin(const UI_ActionSetValue &action);
-    bool onReferenceConversionPlugin(const UI_ActionSetValue &action);
-    bool choosePlugin(const UI_ActionSetValue &action);
+    // The automatic key's toggle.
+    bool toggleAutomatic(const UI_ActionToggleValue &action);
+    // The row of the plug-in name of the panel's buffer (theFrontValues
+    // for the front buffer, theReferenceValues for the reference buffer,
+    // registered for its buffer only).
+    void onChoosePlugin(const UI_ActionSetValue &action);
     static const MSG_Handlers<IV_DisplayConverter> theHandlers;
-    static const MSG_Handlers<IV_DisplayConverter> theValues;
+    static const MSG_Handlers<IV_DisplayConverter> theFrontValues;
+    static const MSG_Handlers<IV_DisplayConverter> theReferenceValues;
 
     IV_State *myState;
     int myBuffer;

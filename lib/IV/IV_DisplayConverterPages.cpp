@@ -15,6 +15,7 @@
 #include "UI_Event.h"
 #include "UI_LayoutOverlap.h"
 #include "UI_Switcher.h"
+#include "UI_ValueHolders.h"
 
 #include <cstring>
 
@@ -361,37 +362,18 @@ IV_DisplayConverterPages::savePages(int buffer, int indent, OS_Stream &os)
     return true;
 }
 
-template <class Action>
-bool
-IV_DisplayConverterPages::load(int buffer, const Action &action,
-                               bool (DC_Converter::*handle)(const Action &))
+void
+IV_DisplayConverterPages::addValueHolders(UI_ValueHolders &holders, const void *owner)
 {
     for (int slot = 0; slot < mySlots; ++slot)
     {
-        const int b = bufferOf(slot);
-        if (buffer >= 0 && b != buffer)
-            continue;
-        for (DC_Converter *page : getPages(b))
-            if ((page->*handle)(action))
-            {
-                if (getFlag(b))
+        const int buffer = bufferOf(slot);
+        for (DC_Converter *page : getPages(buffer))
+            page->addValueHolders(holders, owner, [this, buffer, page] {
+                if (getFlag(buffer))
                     page->rememberValues();
-                return true;
-            }
+            });
     }
-    return false;
-}
-
-bool
-IV_DisplayConverterPages::loadToggle(int buffer, const UI_ActionToggleValue &action)
-{
-    return load(buffer, action, &DC_Converter::handleToggle);
-}
-
-bool
-IV_DisplayConverterPages::loadSetValue(int buffer, const UI_ActionSetValue &action)
-{
-    return load(buffer, action, &DC_Converter::handleSetValue);
 }
 
 bool

@@ -12,11 +12,10 @@ class IV_State;
 class OS_Stream;
 class SI_Button;
 class SI_OptionMenuButton;
-class UI_ActionSetValue;
-class UI_ActionToggleValue;
 class UI_Container;
 class UI_Event;
 class UI_Switcher;
+class UI_ValueHolders;
 
 // What the viewer's display-conversion tool and the one-buffer conversion
 // panel share: for some buffers of a viewer, the menu of every look-up-table
@@ -88,11 +87,11 @@ public:
     // Pages of the buffer in page order: a page remembers its values before
     // it saves when the buffer is in manual mode.
     bool savePages(int buffer, int indent, OS_Stream &os);
-    // The first page of the buffer (of any buffer for -1) that takes the
-    // action; a page that takes it while its buffer is automatic remembers
-    // its values, so that they come back in manual mode.
-    bool loadToggle(int buffer, const UI_ActionToggleValue &action);
-    bool loadSetValue(int buffer, const UI_ActionSetValue &action);
+    // Registers the parameter names of every page in the holders, with the
+    // owner given: a page that takes an action while its buffer is
+    // automatic remembers its values, so that they come back in manual
+    // mode.
+    void addValueHolders(UI_ValueHolders &holders, const void *owner);
     // Whether an event the owner hears is a page's folded change, not one
     // of the two values' notices.
     bool isPageEvent(const UI_Event &event);
@@ -106,8 +105,6 @@ private:
     void setControlsEnabled(bool on);
     // The plug-in converter of the buffer on a fresh context of the page.
     void giveConverter(int buffer, int index, DC_Converter *page);
-    template <class Action>
-    bool load(int buffer, const Action &action, bool (DC_Converter::*handle)(const Action &));
 
     IV_State *myState;
     UI_Object *myOwner;

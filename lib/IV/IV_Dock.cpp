@@ -179,9 +179,9 @@ const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
                                                           UI_Action::GO_HOME),
     MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoCenter>(UI_Action::getTable(),
                                                             UI_Action::GO_CENTER),
-    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayRequest>(UI_WindowAction::getTable(),
-                                                          UI_WindowAction::WINDOW_OPEN,
-                                                          UI_WindowAction::WINDOW_OPEN_INTERNAL),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOpenRequest>(UI_WindowAction::getTable(),
+                                                       UI_WindowAction::WINDOW_OPEN,
+                                                       UI_WindowAction::WINDOW_OPEN_INTERNAL),
 };
 
 // Each step must pass; the first that fails ends the start, and what was

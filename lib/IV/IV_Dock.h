@@ -129,9 +129,13 @@ private:
     std::vector<IV_Overlay *> namedOverlays(const IV_Action &action);
     void onGoHome(const UI_Action &action);
     void onGoCenter(const UI_Action &action);
-    // An open request of the window type "overlay" shows the overlay its
-    // layout data names; true when that type exists.
-    bool onOverlayRequest(const UI_WindowActionOpen &open);
+    // An open request of a window type the dock opens itself runs that
+    // type's member, the type looked up once in the dock's table of them;
+    // false for another type (a view kind, left to the base).
+    bool onOpenRequest(const UI_WindowActionOpen &open);
+    // The type "overlay": shows the overlay the request's layout data
+    // names; true when that overlay type exists.
+    bool openOverlay(const UI_WindowActionOpen &open);
     // The window requests of an overlay type's options: open each child
     // the dock lacks, or close each it has.
     void openOptionChildren(const IV_OverlayCreator *creator);

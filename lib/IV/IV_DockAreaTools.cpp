@@ -13,8 +13,6 @@
 #include "SI_ScrollFinite.h"
 #include "UI_ScrollFinite.h"
 #include "SI_Separator.h"
-#include "UI_ActionSetValue.h"
-#include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
@@ -58,17 +56,14 @@ IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
         if (UI_ScrollFinite *inner = scroll->getScrollArea())
             inner->addChild(column);
     build();
-    // The tools' names reach them through the dock while the area is open.
-    if (DOCK_Dock *owner = getDock())
-        owner->getValueHolders().addNames(
-            this, [this](const UI_ActionSetValue &action) { return handleSetValue(action); },
-            [this](const UI_ActionToggleValue &action) { return handleToggle(action); }, true);
 }
 
 IV_DockAreaTools::~IV_DockAreaTools()
 {
+    // The tools' names leave the dock with the area, kept tools too.
     if (DOCK_Dock *owner = getDock())
-        owner->getValueHolders().remove(this);
+        for (IV_Tool *tool : myTools)
+            owner->getValueHolders().remove(tool);
     if (UI_Value *range = scrollRangeX())
         range->removeInterest(this);
     // Kept tools leave their sections before the sections go.
@@ -191,6 +186,9 @@ IV_DockAreaTools::addTool(IV_Tool *tool, bool atTop)
         myTools.insert(myTools.begin(), tool);
     else
         myTools.push_back(tool);
+    // The tool's names reach it through the dock while it is in the area.
+    if (DOCK_Dock *owner = getDock())
+        tool->addValueHolders(owner->getValueHolders());
 }
 
 bool
@@ -213,24 +211,6 @@ IV_DockAreaTools::saveState(int indent, UT_CharString &out, int)
     if (os.getCharString().buffer())
         out.append(os.getCharString());
     return ok;
-}
-
-bool
-IV_DockAreaTools::handleToggle(const UI_ActionToggleValue &action)
-{
-    for (IV_Tool *tool : myTools)
-        if (tool->handleToggle(action))
-            return true;
-    return false;
-}
-
-bool
-IV_DockAreaTools::handleSetValue(const UI_ActionSetValue &action)
-{
-    for (IV_Tool *tool : myTools)
-        if (tool->handleSetValue(action))
-            return true;
-    return false;
 }
 
 void

@@ -9,8 +9,6 @@ class DOCK_ChildCreator;
 class IV_Tool;
 class SI_Container;
 class SI_Expandable;
-class UI_ActionSetValue;
-class UI_ActionToggleValue;
 class UI_Event;
 class UI_Value;
 
@@ -30,7 +28,8 @@ public:
     static void deleteCreator();
 
     // Wraps the tool in a section, first (with a separator after it) or
-    // last (after a separator).
+    // last (after a separator), and registers the tool's named values in
+    // the dock's holders until the area goes.
     void addTool(IV_Tool *tool, bool atTop);
     // The column of sections and separators.
     SI_Container *getColumn() const { return myColumn; }
@@ -38,11 +37,6 @@ public:
 
     bool hasState() const override;
     bool saveState(int indent, UT_CharString &out, int flag) override;
-    // Each tool in turn until one takes the action: the area's holder of
-    // its tools' names (known only at run time) in its dock's value
-    // holders while the area is open.
-    bool handleToggle(const UI_ActionToggleValue &action);
-    bool handleSetValue(const UI_ActionSetValue &action);
     void updateChildBar() override;
     // Lays the area out, then widens its docking area when the column is
     // wider than the room it is shown in: the sections are read whole and

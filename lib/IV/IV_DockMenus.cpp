@@ -18,7 +18,7 @@
 #include "UI_WindowActionTarget.h"
 #include "UT_CharString.h"
 
-#include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -62,10 +62,20 @@ IV_Dock::buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool, DOCK_Child *
 }
 
 bool
-IV_Dock::onOverlayRequest(const UI_WindowActionOpen &open)
+IV_Dock::onOpenRequest(const UI_WindowActionOpen &open)
 {
-    if (std::strcmp(open.getWindowType(), "overlay") != 0)
-        return false;
+    typedef bool (IV_Dock::*Opener)(const UI_WindowActionOpen &);
+    static const std::map<std::string, Opener> theOpeners = {
+        {"overlay", &IV_Dock::openOverlay},
+    };
+    const char *type = open.getWindowType();
+    const auto opener = type ? theOpeners.find(type) : theOpeners.end();
+    return opener != theOpeners.end() && (this->*opener->second)(open);
+}
+
+bool
+IV_Dock::openOverlay(const UI_WindowActionOpen &open)
+{
     // The overlay's name is the first word of the request's data.
     std::istringstream words(open.getLayoutData());
     std::string name;

@@ -6,6 +6,7 @@
 #include "SI_State.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 
 IV_Tool::IV_Tool(IV_ToolCreator *creator, IV_State *state)
     : SI_Container(true, 0, new UI_LayoutVertical(2, 0, 4, 0, false)), myState(state),
@@ -50,15 +51,22 @@ IV_Tool::save(int indent, OS_Stream &os)
                               myCreator && myCreator->isExpandedByDefault());
 }
 
+void
+IV_Tool::addValueHolders(UI_ValueHolders &holders)
+{
+    holders.addName(this, getExpandedKey(), nullptr,
+                    [this](const UI_ActionToggleValue &action) { return toggleExpanded(action); },
+                    true);
+}
+
 bool
-IV_Tool::handleToggle(const UI_ActionToggleValue &action)
+IV_Tool::toggleExpanded(const UI_ActionToggleValue &action)
 {
     if (!myExpandValue)
         return false;
     bool expanded = isExpanded();
     bool changed = false;
-    if (!SI_State::toggleBool(action, getExpandedKey().c_str(), expanded, changed))
-        return false;
+    SI_State::toggleBool(action, nullptr, expanded, changed);
     if (changed)
     {
         myExpandValue->setInt(expanded ? 1 : 0);
@@ -68,7 +76,17 @@ IV_Tool::handleToggle(const UI_ActionToggleValue &action)
 }
 
 bool
-IV_Tool::handleSetValue(const UI_ActionSetValue &)
+IV_Tool::handleToggle(const UI_ActionToggleValue &action)
 {
-    return false;
+    UI_ValueHolders holders;
+    addValueHolders(holders);
+    return holders.toggle(action);
+}
+
+bool
+IV_Tool::handleSetValue(const UI_ActionSetValue &action)
+{
+    UI_ValueHolders holders;
+    addValueHolders(holders);
+    return holders.set(action);
 }

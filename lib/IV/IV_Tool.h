@@ -12,6 +12,7 @@ class OS_Stream;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Value;
+class UI_ValueHolders;
 
 // A panel of the viewer's tool area: a flat vertical container that listens
 // to its viewer state, and keeps whether its
@@ -31,9 +32,16 @@ public:
     virtual bool hasChanges();
     // True, writing nothing, without an expand value or at the default.
     virtual bool save(int indent, OS_Stream &os);
-    // Takes a toggle of the expanded key, opening or closing the tool.
-    virtual bool handleToggle(const UI_ActionToggleValue &action);
-    virtual bool handleSetValue(const UI_ActionSetValue &action);
+    // Registers the tool's named values in the holders, everything it and
+    // its panels hold under the tool as owner: the base's is the expanded
+    // key, whose toggle opens or closes the tool. A derived tool adds its
+    // own after the base's. The tool area registers its tools in its dock's
+    // holders while they are in the area.
+    virtual void addValueHolders(UI_ValueHolders &holders);
+    // A toggle_value or set_value of one of the tool's names, taken by the
+    // holders addValueHolders registers, for a tool outside a tool area.
+    bool handleToggle(const UI_ActionToggleValue &action);
+    bool handleSetValue(const UI_ActionSetValue &action);
 
     // The value of the title that holds the tool; not owned.
     void setExpandValue(UI_Value *value) { myExpandValue = value; }
@@ -45,6 +53,7 @@ public:
 
 private:
     bool isExpanded() const;
+    bool toggleExpanded(const UI_ActionToggleValue &action);
 
     IV_State *myState;
     UI_Value *myExpandValue = nullptr;

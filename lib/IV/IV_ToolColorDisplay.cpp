@@ -16,6 +16,7 @@
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 
 #include <string>
@@ -215,13 +216,13 @@ IV_ToolColorDisplay::valuesOf() const
     }
 }
 
-bool
-IV_ToolColorDisplay::handleSetValue(const UI_ActionSetValue &action)
+void
+IV_ToolColorDisplay::addValueHolders(UI_ValueHolders &holders)
 {
+    IV_Tool::addValueHolders(holders);
     // Another tool's colour type name is left to that tool.
-    const Values *values = valuesOf();
-    return IV_Tool::handleSetValue(action) ||
-           (values && UI_ValueName::handle(*values, *this, action));
+    if (const Values *values = valuesOf())
+        holders.add(*values, *this);
 }
 
 void

@@ -30,7 +30,8 @@ public:
     bool hasChanges() override;
     bool save(int indent, OS_Stream &os) override;
     MSG_Message *handleMessage(MSG_Message *msg) override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The base's and the row of the tool's own colour type name.
+    void addValueHolders(UI_ValueHolders &holders) override;
 
     // Fetches the values to show and shows them.
     virtual void sample() = 0;

@@ -17,6 +17,7 @@
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UT_PickMode.h"
 #include "iv_TCPEyeDropper.h"
@@ -215,11 +216,11 @@ const Values IV_ToolColorPicker::theValues = {
                                                          UI_ValueName::COLORPICKER_ACTION),
 };
 
-bool
-IV_ToolColorPicker::handleSetValue(const UI_ActionSetValue &action)
+void
+IV_ToolColorPicker::addValueHolders(UI_ValueHolders &holders)
 {
-    return IV_ToolColorDisplay::handleSetValue(action) ||
-           UI_ValueName::handle(theValues, *this, action);
+    IV_ToolColorDisplay::addValueHolders(holders);
+    holders.add(theValues, *this);
 }
 
 void

@@ -34,7 +34,8 @@ public:
     void npCanceled(const MSG_Address &data) override;
     bool hasChanges() override;
     bool save(int indent, OS_Stream &os) override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The colour display's, then the picker's own rows.
+    void addValueHolders(UI_ValueHolders &holders) override;
     // The chosen palette entry's colour.
     void sample() override;
     void buildContents() override;

@@ -10,6 +10,7 @@
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UT_CharString.h"
 
@@ -223,22 +224,17 @@ IV_ToolConverter::save(int indent, OS_Stream &os)
 }
 
 bool
-IV_ToolConverter::handleToggle(const UI_ActionToggleValue &action)
+IV_ToolConverter::toggleAutomatic(const UI_ActionToggleValue &action)
 {
-    if (IV_Tool::handleToggle(action))
-        return true;
     bool flag = myPages.getAutomatic().getInt() != 0;
     bool changed = false;
-    if (SI_State::toggleBool(action, theAutomaticKey, flag, changed))
+    SI_State::toggleBool(action, nullptr, flag, changed);
+    if (changed)
     {
-        if (changed)
-        {
-            myPages.getAutomatic().setInt(flag ? 1 : 0);
-            myPages.getAutomatic().changed(nullptr, UI_VALUE_CHANGED);
-        }
-        return true;
+        myPages.getAutomatic().setInt(flag ? 1 : 0);
+        myPages.getAutomatic().changed(nullptr, UI_VALUE_CHANGED);
     }
-    return myPages.loadToggle(-1, action);
+    return true;
 }
 
 using Values = MSG_Handlers<IV_ToolConverter>;
@@ -247,12 +243,16 @@ const Values IV_ToolConverter::theValues = {
                                                       UI_ValueName::CONVERSION_PLUGIN),
 };
 
-bool
-IV_ToolConverter::handleSetValue(const UI_ActionSetValue &action)
+void
+IV_ToolConverter::addValueHolders(UI_ValueHolders &holders)
 {
-    // Other names are the chosen converter's parameters.
-    return IV_Tool::handleSetValue(action) || UI_ValueName::handle(theValues, *this, action) ||
-           myPages.loadSetValue(-1, action);
+    IV_Tool::addValueHolders(holders);
+    holders.add(theValues, *this);
+    holders.addName(this, theAutomaticKey, nullptr,
+                    [this](const UI_ActionToggleValue &action) { return toggleAutomatic(action); },
+                    true);
+    // Other names are the converters' parameters, of every buffer's pages.
+    myPages.addValueHolders(holders, this);
 }
 
 void

@@ -34,8 +34,9 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     bool hasChanges() override;
     bool save(int indent, OS_Stream &os) override;
-    bool handleToggle(const UI_ActionToggleValue &action) override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
+    // The base's, the plug-in name, the automatic key and every page's
+    // parameters.
+    void addValueHolders(UI_ValueHolders &holders) override;
     // Made by the constructor; run again it shows every buffer's state.
     virtual void buildContents();
 
@@ -61,6 +62,8 @@ private:
     void onStateChanged(const SI_Notify &notice);
     // The row of the name set_value sets (theValues).
     void onConversionPlugin(const UI_ActionSetValue &action);
+    // The automatic key's toggle: the current buffer's mode.
+    bool toggleAutomatic(const UI_ActionToggleValue &action);
     static const MSG_Handlers<IV_ToolConverter> theHandlers;
     static const MSG_Handlers<IV_ToolConverter> theValues;
 

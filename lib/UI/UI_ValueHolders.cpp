@@ -14,7 +14,7 @@ UI_ValueHolders::next(const After &after)
 
 void
 UI_ValueHolders::addRows(Holders &holders, const MSG_Handlers<void> &rows, void *owner,
-                         const Order &order)
+                         const void *key, const Order &order)
 {
     for (int i = 0; i < rows.getNumRows(); ++i)
     {
@@ -22,7 +22,7 @@ UI_ValueHolders::addRows(Holders &holders, const MSG_Handlers<void> &rows, void 
         if (row.family != &UI_ValueName::getTable())
             continue;
         for (int code = row.first; code <= row.last; ++code)
-            holders[code].push_back(Holder{owner, &row, order});
+            holders[code].push_back(Holder{owner, key, &row, order});
     }
 }
 
@@ -34,13 +34,25 @@ UI_ValueHolders::addNames(const void *owner, SetTaker set, ToggleTaker toggle, b
 }
 
 void
+UI_ValueHolders::addName(const void *owner, const std::string &name, SetTaker set,
+                         ToggleTaker toggle, bool steps, After after)
+{
+    myNamed[name].push_back(Names{owner, std::move(set), std::move(toggle), steps, next(after)});
+}
+
+void
 UI_ValueHolders::remove(const void *owner)
 {
     removeFrom(myHolders, owner);
     removeFrom(mySteps, owner);
-    myNames.erase(std::remove_if(myNames.begin(), myNames.end(),
-                                 [owner](const Names &n) { return n.owner == owner; }),
-                  myNames.end());
+    auto ofOwner = [owner](const Names &n) { return n.owner == owner; };
+    myNames.erase(std::remove_if(myNames.begin(), myNames.end(), ofOwner), myNames.end());
+    for (auto it = myNamed.begin(); it != myNamed.end();)
+    {
+        std::vector<Names> &list = it->second;
+        list.erase(std::remove_if(list.begin(), list.end(), ofOwner), list.end());
+        it = list.empty() ? myNamed.erase(it) : std::next(it);
+    }
 }
 
 void
@@ -50,7 +62,7 @@ UI_ValueHolders::removeFrom(Holders &holders, const void *owner)
     {
         std::vector<Holder> &list = it->second;
         list.erase(std::remove_if(list.begin(), list.end(),
-                                  [owner](const Holder &h) { return h.owner == owner; }),
+                                  [owner](const Holder &h) { return h.key == owner; }),
                    list.end());
         it = list.empty() ? holders.erase(it) : std::next(it);
     }
@@ -61,7 +73,7 @@ UI_ValueHolders::set(const UI_ActionSetValue &action) const
 {
     // The action's kind chooses the rows once: a set's or a step's.
     bool step = action.isStep();
-    return run(step ? mySteps : myHolders, UI_ValueName::codeOf(action), action, [&action, step](const Names &names) {
+    return run(step ? mySteps : myHolders, action, action.getName(), [&action, step](const Names &names) {
         return names.set && (!step || names.steps) && names.set(action);
     });
 }
@@ -69,34 +81,41 @@ UI_ValueHolders::set(const UI_ActionSetValue &action) const
 bool
 UI_ValueHolders::toggle(const UI_ActionToggleValue &action) const
 {
-    return run(myHolders, UI_ValueName::codeOf(action), action, [&action](const Names &names) { return names.toggle && names.toggle(action); });
+    return run(myHolders, action, action.getName(), [&action](const Names &names) { return names.toggle && names.toggle(action); });
 }
 
 bool
-UI_ValueHolders::run(const Holders &holders, int code, const MSG_Message &action,
+UI_ValueHolders::run(const Holders &holders, const MSG_Message &action, const char *name,
                      const std::function<bool(const Names &)> &askNames) const
 {
-    // The name is looked up once; its rows and the holders of run-time
-    // names are then tried in the order they were registered. A holder's
-    // row for the name that takes another action (a set row asked to
-    // toggle) is passed over, not run.
-    static const std::vector<Holder> none;
-    auto found = holders.find(code);
-    const std::vector<Holder> &rows = found == holders.end() ? none : found->second;
-    size_t r = 0, n = 0;
-    while (r < rows.size() || n < myNames.size())
+    // The name is looked up once, among the rows' codes and the run-time
+    // names; its rows, the holders of its run-time name and the holders of
+    // any name are then tried in the order they were registered. A
+    // holder's row for the name that takes another action (a set row asked
+    // to toggle) is passed over, not run.
+    struct Asked
     {
-        if (r < rows.size() && (n == myNames.size() || rows[r].order.place < myNames[n].order.place))
-        {
-            const Holder &holder = rows[r++];
-            if (holder.row->accepts(action) && UI_ValueName::run(*holder.row, holder.owner, action))
-                return took(holder.order);
-        }
-        else if (askNames(myNames[n]))
-            return took(myNames[n].order);
-        else
-            ++n;
-    }
+        unsigned place;
+        const Holder *row;
+        const Names *names;
+    };
+    std::vector<Asked> asked;
+    auto rows = holders.find(UI_ValueName::codeOf(name));
+    if (rows != holders.end())
+        for (const Holder &holder : rows->second)
+            asked.push_back(Asked{holder.order.place, &holder, nullptr});
+    auto named = name ? myNamed.find(name) : myNamed.end();
+    if (named != myNamed.end())
+        for (const Names &names : named->second)
+            asked.push_back(Asked{names.order.place, nullptr, &names});
+    for (const Names &names : myNames)
+        asked.push_back(Asked{names.order.place, nullptr, &names});
+    std::sort(asked.begin(), asked.end(),
+              [](const Asked &a, const Asked &b) { return a.place < b.place; });
+    for (const Asked &a : asked)
+        if (a.row ? a.row->row->accepts(action) && UI_ValueName::run(*a.row->row, a.row->owner, action)
+                  : askNames(*a.names))
+            return took(a.row ? a.row->order : a.names->order);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The holders of named values that one set_value, increment_value,
@@ -19,11 +20,14 @@
 // addWithoutSteps no steps, for a holder whose values are not stepped. A
 // name no holder registered, or none for that action, is taken by none.
 //
-// A holder of names known only at run time (values read back from a file,
-// a plug-in's parameters) is registered by addNames: it is asked whether it
-// takes the action, in its place among the holders of the name's rows. A
-// holder registered with an after-hook runs it after each action its rows
-// or its names took.
+// A holder of one name known only at run time (a tool's key made from its
+// kind's name, a plug-in's parameter) is registered by addName: the name is
+// looked up with the rows' and the holder runs for an action of exactly
+// that name, in its place among the name's other holders. A holder of
+// names it reads itself (a line of a view read back from a file) is
+// registered by addNames: it is asked whether it takes any action, in its
+// place among the holders of the name. A holder registered with an
+// after-hook runs it after each action its rows or its names took.
 class UI_ValueHolders
 {
 public:
@@ -40,24 +44,40 @@ public:
     template <class Owner>
     void add(const MSG_Handlers<Owner> &rows, Owner &owner, After after = After())
     {
-        Order order = next(after);
-        addRows(myHolders, rows, &owner, order);
-        addRows(mySteps, rows, &owner, order);
+        addAs(rows, owner, &owner, after);
     }
     template <class Owner>
     void addWithoutSteps(const MSG_Handlers<Owner> &rows, Owner &owner, After after = After())
     {
-        addRows(myHolders, rows, &owner, next(after));
+        addRows(myHolders, rows, &owner, &owner, next(after));
     }
+    // As add, with the rows kept under another's key (a panel's rows under
+    // the tool that embeds it): remove(key) forgets them.
+    template <class Owner>
+    void addAs(const MSG_Handlers<Owner> &rows, Owner &owner, const void *key,
+               After after = After())
+    {
+        Order order = next(after);
+        addRows(myHolders, rows, &owner, key, order);
+        addRows(mySteps, rows, &owner, key, order);
+    }
+    // Registers a holder of the one name: set (null for none) runs for a
+    // set_value of it, and for steps when steps is true, toggle (null for
+    // none) for a toggle_value; each says whether it took the action.
+    void addName(const void *owner, const std::string &name, SetTaker set, ToggleTaker toggle,
+                 bool steps, After after = After());
     // Registers a holder of names known only at run time: set (null for
     // none) is asked for every set_value, and for steps when steps is
     // true, toggle (null for none) for every toggle_value; each says
     // whether it took the action.
     void addNames(const void *owner, SetTaker set, ToggleTaker toggle, bool steps,
                   After after = After());
-    // Forgets every row and name of the owner.
+    // Forgets every row and name of the owner (or registered under its key).
     void remove(const void *owner);
-    bool isEmpty() const { return myHolders.empty() && mySteps.empty() && myNames.empty(); }
+    bool isEmpty() const
+    {
+        return myHolders.empty() && mySteps.empty() && myNames.empty() && myNamed.empty();
+    }
 
     // Runs the row of the action's name; true when a holder took it.
     bool set(const UI_ActionSetValue &action) const;
@@ -72,8 +92,9 @@ private:
     };
     struct Holder
     {
-        // The owner as its rows' class.
+        // The owner as its rows' class, and the key it is kept under.
         void *owner;
+        const void *key;
         const MSG_Handlers<void>::Row *row;
         Order order;
     };
@@ -88,17 +109,20 @@ private:
     typedef std::map<int, std::vector<Holder>> Holders;
     Order next(const After &after);
     static void addRows(Holders &holders, const MSG_Handlers<void> &rows, void *owner,
-                        const Order &order);
+                        const void *key, const Order &order);
     static void removeFrom(Holders &holders, const void *owner);
-    // Runs the first, in the order registered, of the name's rows and the
-    // holders of run-time names that takes the action.
-    bool run(const Holders &holders, int code, const MSG_Message &action,
+    // Runs the first, in the order registered, of the name's rows, the
+    // holders of its run-time name and the holders of any name that takes
+    // the action.
+    bool run(const Holders &holders, const MSG_Message &action, const char *name,
              const std::function<bool(const Names &)> &askNames) const;
     static bool took(const Order &order);
 
     Holders myHolders;
     Holders mySteps;
     std::vector<Names> myNames;
+    // The holders of each run-time name, in the order registered.
+    std::map<std::string, std::vector<Names>> myNamed;
     unsigned myNext = 0;
 };
 

@@ -58,8 +58,6 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"overlay", UI_ValueName::OVERLAY, nullptr},
     {"colorpicker_colorspace", UI_ValueName::COLORPICKER_COLORSPACE, nullptr},
     {"colordisplay_colorspace", UI_ValueName::COLORDISPLAY_COLORSPACE, nullptr},
-    // Listed for the page only: codeOf gives it to no name.
-    {"<conversion parameter>", UI_ValueName::CONVERSION_PARAMETER, nullptr},
     {"thumbnail_display", UI_ValueName::THUMBNAIL_DISPLAY, nullptr},
     {"frame_num_display", UI_ValueName::FRAME_NUM_DISPLAY, nullptr},
     {"follow_selection_mode", UI_ValueName::FOLLOW_SELECTION_MODE, nullptr},
@@ -93,6 +91,9 @@ const MSG_SubTypeTable::Entry theNames[] = {
     {"bezier", UI_ValueName::SEGMENT_BEZIER, nullptr},
     {"quintic", UI_ValueName::SEGMENT_QUINTIC, nullptr},
     {"expression", UI_ValueName::SEGMENT_EXPRESSION, nullptr},
+    {"nodeview", UI_ValueName::NODEVIEW, nullptr},
+    {"curveview", UI_ValueName::CURVEVIEW, nullptr},
+    {"imageviewer", UI_ValueName::IMAGEVIEWER, nullptr},
 };
 
 // The names read in any case, by every holder of the name: the overlay
@@ -120,7 +121,7 @@ UI_ValueName::codeOf(const char *name)
 {
     int code = NO_NAME;
     if (theTable.findCode(name, code))
-        return code == CONVERSION_PARAMETER ? NO_NAME : code;
+        return code;
     if (!name)
         return NO_NAME;
     for (int any : theAnyCase)

@@ -14,11 +14,9 @@
 // the menu choices that set one. A class that holds named
 // values gives each name a row of a table of its own (MSG_Handlers::handleAs),
 // so the protocol page lists every name with the classes that set it. Names
-// made at run time (a plug-in converter's parameters, a viewer's extra
-// values) are not in it; their holders look them up in their own lists.
-// A converter panel whose lookup knows a name as one of its parameters runs
-// the row of one code that stands for them all (CONVERSION_PARAMETER), so
-// that the page lists who sets those names too.
+// made at run time (a plug-in converter's parameters, a viewer tool's keys
+// made from its kind's name) are not in it; their holders register each
+// such name in the holders they reach (UI_ValueHolders::addName).
 class UI_ValueName
 {
 public:
@@ -92,10 +90,6 @@ public:
         // The colour type of each colour display tool, "<tool>_colorspace".
         COLORPICKER_COLORSPACE = 49,
         COLORDISPLAY_COLORSPACE = 50,
-        // Any parameter of a display conversion plug-in: the names are made
-        // at run time from the plug-in's declarations, so no text is this
-        // code; the panel that knows the name gives it (handleAs).
-        CONVERSION_PARAMETER = 51,
         // The booleans toggle_value toggles. The time line's.
         THUMBNAIL_DISPLAY = 52,
         FRAME_NUM_DISPLAY = 53,
@@ -139,6 +133,10 @@ public:
         SEGMENT_BEZIER = 82,
         SEGMENT_QUINTIC = 83,
         SEGMENT_EXPRESSION = 84,
+        // The views a worksheet tile's menu opens a window of (select_menu).
+        NODEVIEW = 85,
+        CURVEVIEW = 86,
+        IMAGEVIEWER = 87,
     };
 
     // The family's table; no text makes a message of it.
@@ -167,8 +165,7 @@ public:
         return handleAs(rows, owner, action, codeOf(action));
     }
 
-    // Runs the owner's row of the code for the action, whatever its name:
-    // for a name made at run time that the owner's lookup found its own.
+    // Runs the owner's row of the code for the action, whatever its name.
     template <class Owner, class Action>
     static bool handleAs(const MSG_Handlers<Owner> &rows, Owner &owner, const Action &action,
                          int code)

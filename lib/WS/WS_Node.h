@@ -18,6 +18,7 @@ class OP_NotifyInputOutput;
 class SI_MenuStrip;
 class UI_Action;
 class UI_ActionSelectMenu;
+struct WS_NodeWindowPlacement;
 class UI_ActionToggleValue;
 class UI_MenuPopper;
 class WS_Action;
@@ -252,12 +253,18 @@ private:
     void onIconDisplay(const UI_ActionToggleValue &toggle);
     void onNoneDisplay(const UI_ActionToggleValue &toggle);
     static const MSG_Handlers<WS_Node> theValues;
-    // The tile menu's view windows.
+    // The tile menu's view windows: each view's name a row of
+    // theViewChoices; a name no row holds opens nothing.
     void onSelectMenu(const UI_ActionSelectMenu &select);
-    // Opens a new main window with a view of the node ("nodeview",
-    // "curveview", "imageviewer" from the tile menu) and hands the node to
-    // the view as a drop.
-    void openViewWindow(const char *request);
+    void onNodeView(const UI_ActionSelectMenu &select);
+    void onCurveView(const UI_ActionSelectMenu &select);
+    void onImageViewer(const UI_ActionSelectMenu &select);
+    static const MSG_Handlers<WS_Node> theViewChoices;
+    // The width and height of the tile's screen; 0 when unknown.
+    void getScreenSize(int &width, int &height) const;
+    // Opens a new main window placed so, with its view of the node, and
+    // hands the node to the view as a drop.
+    void openViewWindow(const WS_NodeWindowPlacement &place);
     void onNetworkPushIn(const COPUI_Action &action);
     // Enters the group the tile stands for (nothing for other nodes).
     void pushIn();

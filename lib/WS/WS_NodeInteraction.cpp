@@ -583,11 +583,19 @@ WS_Node::onNoneDisplay(const UI_ActionToggleValue &)
     setDisplay(false, false);
 }
 
+using ViewChoices = MSG_Handlers<WS_Node>;
+const ViewChoices WS_Node::theViewChoices = {
+    ViewChoices::on<&WS_Node::onNodeView>(UI_ValueName::getTable(), UI_ValueName::NODEVIEW),
+    ViewChoices::on<&WS_Node::onCurveView>(UI_ValueName::getTable(), UI_ValueName::CURVEVIEW),
+    ViewChoices::on<&WS_Node::onImageViewer>(UI_ValueName::getTable(),
+                                             UI_ValueName::IMAGEVIEWER),
+};
+
 void
 WS_Node::onSelectMenu(const UI_ActionSelectMenu &select)
 {
     if (myNode)
-        openViewWindow(select.getName());
+        UI_ValueName::handle(theViewChoices, *this, select);
 }
 
 void

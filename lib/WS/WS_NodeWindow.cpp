@@ -5,7 +5,6 @@
 #include "UI_WindowReturn.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -28,40 +27,41 @@ viewerSpan(int image, int margin, int screen, float share, int &at, int &size)
 } // namespace
 
 WS_NodeWindowPlacement
-WSnodeWindowPlacement(const char *request, int screenWidth, int screenHeight, bool imageKnown,
-                      int imageWidth, int imageHeight)
+WSnodePanelPlacement(int w, int h)
 {
     WS_NodeWindowPlacement p;
-    const int w = screenWidth, h = screenHeight;
-    if (!request)
-        return p;
-    if (!std::strcmp(request, "nodeview"))
+    p.view = "nodepanel";
+    p.placed = true;
+    p.x = 0;
+    p.y = 2 * h / 3;
+    p.width = w / 3;
+    p.height = h / 3;
+    return p;
+}
+
+WS_NodeWindowPlacement
+WScurveEditorPlacement(int w, int h)
+{
+    WS_NodeWindowPlacement p;
+    p.view = "curveeditor";
+    p.placed = true;
+    p.x = w / 3;
+    p.y = 2 * h / 3;
+    p.width = 2 * w / 3;
+    p.height = h / 3;
+    return p;
+}
+
+WS_NodeWindowPlacement
+WSimageViewerPlacement(int w, int h, bool imageKnown, int imageWidth, int imageHeight)
+{
+    WS_NodeWindowPlacement p;
+    p.view = "imageviewer";
+    p.placed = imageKnown;
+    if (imageKnown)
     {
-        p.view = "nodepanel";
-        p.placed = true;
-        p.x = 0;
-        p.y = 2 * h / 3;
-        p.width = w / 3;
-        p.height = h / 3;
-    }
-    else if (!std::strcmp(request, "curveview"))
-    {
-        p.view = "curveeditor";
-        p.placed = true;
-        p.x = w / 3;
-        p.y = 2 * h / 3;
-        p.width = 2 * w / 3;
-        p.height = h / 3;
-    }
-    else if (!std::strcmp(request, "imageviewer"))
-    {
-        p.view = "imageviewer";
-        p.placed = imageKnown;
-        if (imageKnown)
-        {
-            viewerSpan(imageWidth, 200, w, 0.98f, p.x, p.width);
-            viewerSpan(imageHeight, 100, h, 0.96f, p.y, p.height);
-        }
+        viewerSpan(imageWidth, 200, w, 0.98f, p.x, p.width);
+        viewerSpan(imageHeight, 100, h, 0.96f, p.y, p.height);
     }
     return p;
 }

@@ -17,7 +17,7 @@ class UI_WindowActionOpen;
 struct WS_NodeWindowPlacement
 {
     // The view kind the new window shows ("nodepanel", "curveeditor",
-    // "imageviewer"); null for a request of no kind.
+    // "imageviewer").
     const char *view = nullptr;
     // False when the window opens where the window manager puts it (an
     // image viewer for a node whose image size is unknown).
@@ -25,12 +25,13 @@ struct WS_NodeWindowPlacement
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The placement for the tile menu's request ("nodeview", "curveview" or
-// "imageviewer"); imageKnown tells whether the node's image size
-// (imageWidth x imageHeight) could be had.
-WS_NodeWindowPlacement WSnodeWindowPlacement(const char *request, int screenWidth,
-                                             int screenHeight, bool imageKnown,
-                                             int imageWidth, int imageHeight);
+// The placement of each view the tile menu opens: a node panel, a curve
+// editor, an image viewer, where imageKnown tells whether the node's image
+// size (imageWidth x imageHeight) could be had.
+WS_NodeWindowPlacement WSnodePanelPlacement(int screenWidth, int screenHeight);
+WS_NodeWindowPlacement WScurveEditorPlacement(int screenWidth, int screenHeight);
+WS_NodeWindowPlacement WSimageViewerPlacement(int screenWidth, int screenHeight, bool imageKnown,
+                                              int imageWidth, int imageHeight);
 
 // Sends the window request to the window manager or to a window and
 // returns the one window it answers with, or none.

@@ -15,34 +15,56 @@
 #include "WS_Network.h"
 #include "WS_NodeWindow.h"
 
-#include <string>
-
 void
-WS_Node::openViewWindow(const char *request)
+WS_Node::getScreenSize(int &width, int &height) const
 {
-    UI_WindowManager *manager = UI_WindowManager::get();
-    if (!myNode || !manager)
-        return;
-    const int screen = getScreen();
-    int width = 0, height = 0;
+    width = height = 0;
     if (RE_Server *server = RE_Server::get())
     {
-        width = server->getScreenWidth(screen);
-        height = server->getScreenHeight(screen);
+        width = server->getScreenWidth(getScreen());
+        height = server->getScreenHeight(getScreen());
     }
-    int imageWidth = 0, imageHeight = 0;
-    bool imageKnown = false;
-    if (request && std::string(request) == "imageviewer")
-    {
-        PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
-        const UT_Frame frame = project ? project->getCurrentSample() : UT_Frame();
-        imageKnown = myNode->getFullSize(imageWidth, imageHeight, IM_Context(frame));
-    }
-    const WS_NodeWindowPlacement place =
-        WSnodeWindowPlacement(request, width, height, imageKnown, imageWidth, imageHeight);
-    if (!place.view)
-        return;
+}
 
+void
+WS_Node::onNodeView(const UI_ActionSelectMenu &)
+{
+    int width = 0, height = 0;
+    getScreenSize(width, height);
+    openViewWindow(WSnodePanelPlacement(width, height));
+}
+
+void
+WS_Node::onCurveView(const UI_ActionSelectMenu &)
+{
+    int width = 0, height = 0;
+    getScreenSize(width, height);
+    openViewWindow(WScurveEditorPlacement(width, height));
+}
+
+void
+WS_Node::onImageViewer(const UI_ActionSelectMenu &)
+{
+    if (!myNode)
+        return;
+    int width = 0, height = 0;
+    getScreenSize(width, height);
+    // The viewer is placed by the size of the node's image at the current
+    // time.
+    PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
+    const UT_Frame frame = project ? project->getCurrentSample() : UT_Frame();
+    int imageWidth = 0, imageHeight = 0;
+    const bool imageKnown = myNode->getFullSize(imageWidth, imageHeight, IM_Context(frame));
+    openViewWindow(WSimageViewerPlacement(width, height, imageKnown, imageWidth, imageHeight));
+}
+
+void
+WS_Node::openViewWindow(const WS_NodeWindowPlacement &place)
+{
+    UI_WindowManager *manager = UI_WindowManager::get();
+    if (!myNode || !manager || !place.view)
+        return;
+    const int screen = getScreen();
     const COPUI_Request ask(getAddress());
     UI_WindowActionOpen window(getAddress(), UI_WindowAction::WINDOW_OPEN, "mainwindow",
                                nullptr);

@@ -92,7 +92,7 @@ protected:
         request.setSize(fx, true, fy, true);
         MSG_Message *reply = nullptr;
         const int before = dock->getNumViews();
-        if (!area->handleWindowRequest(request, reply))
+        if (!area->handleWindowRequest(request, type == UI_WindowAction::WINDOW_OPEN, reply))
             return nullptr;
         delete reply;
         EXPECT_EQ(dock->getNumViews(), before + 1);
@@ -172,7 +172,7 @@ TEST_F(DOCKTiling, ViewsOpenBesideAReferenceView)
         request.setRelativeSide(c.side);
         request.setSize(c.fx, true, c.fy, true);
         MSG_Message *reply = nullptr;
-        ASSERT_TRUE(area->handleWindowRequest(request, reply));
+        ASSERT_TRUE(area->handleWindowRequest(request, true, reply));
         auto *answer = dynamic_cast<UI_WindowReturn *>(reply);
         ASSERT_NE(answer, nullptr);
         ASSERT_EQ(answer->getNumWindows(), 1);
@@ -186,6 +186,46 @@ TEST_F(DOCKTiling, ViewsOpenBesideAReferenceView)
         area->getPercentLayout()->setShare(2, 0.5f);
     }
     EXPECT_EQ(area->getChild(0), a);
+}
+
+// Each open request has its row in the work area's table: a window_open is
+// answered with the view it opened, an internal open opens it unanswered.
+TEST_F(DOCKTiling, EachOpenRequestIsAnsweredAsItsRowSays)
+{
+    DOCK_Child *a = add();
+    struct Case
+    {
+        int type;
+        bool answered;
+    };
+    const Case cases[] = {
+        {UI_WindowAction::WINDOW_OPEN, true},
+        {UI_WindowAction::WINDOW_OPEN_INTERNAL, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        UI_WindowActionOpen request(MSG_Address(), c.type);
+        request.setWindowType("testview");
+        request.setRelativeTo(a->getAddress());
+        request.setRelativeSide(UI_WindowAction::RIGHT);
+        request.setSize(0.5f, true, 1, true);
+        std::unique_ptr<MSG_Message> reply(area->handleMessage(&request));
+        EXPECT_EQ(dock->getNumViews(), 2);
+        auto *made = dynamic_cast<DOCK_Child *>(area->getChild(1));
+        ASSERT_NE(made, nullptr) << "the view opened beside the reference";
+        auto *answer = dynamic_cast<UI_WindowReturn *>(reply.get());
+        EXPECT_EQ(answer != nullptr, c.answered);
+        if (answer)
+        {
+            ASSERT_EQ(answer->getNumWindows(), 1);
+            UI_Feel *contents = made->getChild();
+            EXPECT_EQ(answer->getWindow(0), contents ? contents->getAddress() : made->getAddress());
+        }
+        else
+            EXPECT_EQ(reply, nullptr);
+        dock->removeChild(made);
+    }
 }
 
 TEST_F(DOCKTiling, RequestsTheWorkAreaDoesNotTake)
@@ -212,7 +252,7 @@ TEST_F(DOCKTiling, RequestsTheWorkAreaDoesNotTake)
             request.setRelativeTo(a->getAddress());
         if (c.side)
             request.setRelativeSide(UI_WindowAction::RIGHT);
-        EXPECT_FALSE(area->handleWindowRequest(request, reply));
+        EXPECT_FALSE(area->handleWindowRequest(request, true, reply));
         EXPECT_EQ(reply, nullptr);
         EXPECT_EQ(dock->getNumViews(), 1);
         expectShares(*area, {1});
@@ -229,7 +269,7 @@ TEST_F(DOCKTiling, BottomOfNestsAColumnThatCollapsesWithItsLastView)
     request.setRelativeSide(UI_WindowAction::BOTTOM);
     request.setSize(1, true, 0.5f, true);
     MSG_Message *reply = nullptr;
-    ASSERT_TRUE(area->handleWindowRequest(request, reply));
+    ASSERT_TRUE(area->handleWindowRequest(request, false, reply));
     EXPECT_EQ(reply, nullptr);
 
     auto *column = dynamic_cast<DOCK_TiledContainer *>(area->getChild(1));
@@ -780,7 +820,7 @@ TEST_F(DOCKTiling, LayoutTextOfARequestGoesIntoTheNewViewsDock)
         if (c.text)
             request.setLayoutData(c.text);
         MSG_Message *reply = nullptr;
-        ASSERT_TRUE(area->handleWindowRequest(request, reply));
+        ASSERT_TRUE(area->handleWindowRequest(request, false, reply));
         delete reply;
         std::vector<std::string> opens;
         for (const std::string &line : log.lines)

@@ -423,19 +423,29 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     UT_CharString out;
     ASSERT_TRUE(area->saveState(1, out, 0));
     EXPECT_STREQ(out.buffer(), "  colordisplay_expanded: false;\n");
-    std::unique_ptr<MSG_Message> msg(
-        MSG_MessageFactory::createMessage("ui_action toggle_value colorpicker_expanded on"));
-    ASSERT_TRUE(dynamic_cast<UI_ActionToggleValue *>(msg.get()));
-    EXPECT_TRUE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+    // A tool's expanded key reaches it through the dock's holders while it
+    // is in the area, and no longer once the area is gone.
+    auto toggle = [this](const std::string &name, const char *how) {
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(
+            ("ui_action toggle_value " + name + " " + how).c_str()));
+        auto *action = dynamic_cast<UI_ActionToggleValue *>(msg.get());
+        return action && dock->handleToggleValue(*action);
+    };
+    EXPECT_TRUE(toggle("colorpicker_expanded", "on"));
     EXPECT_EQ(area->getTools()[1]->getExpandValue()->getInt(), 1);
-    msg.reset(MSG_MessageFactory::createMessage("ui_action toggle_value nosuch_expanded on"));
-    EXPECT_FALSE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+    EXPECT_FALSE(toggle("nosuch_expanded", "on"));
+    EXPECT_FALSE(toggle("Colorpicker_expanded", "off")) << "a tool's key is read exactly";
+    EXPECT_EQ(area->getTools()[1]->getExpandValue()->getInt(), 1);
 
     // Closing and reopening: the same conversion tool, the others anew.
     IV_Tool *kept = area->getTools()[2];
     area.reset();
     EXPECT_EQ(dock->findTool("conversion"), kept);
     EXPECT_EQ(kept->getExpandValue(), nullptr);
+    const char *const keys[] = {"colordisplay_expanded", "colorpicker_expanded",
+                                "conversion_expanded"};
+    for (const char *key : keys)
+        EXPECT_FALSE(toggle(key, "on")) << key << " with the area closed";
     theToolsMade = 0;
     area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools2",
                                               dock.get());
@@ -443,6 +453,12 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     EXPECT_EQ(area->getTools()[2], kept);
     EXPECT_EQ(theToolsMade, 2);
     EXPECT_EQ(dock->findTool("conversion"), nullptr) << "the area holds it again";
+    // Each tool of the new area, the kept one too, takes its key once.
+    for (size_t i = 0; i < std::size(keys); ++i)
+    {
+        EXPECT_TRUE(toggle(keys[i], "off")) << keys[i];
+        EXPECT_EQ(area->getTools()[i]->getExpandValue()->getInt(), 0) << keys[i];
+    }
     area.reset();
     for (IV_ToolCreator *c : {&display, &picker, &conversion})
         IV_Dock::removeToolCreator(c);
@@ -450,6 +466,58 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
         IV_Dock::addToolCreator(c);
     dock.reset();
     state = nullptr;
+}
+
+// A layout's lines for the tools reach the real tools of the open tool
+// area through the dock: each tool's expanded key and the display
+// conversion's automatic key; once the area is gone, the kept conversion
+// tool takes them no more.
+TEST_F(IVDock, LayoutLinesReachTheToolsWhileTheirAreaIsOpen)
+{
+    build();
+    auto area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools1",
+                                                   dock.get());
+    auto *conversion = dynamic_cast<IV_ToolConverter *>(dock->findTool("conversion"));
+    if (!conversion)
+        for (IV_Tool *tool : area->getTools())
+            if (auto *found = dynamic_cast<IV_ToolConverter *>(tool))
+                conversion = found;
+    ASSERT_NE(conversion, nullptr);
+    auto expanded = [&](const char *name) {
+        for (IV_Tool *tool : area->getTools())
+            if (std::string(tool->getCreator()->getName()) == name)
+                return tool->getExpandValue() && tool->getExpandValue()->getInt() != 0;
+        ADD_FAILURE() << "no tool " << name;
+        return false;
+    };
+    struct Case
+    {
+        const char *line;
+        const char *tool;
+        bool expanded;
+        bool automatic;
+    };
+    const Case cases[] = {
+        {"colorpicker_expanded: true;\n", "colorpicker", true, true},
+        {"conversion_expanded: true;\n", "conversion", true, true},
+        {"conversion_automatic: false;\n", "conversion", true, false},
+        {"conversion_expanded: false;\n", "conversion", false, false},
+        {"conversion_automatic: true;\n", "conversion", false, true},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(dock->applyLayoutText(c.line)) << c.line;
+        pump();
+        EXPECT_EQ(expanded(c.tool), c.expanded) << c.line;
+        EXPECT_EQ(conversion->getPages().getAutomatic().getInt() != 0, c.automatic) << c.line;
+    }
+
+    area.reset();
+    ASSERT_EQ(dock->findTool("conversion"), conversion) << "the dock keeps it";
+    ASSERT_TRUE(dock->applyLayoutText("conversion_automatic: false;\n"));
+    pump();
+    EXPECT_NE(conversion->getPages().getAutomatic().getInt(), 0)
+        << "a kept tool outside the area takes no line";
 }
 
 TEST_F(IVDock, GoHomeShowsZoomOne)

@@ -336,6 +336,8 @@ public:
         holders.add(theValues, *this, after);
     }
     void addWithoutStepsTo(UI_ValueHolders &holders) { holders.addWithoutSteps(theValues, *this); }
+    // The rows kept under another's key.
+    void addAsTo(UI_ValueHolders &holders, const void *key) { holders.addAs(theValues, *this, key); }
     // A menu choice runs the holder's row of the entry's name.
     bool choose(const UI_ActionSelectMenu &action)
     {
@@ -719,6 +721,107 @@ TEST_F(UIMessages, ValueHoldersAskRunTimeNamesInTheirPlaceAndRunTheirHooks)
     gain.addValue(UT_Value("1"));
     EXPECT_FALSE(holders.set(gain));
     EXPECT_TRUE(ran.empty());
+}
+
+// A holder of one run-time name (a tool's key) runs for an action of
+// exactly that name only, in its place among the name's rows, for steps
+// only when registered for them, with its after-hook; removing its owner
+// removes it, and rows kept under an owner's key (a panel's under its
+// tool) go with that owner.
+TEST_F(UIMessages, ValueHoldersRunTheHolderOfARunTimeNameInItsPlace)
+{
+    std::vector<std::string> ran;
+    NamedValues first("first"), panel("panel");
+    first.ran = panel.ran = &ran;
+    first.takesZoom = "1";
+    panel.takesZoom = "2";
+    int tool = 0;  // the owner of the run-time names and the panel's rows
+    int hooks = 0;
+    UI_ValueHolders holders;
+    first.addTo(holders);
+    holders.addName(
+        &tool, "tool_expanded", nullptr,
+        [&ran](const UI_ActionToggleValue &) {
+            ran.push_back("tool toggle");
+            return true;
+        },
+        false, [&hooks] { ++hooks; });
+    // A run-time holder of a fixed name is asked between its rows.
+    holders.addName(
+        &tool, "zoom_factor",
+        [&ran](const UI_ActionSetValue &action) {
+            ran.push_back("tool zoom");
+            const char *value = action.getValueText(0);
+            return value && std::string(value) == "3";
+        },
+        nullptr, true);
+    holders.addName(
+        &tool, "tool_gain",
+        [&ran](const UI_ActionSetValue &) {
+            ran.push_back("tool gain");
+            return true;
+        },
+        nullptr, false, [&hooks] { ++hooks; });
+    panel.addAsTo(holders, &tool);
+
+    struct Case
+    {
+        int type;  // 0 for a toggle_value
+        const char *name;
+        const char *value;
+        bool taken;
+        std::vector<std::string> ran;
+        int hooks;
+    };
+    const int SET = UI_Action::SET_VALUE, STEP = UI_Action::INCREMENT_VALUE;
+    const Case cases[] = {
+        {0, "tool_expanded", nullptr, true, {"tool toggle"}, 1},
+        {0, "Tool_Expanded", nullptr, false, {}, 0},
+        {0, "tool_expand", nullptr, false, {}, 0},
+        {SET, "tool_expanded", "1", false, {}, 0},
+        {SET, "tool_gain", "0.5", true, {"tool gain"}, 1},
+        {STEP, "tool_gain", "1", false, {}, 0},
+        {SET, "zoom_factor", "1", true, {"first zoom"}, 0},
+        {SET, "zoom_factor", "3", true, {"first zoom", "tool zoom"}, 0},
+        {SET, "zoom_factor", "2", true, {"first zoom", "tool zoom", "panel zoom"}, 0},
+        {STEP, "zoom_factor", "3", true, {"first zoom", "tool zoom"}, 0},
+    };
+    auto send = [&holders](int type, const char *name, const char *value) {
+        if (type == 0)
+        {
+            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+            action.setName(name);
+            action.setToggle(UI_ActionToggleValue::TOGGLE);
+            return holders.toggle(action);
+        }
+        UI_ActionSetValue action(type);
+        action.setName(name);
+        action.addValue(UT_Value(value));
+        return holders.set(action);
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        hooks = 0;
+        EXPECT_EQ(send(c.type, c.name, c.value), c.taken) << c.type << " " << c.name;
+        EXPECT_EQ(ran, c.ran) << c.type << " " << c.name << " " << (c.value ? c.value : "");
+        EXPECT_EQ(hooks, c.hooks) << c.type << " " << c.name;
+    }
+
+    // The tool gone, its names and the panel's rows are asked no more.
+    holders.remove(&tool);
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        const bool firstTakes = std::string(c.name) == "zoom_factor" && std::string(c.value) == "1";
+        EXPECT_EQ(send(c.type, c.name, c.value), firstTakes) << c.type << " " << c.name;
+        EXPECT_EQ(ran, std::string(c.name) == "zoom_factor"
+                           ? std::vector<std::string>{"first zoom"}
+                           : std::vector<std::string>{})
+            << c.type << " " << c.name;
+    }
+    holders.remove(&first);
+    EXPECT_TRUE(holders.isEmpty());
 }
 
 } // namespace

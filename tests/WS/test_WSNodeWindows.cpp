@@ -22,9 +22,10 @@ namespace {
 
 TEST(WSNodeWindowPlacement, EachViewOpensWhereItsKindSays)
 {
+    enum Kind { PANEL, CURVES, VIEWER };
     struct Case
     {
-        const char *request;
+        Kind kind;
         int screenW, screenH;
         bool known;
         int imageW, imageH;
@@ -35,25 +36,25 @@ TEST(WSNodeWindowPlacement, EachViewOpensWhereItsKindSays)
     const Case cases[] = {
         // The bottom third: the node panel at the left, a third wide, the
         // curve editor over the other two thirds.
-        {"nodeview", 1280, 1024, false, 0, 0, "nodepanel", true, 0, 682, 426, 341},
-        {"curveview", 1280, 1024, false, 0, 0, "curveeditor", true, 426, 682, 853, 341},
+        {PANEL, 1280, 1024, false, 0, 0, "nodepanel", true, 0, 682, 426, 341},
+        {CURVES, 1280, 1024, false, 0, 0, "curveeditor", true, 426, 682, 853, 341},
         // An image viewer 200 x 100 larger than the image, centred.
-        {"imageviewer", 1280, 1024, true, 720, 486, "imageviewer", true, 180, 219, 920, 586},
+        {VIEWER, 1280, 1024, true, 720, 486, "imageviewer", true, 180, 219, 920, 586},
         // Too wide: 98 % of the width from 5 % in; the height still fits.
-        {"imageviewer", 1280, 1024, true, 2048, 486, "imageviewer", true, 64, 219, 1254, 586},
+        {VIEWER, 1280, 1024, true, 2048, 486, "imageviewer", true, 64, 219, 1254, 586},
         // Too high as well: 96 % of the height from 5 % in.
-        {"imageviewer", 1280, 1024, true, 2048, 1556, "imageviewer", true, 64, 51, 1254, 983},
+        {VIEWER, 1280, 1024, true, 2048, 1556, "imageviewer", true, 64, 51, 1254, 983},
         // An image of unknown size: where the window manager puts it.
-        {"imageviewer", 1280, 1024, false, 0, 0, "imageviewer", false, 0, 0, 0, 0},
-        {"nodeinfo", 1280, 1024, true, 720, 486, nullptr, false, 0, 0, 0, 0},
-        {nullptr, 1280, 1024, true, 720, 486, nullptr, false, 0, 0, 0, 0},
+        {VIEWER, 1280, 1024, false, 0, 0, "imageviewer", false, 0, 0, 0, 0},
     };
     for (const Case &c : cases)
     {
         const WS_NodeWindowPlacement p =
-            WSnodeWindowPlacement(c.request, c.screenW, c.screenH, c.known, c.imageW, c.imageH);
-        SCOPED_TRACE(testing::Message() << (c.request ? c.request : "(none)") << " " << c.imageW
-                                        << "x" << c.imageH);
+            c.kind == PANEL    ? WSnodePanelPlacement(c.screenW, c.screenH)
+            : c.kind == CURVES ? WScurveEditorPlacement(c.screenW, c.screenH)
+                               : WSimageViewerPlacement(c.screenW, c.screenH, c.known, c.imageW,
+                                                        c.imageH);
+        SCOPED_TRACE(testing::Message() << c.view << " " << c.imageW << "x" << c.imageH);
         EXPECT_STREQ(p.view, c.view);
         EXPECT_EQ(p.placed, c.placed);
         EXPECT_EQ(p.x, c.x);
@@ -164,9 +165,13 @@ TEST_F(WSNodeWindows, TheTileMenuOpensAViewOfTheNode)
     EXPECT_NE(panel.getEntries()[1].text.find("window_open {nodepanel}"), std::string::npos);
     EXPECT_EQ(panel.view.shown, a->getAddress());
 
-    WS_WindowRecorder none;
-    request(tile, "nodeinfo", none);
-    EXPECT_TRUE(none.getEntries().empty()) << none.texts();
+    // A name no view row holds, or one in another case, opens nothing.
+    for (const char *name : {"nodeinfo", "ImageViewer", ""})
+    {
+        WS_WindowRecorder none;
+        request(tile, name, none);
+        EXPECT_TRUE(none.getEntries().empty()) << name << ": " << none.texts();
+    }
 }
 
 } // namespace
