@@ -195,7 +195,12 @@ std::shared_ptr<EXEC_FusionNote>
 fusionNoteOf(const IM_CacheList &list)
 {
     std::shared_ptr<IM_CacheNote> note = list.getNote();
-    if (note && typeid(*note) == typeid(EXEC_FusionNote))
+    if (!note)
+        return nullptr;
+    // The dynamic type is read through a reference, not through the
+    // pointer's operator*: a call, which typeid would evaluate.
+    const IM_CacheNote &held = *note;
+    if (typeid(held) == typeid(EXEC_FusionNote))
         return std::static_pointer_cast<EXEC_FusionNote>(note);
     return std::dynamic_pointer_cast<EXEC_FusionNote>(note);
 }

@@ -169,9 +169,10 @@ TEST_Client::read(const char *atomName)
     std::atomic<bool> done{false};
     std::string text;
     // This connection waits on a thread of its own while the program's
-    // server answers on this one.
+    // server answers on this one, for as long as only a program that never
+    // answers takes.
     std::thread waiter([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline)
         {
             XEvent event;

@@ -2,7 +2,7 @@
 // result into parts of its own asks for them: the order of the checks and
 // the names each error gives the images.
 
-#include "IMOpsTestUtil.h"
+#include "IMRunRulesTest.h"
 
 #include "IM_Convolve.h"
 #include "IM_DegrainCore.h"
@@ -13,7 +13,6 @@
 #include "IM_UnaryLines.h"
 #include "UT_GradientColor.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +25,9 @@ constexpr int U8 = IM_BitDepth::UINT8;
 constexpr int U16 = IM_BitDepth::UINT16;
 constexpr int F32 = IM_BitDepth::FLOAT32;
 
-using Rules = IM_UnaryLines::Rules;
-
 } // namespace
 
-class IMRunRules : public OpsTest
+class IMRunRules : public IMRunRulesTest
 {
 };
 
@@ -39,14 +36,6 @@ TEST_F(IMRunRules, NamesAndOrderOfTheChecks)
     ImgPtr u8x3 = makeImage(6, 5, 0, 0, U8, 3), u16x3 = makeImage(6, 5, 0, 0, U16, 3);
     ImgPtr f32x3 = makeImage(6, 5, 0, 0, F32, 3), u8x1 = makeImage(6, 5, 0, 0, U8, 1);
     ImgPtr small = makeImage(3, 3, 0, 0, U8, 3);
-    struct Case
-    {
-        const char *name;
-        std::function<void(Rules &)> set;
-        const IM_Img *result, *source;
-        // Empty when the checks pass.
-        const char *text;
-    };
     const Case cases[] = {
         {"result first", [](Rules &) {}, nullptr, nullptr, "Image result is NULL"},
         {"source first", [](Rules &r) { r.sourceCheckedFirst = true; }, nullptr, nullptr,
@@ -96,16 +85,7 @@ TEST_F(IMRunRules, NamesAndOrderOfTheChecks)
         {"source read around the result", [](Rules &r) { r.sourceCoversResult = false; },
          u8x3.get(), small.get(), ""},
     };
-    for (const Case &c : cases)
-    {
-        Rules rules;
-        c.set(rules);
-        bool done = true;
-        const bool passed = IM_UnaryLines::checkRules(c.result, c.source, rules, done);
-        EXPECT_EQ(passed, *c.text == '\0') << c.name;
-        EXPECT_FALSE(done) << c.name;
-        EXPECT_EQ(messages(), c.text) << c.name;
-    }
+    checkCases(cases);
 }
 
 // The channel counts of an operation that writes some channels of its own
@@ -119,14 +99,6 @@ TEST_F(IMRunRules, ChannelsTakenFromTheSource)
     ImgPtr rgba = makeImage(4, 3, 0, 0, U8, 4), five = makeImage(4, 3, 0, 0, U8, 5);
     ImgPtr six = makeImage(4, 3, 0, 0, U8, 6);
     const char *differ = "Images source and result don't have the same number of channels";
-    struct Case
-    {
-        const char *name;
-        std::function<void(Rules &)> set;
-        const IM_Img *result, *source;
-        // Empty when the checks pass.
-        const char *text;
-    };
     auto least = [](Rules &r) { r.minChannels = 3; };
     auto resultLeast = [](Rules &r) { r.resultMinChannels = 3; };
     auto past = [](Rules &r) {
@@ -155,16 +127,7 @@ TEST_F(IMRunRules, ChannelsTakenFromTheSource)
         {"from 3, source over the result", from, rgb.get(), rgba.get(), differ},
         {"from 3, source short of the result", from, five.get(), rgba.get(), differ},
     };
-    for (const Case &c : cases)
-    {
-        Rules rules = IM_UnaryLines::inputRules("source", true);
-        c.set(rules);
-        bool done = true;
-        const bool passed = IM_UnaryLines::checkRules(c.result, c.source, rules, done);
-        EXPECT_EQ(passed, *c.text == '\0') << c.name;
-        EXPECT_FALSE(done) << c.name;
-        EXPECT_EQ(messages(), c.text) << c.name;
-    }
+    checkCases(cases, IM_UnaryLines::inputRules("source", true));
 
     // The operations, nothing written.
     std::unique_ptr<IM_LumaKey, IMTest::OpDeleter> key(new IM_LumaKey);

@@ -3,11 +3,9 @@
 // the least channels of an input read by channel index and of a result's
 // own channel count: their errors, their names and their order.
 
-#include "IMOpsTestUtil.h"
+#include "IMRunRulesTest.h"
 
 #include "IM_UnaryLines.h"
-
-#include <functional>
 
 using namespace imtest;
 
@@ -15,11 +13,9 @@ namespace {
 
 constexpr int U8 = IM_BitDepth::UINT8;
 
-using Rules = IM_UnaryLines::Rules;
-
 } // namespace
 
-class IMRunRulesWindows : public OpsTest
+class IMRunRulesWindows : public IMRunRulesTest
 {
 };
 
@@ -31,14 +27,6 @@ TEST_F(IMRunRulesWindows, HeldWindowsAndChannelCounts)
     const IM_Region inSource(4, 4, 14, 20), pastSource(4, 4, 16, 20), none;
     // Two fields of 4 lines each stacked from (10, 20): 8 lines.
     const IM_Region stacked(8, 8, 10, 20), lowInStack(4, 6, 12, 21);
-    struct Case
-    {
-        const char *name;
-        std::function<void(Rules &)> set;
-        const IM_Img *result, *source;
-        // Empty when the checks pass.
-        const char *text;
-    };
     const Case cases[] = {
         {"held elsewhere", [&](Rules &r) { r.sourceHolds = &inSource; }, result.get(),
          source.get(), ""},
@@ -108,15 +96,7 @@ TEST_F(IMRunRulesWindows, HeldWindowsAndChannelCounts)
          },
          nullptr, source.get(), "Image result needs 3 channels"},
     };
-    for (const Case &c : cases)
-    {
-        Rules rules;
-        rules.sourceCoversResult = false;
-        c.set(rules);
-        bool done = true;
-        const bool passed = IM_UnaryLines::checkRules(c.result, c.source, rules, done);
-        EXPECT_EQ(passed, *c.text == '\0') << c.name;
-        EXPECT_FALSE(done) << c.name;
-        EXPECT_EQ(messages(), c.text) << c.name;
-    }
+    Rules base;
+    base.sourceCoversResult = false;
+    checkCases(cases, base);
 }

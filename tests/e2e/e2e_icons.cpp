@@ -10,7 +10,8 @@
 #include <X11/Xlib.h>
 
 #include <string>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace E2E_Util;
 using namespace E2E_Labels;
@@ -32,33 +33,38 @@ main(int argc, char **argv)
     const Window main = scene.startGui(gui, {"icons.vonk"});
     if (!main)
         return scene.fail("the main window did not appear");
-    // Drawing settles once the strips are laid out.
+    // Every group icon of the strip shows its name, once the strips are
+    // laid out and drawn: waited for until all are found in one reading of
+    // the window.
+    const char *const names[] = {"Import", "Sources", "Mattes", "Color", "Xform", "Comp",
+                                 "Filter", "Convert", "Timing", "Plugins", "Custom"};
+    std::vector<Picture> labels;
+    for (const char *name : names)
+    {
+        labels.emplace_back();
+        if (!drawLabel(theDrawer, scene.root(), name, 59, 24, labels.back()))
+            return scene.fail(std::string("icongen could not draw the label ") + name);
+    }
     Picture screen;
-    waitFor(10, [&] {
-        usleep(300000);
+    size_t missing = 0;
+    std::vector<std::pair<int, int>> places(labels.size());
+    waitFor(WAIT_SECONDS, [&] {
         screen.rgb = scene.x().readPixels(main, screen.width, screen.height);
-        Picture label;
-        int x, y;
-        return !screen.rgb.empty() &&
-               drawLabel(theDrawer, scene.root(), "Filter", 59, 24, label) &&
-               findLabel(screen, label, x, y);
+        if (screen.rgb.empty())
+            return false;
+        for (missing = 0; missing < labels.size(); ++missing)
+            if (!findLabel(screen, labels[missing], places[missing].first,
+                           places[missing].second))
+                return false;
+        return true;
     });
     if (screen.rgb.empty())
         return scene.fail("no pixels of the main window");
-
-    // Every group icon of the strip shows its name.
-    for (const char *name : {"Import", "Sources", "Mattes", "Color", "Xform", "Comp", "Filter",
-                             "Convert", "Timing", "Plugins", "Custom"})
-    {
-        Picture label;
-        if (!drawLabel(theDrawer, scene.root(), name, 59, 24, label))
-            return scene.fail(std::string("icongen could not draw the label ") + name);
-        int x = 0, y = 0;
-        if (!findLabel(screen, label, x, y))
-            return scene.fail(std::string("the node-menu strip shows no \"") + name + "\"");
-        scene.say(std::string("\"") + name + "\" at " + std::to_string(x) + "," +
-                  std::to_string(y));
-    }
+    if (missing < labels.size())
+        return scene.fail(std::string("the node-menu strip shows no \"") + names[missing] + "\"");
+    for (size_t i = 0; i < labels.size(); ++i)
+        scene.say(std::string("\"") + names[i] + "\" at " + std::to_string(places[i].first) +
+                  "," + std::to_string(places[i].second));
 
     return scene.pass();
 }

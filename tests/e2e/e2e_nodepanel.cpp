@@ -15,21 +15,13 @@
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
 using namespace E2E_Util;
-
-void
-pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 // The places of the layout, on the screen.
 using Place = E2E_Panel::Place;
@@ -58,8 +50,17 @@ main(int argc, char **argv)
     const Window main = scene.startGui(gui, {"nodepanel.vonk"});
     if (!main)
         return scene.fail("no main window within 60 s");
-    pause(2000);
     E2E_Panel panel(scene, main);
+    // The panel's rows are read as they are before the pick once the
+    // window is drawn and still.
+    std::vector<unsigned long> still;
+    if (!scene.waitDrawn(main) || !waitSteady(WAIT_SECONDS, 0.5,
+                                              [&] {
+                                                  int w = 0, h = 0;
+                                                  return scene.x().readPixels(main, w, h);
+                                              },
+                                              still))
+        return scene.fail("the main window was never drawn and still");
 
     scene.say("the transform's tile picked; a pivot of 180 px typed");
     // The panel fills with the transform's rows once the tile is picked
@@ -71,7 +72,9 @@ main(int argc, char **argv)
             return waitFor(2, [&] { return rows() != empty; });
         }))
         return scene.fail("picking the transform's tile showed no rows in the node panel");
-    pause(700);
+    // Its fields are worked once the rows have been drawn whole.
+    if (!waitSteady(WAIT_SECONDS, 0.5, rows, still))
+        return scene.fail("the transform's rows in the node panel never stopped changing");
     panel.retype(thePivotX, "180", false);
 
     scene.say("keys on Scale at frames 1 and 10; the width typed at frame 10");

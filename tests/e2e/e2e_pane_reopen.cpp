@@ -12,6 +12,7 @@
 // program's output.
 
 #include "E2E_Child.h"
+#include "E2E_MainWindow.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 #include "E2E_X11.h"
@@ -26,27 +27,23 @@ namespace
 {
 using namespace E2E_Util;
 
-struct Box
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
+using Box = E2E_Tree::Box;
 
 class PaneReopen
 {
 public:
     PaneReopen(E2E_Scene &scene, Window main)
-        : myScene(scene), myX(scene.x()), myMain(main), myRoot(DefaultRootWindow(myX.display()))
+        : myScene(scene), myX(scene.x()), myWindow(scene, main)
     {
     }
     int run();
 
 private:
-    Display *display() { return myX.display(); }
     // The height of the tallest column of pure red in the main window.
     int imageHeight()
     {
         int w = 0, h = 0;
-        const std::vector<unsigned long> px = myX.readPixels(myMain, w, h);
+        const std::vector<unsigned long> px = myX.readPixels(myWindow.id(), w, h);
         int tallest = 0;
         for (int x = 0; x < w; ++x)
             for (int y = 0, run = 0; y < h; ++y)
@@ -56,31 +53,12 @@ private:
             }
         return tallest;
     }
-    // The mapped windows of the tree, in the main window's coordinates.
-    void collect(Window w, int x0, int y0, std::vector<Box> &out)
-    {
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(display(), w, &root, &parent, &list, &n))
-            return;
-        for (unsigned i = 0; i < n; ++i)
-        {
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(display(), list[i], &a) || a.map_state != IsViewable)
-                continue;
-            out.push_back(Box{x0 + a.x, y0 + a.y, a.width, a.height});
-            collect(list[i], x0 + a.x, y0 + a.y, out);
-        }
-        if (list)
-            XFree(list);
-    }
     // The node panel's pane: the outermost window of the bottom-left
     // quarter below the viewer (before), or a pane right of the viewer's
     // image that is taller than the viewer (after).
     bool pane(bool right, Box &out)
     {
-        std::vector<Box> boxes;
-        collect(myMain, 0, 0, boxes);
+        const std::vector<Box> boxes = myWindow.tree().below(myWindow.id());
         out = Box();
         for (const Box &b : boxes)
         {
@@ -93,11 +71,6 @@ private:
         }
         return out.width > 0;
     }
-    void click(int x, int y)
-    {
-        myX.click(myRoot, x, y);
-        XSync(display(), False);
-    }
     int steadyImage()
     {
         std::vector<unsigned long> last;
@@ -108,8 +81,7 @@ private:
 
     E2E_Scene &myScene;
     E2E_X11 &myX;
-    Window myMain;
-    Window myRoot;
+    E2E_MainWindow myWindow;
 };
 
 int
@@ -119,13 +91,8 @@ PaneReopen::run()
     if (!waitFor(30, [&] { return imageHeight() > 200; }))
         return myScene.fail("no viewer image over 200 pixels tall at the start");
     myScene.say("800 x 600");
-    XResizeWindow(display(), myMain, 800, 600);
-    XSync(display(), False);
     Box panel;
-    const bool small = waitFor(30, [&] {
-        int w = 0, h = 0;
-        return myX.getSize(myMain, w, h) && w == 800 && h == 600 && pane(false, panel);
-    });
+    const bool small = myWindow.resize(800, 600) && waitFor(30, [&] { return pane(false, panel); });
     if (!small)
         return myScene.fail("at 800 x 600 no node panel pane below the viewer, left of the worksheet");
     const int before = steadyImage();
@@ -138,20 +105,14 @@ PaneReopen::run()
 
     // The close button is the right end of the panel's title bar, drawn
     // just above the panel's window.
-    click(panel.x + panel.width - 6, panel.y - 7);
+    myWindow.click(panel.x + panel.width - 6, panel.y - 7);
     Box gone;
     if (!waitFor(30, [&] { return !pane(false, gone); }))
         return myScene.fail("the node panel's close button left its pane");
 
-    click(89, 16);
-    if (!myScene.waitMenus(1))
-        return myScene.fail("a click on \"Views\" left no menu up");
-    const E2E_X11::Area views = myX.openMenus()[0];
-    // "Add Node Panel" is the fourth item from the bottom, items 16 pixels
-    // apart.
-    click(views.x + 40, views.y + views.height - 9 - 3 * 16);
-    if (!myScene.waitMenus(0))
-        return myScene.fail("a click on \"Add Node Panel\" left the menu up");
+    // "Add Node Panel" is the fourth item from the bottom.
+    if (int status = myWindow.addView("Add Node Panel", 3))
+        return status;
     Box again;
     if (!waitFor(30, [&] { return pane(true, again); }))
         return myScene.fail("\"Add Node Panel\" showed no pane beside the viewer");
@@ -176,12 +137,10 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_pane_reopen", argc, argv);
-    if (int status = scene.setUp({"e2e.vonk"}))
-        return status;
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"e2e.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window");
+    Window main = 0;
+    if (int status = E2E_MainWindow::start(scene, gui, "e2e.vonk", main))
+        return status;
     PaneReopen reopen(scene, main);
     if (int status = reopen.run())
         return status;

@@ -17,6 +17,7 @@
 // output.
 
 #include "E2E_Child.h"
+#include "E2E_MainWindow.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 #include "E2E_X11.h"
@@ -42,8 +43,9 @@ struct Box
 class PaneSizes
 {
 public:
-    explicit PaneSizes(E2E_Scene &scene)
-        : myScene(scene), myX(scene.x()), myRoot(DefaultRootWindow(myX.display()))
+    PaneSizes(E2E_Scene &scene, Window main)
+        : myScene(scene), myX(scene.x()), myWindow(scene, main),
+          myRoot(DefaultRootWindow(myX.display()))
     {
     }
 
@@ -113,11 +115,7 @@ private:
         return std::to_string(b.width) + "x" + std::to_string(b.height) + " at " +
                std::to_string(b.x) + "," + std::to_string(b.y);
     }
-    void click(int x, int y)
-    {
-        myX.click(myRoot, x, y);
-        XSync(myX.display(), False);
-    }
+    void click(int x, int y) { myWindow.click(x, y); }
     bool yellowNear(int x, int y, int half)
     {
         std::vector<unsigned long> p =
@@ -130,6 +128,7 @@ private:
 
     E2E_Scene &myScene;
     E2E_X11 &myX;
+    E2E_MainWindow myWindow;
     Window myRoot;
 };
 
@@ -142,14 +141,9 @@ int
 PaneSizes::clipEditor()
 {
     myScene.say("clip editor");
-    click(89, 16);
-    if (!myScene.waitMenus(1))
-        return myScene.fail("a click on \"Views\" left no menu up");
-    const E2E_X11::Area views = myX.openMenus()[0];
     // "Add Clip Editor" is the third item from the bottom.
-    click(views.x + 40, views.y + views.height - 9 - 2 * 16);
-    if (!myScene.waitMenus(0))
-        return myScene.fail("a click on \"Add Clip Editor\" left the menu up");
+    if (int status = myWindow.addView("Add Clip Editor", 2))
+        return status;
     Box side, contents;
     if (!waitFor(30, [&] { return strip(theLeftFrom, theLeftTo, side, contents); }))
         return myScene.fail("\"Add Clip Editor\" showed no list strip");
@@ -167,15 +161,9 @@ int
 PaneSizes::open()
 {
     myScene.say("curve editor");
-    click(89, 16);
-    if (!myScene.waitMenus(1))
-        return myScene.fail("a click on \"Views\" left no menu up");
-    const E2E_X11::Area views = myX.openMenus()[0];
-    // "Add Curve Editor" is the sixth item from the bottom, items 16
-    // pixels apart.
-    click(views.x + 40, views.y + views.height - 9 - 5 * 16);
-    if (!myScene.waitMenus(0))
-        return myScene.fail("a click on \"Add Curve Editor\" left the menu up");
+    // "Add Curve Editor" is the sixth item from the bottom.
+    if (int status = myWindow.addView("Add Curve Editor", 5))
+        return status;
     Box side, contents;
     if (!waitFor(30, [&] { return strip(theLeftFrom, theLeftTo, side, contents) &&
                                   strip(theRightFrom, theRightTo, side, contents); }))
@@ -310,12 +298,11 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_pane_sizes", argc, argv);
-    if (int status = scene.setUp({"editors.vonk"}))
-        return status;
     E2E_Child gui;
-    if (!scene.startGui(gui, {"editors.vonk"}))
-        return scene.fail("vonk_gui showed no main window");
-    PaneSizes run(scene);
+    Window main = 0;
+    if (int status = E2E_MainWindow::start(scene, gui, "editors.vonk", main))
+        return status;
+    PaneSizes run(scene, main);
     if (int status = run.clipEditor())
         return status;
     if (int status = run.open())

@@ -7,10 +7,8 @@
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
 int
 main(int argc, char **argv)
@@ -24,8 +22,8 @@ main(int argc, char **argv)
     if (!main)
         return scene.fail("no main window within 60 s");
     // What the start prints comes before the window maps; a moment more
-    // lets a late line through.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // lets a late line through (nothing to wait for: the line must not come).
+    pause(1);
     const std::string printed = readFile(scene.log());
     if (printed.find("help browser") != std::string::npos)
         return scene.fail("the start looked for a help browser: " + printed);

@@ -10,11 +10,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace
@@ -44,6 +43,21 @@ stampOf(const std::string &path)
         s.size = (long long)st.st_size;
     }
     return s;
+}
+
+// Waits until the file system's clock has passed the stamp, so that a file
+// written from now on has a later time (a write in the same tick of its
+// clock would keep the stamp): a file of the directory is touched until its
+// time is later. Whether it was.
+bool
+clockPassed(const std::string &dir, const Stamp &stamp)
+{
+    const std::string probe = dir + "/clock.probe";
+    const bool passed = waitFor(WAIT_SECONDS, [&] {
+        return writeFile(probe, "x") && stampOf(probe).time > stamp.time;
+    });
+    std::remove(probe.c_str());
+    return passed;
 }
 
 // Every mapped top-level window with the name.
@@ -110,7 +124,15 @@ main(int argc, char **argv)
             return mainB != 0;
         }))
         return scene.fail("no window for the second instance within 60 s");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The second instance takes keys once its window is drawn and still.
+    std::vector<unsigned long> still;
+    if (!scene.waitDrawn(mainB) || !waitSteady(WAIT_SECONDS, 0.5,
+                                               [&] {
+                                                   int w = 0, h = 0;
+                                                   return scene.x().readPixels(mainB, w, h);
+                                               },
+                                               still))
+        return scene.fail("the second instance's window was never drawn and still");
 
     auto save = [&](Window main) {
         scene.x().focus(main);
@@ -119,7 +141,8 @@ main(int argc, char **argv)
     };
     // A saves: its file is written without a question.
     const Stamp loaded = stampOf(file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!clockPassed(scene.dir(), loaded))
+        return scene.fail("the file system's clock did not pass the project's time");
     save(mainA);
     if (!waitFor(20, [&] { return stampOf(file) != loaded; }))
         return scene.fail("Ctrl-S in the first instance did not write " + file);
@@ -138,7 +161,8 @@ main(int argc, char **argv)
     answer(scene.x(), confirm, false);
     if (!waitFor(10, [&] { return !scene.x().isMapped(confirm); }))
         return scene.fail("the question did not close on No");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Nothing to wait for: the file must stay as it is.
+    pause(1);
     if (stampOf(file) != savedByA || readFile(file) != textOfA)
         return scene.fail("No still overwrote the first instance's save");
     scene.say("No keeps the first instance's save");
@@ -155,7 +179,8 @@ main(int argc, char **argv)
 
     // Now B's own file: its next save asks nothing.
     const Stamp savedByB = stampOf(file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!clockPassed(scene.dir(), savedByB))
+        return scene.fail("the file system's clock did not pass the second instance's save");
     save(mainB);
     if (!waitFor(20, [&] { return stampOf(file) != savedByB; }))
         return scene.fail("the second instance's save over its own save did not write");

@@ -14,14 +14,12 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -69,15 +67,28 @@ endWith(E2E_Scene &scene, E2E_Child &gui, int sig)
 }
 
 // Deletes the output node of robust_render.vonk (its tile lies on top in
-// the worksheet): an unsaved change.
-void
+// the worksheet): an unsaved change. Each step waits until the window shows
+// the last one done: drawn and still, the tile selected, the tile gone.
+// Whether every step showed.
+bool
 deleteOutput(E2E_Scene &scene, Window main)
 {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    scene.x().click(main, 452, 735);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    scene.x().pressKey(XK_Delete);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    E2E_X11 &x = scene.x();
+    auto pixels = [&] {
+        int w = 0, h = 0;
+        return x.readPixels(main, w, h);
+    };
+    auto changes = [&](const std::vector<unsigned long> &from) {
+        return waitFor(WAIT_SECONDS, [&] { return pixels() != from; });
+    };
+    std::vector<unsigned long> still;
+    if (!scene.waitDrawn(main) || !waitSteady(WAIT_SECONDS, 0.5, pixels, still))
+        return false;
+    x.click(main, 452, 735);
+    if (!changes(still) || !waitSteady(WAIT_SECONDS, 0.5, pixels, still))
+        return false;
+    x.pressKey(XK_Delete);
+    return changes(still);
 }
 
 // Idle with an unsaved change (the output node, whose tile lies on top in
@@ -90,7 +101,8 @@ idle(E2E_Scene &scene, int sig)
     Window main = scene.startGui(gui, {"robust_render.vonk"});
     if (!main)
         return scene.fail("no main window within 60 s");
-    deleteOutput(scene, main);
+    if (!deleteOutput(scene, main))
+        return scene.fail("a click on the output node's tile and Delete did not delete it");
     const std::string autosaves = scene.home() + "/.vonk/autosave";
     const std::vector<std::string> before = namesIn(autosaves, "robust_render.auto");
     const std::string problem = endWith(scene, gui, sig);
@@ -141,7 +153,8 @@ autosaveElsewhere(E2E_Scene &scene)
     Window main = scene.startGui(gui, {"robust_render.vonk"});
     if (!main)
         return scene.fail("no main window within 60 s");
-    deleteOutput(scene, main);
+    if (!deleteOutput(scene, main))
+        return scene.fail("a click on the output node's tile and Delete did not delete it");
     gui.signal(SIGTERM);
     const int status = gui.wait(60);
     std::remove(pref.c_str());
@@ -190,7 +203,9 @@ autosaveNowhere(E2E_Scene &scene)
     if (!main)
         return scene.fail("no main window within 60 s (files limited to 32 KB)");
     scene.x().focus(main);
-    deleteOutput(scene, main);
+    if (!deleteOutput(scene, main))
+        return scene.fail("a click on the output node's tile and Delete did not delete it "
+                          "(files limited to 32 KB)");
     gui.signal(SIGTERM);
     const int status = gui.wait(60);
     const std::string log = readFile(scene.log());

@@ -12,12 +12,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -148,14 +146,18 @@ main(int argc, char **argv)
     int w = 0, h = 0;
     if (!scene.x().getSize(main, w, h))
         return scene.fail("the main window has no size");
+    auto pixels = [&] {
+        int w2 = 0, h2 = 0;
+        return scene.x().readPixels(main, w2, h2);
+    };
     std::vector<unsigned long> before = scene.x().readPixels(main, w, h);
     scene.x().click(main, 452, 735);
-    if (!waitFor(10, [&] {
-            int w2 = 0, h2 = 0;
-            return scene.x().readPixels(main, w2, h2) != before;
-        }))
+    if (!waitFor(10, [&] { return pixels() != before; }))
         return scene.fail("clicking the node changed nothing in the window");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The selected name is drawn once the window is still again.
+    std::vector<unsigned long> still;
+    if (!waitSteady(WAIT_SECONDS, 0.5, pixels, still) && alive(gui))
+        return scene.fail("the window kept changing after the long name was selected");
     if (!alive(gui))
         return scene.fail("vonk_gui ended drawing the selected long name: " + endOf(gui.wait(0)));
     scene.say("the 262,000-character name is shown and the program runs");
@@ -168,18 +170,28 @@ main(int argc, char **argv)
     if (!owner.owns())
         return scene.fail("cannot own the PRIMARY selection");
     scene.x().focus(main);
+    // The field has taken the click once it shows its caret and the window
+    // is still again.
+    before = pixels();
     scene.x().click(main, 240, 628);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!waitFor(WAIT_SECONDS, [&] { return pixels() != before; }) ||
+        !waitSteady(WAIT_SECONDS, 0.5, pixels, still))
+        return scene.fail("a click in the name field showed no caret there");
     scene.x().pressKeyWith(XK_Control_L, XK_v);
     if (!waitFor(20, [&] { return owner.serve() > 0; }))
         return scene.fail("Ctrl-V in the name field asked for no selection text within 20 s");
-    for (int i = 0; i < 20; ++i)
-    {
-        owner.serve();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // The paste is taken once the window is still again, the owner
+    // answering what else the program asks for meanwhile.
+    const bool taken = waitSteady(WAIT_SECONDS, 0.5,
+                                  [&] {
+                                      owner.serve();
+                                      return pixels();
+                                  },
+                                  still);
     if (!alive(gui))
         return scene.fail("vonk_gui ended after the 4 MB paste: " + endOf(gui.wait(0)));
+    if (!taken)
+        return scene.fail("the window kept changing after the 4 MB paste");
     scene.say("the 4 MB paste is taken and the program runs");
 
     // Terminate ends it in order.

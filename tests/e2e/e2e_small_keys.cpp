@@ -11,6 +11,7 @@
 // is bounded; a failed run keeps a screenshot and the program's output.
 
 #include "E2E_Child.h"
+#include "E2E_MainWindow.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 #include "E2E_X11.h"
@@ -40,17 +41,14 @@ class SmallKeys
 {
 public:
     SmallKeys(E2E_Scene &scene, Window main)
-        : myScene(scene), myX(scene.x()), myMain(main), myRoot(DefaultRootWindow(myX.display()))
+        : myScene(scene), myX(scene.x()), myWindow(scene, main),
+          myRoot(DefaultRootWindow(myX.display()))
     {
     }
     int run();
 
 private:
-    void click(int x, int y)
-    {
-        myX.click(myRoot, x, y);
-        XSync(myX.display(), False);
-    }
+    void click(int x, int y) { myWindow.click(x, y); }
     std::vector<unsigned long> row(int y)
     {
         return myX.readArea(myRoot, theListLeft, y, theListRight - theListLeft, 1);
@@ -67,7 +65,7 @@ private:
 
     E2E_Scene &myScene;
     E2E_X11 &myX;
-    Window myMain;
+    E2E_MainWindow myWindow;
     Window myRoot;
 };
 
@@ -77,26 +75,15 @@ SmallKeys::run()
     // The window is made small once the start's layout has been drawn.
     std::vector<unsigned long> start;
     waitSteady(30, 1.0, [&] { return myX.readArea(myRoot, 600, 300, 40, 40); }, start);
-    XResizeWindow(myX.display(), myMain, 800, 600);
-    XSync(myX.display(), False);
-    if (!waitFor(30, [&] {
-            int w = 0, h = 0;
-            return myX.getSize(myMain, w, h) && w == 800 && h == 600;
-        }))
+    if (!myWindow.resize(800, 600))
         return myScene.fail("the main window did not become 800 x 600");
     std::vector<unsigned long> settled;
     waitSteady(30, 1.0, [&] { return myX.readArea(myRoot, 0, 0, 800, 600); }, settled);
 
     myScene.say("curve editor");
-    click(89, 16);
-    if (!myScene.waitMenus(1))
-        return myScene.fail("a click on \"Views\" left no menu up");
-    const E2E_X11::Area views = myX.openMenus()[0];
-    // "Add Curve Editor" is the sixth item from the bottom, items 16
-    // pixels apart.
-    click(views.x + 40, views.y + views.height - 9 - 5 * 16);
-    if (!myScene.waitMenus(0))
-        return myScene.fail("a click on \"Add Curve Editor\" left the menu up");
+    // "Add Curve Editor" is the sixth item from the bottom.
+    if (int status = myWindow.addView("Add Curve Editor", 5))
+        return status;
     std::vector<unsigned long> browser;
     waitSteady(30, 1.0, [&] { return myX.readArea(myRoot, 420, 60, 110, 60); }, browser);
     click(theTileX, theTileY);
@@ -148,12 +135,10 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_small_keys", argc, argv);
-    if (int status = scene.setUp({"curve_decimals.vonk"}))
-        return status;
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"curve_decimals.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window");
+    Window main = 0;
+    if (int status = E2E_MainWindow::start(scene, gui, "curve_decimals.vonk", main))
+        return status;
     SmallKeys keys(scene, main);
     if (int status = keys.run())
         return status;

@@ -14,7 +14,9 @@
 
 #include "E2E_Child.h"
 #include "E2E_Labels.h"
+#include "E2E_MainWindow.h"
 #include "E2E_Scene.h"
+#include "E2E_Tree.h"
 #include "E2E_Util.h"
 #include "E2E_X11.h"
 
@@ -39,16 +41,15 @@ constexpr int theFootLines = 3;
 // More wheel steps than the menu has rows.
 constexpr int theMostSteps = 6;
 
-struct Box
-{
-    Window id = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-};
+using Box = E2E_Tree::Box;
 
 class SmallMenu
 {
 public:
-    SmallMenu(E2E_Scene &scene, Window main) : myScene(scene), myX(scene.x()), myMain(main) {}
+    SmallMenu(E2E_Scene &scene, Window main)
+        : myScene(scene), myX(scene.x()), myWindow(scene, main)
+    {
+    }
 
     int start();
     int small();
@@ -58,52 +59,18 @@ public:
 
 private:
     Display *display() { return myX.display(); }
-    // The mapped children of a window, in their parent's coordinates.
-    std::vector<Box> children(Window w)
-    {
-        std::vector<Box> out;
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(display(), w, &root, &parent, &list, &n))
-            return out;
-        for (unsigned i = 0; i < n; ++i)
-        {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(display(), list[i], &a) && a.map_state == IsViewable)
-                out.push_back(Box{list[i], a.x, a.y, a.width, a.height});
-        }
-        if (list)
-            XFree(list);
-        return out;
-    }
-    // The first mapped window of the tree that is 100 by 100: the
-    // worksheet's navigator.
-    Window findSquare(Window w)
-    {
-        for (const Box &b : children(w))
-        {
-            if (b.width == 100 && b.height == 100)
-                return b.id;
-            if (Window found = findSquare(b.id))
-                return found;
-        }
-        return 0;
-    }
-    // The worksheet's canvas, the largest child of its dock but the
-    // navigator, and its node-menu strip, the wide child of the dock
-    // right above it.
+    // The worksheet's canvas and its node-menu strip, the wide child of
+    // the dock right above the canvas.
     bool canvasAndStrip(Box &canvas, Box &strip)
     {
-        canvas = strip = Box();
-        const std::vector<Box> boxes = children(myDock);
-        for (const Box &b : boxes)
-            if (b.id != myNavigator && b.width * b.height > canvas.width * canvas.height)
-                canvas = b;
-        for (const Box &b : boxes)
+        strip = Box();
+        if (!myWindow.canvas(canvas))
+            return false;
+        for (const Box &b : myWindow.tree().children(myWindow.dock()))
             if (b.id != canvas.id && b.width > 300 && b.y + b.height <= canvas.y &&
                 (strip.id == 0 || b.y > strip.y))
                 strip = b;
-        return canvas.id != 0 && strip.id != 0;
+        return strip.id != 0;
     }
     // The colours of the strip's lowest pixel lines.
     std::set<unsigned long> footColours(const Box &strip)
@@ -120,7 +87,7 @@ private:
         Picture label, screen;
         if (!drawLabel(theDrawer, myScene.root(), name, theIconWidth, theIconHeight, label))
             return false;
-        screen.rgb = myX.readPixels(myMain, screen.width, screen.height);
+        screen.rgb = myX.readPixels(myWindow.id(), screen.width, screen.height);
         return !screen.rgb.empty() && findLabel(screen, label, x, y);
     }
     bool shows(const std::string &name)
@@ -169,9 +136,7 @@ private:
 
     E2E_Scene &myScene;
     E2E_X11 &myX;
-    Window myMain;
-    Window myDock = 0;
-    Window myNavigator = 0;
+    E2E_MainWindow myWindow;
     size_t myStartFoot = 0;
 };
 
@@ -181,15 +146,8 @@ SmallMenu::start()
     myScene.say("the worksheet's node menu at full size");
     Box canvas, strip;
     const bool shown = waitFor(WAIT_SECONDS, [&] {
-        myNavigator = findSquare(myMain);
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        if (!myNavigator || !XQueryTree(display(), myNavigator, &root, &parent, &list, &n))
-            return false;
-        if (list)
-            XFree(list);
-        myDock = parent;
-        return canvasAndStrip(canvas, strip) && canvas.width > 600 && shows("Custom");
+        return myWindow.findWorksheet() && canvasAndStrip(canvas, strip) && canvas.width > 600 &&
+               shows("Custom");
     });
     if (!shown)
         return myScene.fail("no worksheet canvas under a node menu showing \"Custom\" at the "
@@ -204,13 +162,9 @@ int
 SmallMenu::small()
 {
     myScene.say("800 x 600");
-    XResizeWindow(display(), myMain, 800, 600);
-    XSync(display(), False);
     Box canvas, strip;
-    if (!waitFor(WAIT_SECONDS, [&] {
-            int w = 0, h = 0;
-            return myX.getSize(myMain, w, h) && w == 800 && h == 600 &&
-                   canvasAndStrip(canvas, strip) && canvas.width < 600 && shows("Import");
+    if (!myWindow.resize(800, 600) || !waitFor(WAIT_SECONDS, [&] {
+            return canvasAndStrip(canvas, strip) && canvas.width < 600 && shows("Import");
         }))
         return myScene.fail("at 800 x 600 the worksheet shows no node menu with \"Import\"");
     if (shows("Custom"))
@@ -243,7 +197,7 @@ SmallMenu::pressGroups()
         pointAtStrip();
         if (!waitFor(10, [&] { return shows(name, x, y); }))
             return myScene.fail(std::string("\"") + name + "\" went out of sight");
-        myX.click(myMain, x + theIconWidth / 2, y + theIconHeight / 2);
+        myX.click(myWindow.id(), x + theIconWidth / 2, y + theIconHeight / 2);
         if (!myScene.waitMenus(1))
             return myScene.fail(std::string("a click on \"") + name + "\" opens no menu");
         myX.pressKey(XK_Escape);
@@ -272,12 +226,10 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_small_menu", argc, argv);
-    if (int status = scene.setUp({"e2e.vonk"}))
-        return status;
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"e2e.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window");
+    Window main = 0;
+    if (int status = E2E_MainWindow::start(scene, gui, "e2e.vonk", main))
+        return status;
     SmallMenu run(scene, main);
     for (int (SmallMenu::*step)() : {&SmallMenu::start, &SmallMenu::small, &SmallMenu::scrollDown,
                                       &SmallMenu::pressGroups, &SmallMenu::scrollBack})

@@ -11,6 +11,7 @@
 // output.
 
 #include "E2E_Child.h"
+#include "E2E_MainWindow.h"
 #include "E2E_Scene.h"
 #include "E2E_Tiles.h"
 #include "E2E_Util.h"
@@ -25,46 +26,25 @@ namespace
 {
 using namespace E2E_Util;
 
-struct Box
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
+using Box = E2E_Tree::Box;
 
 class SmallPanel
 {
 public:
     SmallPanel(E2E_Scene &scene, Window main)
-        : myScene(scene), myX(scene.x()), myMain(main), myRoot(DefaultRootWindow(myX.display()))
+        : myScene(scene), myX(scene.x()), myWindow(scene, main),
+          myRoot(DefaultRootWindow(myX.display()))
     {
     }
     int run();
 
 private:
-    Display *display() { return myX.display(); }
-    void collect(Window w, int x0, int y0, std::vector<Box> &out)
-    {
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(display(), w, &root, &parent, &list, &n))
-            return;
-        for (unsigned i = 0; i < n; ++i)
-        {
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(display(), list[i], &a) || a.map_state != IsViewable)
-                continue;
-            out.push_back(Box{x0 + a.x, y0 + a.y, a.width, a.height});
-            collect(list[i], x0 + a.x, y0 + a.y, out);
-        }
-        if (list)
-            XFree(list);
-    }
     // The node panel's pane (the outermost window of the lower left, below
     // the viewer) and the worksheet's (the outermost window right of it
     // at its height, more than 300 wide).
     bool panes(Box &panel, Box &sheet)
     {
-        std::vector<Box> boxes;
-        collect(myMain, 0, 0, boxes);
+        const std::vector<Box> boxes = myWindow.tree().below(myWindow.id());
         panel = sheet = Box();
         for (const Box &b : boxes)
             if (b.x < 20 && b.y > 300 && b.width < 500 && b.height > 150 &&
@@ -79,18 +59,12 @@ private:
     // The right end of the panel's title bar, drawn just above its window.
     std::vector<unsigned long> closeButton(const Box &panel)
     {
-        return myX.readArea(myMain, panel.x + panel.width - 16, panel.y - 16, 16, 14);
+        return myX.readArea(myWindow.id(), panel.x + panel.width - 16, panel.y - 16, 16, 14);
     }
     bool resize(int width, int height, Box &panel, Box &sheet)
     {
-        XResizeWindow(display(), myMain, unsigned(width), unsigned(height));
-        XSync(display(), False);
         std::vector<unsigned long> last;
-        return waitFor(30, [&] {
-                   int w = 0, h = 0;
-                   return myX.getSize(myMain, w, h) && w == width && h == height &&
-                          panes(panel, sheet);
-               }) &&
+        return myWindow.resize(width, height) && waitFor(30, [&] { return panes(panel, sheet); }) &&
                waitSteady(30, 1.0,
                           [&] {
                               panes(panel, sheet);
@@ -107,7 +81,7 @@ private:
 
     E2E_Scene &myScene;
     E2E_X11 &myX;
-    Window myMain;
+    E2E_MainWindow myWindow;
     Window myRoot;
 };
 
@@ -118,7 +92,9 @@ SmallPanel::run()
     std::vector<E2E_Tiles::Box> tiles;
     // The pointer away from the canvas, where a tip would cover the tiles.
     myX.movePointer(myRoot, 1000, 1010);
-    if (!waitFor(30, [&] { return (tiles = E2E_Tiles::tilesOnScreen(myX, myMain)).size() == 2; }))
+    if (!waitFor(30, [&] {
+            return (tiles = E2E_Tiles::tilesOnScreen(myX, myWindow.id())).size() == 2;
+        }))
         return myScene.fail("no two tiles (imageout1, color1) on the worksheet's canvas");
     if (!resize(800, 600, panel, sheet))
         return myScene.fail("at 800 x 600 no node panel beside the worksheet");
@@ -129,10 +105,9 @@ SmallPanel::run()
 
     // color1 is the right-hand tile.
     const E2E_Tiles::Box &color = tiles[1].x0 > tiles[0].x0 ? tiles[1] : tiles[0];
-    myX.click(myRoot, color.midX(), color.midY());
-    XSync(display(), False);
+    myWindow.click(color.midX(), color.midY());
     if (!waitFor(30, [&] {
-            std::vector<E2E_Tiles::Box> now = E2E_Tiles::tilesOnScreen(myX, myMain);
+            std::vector<E2E_Tiles::Box> now = E2E_Tiles::tilesOnScreen(myX, myWindow.id());
             return now.size() < 2;
         }))
         return myScene.fail("a click on color1's tile did not select it");
@@ -156,12 +131,10 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_small_panel", argc, argv);
-    if (int status = scene.setUp({"e2e.vonk"}))
-        return status;
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"e2e.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window");
+    Window main = 0;
+    if (int status = E2E_MainWindow::start(scene, gui, "e2e.vonk", main))
+        return status;
     SmallPanel panel(scene, main);
     if (int status = panel.run())
         return status;

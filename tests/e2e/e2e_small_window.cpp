@@ -16,7 +16,9 @@
 // screenshot and the program's output.
 
 #include "E2E_Child.h"
+#include "E2E_MainWindow.h"
 #include "E2E_Scene.h"
+#include "E2E_Tree.h"
 #include "E2E_Util.h"
 #include "E2E_X11.h"
 
@@ -36,17 +38,13 @@ using namespace E2E_Util;
 // The worksheet's smallest canvas.
 constexpr int theMinimumCanvas = 120;
 
-struct Box
-{
-    Window id = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-};
+using Box = E2E_Tree::Box;
 
 class SmallWindow
 {
 public:
     SmallWindow(E2E_Scene &scene, Window main)
-        : myScene(scene), myX(scene.x()), myMain(main)
+        : myScene(scene), myX(scene.x()), myWindow(scene, main), myTree(myWindow.tree())
     {
     }
 
@@ -56,63 +54,14 @@ public:
     int backWhole();
 
 private:
-    Display *display() { return myX.display(); }
-    bool geometry(Window w, Box &b)
-    {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(display(), w, &a))
-            return false;
-        b = Box{w, a.x, a.y, a.width, a.height};
-        return true;
-    }
-    // The mapped children of a window, in their parent's coordinates.
-    std::vector<Box> children(Window w)
-    {
-        std::vector<Box> out;
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(display(), w, &root, &parent, &list, &n))
-            return out;
-        for (unsigned i = 0; i < n; ++i)
-        {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(display(), list[i], &a) && a.map_state == IsViewable)
-                out.push_back(Box{list[i], a.x, a.y, a.width, a.height});
-        }
-        if (list)
-            XFree(list);
-        return out;
-    }
-    // The first mapped window of the tree that is 100 by 100.
-    Window findSquare(Window w)
-    {
-        for (const Box &b : children(w))
-        {
-            if (b.width == 100 && b.height == 100)
-                return b.id;
-            if (Window found = findSquare(b.id))
-                return found;
-        }
-        return 0;
-    }
-    // The worksheet's canvas: the largest child of its dock but the
-    // navigator.
-    bool canvas(Box &out)
-    {
-        out = Box();
-        for (const Box &b : children(myDock))
-            if (b.id != myNavigator && b.width * b.height > out.width * out.height)
-                out = b;
-        return out.id != 0;
-    }
     // The worksheet's toolbar: the strip left of the canvas, level with it.
     bool toolbar(Box &out)
     {
         Box c;
         out = Box();
-        if (!canvas(c))
+        if (!myWindow.canvas(c))
             return false;
-        for (const Box &b : children(myDock))
+        for (const Box &b : myTree.children(myWindow.dock()))
             if (b.id != c.id && b.x + b.width <= c.x && b.y == c.y)
                 out = b;
         return out.id != 0;
@@ -138,26 +87,11 @@ private:
             n += byCount[i].first;
         return n;
     }
-    void resize(int width, int height)
-    {
-        XResizeWindow(display(), myMain, unsigned(width), unsigned(height));
-        XSync(display(), False);
-    }
-    bool mainIs(int width, int height)
-    {
-        Box b;
-        return geometry(myMain, b) && b.width == width && b.height == height;
-    }
-    static std::string sizeOf(const Box &b)
-    {
-        return std::to_string(b.width) + "x" + std::to_string(b.height);
-    }
 
     E2E_Scene &myScene;
     E2E_X11 &myX;
-    Window myMain;
-    Window myDock = 0;
-    Window myNavigator = 0;
+    E2E_MainWindow myWindow;
+    const E2E_Tree &myTree;
     Box myStartNavigator;
     int myStartIcons = 0;
 };
@@ -170,19 +104,12 @@ SmallWindow::start()
     // start is over once the canvas beside it has its full size.
     Box c;
     const bool shown = waitFor(30, [&] {
-        myNavigator = findSquare(myMain);
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        if (!myNavigator || !XQueryTree(display(), myNavigator, &root, &parent, &list, &n))
-            return false;
-        if (list)
-            XFree(list);
-        myDock = parent;
-        return canvas(c) && c.width > 600 && c.height > 200;
+        return myWindow.findWorksheet() && myWindow.canvas(c) && c.width > 600 &&
+               c.height > 200;
     });
     if (!shown)
         return myScene.fail("no 100 x 100 navigator beside a worksheet canvas at the start");
-    geometry(myNavigator, myStartNavigator);
+    myTree.geometry(myWindow.navigator(), myStartNavigator);
     // The toolbar's icons as drawn whole, once they have been drawn.
     std::vector<unsigned long> unused;
     waitSteady(30, 0.5, [&] { return std::vector<unsigned long>{(unsigned long)iconPixels()}; },
@@ -198,12 +125,12 @@ SmallWindow::hints()
 {
     myScene.say("size hints");
     Box main;
-    geometry(myMain, main);
+    myTree.geometry(myWindow.id(), main);
     XSizeHints size{};
     long supplied = 0;
     bool set = false;
     waitFor(10, [&] {
-        set = XGetWMNormalHints(display(), myMain, &size, &supplied) &&
+        set = XGetWMNormalHints(myX.display(), myWindow.id(), &size, &supplied) &&
               (size.flags & PMinSize) && size.min_width > 0 && size.min_height > 0;
         return set;
     });
@@ -212,7 +139,7 @@ SmallWindow::hints()
     if (size.min_width > main.width || size.min_height > main.height)
         return myScene.fail("the smallest size told, " + std::to_string(size.min_width) + "x" +
                             std::to_string(size.min_height) + ", is above the start size " +
-                            sizeOf(main));
+                            E2E_Tree::sizeOf(main));
     return 0;
 }
 
@@ -220,17 +147,16 @@ int
 SmallWindow::small()
 {
     myScene.say("800 x 600");
-    resize(800, 600);
     Box c;
     // The layout has followed once the canvas is no longer as wide as at
     // the start.
-    const bool settled = waitFor(30, [&] {
-        return mainIs(800, 600) && canvas(c) && c.width < 600 && c.height >= theMinimumCanvas;
+    const bool settled = myWindow.resize(800, 600) && waitFor(30, [&] {
+        return myWindow.canvas(c) && c.width < 600 && c.height >= theMinimumCanvas;
     });
     if (!settled)
     {
-        canvas(c);
-        return myScene.fail("at 800 x 600 the worksheet's canvas is " + sizeOf(c) +
+        myWindow.canvas(c);
+        return myScene.fail("at 800 x 600 the worksheet's canvas is " + E2E_Tree::sizeOf(c) +
                             ": below its smallest height of " +
                             std::to_string(theMinimumCanvas) + " under the node-menu buttons");
     }
@@ -241,8 +167,8 @@ SmallWindow::small()
     {
         Box t;
         toolbar(t);
-        return myScene.fail("at 800 x 600 the worksheet's toolbar (" + sizeOf(t) + ") shows " +
-                            std::to_string(icons) + " pixels of its icons, of " +
+        return myScene.fail("at 800 x 600 the worksheet's toolbar (" + E2E_Tree::sizeOf(t) +
+                            ") shows " + std::to_string(icons) + " pixels of its icons, of " +
                             std::to_string(myStartIcons) + " at the start: buttons are cut off");
     }
     myScene.say("at 800 x 600 every toolbar button shows (" + std::to_string(icons) + " of " +
@@ -254,19 +180,19 @@ int
 SmallWindow::backWhole()
 {
     myScene.say("640 x 480, then large");
-    resize(640, 480);
     Box c;
-    if (!waitFor(30, [&] { return canvas(c) && c.width < 450; }))
-        return myScene.fail("at 640 x 480 the worksheet's canvas is still " + sizeOf(c));
+    if (!myWindow.resize(640, 480) ||
+        !waitFor(30, [&] { return myWindow.canvas(c) && c.width < 450; }))
+        return myScene.fail("at 640 x 480 the worksheet's canvas is still " +
+                            E2E_Tree::sizeOf(c));
     Box nav;
-    resize(1280, 1000);
-    const bool whole = waitFor(30, [&] {
-        return mainIs(1280, 1000) && geometry(myNavigator, nav) &&
+    const bool whole = myWindow.resize(1280, 1000) && waitFor(30, [&] {
+        return myTree.geometry(myWindow.navigator(), nav) &&
                nav.width == myStartNavigator.width && nav.height == myStartNavigator.height;
     });
     if (!whole)
-        return myScene.fail("made large again, the navigator is " + sizeOf(nav) +
-                            "; it was " + sizeOf(myStartNavigator) + " at the start");
+        return myScene.fail("made large again, the navigator is " + E2E_Tree::sizeOf(nav) +
+                            "; it was " + E2E_Tree::sizeOf(myStartNavigator) + " at the start");
     return 0;
 }
 
@@ -276,12 +202,10 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_small_window", argc, argv);
-    if (int status = scene.setUp({"e2e.vonk"}))
-        return status;
     E2E_Child gui;
-    const Window main = scene.startGui(gui, {"e2e.vonk"});
-    if (!main)
-        return scene.fail("vonk_gui showed no main window");
+    Window main = 0;
+    if (int status = E2E_MainWindow::start(scene, gui, "e2e.vonk", main))
+        return status;
     SmallWindow run(scene, main);
     if (int status = run.start())
         return status;

@@ -26,21 +26,14 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
 using namespace E2E_Util;
-
-void
-pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 using Place = E2E_Panel::Place;
 // On the screen.
@@ -64,6 +57,15 @@ const Place theStatus = {750, 968};
 const int theStatusWidth = 480, theStatusHeight = 16;
 const Place theFrame = {52, 970};
 const int theFrameWidth = 40, theFrameHeight = 12;
+
+// Waits until what read gives has stayed the same for half a second (the
+// program has drawn what the last step changed); whether it did.
+bool
+still(const std::function<std::vector<unsigned long>()> &read)
+{
+    std::vector<unsigned long> last;
+    return waitSteady(WAIT_SECONDS, 0.5, read, last);
+}
 
 // The pixels of two reads of one area that differ.
 int
@@ -92,8 +94,14 @@ main(int argc, char **argv)
     const Window main = scene.startGui(gui, {"tracker.vonk"});
     if (!main)
         return scene.fail("no main window within 60 s");
-    pause(2000);
     E2E_Panel screen(scene, main);
+    // The panel's rows are read as they are before the pick once the
+    // window is drawn and still.
+    if (!scene.waitDrawn(main) || !still([&] {
+            int w = 0, h = 0;
+            return scene.x().readPixels(main, w, h);
+        }))
+        return scene.fail("the main window was never drawn and still");
 
     scene.say("the track node's tile picked: the node panel shows its Points level");
     auto rows = [&] { return screen.area(thePanelRows, thePanelWidth, thePanelHeight); };
@@ -110,19 +118,23 @@ main(int argc, char **argv)
             return waitFor(2, [&] { return differing(rows(), empty) > 50; });
         }))
         return scene.fail("picking the track node's tile showed nothing in the node panel");
-    pause(700);
+    if (!still(rows))
+        return scene.fail("the track node's rows in the node panel never stopped changing");
 
     // The image's middle before any point: the green bar alone.
     screen.point(theViewer);
-    pause(500);
-    const std::vector<unsigned long> bare = screen.area(theMiddle, theMiddleSize, theMiddleSize);
+    auto middle = [&] { return screen.area(theMiddle, theMiddleSize, theMiddleSize); };
+    if (!still(middle))
+        return scene.fail("the viewer's image never stopped changing");
+    const std::vector<unsigned long> bare = middle();
 
     scene.say("\"Points\" opened, \"Add Point layer\" pressed");
     const std::vector<unsigned long> closed = rows();
     screen.click(thePointsExpander);
     if (!waitFor(10, [&] { return differing(rows(), closed) > 50; }))
         return scene.fail("opening \"Points\" showed no add-layer button");
-    pause(500);
+    if (!still(rows))
+        return scene.fail("the opened \"Points\" level never stopped changing");
     screen.click(theAddPoint);
     screen.point(theViewer);
     int changed = 0;
@@ -144,11 +156,15 @@ main(int argc, char **argv)
         return scene.fail("the new point's entry in the node panel shows no name");
 
     scene.say("\"Track forward one frame\" pressed for the point, which has no reference frame");
-    // The pointer rests on the button first, so that the status line shows
-    // the button's help before the press.
+    // The pointer rests on the button first, so that whatever the status
+    // line shows for the button is there before the press: the line is
+    // read once it is still.
+    auto status = [&] { return screen.area(theStatus, theStatusWidth, theStatusHeight); };
     screen.point(theStepForward);
-    pause(1500);
-    const std::vector<unsigned long> help = screen.area(theStatus, theStatusWidth, theStatusHeight);
+    if (!still(status))
+        return scene.fail("the status line never stopped changing with the pointer on "
+                          "\"Track forward one frame\"");
+    const std::vector<unsigned long> help = status();
     const std::vector<unsigned long> frame = screen.area(theFrame, theFrameWidth, theFrameHeight);
     screen.click(theStepForward);
     if (!waitFor(10, [&] {

@@ -12,10 +12,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace E2E_Util;
@@ -33,12 +31,6 @@ tilesIn(const std::vector<unsigned long> &px, int w, int h)
         return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
     });
     return boxes;
-}
-
-void
-pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 class Wheel
@@ -81,12 +73,11 @@ private:
     // One wheel step (button 4 up, 5 down) near the canvas's upper right
     // corner, right of the chain: a help tag that shows there while the
     // pointer rests covers no tile. The pointer moves first, so that the
-    // tag's wait starts again.
+    // tag's wait starts again. The move it makes is waited for (movedBy).
     void turn(unsigned button)
     {
         myX.movePointer(myCanvas, myW - 91, 30);
         myX.click(myCanvas, myW - 90, 30, button);
-        pause(200);
     }
 
     E2E_Scene &myScene;
@@ -113,7 +104,15 @@ Wheel::run()
                             " tiles (want 5)");
     // Clear of every tile, so that the steps go to the canvas.
     myX.movePointer(myCanvas, myW - 90, 30);
-    pause(300);
+    // The tiles where they rest: once the canvas is still.
+    std::vector<unsigned long> still;
+    if (!waitSteady(WAIT_SECONDS, 0.3,
+                    [&] {
+                        int w = 0, h = 0;
+                        return myX.readPixels(myCanvas, w, h);
+                    },
+                    still))
+        return myScene.fail("the worksheet's canvas never stopped changing");
     start = tiles();
     for (const Box &b : start)
         if (b.x1 >= myW - 100)

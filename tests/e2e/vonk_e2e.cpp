@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +32,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -283,11 +281,16 @@ Run::main()
         }))
         return fail("the render did not write out/f.0001.tif to out/f.0003.tif within 120 s");
     const double guiSeconds = secondsSince(renderStart);
+    // While the render still runs the button cancels it, and the dialog
+    // stays: only "Close" takes it down. The render has ended once the
+    // dialog's one button is "Close", framed in the default button's colour.
+    if (!waitFor(WAIT_SECONDS, [&] {
+            int w = 0, h = 0;
+            return showsColour(myX->readPixels(rendering, w, h), 0xffcc33);
+        }))
+        return fail("the \"Rendering\" dialog never showed its render ended");
     bool closed = false;
     waitFor(20, [&] {
-        // While the render still runs the button cancels it, and the
-        // dialog stays: only "Close" takes it down.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         if (!myX->isMapped(rendering))
             return closed = true;
         myX->sendDelete(rendering);
