@@ -355,44 +355,34 @@ IM_ConvolveBase::run(IM_Img *result, IM_Img *source, IM_Img *mask)
     IM_Region reach = source->getWindow();
     if (myBorderMode == IM_Border::CONSTANT && !reach.isEmpty())
         reach.expand(runKernelWidth() / 2, runKernelHeight() / 2);
-    return runCells(result, source, mask, reach,
-                    [&](unsigned mode, const std::vector<IM_Region> &parts) {
-                        return runParts(mode, parts, result, source, mask);
-                    });
+    return runCells(
+        result, source, mask, reach,
+        [&](const std::vector<IM_Region> &parts) { return copyParts(parts, result, source); },
+        [&](unsigned mode, const std::vector<IM_Region> &parts) {
+            return filterParts(mode, parts, result, source, mask);
+        });
 }
 
 bool
-IM_ConvolveBase::runParts(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
-                          IM_Img *source, IM_Img *mask)
+IM_ConvolveBase::copyParts(const std::vector<IM_Region> &parts, IM_Img *result, IM_Img *source)
 {
-    if (parts.empty())
-        return true;
-    switch (mode & ACTION_BITS)
+    std::vector<IM_Region> inside, outside, cell;
+    const std::vector<IM_Region> windows{source->getWindow()};
+    for (const IM_Region &part : parts)
     {
-    case FILL:
-        return IM_UtilParts::fill(result, parts, result->getBackingColor());
-    case COPY_SOURCE:
-    {
-        // Inside the source's window its pixels, in the ring around it its
-        // backing colour.
-        std::vector<IM_Region> inside, outside, cell;
-        const std::vector<IM_Region> windows{source->getWindow()};
-        for (const IM_Region &part : parts)
-        {
-            IM_UtilParts::getCell(part, windows, 1u, cell);
-            inside.insert(inside.end(), cell.begin(), cell.end());
-            IM_UtilParts::getOutside(part, windows, cell);
-            outside.insert(outside.end(), cell.begin(), cell.end());
-        }
-        return IM_UtilParts::copy(result, source, inside) &&
-               (outside.empty() || IM_UtilParts::fill(result, outside, source->getBackingColor()));
+        IM_UtilParts::getCell(part, windows, 1u, cell);
+        inside.insert(inside.end(), cell.begin(), cell.end());
+        IM_UtilParts::getOutside(part, windows, cell);
+        outside.insert(outside.end(), cell.begin(), cell.end());
     }
-    case FILTER:
-        break;
-    default:
-        return true;
-    }
+    return IM_UtilParts::copy(result, source, inside) &&
+           (outside.empty() || IM_UtilParts::fill(result, outside, source->getBackingColor()));
+}
 
+bool
+IM_ConvolveBase::filterParts(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
+                             IM_Img *source, IM_Img *mask)
+{
     bool ok = true;
     for (const IM_Region &part : parts)
     {
@@ -462,12 +452,7 @@ IM_ConvolveBase::processLines(int lastLine, int firstLine)
             return false;
     }
     std::vector<uint8_t> flags;
-    if (!IM_ChannelMask::isAllChannels(myChannelMask, nch))
-    {
-        std::vector<bool> expanded;
-        IM_ChannelMask::expand(myChannelMask, expanded, nch);
-        flags.assign(expanded.begin(), expanded.begin() + nch);
-    }
+    channelFlags(nch, flags);
 
     Band b;
     b.result = result;

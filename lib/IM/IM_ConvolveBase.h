@@ -70,8 +70,12 @@ public:
     // Fills, copies and filters the parts of the result, stopping at the
     // first step that fails; true only when every step succeeded.
     bool run(IM_Img *result, IM_Img *source, IM_Img *mask);
-    bool runParts(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
-                  IM_Img *source, IM_Img *mask);
+    // The parts copied from the source: inside the source's window its
+    // pixels, in the ring around it its backing colour.
+    static bool copyParts(const std::vector<IM_Region> &parts, IM_Img *result, IM_Img *source);
+    // The parts of a mode whose action is to filter.
+    bool filterParts(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
+                     IM_Img *source, IM_Img *mask);
 
     void setBorderMode(int mode) { myBorderMode = mode; }
     int getBorderMode() const { return myBorderMode; }

@@ -129,11 +129,36 @@ IM_UnaryMask::refineMode(unsigned mode, const std::vector<float> &,
     return mode;
 }
 
+void
+IM_UnaryMask::channelFlags(int channels, std::vector<uint8_t> &flags) const
+{
+    flags.clear();
+    if (IM_ChannelMask::isAllChannels(myChannelMask, channels))
+        return;
+    std::vector<bool> expanded;
+    IM_ChannelMask::expand(myChannelMask, expanded, channels);
+    flags.assign(expanded.begin(), expanded.begin() + channels);
+}
+
 bool
 IM_UnaryMask::runCells(
     IM_Img *result, const IM_Img *source, const IM_Img *mask, const IM_Region &sourceReach,
-    const std::function<bool(unsigned mode, const std::vector<IM_Region> &parts)> &part)
+    const std::function<bool(const std::vector<IM_Region> &parts)> &copy,
+    const std::function<bool(unsigned mode, const std::vector<IM_Region> &parts)> &compute)
 {
+    auto part = [&](unsigned mode, const std::vector<IM_Region> &parts) {
+        switch (mode & ACTION_BITS)
+        {
+        case FILL:
+            return IM_UtilParts::fill(result, parts, result->getBackingColor());
+        case COPY_SOURCE:
+            return copy(parts);
+        case COMPUTE:
+            return compute(mode, parts);
+        default:
+            return true;
+        }
+    };
     std::vector<float> sourceBacking = source->getBackingColor();
     std::vector<float> maskBacking;
     if (mask)

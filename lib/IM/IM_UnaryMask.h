@@ -4,6 +4,7 @@
 #include "IM_ChannelMask.h"
 #include "IM_Unary.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -79,14 +80,20 @@ public:
     unsigned getMode() const { return myMode; }
 
 protected:
+    // One flag per channel of an image with that many, set for each the
+    // channel mask selects; none when it selects them all.
+    void channelFlags(int channels, std::vector<uint8_t> &flags) const;
     // The parts of the result window: outside the windows of the source's
     // reach and of the mask the fill, then (without a mask) the reach, or
     // the cells of source only, mask only and both, each with its mode
-    // refined; runs part on each list of parts in that order, stopping at
-    // the first that fails.
+    // refined; runs each list of parts in that order by its mode's action,
+    // stopping at the first that fails: a fill with the result's backing
+    // colour, copy (a copy of the source), compute, or nothing for an
+    // action of none.
     bool runCells(IM_Img *result, const IM_Img *source, const IM_Img *mask,
                   const IM_Region &sourceReach,
-                  const std::function<bool(unsigned mode, const std::vector<IM_Region> &parts)> &part);
+                  const std::function<bool(const std::vector<IM_Region> &parts)> &copy,
+                  const std::function<bool(unsigned mode, const std::vector<IM_Region> &parts)> &compute);
 
     unsigned myMode = FILL;
     IM_Img *myMask = nullptr;

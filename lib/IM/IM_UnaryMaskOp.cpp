@@ -87,30 +87,18 @@ IM_UnaryMaskOp::processUnits(int, int)
 bool
 IM_UnaryMaskOp::run(IM_Img *result, IM_Img *source, IM_Img *mask)
 {
-    return runCells(result, source, mask, source->getWindow(),
-                    [&](unsigned mode, const std::vector<IM_Region> &parts) {
-                        return runPart(mode, parts, result, source, mask);
-                    });
+    return runCells(
+        result, source, mask, source->getWindow(),
+        [&](const std::vector<IM_Region> &parts) { return IM_UtilParts::copy(result, source, parts); },
+        [&](unsigned mode, const std::vector<IM_Region> &parts) {
+            return computeParts(mode, parts, result, source, mask);
+        });
 }
 
 bool
-IM_UnaryMaskOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
-                        IM_Img *source, IM_Img *mask)
+IM_UnaryMaskOp::computeParts(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
+                             IM_Img *source, IM_Img *mask)
 {
-    if (parts.empty())
-        return true;
-    switch (mode & ACTION_BITS)
-    {
-    case FILL:
-        return IM_UtilParts::fill(result, parts, result->getBackingColor());
-    case COPY_SOURCE:
-        return IM_UtilParts::copy(result, source, parts);
-    case COMPUTE:
-        break;
-    default:
-        return true;
-    }
-
     bool ok = true;
     for (const IM_Region &part : parts)
     {
@@ -176,12 +164,7 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
 
     int channels = result->getChannels();
     std::vector<uint8_t> flags;
-    if (!IM_ChannelMask::isAllChannels(myChannelMask, channels))
-    {
-        std::vector<bool> expanded;
-        IM_ChannelMask::expand(myChannelMask, expanded, channels);
-        flags.assign(expanded.begin(), expanded.begin() + channels);
-    }
+    channelFlags(channels, flags);
 
     // The source's rows or one line of its backing colour; the mask's
     // likewise when the part has one.

@@ -42,8 +42,9 @@ public:
 
     bool run(IM_Img *result, IM_Img *source, IM_Img *mask);
 
-    bool runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
-                 IM_Img *source, IM_Img *mask);
+    // Computes the lines of the parts of a mode whose action is to compute.
+    bool computeParts(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
+                      IM_Img *source, IM_Img *mask);
 
 protected:
     // The one preparation of a masked run: the images checked against the

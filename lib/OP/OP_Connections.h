@@ -184,6 +184,19 @@ private:
     template <class T>
     bool growTo(std::vector<T> &items, unsigned index, unsigned limit, int tooMany,
                 const char *undoName, int removeAction, int addedNotice);
+    // True when a slot can be inserted at index among count: otherwise
+    // false with the error tooMany (count, limit) when count reaches limit,
+    // or beyondEnd (index + 1, count) when index lies past the end.
+    bool canInsert(unsigned index, unsigned count, unsigned limit, int tooMany, int beyondEnd);
+    // True when index names one of count slots; otherwise false with the
+    // error beyondEnd (index + 1, count).
+    bool hasSlot(unsigned index, unsigned count, int beyondEnd);
+    // Records for undo, within the network's block, the removeAction that
+    // takes the slot added at index away again.
+    void undoAdded(int removeAction, unsigned index);
+    // After slots moved: the node changed and out of date, and each place
+    // first to last (all below count) announced as changedNotice.
+    void notifyMoved(unsigned first, unsigned last, unsigned count, int changedNotice);
     // Calls f(consumer) once for each consumer of the outputs from "first"
     // on, in output then list order.
     template <class F>

@@ -182,13 +182,54 @@ OP_Connections::growTo(std::vector<T> &items, unsigned index, unsigned limit, in
     for (unsigned j = unsigned(items.size()); j <= index; ++j)
     {
         items.emplace_back();
-        if (myParent)
-            undoAdd(myParent->getAddress(),
-                    new OP_ActionInputOutput(getAddress(), removeAction, getAddress(), int(j)));
+        undoAdded(removeAction, j);
         notifyIndex(addedNotice, j);
     }
     undoEnd();
     return true;
+}
+
+bool
+OP_Connections::canInsert(unsigned index, unsigned count, unsigned limit, int tooMany,
+                          int beyondEnd)
+{
+    if (count >= limit)
+    {
+        error(tooMany, count, limit);
+        return false;
+    }
+    if (index > count)
+    {
+        error(beyondEnd, index + 1, count);
+        return false;
+    }
+    return true;
+}
+
+bool
+OP_Connections::hasSlot(unsigned index, unsigned count, int beyondEnd)
+{
+    if (index < count)
+        return true;
+    error(beyondEnd, index + 1, count);
+    return false;
+}
+
+void
+OP_Connections::undoAdded(int removeAction, unsigned index)
+{
+    if (myParent)
+        undoAdd(myParent->getAddress(),
+                new OP_ActionInputOutput(getAddress(), removeAction, getAddress(), int(index)));
+}
+
+void
+OP_Connections::notifyMoved(unsigned first, unsigned last, unsigned count, int changedNotice)
+{
+    setChanged();
+    setOutOfDate(UTfullFrameRange, NEW_CHANGE_STAMP);
+    for (unsigned i = first; i <= last && last < count; ++i)
+        notifyIndex(changedNotice, i);
 }
 
 bool
@@ -201,16 +242,9 @@ OP_Connections::ensureInput(unsigned index)
 bool
 OP_Connections::insertInput(unsigned index, OP_Connections *source, unsigned output)
 {
-    if (getNumInputs() >= inputLimit())
-    {
-        error(OP_Error::TOO_MANY_INPUTS, getNumInputs(), inputLimit());
+    if (!canInsert(index, getNumInputs(), inputLimit(), OP_Error::TOO_MANY_INPUTS,
+                   OP_Error::INPUT_BEYOND_END))
         return false;
-    }
-    if (index > getNumInputs())
-    {
-        error(OP_Error::INPUT_BEYOND_END, index + 1, getNumInputs());
-        return false;
-    }
     // The connection is checked before the slot is made, so that a refused
     // one leaves no empty slot behind.
     if (reaches(source))
@@ -224,10 +258,7 @@ OP_Connections::insertInput(unsigned index, OP_Connections *source, unsigned out
         return false;
     }
     undoBegin("add input");
-    if (myParent)
-        undoAdd(myParent->getAddress(),
-                new OP_ActionInputOutput(getAddress(), OP_ACTION_REMOVE_INPUT, getAddress(),
-                                         int(index)));
+    undoAdded(OP_ACTION_REMOVE_INPUT, index);
     myInputs.insert(myInputs.begin() + index, OP_Input());
     notifyIndex(OP_NOTIFY_INPUT_ADDED, index);
     bool ok = source ? setInput(index, source, output) : true;
@@ -238,11 +269,8 @@ OP_Connections::insertInput(unsigned index, OP_Connections *source, unsigned out
 bool
 OP_Connections::removeInput(unsigned index)
 {
-    if (index >= getNumInputs())
-    {
-        error(OP_Error::INPUT_BEYOND_END, index + 1, getNumInputs());
+    if (!hasSlot(index, getNumInputs(), OP_Error::INPUT_BEYOND_END))
         return false;
-    }
     undoBegin("remove input");
     OP_Input old = myInputs[index];
     if (myParent)
@@ -267,11 +295,8 @@ OP_Connections::exportInput(unsigned index, bool exported)
 {
     if (index >= getNumInputs())
         ensureInput(index);
-    if (index >= getNumInputs())
-    {
-        error(OP_Error::INPUT_BEYOND_END, index + 1, getNumInputs());
+    if (!hasSlot(index, getNumInputs(), OP_Error::INPUT_BEYOND_END))
         return false;
-    }
     bool ok = setInput(index, nullptr, 0);
     myInputs[index].exported = exported;
     if (ok)
@@ -290,10 +315,7 @@ OP_Connections::moveInput(unsigned from, unsigned to)
         return false;
     unsigned first, last;
     moveItem(myInputs, from, to, first, last);
-    setChanged();
-    setOutOfDate(UTfullFrameRange, NEW_CHANGE_STAMP);
-    for (unsigned i = first; i <= last && last < n; ++i)
-        notifyIndex(OP_NOTIFY_INPUT_CHANGED, i);
+    notifyMoved(first, last, n, OP_NOTIFY_INPUT_CHANGED);
     return true;
 }
 
@@ -333,21 +355,11 @@ OP_Connections::ensureOutput(unsigned index)
 bool
 OP_Connections::insertOutput(unsigned index)
 {
-    if (getNumOutputs() >= outputLimit())
-    {
-        error(OP_Error::TOO_MANY_OUTPUTS, getNumOutputs(), outputLimit());
+    if (!canInsert(index, getNumOutputs(), outputLimit(), OP_Error::TOO_MANY_OUTPUTS,
+                   OP_Error::OUTPUT_BEYOND_END))
         return false;
-    }
-    if (index > getNumOutputs())
-    {
-        error(OP_Error::OUTPUT_BEYOND_END, index + 1, getNumOutputs());
-        return false;
-    }
     undoBegin("add output");
-    if (myParent)
-        undoAdd(myParent->getAddress(),
-                new OP_ActionInputOutput(getAddress(), OP_ACTION_REMOVE_OUTPUT, getAddress(),
-                                         int(index)));
+    undoAdded(OP_ACTION_REMOVE_OUTPUT, index);
     // The consumers of the outputs that move up read them at their new
     // places.
     std::vector<unsigned> newIndex(myOutputs.size());
@@ -363,11 +375,8 @@ OP_Connections::insertOutput(unsigned index)
 bool
 OP_Connections::removeOutput(unsigned index)
 {
-    if (index >= getNumOutputs())
-    {
-        error(OP_Error::OUTPUT_BEYOND_END, index + 1, getNumOutputs());
+    if (!hasSlot(index, getNumOutputs(), OP_Error::OUTPUT_BEYOND_END))
         return false;
-    }
     undoBegin("remove output");
     OP_NodeList consumers = myOutputs[index].consumers;
     for (OP_Connections *consumer : consumers)
@@ -403,11 +412,8 @@ OP_Connections::removeOutput(unsigned index)
 bool
 OP_Connections::exportOutput(unsigned index, bool exported)
 {
-    if (index >= getNumOutputs())
-    {
-        error(OP_Error::OUTPUT_BEYOND_END, index + 1, getNumOutputs());
+    if (!hasSlot(index, getNumOutputs(), OP_Error::OUTPUT_BEYOND_END))
         return false;
-    }
     myOutputs[index].exported = exported;
     undoBegin("export output");
     if (myParent)
@@ -444,9 +450,6 @@ OP_Connections::moveOutput(unsigned from, unsigned to)
     moveItem(myOutputs, from, to, first, last);
     // The consumers follow their outputs to the new places.
     renumberConsumers(newIndex);
-    setChanged();
-    setOutOfDate(UTfullFrameRange, NEW_CHANGE_STAMP);
-    for (unsigned k = first; k <= last && last < n; ++k)
-        notifyIndex(OP_NOTIFY_OUTPUT_CHANGED, k);
+    notifyMoved(first, last, n, OP_NOTIFY_OUTPUT_CHANGED);
     return true;
 }
