@@ -31,11 +31,20 @@
 #include "UT_FrameRange.h"
 #include "UT_Value.h"
 #include "RE_Event.h"
+#include "MSG_MessageFactory.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
+#include "UI_ValueName.h"
 #include "UI_Value.h"
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpMgr.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -295,6 +304,81 @@ TEST_F(CIVDock, ManualModeWaitsForTheUpdateCommand)
     dispatch();
     EXPECT_EQ(counter(1)->myGenerations, waiting + 1);
     EXPECT_EQ(counter(0)->myGenerations, front + 1) << "the front buffer waits";
+}
+
+// A holder of the dock's values besides the dock's own rows, as a state or
+// a tool registers its rows: it holds the generic viewer dock's overlay
+// name and the compositing viewer's update_fgnd.
+class ValuesBesideTheDock
+{
+public:
+    std::vector<std::string> ran;
+
+private:
+    void onOverlay(const UI_ActionSetValue &) { ran.push_back("overlay"); }
+    void onUpdateFgnd(const UI_ActionSetValue &) { ran.push_back("update_fgnd"); }
+
+public:
+    static const MSG_Handlers<ValuesBesideTheDock> theValues;
+};
+
+using BesideRows = MSG_Handlers<ValuesBesideTheDock>;
+const BesideRows ValuesBesideTheDock::theValues = {
+    BesideRows::on<&ValuesBesideTheDock::onOverlay>(UI_ValueName::getTable(),
+                                                    UI_ValueName::OVERLAY),
+    BesideRows::on<&ValuesBesideTheDock::onUpdateFgnd>(UI_ValueName::getTable(),
+                                                       UI_ValueName::UPDATE_FGND),
+};
+
+// The docks' own rows are in the dock's value holders, the generic viewer
+// dock's asked before every other holder and the compositing viewer's
+// after them, even one registered after the dock was made: a name held
+// both by the dock and another holder goes to the same one as before.
+TEST_F(CIVDock, TheDocksOwnRowsAreAskedFirstAndLast)
+{
+    build();
+    ValuesBesideTheDock beside;
+    dock->getValueHolders().add(ValuesBesideTheDock::theValues, beside);
+    struct Case
+    {
+        const char *line;
+        bool taken;
+        std::vector<std::string> besideRan;
+    };
+    const Case cases[] = {
+        // The generic viewer dock's row first: the other holder is not asked.
+        {"ui_action set_value overlay {no_such_overlay}", true, {}},
+        // The other holder before the compositing viewer's row.
+        {"ui_action set_value update_fgnd 1", true, {"update_fgnd"}},
+        // A name only the compositing viewer dock holds.
+        {"ui_action set_value update_bkgd 1", true, {}},
+        {"ui_action toggle_value update_fgnd on", false, {}},
+    };
+    for (const Case &c : cases)
+    {
+        beside.ran.clear();
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(c.line));
+        ASSERT_NE(msg, nullptr) << c.line;
+        bool taken = false;
+        if (auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get()))
+            taken = dock->handleSetValue(*set);
+        else if (auto *toggle = dynamic_cast<UI_ActionToggleValue *>(msg.get()))
+            taken = dock->handleToggleValue(*toggle);
+        else
+            ADD_FAILURE() << "not a value action: " << c.line;
+        EXPECT_EQ(taken, c.taken) << c.line;
+        EXPECT_EQ(beside.ran, c.besideRan) << c.line;
+    }
+
+    // Without the other holder the compositing viewer's row takes it.
+    dock->getValueHolders().remove(&beside);
+    beside.ran.clear();
+    std::unique_ptr<MSG_Message> msg(
+        MSG_MessageFactory::createMessage("ui_action set_value update_fgnd 1"));
+    auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get());
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(dock->handleSetValue(*set));
+    EXPECT_TRUE(beside.ran.empty());
 }
 
 TEST_F(CIVDock, ReplacingThePinnedNode)
