@@ -308,15 +308,23 @@ TEST_F(CIVDock, ManualModeWaitsForTheUpdateCommand)
 
 // A holder of the dock's values besides the dock's own rows, as a state or
 // a tool registers its rows: it holds the generic viewer dock's overlay
-// name and the compositing viewer's update_fgnd.
+// name and the compositing viewer's update_fgnd, and takes the update only
+// when told to.
 class ValuesBesideTheDock
 {
 public:
-    std::vector<std::string> ran;
+    explicit ValuesBesideTheDock(const char *name) : myName(name) {}
+    bool takes = false;
+    std::vector<std::string> *ran = nullptr;
 
 private:
-    void onOverlay(const UI_ActionSetValue &) { ran.push_back("overlay"); }
-    void onUpdateFgnd(const UI_ActionSetValue &) { ran.push_back("update_fgnd"); }
+    void onOverlay(const UI_ActionSetValue &) { ran->push_back(myName + " overlay"); }
+    bool onUpdateFgnd(const UI_ActionSetValue &)
+    {
+        ran->push_back(myName + " update_fgnd");
+        return takes;
+    }
+    std::string myName;
 
 public:
     static const MSG_Handlers<ValuesBesideTheDock> theValues;
@@ -330,33 +338,62 @@ const BesideRows ValuesBesideTheDock::theValues = {
                                                        UI_ValueName::UPDATE_FGND),
 };
 
+// A compositing viewer state that registers those values with its own, at
+// the dock's making, before the dock's rows are registered.
+class StateWithValuesBeside : public CIV_State
+{
+public:
+    explicit StateWithValuesBeside(COPUI_Environment *environment) : CIV_State(environment) {}
+    ValuesBesideTheDock beside{"state"};
+    void addValueHolders(UI_ValueHolders &holders) override
+    {
+        CIV_State::addValueHolders(holders);
+        holders.add(ValuesBesideTheDock::theValues, beside);
+    }
+};
+
 // The docks' own rows are in the dock's value holders, the generic viewer
-// dock's asked before every other holder and the compositing viewer's
-// after them, even one registered after the dock was made: a name held
-// both by the dock and another holder goes to the same one as before.
+// dock's asked before every other holder, the state's registered before
+// them included, and the compositing viewer's after every other, one
+// registered after the dock was made included: a name held both by the dock
+// and another holder goes to the same one as before.
 TEST_F(CIVDock, TheDocksOwnRowsAreAskedFirstAndLast)
 {
-    build();
-    ValuesBesideTheDock beside;
-    dock->getValueHolders().add(ValuesBesideTheDock::theValues, beside);
+    auto *withBeside = new StateWithValuesBeside(env.get());
+    state = withBeside;
+    dock = std::make_unique<CIV_Dock>(env.get(), "compviewer1", nullptr, state, true);
+    for (int i = 0; i < state->getNumBuffers(); ++i)
+        state->setImageGenerator(new CIV_CountingViewerGenerator(state, i), i);
+    std::vector<std::string> ran;
+    ValuesBesideTheDock later("later");
+    withBeside->beside.ran = later.ran = &ran;
+    dock->getValueHolders().add(ValuesBesideTheDock::theValues, later);
     struct Case
     {
         const char *line;
+        bool stateTakes, laterTakes;
         bool taken;
-        std::vector<std::string> besideRan;
+        std::vector<std::string> ran;
     };
     const Case cases[] = {
-        // The generic viewer dock's row first: the other holder is not asked.
-        {"ui_action set_value overlay {no_such_overlay}", true, {}},
-        // The other holder before the compositing viewer's row.
-        {"ui_action set_value update_fgnd 1", true, {"update_fgnd"}},
+        // The generic viewer dock's row first: no other holder is asked.
+        {"ui_action set_value overlay {no_such_overlay}", true, true, true, {}},
+        // The other holders in their order before the compositing viewer's
+        // row, which takes what they leave.
+        {"ui_action set_value update_fgnd 1", true, true, true, {"state update_fgnd"}},
+        {"ui_action set_value update_fgnd 1", false, true, true,
+         {"state update_fgnd", "later update_fgnd"}},
+        {"ui_action set_value update_fgnd 1", false, false, true,
+         {"state update_fgnd", "later update_fgnd"}},
         // A name only the compositing viewer dock holds.
-        {"ui_action set_value update_bkgd 1", true, {}},
-        {"ui_action toggle_value update_fgnd on", false, {}},
+        {"ui_action set_value update_bkgd 1", false, false, true, {}},
+        {"ui_action toggle_value update_fgnd on", false, false, false, {}},
     };
     for (const Case &c : cases)
     {
-        beside.ran.clear();
+        ran.clear();
+        withBeside->beside.takes = c.stateTakes;
+        later.takes = c.laterTakes;
         std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(c.line));
         ASSERT_NE(msg, nullptr) << c.line;
         bool taken = false;
@@ -367,18 +404,9 @@ TEST_F(CIVDock, TheDocksOwnRowsAreAskedFirstAndLast)
         else
             ADD_FAILURE() << "not a value action: " << c.line;
         EXPECT_EQ(taken, c.taken) << c.line;
-        EXPECT_EQ(beside.ran, c.besideRan) << c.line;
+        EXPECT_EQ(ran, c.ran) << c.line;
     }
-
-    // Without the other holder the compositing viewer's row takes it.
-    dock->getValueHolders().remove(&beside);
-    beside.ran.clear();
-    std::unique_ptr<MSG_Message> msg(
-        MSG_MessageFactory::createMessage("ui_action set_value update_fgnd 1"));
-    auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get());
-    ASSERT_NE(set, nullptr);
-    EXPECT_TRUE(dock->handleSetValue(*set));
-    EXPECT_TRUE(beside.ran.empty());
+    dock->getValueHolders().remove(&later);
 }
 
 TEST_F(CIVDock, ReplacingThePinnedNode)
