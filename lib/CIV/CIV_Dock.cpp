@@ -39,6 +39,7 @@
 #include "PJ_Action.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
@@ -284,6 +285,9 @@ CIV_Dock::CIV_Dock(COPUI_Environment *environment, const char *name, DOCK_Dock *
     : IV_Dock(name, owner, state, new IV_DockWorkArea, nullptr, keepLayout, false),
       myEnvironment(environment), myNodeOverlays(new UI_Value(1)), myPopper(this, 7)
 {
+    // The dock's own rows come after every other holder of the dock's
+    // values, the generic viewer's, the state's and the tools'.
+    getValueHolders().addLast(theValues, *this);
     // The generic set-up runs once this dock is whole, so that the tool area
     // its layout opens asks this dock for its tools.
     init(nullptr, state, keepLayout, true, false);
@@ -548,12 +552,6 @@ const Values CIV_Dock::theValues = {
     Values::on<&CIV_Dock::onUpdateFgnd>(UI_ValueName::getTable(), UI_ValueName::UPDATE_FGND),
     Values::on<&CIV_Dock::onUpdateBkgd>(UI_ValueName::getTable(), UI_ValueName::UPDATE_BKGD),
 };
-
-bool
-CIV_Dock::handleSetValue(const UI_ActionSetValue &action)
-{
-    return IV_Dock::handleSetValue(action) || UI_ValueName::handle(theValues, *this, action);
-}
 
 // A non-zero value brings the buffer's pending changes in.
 void

@@ -58,7 +58,6 @@ public:
     void dropped(const MSG_Address &data, RE_Event &event) override;
     void open() override;
     void close() override;
-    bool handleSetValue(const UI_ActionSetValue &action) override;
     UI_MenuStrip *getNodeMenu(const RE_Event *event) override;
     bool hasNodeMenu() const override { return true; }
     void updateTools(IV_DockAreaTools *area) override;
@@ -88,7 +87,8 @@ private:
     void updateIfPending(int index);
     UI_Value *getWindowValue(DOCK_ChildCreator *creator);
 
-    // The rows of the names set_value sets (theValues).
+    // The rows of the names set_value sets (theValues), the last of the
+    // dock's value holders.
     void onUpdateFgnd(const UI_ActionSetValue &action);
     void onUpdateBkgd(const UI_ActionSetValue &action);
     static const MSG_Handlers<CIV_Dock> theValues;

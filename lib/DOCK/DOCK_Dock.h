@@ -133,10 +133,12 @@ public:
     // Writes the dock's layout to the file; the base writes nothing.
     virtual bool saveLayout(const char *fileName);
     // The first of the dock's value holders registered for the action's
-    // name that takes it: the state's, then those of the views that
-    // registered theirs as they opened.
-    virtual bool handleToggleValue(const UI_ActionToggleValue &action);
-    virtual bool handleSetValue(const UI_ActionSetValue &action);
+    // name that takes it: a dock kind's own rows registered first, the
+    // state's, those of the views that registered theirs as they opened,
+    // then a dock kind's own rows registered last. No dock kind looks a
+    // name up beside them.
+    bool handleToggleValue(const UI_ActionToggleValue &action);
+    bool handleSetValue(const UI_ActionSetValue &action);
     // The key menu of a long press; none in the base.
     virtual SI_MenuStrip *getKeyMenu(RE_Event &event);
     virtual void releaseMenu(RE_Event &event);

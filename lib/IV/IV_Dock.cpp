@@ -30,6 +30,7 @@
 #include "MSG_Handlers.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UI_WindowAction.h"
 #include "UI_WindowActionOpen.h"
@@ -287,6 +288,9 @@ IV_Dock::IV_Dock(const char *name, DOCK_Dock *owner, IV_State *state, IV_DockWor
                  IV_AbsContextMenu *contextMenu, bool keepLayout, bool runInit)
     : DOCK_Dock(DOCK_TYPE, name, theDockCreator, owner, theDockFlags, state, workArea)
 {
+    // The dock's own rows come before its state's and its tools': a layout's
+    // overlay line reaches the dock whoever else holds the name.
+    getValueHolders().addFirst(theValues, *this);
     if (runInit)
         init(contextMenu, state, keepLayout, true, false);
 }
@@ -666,12 +670,6 @@ using Values = MSG_Handlers<IV_Dock>;
 const Values IV_Dock::theValues = {
     Values::on<&IV_Dock::onOverlay>(UI_ValueName::getTable(), UI_ValueName::OVERLAY),
 };
-
-bool
-IV_Dock::handleSetValue(const UI_ActionSetValue &action)
-{
-    return UI_ValueName::handle(theValues, *this, action) || DOCK_Dock::handleSetValue(action);
-}
 
 void
 IV_Dock::onOverlay(const UI_ActionSetValue &action)

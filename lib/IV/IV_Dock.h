@@ -111,11 +111,11 @@ public:
     // "overlay: <name>;" for every overlay shown (node overlays only with
     // the all flag), then the base's entries.
     bool saveChildren(int indent, UT_CharString &out, int flags) override;
-    // "overlay" lines of a layout show the overlay of that name.
-    bool handleSetValue(const UI_ActionSetValue &action) override;
 
 private:
-    // The row of the name set_value sets (theValues), read in any case.
+    // The row of the name set_value sets (theValues), read in any case:
+    // "overlay" lines of a layout show the overlay of that name. The rows
+    // are the first of the dock's value holders.
     void onOverlay(const UI_ActionSetValue &action);
     static const MSG_Handlers<IV_Dock> theValues;
 

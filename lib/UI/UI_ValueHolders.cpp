@@ -7,9 +7,9 @@ UI_ValueHolders::UI_ValueHolders() = default;
 UI_ValueHolders::~UI_ValueHolders() = default;
 
 UI_ValueHolders::Order
-UI_ValueHolders::next(const After &after)
+UI_ValueHolders::next(const After &after, Band band)
 {
-    return Order{myNext++, after ? std::make_shared<const After>(after) : nullptr};
+    return Order{band, myNext++, after ? std::make_shared<const After>(after) : nullptr};
 }
 
 void
@@ -90,12 +90,13 @@ UI_ValueHolders::run(const Holders &holders, const MSG_Message &action, const ch
 {
     // The name is looked up once, among the rows' codes and the run-time
     // names; its rows, the holders of its run-time name and the holders of
-    // any name are then tried in the order they were registered. A
+    // any name are then tried in the order they were registered, those
+    // registered first or last before or after the rest. A
     // holder's row for the name that takes another action (a set row asked
     // to toggle) is passed over, not run.
     struct Asked
     {
-        unsigned place;
+        const Order *order;
         const Holder *row;
         const Names *names;
     };
@@ -103,15 +104,15 @@ UI_ValueHolders::run(const Holders &holders, const MSG_Message &action, const ch
     auto rows = holders.find(UI_ValueName::codeOf(name));
     if (rows != holders.end())
         for (const Holder &holder : rows->second)
-            asked.push_back(Asked{holder.order.place, &holder, nullptr});
+            asked.push_back(Asked{&holder.order, &holder, nullptr});
     auto named = name ? myNamed.find(name) : myNamed.end();
     if (named != myNamed.end())
         for (const Names &names : named->second)
-            asked.push_back(Asked{names.order.place, nullptr, &names});
+            asked.push_back(Asked{&names.order, nullptr, &names});
     for (const Names &names : myNames)
-        asked.push_back(Asked{names.order.place, nullptr, &names});
+        asked.push_back(Asked{&names.order, nullptr, &names});
     std::sort(asked.begin(), asked.end(),
-              [](const Asked &a, const Asked &b) { return a.place < b.place; });
+              [](const Asked &a, const Asked &b) { return *a.order < *b.order; });
     for (const Asked &a : asked)
         if (a.row ? a.row->row->accepts(action) && UI_ValueName::run(*a.row->row, a.row->owner, action)
                   : askNames(*a.names))

@@ -61,6 +61,19 @@ public:
         addRows(myHolders, rows, &owner, key, order);
         addRows(mySteps, rows, &owner, key, order);
     }
+    // As add, the rows asked before (addFirst) or after (addLast) those of
+    // every holder registered by the other members, in the order they were
+    // registered among those of their own kind.
+    template <class Owner>
+    void addFirst(const MSG_Handlers<Owner> &rows, Owner &owner)
+    {
+        addBanded(rows, owner, FIRST);
+    }
+    template <class Owner>
+    void addLast(const MSG_Handlers<Owner> &rows, Owner &owner)
+    {
+        addBanded(rows, owner, LAST);
+    }
     // Registers a holder of the one name: set (null for none) runs for a
     // set_value of it, and for steps when steps is true, toggle (null for
     // none) for a toggle_value; each says whether it took the action.
@@ -84,11 +97,24 @@ public:
     bool toggle(const UI_ActionToggleValue &action) const;
 
 private:
+    // Where a registration is asked: before the others, among them in the
+    // order registered, or after them.
+    enum Band
+    {
+        FIRST,
+        AMONG,
+        LAST
+    };
     // A registration's place among the others and its after-hook.
     struct Order
     {
+        Band band;
         unsigned place;
         std::shared_ptr<const After> after;
+        bool operator<(const Order &other) const
+        {
+            return band != other.band ? band < other.band : place < other.place;
+        }
     };
     struct Holder
     {
@@ -107,7 +133,14 @@ private:
         Order order;
     };
     typedef std::map<int, std::vector<Holder>> Holders;
-    Order next(const After &after);
+    Order next(const After &after, Band band = AMONG);
+    template <class Owner>
+    void addBanded(const MSG_Handlers<Owner> &rows, Owner &owner, Band band)
+    {
+        Order order = next(After(), band);
+        addRows(myHolders, rows, &owner, &owner, order);
+        addRows(mySteps, rows, &owner, &owner, order);
+    }
     static void addRows(Holders &holders, const MSG_Handlers<void> &rows, void *owner,
                         const void *key, const Order &order);
     static void removeFrom(Holders &holders, const void *owner);

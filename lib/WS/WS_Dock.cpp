@@ -267,21 +267,18 @@ WS_Dock::WS_Dock(COPUI_Environment *environment, const char *name, WS_State *sta
       myState(state),
       myNodeMenuPopper(this, UI_MenuPopper::AT_POINTER)
 {
-    // A value the state's holders do not take is the network's view line
-    // (its names are the network's, read at run time).
-    getValueHolders().addNames(
-        this,
-        [this](const UI_ActionSetValue &action) {
-            WS_Network *network = getNetwork();
-            return network && network->loadState(action);
-        },
-        nullptr, true);
+    // The network's view lines are the dock's values after the state's,
+    // each under its name.
+    if (WS_Network *network = getNetwork())
+        network->addValueHolders(getValueHolders());
     if (!keepLayout)
         restoreDefaultLayout();
 }
 
 WS_Dock::~WS_Dock()
 {
+    if (WS_Network *network = getNetwork())
+        getValueHolders().remove(network);
     myNodeMenuPopper.popdown();
     delete myFindWindow;
     if (myCustomName)

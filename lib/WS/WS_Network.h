@@ -23,6 +23,7 @@ class SI_ScrollInfinite;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Event;
+class UI_ValueHolders;
 class WS_ScrollInfinite;
 class WS_Input;
 class WS_NewConnection;
@@ -190,9 +191,11 @@ public:
     // The view lines: "network" (the displayed group relative to the top
     // network, only inside a group), "view_offset", "view_scale".
     bool saveState(int level, OS_Stream &os) const;
-    // One line back; "network" is resolved from the project's top network.
-    // False when the action names none of the keys.
-    bool loadState(const UI_ActionSetValue &action);
+    // Registers the rows of the view lines, each under its name, in the
+    // holders a saved layout's lines reach (the worksheet dock's); a line
+    // back sets the view, "network" resolved from the project's top
+    // network.
+    void addValueHolders(UI_ValueHolders &holders);
 
     // A wire into the tile went out of date with the node graph upstream of
     // it: the stale levels are looked up a moment later (each wire whose

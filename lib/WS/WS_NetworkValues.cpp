@@ -5,6 +5,7 @@
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 #include "UI_ValueName.h"
 #include "UT_CharString.h"
 #include "WS_ScrollInfinite.h"
@@ -23,10 +24,10 @@ const Values WS_Network::theValues = {
     Values::on<&WS_Network::onNetwork>(UI_ValueName::getTable(), UI_ValueName::NETWORK),
 };
 
-bool
-WS_Network::loadState(const UI_ActionSetValue &action)
+void
+WS_Network::addValueHolders(UI_ValueHolders &holders)
 {
-    return UI_ValueName::handle(theValues, *this, action);
+    holders.add(theValues, *this);
 }
 
 bool

@@ -31,11 +31,20 @@
 #include "UT_FrameRange.h"
 #include "UT_Value.h"
 #include "RE_Event.h"
+#include "MSG_MessageFactory.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_ValueHolders.h"
+#include "UI_ValueName.h"
 #include "UI_Value.h"
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpMgr.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -295,6 +304,109 @@ TEST_F(CIVDock, ManualModeWaitsForTheUpdateCommand)
     dispatch();
     EXPECT_EQ(counter(1)->myGenerations, waiting + 1);
     EXPECT_EQ(counter(0)->myGenerations, front + 1) << "the front buffer waits";
+}
+
+// A holder of the dock's values besides the dock's own rows, as a state or
+// a tool registers its rows: it holds the generic viewer dock's overlay
+// name and the compositing viewer's update_fgnd, and takes the update only
+// when told to.
+class ValuesBesideTheDock
+{
+public:
+    explicit ValuesBesideTheDock(const char *name) : myName(name) {}
+    bool takes = false;
+    std::vector<std::string> *ran = nullptr;
+
+private:
+    void onOverlay(const UI_ActionSetValue &) { ran->push_back(myName + " overlay"); }
+    bool onUpdateFgnd(const UI_ActionSetValue &)
+    {
+        ran->push_back(myName + " update_fgnd");
+        return takes;
+    }
+    std::string myName;
+
+public:
+    static const MSG_Handlers<ValuesBesideTheDock> theValues;
+};
+
+using BesideRows = MSG_Handlers<ValuesBesideTheDock>;
+const BesideRows ValuesBesideTheDock::theValues = {
+    BesideRows::on<&ValuesBesideTheDock::onOverlay>(UI_ValueName::getTable(),
+                                                    UI_ValueName::OVERLAY),
+    BesideRows::on<&ValuesBesideTheDock::onUpdateFgnd>(UI_ValueName::getTable(),
+                                                       UI_ValueName::UPDATE_FGND),
+};
+
+// A compositing viewer state that registers those values with its own, at
+// the dock's making, before the dock's rows are registered.
+class StateWithValuesBeside : public CIV_State
+{
+public:
+    explicit StateWithValuesBeside(COPUI_Environment *environment) : CIV_State(environment) {}
+    ValuesBesideTheDock beside{"state"};
+    void addValueHolders(UI_ValueHolders &holders) override
+    {
+        CIV_State::addValueHolders(holders);
+        holders.add(ValuesBesideTheDock::theValues, beside);
+    }
+};
+
+// The docks' own rows are in the dock's value holders, the generic viewer
+// dock's asked before every other holder, the state's registered before
+// them included, and the compositing viewer's after every other, one
+// registered after the dock was made included: a name held both by the dock
+// and another holder goes to the same one as before.
+TEST_F(CIVDock, TheDocksOwnRowsAreAskedFirstAndLast)
+{
+    auto *withBeside = new StateWithValuesBeside(env.get());
+    state = withBeside;
+    dock = std::make_unique<CIV_Dock>(env.get(), "compviewer1", nullptr, state, true);
+    for (int i = 0; i < state->getNumBuffers(); ++i)
+        state->setImageGenerator(new CIV_CountingViewerGenerator(state, i), i);
+    std::vector<std::string> ran;
+    ValuesBesideTheDock later("later");
+    withBeside->beside.ran = later.ran = &ran;
+    dock->getValueHolders().add(ValuesBesideTheDock::theValues, later);
+    struct Case
+    {
+        const char *line;
+        bool stateTakes, laterTakes;
+        bool taken;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        // The generic viewer dock's row first: no other holder is asked.
+        {"ui_action set_value overlay {no_such_overlay}", true, true, true, {}},
+        // The other holders in their order before the compositing viewer's
+        // row, which takes what they leave.
+        {"ui_action set_value update_fgnd 1", true, true, true, {"state update_fgnd"}},
+        {"ui_action set_value update_fgnd 1", false, true, true,
+         {"state update_fgnd", "later update_fgnd"}},
+        {"ui_action set_value update_fgnd 1", false, false, true,
+         {"state update_fgnd", "later update_fgnd"}},
+        // A name only the compositing viewer dock holds.
+        {"ui_action set_value update_bkgd 1", false, false, true, {}},
+        {"ui_action toggle_value update_fgnd on", false, false, false, {}},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        withBeside->beside.takes = c.stateTakes;
+        later.takes = c.laterTakes;
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(c.line));
+        ASSERT_NE(msg, nullptr) << c.line;
+        bool taken = false;
+        if (auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get()))
+            taken = dock->handleSetValue(*set);
+        else if (auto *toggle = dynamic_cast<UI_ActionToggleValue *>(msg.get()))
+            taken = dock->handleToggleValue(*toggle);
+        else
+            ADD_FAILURE() << "not a value action: " << c.line;
+        EXPECT_EQ(taken, c.taken) << c.line;
+        EXPECT_EQ(ran, c.ran) << c.line;
+    }
+    dock->getValueHolders().remove(&later);
 }
 
 TEST_F(CIVDock, ReplacingThePinnedNode)

@@ -338,6 +338,9 @@ public:
     void addWithoutStepsTo(UI_ValueHolders &holders) { holders.addWithoutSteps(theValues, *this); }
     // The rows kept under another's key.
     void addAsTo(UI_ValueHolders &holders, const void *key) { holders.addAs(theValues, *this, key); }
+    // The rows asked before or after every other holder's.
+    void addFirstTo(UI_ValueHolders &holders) { holders.addFirst(theValues, *this); }
+    void addLastTo(UI_ValueHolders &holders) { holders.addLast(theValues, *this); }
     // A menu choice runs the holder's row of the entry's name.
     bool choose(const UI_ActionSelectMenu &action)
     {
@@ -631,6 +634,84 @@ TEST_F(UIMessages, ValueHoldersStepOnlyTheHoldersOfSteps)
     EXPECT_TRUE(ran.empty());
     holders.remove(&unstepped);
     EXPECT_TRUE(holders.isEmpty());
+}
+
+// Rows registered first are asked before every other holder's and rows
+// registered last after them, whenever the others were registered; among
+// each kind, in the order registered. They take sets, steps and toggles.
+TEST_F(UIMessages, ValueHoldersAskTheFirstAndLastRowsAroundTheOthers)
+{
+    std::vector<std::string> ran;
+    NamedValues among("among"), last("last"), first("first"), later("later");
+    int extra = 0;  // a run-time name's holder registered after the last rows
+    for (NamedValues *v : {&among, &last, &first, &later})
+        v->ran = &ran;
+    first.takesZoom = "1";
+    among.takesZoom = "2";
+    later.takesZoom = "3";
+    last.takesZoom = "4";
+    UI_ValueHolders holders;
+    among.addTo(holders);
+    last.addLastTo(holders);
+    first.addFirstTo(holders);
+    holders.addNames(
+        &extra,
+        [&ran](const UI_ActionSetValue &action) {
+            ran.push_back(std::string("extra ") + action.getName());
+            return false;
+        },
+        nullptr, true);
+    later.addTo(holders);
+
+    struct Case
+    {
+        int type;  // 0 for a toggle_value
+        const char *name;
+        const char *value;
+        bool taken;
+        std::vector<std::string> ran;
+    };
+    const int SET = UI_Action::SET_VALUE, STEP = UI_Action::INCREMENT_VALUE;
+    const Case cases[] = {
+        {SET, "zoom_factor", "1", true, {"first zoom"}},
+        {SET, "zoom_factor", "3", true,
+         {"first zoom", "among zoom", "extra zoom_factor", "later zoom"}},
+        {STEP, "zoom_factor", "4", true,
+         {"first zoom", "among zoom", "extra zoom_factor", "later zoom", "last zoom"}},
+        {SET, "zoom_factor", "5", false,
+         {"first zoom", "among zoom", "extra zoom_factor", "later zoom", "last zoom"}},
+        {0, "show_states", nullptr, true, {"first show_states"}},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        bool taken;
+        if (c.type == 0)
+        {
+            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+            action.setName(c.name);
+            action.setToggle(UI_ActionToggleValue::TOGGLE);
+            taken = holders.toggle(action);
+        }
+        else
+        {
+            UI_ActionSetValue action(c.type);
+            action.setName(c.name);
+            action.addValue(UT_Value(c.value));
+            taken = holders.set(action);
+        }
+        EXPECT_EQ(taken, c.taken) << c.type << " " << c.name << " " << (c.value ? c.value : "");
+        EXPECT_EQ(ran, c.ran) << c.type << " " << c.name << " " << (c.value ? c.value : "");
+    }
+    // The first and last rows go as any other holder's.
+    holders.remove(&first);
+    holders.remove(&last);
+    ran.clear();
+    UI_ActionSetValue action(UI_Action::SET_VALUE);
+    action.setName("zoom_factor");
+    action.addValue(UT_Value("1"));
+    EXPECT_FALSE(holders.set(action));
+    EXPECT_EQ(ran, (std::vector<std::string>{"among zoom", "extra zoom_factor", "later zoom"}));
 }
 
 // A holder of names known only at run time is asked in its place among the

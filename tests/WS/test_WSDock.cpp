@@ -20,6 +20,7 @@
 #include "PJ_Project.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
 #include "UI_Value.h"
 #include "UT_Value.h"
 #include "WS_ScrollInfinite.h"
@@ -152,6 +153,67 @@ TEST_F(WSDock, ViewLinesGoWithTheLayout)
     unknown.setName("no_such_line");
     unknown.addValue(UT_Value(1.0f));
     EXPECT_FALSE(dock->handleSetValue(unknown));
+}
+
+// The worksheet's names reach their holders through the dock's one
+// registry: the state's display toggles and underlay colour, the network's
+// view lines (set and stepped); a name neither holds, or an action its
+// holder's row does not take, is refused.
+TEST_F(WSDock, WorksheetNamesReachTheirHoldersByName)
+{
+    auto *state = dynamic_cast<WS_State *>(dock->getState());
+    ASSERT_NE(state, nullptr);
+    WS_ScrollInfinite *canvas = dock->getNetwork()->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->getScaleX()->setFloat(0.5f);
+    canvas->getScrollX()->setFloat(0.0f);
+    state->setUnderlayColorIndex(0);
+    const int SET = UI_Action::SET_VALUE, STEP = UI_Action::INCREMENT_VALUE, TOGGLE = 0;
+    struct Case
+    {
+        int type;
+        const char *name;
+        float value;
+        bool taken;
+        // What the worksheet shows after it.
+        bool showStates;
+        int underlayColor;
+        float scrollX, zoom;
+    };
+    const bool before = state->getShowStates();
+    const Case cases[] = {
+        {TOGGLE, "show_states", 0, true, !before, 0, 0.0f, 0.5f},
+        {SET, "underlay_color_index", 3, true, !before, 3, 0.0f, 0.5f},
+        {SET, "view_offset_x", 20, true, !before, 3, 20.0f, 0.5f},
+        {STEP, "view_offset_x", 5, true, !before, 3, 25.0f, 0.5f},
+        {SET, "view_scale", 0.25f, true, !before, 3, 25.0f, 0.25f},
+        {TOGGLE, "view_scale", 0, false, !before, 3, 25.0f, 0.25f},
+        {SET, "view_offsets", 1, false, !before, 3, 25.0f, 0.25f},
+        {TOGGLE, "show_state", 0, false, !before, 3, 25.0f, 0.25f},
+        {TOGGLE, "show_states", 0, true, before, 3, 25.0f, 0.25f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.name);
+        if (c.type == TOGGLE)
+        {
+            UI_ActionToggleValue toggle(UI_Action::TOGGLE_VALUE);
+            toggle.setName(c.name);
+            toggle.setToggle(UI_ActionToggleValue::TOGGLE);
+            EXPECT_EQ(dock->handleToggleValue(toggle), c.taken);
+        }
+        else
+        {
+            UI_ActionSetValue set(MSG_Address(), c.type);
+            set.setName(c.name);
+            set.addValue(UT_Value(c.value));
+            EXPECT_EQ(dock->handleSetValue(set), c.taken);
+        }
+        EXPECT_EQ(state->getShowStates(), c.showStates);
+        EXPECT_EQ(state->getUnderlayColorIndex(), c.underlayColor);
+        EXPECT_FLOAT_EQ(canvas->getScrollX()->getFloat(), c.scrollX);
+        EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), c.zoom);
+    }
 }
 
 TEST_F(WSDock, OperationsBecomeNodeRequests)

@@ -24,6 +24,7 @@
 #include "UI_ActionDirection.h"
 #include "UI_ActionSetValue.h"
 #include "UI_Value.h"
+#include "UI_ValueHolders.h"
 #include "UT_StrStream.h"
 #include "WS_GraphWalk.h"
 #include "WS_TileHelp.h"
@@ -114,7 +115,11 @@ protected:
             ptrs.push_back(w.c_str());
         std::unique_ptr<UI_Action> action(SI_State::actionForLine(name.c_str(), ptrs));
         auto *set = dynamic_cast<UI_ActionSetValue *>(action.get());
-        return set && net.loadState(*set);
+        // Through the holders the network registers its view lines in, as
+        // the worksheet dock's.
+        UI_ValueHolders holders;
+        net.addValueHolders(holders);
+        return set && holders.set(*set);
     }
     void moveDrag(OP_Node *grabbed, int dx, int dy)
     {
