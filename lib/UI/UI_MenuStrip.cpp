@@ -36,6 +36,19 @@ isLeftOrRight(int type, int left, int right)
     return type == left || type == right;
 }
 
+// Whether the item hears the left button's press and release. A
+// menu-button item (a cascade) hears those of the button it opens its
+// menu on, whichever button runs the selection: a cascade made for the
+// left button opens in a context menu of the right button too. Any other
+// item hears those of the held button.
+bool
+usesLeftButton(const UI_Feel *item, int held)
+{
+    if (auto *cascade = dynamic_cast<const UI_MenuButton *>(item))
+        return !cascade->isRightButtonMenu();
+    return held == RE_Event::LEFT_PRESS;
+}
+
 } // namespace
 
 const MSG_Handlers<UI_MenuStrip> UI_MenuStrip::theHandlers = {
@@ -445,7 +458,7 @@ UI_MenuStrip::pressItem(UI_Feel *item, RE_Event &at)
         item->leftPress(at);
         return;
     }
-    if (getCurrentButton() == RE_Event::LEFT_PRESS)
+    if (usesLeftButton(button, getCurrentButton()))
     {
         at.setType(RE_Event::LEFT_PRESS);
         button->leftPress(at);
@@ -472,7 +485,7 @@ UI_MenuStrip::leaveCurrent(const RE_Event &event)
     item->leave(at);
     if (!subMenuOpen)
         return;
-    if (getCurrentButton() == RE_Event::LEFT_PRESS)
+    if (usesLeftButton(item, getCurrentButton()))
     {
         at.setType(RE_Event::LEFT_RELEASE);
         item->leftRelease(at);
@@ -493,7 +506,7 @@ UI_MenuStrip::releaseOwner(const RE_Event &event, int held, bool strict, bool wi
     // The release may take this strip down and delete it (the strip of an
     // empty menu), or delete the owner (a chosen item's command): both
     // events are made first, and the owner is asked for by address.
-    bool left = held == RE_Event::LEFT_PRESS;
+    bool left = usesLeftButton(owner, held);
     RE_Event up = eventFor(owner, event, left ? RE_Event::LEFT_RELEASE : RE_Event::RIGHT_RELEASE);
     RE_Event away = eventFor(owner, event, RE_Event::LEAVE);
     MSG_Address alive = owner->getAddress();

@@ -100,12 +100,16 @@ public:
         MENU_KEY_PREVIOUS, // Left in the top strip
     };
     // A key in the open menu whose top strip this is, acting on its
-    // innermost open strip: Escape closes that strip, Up and Down move
+    // innermost entered strip: Escape closes that strip, Up and Down move
     // between its items, Right (or Return) on a sub-menu's item opens it
     // and goes into it, Left goes back out, Return and Space choose the
     // current item. Every other key does nothing in a menu.
     MenuKey menuKey(RE_Event &event);
-    // The last open strip of the chain of sub-menus that starts here.
+    // The last strip of the chain of open sub-menus that starts here that
+    // was entered: one with a current item (reached by Right or by the
+    // pointer). A sub-menu that opened as its item became current, with
+    // none of its own items current yet, is not entered: the keys still
+    // move through the strip of its item.
     UI_MenuStrip *innermostStrip();
     // Makes the next (step 1) or previous (-1) item that can be chosen the
     // current one, wrapping around; the first or last when none is.

@@ -31,7 +31,7 @@ UI_MenuStrip *
 UI_MenuStrip::innermostStrip()
 {
     UI_MenuStrip *strip = this;
-    while (strip->mySubMenu && strip->mySubMenu->isOpen())
+    while (strip->mySubMenu && strip->mySubMenu->isOpen() && strip->mySubMenu->myCurrent)
         strip = strip->mySubMenu;
     return strip;
 }

@@ -909,6 +909,119 @@ TEST_F(UIMenus, ContextMenuOnTheRightButton)
     EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE);
 }
 
+// The sub-menus of a context menu opened with the right button: a
+// cascade item made for the left button (as the standard menu buttons
+// are) opens its strip when the pointer reaches it, whether the right
+// button is still held or the menu was left up by a right click; a click
+// on the cascade item keeps both strips up, and the item chosen in the
+// sub-menu fires once and takes every strip down through the canvas's
+// popper. The keyboard goes into the sub-menu as well.
+TEST_F(UIMenus, ContextMenuCascades)
+{
+    UI_MenuStrip *sub = makeStrip({"sub1", "sub2"});
+    UI_MenuStrip *menu = makeStrip({"copy"});
+    auto *cascade = new UI_MenuButton(sub, UI_MenuPopper::BELOW, UI_Button::PUSH, false, true,
+                                      nullptr, 80, 20);
+    menu->addChild(cascade);
+    menu->addChild(itemButton("paste"));
+    known = {menu, sub};
+    auto *canvas = new ContextFeel(menu);
+    canvas->setGeometry(100, 50, 200, 200);
+    top->addChild(canvas);
+    show();
+    auto expectAllDown = [&](const char *when) {
+        EXPECT_FALSE(sub->isOpen()) << when;
+        EXPECT_FALSE(menu->isOpen()) << when;
+        EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr) << when;
+        EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE) << when;
+    };
+    int x, y;
+
+    // The right button held throughout: dragged onto the cascade, into its
+    // strip, released on its second item.
+    send(RE_Event::RIGHT_PRESS, 250, 200, RE_Event::RIGHT_BUTTON);
+    ASSERT_TRUE(menu->isOpen());
+    centre(cascade, x, y);
+    send(RE_Event::MOTION, x, y, RE_Event::RIGHT_BUTTON);
+    EXPECT_EQ(menu->getCurrentItem(), cascade);
+    EXPECT_TRUE(cascade->isPressed()) << "the cascade item under the pointer is not highlighted";
+    ASSERT_TRUE(sub->isOpen()) << "dragging onto the cascade item opened no sub-menu";
+    EXPECT_EQ(sub->getPlacedX(), menu->getPlacedX() + menu->getPlacedWidth());
+    centre(sub->getChild(1), x, y);
+    send(RE_Event::MOTION, x, y, RE_Event::RIGHT_BUTTON);
+    EXPECT_TRUE(sub->getChild(1)->isPressed());
+    send(RE_Event::RIGHT_RELEASE, x, y, 0);
+    EXPECT_EQ(theRuns["sub2"], 1);
+    EXPECT_EQ(theRuns.size(), 1u);
+    EXPECT_EQ(canvas->myReleases, 1);
+    expectAllDown("after the right release on the sub-menu's item");
+
+    // A right click leaves the menu up; the pointer opens the sub-menu, a
+    // click on the cascade item keeps both up, a click in the sub-menu
+    // chooses.
+    theRuns.clear();
+    send(RE_Event::RIGHT_PRESS, 250, 200, RE_Event::RIGHT_BUTTON);
+    send(RE_Event::RIGHT_RELEASE, 250, 200, 0);
+    ASSERT_TRUE(menu->isOpen()) << "a right click closed the context menu";
+    centre(cascade, x, y);
+    hover(x, y);
+    EXPECT_TRUE(cascade->isPressed());
+    ASSERT_TRUE(sub->isOpen()) << "moving onto the cascade item opened no sub-menu";
+    press(x, y);
+    release(x, y);
+    EXPECT_TRUE(menu->isOpen()) << "a click on the cascade item closed the menu";
+    ASSERT_TRUE(sub->isOpen()) << "a click on the cascade item closed its sub-menu";
+    EXPECT_TRUE(theRuns.empty());
+    // Onto a sibling and back: the sub-menu closes and opens again.
+    centre(menu->getChild(2), x, y);
+    hover(x, y);
+    EXPECT_FALSE(sub->isOpen());
+    EXPECT_FALSE(cascade->isPressed());
+    centre(cascade, x, y);
+    hover(x, y);
+    ASSERT_TRUE(sub->isOpen());
+    centre(sub->getChild(0), x, y);
+    hover(x, y);
+    press(x, y);
+    release(x, y);
+    EXPECT_EQ(theRuns["sub1"], 1);
+    EXPECT_EQ(theRuns.size(), 1u);
+    expectAllDown("after the click on the sub-menu's item");
+
+    // From the keyboard: Down twice reaches the cascade, whose strip opens
+    // as it does under the pointer; the arrows still move through the menu
+    // (Down past the cascade closes it, Up comes back) until Right goes
+    // into the sub-menu on its first item; Down and Return choose the
+    // second.
+    theRuns.clear();
+    send(RE_Event::RIGHT_PRESS, 250, 200, RE_Event::RIGHT_BUTTON);
+    send(RE_Event::RIGHT_RELEASE, 250, 200, 0);
+    ASSERT_TRUE(menu->isOpen());
+    ASSERT_EQ(UI_Feel::getModalFeel(), menu) << "the popped strip does not hold the keyboard";
+    auto key = [&](int code) {
+        RE_Event event(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, RE_Event::KeyForm(), code,
+                       0, 0, 0, 0);
+        return menu->handleKey(&event);
+    };
+    EXPECT_TRUE(key(RE_KEY_DOWNARROW));
+    EXPECT_TRUE(key(RE_KEY_DOWNARROW));
+    EXPECT_EQ(menu->getCurrentItem(), cascade);
+    EXPECT_TRUE(sub->isOpen());
+    EXPECT_TRUE(key(RE_KEY_DOWNARROW));
+    EXPECT_EQ(menu->getCurrentItem(), menu->getChild(2)) << "Down went into the sub-menu";
+    EXPECT_FALSE(sub->isOpen());
+    EXPECT_TRUE(key(RE_KEY_UPARROW));
+    EXPECT_EQ(menu->getCurrentItem(), cascade);
+    EXPECT_TRUE(key(RE_KEY_RIGHTARROW));
+    ASSERT_TRUE(sub->isOpen()) << "Right on the cascade item opened no sub-menu";
+    EXPECT_EQ(sub->getCurrentItem(), sub->getChild(0));
+    EXPECT_TRUE(key(RE_KEY_DOWNARROW));
+    EXPECT_TRUE(key(RE_KEY_ENTER));
+    EXPECT_EQ(theRuns["sub2"], 1);
+    EXPECT_EQ(theRuns.size(), 1u);
+    expectAllDown("after Return in the sub-menu");
+}
+
 namespace {
 
 // Counts the actions that reach it, by type.
