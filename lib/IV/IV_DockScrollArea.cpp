@@ -538,6 +538,9 @@ IV_DockScrollArea::getLastDrawSeconds()
 
 // --- Drawing -----------------------------------------------------------------
 
+const char *const IV_DockScrollArea::theWaitsForUpdate =
+    "Manual update mode: press Update to show the image";
+
 std::string
 IV_DockScrollArea::getErrorText() const
 {
@@ -549,8 +552,16 @@ IV_DockScrollArea::getErrorText() const
     for (int i = 0; i < 2; ++i)
     {
         IS_ImgGenerator *generator = myState->getImageGenerator(i);
-        if (generator && generator->getSource() && !myState->getConvertedImage(i))
-            text = std::string(theHeads[i]) + myState->getError(i);
+        if (!generator || !generator->getSource() || myState->getConvertedImage(i))
+            continue;
+        const char *error = myState->getError(i);
+        // A buffer whose update mode takes no change by itself (Manual) has
+        // no image until Update, and no error either: the box says so
+        // rather than show its heading alone.
+        if (!*error && generator->getChangeMask() == 0 && generator->hasPendingChanges() &&
+            !generator->isBusy())
+            error = theWaitsForUpdate;
+        text = std::string(theHeads[i]) + error;
     }
     return text;
 }

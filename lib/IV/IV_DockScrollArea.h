@@ -122,8 +122,11 @@ public:
 
     bool hasKeyboardGrab() const { return myKeyboardGrabbed; }
     bool hasLens() const { return myLensImage != nullptr; }
-    // The text of the error box; empty when no buffer failed.
+    // The text of the error box; empty when no buffer failed or waits for
+    // an update.
     std::string getErrorText() const;
+    // The box's reason for a buffer that waits for Update.
+    static const char *const theWaitsForUpdate;
 
     // The wipe region (fractions of the canvas) in canvas pixels.
     static void wipeRegionPixels(const float region[4], int width, int height, int &x, int &y,

@@ -10,6 +10,7 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
+#include "IS_Notify.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ImgGenerator.h"
 #include "IV_Settings.h"
@@ -267,6 +268,37 @@ TEST_P(IVCanvasPixels, BothBuffersFailingShowTheReferenceError)
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(beyond, 0);
+}
+
+TEST_P(IVCanvasPixels, BufferWaitingForUpdateSaysWhyUntilUpdated)
+{
+    // A front buffer whose update mode takes no change by itself: no image,
+    // no error, and the box gives the reason rather than its heading alone.
+    source(0, 400, 300, {1, 0, 0, 1});
+    IS_ImgGenerator *front = state->getImageGenerator(0);
+    front->setChangeMask(0);
+    show(200, 160);
+    pixels(false);
+    EXPECT_EQ(state->getConvertedImage(0), nullptr);
+    EXPECT_EQ(canvas->getErrorText(),
+              std::string("ERROR in front buffer:\n") + IV_DockScrollArea::theWaitsForUpdate);
+
+    // Updated, it shows its image and no box.
+    front->forceUpdate();
+    std::vector<unsigned long> px = pixels(true);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_EQ(canvas->getErrorText(), "");
+    EXPECT_EQ(at(px, W / 2, H / 2), RED);
+
+    // A failure of the next update is told as it is, not as a wait.
+    sources[0]->myFails = true;
+    front->markChanged(IS_ImgGenerator::CHANGED_SOURCE, IS_Notify::wholeTime());
+    front->forceUpdate();
+    pixels(false);
+    const std::string text = canvas->getErrorText();
+    EXPECT_EQ(text.rfind("ERROR in front buffer:\n", 0), 0u) << text;
+    EXPECT_EQ(text.find(IV_DockScrollArea::theWaitsForUpdate), std::string::npos) << text;
+    EXPECT_GT(text.size(), std::string("ERROR in front buffer:\n").size()) << text;
 }
 
 TEST_P(IVCanvasPixels, SmallBoxHasNoText)
