@@ -24,6 +24,25 @@ class UIMessages : public UI_Fixture
 {
 };
 
+// Sends the holders a toggle of the name (type 0, in the mode) or an action
+// of the type with the one value; whether a holder took it.
+bool
+sendTo(UI_ValueHolders &holders, int type, const char *name, const char *value,
+       int mode = UI_ActionToggleValue::TOGGLE)
+{
+    if (type == 0)
+    {
+        UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
+        action.setName(name);
+        action.setToggle(mode);
+        return holders.toggle(action);
+    }
+    UI_ActionSetValue action(type);
+    action.setName(name);
+    action.addValue(UT_Value(value));
+    return holders.set(action);
+}
+
 // Each text reads without a report, writes back as the second text, and
 // that text reads back to itself.
 TEST_F(UIMessages, TextsReadAndWriteBack)
@@ -486,21 +505,8 @@ TEST_F(UIMessages, ValueHoldersToggleAndSetThroughOneTable)
     for (const Case &c : cases)
     {
         ran.clear();
-        bool taken;
-        if (c.toggle)
-        {
-            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
-            action.setName(c.name);
-            action.setToggle(c.mode);
-            taken = holders.toggle(action);
-        }
-        else
-        {
-            UI_ActionSetValue action(UI_Action::SET_VALUE);
-            action.setName(c.name);
-            action.addValue(UT_Value("1"));
-            taken = holders.set(action);
-        }
+        const bool taken =
+            sendTo(holders, c.toggle ? 0 : int(UI_Action::SET_VALUE), c.name, "1", c.mode);
         EXPECT_EQ(taken, c.taken) << c.name;
         EXPECT_EQ(ran, c.ran) << c.name;
     }
@@ -546,20 +552,8 @@ TEST_F(UIMessages, MenuChoicesRunTheirNamesMenuRows)
             action.setName(c.name);
             taken = holder.choose(action);
         }
-        else if (c.action == UI_Action::SET_VALUE)
-        {
-            UI_ActionSetValue action(UI_Action::SET_VALUE);
-            action.setName(c.name);
-            action.addValue(UT_Value("1"));
-            taken = holders.set(action);
-        }
         else
-        {
-            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
-            action.setName(c.name);
-            action.setToggle(UI_ActionToggleValue::TOGGLE);
-            taken = holders.toggle(action);
-        }
+            taken = sendTo(holders, c.action == UI_Action::SET_VALUE ? c.action : 0, c.name, "1");
         EXPECT_EQ(taken, c.taken) << c.action << " " << c.name;
         EXPECT_EQ(ran, c.ran) << c.action << " " << c.name;
     }
@@ -685,21 +679,7 @@ TEST_F(UIMessages, ValueHoldersAskTheFirstAndLastRowsAroundTheOthers)
     for (const Case &c : cases)
     {
         ran.clear();
-        bool taken;
-        if (c.type == 0)
-        {
-            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
-            action.setName(c.name);
-            action.setToggle(UI_ActionToggleValue::TOGGLE);
-            taken = holders.toggle(action);
-        }
-        else
-        {
-            UI_ActionSetValue action(c.type);
-            action.setName(c.name);
-            action.addValue(UT_Value(c.value));
-            taken = holders.set(action);
-        }
+        const bool taken = sendTo(holders, c.type, c.name, c.value);
         EXPECT_EQ(taken, c.taken) << c.type << " " << c.name << " " << (c.value ? c.value : "");
         EXPECT_EQ(ran, c.ran) << c.type << " " << c.name << " " << (c.value ? c.value : "");
     }
@@ -773,21 +753,7 @@ TEST_F(UIMessages, ValueHoldersAskRunTimeNamesInTheirPlaceAndRunTheirHooks)
     {
         ran.clear();
         firstHooks = namesHooks = 0;
-        bool taken;
-        if (c.type == 0)
-        {
-            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
-            action.setName(c.name);
-            action.setToggle(UI_ActionToggleValue::TOGGLE);
-            taken = holders.toggle(action);
-        }
-        else
-        {
-            UI_ActionSetValue action(c.type);
-            action.setName(c.name);
-            action.addValue(UT_Value(c.value));
-            taken = holders.set(action);
-        }
+        const bool taken = sendTo(holders, c.type, c.name, c.value);
         EXPECT_EQ(taken, c.taken) << c.type << " " << c.name << " " << (c.value ? c.value : "");
         EXPECT_EQ(ran, c.ran) << c.type << " " << c.name;
         EXPECT_EQ(firstHooks, c.firstHooks) << c.type << " " << c.name;
@@ -868,17 +834,7 @@ TEST_F(UIMessages, ValueHoldersRunTheHolderOfARunTimeNameInItsPlace)
         {STEP, "zoom_factor", "3", true, {"first zoom", "tool zoom"}, 0},
     };
     auto send = [&holders](int type, const char *name, const char *value) {
-        if (type == 0)
-        {
-            UI_ActionToggleValue action(UI_Action::TOGGLE_VALUE);
-            action.setName(name);
-            action.setToggle(UI_ActionToggleValue::TOGGLE);
-            return holders.toggle(action);
-        }
-        UI_ActionSetValue action(type);
-        action.setName(name);
-        action.addValue(UT_Value(value));
-        return holders.set(action);
+        return sendTo(holders, type, name, value);
     };
     for (const Case &c : cases)
     {
