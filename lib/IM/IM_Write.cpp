@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "IM_StraightAlpha.h"
 #include "OS_File.h"
 #include "OS_Printf.h"
 #include "PI_EvalContext.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -238,9 +240,14 @@ IM_Write::openFile()
     fpiSetImageRangeStart(info, myRangeStart);
     fpiSetImageRangeEnd(info, myRangeEnd);
     fpiSetImageRangeIncr(info, myRangeIncrement);
-    // Formats that store how alpha relates to colour store it as the image
-    // has it.
-    fpiSetImageIsPremultiplied(info, myDesc.getPremultiplied() ? 1 : 0);
+    // A format that stores straight alpha is handed straight colours of a
+    // premultiplied image with an alpha (each frame's rows divided by their
+    // alpha in a copy) and told the image is straight; one that stores how
+    // alpha relates to colour is told how the image has it.
+    const int channels = myDesc.getChannels();
+    myStraighten = myDesc.getPremultiplied() && (channels == 2 || channels == 4) &&
+                   myWriter->hasCapability(CPI_CAP_STRAIGHT_ALPHA);
+    fpiSetImageIsPremultiplied(info, myDesc.getPremultiplied() && !myStraighten ? 1 : 0);
 
     bool ok = false;
     if (bits)
@@ -272,6 +279,8 @@ IM_Write::writeImage(const IM_Img &image)
 {
     if (!myWriter || !sameSize(image))
         return false;
+    if (myStraighten)
+        return writeStraight(image, 0, image.getHeight());
     return writeRows(image, 0, image.getHeight(), image.getData());
 }
 
@@ -282,10 +291,36 @@ IM_Write::writeImageRows(const IM_Img &image, int firstRow, int rows)
         return false;
     if (firstRow < 0 || rows <= 0 || firstRow > image.getHeight() - rows)
         return false;
+    if (myStraighten)
+        return writeStraight(image, firstRow, rows);
     // The window's line that holds row firstRow counted from the top.
     const IM_Region &w = image.getWindow();
     return writeRows(image, firstRow, rows,
                      image.getLineAddr(w.getY() + w.getHeight() - 1 - firstRow));
+}
+
+bool
+IM_Write::writeStraight(const IM_Img &image, int firstRow, int rows)
+{
+    // The rows firstRow to firstRow + rows - 1 from the top are the window's
+    // lines from its top down; their straight colours go to a copy, and the
+    // image itself, which the graph may still use, is only read.
+    const IM_Region &w = image.getWindow();
+    const IM_Region part(w.getWidth(), rows, w.getX(), w.getY() + w.getHeight() - firstRow - rows);
+    std::unique_ptr<IM_Img> source(image.getSubImage(part));
+    if (!source)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    std::unique_ptr<IM_Img> straight(IM_Img::create(*source, "straight alpha", false));
+    if (!straight)
+        return false;
+    straight->setPremultiplied(0);
+    IM_StraightAlpha *op = new IM_StraightAlpha;
+    const bool ok = op->straighten(straight.get(), source.get());
+    IM_Op::decRef(op);
+    return ok && writeRows(*straight, firstRow, rows, straight->getData());
 }
 
 bool
@@ -314,6 +349,8 @@ IM_Write::writeRows(const IM_Img &image, int firstRow, int rows, const void *dat
     record.rowPadding = image.getPadding();
     int bits = IM_BitDepth::getBitsPerChannel(image.getBitDepth());
     record.bitsPerChannel = bits ? bits : 8;
+    if (myStraighten)
+        record.premultiplied = 0;
     record.data = const_cast<void *>(data);
     TargetNames names(myUsesTemp, myTempName, myFinalName);
     return myWriter->writeRegion(record);

@@ -87,6 +87,9 @@ private:
     bool sameSize(const IM_Img &image);
     // Hands the rows, the first of them at data, to the format plug-in.
     bool writeRows(const IM_Img &image, int firstRow, int rows, const void *data);
+    // Hands the straight colours of the rows (counted from the top) to a
+    // format plug-in that stores straight alpha.
+    bool writeStraight(const IM_Img &image, int firstRow, int rows);
     // Looks at the target through the file manager and, when it makes
     // temporary names and renames, writes beside it under a reserved
     // temporary name. Sets FILENAME when useName (the target otherwise
@@ -115,6 +118,9 @@ private:
     int myFrame = 0;
     bool myMultiFrame = false;
     bool myOpen = false;
+    // The open file's format stores straight alpha and the image is
+    // premultiplied: its colours are divided by its alpha on the way out.
+    bool myStraighten = false;
 };
 
 #endif

@@ -175,7 +175,13 @@ enum
     CPI_CAP_LOG = 1u << 11,             /* stores film-log data */
     CPI_CAP_VIDEO = 1u << 13,           /* stores video data */
     CPI_CAP_TRY_LATER = 1u << 15,       /* tried after the readers without it */
-    CPI_CAP_TRY_LAST = 1u << 16         /* tried after every other reader */
+    CPI_CAP_TRY_LAST = 1u << 16,        /* tried after every other reader */
+    /* The format stores straight (unassociated) alpha: the host hands it
+     * straight colours, dividing those of a premultiplied image of two or
+     * four channels by their alpha on the way out, and marks the image it
+     * describes as not premultiplied. A writer without the bit is handed
+     * the image as it is, with its premultiplied flag. */
+    CPI_CAP_STRAIGHT_ALPHA = 1u << 17
 };
 
 /* Image readers read and write image files. */

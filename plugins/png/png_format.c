@@ -10,7 +10,8 @@
  * an interlaced file is decoded whole on its first read.
  *
  * Writing takes 8-bit and 16-bit samples, 1 to 4 channels, rows from the
- * top in one or more whole-width regions; float samples are refused. The
+ * top in one or more whole-width regions; float samples are refused, and
+ * so are premultiplied colours (the host hands straight ones). The
  * writer's one parameter is the compression level.
  *
  * libpng reports errors by a long jump: every call into it runs inside
@@ -667,6 +668,18 @@ pngOpenWrite(PI_Metadata *fileData, PI_Metadata *info)
         return NULL;
     }
 
+    /* PNG's alpha is straight by definition. The host divides the colours
+     * of a premultiplied image by its alpha for a format that says so
+     * (CPI_CAP_STRAIGHT_ALPHA); one that hands premultiplied colours all the
+     * same is refused rather than written as if they were straight. */
+    if ((channels == 2 || channels == 4) && fpiGetImageIsPremultiplied(info))
+    {
+        imgfmt_error("Unable to write PNG file '%s': PNG stores straight alpha, and the "
+                     "image's colours are premultiplied",
+                     name);
+        return NULL;
+    }
+
     file = fpiOpen(fileData);
     if (!file)
         return NULL;
@@ -798,8 +811,8 @@ pngCleanup(void)
     return 1;
 }
 
-/* Writes whole regions. */
-#define PNG_CAPABILITIES CPI_CAP_WRITES_REGIONS
+/* Writes whole regions; is handed straight colours. */
+#define PNG_CAPABILITIES (CPI_CAP_WRITES_REGIONS | CPI_CAP_STRAIGHT_ALPHA)
 
 static const CPI_ImageReaderInfo thePngFormat = {
     "png", "PNG", "Vonk", "1.0", NULL, NULL,

@@ -156,7 +156,8 @@ static_assert(unsigned(CPI_CAP_SEQUENCE_FILE) == 1u << 7 &&
                   unsigned(CPI_CAP_WRITES_REGIONS) == 1u << 9 &&
                   unsigned(CPI_CAP_LOG) == 1u << 11 && unsigned(CPI_CAP_VIDEO) == 1u << 13 &&
                   unsigned(CPI_CAP_TRY_LATER) == 1u << 15 &&
-                  unsigned(CPI_CAP_TRY_LAST) == 1u << 16,
+                  unsigned(CPI_CAP_TRY_LAST) == 1u << 16 &&
+                  unsigned(CPI_CAP_STRAIGHT_ALPHA) == 1u << 17,
               "capability bits of the plug-in interface");
 
 TEST_F(PIFileChoice, ReaderHandlesAndCapabilities)
