@@ -141,3 +141,81 @@ imgfmt_read_fully(PI_OpenFile *file, void *buffer, int64_t count)
     }
     return done;
 }
+
+int
+imgfmt_reader_start(imgfmt_reader *reader, PI_OpenFile *file, size_t capacity)
+{
+    const int64_t position = fpiGetPosition(file);
+    memset(reader, 0, sizeof(*reader));
+    reader->buffer = (unsigned char *)imgfmt_alloc(capacity);
+    if (!reader->buffer)
+        return 0;
+    reader->file = file;
+    reader->capacity = capacity;
+    reader->base = position > 0 ? position : 0;
+    return 1;
+}
+
+void
+imgfmt_reader_end(imgfmt_reader *reader)
+{
+    imgfmt_free(reader->buffer);
+    memset(reader, 0, sizeof(*reader));
+}
+
+int64_t
+imgfmt_reader_read(imgfmt_reader *reader, void *target, int64_t count)
+{
+    unsigned char *to = (unsigned char *)target;
+    int64_t done = 0;
+    /* The device stands at base + filled throughout. */
+    while (done < count)
+    {
+        size_t ready = reader->filled - reader->at;
+        int64_t got;
+        if (ready > 0)
+        {
+            size_t take = (int64_t)ready < count - done ? ready : (size_t)(count - done);
+            memcpy(to + done, reader->buffer + reader->at, take);
+            reader->at += take;
+            done += (int64_t)take;
+            continue;
+        }
+        reader->base += (int64_t)reader->filled;
+        reader->filled = reader->at = 0;
+        if (count - done >= (int64_t)reader->capacity)
+        {
+            /* A long piece goes straight to its target. */
+            got = imgfmt_read_fully(reader->file, to + done, count - done);
+            reader->base += got;
+            done += got;
+            break;
+        }
+        got = fpiRead(reader->file, reader->buffer, (int64_t)reader->capacity);
+        if (got <= 0)
+            break;
+        reader->filled = (size_t)got;
+    }
+    return done;
+}
+
+int
+imgfmt_reader_seek(imgfmt_reader *reader, int64_t offset)
+{
+    if (offset >= reader->base && offset <= reader->base + (int64_t)reader->filled)
+    {
+        reader->at = (size_t)(offset - reader->base);
+        return 1;
+    }
+    reader->filled = reader->at = 0;
+    if (fpiSetPosition(reader->file, offset, 0) != offset)
+    {
+        /* Where the device stands is not known: the next read starts from
+         * what it says. */
+        const int64_t position = fpiGetPosition(reader->file);
+        reader->base = position > 0 ? position : 0;
+        return 0;
+    }
+    reader->base = offset;
+    return 1;
+}

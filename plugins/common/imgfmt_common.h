@@ -64,6 +64,32 @@ int imgfmt_check_request(const CPI_Image *image, int width, int height, int chan
  * number of bytes read. */
 int64_t imgfmt_read_fully(PI_OpenFile *file, void *buffer, int64_t count);
 
+/* Reads a file through a buffer of its own, so that a format read in many
+ * small pieces (a chunk's header, its check sum) costs a device call per
+ * buffer, not per piece. While one is in use the file is read and
+ * positioned through it only. */
+typedef struct imgfmt_reader
+{
+    PI_OpenFile *file;
+    unsigned char *buffer;
+    size_t capacity;
+    int64_t base;  /* the file offset of buffer[0] */
+    size_t filled; /* bytes of the buffer that hold the file */
+    size_t at;     /* the next byte of the buffer to read */
+} imgfmt_reader;
+
+/* Starts reading `file` from its current position through a buffer of
+ * `capacity` bytes; 0 when the buffer cannot be had. */
+int imgfmt_reader_start(imgfmt_reader *reader, PI_OpenFile *file, size_t capacity);
+/* Releases the buffer (a reader never started, or zeroed, is allowed). */
+void imgfmt_reader_end(imgfmt_reader *reader);
+/* Reads up to `count` bytes, looping over short device reads; answers the
+ * number of bytes read. */
+int64_t imgfmt_reader_read(imgfmt_reader *reader, void *target, int64_t count);
+/* Moves to the byte `offset` from the file's start: within the bytes
+ * buffered without a device call. 0 when the device cannot move there. */
+int imgfmt_reader_seek(imgfmt_reader *reader, int64_t offset);
+
 #ifdef __cplusplus
 }
 #endif

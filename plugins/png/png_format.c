@@ -31,10 +31,14 @@
  * ancillary chunks of the kinds it keeps that one file may hold. */
 #define PNG_CHUNK_MALLOC_MAX ((png_alloc_size_t)8 * 1024 * 1024)
 #define PNG_CHUNK_CACHE_MAX 1000
+/* The read buffer: a file of many small chunks is read a buffer at a time,
+ * not a header, a body and a check sum at a time. */
+#define PNG_READ_BUFFER ((size_t)64 * 1024)
 
 typedef struct PngHandle
 {
     PI_OpenFile *file;
+    imgfmt_reader in; /* reading: every byte of the file comes through it */
     png_structp png;
     png_infop info;
     int writing;
@@ -82,7 +86,7 @@ static void
 pngReadData(png_structp png, png_bytep data, size_t length)
 {
     PngHandle *p = (PngHandle *)png_get_io_ptr(png);
-    if (imgfmt_read_fully(p->file, data, (int64_t)length) != (int64_t)length)
+    if (imgfmt_reader_read(&p->in, data, (int64_t)length) != (int64_t)length)
         png_error(png, "the file ends early");
 }
 
@@ -170,6 +174,7 @@ static void
 pngDestroy(PngHandle *p)
 {
     pngDropLibrary(p);
+    imgfmt_reader_end(&p->in);
     if (p->file)
         fpiClose(p->file);
     imgfmt_free(p->row);
@@ -193,6 +198,12 @@ pngCreate(PI_OpenFile *file, PI_Metadata *fileData, int writing)
     p->writing = writing;
     if (!fpiGetFilename(fileData, p->name, sizeof(p->name)))
         p->name[0] = '\0';
+    if (!writing && !imgfmt_reader_start(&p->in, file, PNG_READ_BUFFER))
+    {
+        imgfmt_error("Unable to read PNG file '%s': out of memory", p->name);
+        pngDestroy(p);
+        return NULL;
+    }
     return p;
 }
 
@@ -204,6 +215,15 @@ pngIsSignature(PI_OpenFile *file)
 {
     unsigned char signature[8];
     return imgfmt_read_fully(file, signature, 8) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+}
+
+/* The same through the handle's reader, from the file's first byte. */
+static int
+pngReadsSignature(PngHandle *p)
+{
+    unsigned char signature[8];
+    return imgfmt_reader_seek(&p->in, 0) && imgfmt_reader_read(&p->in, signature, 8) == 8 &&
+           png_sig_cmp(signature, 0, 8) == 0;
 }
 
 /* A chunk header's four bytes as a number, most significant first. */
@@ -235,7 +255,7 @@ pngCheckChunkLengths(PngHandle *p, char *reason)
         unsigned char header[8];
         uint32_t length;
         char type[5];
-        if (fpiSetPosition(p->file, at, 0) != at || imgfmt_read_fully(p->file, header, 8) != 8)
+        if (!imgfmt_reader_seek(&p->in, at) || imgfmt_reader_read(&p->in, header, 8) != 8)
         {
             snprintf(reason, IMGFMT_MESSAGE_SIZE,
                      "the file ends at byte %lld, inside the header of a chunk", (long long)size);
@@ -261,7 +281,7 @@ pngCheckChunkLengths(PngHandle *p, char *reason)
             break;
         at += 12 + (int64_t)length;
     }
-    if (fpiSetPosition(p->file, 8, 0) != 8)
+    if (!imgfmt_reader_seek(&p->in, 8))
     {
         snprintf(reason, IMGFMT_MESSAGE_SIZE, "the file cannot be read from its start again");
         return 0;
@@ -282,6 +302,11 @@ pngReadHeaderWork(PngHandle *p, void *argument)
     png_set_user_limits(p->png, IMGFMT_MAX_DIMENSION, IMGFMT_MAX_DIMENSION);
     png_set_chunk_malloc_max(p->png, PNG_CHUNK_MALLOC_MAX);
     png_set_chunk_cache_max(p->png, PNG_CHUNK_CACHE_MAX);
+    /* Only IHDR, PLTE, tRNS and the pixels make the image the plug-in
+     * gives: every other chunk, known or not, is skipped over without being
+     * decoded or kept (libpng would keep each text in a list it grows by
+     * copying). The count of -1 asks for all but those. */
+    png_set_keep_unknown_chunks(p->png, PNG_HANDLE_CHUNK_NEVER, NULL, -1);
     png_read_info(p->png, p->info);
     png_get_IHDR(p->png, p->info, &width, &height, &depth, &colour, &interlace, NULL, NULL);
     p->paletteSize = 0;
@@ -394,7 +419,7 @@ pngRestart(PngHandle *p)
     int channels = p->channels, bits = p->bits;
     pngDropLibrary(p);
     p->libraryError[0] = '\0';
-    if (fpiSetPosition(p->file, 0, 0) != 0 || !pngIsSignature(p->file) || !pngStartRead(p))
+    if (!pngReadsSignature(p) || !pngStartRead(p))
     {
         pngReport(p, "the file cannot be read from its start again");
         p->broken = 1;
