@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -608,6 +609,10 @@ TEST_F(IMWrite, RoundTripsThroughTiffAndPng)
                          std::to_string(channels) + " channels");
             PaddedImage in = makeImage(IM_Region(13, 7, 2, 3), c.depth, channels, 5,
                                        unsigned(c.bits * 10 + channels));
+            // png holds straight alpha: a straight image's bytes are its
+            // file's (a premultiplied one is handed over divided by alpha).
+            if (std::string(c.format) == "png")
+                in.image->setPremultiplied(0);
             std::string name = std::string("rt") + std::to_string(c.bits) + "_" +
                                std::to_string(channels) + "." + c.format;
             WritePtr op = makeWriter(name, c.format, *in.image);
@@ -625,6 +630,84 @@ TEST_F(IMWrite, RoundTripsThroughTiffAndPng)
             EXPECT_TRUE(back == IMTest::bytesOf(*in.image));
             EXPECT_EQ(messages(), "");
         }
+}
+
+// A premultiplied image with an alpha reaches png, which holds straight
+// alpha, with each colour divided by its alpha: the nearest level (a tie to
+// the even one), at most the top level, exact under zero or full alpha;
+// whole or in parts from the top, and the image itself left as it was.
+TEST_F(IMWrite, PngGetsTheStraightColoursOfAPremultipliedImage)
+{
+    struct Case
+    {
+        int depth, bits;
+    } cases[] = {{IM_BitDepth::UINT8, 8}, {IM_BitDepth::UINT16, 16}};
+    for (const Case &c : cases)
+        for (int channels : {2, 4})
+            for (bool parts : {false, true})
+            {
+                SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(channels) +
+                             " channels" + (parts ? ", in parts" : ""));
+                PaddedImage in = makeImage(IM_Region(13, 7, 2, 3), c.depth, channels, 5,
+                                           unsigned(c.bits + channels));
+                in.image->setPremultiplied(1);
+                const uint32_t top = c.bits == 8 ? 255u : 65535u;
+                auto get = [&](const std::vector<uint8_t> &b, size_t i) {
+                    return c.bits == 8 ? uint32_t(b[i])
+                                       : uint32_t(reinterpret_cast<const uint16_t *>(b.data())[i]);
+                };
+                // Each row's first pixel is clear, its second opaque, its
+                // third a colour at a tie (c * top / a = q + 1/2).
+                for (int y = in.image->getY(); y <= in.image->getTopY(); ++y)
+                    for (int x = 0; x < 3; ++x)
+                    {
+                        void *px = in.image->getPixelAddr(in.image->getX() + x, y);
+                        const uint32_t a = x == 0 ? 0u : x == 1 ? top : 2u;
+                        const uint32_t v = x == 2 ? 1u : a;
+                        for (int ch = 0; ch < channels; ++ch)
+                        {
+                            const uint32_t value = ch == channels - 1 ? a : (x == 0 ? 7u : v);
+                            if (c.bits == 8)
+                                static_cast<uint8_t *>(px)[ch] = uint8_t(value);
+                            else
+                                static_cast<uint16_t *>(px)[ch] = uint16_t(value);
+                        }
+                    }
+                const std::vector<uint8_t> before = IMTest::bytesOf(*in.image);
+                const std::string name = "straight" + std::to_string(c.bits) + "_" +
+                                         std::to_string(channels) + (parts ? "p" : "") + ".png";
+                WritePtr op = makeWriter(name, "png", *in.image);
+                ASSERT_TRUE(op->prepare()) << messages();
+                if (parts)
+                {
+                    ASSERT_TRUE(op->writeImageRows(*in.image, 0, 3)) << messages();
+                    ASSERT_TRUE(op->writeImageRows(*in.image, 3, 4)) << messages();
+                }
+                else
+                    ASSERT_TRUE(op->execute(nullptr, {in.image.get()})) << messages();
+                ASSERT_TRUE(op->finish(true)) << messages();
+                op.reset();
+                EXPECT_TRUE(IMTest::bytesOf(*in.image) == before);
+                int width = 0, height = 0, readChannels = 0, bits = 0;
+                const std::vector<uint8_t> back =
+                    readBack("png", path(name), width, height, readChannels, bits);
+                ASSERT_EQ(back.size(), before.size());
+                ASSERT_EQ(readChannels, channels);
+                int wrong = 0;
+                for (size_t i = 0; i < back.size() / size_t(c.bits / 8); ++i)
+                {
+                    const size_t alphaAt = i - i % size_t(channels) + size_t(channels) - 1;
+                    const uint32_t a = get(before, alphaAt), v = get(before, i);
+                    uint32_t expected = v;
+                    if (i != alphaAt && a != 0 && a != top)
+                        expected = uint32_t(std::min(
+                            double(top), std::nearbyint(double(v) * double(top) / double(a))));
+                    if (get(back, i) != expected && ++wrong <= 5)
+                        ADD_FAILURE() << "sample " << i << ": " << get(back, i) << ", not "
+                                      << expected << " (" << v << " under " << a << ")";
+                }
+                EXPECT_EQ(messages(), "");
+            }
 }
 
 // A frame handed to the format in parts from the top makes the same file
