@@ -4,6 +4,7 @@
 #include "ImgfmtEnv.h"
 
 #include <cstring>
+#include <filesystem>
 
 using namespace imgfmt;
 
@@ -173,4 +174,36 @@ TEST_F(ImgfmtRoundTrip, TiffAlphaAssociationAsWritten)
         EXPECT_EQ(fpiGetImageIsPremultiplied(file.info()), premultiplied == 0 ? 0 : 1);
     }
     EXPECT_EQ(takeErrors(), std::vector<std::string>());
+}
+
+// png holds straight alpha: colours said to be premultiplied under an
+// alpha are refused with the reason and leave no file; without an alpha,
+// or said to be straight, they are written as they are.
+TEST_F(ImgfmtRoundTrip, PngRefusesPremultipliedColours)
+{
+    for (int channels = 1; channels <= 4; ++channels)
+        for (int premultiplied : {0, 1})
+        {
+            SCOPED_TRACE(std::to_string(channels) + " channels, premultiplied " +
+                         std::to_string(premultiplied));
+            const std::vector<unsigned char> pixels = pattern(5, 3, channels, 8, 3);
+            const std::string name = path("alpha" + std::to_string(channels) +
+                                          std::to_string(premultiplied) + ".png");
+            const bool refused = premultiplied && (channels == 2 || channels == 4);
+            EXPECT_EQ(writeImage("png", name, 5, 3, channels, 8, pixels, premultiplied),
+                      !refused);
+            if (refused)
+            {
+                EXPECT_EQ(takeErrors(), std::vector<std::string>{
+                                            "Unable to write PNG file '" + name +
+                                            "': PNG stores straight alpha, and the image's "
+                                            "colours are premultiplied"});
+                EXPECT_FALSE(std::filesystem::exists(name));
+            }
+            else
+            {
+                EXPECT_TRUE(readImage("png", name, false) == pixels);
+                EXPECT_EQ(takeErrors(), std::vector<std::string>());
+            }
+        }
 }
