@@ -9,6 +9,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include <vector>
+
 using namespace imgfmt;
 
 namespace
@@ -142,6 +144,63 @@ TEST_F(ImgfmtPng, PalettesAndSmallDepthsExpand)
     std::vector<unsigned char> packed = {0x1B}; // 00 01 10 11
     ASSERT_TRUE(makePng(name, 4, 1, 2, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, packed, 1));
     EXPECT_TRUE(readImage("png", name, false) == (std::vector<unsigned char>{0, 85, 170, 255}));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>());
+}
+
+// Chunks the plug-in does not use are skipped, however many: private ones
+// before the palette, texts after its transparency, which still gives the
+// alpha.
+TEST_F(ImgfmtPng, ManySkippedChunksAroundThePalette)
+{
+    const std::string name = path("chunks.png");
+    FILE *out = fopen(name.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_color palette[2] = {{10, 20, 30}, {40, 50, 60}};
+    png_byte alpha[2] = {255, 77};
+    char key[] = "Comment", text[] = "one of many";
+    char body[] = "private bytes";
+    std::vector<png_text> texts(2000);
+    for (png_text &t : texts)
+    {
+        memset(&t, 0, sizeof(t));
+        t.compression = PNG_TEXT_COMPRESSION_NONE;
+        t.key = key;
+        t.text = text;
+    }
+    std::vector<png_unknown_chunk> privates(2000);
+    for (png_unknown_chunk &u : privates)
+    {
+        memset(&u, 0, sizeof(u));
+        memcpy(u.name, "prIv", 5);
+        u.data = reinterpret_cast<png_bytep>(body);
+        u.size = sizeof(body);
+        u.location = PNG_HAVE_IHDR;
+    }
+    png_bytep row = nullptr;
+    unsigned char indices[2] = {1, 0};
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        fclose(out);
+        FAIL() << "libpng could not write the file";
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, 2);
+    png_set_tRNS(png, info, alpha, 2, nullptr);
+    png_set_text(png, info, texts.data(), int(texts.size()));
+    png_set_unknown_chunks(png, info, privates.data(), int(privates.size()));
+    png_write_info(png, info);
+    row = indices;
+    png_write_row(png, row);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(out);
+    EXPECT_TRUE(readImage("png", name, false) ==
+                (std::vector<unsigned char>{40, 50, 60, 77, 10, 20, 30, 255}));
     EXPECT_EQ(takeErrors(), std::vector<std::string>());
 }
 
