@@ -5,8 +5,9 @@
 // plug-in's buffer size, with a walk over the chunk headers. Text chunks
 // ("tEXt") and private ones ("prIv"), 10,000 and 100,000 of each; the
 // counter "per_chunk_ns" is the open's time per chunk, "to_skip" the
-// open's time over the floor's. Before the plug-in skipped chunks through
-// a buffer, each chunk cost some 30 microseconds.
+// open's time over the floor's. Before the plug-in read through a buffer
+// of its own and left libpng to skip the chunks, each open cost some 4
+// microseconds a chunk (and a render opens a file several times).
 
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
