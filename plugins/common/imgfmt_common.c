@@ -153,6 +153,7 @@ imgfmt_reader_start(imgfmt_reader *reader, PI_OpenFile *file, size_t capacity)
     reader->file = file;
     reader->capacity = capacity;
     reader->base = position > 0 ? position : 0;
+    reader->known = position >= 0;
     return 1;
 }
 
@@ -202,7 +203,8 @@ imgfmt_reader_read(imgfmt_reader *reader, void *target, int64_t count)
 int
 imgfmt_reader_seek(imgfmt_reader *reader, int64_t offset)
 {
-    if (offset >= reader->base && offset <= reader->base + (int64_t)reader->filled)
+    if (reader->known && offset >= reader->base &&
+        offset <= reader->base + (int64_t)reader->filled)
     {
         reader->at = (size_t)(offset - reader->base);
         return 1;
@@ -214,8 +216,10 @@ imgfmt_reader_seek(imgfmt_reader *reader, int64_t offset)
          * what it says. */
         const int64_t position = fpiGetPosition(reader->file);
         reader->base = position > 0 ? position : 0;
+        reader->known = position >= 0;
         return 0;
     }
     reader->base = offset;
+    reader->known = 1;
     return 1;
 }

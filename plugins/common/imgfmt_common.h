@@ -74,6 +74,7 @@ typedef struct imgfmt_reader
     unsigned char *buffer;
     size_t capacity;
     int64_t base;  /* the file offset of buffer[0] */
+    int known;     /* base is known: the device told where it stands */
     size_t filled; /* bytes of the buffer that hold the file */
     size_t at;     /* the next byte of the buffer to read */
 } imgfmt_reader;
