@@ -33,6 +33,12 @@ class PI_Metadata;
 // execute and finish again; the file is committed by the finish(true) of
 // the frame after which the next frame would pass the range end.
 //
+// A format that stores straight alpha (CPI_CAP_STRAIGHT_ALPHA) is handed
+// the straight colours of a premultiplied image of two or four channels:
+// the rows handed over are divided by their alpha into a copy, on the
+// worker pool, and the image itself is only read. Any other format is
+// handed the image as it is and told whether it is premultiplied.
+//
 // File I/O runs on the calling thread only, never on the worker pool.
 class IM_Write : public IM_Op
 {

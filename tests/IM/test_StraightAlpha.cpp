@@ -108,7 +108,8 @@ TEST_F(IMStraightAlpha, RefusedImages)
         const char *message;
     } cases[] = {
         {three.get(), three.get(), "Image result needs 2 or 4 channels"},
-        {two.get(), source.get(), "Images result and source don't have the same number of channels"},
+        {two.get(), source.get(),
+         "Images result and source don't have the same number of channels"},
         {source.get(), nullptr, "Image source is NULL"},
     };
     for (const Case &c : cases)
