@@ -65,6 +65,13 @@ typedef struct TiffHandle
     int predictor;
     int64_t band;             /* the band held in bandData, -1 for none */
     unsigned char *bandData;  /* rowBytes * bandRows, made by the first read */
+    /* Deflate pieces read a row at a time: the bands aheadFirst to
+     * aheadFirst + aheadCount - 1, decoded together on the worker pool
+     * into aheadData (aheadBands bands' worth). */
+    int64_t aheadFirst;
+    uint32_t aheadCount;
+    uint32_t aheadBands;
+    unsigned char *aheadData;
     unsigned char *chunk;     /* one tile, or one strip of one plane */
     /* The Orientation tag: 1 keeps the stored rows and columns; any other
      * value has the image decoded whole, in stored order, and the requests
@@ -229,6 +236,7 @@ tiffDestroy(TiffHandle *t)
     if (t->file)
         fpiClose(t->file);
     imgfmt_free(t->bandData);
+    imgfmt_free(t->aheadData);
     imgfmt_free(t->chunk);
     imgfmt_free(t->strip);
     imgfmt_free(t->whole);
@@ -248,6 +256,7 @@ tiffCreate(PI_OpenFile *file, PI_Metadata *fileData, int writing)
     t->file = file;
     t->writing = writing;
     t->band = -1;
+    t->aheadFirst = -1;
     if (!fpiGetFilename(fileData, t->name, sizeof(t->name)))
         t->name[0] = '\0';
     return t;
@@ -930,6 +939,48 @@ tiffDecodeWindow(TiffHandle *t, uint32_t firstRow, uint32_t endRow, uint32_t x, 
     return ok;
 }
 
+/* The first row of band `band`, decoded with the bands around it on the
+ * worker pool: those after it when rows are asked for from the top, those
+ * before it when they are asked for from the bottom. Null on failure,
+ * reported. */
+static const unsigned char *
+tiffAheadBand(TiffHandle *t, uint32_t band)
+{
+    const uint32_t bands = (t->height + t->bandRows - 1) / t->bandRows;
+    const size_t bandBytes = t->rowBytes * t->bandRows;
+    uint32_t first, count, endRow;
+    if (t->aheadFirst >= 0 && band >= (uint64_t)t->aheadFirst &&
+        band < (uint64_t)t->aheadFirst + t->aheadCount)
+        return t->aheadData + (size_t)(band - (uint32_t)t->aheadFirst) * bandBytes;
+    if (!t->aheadData)
+    {
+        uint64_t most = TIFF_BATCH_BYTES / bandBytes;
+        if (most < 1)
+            most = 1;
+        t->aheadBands = most < bands ? (uint32_t)most : bands;
+        t->aheadData = (unsigned char *)imgfmt_alloc((uint64_t)t->aheadBands * bandBytes);
+        if (!t->aheadData)
+        {
+            tiffRefuse(t, "out of memory");
+            return NULL;
+        }
+    }
+    count = t->aheadBands;
+    if (t->aheadFirst >= 0 && band < (uint64_t)t->aheadFirst)
+        first = band + 1 >= count ? band + 1 - count : 0;
+    else
+        first = band;
+    if (first + count > bands)
+        count = bands - first;
+    endRow = (first + count) * t->bandRows < t->height ? (first + count) * t->bandRows : t->height;
+    t->aheadFirst = -1;
+    if (!tiffDecodeWindow(t, first * t->bandRows, endRow, 0, t->width, t->aheadData, t->rowBytes))
+        return NULL;
+    t->aheadFirst = first;
+    t->aheadCount = count;
+    return t->aheadData + (size_t)(band - first) * bandBytes;
+}
+
 /* Reads the request's window from an image whose Orientation tag is not
  * 1: the image, decoded whole in stored order on the first read, is mapped
  * as the tag says. Displayed pixel (x, y), counted from the top left, is
@@ -1066,6 +1117,18 @@ tiffReadRegion(void *handle, CPI_Image *image)
                 return 0;
             target += (size_t)(stop - row) * stride;
             row = stop;
+            continue;
+        }
+        if (t->pieces)
+        {
+            const unsigned char *rows = tiffAheadBand(t, band);
+            if (!rows)
+                return 0;
+            for (; row < stop; ++row, target += stride)
+                memcpy(target,
+                       rows + (size_t)(row - bandStart) * t->rowBytes +
+                           (size_t)image->x * t->pixelBytes,
+                       (size_t)image->width * t->pixelBytes);
             continue;
         }
         if (!tiffLoadBand(t, band, NULL))
