@@ -419,6 +419,16 @@ tiffDescribeKind(char *reason, size_t size, uint16_t photometric, uint16_t sampl
                  uint16_t bits, uint16_t format, uint16_t compression)
 {
     const char *colour = tiffPhotometricName(photometric, compression);
+    if (!(((bits == 8 || bits == 16) &&
+           (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID)) ||
+          (bits == 32 && format == SAMPLEFORMAT_IEEEFP)))
+    {
+        char kind[128];
+        tiffSampleName(kind, sizeof(kind), bits, format);
+        snprintf(reason, size, "%s are not supported (bits per sample %u, sample format %u)",
+                 kind, (unsigned)bits, (unsigned)format);
+        return 0;
+    }
     if (colour)
     {
         if (photometric == PHOTOMETRIC_YCBCR &&
@@ -429,16 +439,6 @@ tiffDescribeKind(char *reason, size_t size, uint16_t photometric, uint16_t sampl
         else
             snprintf(reason, size, "%s is not supported (photometric interpretation %u)", colour,
                      (unsigned)photometric);
-        return 0;
-    }
-    if (!(((bits == 8 || bits == 16) &&
-           (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID)) ||
-          (bits == 32 && format == SAMPLEFORMAT_IEEEFP)))
-    {
-        char kind[128];
-        tiffSampleName(kind, sizeof(kind), bits, format);
-        snprintf(reason, size, "%s are not supported (bits per sample %u, sample format %u)",
-                 kind, (unsigned)bits, (unsigned)format);
         return 0;
     }
     if (samples < 1 || samples > 4)
