@@ -303,6 +303,39 @@ private:
     const void *myContext;
 };
 
+// The bands of a plug-in's fpiRunParallel: each share of the pool calls the
+// plug-in once with its band of the items.
+class PluginBands : public UT_MultiThreaded
+{
+public:
+    PluginBands(const UT_ThreadPool &pool, int count, CPI_ParallelFunc func, void *data)
+        : myPool(pool), myCount(count), myFunc(func), myData(data)
+    {
+    }
+    bool doWork(int threadIndex) override
+    {
+        int start = 0, count = 0;
+        myPool.divideCount(threadIndex, myCount, start, count);
+        return count == 0 || myFunc(myData, start, count) == 1;
+    }
+
+private:
+    const UT_ThreadPool &myPool;
+    int myCount;
+    CPI_ParallelFunc myFunc;
+    void *myData;
+};
+
+bool
+runPluginBands(int count, CPI_ParallelFunc func, void *data)
+{
+    UT_ThreadPool *pool = theThreadPool.load(std::memory_order_acquire);
+    if (!pool)
+        return func(data, 0, count) == 1;
+    PluginBands job(*pool, count, func, data);
+    return runJob(*pool, job, count);
+}
+
 } // namespace
 
 IM_Op::IM_Op() : myRefCount(1)
@@ -448,6 +481,7 @@ IM_Op::start(int processors)
     }
     theThreadPool.store(pool, std::memory_order_release);
     PIsetAbortCheckHook(&IM_Op::isAborted);
+    PIsetParallelHook(&runPluginBands);
     return true;
 }
 
@@ -455,6 +489,7 @@ void
 IM_Op::stop()
 {
     IM_ImgMem::stop();
+    PIsetParallelHook(nullptr);
     UT_ThreadPool *pool = theThreadPool.exchange(nullptr, std::memory_order_acq_rel);
     if (pool)
     {

@@ -24,6 +24,7 @@ namespace
 PI_DefineIconHook theDefineIconHook = nullptr;
 PI_IconDataHook theIconDataHook = nullptr;
 PI_AbortCheckHook theAbortCheckHook = nullptr;
+PI_ParallelHook theParallelHook = nullptr;
 
 // Copies text into buffer, cut to size - 1 characters and terminated.
 void
@@ -133,6 +134,12 @@ void
 PIsetAbortCheckHook(PI_AbortCheckHook hook)
 {
     theAbortCheckHook = hook;
+}
+
+void
+PIsetParallelHook(PI_ParallelHook hook)
+{
+    theParallelHook = hook;
 }
 
 //---------------------------------------------------------------------------
@@ -412,4 +419,16 @@ int
 fpiIsProcessingAborted()
 {
     return !theAbortCheckHook || theAbortCheckHook() ? 1 : 0;
+}
+
+int
+fpiRunParallel(int count, CPI_ParallelFunc func, void *data)
+{
+    if (count <= 0)
+        return 1;
+    if (!func)
+        return 0;
+    if (theParallelHook)
+        return theParallelHook(count, func, data) ? 1 : 0;
+    return func(data, 0, count) == 1 ? 1 : 0;
 }

@@ -103,6 +103,12 @@ typedef int (*CPI_FileFilterFunc)(const char *name, const char *extension);
 /* The end of an execution started with fpiStartExecution: the result image,
  * the user data given when it started, the instance data of each operation
  * of the execution (count entries) and the current frame. */
+/* One band of the items of fpiRunParallel: items first to first + count - 1.
+ * Bands of one run are called at the same time on different threads of the
+ * host's worker pool; a band touches only what its items own and calls no
+ * host function (a worker's reports are not its caller's). 1 means
+ * success. */
+typedef int (*CPI_ParallelFunc)(void *data, int first, int count);
 typedef void (*CPI_ExecutionDoneFunc)(CPI_Image *image, void *userData, void **handles,
                                       int count, float frame);
 

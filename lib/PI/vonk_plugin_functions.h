@@ -3,10 +3,14 @@
  *
  *     VONK_PI_FN(result, name, (arguments))
  *
- * kept in byte-wise (strcmp) order of the names. Both the host and every
- * plug-in derive the table from this one list, so the position of a function
- * in the table is its position here. Adding, removing or renaming an entry
- * moves every slot after it: both sides must then be rebuilt together.
+ * kept in byte-wise (strcmp) order of the names, up to fpiWrite. Both the
+ * host and every plug-in derive the table from this one list, so the
+ * position of a function in the table is its position here. Adding,
+ * removing or renaming an entry moves every slot after it: both sides must
+ * then be rebuilt together. Functions added later are appended after
+ * fpiWrite, in the order they were added, so that a plug-in built against
+ * the shorter list still finds every function of it at its slot (it copies
+ * only the slots it knows).
  *
  * Include it with VONK_PI_FN defined; it has no include guard on purpose.
  */
@@ -313,3 +317,11 @@ VONK_PI_FN(void, fpiUnregisterScriptOption, (const char *name))
 VONK_PI_FN(int, fpiUnsetMetadata, (PI_Metadata *metadata, const char *key))
 VONK_PI_FN(void, fpiWarning, (const char *message))
 VONK_PI_FN(int64_t, fpiWrite, (PI_OpenFile *file, const void *data, int64_t count))
+
+/* Added after the sorted list: see above.
+ *
+ * fpiRunParallel runs func over the items 0 to count - 1 in contiguous
+ * bands on the host's worker pool and returns once every band is done: 1
+ * when every band answered 1 (and for no items), 0 otherwise. Without a
+ * pool, or from inside a band of one, the bands run on the calling thread. */
+VONK_PI_FN(int, fpiRunParallel, (int count, CPI_ParallelFunc func, void *data))

@@ -26,6 +26,17 @@ imgfmt_unsupported(const char *format, ...)
     fpiWarning(message);
 }
 
+void
+imgfmt_warning(const char *format, ...)
+{
+    char message[IMGFMT_MESSAGE_SIZE];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    fpiWarning(message);
+}
+
 void *
 imgfmt_alloc(uint64_t size)
 {

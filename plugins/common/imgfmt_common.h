@@ -34,6 +34,9 @@ void imgfmt_error(const char *format, ...) __attribute__((format(printf, 1, 2)))
  * read: the host tells such a refusal from that of a damaged file by it. */
 void imgfmt_unsupported(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+/* The same as a warning about a file that is read all the same. */
+void imgfmt_warning(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 /* Tracked allocation through the host; null for a size of 0 or on failure. */
 void *imgfmt_alloc(uint64_t size);
 /* The same, with every byte 0. */

@@ -19,13 +19,20 @@
 #include "vonk_plugin.h"
 
 #include "imgfmt_common.h"
+#include "tiff_pieces.h"
 
+#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 #include <tiffio.h>
 
 /* Rows per strip of a written file aim at strips of about this size. */
 #define TIFF_WRITE_STRIP_BYTES (256 * 1024)
+/* The strips or tiles coded at once on the worker pool hold about this
+ * many bytes, compressed and not, so that memory stays near one frame. */
+#define TIFF_BATCH_BYTES ((uint64_t)64 << 20)
+/* and are at most this many, unless one row of tiles holds more. */
+#define TIFF_BATCH_PIECES 4096
 /* Past this many bytes of pixels a written file is a BigTIFF. */
 #define TIFF_CLASSIC_LIMIT ((uint64_t)0xF0000000u)
 
@@ -51,8 +58,20 @@ typedef struct TiffHandle
     int separate;
     uint32_t bandRows;
     uint32_t tileWidth;
+    uint32_t tileHeight;
+    /* Deflate pieces in this machine's byte order are decoded on the
+     * worker pool, with this predictor. */
+    int pieces;
+    int predictor;
     int64_t band;             /* the band held in bandData, -1 for none */
     unsigned char *bandData;  /* rowBytes * bandRows, made by the first read */
+    /* Deflate pieces read a row at a time: the bands aheadFirst to
+     * aheadFirst + aheadCount - 1, decoded together on the worker pool
+     * into aheadData (aheadBands bands' worth). */
+    int64_t aheadFirst;
+    uint32_t aheadCount;
+    uint32_t aheadBands;
+    unsigned char *aheadData;
     unsigned char *chunk;     /* one tile, or one strip of one plane */
     /* The Orientation tag: 1 keeps the stored rows and columns; any other
      * value has the image decoded whole, in stored order, and the requests
@@ -64,6 +83,7 @@ typedef struct TiffHandle
     /* Writing. */
     int failed;
     int uncompressed; /* strips are stored as given, in this machine's order */
+    /* Deflate strips are encoded on the worker pool (pieces is set). */
     uint32_t rowsPerStrip;
     uint32_t nextRow;
     unsigned char *strip; /* rowBytes * rowsPerStrip */
@@ -216,6 +236,7 @@ tiffDestroy(TiffHandle *t)
     if (t->file)
         fpiClose(t->file);
     imgfmt_free(t->bandData);
+    imgfmt_free(t->aheadData);
     imgfmt_free(t->chunk);
     imgfmt_free(t->strip);
     imgfmt_free(t->whole);
@@ -235,6 +256,7 @@ tiffCreate(PI_OpenFile *file, PI_Metadata *fileData, int writing)
     t->file = file;
     t->writing = writing;
     t->band = -1;
+    t->aheadFirst = -1;
     if (!fpiGetFilename(fileData, t->name, sizeof(t->name)))
         t->name[0] = '\0';
     return t;
@@ -243,6 +265,31 @@ tiffCreate(PI_OpenFile *file, PI_Metadata *fileData, int writing)
 /* ----------------------------------------------------------------------
  * Reading.
  */
+
+/* The files warned about so far, by a hash of their names, so that the
+ * warning of a many-page file is given once however many frames read it.
+ * Past the table's size every further file is warned about each time. */
+#define TIFF_WARNED_FILES 1024
+static uint64_t theWarnedFiles[TIFF_WARNED_FILES];
+static int theWarnedCount;
+static pthread_mutex_t theWarnedLock = PTHREAD_MUTEX_INITIALIZER;
+
+/* 1 the first time it is asked about the file name. */
+static int
+tiffFirstWarning(const char *name)
+{
+    uint64_t hash = 14695981039346656037ull;
+    int i, first = 1;
+    for (; *name; ++name)
+        hash = (hash ^ (unsigned char)*name) * 1099511628211ull;
+    pthread_mutex_lock(&theWarnedLock);
+    for (i = 0; i < theWarnedCount && first; ++i)
+        first = theWarnedFiles[i] != hash;
+    if (first && theWarnedCount < TIFF_WARNED_FILES)
+        theWarnedFiles[theWarnedCount++] = hash;
+    pthread_mutex_unlock(&theWarnedLock);
+    return first;
+}
 
 /* The classic and big TIFF headers, in both byte orders. */
 static int
@@ -293,6 +340,136 @@ tiffCheckStriles(TiffHandle *t)
     return 1;
 }
 
+/* The name a user knows for a photometric interpretation this reader
+ * does not read; null for those it reads. */
+static const char *
+tiffPhotometricName(uint16_t photometric, uint16_t compression)
+{
+    switch (photometric)
+    {
+    case PHOTOMETRIC_MINISWHITE:
+        return "min-is-white grey";
+    case PHOTOMETRIC_PALETTE:
+        return "palette colour";
+    case PHOTOMETRIC_MASK:
+        return "a transparency mask";
+    case PHOTOMETRIC_SEPARATED:
+        return "CMYK (separated) colour";
+    case PHOTOMETRIC_YCBCR:
+        return compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG
+                   ? "YCbCr JPEG"
+                   : "YCbCr colour";
+    case PHOTOMETRIC_CIELAB:
+        return "CIE L*a*b* colour";
+    case PHOTOMETRIC_ICCLAB:
+        return "ICC L*a*b* colour";
+    case PHOTOMETRIC_ITULAB:
+        return "ITU L*a*b* colour";
+    case PHOTOMETRIC_CFA:
+        return "a colour filter array";
+    case PHOTOMETRIC_LOGL:
+        return "LogL colour";
+    case PHOTOMETRIC_LOGLUV:
+        return "LogLuv colour";
+    default:
+        return NULL;
+    }
+}
+
+/* The kind of samples a user knows for a depth and sample format this
+ * reader does not read, written into `kind`. */
+static void
+tiffSampleName(char *kind, size_t size, uint16_t bits, uint16_t format)
+{
+    switch (format)
+    {
+    case SAMPLEFORMAT_UINT:
+    case SAMPLEFORMAT_VOID:
+        snprintf(kind, size, "%u-bit samples", (unsigned)bits);
+        break;
+    case SAMPLEFORMAT_INT:
+        snprintf(kind, size, "signed integer samples of %u bits", (unsigned)bits);
+        break;
+    case SAMPLEFORMAT_IEEEFP:
+        if (bits == 16)
+            snprintf(kind, size, "half float samples");
+        else if (bits == 64)
+            snprintf(kind, size, "double float samples");
+        else
+            snprintf(kind, size, "%u-bit float samples", (unsigned)bits);
+        break;
+    case SAMPLEFORMAT_COMPLEXINT:
+        snprintf(kind, size, "complex integer samples of %u bits", (unsigned)bits);
+        break;
+    case SAMPLEFORMAT_COMPLEXIEEEFP:
+        snprintf(kind, size, "complex float samples of %u bits", (unsigned)bits);
+        break;
+    default:
+        snprintf(kind, size, "%u-bit samples of an unknown sample format", (unsigned)bits);
+        break;
+    }
+}
+
+/* Checks the image's kind against what this reader reads: 8-bit and
+ * 16-bit unsigned or 32-bit float samples, grey (and alpha) or RGB (and
+ * alpha). For any other kind the reason names it as a user knows it, with
+ * the file's codes in brackets, and 0 is answered. */
+static int
+tiffDescribeKind(char *reason, size_t size, uint16_t photometric, uint16_t samples,
+                 uint16_t bits, uint16_t format, uint16_t compression)
+{
+    const char *colour = tiffPhotometricName(photometric, compression);
+    if (!(((bits == 8 || bits == 16) &&
+           (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID)) ||
+          (bits == 32 && format == SAMPLEFORMAT_IEEEFP)))
+    {
+        char kind[128];
+        tiffSampleName(kind, sizeof(kind), bits, format);
+        snprintf(reason, size, "%s are not supported (bits per sample %u, sample format %u)",
+                 kind, (unsigned)bits, (unsigned)format);
+        return 0;
+    }
+    if (colour)
+    {
+        if (photometric == PHOTOMETRIC_YCBCR &&
+            (compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG))
+            snprintf(reason, size,
+                     "%s is not supported (photometric interpretation %u, compression %u)",
+                     colour, (unsigned)photometric, (unsigned)compression);
+        else
+            snprintf(reason, size, "%s is not supported (photometric interpretation %u)", colour,
+                     (unsigned)photometric);
+        return 0;
+    }
+    if (samples < 1 || samples > 4)
+    {
+        snprintf(reason, size, "%u samples per pixel are not supported", (unsigned)samples);
+        return 0;
+    }
+    if (photometric == PHOTOMETRIC_MINISBLACK && samples > 2)
+    {
+        snprintf(reason, size,
+                 "grey with %u samples per pixel is not supported (photometric interpretation "
+                 "%u)",
+                 (unsigned)samples, (unsigned)photometric);
+        return 0;
+    }
+    if (photometric == PHOTOMETRIC_RGB && samples < 3)
+    {
+        snprintf(reason, size,
+                 "RGB with %u samples per pixel is not supported (photometric interpretation %u)",
+                 (unsigned)samples, (unsigned)photometric);
+        return 0;
+    }
+    if (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_RGB)
+    {
+        snprintf(reason, size, "photometric interpretation %u is not supported",
+                 (unsigned)photometric);
+        return 0;
+    }
+    return 1;
+}
+
 /* Reads the directory's description and checks that it is one this reader
  * handles and that its sizes are within bounds; sets up the band buffers. */
 static int
@@ -322,7 +499,7 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
         photometric = samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
 
     reason[0] = '\0';
-    if (width < 1 || height < 1 || width > IMGFMT_MAX_DIMENSION || height > IMGFMT_MAX_DIMENSION)
+    if (width < 1 || height < 1)
         snprintf(reason, sizeof(reason), "the image size %ux%u is out of range", (unsigned)width,
                  (unsigned)height);
     else if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
@@ -337,19 +514,14 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
         return 0;
     }
     /* The rest describe sound files of kinds this reader does not read. */
-    if (samples < 1 || samples > 4)
-        snprintf(reason, sizeof(reason), "%u samples per pixel are not supported",
-                 (unsigned)samples);
-    else if (!(((bits == 8 || bits == 16) &&
-                (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID)) ||
-               (bits == 32 && format == SAMPLEFORMAT_IEEEFP)))
-        snprintf(reason, sizeof(reason), "%u-bit samples of sample format %u are not supported",
-                 (unsigned)bits, (unsigned)format);
-    else if (!((photometric == PHOTOMETRIC_MINISBLACK && samples <= 2) ||
-               (photometric == PHOTOMETRIC_RGB && samples >= 3)))
+    if (width > IMGFMT_MAX_DIMENSION || height > IMGFMT_MAX_DIMENSION)
         snprintf(reason, sizeof(reason),
-                 "photometric interpretation %u with %u samples is not supported",
-                 (unsigned)photometric, (unsigned)samples);
+                 "the image size %ux%u passes this reader's limit of %u pixels in width or "
+                 "height",
+                 (unsigned)width, (unsigned)height, (unsigned)IMGFMT_MAX_DIMENSION);
+    else if (!tiffDescribeKind(reason, sizeof(reason), photometric, samples, bits, format,
+                               compression))
+        ;
     else if (!TIFFIsCODECConfigured(compression))
         snprintf(reason, sizeof(reason), "compression %u is not supported",
                  (unsigned)compression);
@@ -400,6 +572,7 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
             return 0;
         }
         t->tileWidth = tileWidth;
+        t->tileHeight = tileHeight;
         t->bandRows = tileHeight < height ? tileHeight : height;
         t->chunkSize = TIFFTileSize(tif);
     }
@@ -413,6 +586,24 @@ tiffDescribe(TiffHandle *t, int *associatedAlpha)
 
     if (!tiffCheckStriles(t))
         return 0;
+
+    /* Deflate strips and tiles stored as this machine stores samples, with
+     * a predictor for their depth, are decoded here on the worker pool;
+     * libtiff reads every other kind. */
+    {
+        uint16_t predictor = PREDICTOR_NONE, fill = FILLORDER_MSB2LSB;
+        if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE)
+            TIFFGetFieldDefaulted(tif, TIFFTAG_PREDICTOR, &predictor);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
+        t->predictor = predictor;
+        t->pieces = (compression == COMPRESSION_ADOBE_DEFLATE ||
+                     compression == COMPRESSION_DEFLATE) &&
+                    !TIFFIsByteSwapped(tif) && tiffPiecesNativeLittle() &&
+                    fill == FILLORDER_MSB2LSB &&
+                    (predictor == PREDICTOR_NONE ||
+                     (predictor == PREDICTOR_HORIZONTAL && bits != 32) ||
+                     (predictor == PREDICTOR_FLOATINGPOINT && bits == 32));
+    }
 
     /* Every size below comes from the file: check it before it sizes a
      * buffer. A tile row holds whole tiles' worth of columns only up to
@@ -466,6 +657,10 @@ tiffOpenRead(PI_Metadata *fileData, PI_Metadata *info)
         tiffDestroy(t);
         return NULL;
     }
+    if (!TIFFLastDirectory(t->tif) && tiffFirstWarning(t->name))
+        imgfmt_warning("TIFF file '%s' holds more than one page: only the first is read, for "
+                       "every frame",
+                       t->name);
     if (t->orientation >= ORIENTATION_LEFTTOP)
         fpiSetImageSize(info, (int)t->height, (int)t->width, (int)t->height, (int)t->width, 0, 0);
     else
@@ -593,6 +788,199 @@ tiffLoadBand(TiffHandle *t, uint32_t band, unsigned char *target)
     return 1;
 }
 
+/* Decodes one batch of pieces: reads their bytes one after the other (a
+ * libtiff handle serves one thread), then decodes them on the worker
+ * pool. */
+static int
+tiffDecodeBatch(TiffHandle *t, const TiffPieceLayout *layout, TiffReadPiece *pieces,
+                const uint32_t *indices, int count, uint64_t rawBytes, uint64_t decodedBytes)
+{
+    unsigned char *raw = (unsigned char *)imgfmt_alloc(rawBytes ? rawBytes : 1);
+    unsigned char *decoded = decodedBytes ? (unsigned char *)imgfmt_alloc(decodedBytes) : NULL;
+    unsigned char *nextRaw = raw, *nextDecoded = decoded;
+    int i, ok = raw && (decoded || !decodedBytes);
+    for (i = 0; ok && i < count; ++i)
+    {
+        TiffReadPiece *p = &pieces[i];
+        const tmsize_t want = (tmsize_t)p->rawBytes;
+        p->raw = nextRaw;
+        nextRaw += p->rawBytes;
+        if (!p->decoded)
+        {
+            p->decoded = nextDecoded;
+            nextDecoded += layout->rowBytes * p->storedRows;
+        }
+        if (want > 0)
+            ok = (t->tiled ? TIFFReadRawTile(t->tif, indices[i], (void *)p->raw, want)
+                           : TIFFReadRawStrip(t->tif, indices[i], (void *)p->raw, want)) == want;
+    }
+    if (!raw || (decodedBytes && !decoded))
+        snprintf(t->libraryError, sizeof(t->libraryError), "out of memory");
+    else if (ok)
+        ok = tiffDecodePieces(layout, pieces, count);
+    imgfmt_free(raw);
+    imgfmt_free(decoded);
+    return ok;
+}
+
+/* Decodes the rows firstRow to endRow - 1, columns x to x + width - 1,
+ * into target (stride bytes a row), a batch of strips or tiles at a time
+ * on the worker pool. Whole strips of whole packed rows are decoded
+ * straight into the target. */
+static int
+tiffDecodeWindow(TiffHandle *t, uint32_t firstRow, uint32_t endRow, uint32_t x, uint32_t width,
+                 unsigned char *target, size_t stride)
+{
+    const int planes = t->separate ? t->channels : 1;
+    const uint32_t pieceWidth = t->tiled ? t->tileWidth : t->width;
+    const uint32_t storedRows = t->tiled ? t->tileHeight : t->bandRows;
+    const uint32_t across = t->tiled ? (t->width + t->tileWidth - 1) / t->tileWidth : 1;
+    const uint32_t firstBand = firstRow / t->bandRows, endBand = (endRow - 1) / t->bandRows + 1;
+    const uint64_t perBand = (uint64_t)across * (uint64_t)planes;
+    const uint64_t capacity = perBand > TIFF_BATCH_PIECES ? perBand : TIFF_BATCH_PIECES;
+    TiffPieceLayout layout;
+    TiffReadPiece *pieces;
+    uint32_t *indices;
+    uint32_t band, batchStart = firstBand;
+    uint64_t rawBytes = 0, decodedBytes = 0;
+    int count = 0, ok = 1;
+
+    layout.samples = t->separate ? 1 : t->channels;
+    layout.sampleBytes = (int)t->sampleBytes;
+    layout.rowBytes = (size_t)pieceWidth * (size_t)layout.samples * t->sampleBytes;
+    layout.predictor = t->predictor;
+    pieces = (TiffReadPiece *)imgfmt_alloc(capacity * sizeof(TiffReadPiece));
+    indices = (uint32_t *)imgfmt_alloc(capacity * sizeof(uint32_t));
+    if (!pieces || !indices)
+    {
+        imgfmt_free(pieces);
+        imgfmt_free(indices);
+        tiffRefuse(t, "out of memory");
+        return 0;
+    }
+    for (band = firstBand; ok && band < endBand; ++band)
+    {
+        const uint32_t bandStart = band * t->bandRows;
+        const uint32_t bandEnd =
+            t->height - bandStart < t->bandRows ? t->height : bandStart + t->bandRows;
+        const uint32_t r0 = firstRow > bandStart ? firstRow : bandStart;
+        const uint32_t r1 = endRow < bandEnd ? endRow : bandEnd;
+        uint32_t column;
+        int s;
+        if ((uint64_t)count + perBand > capacity)
+        {
+            ok = tiffDecodeBatch(t, &layout, pieces, indices, count, rawBytes, decodedBytes);
+            batchStart = band;
+            count = 0;
+            rawBytes = decodedBytes = 0;
+            if (!ok)
+                break;
+        }
+        for (column = 0; column < across; ++column)
+        {
+            const uint32_t c0 = column * pieceWidth;
+            const uint32_t c1 = t->width - c0 < pieceWidth ? t->width : c0 + pieceWidth;
+            const uint32_t from = x > c0 ? x : c0, to = x + width < c1 ? x + width : c1;
+            if (to <= from)
+                continue;
+            for (s = 0; s < planes; ++s)
+            {
+                TiffReadPiece *p = &pieces[count];
+                const uint32_t rows = t->tiled ? storedRows : bandEnd - bandStart;
+                const uint32_t index =
+                    t->tiled ? TIFFComputeTile(t->tif, c0, bandStart, 0, (uint16_t)s)
+                             : TIFFComputeStrip(t->tif, bandStart, (uint16_t)s);
+                int error = 0;
+                memset(p, 0, sizeof(*p));
+                p->rawBytes = (size_t)TIFFGetStrileByteCountWithErr(t->tif, index, &error);
+                p->storedRows = rows;
+                p->firstRow = r0 - bandStart;
+                p->rows = r1 - r0;
+                p->firstColumn = from - c0;
+                p->columns = to - from;
+                p->toStride = stride;
+                p->toPixelBytes = t->pixelBytes;
+                p->placeBytes = t->separate ? t->sampleBytes : t->pixelBytes;
+                p->to = target + (size_t)(r0 - firstRow) * stride +
+                        (size_t)(from - x) * t->pixelBytes + (size_t)s * t->sampleBytes;
+                if (error)
+                    ok = 0;
+                if (!t->tiled && !t->separate && p->firstRow == 0 && p->rows == rows &&
+                    x == 0 && width == t->width && stride == t->rowBytes)
+                {
+                    p->decoded = p->to;
+                    p->to = NULL;
+                }
+                else
+                    decodedBytes += (uint64_t)layout.rowBytes * rows;
+                rawBytes += p->rawBytes;
+                indices[count++] = index;
+            }
+        }
+        if (ok && (rawBytes + decodedBytes >= TIFF_BATCH_BYTES || band + 1 == endBand))
+        {
+            ok = tiffDecodeBatch(t, &layout, pieces, indices, count, rawBytes, decodedBytes);
+            batchStart = band + 1;
+            count = 0;
+            rawBytes = decodedBytes = 0;
+        }
+    }
+    imgfmt_free(pieces);
+    imgfmt_free(indices);
+    if (!ok)
+    {
+        char reason[IMGFMT_MESSAGE_SIZE];
+        const uint32_t failedStart = batchStart * t->bandRows;
+        snprintf(reason, sizeof(reason), "rows %u to %u cannot be decoded",
+                 (unsigned)(failedStart > firstRow ? failedStart : firstRow),
+                 (unsigned)(endRow - 1));
+        tiffReport(t, reason);
+    }
+    return ok;
+}
+
+/* The first row of band `band`, decoded with the bands around it on the
+ * worker pool: those after it when rows are asked for from the top, those
+ * before it when they are asked for from the bottom. Null on failure,
+ * reported. */
+static const unsigned char *
+tiffAheadBand(TiffHandle *t, uint32_t band)
+{
+    const uint32_t bands = (t->height + t->bandRows - 1) / t->bandRows;
+    const size_t bandBytes = t->rowBytes * t->bandRows;
+    uint32_t first, count, endRow;
+    if (t->aheadFirst >= 0 && band >= (uint64_t)t->aheadFirst &&
+        band < (uint64_t)t->aheadFirst + t->aheadCount)
+        return t->aheadData + (size_t)(band - (uint32_t)t->aheadFirst) * bandBytes;
+    if (!t->aheadData)
+    {
+        uint64_t most = TIFF_BATCH_BYTES / bandBytes;
+        if (most < 1)
+            most = 1;
+        t->aheadBands = most < bands ? (uint32_t)most : bands;
+        t->aheadData = (unsigned char *)imgfmt_alloc((uint64_t)t->aheadBands * bandBytes);
+        if (!t->aheadData)
+        {
+            tiffRefuse(t, "out of memory");
+            return NULL;
+        }
+    }
+    count = t->aheadBands;
+    if (t->aheadFirst >= 0 && band < (uint64_t)t->aheadFirst)
+        first = band + 1 >= count ? band + 1 - count : 0;
+    else
+        first = band;
+    if (first + count > bands)
+        count = bands - first;
+    endRow = (first + count) * t->bandRows < t->height ? (first + count) * t->bandRows : t->height;
+    t->aheadFirst = -1;
+    if (!tiffDecodeWindow(t, first * t->bandRows, endRow, 0, t->width, t->aheadData, t->rowBytes))
+        return NULL;
+    t->aheadFirst = first;
+    t->aheadCount = count;
+    return t->aheadData + (size_t)(band - first) * bandBytes;
+}
+
 /* Reads the request's window from an image whose Orientation tag is not
  * 1: the image, decoded whole in stored order on the first read, is mapped
  * as the tag says. Displayed pixel (x, y), counted from the top left, is
@@ -624,13 +1012,23 @@ tiffReadOriented(TiffHandle *t, CPI_Image *image)
             tiffRefuse(t, "out of memory");
             return 0;
         }
-        for (band = 0; band < bands; ++band)
-            if (!tiffLoadBand(t, band, t->whole + (size_t)band * t->bandRows * t->rowBytes))
+        if (t->pieces)
+        {
+            if (!tiffDecodeWindow(t, 0, t->height, 0, t->width, t->whole, t->rowBytes))
             {
                 imgfmt_free(t->whole);
                 t->whole = NULL;
                 return 0;
             }
+        }
+        else
+            for (band = 0; band < bands; ++band)
+                if (!tiffLoadBand(t, band, t->whole + (size_t)band * t->bandRows * t->rowBytes))
+                {
+                    imgfmt_free(t->whole);
+                    t->whole = NULL;
+                    return 0;
+                }
     }
     for (y = 0; y < image->height; ++y)
     {
@@ -697,6 +1095,11 @@ tiffReadRegion(void *handle, CPI_Image *image)
     target = (unsigned char *)image->data;
     row = (uint32_t)image->y;
     end = row + (uint32_t)image->height;
+    /* A request of more than one band is decoded on the worker pool; rows
+     * asked for one at a time keep the band they come from. */
+    if (t->pieces && end > row && (end - 1) / t->bandRows > row / t->bandRows)
+        return tiffDecodeWindow(t, row, end, (uint32_t)image->x, (uint32_t)image->width, target,
+                                stride);
     while (row < end)
     {
         uint32_t band = row / t->bandRows;
@@ -714,6 +1117,18 @@ tiffReadRegion(void *handle, CPI_Image *image)
                 return 0;
             target += (size_t)(stop - row) * stride;
             row = stop;
+            continue;
+        }
+        if (t->pieces)
+        {
+            const unsigned char *rows = tiffAheadBand(t, band);
+            if (!rows)
+                return 0;
+            for (; row < stop; ++row, target += stride)
+                memcpy(target,
+                       rows + (size_t)(row - bandStart) * t->rowBytes +
+                           (size_t)image->x * t->pixelBytes,
+                       (size_t)image->width * t->pixelBytes);
             continue;
         }
         if (!tiffLoadBand(t, band, NULL))
@@ -810,6 +1225,8 @@ tiffOpenWrite(PI_Metadata *fileData, PI_Metadata *info)
     t->uncompressed = compressionTag == COMPRESSION_NONE;
     if (compressionTag != COMPRESSION_NONE)
         predictor = bits == 32 ? PREDICTOR_FLOATINGPOINT : PREDICTOR_HORIZONTAL;
+    t->pieces = compressionTag == COMPRESSION_ADOBE_DEFLATE && tiffPiecesNativeLittle();
+    t->predictor = predictor;
 
     t->rowsPerStrip = (uint32_t)(TIFF_WRITE_STRIP_BYTES / t->rowBytes);
     if (t->rowsPerStrip < 1)
@@ -849,6 +1266,58 @@ tiffOpenWrite(PI_Metadata *fileData, PI_Metadata *info)
         return NULL;
     }
     return t;
+}
+
+/* Encodes `count` whole strips from `strip` on, their rows `stride` bytes
+ * apart from `source`, on the worker pool, and writes them in strip order.
+ * The batch's memory is that of its strips, twice. */
+static int
+tiffEncodeBatch(TiffHandle *t, uint32_t strip, const unsigned char *source, size_t stride,
+                uint32_t count)
+{
+    const size_t stripBytes = t->rowBytes * t->rowsPerStrip;
+    const size_t bound = tiffPiecesBound(stripBytes);
+    TiffPieceLayout layout;
+    TiffWritePiece *pieces = (TiffWritePiece *)imgfmt_alloc((uint64_t)count * sizeof(TiffWritePiece));
+    unsigned char *work = (unsigned char *)imgfmt_alloc((uint64_t)count * stripBytes);
+    unsigned char *packed = (unsigned char *)imgfmt_alloc((uint64_t)count * bound);
+    uint32_t i;
+    int ok = pieces && work && packed;
+    layout.rowBytes = t->rowBytes;
+    layout.samples = t->channels;
+    layout.sampleBytes = (int)t->sampleBytes;
+    layout.predictor = t->predictor;
+    for (i = 0; ok && i < count; ++i)
+    {
+        TiffWritePiece *p = &pieces[i];
+        const uint32_t start = (strip + i) * t->rowsPerStrip;
+        p->rows = source + (size_t)i * t->rowsPerStrip * stride;
+        p->stride = stride;
+        p->count = t->height - start < t->rowsPerStrip ? t->height - start : t->rowsPerStrip;
+        p->work = work + (size_t)i * stripBytes;
+        p->packed = packed + (size_t)i * bound;
+        p->packedCapacity = bound;
+        p->packedBytes = 0;
+    }
+    if (!ok)
+        tiffRefuse(t, "out of memory");
+    else if (!(ok = tiffEncodePieces(&layout, pieces, (int)count)))
+        tiffRefuse(t, "the pixels cannot be compressed");
+    for (i = 0; ok && i < count; ++i)
+    {
+        const tmsize_t size = (tmsize_t)pieces[i].packedBytes;
+        if (TIFFWriteRawStrip(t->tif, strip + i, pieces[i].packed, size) != size)
+        {
+            tiffReport(t, "the pixels cannot be written");
+            ok = 0;
+        }
+    }
+    imgfmt_free(pieces);
+    imgfmt_free(work);
+    imgfmt_free(packed);
+    if (!ok)
+        t->failed = 1;
+    return ok;
 }
 
 /* Writes whole-width rows; each region starts where the last one ended,
@@ -906,13 +1375,40 @@ tiffWriteRegion(void *handle, CPI_Image *image)
             source += (size_t)stripRows * stride;
             continue;
         }
+        /* Whole deflate strips are encoded from the caller's pixels, a
+         * batch at a time on the worker pool. */
+        if (t->pieces && inStrip == 0 && (uint32_t)(image->height - r) >= stripRows)
+        {
+            const uint64_t each = (uint64_t)t->rowBytes * t->rowsPerStrip;
+            const uint32_t most = (uint32_t)(TIFF_BATCH_BYTES / (2 * each)) + 1;
+            const uint32_t rowsLeft = (uint32_t)(image->height - r);
+            uint32_t count = rowsLeft / t->rowsPerStrip, rows;
+            if (count == 0 || (stripStart + rowsLeft >= t->height &&
+                               stripStart + count * t->rowsPerStrip < t->height))
+                ++count; /* the shorter last strip */
+            if (count > most)
+                count = most;
+            rows = stripStart + count * t->rowsPerStrip > t->height ? t->height - stripStart
+                                                                    : count * t->rowsPerStrip;
+            if (!tiffEncodeBatch(t, strip, source, stride, count))
+                return 0;
+            t->nextRow += rows;
+            r += (int)rows;
+            source += (size_t)rows * stride;
+            continue;
+        }
         /* Otherwise rows gather in the strip buffer, which libtiff may
          * change while it encodes; the caller's pixels are never touched. */
         memcpy(t->strip + (size_t)inStrip * t->rowBytes, source, t->rowBytes);
         ++t->nextRow;
         ++r;
         source += stride;
-        if (inStrip + 1 == stripRows)
+        if (inStrip + 1 == stripRows && t->pieces)
+        {
+            if (!tiffEncodeBatch(t, strip, t->strip, t->rowBytes, 1))
+                return 0;
+        }
+        else if (inStrip + 1 == stripRows)
         {
             size = (tmsize_t)((size_t)stripRows * t->rowBytes);
             if (TIFFWriteEncodedStrip(t->tif, strip, t->strip, size) != size)

@@ -20,8 +20,9 @@ pluginPath(const char *name)
 } // namespace
 
 // The published table: 302 functions, slot i holding the i-th name in
-// byte-wise order. A plug-in built against it indexes the table by slot, so
-// nothing may be inserted among them.
+// byte-wise order, then the functions added since, appended in the order
+// they were added. A plug-in built against it indexes the table by slot,
+// so nothing may be inserted among them.
 const char *const thePublishedNames[] = {
     "fpiAddBinary", "fpiAddButton", "fpiAddButtonStrip", "fpiAddChannelSelect", "fpiAddColorGroup",
     "fpiAddCurveIDToList", "fpiAddDisplayString", "fpiAddFile", "fpiAddFileIDToList",
@@ -94,23 +95,26 @@ const char *const thePublishedNames[] = {
     "fpiUnregisterFileImporter", "fpiUnregisterFileManager", "fpiUnregisterImageOp",
     "fpiUnregisterImageReader", "fpiUnregisterLUT", "fpiUnregisterNode", "fpiUnregisterOverlay",
     "fpiUnregisterScriptOption", "fpiUnsetMetadata", "fpiWarning", "fpiWrite",
+    // Added since.
+    "fpiRunParallel",
 };
+const int thePublishedSorted = 302;
 
 TEST(PIHostTable, HoldsThePublishedFunctionsAtTheirSlots)
 {
-    static_assert(sizeof(thePublishedNames) / sizeof(thePublishedNames[0]) == 302,
-                  "the published table has 302 functions");
-    ASSERT_EQ(CPI_HOST_FUNCTION_COUNT, 302);
-    EXPECT_EQ(sizeof(CPI_HostFunctions), 302 * sizeof(void (*)()));
+    static_assert(sizeof(thePublishedNames) / sizeof(thePublishedNames[0]) == 303,
+                  "the published table has 303 functions");
+    ASSERT_EQ(CPI_HOST_FUNCTION_COUNT, 303);
+    EXPECT_EQ(sizeof(CPI_HostFunctions), 303 * sizeof(void (*)()));
     for (int i = 0; i < CPI_HOST_FUNCTION_COUNT; ++i)
     {
         EXPECT_STREQ(PIgetHostFunctionName(i), thePublishedNames[i]) << "slot " << i;
-        if (i > 0)
+        if (i > 0 && i < thePublishedSorted)
         {
             EXPECT_LT(strcmp(thePublishedNames[i - 1], thePublishedNames[i]), 0) << "slot " << i;
         }
     }
-    EXPECT_EQ(PIgetHostFunctionName(302), nullptr);
+    EXPECT_EQ(PIgetHostFunctionName(303), nullptr);
 
     struct Slot
     {
@@ -130,6 +134,7 @@ TEST(PIHostTable, HoldsThePublishedFunctionsAtTheirSlots)
         {297, "fpiUnregisterOverlay", offsetof(CPI_HostFunctions, fpiUnregisterOverlay)},
         {300, "fpiWarning", offsetof(CPI_HostFunctions, fpiWarning)},
         {301, "fpiWrite", offsetof(CPI_HostFunctions, fpiWrite)},
+        {302, "fpiRunParallel", offsetof(CPI_HostFunctions, fpiRunParallel)},
     };
     for (const Slot &slot : slots)
     {
@@ -181,7 +186,8 @@ TEST(PIHostTable, PluginSideCopiesEachSlotToItsName)
                     {"fpiDrawFilledRect", 79},
                     {"fpiMemoryReport", 182},
                     {"fpiRead", 190},
-                    {"fpiWrite", 301}};
+                    {"fpiWrite", 301},
+                    {"fpiRunParallel", 302}};
     for (const auto &e : expected)
     {
         auto *variable = static_cast<uintptr_t *>(library.findSymbol(e.name));

@@ -182,7 +182,7 @@ TEST_F(FramebarsModule, EachPointerHoldsItsSlot)
         if (symbol.first.rfind("fpi", 0) == 0)
             std::memcpy(&held[symbol.first], reinterpret_cast<const void *>(base + symbol.second),
                         sizeof(uintptr_t));
-    EXPECT_EQ(held.size(), 302u);
+    EXPECT_EQ(held.size(), 303u);
     static const char *const names[] = {
 #define VONK_PI_FN(result, name, arguments) #name,
 #include "vonk_plugin_functions.h"
@@ -201,16 +201,18 @@ TEST_F(FramebarsModule, EachPointerHoldsItsSlot)
     EXPECT_EQ(held["fpiSetColor"], 209u);
     EXPECT_EQ(held["fpiUnregisterOverlay"], 297u);
     EXPECT_EQ(held["fpiWrite"], 301u);
+    EXPECT_EQ(held["fpiRunParallel"], 302u);
 }
 
 // The slots a plug-in built to the interface indexes the table by.
 TEST(FramebarsTable, HostFunctionsSitAtTheirSlots)
 {
-    EXPECT_EQ(CPI_HOST_FUNCTION_COUNT, 302);
+    EXPECT_EQ(CPI_HOST_FUNCTION_COUNT, 303);
     const std::pair<int, int> slots[] = {
         {SLOT(fpiAddBinary), 0},          {SLOT(fpiDrawFilledRect), 79},
         {SLOT(fpiRegisterOverlay), 202},  {SLOT(fpiSetColor), 209},
         {SLOT(fpiUnregisterOverlay), 297}, {SLOT(fpiWrite), 301},
+        {SLOT(fpiRunParallel), 302},
     };
     for (const auto &s : slots)
         EXPECT_EQ(s.first, s.second);

@@ -248,7 +248,9 @@ TEST_F(ImgfmtBadFiles, SizesFromTheFileAreCheckedFirst)
         const char *file;
         const char *reason;
     } cases[] = {
-        {"tiff", "huge.tif", "the image size 2000000x3000000 is out of range"},
+        {"tiff", "huge.tif",
+         "the image size 2000000x3000000 passes this reader's limit of 1048576 pixels in width "
+         "or height"},
         {"tiff", "strip.tif", "the strips are too large"},
         {"png", "huge.png", "Invalid IHDR data"},
     };

@@ -279,11 +279,12 @@ TEST_F(ImgfmtTiff, RefusesWhatItCannotRepresent)
         {"five channels", 5, 8, SAMPLEFORMAT_UINT, PHOTOMETRIC_RGB,
          "5 samples per pixel are not supported"},
         {"32-bit integers", 1, 32, SAMPLEFORMAT_UINT, PHOTOMETRIC_MINISBLACK,
-         "32-bit samples of sample format 1 are not supported"},
+         "32-bit samples are not supported (bits per sample 32, sample format 1)"},
         {"signed 16 bits", 1, 16, SAMPLEFORMAT_INT, PHOTOMETRIC_MINISBLACK,
-         "16-bit samples of sample format 2 are not supported"},
+         "signed integer samples of 16 bits are not supported (bits per sample 16, sample "
+         "format 2)"},
         {"grey with three samples", 3, 8, SAMPLEFORMAT_UINT, PHOTOMETRIC_MINISBLACK,
-         "photometric interpretation 1 with 3 samples is not supported"},
+         "grey with 3 samples per pixel is not supported (photometric interpretation 1)"},
     };
     int blocks = trackedBlocks();
     int files = openFiles();

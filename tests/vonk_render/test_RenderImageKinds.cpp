@@ -117,6 +117,32 @@ const Orientation theOrientations[] = {
     {8, [](int x, int y, int &r, int &c) { r = x, c = W - 1 - y; }},
 };
 
+// Writes a width x height image of zero samples of the given kind, in one
+// uncompressed strip, with the TIFF library.
+bool
+writeKind(const std::string &path, uint32_t width, uint32_t height, uint16_t samples,
+          uint16_t bits, uint16_t format, uint16_t photometric)
+{
+    TIFF *tif = TIFFOpen(path.c_str(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, format);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+    if (photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tif, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
+    std::vector<unsigned char> zeros(TIFFStripSize(tif) > 0 ? size_t(TIFFStripSize(tif)) : 0);
+    const bool ok = !zeros.empty() &&
+                    TIFFWriteEncodedStrip(tif, 0, zeros.data(), tmsize_t(zeros.size())) >= 0;
+    TIFFClose(tif);
+    return ok;
+}
+
 } // namespace
 
 TEST_F(RenderImageKinds, EachKindIsReadOrRefusedWithItsReason)
@@ -177,28 +203,62 @@ TEST_F(RenderImageKinds, EachKindIsReadOrRefusedWithItsReason)
         const char *reason;
     } unsupported[] = {
         {"palette.tif", "tiffmedian -c lzw rgb.tif palette.tif",
-         "photometric interpretation 3 with 1 samples is not supported"},
+         "palette colour is not supported (photometric interpretation 3)"},
         {"miniswhite.tif", "raw2tiff -w 8 -l 6 -b 1 -d byte -p miniswhite grey.raw miniswhite.tif",
-         "photometric interpretation 0 with 1 samples is not supported"},
+         "min-is-white grey is not supported (photometric interpretation 0)"},
         {"bits.tif", "ppm2tiff -c lzw bits.pbm bits.tif",
-         "1-bit samples of sample format 1 are not supported"},
+         "1-bit samples are not supported (bits per sample 1, sample format 1)"},
         {"fax3.tif", "ppm2tiff bits.pbm b.tif && tiffcp -c g3 b.tif fax3.tif",
-         "1-bit samples of sample format 1 are not supported"},
+         "1-bit samples are not supported (bits per sample 1, sample format 1)"},
         {"fax4.tif", "ppm2tiff bits.pbm b.tif && tiffcp -c g4 b.tif fax4.tif",
-         "1-bit samples of sample format 1 are not supported"},
+         "1-bit samples are not supported (bits per sample 1, sample format 1)"},
         {"ycbcr.tif", "tiffcp -c jpeg -r 8 rgb.tif ycbcr.tif",
-         "photometric interpretation 6 with 3 samples is not supported"},
+         "YCbCr JPEG is not supported (photometric interpretation 6, compression 7)"},
+        {"cmyk.tif", "raw2tiff -w 6 -l 6 -b 4 -d byte -p cmyk rgb.raw cmyk.tif",
+         "CMYK (separated) colour is not supported (photometric interpretation 5)"},
         {"double.tif", "raw2tiff -w 2 -l 3 -b 1 -d double -p minisblack rgb.raw double.tif",
-         "64-bit samples of sample format 3 are not supported"},
+         "double float samples are not supported (bits per sample 64, sample format 3)"},
         {"double_be.tif", "raw2tiff -w 2 -l 3 -b 1 -d double -p minisblack rgb.raw d.tif && "
                           "tiffcp -B d.tif double_be.tif",
-         "64-bit samples of sample format 3 are not supported"},
+         "double float samples are not supported (bits per sample 64, sample format 3)"},
+        // Made here: a kind, then its file.
+        {"bits2.tif", "", "2-bit samples are not supported (bits per sample 2, sample format 1)"},
+        {"bits4.tif", "", "4-bit samples are not supported (bits per sample 4, sample format 1)"},
+        {"bits10.tif", "",
+         "10-bit samples are not supported (bits per sample 10, sample format 1)"},
+        {"bits12.tif", "",
+         "12-bit samples are not supported (bits per sample 12, sample format 1)"},
+        {"half.tif", "", "half float samples are not supported (bits per sample 16, sample format 3)"},
+        {"signed.tif", "",
+         "signed integer samples of 16 bits are not supported (bits per sample 16, sample "
+         "format 2)"},
+        {"wide.tif", "",
+         "the image size 1048577x1 passes this reader's limit of 1048576 pixels in width or "
+         "height"},
     };
+    const struct
+    {
+        const char *file;
+        uint32_t width;
+        uint16_t bits, format;
+    } made[] = {
+        {"bits2.tif", 8, 2, SAMPLEFORMAT_UINT},     {"bits4.tif", 8, 4, SAMPLEFORMAT_UINT},
+        {"bits10.tif", 8, 10, SAMPLEFORMAT_UINT},   {"bits12.tif", 8, 12, SAMPLEFORMAT_UINT},
+        {"half.tif", 8, 16, SAMPLEFORMAT_IEEEFP},   {"signed.tif", 8, 16, SAMPLEFORMAT_INT},
+        {"wide.tif", (1u << 20) + 1, 8, SAMPLEFORMAT_UINT},
+    };
+    for (const auto &m : made)
+        ASSERT_TRUE(writeKind(myDir + "/" + m.file, m.width, 1, 1, m.bits, m.format,
+                              PHOTOMETRIC_MINISBLACK))
+            << m.file;
     for (const auto &c : unsupported)
         for (const std::string format : {"", "tiff"})
         {
             SCOPED_TRACE(std::string(c.file) + " format " + format);
-            ASSERT_EQ(shell(c.make), 0);
+            if (c.make[0])
+            {
+                ASSERT_EQ(shell(c.make), 0);
+            }
             const VRResult r = render(c.file, format);
             EXPECT_EQ(r.status, 1);
             EXPECT_NE(r.output.find(std::string("Unable to read TIFF file '") + c.file +
