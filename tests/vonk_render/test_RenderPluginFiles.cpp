@@ -144,22 +144,42 @@ TEST_F(RenderPluginFiles, BrokenFilesAndFoldersArePassedOver)
         expectFrameWritten(c.what);
     }
 
-    // Without the tiff plug-in the file is not called damaged: what is
-    // missing is said, and the job fails without a frame.
+    // Without the tiff plug-in a file is not called damaged: what is
+    // missing is said, with the format its first bytes or its name show,
+    // and the job fails without a frame.
     const std::string pngOnly = folder("png-only", {{"png.so", myPng}});
-    std::ofstream(myDir + "/png.vonk")
-        << "version 2.2 \"01-May-2002\";\n"
-           "A = imagein(  )\n{\n  full.file_info.file_id: \"in.$F4.tif\";\n}\n"
-           "out = imageout( A )\n{\n  path.format: png;\n"
-           "  path.file_id: \"out.$F4.png\";\n  range.begin: 1;\n  range.end: 1;\n}\n";
-    const VRResult r = run(theBin + "vonk_render", {"png.vonk"}, {"VONK_PLUGIN_PATH=" + pngOnly});
-    EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("The file 'in.0001.tif' cannot be read: no installed plug-in reads "
-                            "TIFF images in node 'A'\n"),
-              std::string::npos)
-        << r.output;
-    EXPECT_EQ(r.output.find("damaged"), std::string::npos) << r.output;
-    EXPECT_NE(access((myDir + "/out.0001.png").c_str(), F_OK), 0);
+    const std::string tiff = readFile(myDir + "/in.0001.tif");
+    std::ofstream(myDir + "/plate.dat", std::ios::binary) << tiff;
+    std::ofstream(myDir + "/notes.txt") << "frames 1 to 2\n";
+    const struct
+    {
+        const char *file;
+        std::string why;
+    } unread[] = {
+        {"in.$F4.tif", "The file 'in.0001.tif' cannot be read: no installed plug-in reads TIFF "
+                       "images in node 'A'\n"},
+        {"plate.dat", "The file 'plate.dat' cannot be read: no installed plug-in reads TIFF "
+                      "images in node 'A'\n"},
+        {"notes.txt", "The file 'notes.txt' cannot be read: no installed plug-in reads '.txt' "
+                      "files in node 'A'\n"},
+    };
+    for (const auto &c : unread)
+    {
+        SCOPED_TRACE(c.file);
+        std::ofstream(myDir + "/png.vonk")
+            << "version 2.2 \"01-May-2002\";\n"
+               "A = imagein(  )\n{\n  full.file_info.file_id: \""
+            << c.file
+            << "\";\n}\n"
+               "out = imageout( A )\n{\n  path.format: png;\n"
+               "  path.file_id: \"out.$F4.png\";\n  range.begin: 1;\n  range.end: 1;\n}\n";
+        const VRResult r =
+            run(theBin + "vonk_render", {"png.vonk"}, {"VONK_PLUGIN_PATH=" + pngOnly});
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("damaged"), std::string::npos) << r.output;
+        EXPECT_NE(access((myDir + "/out.0001.png").c_str(), F_OK), 0);
+    }
 }
 
 // A plug-in cut short is passed over by every batch program alike.
