@@ -221,8 +221,10 @@ OS_SharedObjectFile::checkHeaders()
         std::vector<ProgramHeader> programs(header.e_phnum);
         if (!readAt(myFd, programs.data(), size_t(tableSize), int64_t(header.e_phoff)))
             return fail((std::string("it cannot be read: ") + std::strerror(errno)).c_str());
+        // A segment with no bytes in the file (all zero-filled memory) maps
+        // nothing of it.
         for (const ProgramHeader &p : programs)
-            if (p.p_type == PT_LOAD)
+            if (p.p_type == PT_LOAD && p.p_filesz > 0)
                 extend(p.p_offset, p.p_filesz);
     }
     // The loader does not read the section headers, but a file whose table
