@@ -59,8 +59,9 @@ protected:
     std::string myBytes;
 };
 
-// A whole copy passes and loads; each fault is refused with its reason, and
-// the loader is never reached for it.
+// A whole copy passes (the programs' tests load whole plug-ins through the
+// same check); each fault is refused with its reason, and the loader is
+// never reached for it.
 TEST_F(SharedObjectFile, RefusesWhatWouldNotLoadWhole)
 {
     const std::string whole = write("whole.so", myBytes);
@@ -68,10 +69,6 @@ TEST_F(SharedObjectFile, RefusesWhatWouldNotLoadWhole)
     ASSERT_TRUE(file.check(whole.c_str())) << file.getReason();
     EXPECT_TRUE(file.isUnchanged());
     EXPECT_EQ(file.getReach(), int64_t(myBytes.size()));
-    OS_DynamicLibrary lib;
-    EXPECT_TRUE(lib.open(whole.c_str())) << lib.getError();
-    EXPECT_NE(lib.findSymbol("cos"), nullptr);
-    EXPECT_TRUE(lib.close());
 
     const std::string size = std::to_string(myBytes.size());
     struct Case
