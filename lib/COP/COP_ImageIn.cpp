@@ -22,6 +22,7 @@
 #include "PRM_StaticList.h"
 #include "OP_SetEvalContext.h"
 #include "PI_FileMgr.h"
+#include "PI_FormatGuess.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PI_PluginMgr.h"
@@ -330,10 +331,22 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
                                   "' is not supported: it is an image of a kind no reader reads")
                                      .c_str());
                     else if (info)
-                        addError(COP_Error::TEXT,
-                                 (std::string("The file '") + name +
-                                  "' is damaged: it cannot be read as an image")
-                                     .c_str());
+                    {
+                        // Damaged only when a reader of its kind is there:
+                        // a file nothing installed reads says what is
+                        // missing instead.
+                        const PI_FormatGuess guess(record.get(), name, manager.getName());
+                        if (!guess.hasReader() && *guess.getMissingReader())
+                            addError(COP_Error::TEXT, (std::string("The file '") + name +
+                                                       "' cannot be read: " +
+                                                       guess.getMissingReader())
+                                                          .c_str());
+                        else
+                            addError(COP_Error::TEXT,
+                                     (std::string("The file '") + name +
+                                      "' is damaged: it cannot be read as an image")
+                                         .c_str());
+                    }
                     else
                         addError(COP_Error::OPEN_FOR_READ, name);
                     IM_Op::decRef(op);

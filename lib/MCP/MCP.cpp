@@ -426,10 +426,8 @@ bool
 MCP::loadPlugins(UT_ErrorList &errors)
 {
     PI_PathCache::FileList files;
-    PI_PathCache::get()->findFiles(
-        files, PI_PathCache::PLUGIN_PATH, "*.so",
-        [](const char *path) { return path && path[0] == '/'; }, true);
     UT_ErrorMgr::get()->pushErrorList(&errors);
+    PI_PathCache::get()->findPlugins(files);
     bool ok = PI_PluginMgr::get()->initialize(files);
     UT_ErrorMgr::get()->popErrorList();
     return ok;

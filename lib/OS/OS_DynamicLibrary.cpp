@@ -1,5 +1,8 @@
 #include "OS_DynamicLibrary.h"
 
+#include "OS_SharedObjectFile.h"
+
+#include <cstring>
 #include <dlfcn.h>
 
 bool
@@ -7,6 +10,16 @@ OS_DynamicLibrary::open(const char *path)
 {
     if (!path)
         path = "";
+    // A file named by its path is looked at first: the loader would map a
+    // file cut short as if it were whole, and die on touching the missing
+    // part. A bare name is the loader's to search for.
+    OS_SharedObjectFile file;
+    const bool named = std::strchr(path, '/') != nullptr;
+    if (named && !file.check(path))
+    {
+        myError = file.getReason();
+        return false;
+    }
     dlerror();
     void *handle = dlopen(path, RTLD_NOW);
     if (!handle)
@@ -20,6 +33,15 @@ OS_DynamicLibrary::open(const char *path)
             myError.append(path);
             myError.append("' suspected not a valid shared object file");
         }
+        return false;
+    }
+    // The check and the load each open the path: a file replaced or
+    // written to in between may not be the one that was checked, and what
+    // was loaded is let go again.
+    if (named && !file.isUnchanged())
+    {
+        dlclose(handle);
+        myError = "it changed while it was being loaded (is a copy of it still being written?)";
         return false;
     }
     myHandle = handle;

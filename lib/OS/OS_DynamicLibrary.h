@@ -14,6 +14,9 @@ public:
     OS_DynamicLibrary &operator=(const OS_DynamicLibrary &) = delete;
 
     // True when a handle was obtained; otherwise the error text says why.
+    // A path (a name holding '/') is checked before the loader maps it
+    // (OS_SharedObjectFile) and refused, with the check's reason as the
+    // error, when it would not load whole.
     bool open(const char *path);
     // True when nothing is open or the object was closed.
     bool close();

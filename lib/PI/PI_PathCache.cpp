@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -127,6 +129,23 @@ splitList(const UT_CharString &text, std::vector<UT_CharString> &list)
     UTsplitString(copy.buffer(), parts, false, "|");
     for (const char *part : parts)
         list.emplace_back(part);
+}
+
+// Adds the folder with the reason the system gives for not listing it,
+// unless it is there already (a folder named twice is told once).
+void
+addUnreadable(PI_PathCache::UnreadableList &list, const UT_CharString &folder)
+{
+    for (const PI_PathCache::Unreadable &known : list)
+        if (known.path.compare(folder) == 0)
+            return;
+    const char *reason = "it cannot be listed";
+    errno = 0;
+    if (DIR *dir = opendir(folder.buffer() ? folder.buffer() : ""))
+        closedir(dir);
+    else if (errno)
+        reason = std::strerror(errno);
+    list.push_back({folder, UT_CharString(reason)});
 }
 
 bool
@@ -484,7 +503,8 @@ PI_PathCache::findPath(UT_CharString &result, int kind, const char *name)
 
 void
 PI_PathCache::collect(FileList &list, const UT_CharString &base, const Pattern &pattern,
-                      Filter filter, bool recursive, OpenDirectories &open)
+                      Filter filter, bool recursive, OpenDirectories &open,
+                      UnreadableList *unreadable)
 {
     // A directory already being searched further up is not entered again:
     // a link back up the tree would otherwise never end.
@@ -500,7 +520,11 @@ PI_PathCache::collect(FileList &list, const UT_CharString &base, const Pattern &
     PI_FileMgr fm("filemanager");
     PI_FileIDList directories, files;
     if (!fm.listDirectory(directories, files, base.buffer(), 0, nullptr))
+    {
+        if (unreadable)
+            addUnreadable(*unreadable, expanded.isEmpty() ? base : expanded);
         return;
+    }
     for (int i = 0; i < files.size(); ++i)
     {
         if (!pattern.answers(files.get(i)))
@@ -523,7 +547,7 @@ PI_PathCache::collect(FileList &list, const UT_CharString &base, const Pattern &
             continue;
         UT_CharString sub;
         if (fm.makePath(sub, base.buffer(), directories.get(i)))
-            collect(list, sub, below, filter, true, open);
+            collect(list, sub, below, filter, true, open, unreadable);
     }
     if (known)
         open.pop_back();
@@ -531,7 +555,7 @@ PI_PathCache::collect(FileList &list, const UT_CharString &base, const Pattern &
 
 void
 PI_PathCache::findFiles(FileList &list, int kind, const char *pattern, Filter filter,
-                        bool recursive)
+                        bool recursive, UnreadableList *unreadable)
 {
     UT_QuietErrors errors;
     list.clear();
@@ -552,7 +576,27 @@ PI_PathCache::findFiles(FileList &list, int kind, const char *pattern, Filter fi
             fm.makePath(base, joined.buffer(), split.directory.buffer());
         }
         OpenDirectories open;
-        collect(list, base, split, filter, recursive, open);
+        collect(list, base, split, filter, recursive, open, unreadable);
+    }
+}
+
+void
+PI_PathCache::findPlugins(FileList &list)
+{
+    UnreadableList unreadable;
+    findFiles(
+        list, PLUGIN_PATH, "*.so", [](const char *path) { return path && path[0] == '/'; }, true,
+        &unreadable);
+    UT_ErrorMgr *errors = UT_ErrorMgr::get();
+    for (const Unreadable &folder : unreadable)
+    {
+        const std::string line = std::string("The plug-in folder '") + text(folder.path) +
+                                 "' cannot be read (" + text(folder.reason) +
+                                 "): no plug-in in it is loaded";
+        if (errors && errors->getErrorList())
+            errors->addCommonWarning<UT_COMMON_TEXT>(line.c_str());
+        else
+            OSprintf("%s\n", line.c_str());
     }
 }
 

@@ -93,8 +93,23 @@ public:
     // entry order; with recursive set, the files below each entry's
     // sub-directories follow that entry's own files, depth first, never
     // going into a directory that is already being searched.
+    // A folder of a search that could not be listed, and the system's
+    // reason ("Permission denied").
+    struct Unreadable
+    {
+        UT_CharString path;
+        UT_CharString reason;
+    };
+    typedef std::vector<Unreadable> UnreadableList;
+    // With unreadable given, each folder that could not be listed is added
+    // to it once.
     void findFiles(FileList &list, int kind, const char *pattern, Filter filter,
-                   bool recursive);
+                   bool recursive, UnreadableList *unreadable = nullptr);
+    // The plug-in files ("*.so", absolute entries only, sub-folders
+    // included) in search order. Each folder of the search that cannot be
+    // read is told once, as a warning on the current error list (printed
+    // when there is none), and the search goes on without it.
+    void findPlugins(FileList &list);
     // As findFiles without recursion, keeping one path per file name: a
     // later entry's file replaces an earlier one of the same name in place.
     void findUniqueFiles(FileList &list, int kind, const char *pattern, Filter filter);
@@ -118,7 +133,8 @@ private:
     // back up the tree ends the descent.
     typedef std::vector<std::pair<unsigned long, unsigned long>> OpenDirectories;
     void collect(FileList &list, const UT_CharString &base, const Pattern &pattern,
-                 Filter filter, bool recursive, OpenDirectories &open);
+                 Filter filter, bool recursive, OpenDirectories &open,
+                 UnreadableList *unreadable = nullptr);
 
     UT_CharString myTempDirectory;
     std::vector<UT_CharString> myPreferencePath;

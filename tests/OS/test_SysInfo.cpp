@@ -95,7 +95,7 @@ TEST(DynamicLibrary, NotASharedObject)
     std::string path = theData + "/not_a_library.so";
     EXPECT_FALSE(lib.open(path.c_str()));
     ASSERT_NE(lib.getError(), nullptr);
-    EXPECT_NE(strstr(lib.getError(), "not_a_library.so"), nullptr);
+    EXPECT_STREQ(lib.getError(), "it is not a plug-in: it is not a shared object (ELF) file");
     EXPECT_FALSE(lib.isOpen());
 }
 

@@ -268,6 +268,26 @@ TEST_F(GuiStart, BrokenPlugin)
     EXPECT_EQ(waitExit(), 0) << output();
 }
 
+// A plug-in copy cut short (a copy to a shared folder not finished yet)
+// once killed the program with a bus error before any window: it is passed
+// over with the other preference errors, the main window and the error
+// dialog are mapped, and the good plug-ins of the path still load.
+TEST_F(GuiStart, CutShortPluginIsPassedOver)
+{
+    ASSERT_EQ(mkdir((myDir + "/plugins").c_str(), 0755), 0);
+    const std::string png = readFile(VONK_BINARY_DIR "/gbin/plugIns/png.so");
+    ASSERT_GT(png.size(), 4096u);
+    writeFile(myDir + "/plugins/png.so", png.substr(0, 4096));
+    myPluginPath = myDir + "/plugins:" VONK_BINARY_DIR "/gbin/plugIns";
+    launch({});
+    std::vector<VGWindow> shown = waitForWindows("VONK : ", 1);
+    ASSERT_EQ(shown.size(), 1u) << output();
+    EXPECT_GT(shown[0].width, 0);
+    EXPECT_EQ(waitForWindows("Error", 1, 10).size(), 1u);
+    sendSignal(SIGHUP);
+    EXPECT_EQ(waitExit(), 0) << output();
+}
+
 using GuiProject = VGProgramTest;
 
 // A relative name is found in the working directory; the title names the

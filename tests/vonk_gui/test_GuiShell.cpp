@@ -577,6 +577,30 @@ TEST_F(GuiShell, BrokenPluginReported)
     EXPECT_EQ(windowsOf("mainwindow").size(), 1u);
 }
 
+// A plug-in cut short is named with the reason in the same report, and
+// the start goes on with the plug-ins that load.
+TEST_F(GuiShell, CutShortPluginReported)
+{
+    const std::string plugins = myDir + "/plugins";
+    ASSERT_EQ(mkdir(plugins.c_str(), 0700), 0);
+    const std::string png = readFile(VONK_BINARY_DIR "/gbin/plugIns/png.so");
+    ASSERT_GT(png.size(), 4096u);
+    writeFile(plugins + "/png.so", png.substr(0, 4096));
+    setenv("VONK_PLUGIN_PATH", (plugins + ":" VONK_BINARY_DIR "/gbin/plugIns").c_str(), 1);
+    startProgram();
+    const std::string text = dialogText();
+    EXPECT_EQ(text, "Error Loading Preferences:\nUnable to load so file '" + plugins +
+                        "/png.so': it is not a complete plug-in: it is cut short at 4096 bytes "
+                        "(its parts reach " +
+                        std::to_string(png.size()) + " bytes)")
+        << text;
+    EXPECT_EQ(windowsOf("mainwindow").size(), 1u);
+    PI_PluginMgr *plugs = PI_PluginMgr::get();
+    ASSERT_NE(plugs, nullptr);
+    EXPECT_NE(plugs->findImageReader("png"), nullptr);
+    EXPECT_NE(plugs->findImageReader("tiff"), nullptr);
+}
+
 // What a shutdown signal does on the main thread: every window closes
 // (the environment with the last main window), the loop ends with 0 and
 // the preferences stay as they were. Hang-up, interrupt, terminate and
