@@ -161,6 +161,7 @@ VONK::run()
     UT_ErrorList errors;
     UT_ErrorMgr::get()->pushErrorList(&errors);
     bool ok = true;
+    myFailureSaid = false;
     if (myHelp)
         usage();
     else
@@ -170,7 +171,7 @@ VONK::run()
         UT_ErrorMgr::get()->reportErrors();
         OSprintf("\n");
     }
-    else if (!ok)
+    else if (!ok && !myFailureSaid)
         OSprintf("Unknown error\n");
     UT_ErrorMgr::get()->popErrorList();
     return ok;
@@ -248,6 +249,7 @@ VONK::execute()
             {
                 OSprintf("Cannot run vonk --retime without a .retime file\n");
                 ok = tried = false;
+                myFailureSaid = true;
             }
             else if (myRetime)
                 started = runProgram("vonk_retime");
@@ -266,6 +268,7 @@ VONK::execute()
         {
             OSprintf("Cannot run vonk --retime without a .retime file\n");
             ok = tried = false;
+            myFailureSaid = true;
         }
         if (tried && !started)
         {

@@ -99,6 +99,9 @@ private:
     std::deque<std::vector<const char *>> myFileLists;
     std::deque<std::vector<UT_CharString>> mySeqLists;
     int myExitStatus = 0;
+    // A failure whose own line was printed (a mode message) needs no
+    // "Unknown error" after it.
+    bool myFailureSaid = false;
 };
 
 #endif

@@ -307,7 +307,7 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
             node->beginBloc(OP_BlocType::PARM, "loading");
         }
         else
-            error(("No network to load node " + n + "into").c_str());
+            error(("No network to load node " + n + " into").c_str());
         parent->endBloc(OP_BlocType::LOCATION);
     }
 

@@ -187,6 +187,28 @@ MSG_Queue::dispatch(int n)
     return delivered;
 }
 
+int
+MSG_Queue::deliverSince(const Mark &mark)
+{
+    // The older messages are set aside, so that nothing delivered here
+    // reaches them, and put back in front afterwards.
+    const auto p = std::ptrdiff_t(std::min(mark.pending, myPending.size()));
+    const auto y = std::ptrdiff_t(std::min(mark.yielding, myYielding.size()));
+    std::deque<MSG_Message *> olderPending(myPending.begin(), myPending.begin() + p);
+    std::deque<MSG_Message *> olderYielding(myYielding.begin(), myYielding.begin() + y);
+    myPending.erase(myPending.begin(), myPending.begin() + p);
+    myYielding.erase(myYielding.begin(), myYielding.begin() + y);
+    int delivered = 0;
+    while (delivered < theMaxSinceDeliveries && !isEmpty())
+    {
+        deliverAndDelete(popMessage());
+        ++delivered;
+    }
+    myPending.insert(myPending.begin(), olderPending.begin(), olderPending.end());
+    myYielding.insert(myYielding.begin(), olderYielding.begin(), olderYielding.end());
+    return delivered;
+}
+
 void
 MSG_Queue::callAtTurnEnd(void (*fn)())
 {

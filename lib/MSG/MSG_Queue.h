@@ -62,6 +62,23 @@ public:
     // number delivered.
     int dispatch(int n);
 
+    // Where the pending messages end at a moment: those posted after it are
+    // the ones deliverSince delivers.
+    struct Mark
+    {
+        size_t pending = 0, yielding = 0;
+    };
+    Mark mark() const { return {myPending.size(), myYielding.size()}; }
+    // Main thread only: delivers the messages posted since the mark and
+    // those that they post in turn, in posting order, up to
+    // theMaxSinceDeliveries; the messages that were pending at the mark
+    // stay pending, in front, as they were. For an action whose effects
+    // must be complete before the input that caused it goes on (the commit
+    // of a field that a press elsewhere takes the keyboard from). Returns
+    // the number delivered.
+    int deliverSince(const Mark &mark);
+    static constexpr int theMaxSinceDeliveries = 4096;
+
     // Main thread only: has fn called once the deliveries of the current
     // turn are over (in run and each round of the final drain after the
     // messages that were pending at its start, in dispatch whenever nothing

@@ -113,6 +113,10 @@ public:
     std::string evaluationError(const std::string &stored) const;
     // The expression segment that holds the current time, or none.
     const FC_Expression *getCurrentExpression() const;
+    // Whether the parameter is one expression over every frame, as typing
+    // an expression into its field makes it (its only keys at the first
+    // and the last frame a curve holds, and an expression between them).
+    bool holdsTypedExpression() const;
     virtual void editExpression();
     virtual void expressionEditorClosed(UI_Event *event);
     // "select_menu": the interpolation of the menu entry's name, the row of

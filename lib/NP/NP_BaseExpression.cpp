@@ -51,6 +51,17 @@ NP_Base::getCurrentExpression() const
     return expressionAt(valueCurveOf(myParm), currentTime());
 }
 
+bool
+NP_Base::holdsTypedExpression() const
+{
+    const FC_Curve *curve = valueCurveOf(myParm);
+    if (!curve || curve->getNumKeys() != 2 || curve->getNumSegments() != 1 ||
+        !dynamic_cast<const FC_Expression *>(curve->getSegment(0)))
+        return false;
+    return float(curve->getKey(0).getTime()) == UT_Frame::MIN_FRAME &&
+           float(curve->getKey(1).getTime()) == UT_Frame::MAX_FRAME;
+}
+
 std::string
 NP_Base::evaluationError(const std::string &stored) const
 {

@@ -2,6 +2,7 @@
 
 #include "FC_Expression.h"
 #include "NP_AlignedContainer.h"
+#include "OP_ActionParmSet.h"
 #include "OP_NotifyParmFlag.h"
 #include "OS_Printf.h"
 #include "PRM_Base.h"
@@ -81,6 +82,17 @@ NP_ParmNumber::setValue(const UT_Value &value)
     if (!expression)
     {
         NP_ParmUnary::setValue(value);
+        return;
+    }
+    if (holdsTypedExpression())
+    {
+        // A number typed over an expression that was typed replaces it, in
+        // one undo step: the curve goes, and the number is the value.
+        beginChange("parameter change");
+        deleteAllKeys();
+        post(new OP_ActionParmSet(getAddress(), OP_ACTION_SET_PARM, getParmId(), currentTime(),
+                                  value, true));
+        endChange();
         return;
     }
     update(nullptr);

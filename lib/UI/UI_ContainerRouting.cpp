@@ -198,9 +198,15 @@ UI_Container::routePointer(RE_Event &event)
         holder = getKeyboardLockFeel();
     if (holder)
     {
+        const MSG_Address held = holder->getAddress(), self = getAddress();
+        if (isPress(type) && holder != getFocusFeel() && dropFocusForPress())
+        {
+            // The commit's notices may have ended the grab or the lock, or
+            // this container.
+            if (castFromAddress(self) != this || castFromAddress(held) != holder)
+                return nullptr;
+        }
         int detail = targetDetail(holder, event);
-        if (isPress(type) && holder != getFocusFeel())
-            setFocus(false);
         return deliver(holder, event, type != RE_Event::ENTER, type, detail);
     }
 
@@ -221,8 +227,20 @@ UI_Container::routePointer(RE_Event &event)
         }
         return nullptr;
     }
-    if (isPress(type) && found != getFocusFeel())
-        setFocus(false);
+    const MSG_Address self = getAddress();
+    if (isPress(type) && found != getFocusFeel() && dropFocusForPress())
+    {
+        // The commit's notices may have changed what lies under the
+        // pointer: it is looked for again.
+        if (castFromAddress(self) != this)
+            return nullptr;
+        detail = 0;
+        found = findFeel(event, detail);
+        if (!found && hasLocatedEntry())
+            found = getLocatedFeel();
+        if (!found)
+            return nullptr;
+    }
     crossTo(found, event, detail);
     return deliver(found, event, true, type, detail);
 }

@@ -179,6 +179,13 @@ public:
     virtual void modalStarted() {}
     virtual void modalEnded() {}
     virtual void setFocus(bool on);
+    // A press elsewhere takes the keyboard focus away (setFocus(false)):
+    // the field that had it commits what it shows, and the notices of that
+    // commit reach their listeners before the press goes on, so that a
+    // press that changes what a panel shows cannot drop the typed value on
+    // its way. Whether anything was delivered meanwhile (then the feels
+    // under the pointer may have changed).
+    bool dropFocusForPress();
     virtual void focusIn() {}
     virtual void focusOut() {}
     // Whether the key was used; keys pass up to the parent, but stop at the

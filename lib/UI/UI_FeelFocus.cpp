@@ -3,6 +3,7 @@
 
 #include "UI_Feel.h"
 
+#include "MSG_Queue.h"
 #include "RE_Event.h"
 #include "RE_Server.h"
 #include "RE_Window.h"
@@ -65,6 +66,17 @@ UI_Feel::setFocus(bool on)
         s.setFocus(this);
         focusIn();
     }
+}
+
+bool
+UI_Feel::dropFocusForPress()
+{
+    if (!UI_FeelState::get().getFocus())
+        return false;
+    MSG_Queue *queue = MSG_Queue::get();
+    const MSG_Queue::Mark mark = queue ? queue->mark() : MSG_Queue::Mark();
+    setFocus(false);
+    return queue && queue->deliverSince(mark) > 0;
 }
 
 void

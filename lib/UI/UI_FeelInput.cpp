@@ -353,8 +353,9 @@ UI_Feel::pressRoad(RE_Event &event)
     UI_FeelState &s = UI_FeelState::get();
     if (s.getPickSource() && pickPress(event))
         return;
-    if (s.getFocus() != this)
-        setFocus(false);
+    const MSG_Address self = getAddress();
+    if (s.getFocus() != this && dropFocusForPress() && castFromAddress(self) != this)
+        return;
     if (!s.getGrab() && s.getLock() && s.getLock() != this)
     {
         forwardToLock(event);

@@ -244,7 +244,8 @@ UI_TextEdit::focusOut()
     {
         UT_CharString text;
         getText(text);
-        const char *typed = text.buffer() ? text.buffer() : "";
+        std::string whole = wholeNumberOf(myInputType, text.buffer() ? text.buffer() : "");
+        const char *typed = !whole.empty() ? whole.c_str() : text.buffer() ? text.buffer() : "";
         const char *now = value->getString();
         // A valid entry takes back what the field said of an earlier one.
         bool valid = true;
@@ -392,6 +393,24 @@ UI_TextEdit::readsAsNumber(int inputType, const char *text)
     const double value = std::strtod(s.c_str(), &end);
     return end && *end == 0 && std::isfinite(value) && value >= -double(FLT_MAX) &&
            value <= double(FLT_MAX);
+}
+
+std::string
+UI_TextEdit::wholeNumberOf(int inputType, const char *text)
+{
+    // A number with a fraction in a field of whole numbers is the whole
+    // number nearest to it, as the field shows a value; a text of another
+    // kind is left to the other readings (an expression, say).
+    if (inputType != 3 || readsAsNumber(3, text) || !readsAsNumber(2, text))
+        return std::string();
+    std::string s(text);
+    for (char &c : s)
+        if (c == 'd' || c == 'D')
+            c = 'e';
+    const double rounded = std::round(std::strtod(s.c_str(), nullptr));
+    if (!(rounded >= double(INT_MIN) && rounded <= double(INT_MAX)))
+        return std::string();
+    return std::to_string(int(rounded));
 }
 
 void

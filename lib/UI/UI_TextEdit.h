@@ -58,6 +58,9 @@ public:
     // Whether the whole text reads as a number of the input type (always
     // true for the text types).
     static bool readsAsNumber(int inputType, const char *text);
+    // The text of the whole number nearest to a number with a fraction
+    // typed into an integer field (type 3); "" for any other text or type.
+    static std::string wholeNumberOf(int inputType, const char *text);
     // Puts a message on the status line, naming the field when it has a
     // name.
     void tellUser(const std::string &message);

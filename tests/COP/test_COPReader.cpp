@@ -106,7 +106,7 @@ TEST_F(COPReader, MalformedTextReportsAndGoesOn)
         {3, "Couldn't find parameter nosuch for node plate"},
         {4, "parse error"},
         {7, "Unknown node type 'nosuchtype'"},
-        {7, "No network to load node xinto"},
+        {7, "No network to load node x into"},
         {10, "Couldn't create node y of type plate"},
         {13, "Unknown node display flag blinking"},
         {14, "Node ghost not found"},

@@ -147,43 +147,78 @@ TEST_F(NPTypedExpressions, TypedExpressionsAreInTheFieldsUnitAtEveryFrame)
     }
 }
 
-// A number typed over an expression, or a slider moved there, would go
-// into a key that the expression hides: it is refused, with or without
-// auto-key, the field shows the expression's value again and the status
-// line names the field and says why. Another expression replaces it.
-TEST_F(NPTypedExpressions, ANumberOverAnExpressionIsRefusedAndSaid)
+// A number typed over an expression that was typed (one expression over
+// every frame) replaces it, with or without auto-key: the parameter holds
+// the number and no curve. Over an expression between keys of an animated
+// curve, a number or a slider moved there would go into a key that the
+// expression hides: it is refused, the field shows the expression's value
+// again and the status line names the field and says why. Another
+// expression replaces it.
+TEST_F(NPTypedExpressions, ANumberOverAnExpression)
 {
-    PRM_Parm *parm = nullptr;
-    const std::unique_ptr<NP_ParmNumber> made = kernelWidget(1.0f, parm);
-    ASSERT_NE(made, nullptr);
-    NP_ParmNumber &widget = *made;
-    typeExpression(widget, "3+4");
-    dispatch();
-    ASSERT_NE(parm->getCurve(), nullptr);
-    const FC_Curve before(*parm->getCurve());
     for (bool autoKey : {false, true})
     {
         for (float frame : {1.0f, 4.0f})
         {
             const std::string where =
                 std::string(autoKey ? "auto-key" : "no auto-key") + " @" + std::to_string(frame);
+            PRM_Parm *parm = nullptr;
+            const std::unique_ptr<NP_ParmNumber> made = kernelWidget(frame, parm);
+            ASSERT_NE(made, nullptr);
+            NP_ParmNumber &widget = *made;
             state->setAutoKey(autoKey);
-            myProject->setCurrentSample(UT_Frame(frame));
+            typeExpression(widget, "3+4");
             dispatch();
-            widget.refresh();
-            status.setString("");
+            ASSERT_TRUE(parm->hasExpression()) << where;
             UI_Value *value = widget.getUIValue();
             value->setFloat(9.0f);
             UI_Event event(value, &widget, nullptr, value, UI_Event::VALUE_CHANGE,
                            UI_VALUE_CHANGED);
             widget.valueChanged(&event);
             dispatch();
-            EXPECT_TRUE(*parm->getCurve() == before) << where;
-            EXPECT_NEAR(NPasFloat(widget.getUIValue()->getValue()), 7.0f, 1e-3f) << where;
-            const std::string said = status.getString() ? status.getString() : "";
-            EXPECT_EQ(said.rfind("Kernel Size: holds the expression \"(3+4)/720\"", 0), 0u)
-                << where << ": " << said;
+            EXPECT_FALSE(parm->isAnimated()) << where;
+            EXPECT_FALSE(parm->hasExpression()) << where;
+            UT_Value stored;
+            ASSERT_TRUE(parm->evaluate(stored, UT_Frame(2.0f))) << where;
+            EXPECT_NEAR(NPasFloat(stored), 9.0f / 720.0f, 1e-6f) << where;
         }
+    }
+
+    PRM_Parm *parm = nullptr;
+    const std::unique_ptr<NP_ParmNumber> made = kernelWidget(2.0f, parm);
+    ASSERT_NE(made, nullptr);
+    NP_ParmNumber &widget = *made;
+    state->setAutoKey(false);
+    typeExpression(widget, "3+4");
+    dispatch();
+    ASSERT_NE(parm->getCurve(), nullptr);
+    // The same expression between keys at frames 1 and 4 of an animated
+    // curve.
+    FC_Curve keyed(*parm->getCurve());
+    UT_Value level;
+    ASSERT_TRUE(parm->evaluate(level, UT_Frame(2.0f)));
+    keyed.setKey(level, UT_Frame(1.0f), FC_BaseStatic::SPLIT_REPLACE);
+    keyed.setKey(level, UT_Frame(4.0f), FC_BaseStatic::SPLIT_REPLACE);
+    parm->setCurve(keyed, true, true);
+    dispatch();
+    const FC_Curve before(*parm->getCurve());
+    for (bool autoKey : {false, true})
+    {
+        const std::string where = autoKey ? "auto-key" : "no auto-key";
+        state->setAutoKey(autoKey);
+        dispatch();
+        widget.refresh();
+        status.setString("");
+        UI_Value *value = widget.getUIValue();
+        value->setFloat(9.0f);
+        UI_Event event(value, &widget, nullptr, value, UI_Event::VALUE_CHANGE, UI_VALUE_CHANGED);
+        widget.valueChanged(&event);
+        dispatch();
+        EXPECT_TRUE(*parm->getCurve() == before) << where;
+        EXPECT_NEAR(NPasFloat(widget.getUIValue()->getValue()), 7.0f, 1e-3f) << where;
+        const std::string said = status.getString() ? status.getString() : "";
+        EXPECT_EQ(said.rfind("Kernel Size: holds the expression \"(3+4)/720\"", 0), 0u)
+            << where << ": " << said;
     }
     state->setAutoKey(false);
     typeExpression(widget, "2*5");

@@ -1,18 +1,19 @@
 // A number typed over an expression (a 1280 x 1024 screen, the project's
 // window layout): "3+4" typed into the blur's Kernel Size is its
-// expression; "9" typed over it then is refused, and the user sees that:
+// expression; "9" typed over it then replaces it, as a number typed
+// anywhere else is the value:
 //
-// - the status line says so (its pixels show a message in place of the
-//   last one);
-// - the field shows the expression's value again (its pixels as after
-//   "3+4");
-// - the project saved afterwards holds the kernel size as it was, no key
-//   or value changed under the expression.
+// - the project saved afterwards holds the kernel size as a number, no
+//   expression left;
+// - the field shows other pixels than the expression's value;
+// - one Ctrl+Z brings the expression back.
 
 #include "E2E_Field.h"
 #include "E2E_Scene.h"
 #include "E2E_TypedExpr.h"
 #include "E2E_Util.h"
+
+#include <X11/keysym.h>
 
 #include <string>
 #include <vector>
@@ -39,23 +40,23 @@ main(int argc, char **argv)
     std::vector<unsigned long> shown;
     if (!waitSteady(WAIT_SECONDS, 1.0, [&] { return kernelText(run); }, shown))
         return scene.fail("the Kernel Size field did not settle after \"3+4\"");
-    // What the status line shows after the save ("Saved ...").
-    std::vector<unsigned long> saved;
-    if (!waitSteady(WAIT_SECONDS, 1.0, [&] { return run.statusLine(); }, saved))
-        return scene.fail("the status line did not settle after the save");
 
-    scene.say("\"9\" typed over it is refused, and the status line says so");
+    scene.say("\"9\" typed over it replaces it");
     if (!run.retype(theKernelField, "9"))
         return scene.fail("a second click on Kernel Size gave it no keyboard");
-    // A message, not a word: the status line fills with text.
-    if (!waitFor(WAIT_SECONDS,
-                 [&] { return run.statusLine() != saved && run.statusText() > 300; }))
-        return scene.fail("\"9\" typed over the expression said nothing on the status line");
-    if (!waitFor(WAIT_SECONDS, [&] { return kernelText(run) == shown; }))
-        return scene.fail("after \"9\" the field does not show the expression's value again");
     const std::string after = lineFrom(run.saveAgain(theWorksheet, project), "kernel_size");
-    if (after != expression)
-        return scene.fail("\"9\" typed over the expression changed the kernel size:\n" +
-                          expression + "\n" + after);
+    if (after.empty() || after.find("expression(") != std::string::npos)
+        return scene.fail("\"9\" typed over the expression did not replace it: " + after);
+    if (!waitFor(WAIT_SECONDS, [&] { return kernelText(run) != shown; }))
+        return scene.fail("after \"9\" the field still shows the expression's value");
+
+    scene.say("Ctrl+Z brings the expression back");
+    scene.x().movePointer(DefaultRootWindow(scene.x().display()), theWorksheet.x,
+                          theWorksheet.y);
+    scene.x().pressKeyWith(XK_Control_L, XK_z);
+    const std::string undone = lineFrom(run.saveAgain(theWorksheet, project), "kernel_size");
+    if (undone != expression)
+        return scene.fail("Ctrl+Z after \"9\" did not bring the expression back:\n" +
+                          expression + "\n" + undone);
     return scene.pass();
 }

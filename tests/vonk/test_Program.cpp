@@ -231,7 +231,7 @@ TEST_F(Program, ProjectOrRetimeFileAlone)
 
     r = run({"--retime", "--start", "1"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.output, "Cannot run vonk --retime without a .retime file\nUnknown error\n");
+    EXPECT_EQ(r.output, "Cannot run vonk --retime without a .retime file\n");
 }
 
 TEST_F(Program, FileModeWritesANamedProjectOnce)

@@ -68,8 +68,8 @@ TEST_F(GuiCommandLine, OptionsAndHelp)
 
 TEST_F(GuiCommandLine, DisplayThatCannotBeOpened)
 {
-    EXPECT_EQ(run({"--display", ":77"}), 255);
-    EXPECT_EQ(output(), "Unable to open X Display ':77'\n"
+    EXPECT_EQ(run({"--display", ":99999"}), 255);
+    EXPECT_EQ(output(), "Unable to open X Display ':99999'\n"
                         "Couldn't start RE_Server::start( myDisplay.c_str() )\n");
 }
 

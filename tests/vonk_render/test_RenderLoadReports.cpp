@@ -171,12 +171,12 @@ TEST_F(RenderLoadReports, LoaderReportsFailTheJob)
         {"unknown node type beside the render",
          theHead + "x = nosuchtype( c ) { }\n" + output("o", "c", "a"),
          theReport + "Error on line 7 (col 18): Unknown node type 'nosuchtype'\n"
-                     "Error on line 7 (col 18): No network to load node xinto\n",
+                     "Error on line 7 (col 18): No network to load node x into\n",
          255, {}, {"a.0001.tif"}},
         {"unknown node type feeding the output",
          theHead + "x = nosuchtype( c ) { }\n" + output("o", "x", "b"),
          theReport + "Error on line 7 (col 18): Unknown node type 'nosuchtype'\n"
-                     "Error on line 7 (col 18): No network to load node xinto\n"
+                     "Error on line 7 (col 18): No network to load node x into\n"
                      "Error on line 14 (col 0): Input 1 of node o (x) doesn't exist\n",
          255, {}, {"b.0001.tif"}},
         {"unknown parameter name",
