@@ -39,26 +39,32 @@ struct Handle
     bool failed = false;
     std::string temporary;
     std::string target;
+    // The name the file was opened by, for the messages of its reads and
+    // writes.
+    std::string name;
     // The mode the new file gets once written (it is the owner's alone
     // until then).
     unsigned mode = 0600;
 };
 
+// "Unable to <what> file '<name>' because : '<reason>'".
 void
-reportErrno(int error)
+reportFailure(const char *what, const std::string &name, int error)
 {
-    fpiError(strerror(error));
-}
-
-void
-reportOpenFailure(const char *name, int error)
-{
-    std::string text = "Unable to open file '";
+    std::string text = "Unable to ";
+    text += what;
+    text += " file '";
     text += name;
     text += "' because : '";
     text += strerror(error);
     text += "'";
     fpiError(text.c_str());
+}
+
+void
+reportOpenFailure(const char *name, int error)
+{
+    reportFailure("open", name, error);
 }
 
 Handle *
@@ -136,6 +142,7 @@ openReplacement(const char *name)
     handle->temporary = temporary;
     handle->mode = exists ? st.st_mode & 07777 : OSnewFileMode();
     handle->target = target;
+    handle->name = name;
     return handle;
 }
 
@@ -201,6 +208,7 @@ deviceOpen(PI_Metadata *metadata)
     handle->fd = fd;
     handle->open = 1;
     handle->readOnly = (flags & O_ACCMODE) == O_RDONLY;
+    handle->name = name;
     return handle;
 }
 
@@ -228,7 +236,7 @@ deviceClose(void *data)
                 unlink(handle->temporary.c_str());
             else if (rename(handle->temporary.c_str(), handle->target.c_str()) != 0)
             {
-                reportErrno(errno);
+                reportFailure("replace", handle->target, errno);
                 unlink(handle->temporary.c_str());
             }
         }
@@ -311,7 +319,7 @@ deviceRead(void *data, void *buffer, int64_t count)
             break;
         else if (errno != EINTR && errno != EAGAIN)
         {
-            reportErrno(errno);
+            reportFailure("read", handle->name, errno);
             break;
         }
     }
@@ -336,7 +344,9 @@ deviceWrite(void *data, const void *buffer, int64_t count)
             continue;
         else
         {
-            reportErrno(n < 0 ? errno : EIO);
+            // Told once per file: the format's later writes fail alike.
+            if (!handle->failed)
+                reportFailure("write", handle->name, n < 0 ? errno : EIO);
             break;
         }
     }
