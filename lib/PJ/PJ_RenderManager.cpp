@@ -8,6 +8,7 @@
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_ActionRender.h"
+#include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "PJ_NotifyNode.h"
@@ -31,6 +32,26 @@ std::string
 frameText(const UT_Frame &frame)
 {
     return std::to_string(int(std::floor(double(float(frame)) + 0.5)));
+}
+
+// The failure's text with the node whose step failed named on its first
+// line (" in node '<name>'"), when the text names nothing: a text that
+// quotes a file or a node says already where it failed (a write that
+// failed names its file, not the node whose image it wrote).
+std::string
+namedFailure(const EXEC_ErrorNotify &outcome)
+{
+    std::string text = outcome.getText() ? outcome.getText() : "";
+    if (text.empty() || outcome.getOrigin().isNull() || text.find('\'') != std::string::npos)
+        return text;
+    const OP_Node *node = OP_Node::lookup(outcome.getOrigin());
+    const char *name = node ? node->getName().buffer() : nullptr;
+    if (!name || !*name)
+        return text;
+    const std::string quoted = std::string("'") + name + "'";
+    const size_t end = text.find('\n');
+    text.insert(end == std::string::npos ? text.size() : end, " in node " + quoted);
+    return text;
 }
 
 } // namespace
@@ -254,7 +275,7 @@ PJ_RenderManager::onError(const EXEC_ErrorNotify &outcome)
 {
     if (takeOutcome(outcome))
         endFlight(int(outcome.getRequestNumber()), FlightState::FAILED,
-                  outcome.getText() ? outcome.getText() : "");
+                  namedFailure(outcome).c_str());
 }
 
 void
