@@ -160,11 +160,12 @@ OS_Tag::removeStaleDirectories(const char *tempDirectory, const char *prefix, co
         // user's live process.
         if (kill(pid_t(pid), 0) == 0 || errno != ESRCH)
             continue;
-        // A real directory of this user, the same one once open; a link
-        // is never followed.
+        // A real directory of this user, private as a tag makes it, the
+        // same one once open; a link is never followed. One open to others
+        // is not of a tag's making and is left alone.
         struct stat st, opened;
         if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_uid != geteuid())
+            st.st_uid != geteuid() || (st.st_mode & 077) != 0)
             continue;
         const int fd = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)

@@ -20,7 +20,7 @@
 // The directory is held (a shared lock) while the tag lives. Starting a
 // tag removes the directories of the same prefix that killed programs of
 // this user left in the folder: only real directories (never a link)
-// owned by the effective user, named prefix.<number> or
+// owned by the effective user and open to nobody else, named prefix.<number> or
 // prefix.<number>.<random part>, whose number is no live process and
 // which no program holds.
 class OS_Tag

@@ -151,7 +151,7 @@ TEST_F(RenderFaults, FailuresNameTheirFileOrNodeAndLeaveNothing)
 
 // A run killed outright keeps its temporary directory; the next run removes
 // it, with every other left by a process that is gone, and keeps those of
-// live processes, links and names of other kinds.
+// live processes, links, names of other kinds and folders open to others.
 TEST_F(RenderFaults, KilledRunsLeaveNothingTheNextRunKeeps)
 {
     writeProject(2048, 1556, "out/f.$F4.tif");
@@ -179,7 +179,10 @@ TEST_F(RenderFaults, KilledRunsLeaveNothingTheNextRunKeeps)
     std::ofstream(myDir + "/elsewhere/kept") << "kept";
     ASSERT_EQ(symlink("../elsewhere", (tmp + "VONK.99999993").c_str()), 0);
     ASSERT_EQ(mkdir((tmp + "VONK.99999994x").c_str(), 0700), 0);
-    std::vector<std::string> kept = {live, "VONK.99999993", "VONK.99999994x"};
+    // One open to others is not of a run's making.
+    ASSERT_EQ(mkdir((tmp + "VONK.99999996").c_str(), 0700), 0);
+    ASSERT_EQ(chmod((tmp + "VONK.99999996").c_str(), 0770), 0);
+    std::vector<std::string> kept = {live, "VONK.99999993", "VONK.99999994x", "VONK.99999996"};
     // Another user's, where the test may give it one.
     if (geteuid() == 0)
     {
