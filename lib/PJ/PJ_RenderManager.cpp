@@ -65,6 +65,21 @@ PJ_RenderManager::notWrittenText(const MSG_Address &address, const UT_Frame &fra
            frameText(frame);
 }
 
+std::string
+PJ_RenderManager::failedOutputText(const char *messages, const MSG_Address &address,
+                                   const UT_Frame &frame) const
+{
+    const std::string text = messages ? messages : "";
+    if (text.empty())
+        return notWrittenText(address, frame);
+    COP_ImageOut *node = findOutput(address);
+    const char *name = node ? node->getName().buffer() : nullptr;
+    if (text.find("node '") != std::string::npos ||
+        (name && *name && text.find(std::string("'") + name + "'") != std::string::npos))
+        return text;
+    return text + "\n" + notWrittenText(address, frame);
+}
+
 PJ_RenderManager::PJ_RenderManager()
     : myInterface(this)
 {

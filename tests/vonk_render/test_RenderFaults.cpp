@@ -99,10 +99,11 @@ TEST_F(RenderFaults, FailuresNameTheirFileOrNodeAndLeaveNothing)
          {},
          {}},
         // The folder of frame 2 is not there and is not to be made: frame
-        // 1 is written, frame 2 fails naming its file.
+        // 1 is written, frame 2 fails naming its file and its node.
         {"missing folder", 16, 9, "o$F/f.$F4.tif", "", "  make_dir: 0;\n", "",
          {"Rendering failed: Unable to write file 'o2/f.0002.tif' because : 'No such file or "
-          "directory'\n"},
+          "directory'\n",
+          "\nImage Out node 'example' wrote no image for frame 2\n"},
          {"f.0001.tif"},
          {}},
         // Memory for an image, or for a blur's kernel, that the limit does
