@@ -93,9 +93,8 @@ TEST_F(RenderFaults, FailuresNameTheirFileOrNodeAndLeaveNothing)
         // program killed mid-frame with its temporaries left.
         {"file-size limit", 2048, 1556, "out/f.$F4.tif", "", "", limit,
          {"ERROR: Incomplete render of 'example' frame 1 in range 1 to 2\n"
-          "\tFailed because : Unable to write file 'out/f.0001.tif' because : 'File too large'\n",
-          "Rendering failed: Unable to write file 'out/f.0001.tif' because : 'File too "
-          "large'\n"},
+          "\tFailed because : Unable to write file 'out/f.0001.tif':\nFile too large\n",
+          "Rendering failed: Unable to write file 'out/f.0001.tif':\nFile too large\n"},
          {},
          {}},
         // The folder of frame 2 is not there and is not to be made: frame

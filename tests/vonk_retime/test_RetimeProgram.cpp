@@ -1038,8 +1038,8 @@ TEST_F(RetimeProgram, FaultsNameTheirFileAndLeaveNothing)
     VRResult r = run("/bin/sh", limited);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_EQ(r.output.rfind("Interpolating output frame 1 of 1 to 3\n"
-                             "failed because : 'Unable to write file 'out.0001.tif' because : "
-                             "'File too large'\n",
+                             "failed because : 'Unable to write file 'out.0001.tif':\n"
+                             "File too large\n",
                              0),
               0u)
         << r.output;

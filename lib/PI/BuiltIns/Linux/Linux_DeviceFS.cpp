@@ -47,13 +47,10 @@ struct Handle
     unsigned mode = 0600;
 };
 
-// "Unable to <what> file '<name>' because : '<reason>'".
 void
-reportFailure(const char *what, const std::string &name, int error)
+reportOpenFailure(const char *name, int error)
 {
-    std::string text = "Unable to ";
-    text += what;
-    text += " file '";
+    std::string text = "Unable to open file '";
     text += name;
     text += "' because : '";
     text += strerror(error);
@@ -61,10 +58,19 @@ reportFailure(const char *what, const std::string &name, int error)
     fpiError(text.c_str());
 }
 
+// A read, write or replacement that failed on an open file: the file on a
+// line of its own above the system's reason, "Unable to <what> file
+// '<name>':" then the reason.
 void
-reportOpenFailure(const char *name, int error)
+reportFailure(const char *what, const std::string &name, int error)
 {
-    reportFailure("open", name, error);
+    std::string text = "Unable to ";
+    text += what;
+    text += " file '";
+    text += name;
+    text += "':\n";
+    text += strerror(error);
+    fpiError(text.c_str());
 }
 
 Handle *
