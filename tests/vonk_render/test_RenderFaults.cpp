@@ -78,6 +78,8 @@ TEST_F(RenderFaults, FailuresNameTheirFileOrNodeAndLeaveNothing)
 {
     const std::string limit = "ulimit -f 64; exec \"$0\" \"$@\"";
     const std::string memory = "ulimit -v 1000000; exec \"$0\" \"$@\"";
+    // Room for the blur's kernel, not for its passes' working lines.
+    const std::string more = "ulimit -v 2500000; exec \"$0\" \"$@\"";
     const struct
     {
         const char *what;
@@ -116,11 +118,16 @@ TEST_F(RenderFaults, FailuresNameTheirFileOrNodeAndLeaveNothing)
          {"\tFailed because : Out of memory in node 'n'\n"},
          {},
          {}},
+        {"working memory", 16, 9, "out/f.$F4.tif", "blur( c )\n{\n  kernel_size: 1000000;\n}\n",
+         "", more,
+         {"\tFailed because : Out of memory in node 'n'\n"},
+         {},
+         {}},
     };
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.what);
-        if (c.shell == memory)
+        if (c.shell == memory || c.shell == more)
         {
 #ifdef VR_ADDRESS_SANITIZER
             std::cout << "Skipping '" << c.what
