@@ -2,6 +2,7 @@
 
 #include "OS_File.h"
 #include "PI_HostFunctions.h"
+#include "Unix_TempNames.h"
 
 #include <atomic>
 #include <cerrno>
@@ -39,8 +40,9 @@ struct Handle
     bool failed = false;
     std::string temporary;
     std::string target;
-    // The name the file was opened by, for the messages of its reads and
-    // writes.
+    // The file the messages of its reads and writes name: the name it was
+    // opened by, or the file a reserved name of the file manager stands in
+    // for.
     std::string name;
     // The mode the new file gets once written (it is the owner's alone
     // until then).
@@ -148,7 +150,7 @@ openReplacement(const char *name)
     handle->temporary = temporary;
     handle->mode = exists ? st.st_mode & 07777 : OSnewFileMode();
     handle->target = target;
-    handle->name = name;
+    handle->name = Unix_TempNames::targetOf(name);
     return handle;
 }
 
@@ -214,7 +216,7 @@ deviceOpen(PI_Metadata *metadata)
     handle->fd = fd;
     handle->open = 1;
     handle->readOnly = (flags & O_ACCMODE) == O_RDONLY;
-    handle->name = name;
+    handle->name = Unix_TempNames::targetOf(name);
     return handle;
 }
 
@@ -242,7 +244,7 @@ deviceClose(void *data)
                 unlink(handle->temporary.c_str());
             else if (rename(handle->temporary.c_str(), handle->target.c_str()) != 0)
             {
-                reportFailure("replace", handle->target, errno);
+                reportFailure("replace", handle->name, errno);
                 unlink(handle->temporary.c_str());
             }
         }
