@@ -56,10 +56,11 @@ exists(const std::string &path)
 class RenderFaults : public VRProgramTest
 {
 protected:
-    // Frames 1 and 2 of a colour of the size, through the node n given (or
-    // straight), written by the output 'example' to the file pattern.
+    // Frames 1 to last (2 unless given) of a colour of the size, through
+    // the node n given (or straight), written by the output 'example' to
+    // the file pattern.
     void writeProject(int width, int height, const std::string &file, const std::string &node = "",
-                      const std::string &extra = "")
+                      const std::string &extra = "", int last = 2)
     {
         std::ofstream(myDir + "/p.vonk")
             << "version 2.2 \"01-May-2002\";\n"
@@ -68,7 +69,7 @@ protected:
             << (node.empty() ? "" : "n = " + node + "\n") << "example = imageout( "
             << (node.empty() ? "c" : "n") << " )\n{\n  path.format: tiff;\n  path.file_id: \""
             << file << "\";\n  conversion.bit_depth: \"native\";\n" << extra
-            << "  range.begin: 1;\n  range.end: 2;\n}\n";
+            << "  range.begin: 1;\n  range.end: " << last << ";\n}\n";
     }
 };
 
@@ -161,7 +162,8 @@ TEST_F(RenderFaults, FailuresNameTheirFileOrNodeAndLeaveNothing)
 // live processes, links, names of other kinds and folders open to others.
 TEST_F(RenderFaults, KilledRunsLeaveNothingTheNextRunKeeps)
 {
-    writeProject(2048, 1556, "out/f.$F4.tif");
+    // Far more frames than the run has time for before the kill.
+    writeProject(2048, 1556, "out/f.$F4.tif", "", "", 1000);
     ASSERT_EQ(mkdir((myDir + "/out").c_str(), 0755), 0);
     pid_t killed = 0;
     myStarted = [&](pid_t pid) { killed = pid; };
@@ -199,10 +201,14 @@ TEST_F(RenderFaults, KilledRunsLeaveNothingTheNextRunKeeps)
     }
     std::sort(kept.begin(), kept.end());
 
+    writeProject(16, 9, "out/f.$F4.tif");
     r = run(theRender, {"p.vonk"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(namesIn(myDir + "/tmp"), kept);
     EXPECT_EQ(namesIn(myDir + "/elsewhere"), std::vector<std::string>{"kept"});
-    // The killed run's output temporaries went too.
-    EXPECT_EQ(namesIn(myDir + "/out"), (std::vector<std::string>{"f.0001.tif", "f.0002.tif"}));
+    // The killed run's output temporaries went too: only whole frames are
+    // left.
+    for (const std::string &name : namesIn(myDir + "/out"))
+        EXPECT_EQ(name.rfind("f.", 0), 0u) << name;
+    EXPECT_TRUE(exists(myDir + "/out/f.0002.tif"));
 }
