@@ -17,11 +17,13 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VR_ADDRESS_SANITIZER 1
+// A sanitizer's build reserves far more address space than a memory limit
+// for the program's own needs leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VR_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VR_ADDRESS_SANITIZER 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VR_SANITIZER 1
 #endif
 #endif
 
@@ -130,9 +132,9 @@ TEST_F(RenderFaults, FailuresNameTheirFileOrNodeAndLeaveNothing)
         SCOPED_TRACE(c.what);
         if (c.shell == memory || c.shell == more)
         {
-#ifdef VR_ADDRESS_SANITIZER
+#ifdef VR_SANITIZER
             std::cout << "Skipping '" << c.what
-                      << "': an address-space limit stops the address sanitizer itself\n";
+                      << "': a sanitizer's build cannot start under an address-space limit\n";
             continue;
 #endif
         }
