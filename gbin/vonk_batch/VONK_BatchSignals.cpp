@@ -21,19 +21,6 @@ const int thePriority = -1000;
 const int theKinds[] = {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE,
                         OS_Signal::QUIT};
 
-// A write past the file-size limit (ulimit -f, a quota) would kill the
-// process mid-frame with SIGXFSZ, leaving its temporaries behind. Ignored,
-// the write fails with EFBIG instead, and the frame fails like any other
-// write: its file and the reason are told and its temporary is removed.
-void
-setFileSizeSignal(bool ignored)
-{
-    struct sigaction action = {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = ignored ? SIG_IGN : SIG_DFL;
-    sigaction(SIGXFSZ, &action, nullptr);
-}
-
 void
 quitLoop()
 {
@@ -72,7 +59,10 @@ VONK_BatchSignals::start()
     theSignal = 0;
     for (int kind : theKinds)
         OS_Signal::addHandler(kind, &VONK_BatchSignals::caught);
-    setFileSizeSignal(true);
+    // A frame past the file-size limit fails as a write (its file and the
+    // reason told, its temporary removed), not as a program killed
+    // mid-frame.
+    OS_Signal::ignoreFileSizeSignal(true);
     return true;
 }
 
@@ -83,7 +73,7 @@ VONK_BatchSignals::stop()
         return;
     for (int kind : theKinds)
         OS_Signal::removeHandler(kind, &VONK_BatchSignals::caught);
-    setFileSizeSignal(false);
+    OS_Signal::ignoreFileSizeSignal(false);
     delete theSignals;
     theSignals = nullptr;
 }
