@@ -169,6 +169,18 @@ TEST_F(PIFileManager, TemporaryNamesAreReservedNewFiles)
     EXPECT_EQ(std::string(local.buffer()).rfind("tmp.", 0), 0u);
     EXPECT_TRUE(exists(path(local.buffer())));
 
+    // The folder removed while the file was written under the reserved
+    // name: putting it in place fails naming the file asked for.
+    ASSERT_EQ(mkdir(path("gone").c_str(), 0755), 0);
+    UT_CharString reserved;
+    ASSERT_TRUE(fm.makeTempName(path("gone/e.tif").c_str(), reserved));
+    ASSERT_EQ(unlink(reserved.buffer()), 0);
+    ASSERT_EQ(rmdir(path("gone").c_str()), 0);
+    EXPECT_FALSE(fm.renameFile(reserved.buffer(), path("gone/e.tif").c_str()));
+    EXPECT_EQ(takeErrors(),
+              std::vector<std::string>{"Unable to write file '" + path("gone/e.tif") +
+                                       "' because : 'No such file or directory'"});
+
     // No directory to hold it: no name, with the file asked for and the
     // system's reason.
     UT_CharString none("kept");

@@ -576,7 +576,12 @@ renameFile(void *, const char *oldPath, const char *newPath)
         return 0;
     if (rename(from.c_str(), to.c_str()) != 0)
     {
-        reportFileError("rename", from + "' to '" + to, errno);
+        // A file written under its reserved name failed to take its place:
+        // the user's file was not written (the reserved name is ours).
+        if (Unix_TempNames::targetOf(from) == to)
+            reportFileError("write file", to, errno);
+        else
+            reportFileError("rename", from + "' to '" + to, errno);
         return 0;
     }
     return 1;
