@@ -194,9 +194,14 @@ OS_Tag::holdDirectory()
     const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // A folder whose file system keeps no locks is used all the same: a
+    // sweep, which cannot lock it either, leaves such a directory alone.
+    while (flock(fd, LOCK_SH) != 0 && errno == EINTR)
+    {
+    }
     struct stat opened, named;
-    if (flock(fd, LOCK_SH) != 0 || fstat(fd, &opened) != 0 || lstat(path, &named) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+    if (fstat(fd, &opened) != 0 || lstat(path, &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino)
     {
         close(fd);
         return false;
