@@ -106,6 +106,9 @@ VONK::start(int argc, char *argv[])
     }
     VONK_STEP(UT_ErrorMgr::start(), "UT_ErrorMgr::start()");
     VONK_STEP(OS_Signal::start(), "OS_Signal::start()");
+    // A project past the file-size limit is a failed write, told with its
+    // file, not a front end killed with its temporaries left.
+    OS_Signal::ignoreFileSizeSignal(true);
     VONK_STEP(OS_Env::start(), "OS_Env::start()");
     VONK_STEP(argc > 0 && OS_Directory::start(argv[0]), "OS_Directory::start( argv[0] )");
     VONK_STEP(UT_PopupHelpMgr::start(), "UT_PopupHelpMgr::start()");
@@ -202,6 +205,7 @@ VONK::stop()
     UT_PopupHelpMgr::stop();
     OS_Directory::stop();
     OS_Env::stop();
+    OS_Signal::ignoreFileSizeSignal(false);
     OS_Signal::stop();
     UT_ErrorMgr::stop();
 }

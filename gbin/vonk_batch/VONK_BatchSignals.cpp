@@ -59,6 +59,10 @@ VONK_BatchSignals::start()
     theSignal = 0;
     for (int kind : theKinds)
         OS_Signal::addHandler(kind, &VONK_BatchSignals::caught);
+    // A frame past the file-size limit fails as a write (its file and the
+    // reason told, its temporary removed), not as a program killed
+    // mid-frame.
+    OS_Signal::ignoreFileSizeSignal(true);
     return true;
 }
 
@@ -69,6 +73,7 @@ VONK_BatchSignals::stop()
         return;
     for (int kind : theKinds)
         OS_Signal::removeHandler(kind, &VONK_BatchSignals::caught);
+    OS_Signal::ignoreFileSizeSignal(false);
     delete theSignals;
     theSignals = nullptr;
 }

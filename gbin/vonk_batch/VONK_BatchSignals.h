@@ -15,7 +15,9 @@ class MSG_Message;
 // with its writers, is gone and their temporary files removed), the main
 // loop ends. The program then stops as
 // usual and exits with 128 + the signal. A second signal ends the loop at
-// once. Main thread only.
+// once. While started, SIGXFSZ is ignored, so that a write past the
+// file-size limit fails as a write instead of killing the program. Main
+// thread only.
 class VONK_BatchSignals
 {
 public:

@@ -3,6 +3,7 @@
 #include "EXEC_ErrorNotify.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
 #include "EXEC_Request.h"
 #include "IM_Op.h"
 #include "MSG_Handlers.h"
@@ -502,13 +503,27 @@ EXEC_Executioner::process(EXEC_Request *request)
         planned = list->planWithinMemory(request->getSliceLimit());
 
     bool ok = false;
+    // The node of the step that failed, for the message's reader to name.
+    MSG_Address origin;
     if (!planned || isAborted())
     {
         if (!isAborted() && mgr)
             mgr->addCommonAbort<UT_COMMON_TEXT>("Couldn't build image processing list");
     }
     else
-        ok = !list->execute() && !isAborted();
+    {
+        const EXEC_ProcessNode *failed = list->execute();
+        ok = !failed && !isAborted();
+        // A step of no node (a pad or a write the requester added) failed
+        // on the image of the nearest node above it.
+        for (const EXEC_ProcessNode *step = failed; step && origin.isNull();
+             step = step->getInputs().empty() ? nullptr : step->getInput(0))
+        {
+            const std::vector<MSG_Address> nodes = step->getNotifyAddresses();
+            if (!nodes.empty())
+                origin = nodes.front();
+        }
+    }
 
     if (mgr)
         mgr->popErrorList();
@@ -524,6 +539,7 @@ EXEC_Executioner::process(EXEC_Request *request)
         UT_CharString text;
         errors.getMessages(text);
         error->setText(text.buffer() ? text.buffer() : "");
+        error->setOrigin(origin);
         outcome = error;
     }
     outcome->setRequestNumber(unsigned(request->getNumber()));

@@ -211,8 +211,10 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
         allocate<double>(p.applier->getRunScratch(lanes) / sizeof(double) + 1);
     std::unique_ptr<float[]> ring = allocate<float>(size_t(ringRows) * size_t(lanes));
     std::unique_ptr<T[]> row = allocate<T>(size_t(lanes));
-    if (!scratch || !ring || !row || !res.hasMemory())
+    if (!res.hasMemory())
         return false;
+    if (!scratch || !ring || !row)
+        return noMemory();
     ColumnGroups strips(colFirst, colLast, width);
     for (int x0; strips.next(x0);)
     {
@@ -251,8 +253,10 @@ fixedColumns(int colFirst, int colLast, const ColumnPass &p)
             allocate<typename Fixed::Sum>(kernel.isBox() ? lanes : 0);
         std::unique_ptr<T[]> row = allocate<T>(lanes);
         std::unique_ptr<const Level *[]> window = allocate<const Level *>(size_t(len));
-        if (!ring || !sums || !row || !window || !res.hasMemory())
+        if (!res.hasMemory())
             return false;
+        if (!ring || !sums || !row || !window)
+            return noMemory();
         auto slot = [&](int j) { return ring.get() + size_t(j % slots) * lanes; };
         ColumnGroups strips(colFirst, colLast, width);
         for (int x0; strips.next(x0);)
@@ -335,12 +339,14 @@ sepConvolveVertical(int colFirst, int colLast, const ColumnPass &p)
     // (k * channels + c) * h.
     Lines work;
     if (!work.make<Acc>(*p.applier, h))
-        return false;
+        return noMemory();
     const size_t gatherChannel = size_t(theGroup) * size_t(c0);
     std::unique_ptr<Acc[]> gather = allocate<Acc>(gatherChannel * size_t(channels));
     std::unique_ptr<T[]> columns = allocate<T>(size_t(theGroup) * size_t(h) * size_t(channels));
-    if (!gather || !columns || !res.hasMemory())
+    if (!res.hasMemory())
         return false;
+    if (!gather || !columns)
+        return noMemory();
     const size_t bstride = size_t(channels) * size_t(h);
 
     ColumnGroups groups(colFirst, colLast, theGroup);

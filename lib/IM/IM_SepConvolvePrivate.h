@@ -8,6 +8,7 @@
 #include "IM_BitDepth.h"
 #include "IM_DepthTable.h"
 #include "IM_Img.h"
+#include "IM_Op.h"
 #include "IM_SepConvolveFixed.h"
 #include "IM_SepConvolveFixed16.h"
 #include "IM_SepConvolvePels.h"
@@ -103,6 +104,15 @@ std::unique_ptr<A[]>
 allocate(size_t count)
 {
     return std::unique_ptr<A[]>(new (std::nothrow) A[count ? count : 1]);
+}
+
+// A pass whose working memory could not be had: "Out of memory" on the
+// band's error list, so that the failure says why; false.
+inline bool
+noMemory()
+{
+    IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+    return false;
 }
 
 // The vector form of the fixed-point kernels of a pixel type: its class,

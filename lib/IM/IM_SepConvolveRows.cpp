@@ -79,15 +79,15 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     std::unique_ptr<typename Fixed::Sum[]> prefix = allocate<typename Fixed::Sum>(
         fixed ? size_t(w) * size_t(channels) + size_t(p.lx) * size_t(channels) : 0);
     if (!levels || !prefix)
-        return false;
+        return noMemory();
     Lines work;
     if (!work.make<Acc>(*p.applier, w))
-        return false;
+        return noMemory();
     std::unique_ptr<Acc[]> padded = allocate<Acc>(size_t(total) * size_t(runs));
     std::unique_ptr<double[]> scratch =
         allocate<double>(together ? p.applier->getRunScratch(runs) / sizeof(double) + 1 : 1);
     if (!padded || !scratch)
-        return false;
+        return noMemory();
 
     // Columns of the padded line: extension, input samples from startX,
     // extension.

@@ -62,7 +62,8 @@ childWriteIndex(int index)
 
 // Prepares a freshly forked child: it is sent SIGTERM when the parent dies and
 // starts with the signal state a new program expects (nothing blocked, SIGPIPE
-// not ignored, since an ignored disposition would survive the exec).
+// and SIGXFSZ not ignored, since an ignored disposition would survive the
+// exec).
 void
 childSetup(pid_t parent, bool tieToParent)
 {
@@ -74,6 +75,7 @@ childSetup(pid_t parent, bool tieToParent)
             _exit(127);
     }
     signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -192,6 +192,15 @@ OS_Signal::refresh()
     }
 }
 
+void
+OS_Signal::ignoreFileSizeSignal(bool ignored)
+{
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
 bool
 OS_Signal::isPending()
 {

@@ -58,6 +58,13 @@ public:
     // kind was dispatched.
     static bool dispatchPending();
 
+    // With ignored set, a write past the file-size limit (ulimit -f, a
+    // quota) fails with EFBIG instead of killing the process with SIGXFSZ,
+    // so that the writer tells the failure and removes what it left;
+    // otherwise SIGXFSZ gets its default action back. A program started
+    // through OS_Process begins with the default action either way.
+    static void ignoreFileSizeSignal(bool ignored);
+
     // The number of entries in a kind's list (0 for a bad kind).
     int getHandlerCount(int kind) const;
 

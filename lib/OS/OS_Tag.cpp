@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +61,154 @@ setReason(UT_CharString &why, int error)
     }
 }
 
+// The process number of a directory name of the form prefix.<digits> or
+// prefix.<digits>.<six letters or digits> (the name made beside one held by
+// something else); 0 for any other name.
+long
+directoryOwner(const char *name, const char *prefix)
+{
+    const size_t length = strlen(prefix);
+    if (strncmp(name, prefix, length) != 0 || name[length] != '.')
+        return 0;
+    const char *at = name + length + 1;
+    long pid = 0;
+    const char *digits = at;
+    while (*at >= '0' && *at <= '9')
+    {
+        pid = pid * 10 + (*at++ - '0');
+        if (pid > INT_MAX)
+            return 0;
+    }
+    if (at == digits || pid <= 0)
+        return 0;
+    if (*at == '\0')
+        return pid;
+    if (*at++ != '.')
+        return 0;
+    for (int i = 0; i < 6; ++i, ++at)
+        if (!((*at >= '0' && *at <= '9') || (*at >= 'a' && *at <= 'z') ||
+              (*at >= 'A' && *at <= 'Z')))
+            return 0;
+    return *at == '\0' ? pid : 0;
+}
+
+// Removes what the directory open as fd holds, never following a link (a
+// link is removed, not what it names), and no deeper than the folders a
+// program makes in its temporary directory.
+void
+removeContents(int fd, int depth)
+{
+    const int listed = dup(fd);
+    if (listed < 0)
+        return;
+    DIR *dir = fdopendir(listed);
+    if (!dir)
+    {
+        close(listed);
+        return;
+    }
+    while (dirent *entry = readdir(dir))
+    {
+        const char *name = entry->d_name;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        struct stat st;
+        if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode))
+        {
+            unlinkat(fd, name, 0);
+            continue;
+        }
+        if (depth >= 16)
+            continue;
+        const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            continue;
+        removeContents(sub, depth + 1);
+        close(sub);
+        unlinkat(fd, name, AT_REMOVEDIR);
+    }
+    closedir(dir);
+}
+
 } // namespace
+
+void
+OS_Tag::removeStaleDirectories(const char *tempDirectory, const char *prefix, const char *own)
+{
+    const int folder = open(tempDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    const int listed = dup(folder);
+    DIR *dir = listed >= 0 ? fdopendir(listed) : nullptr;
+    if (!dir)
+    {
+        if (listed >= 0)
+            close(listed);
+        close(folder);
+        return;
+    }
+    const long self = long(getpid());
+    while (dirent *entry = readdir(dir))
+    {
+        const char *name = entry->d_name;
+        const long pid = directoryOwner(name, prefix);
+        if (pid == 0 || pid == self || strcmp(name, own) == 0)
+            continue;
+        // Only a process that does not exist any more: EPERM is another
+        // user's live process.
+        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        // A real directory of this user, private as a tag makes it, the
+        // same one once open; a link is never followed. One open to others
+        // is not of a tag's making and is left alone.
+        struct stat st, opened;
+        if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != geteuid() || (st.st_mode & 077) != 0)
+            continue;
+        const int fd = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A program sharing a tag that is no process number holds its
+        // directory locked while it runs: such a directory is in use.
+        if (fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+            opened.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            removeContents(fd, 0);
+            unlinkat(folder, name, AT_REMOVEDIR);
+        }
+        close(fd);
+    }
+    closedir(dir);
+    close(folder);
+}
+
+bool
+OS_Tag::holdDirectory()
+{
+    // Shared, so that the programs of one tag all hold it; a sweep of
+    // another program takes it exclusively before it removes anything, and
+    // a directory it removed while this waited is no longer the one named.
+    const char *path = myDirectory.getPath();
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A folder whose file system keeps no locks is used all the same: a
+    // sweep, which cannot lock it either, leaves such a directory alone.
+    while (flock(fd, LOCK_SH) != 0 && errno == EINTR)
+    {
+    }
+    struct stat opened, named;
+    if (fstat(fd, &opened) != 0 || lstat(path, &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino)
+    {
+        close(fd);
+        return false;
+    }
+    myLock = fd;
+    return true;
+}
 
 OS_Tag::OS_Tag(uint64_t tag)
     : myTag(tag)
@@ -68,6 +219,8 @@ OS_Tag::~OS_Tag()
 {
     // Only a directory this tag made or checked is removed; rmdir leaves
     // it when other files are still in it.
+    if (myLock >= 0)
+        close(myLock);
     if (myTag != 0 && myOwnsDirectory)
         rmdir(myDirectory.getPath());
 }
@@ -146,12 +299,32 @@ OS_Tag::tryStart(const char *tempDirectory, uint64_t tag, const char *prefix, UT
     char name[64];
     snprintf(name, sizeof(name), "%.16s.%" PRIu64, prefix ? prefix : "", tag);
     theTag = new OS_Tag(tag);
-    if (!theTag->makeDirectory(tempDirectory, name, why))
+    // A sweep of another program may remove the directory between its
+    // making and its lock: it is made again.
+    bool made = false;
+    for (int tries = 0; tries < 3 && !made; ++tries)
     {
+        if (!theTag->makeDirectory(tempDirectory, name, why))
+        {
+            delete theTag;
+            theTag = nullptr;
+            return false;
+        }
+        made = theTag->holdDirectory();
+    }
+    if (!made)
+    {
+        why = "cannot keep a folder";
         delete theTag;
         theTag = nullptr;
         return false;
     }
+    // What killed programs of this user left (their directories are
+    // removed with them only when they end).
+    const char *path = theTag->myDirectory.getPath();
+    const char *slash = strrchr(path, '/');
+    const std::string folder = slash && slash != path ? std::string(path, slash) : "/";
+    removeStaleDirectories(folder.c_str(), prefix ? prefix : "", slash ? slash + 1 : path);
     return true;
 }
 

@@ -16,6 +16,13 @@
 // effective user with no group or other write permission; anything else
 // holding the name is left alone and a new private directory is made
 // beside it, the name followed by "." and a random part.
+//
+// The directory is held (a shared lock) while the tag lives. Starting a
+// tag removes the directories of the same prefix that killed programs of
+// this user left in the folder: only real directories (never a link)
+// owned by the effective user and open to nobody else, named prefix.<number> or
+// prefix.<number>.<random part>, whose number is no live process and
+// which no program holds.
 class OS_Tag
 {
 public:
@@ -57,6 +64,11 @@ private:
     OS_Tag &operator=(const OS_Tag &) = delete;
 
     bool makeDirectory(const char *tempDirectory, const char *name, UT_CharString &why);
+    // Takes the shared lock of the directory made; false when the name no
+    // longer names that directory.
+    bool holdDirectory();
+    static void removeStaleDirectories(const char *tempDirectory, const char *prefix,
+                                       const char *own);
     void nextName(const char *prefix, const char *extension, UT_CharString &out);
 
     uint64_t myTag;
@@ -64,6 +76,8 @@ private:
     // Names handed out so far; written in base 36 as six characters.
     std::atomic<uint64_t> myCount{0};
     bool myOwnsDirectory = false;
+    // The directory, open and locked shared while the tag lives.
+    int myLock = -1;
 };
 
 #endif

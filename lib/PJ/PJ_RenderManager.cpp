@@ -8,6 +8,7 @@
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_ActionRender.h"
+#include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "PJ_NotifyNode.h"
@@ -33,6 +34,26 @@ frameText(const UT_Frame &frame)
     return std::to_string(int(std::floor(double(float(frame)) + 0.5)));
 }
 
+// The failure's text with the node whose step failed named on its first
+// line (" in node '<name>'"), when the text names nothing: a text that
+// quotes a file or a node says already where it failed (a write that
+// failed names its file, not the node whose image it wrote).
+std::string
+namedFailure(const EXEC_ErrorNotify &outcome)
+{
+    std::string text = outcome.getText() ? outcome.getText() : "";
+    if (text.empty() || outcome.getOrigin().isNull() || text.find('\'') != std::string::npos)
+        return text;
+    const OP_Node *node = OP_Node::lookup(outcome.getOrigin());
+    const char *name = node ? node->getName().buffer() : nullptr;
+    if (!name || !*name)
+        return text;
+    const std::string quoted = std::string("'") + name + "'";
+    const size_t end = text.find('\n');
+    text.insert(end == std::string::npos ? text.size() : end, " in node " + quoted);
+    return text;
+}
+
 } // namespace
 
 std::string
@@ -42,6 +63,21 @@ PJ_RenderManager::notWrittenText(const MSG_Address &address, const UT_Frame &fra
     const char *name = node ? node->getName().buffer() : nullptr;
     return std::string("Image Out node '") + (name ? name : "") + "' wrote no image for frame " +
            frameText(frame);
+}
+
+std::string
+PJ_RenderManager::failedOutputText(const char *messages, const MSG_Address &address,
+                                   const UT_Frame &frame) const
+{
+    const std::string text = messages ? messages : "";
+    if (text.empty())
+        return notWrittenText(address, frame);
+    COP_ImageOut *node = findOutput(address);
+    const char *name = node ? node->getName().buffer() : nullptr;
+    if (text.find("node '") != std::string::npos ||
+        (name && *name && text.find(std::string("'") + name + "'") != std::string::npos))
+        return text;
+    return text + "\n" + notWrittenText(address, frame);
 }
 
 PJ_RenderManager::PJ_RenderManager()
@@ -254,7 +290,7 @@ PJ_RenderManager::onError(const EXEC_ErrorNotify &outcome)
 {
     if (takeOutcome(outcome))
         endFlight(int(outcome.getRequestNumber()), FlightState::FAILED,
-                  outcome.getText() ? outcome.getText() : "");
+                  namedFailure(outcome).c_str());
 }
 
 void

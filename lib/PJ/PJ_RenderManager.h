@@ -223,6 +223,11 @@ private:
     // The failure of a frame whose output was not written and no message
     // said why: it names the output node and the current frame.
     std::string notWrittenText(const MSG_Address &address, const UT_Frame &frame) const;
+    // The failure text of an output whose write could not be prepared: the
+    // messages, followed by notWrittenText when they name no node (a file
+    // that could not be made names only the file).
+    std::string failedOutputText(const char *messages, const MSG_Address &address,
+                                 const UT_Frame &frame) const;
     // Prints on standard error each warning the cooks of a frame added, the
     // first time its node gives it during the render.
     void reportCookWarnings(const OP_CookWarnings &warnings);

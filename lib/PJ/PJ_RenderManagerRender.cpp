@@ -608,9 +608,7 @@ PJ_RenderManager::buildNext()
         delete list;
         UT_CharString messages;
         errors.getMessages(messages);
-        flight->text = messages.buffer() && *messages.buffer()
-                           ? std::string(messages.buffer())
-                           : notWrittenText(failedNode, flight->frame);
+        flight->text = failedOutputText(messages.buffer(), failedNode, flight->frame);
         // The failed entry stays queued; nothing after it is built.
         myBuildFailed = true;
         myFlights.push_back(std::move(flight));

@@ -1,4 +1,5 @@
 #include "OS_Process.h"
+#include "OS_Signal.h"
 #include "OSTestUtil.h"
 
 #include <chrono>
@@ -214,3 +215,27 @@ TEST(Process, ChildEndsWithParent)
 }
 
 } // namespace
+
+// A process that ignores SIGXFSZ (the batch programs do, so that a write
+// past the file-size limit fails as a write) starts its programs with the
+// signal's default action: an ignored disposition would survive the exec.
+TEST(Process, ChildrenGetTheFileSizeSignalBack)
+{
+    OS_Signal::ignoreFileSizeSignal(true);
+    struct sigaction now = {};
+    sigaction(SIGXFSZ, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    const std::string file = tempPath("xfsz");
+    const std::string command = "ulimit -f 0; echo past the limit > '" + file + "'";
+    const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
+    int status = -5;
+    EXPECT_TRUE(OSrunProgram(argv, &status));
+    EXPECT_EQ(status, 128 + SIGXFSZ);
+    status = -5;
+    EXPECT_TRUE(OSrunShellCommand(command.c_str(), &status));
+    EXPECT_EQ(status, 128 + SIGXFSZ);
+    unlink(file.c_str());
+    OS_Signal::ignoreFileSizeSignal(false);
+    sigaction(SIGXFSZ, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,4 +243,42 @@ TEST(TagThreads, NamesFromManyThreadsAreUnique)
         names.insert(list.begin(), list.end());
     EXPECT_EQ(names.size(), size_t(threads * each));
     OS_Tag::stop();
+}
+
+// A start removes the directories killed programs left, but not one that a
+// running program holds while its number is no process (a tag several
+// programs share), nor one of another prefix; the directory a running tag
+// holds is kept by the start of another.
+TEST(Tag, StartRemovesOnlyDirectoriesNobodyHolds)
+{
+    Scratch s;
+    const std::string dead = s.path + "/VONK.99999981";
+    const std::string held = s.path + "/VONK.99999982";
+    const std::string other = s.path + "/OTHER.99999983";
+    for (const std::string &dir : {dead, held, other})
+    {
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0700), 0);
+        close(::open((dir + "/sub/file").c_str(), O_CREAT | O_WRONLY, 0600));
+    }
+    const int holder = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_SH), 0);
+    ASSERT_TRUE(OS_Tag::start(s.path.c_str(), 4711, "VONK"));
+    struct stat st;
+    EXPECT_NE(lstat(dead.c_str(), &st), 0);
+    EXPECT_EQ(lstat((held + "/sub/file").c_str(), &st), 0);
+    EXPECT_EQ(lstat((other + "/sub/file").c_str(), &st), 0);
+    close(holder);
+
+    // This tag's own directory is held: nothing else removes it, and it
+    // stays what the tag writes into.
+    const std::string own = OS_Tag::get()->getPath();
+    const int check = ::open(own.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(check, 0);
+    EXPECT_NE(flock(check, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    close(check);
+    OS_Tag::stop();
+    EXPECT_NE(lstat(own.c_str(), &st), 0);
 }

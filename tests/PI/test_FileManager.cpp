@@ -169,11 +169,26 @@ TEST_F(PIFileManager, TemporaryNamesAreReservedNewFiles)
     EXPECT_EQ(std::string(local.buffer()).rfind("tmp.", 0), 0u);
     EXPECT_TRUE(exists(path(local.buffer())));
 
-    // No directory to hold it: no name, with the system's reason.
+    // The folder removed while the file was written under the reserved
+    // name: putting it in place fails naming the file asked for.
+    ASSERT_EQ(mkdir(path("gone").c_str(), 0755), 0);
+    UT_CharString reserved;
+    ASSERT_TRUE(fm.makeTempName(path("gone/e.tif").c_str(), reserved));
+    ASSERT_EQ(unlink(reserved.buffer()), 0);
+    ASSERT_EQ(rmdir(path("gone").c_str()), 0);
+    EXPECT_FALSE(fm.renameFile(reserved.buffer(), path("gone/e.tif").c_str()));
+    EXPECT_EQ(takeErrors(),
+              std::vector<std::string>{"Unable to write file '" + path("gone/e.tif") +
+                                       "' because : 'No such file or directory'"});
+
+    // No directory to hold it: no name, with the file asked for and the
+    // system's reason.
     UT_CharString none("kept");
     EXPECT_FALSE(fm.makeTempName(path("missing/d.tif").c_str(), none));
     EXPECT_STREQ(none.buffer(), "kept");
-    EXPECT_EQ(takeErrors(), std::vector<std::string>{"No such file or directory"});
+    EXPECT_EQ(takeErrors(),
+              std::vector<std::string>{"Unable to write file '" + path("missing/d.tif") +
+                                       "' because : 'No such file or directory'"});
 }
 
 TEST_F(PIFileManager, UnknownManagerUsesTheBuiltInRules)
@@ -222,12 +237,19 @@ TEST_F(PIFileManager, MakesAndRemovesDirectories)
     EXPECT_TRUE(fm.removeDirectory((deep + "/").c_str()));
     EXPECT_FALSE(exists(deep));
     EXPECT_FALSE(fm.removeDirectory(path("x").c_str()));
-    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Directory not empty"});
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Unable to remove directory '" + path("x") +
+                                                     "' because : 'Directory not empty'"});
     EXPECT_TRUE(fm.renameFile(path("plain").c_str(), path("moved").c_str()));
     EXPECT_TRUE(fm.removeFile(path("moved").c_str()));
     EXPECT_FALSE(fm.removeFile(path("moved").c_str()));
     EXPECT_FALSE(fm.renameFile("", path("x").c_str()));
-    EXPECT_EQ(takeErrors(), std::vector<std::string>{"No such file or directory"});
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Unable to remove file '" + path("moved") +
+                                                     "' because : 'No such file or directory'"});
+    // A rename that fails names both files.
+    EXPECT_FALSE(fm.renameFile(path("moved").c_str(), path("x/y").c_str()));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Unable to rename '" + path("moved") +
+                                                     "' to '" + path("x/y") +
+                                                     "' because : 'No such file or directory'"});
 }
 
 // A name too long to be used is refused: cut short, it would name another

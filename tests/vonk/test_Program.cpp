@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -47,6 +49,22 @@ exists(const std::string &path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+// The names in a folder (dot files too), sorted.
+std::vector<std::string>
+listNames(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str()))
+    {
+        while (dirent *entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct Result
@@ -93,6 +111,9 @@ protected:
 
     // The plug-in path of run; empty: myDir's "plugins".
     std::string myPluginPath;
+    // A shell text run() starts the program through (as "$0", its
+    // arguments as "$@"); empty: the program itself.
+    std::string myShell;
 
     // Runs the copy with the arguments, in myDir, with its output and
     // errors captured. The settings come first: the first of a name is the
@@ -101,6 +122,8 @@ protected:
                const std::vector<std::string> &settings = {})
     {
         std::vector<std::string> words = {myBin + "/vonk"};
+        if (!myShell.empty())
+            words.insert(words.begin(), {"/bin/sh", "-c", myShell});
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char *> argv;
         for (std::string &w : words)
@@ -271,6 +294,20 @@ TEST_F(Program, NamedProjectExistsOnlyWhenWrittenWhole)
     EXPECT_FALSE(exists(myDir + "/elsewhere.vonk"));
     struct stat st;
     EXPECT_TRUE(lstat((myDir + "/link.vonk").c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+}
+
+// A project past the file-size limit (a quota, ulimit -f) is a failed
+// write naming the file, not a front end killed by SIGXFSZ with the
+// project's temporary and its own temporary directory left behind.
+TEST_F(Program, ProjectPastTheFileSizeLimitIsAFailedWrite)
+{
+    myShell = "ulimit -f 0; exec \"$0\" \"$@\"";
+    const Result r = run({"--file", "new.vonk", "--gamma", "2.2"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "Error creating vonk file from script options:\n"
+                        "Unable to write file 'new.vonk':\nFile too large\n\n");
+    EXPECT_EQ(listNames(myDir), (std::vector<std::string>{"bin", "plugins", "prefs", "tmp"}));
+    EXPECT_EQ(listNames(myTmp), std::vector<std::string>{});
 }
 
 TEST_F(Program, FailuresOfTheFrontEnd)

@@ -1019,3 +1019,57 @@ TEST_F(RetimeProgram, WritesNeverReplaceTheSources)
     EXPECT_EQ(std::string(magic, 4), "CIMF");
 }
 
+
+// What a farm meets, through the built retimer: a frame or a vector file
+// past the file-size limit fails as a write naming its file (status 1, not
+// killed by the signal), and a run killed outright leaves its temporary
+// directory, which the next run removes. Nothing else is left: no
+// temporary of a frame beside the outputs, no temporary directory.
+TEST_F(RetimeProgram, FaultsNameTheirFileAndLeaveNothing)
+{
+    myWidth = 120;
+    myHeight = 90;
+    writeSources(3);
+    const std::vector<std::string> args = {
+        "--start", "1", "--end", "3", "--frameround", "--inputframes", "in.$F4.tif",
+        "--outputframes", "out.$F4.tif"};
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> extra;
+        const char *said;
+    } limited[] = {
+        {"a frame", {}, "failed because : 'Unable to write file 'out.0001.tif':\nFile too large\n"},
+        {"a vector file", {"--flowmotic", "2", "0", "v.$F4.dat"},
+         "failed because : 'Unable to write file 'v.0001.dat':\nFile too large'\n"},
+    };
+    for (const auto &c : limited)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> words = {"-c", "ulimit -f 16; exec \"$0\" \"$@\"", theRetime};
+        words.insert(words.end(), args.begin(), args.end());
+        words.insert(words.end(), c.extra.begin(), c.extra.end());
+        VRResult r = run("/bin/sh", words);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_EQ(namesWith(myDir, "out."), std::vector<std::string>{});
+        EXPECT_EQ(namesWith(myDir, "v."), std::vector<std::string>{});
+        EXPECT_EQ(namesWith(myDir, "tmp."), std::vector<std::string>{});
+        EXPECT_EQ(namesWith(myDir + "/tmp", "VONK"), std::vector<std::string>{});
+    }
+
+    pid_t killed = 0;
+    myStarted = [&](pid_t pid) { killed = pid; };
+    std::vector<std::string> many = args;
+    many[3] = "2000";
+    many.insert(many.end(), {"--curve", "constant 1@1 linear 3@2000 constant"});
+    VRResult r = run(theRetime, many, {}, SIGKILL, "Interpolating output frame 1 of");
+    myStarted = nullptr;
+    EXPECT_EQ(r.status, -1) << r.output;
+    EXPECT_EQ(namesWith(myDir + "/tmp", "VONK"),
+              std::vector<std::string>{"VONK." + std::to_string(killed)});
+    r = retime({"--start", "1", "--end", "3", "--frameround"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(namesWith(myDir + "/tmp", "VONK"), std::vector<std::string>{});
+    EXPECT_EQ(namesWith(myDir, "tmp."), std::vector<std::string>{});
+}

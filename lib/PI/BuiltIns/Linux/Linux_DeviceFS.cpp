@@ -2,6 +2,7 @@
 
 #include "OS_File.h"
 #include "PI_HostFunctions.h"
+#include "Unix_TempNames.h"
 
 #include <atomic>
 #include <cerrno>
@@ -39,16 +40,14 @@ struct Handle
     bool failed = false;
     std::string temporary;
     std::string target;
+    // The file the messages of its reads and writes name: the name it was
+    // opened by, or the file a reserved name of the file manager stands in
+    // for.
+    std::string name;
     // The mode the new file gets once written (it is the owner's alone
     // until then).
     unsigned mode = 0600;
 };
-
-void
-reportErrno(int error)
-{
-    fpiError(strerror(error));
-}
 
 void
 reportOpenFailure(const char *name, int error)
@@ -58,6 +57,21 @@ reportOpenFailure(const char *name, int error)
     text += "' because : '";
     text += strerror(error);
     text += "'";
+    fpiError(text.c_str());
+}
+
+// A read, write or replacement that failed on an open file: the file on a
+// line of its own above the system's reason, "Unable to <what> file
+// '<name>':" then the reason.
+void
+reportFailure(const char *what, const std::string &name, int error)
+{
+    std::string text = "Unable to ";
+    text += what;
+    text += " file '";
+    text += name;
+    text += "':\n";
+    text += strerror(error);
     fpiError(text.c_str());
 }
 
@@ -136,6 +150,7 @@ openReplacement(const char *name)
     handle->temporary = temporary;
     handle->mode = exists ? st.st_mode & 07777 : OSnewFileMode();
     handle->target = target;
+    handle->name = Unix_TempNames::targetOf(name);
     return handle;
 }
 
@@ -201,6 +216,7 @@ deviceOpen(PI_Metadata *metadata)
     handle->fd = fd;
     handle->open = 1;
     handle->readOnly = (flags & O_ACCMODE) == O_RDONLY;
+    handle->name = Unix_TempNames::targetOf(name);
     return handle;
 }
 
@@ -228,7 +244,7 @@ deviceClose(void *data)
                 unlink(handle->temporary.c_str());
             else if (rename(handle->temporary.c_str(), handle->target.c_str()) != 0)
             {
-                reportErrno(errno);
+                reportFailure("replace", handle->name, errno);
                 unlink(handle->temporary.c_str());
             }
         }
@@ -311,7 +327,7 @@ deviceRead(void *data, void *buffer, int64_t count)
             break;
         else if (errno != EINTR && errno != EAGAIN)
         {
-            reportErrno(errno);
+            reportFailure("read", handle->name, errno);
             break;
         }
     }
@@ -336,7 +352,9 @@ deviceWrite(void *data, const void *buffer, int64_t count)
             continue;
         else
         {
-            reportErrno(n < 0 ? errno : EIO);
+            // Told once per file: the format's later writes fail alike.
+            if (!handle->failed)
+                reportFailure("write", handle->name, n < 0 ? errno : EIO);
             break;
         }
     }

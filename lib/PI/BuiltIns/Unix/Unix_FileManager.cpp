@@ -139,6 +139,16 @@ reportSystemError(const char *prefix, int error)
     fpiError(text.c_str());
 }
 
+// "Unable to <what> '<path>' because : '<reason>'", naming the file, so
+// that a failure met among many files says which one.
+void
+reportFileError(const char *what, const std::string &path, int error)
+{
+    std::string text = std::string("Unable to ") + what + " '" + path + "' because : '" +
+                       strerror(error) + "'";
+    fpiError(text.c_str());
+}
+
 //---------------------------------------------------------------------------
 // Callbacks.
 
@@ -533,7 +543,7 @@ removeDirectory(void *, const char *path)
         return 0;
     if (rmdir(full.c_str()) != 0)
     {
-        reportSystemError(nullptr, errno);
+        reportFileError("remove directory", full, errno);
         return 0;
     }
     return 1;
@@ -549,7 +559,7 @@ removeFile(void *, const char *path)
         return 0;
     if (unlink(full.c_str()) != 0)
     {
-        reportSystemError(nullptr, errno);
+        reportFileError("remove file", full, errno);
         return 0;
     }
     return 1;
@@ -566,7 +576,12 @@ renameFile(void *, const char *oldPath, const char *newPath)
         return 0;
     if (rename(from.c_str(), to.c_str()) != 0)
     {
-        reportSystemError(nullptr, errno);
+        // A file written under its reserved name failed to take its place:
+        // the user's file was not written (the reserved name is ours).
+        if (Unix_TempNames::targetOf(from) == to)
+            reportFileError("write file", to, errno);
+        else
+            reportFileError("rename", from + "' to '" + to, errno);
         return 0;
     }
     return 1;
@@ -605,7 +620,8 @@ makeTempName(void *, const char *path)
         {
             if (errno == EEXIST)
                 continue;
-            reportSystemError(nullptr, errno);
+            // The file the user asked for, not the temporary's name.
+            reportFileError("write file", target, errno);
             return nullptr;
         }
         fchmod(fd, exists ? st.st_mode & 07777 : OSnewFileMode());

@@ -76,6 +76,22 @@ Unix_TempNames::ownerOf(const std::string &name)
     return pid;
 }
 
+std::string
+Unix_TempNames::targetOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = path.substr(start);
+    if (name.compare(0, 4, "tmp.") != 0 || ownerOf(name) != long(getpid()))
+        return path;
+    // ownerOf has checked the form: "@", the host's four characters and
+    // "." come before the file's name.
+    const size_t at = name.find('@', 11);
+    if (at == std::string::npos || name.size() <= at + 6)
+        return path;
+    return path.substr(0, start) + name.substr(at + 6);
+}
+
 void
 Unix_TempNames::removeDeadLeftovers(const std::string &folder)
 {

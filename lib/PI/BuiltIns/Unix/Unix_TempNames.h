@@ -25,6 +25,11 @@ public:
     // The reserving process of a name of either form, or 0 when the name is
     // not one of this machine's reserved names.
     static long ownerOf(const std::string &name);
+    // The file a reserved name of this process stands in for, in the same
+    // folder ("out/tmp.<unique>.<pid>@<host>.f.tif" gives "out/f.tif"), so
+    // that a message about the reserved file names the file the user asked
+    // for; any other path as it is.
+    static std::string targetOf(const std::string &path);
 };
 
 #endif
