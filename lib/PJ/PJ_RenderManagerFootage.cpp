@@ -366,7 +366,11 @@ PJ_RenderManager::refusedOutput(UT_Frame &frame) const
     // The project file was read to make the render, and would be read again
     // by the next one.
     if (myProject && !myProject->getFilePath().isEmpty())
-        read.add(myProject->getFilePath().buffer(), "as its project file");
+    {
+        UT_CharString path;
+        PIexpandGlobalVars(myProject->getFilePath().buffer(), path);
+        read.add(path.buffer() ? path.buffer() : "", "as its project file");
+    }
 
     std::map<MSG_Address, OutputFrames> outputs;
     std::vector<MSG_Address> order;

@@ -1,7 +1,7 @@
 // The files a job reads besides its footage are inputs too: the project
 // file itself (by name, through a frame pattern, another spelling, a
 // symbolic or a hard link) and the file of every file parameter of a node
-// upstream (an image input's proxy level). An output that names one is
+// upstream (an image input's proxy level, the project a file group reads). An output that names one is
 // refused before anything is written, naming the node and the file, and the
 // file stays as it was; outputs beside them, or whose frames never name
 // them, render as ever.
@@ -92,7 +92,13 @@ TEST_F(RenderOwnInputs, OutputsNamingAFileTheJobReadsAreRefused)
         {"an image input's proxy level at another frame", theRender, "shot.vonk",
          project("proxy.$F4.tif", 1, 2, proxyInput), "", "", "proxy.0002.tif", "proxy.0002.tif",
          "through node 'mid'"},
+        {"the project a file group reads", theRender, "shot.vonk",
+         project("sub.vonk", 1, 1, "mid = filegroup(  ) { file { file_id: \"sub.vonk\"; } }\n"),
+         "", "", "sub.vonk", "sub.vonk", "through node 'mid'"},
     };
+    write("sub.vonk", "version 2.2 \"01-May-2002\";\n"
+                      "inner = color(  )\n{\n  size.width: 4;\n  size.height: 2;\n}\n"
+                      "output inner 0;\n");
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.what);
