@@ -9,6 +9,7 @@
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PJ_Project.h"
+#include "PRM_Parm.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
@@ -295,8 +296,8 @@ struct OutputFrames
 
 // Every path the output writes in its frames: one name, or the entries of
 // its directory that its name gives at one of its frames; for each frame
-// when its name's text or directory changes with the frame, or its file
-// manager spells the names in its own way.
+// when its name's text may change with the frame (animated, an expression),
+// its directory does, or its file manager spells the names in its own way.
 void
 checkOutput(COP_ImageOut &node, const OutputFrames &frames, Refusal &refusal)
 {
@@ -305,7 +306,14 @@ checkOutput(COP_ImageOut &node, const OutputFrames &frames, Refusal &refusal)
     UT_CharString id, mgr, format, lastId, lastMgr;
     if (!node.getPath(first, id, mgr, format))
         return;
-    const bool oneText = node.getPath(last, lastId, lastMgr, format) &&
+    // A name that is animated or an expression may name another file at
+    // any frame.
+    auto steady = [&node](const char *name) {
+        const PRM_Parm *parm = node.getParm(name);
+        return parm && !parm->isAnimated() && !parm->hasExpression();
+    };
+    const bool oneText = steady("path.file_id") && steady("path.file_mgr") &&
+                         node.getPath(last, lastId, lastMgr, format) &&
                          std::string(id.buffer() ? id.buffer() : "") ==
                              (lastId.buffer() ? lastId.buffer() : "") &&
                          std::string(mgr.buffer() ? mgr.buffer() : "") ==
