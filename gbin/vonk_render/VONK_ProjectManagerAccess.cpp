@@ -38,6 +38,11 @@ VONK_ProjectManagerAccess::loadProject(const char *project, const char *fileName
                                        const char *fileManager)
 {
     PJ_Manager *manager = PJ_Manager::get();
+    // The project knows its file, as one the application opens does: the
+    // render must not write over it.
+    if (PJ_Project *loaded = findLoaded(project))
+        if (loaded->getFilePath().isEmpty())
+            loaded->setFilePath(fileName);
     return manager &&
            manager->loadProject(project, fileName, fileManager, nullptr, nullptr, false);
 }

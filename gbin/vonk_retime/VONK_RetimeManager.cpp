@@ -143,6 +143,7 @@ VONK_RetimeManager::loadRetimeFile(const char *path)
         quitLoop();
         return false;
     }
+    myRetimeFile = path;
     std::string content;
     if (!COP_RetimeFile::readFile(path, content))
     {

@@ -7,6 +7,7 @@
 #include "UT_CharString.h"
 #include "VONK_RetimeEarly.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -97,8 +98,8 @@ private:
     // frames the curve reaches differ in size.
     bool sourcesMatch(const UT_CharString &inFile, const UT_CharString &inMgr);
     // False, with a message naming the file, when an output image or a
-    // vector file of the retime is one of its source images (or a vector
-    // file one of its output images), or when, without overwriting, a
+    // vector file of the retime is one of its source images or its retime
+    // file (or a vector file one of its output images), or when, without overwriting, a
     // vector file's name holds a file of another kind.
     bool pathsApart(const UT_CharString &inFile, const UT_CharString &inMgr,
                     const UT_CharString &outFile, const UT_CharString &outMgr);
@@ -127,6 +128,8 @@ private:
     COP_RetimeRunner myRunner;
     bool myFailed = false;
     bool myDone = false;
+    // The settings file read, which the retime must not write over.
+    std::string myRetimeFile;
 };
 
 #endif

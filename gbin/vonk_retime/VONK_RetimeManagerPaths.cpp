@@ -54,6 +54,22 @@ keyOf(PI_FileMgr &manager, const UT_CharString &pattern, int frame)
     return key;
 }
 
+// A file named as it stands, without variables.
+FileKey
+plainKey(const std::string &name)
+{
+    FileKey key;
+    key.name = name;
+    struct stat info;
+    if (!name.empty() && ::stat(name.c_str(), &info) == 0)
+    {
+        key.known = true;
+        key.device = info.st_dev;
+        key.inode = info.st_ino;
+    }
+    return key;
+}
+
 // The files of a sequence, by name and by identity.
 class FileSet
 {
@@ -111,14 +127,18 @@ VONK_RetimeManager::pathsApart(const UT_CharString &inFile, const UT_CharString 
     FileSet read;
     for (int f = myFirstSource; f <= myLastSource && f - myFirstSource < theMostFrames; ++f)
         read.add(keyOf(sources, inFile, f));
+    FileSet settings;
+    if (!myRetimeFile.empty())
+        settings.add(plainKey(myRetimeFile));
     PI_FileMgr targets(outMgr.buffer());
     FileSet written;
     for (int f = myStart; f <= myEnd && f - myStart < theMostFrames; ++f)
     {
         const FileKey key = keyOf(targets, outFile, f);
-        if (read.holds(key))
+        if (read.holds(key) || settings.holds(key))
         {
-            addText("The output image " + key.name + " is one of the source images");
+            addText("The output image " + key.name + " is " +
+                    (read.holds(key) ? "one of the source images" : "the retime file"));
             return false;
         }
         written.add(key);
@@ -138,10 +158,12 @@ VONK_RetimeManager::pathsApart(const UT_CharString &inFile, const UT_CharString 
     for (int f = myFirstSource; f < myLastSource && f - myFirstSource < theMostFrames; ++f)
     {
         const FileKey key = keyOf(sources, vectors, f);
-        if (read.holds(key) || written.holds(key))
+        if (read.holds(key) || written.holds(key) || settings.holds(key))
         {
-            addText("The vector file " + key.name + " is one of the " +
-                    (read.holds(key) ? "source" : "output") + " images");
+            addText("The vector file " + key.name + " is " +
+                    (read.holds(key)      ? "one of the source images"
+                     : written.holds(key) ? "one of the output images"
+                                          : "the retime file"));
             return false;
         }
         if (!overwrite && !key.name.empty() && isOtherFile(key.name, vectorMgr))

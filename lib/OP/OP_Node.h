@@ -71,6 +71,20 @@ public:
     // The parts describeKeptLosses gives now are not asked about again.
     void agreeKeptLosses();
 
+    // A file the node reads when it cooks: the text of its file parameter
+    // at a frame (frame variables such as "$F4" not yet expanded) and the
+    // file manager that names it.
+    struct ReadFile
+    {
+        UT_CharString id;
+        UT_CharString manager;
+    };
+    // Appends every file the node reads: by default the value at the frame
+    // of each file parameter of its type (a file path, an image input's
+    // file, a project file; the members of groups included). A node that
+    // reads other files adds them.
+    virtual void getReadFiles(const UT_Frame &frame, std::vector<ReadFile> &files) const;
+
     // Networks answer these; the child operations below stop the program
     // on a plain node, so callers test isNetwork() first.
     virtual bool isNetwork() const;

@@ -915,3 +915,42 @@ TEST_F(OPParameters, AValueEditFollowsTheAutoKeyRule)
         EXPECT_EQ(parm->getCurve()->getNumKeys(), row.keysAfter);
     }
 }
+
+// The files a node reads are the values of its type's file groups (a file
+// path, an image input's file, a project file), inside groups too, in
+// declaration order; an output's file, a plain text and an empty file name
+// are no files it reads.
+TEST_F(OPParameters, ReadFilesAreTheFileGroupsOfTheType)
+{
+    PRM_DeclList list;
+    list.append(PRM_Decl(PRM_TYPE_STRING, 0, PRM_Name("label"), PRM_DeclDefault("x.tif"),
+                         PRM_DeclRange(), PRM_UI_BY_TYPE));
+    PRM_DeclList::addFile(&list, PRM_Name("curves"), PRM_DeclDefault("a.crv"), PRM_UI_FILE_PATH);
+    PRM_DeclList *analysis = new PRM_DeclList;
+    analysis->append(floatDecl("amount", 1.0f));
+    PRM_DeclList::addFile(analysis, PRM_Name("vector"), PRM_DeclDefault("v.$F4.dat"),
+                          PRM_UI_FILE_PATH);
+    PRM_DeclList::addImageInFile(analysis, PRM_Name("plate"), nullptr, false,
+                                 PRM_DeclDefault("in.$F4.tif"), false);
+    list.append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("analysis"), analysis,
+                         PRM_UI_BY_TYPE));
+    PRM_DeclList::addImageOutFile(&list, PRM_Name("render"), nullptr, false,
+                                  PRM_DeclDefault("out.$F4.tif"), PRM_DeclDefault(0), false);
+    PRM_DeclList::addFile(&list, PRM_Name("project"), PRM_DeclDefault("sub.vonk"),
+                          PRM_UI_PROJECT_FILE);
+    PRM_DeclList::addFile(&list, PRM_Name("unset"), PRM_DeclDefault(""), PRM_UI_FILE_PATH);
+    OP_Operator reader("reader", "Reader", &list, nullptr, "", 0, 1, 1, 1, 0);
+    OP_TestNode *node = add("reader1", &reader);
+
+    std::vector<OP_Node::ReadFile> files;
+    node->getReadFiles(UT_Frame(1.0f), files);
+    std::vector<std::string> ids;
+    for (const OP_Node::ReadFile &file : files)
+    {
+        ids.push_back(file.id.buffer());
+        EXPECT_STREQ(file.manager.buffer(), "filemanager") << file.id.buffer();
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"a.crv", "v.$F4.dat", "in.$F4.tif", "sub.vonk"}));
+    myNet->removeChild(node);
+    delete node;
+}

@@ -1007,6 +1007,31 @@ TEST_F(RetimeProgram, WritesNeverReplaceTheSources)
         EXPECT_TRUE(namesWith(myDir, "o.").empty()) << c.message;
         EXPECT_TRUE(namesWith(myDir, "in.0005").empty()) << c.message;
     }
+    // The settings file the retime reads is an input too: an output image
+    // or a vector file named as it is refused, and it stays as it was.
+    const std::string sources = "input.path.file_id: \"in.$F4.tif\";\n";
+    const struct
+    {
+        std::string settings, message;
+    } settingsCases[] = {
+        {sources + "output.path.file_id: \"$F4.retime\";\noperation: frame_rounding;\n",
+         "The output image 0001.retime is the retime file"},
+        {sources + "output.path.file_id: \"o.$F4.tif\";\noperation: flowmotic;\n"
+                   "analysis.vector.file_id: \"here/$F4.retime\";\n"
+                   "analysis.overwrite_vectors: 1;\n",
+         "The vector file here/0001.retime is the retime file"},
+    };
+    for (const auto &c : settingsCases)
+    {
+        writeFile("0001.retime", c.settings);
+        VRResult r = run(theRetime, {"--start", "1", "--end", "4", "0001.retime"});
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.output, "failed because : '" + c.message + "'\n");
+        std::ifstream kept(myDir + "/0001.retime", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.settings)
+            << c.message;
+        EXPECT_TRUE(namesWith(myDir, "o.").empty()) << c.message;
+    }
     // Asked to overwrite vectors, the retime replaces the other file.
     VRResult r = run(theRetime, {"--start", "1", "--end", "7", "--inputframes", "in.$F4.tif",
                                  "--outputframes", "o.$F4.tif", "--curve",
