@@ -10,6 +10,7 @@
 #include "OS_Printf.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -278,10 +279,19 @@ IM_Scale::getCacheSlot(int inRow) const
 }
 
 bool
-IM_Scale::isXFirst(int inW, int inH, int resW, int resH, int tapsX, int tapsY)
+IM_Scale::isXFirst(float scaleX, float scaleY, int tapsX, int tapsY)
 {
-    const int64_t xFirst = int64_t(resW) * (int64_t(inH) * tapsX + int64_t(resH) * tapsY);
-    const int64_t yFirst = int64_t(resH) * (int64_t(resW) * tapsX + int64_t(inW) * tapsY);
+    // A result row reads 1 / |scaleY| input rows and a result column
+    // 1 / |scaleX| input columns. Horizontal first filters those rows at
+    // the result's width and sums them: tapsX / |scaleY| + tapsY taps per
+    // result pixel. Vertical first sums input lines at the input's width
+    // and filters the sum: tapsY / |scaleX| + tapsX. Both sides times
+    // |scaleX| |scaleY| keep the comparison free of divisions.
+    const double sx = std::fabs(double(scaleX)), sy = std::fabs(double(scaleY));
+    if (!(sx > 0.0) || !(sy > 0.0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return false;
+    const double xFirst = sx * (double(tapsX) + double(tapsY) * sy);
+    const double yFirst = sy * (double(tapsY) + double(tapsX) * sx);
     return xFirst < yFirst;
 }
 
@@ -315,8 +325,7 @@ IM_Scale::scaleLines(Band &band) const
     {
         return pointPath(band);
     }
-    if (tapsY < 2 || isXFirst(input->getWidth(), input->getHeight(), result->getWidth(),
-                              result->getHeight(), tapsX, tapsY))
+    if (tapsY < 2 || isXFirst(myMatrix(0, 0), myMatrix(1, 1), tapsX, tapsY))
         return scaleXFirst(band);
     return scaleYFirst(band);
 }

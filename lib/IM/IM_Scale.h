@@ -113,9 +113,15 @@ public:
     void convertLine(void *dst, const float *src) const;
     // The slot of the ring of cached lines that holds input row inRow.
     int getCacheSlot(int inRow) const;
-    // True when the horizontal pass should run first: it evaluates fewer
-    // taps (64-bit products); ties go to the vertical pass.
-    static bool isXFirst(int inW, int inH, int resW, int resH, int tapsX, int tapsY);
+    // True when the horizontal pass should run first: per result pixel it
+    // evaluates fewer taps, input lines counted through the scale factors
+    // (scaleX, scaleY) of the matrix; ties, and factors of 0 or not
+    // finite, go to the vertical pass. The two orders round differently,
+    // so the choice depends on the matrix and the tables alone, never on
+    // the windows of one run: any part of the result computed alone (a
+    // viewer's region, a frame clipped to its output, a tile) gives the
+    // bytes the whole result gives there.
+    static bool isXFirst(float scaleX, float scaleY, int tapsX, int tapsY);
 
     // The subclass contract. initialize prepares the tables for the
     // current descriptions and matrix, and sets the ring's size.

@@ -51,7 +51,7 @@ bilinearLines(IM_UnaryLines::Band &band, const UT_Matrix3 &inverse,
     for (int line; band.next(line);)
     {
         R *dst = static_cast<R *>(result->getLineAddr(line));
-        const IM_TransformRow row(inverse, rx, width, line);
+        const IM_TransformRow row(inverse, rx, line);
         for (int i = 0; i < width; ++i, dst += channels)
         {
             // Centres of source pixels lie at whole coordinates + 0.5.

@@ -1,10 +1,12 @@
 #ifndef IM_TransformKernels_h
 #define IM_TransformKernels_h
 
-// What the sampling transforms' kernels share: the row walk (the centres
-// of a row's first and last result pixel mapped back through the inverse,
-// one constant step between them, each position formed from the row's
-// start in double precision so that no drift accumulates along the row),
+// What the sampling transforms' kernels share: the row walk (the centre
+// of each result pixel mapped back through the inverse in double
+// precision, from its own column: a pixel samples the same position
+// whichever window of the result a run computes, so that a viewer's
+// region, a frame clipped to its output or a tile gives the bytes the
+// whole result gives there),
 // the record of constants every kernel call receives, and the choice of
 // kernel for the mode and the source's channel count (the operations' base
 // picks the source's pixel type).
@@ -31,21 +33,23 @@
 
 struct IM_TransformRow
 {
+    // The source position of result column c's centre on the line is
+    // (dx c + x0, dy c + y0): the steps are the inverse's first row, the
+    // origins what the line and the translation add.
     double x0, y0, dx, dy;
+    int first;
 
-    IM_TransformRow(const UT_Matrix3 &inverse, int firstColumn, int width, int line)
+    IM_TransformRow(const UT_Matrix3 &inverse, int firstColumn, int line)
+        : x0(0.5 * double(inverse(0, 0)) + (double(line) + 0.5) * double(inverse(1, 0)) +
+             double(inverse(2, 0))),
+          y0(0.5 * double(inverse(0, 1)) + (double(line) + 0.5) * double(inverse(1, 1)) +
+             double(inverse(2, 1))),
+          dx(inverse(0, 0)), dy(inverse(0, 1)), first(firstColumn)
     {
-        float ax = float(firstColumn) + 0.5f, ay = float(line) + 0.5f;
-        float bx = float(firstColumn + width - 1) + 0.5f, by = ay;
-        inverse.transform(ax, ay);
-        inverse.transform(bx, by);
-        x0 = ax;
-        y0 = ay;
-        dx = width > 1 ? (double(bx) - ax) / (width - 1) : 0.0;
-        dy = width > 1 ? (double(by) - ay) / (width - 1) : 0.0;
     }
-    double x(int i) const { return x0 + dx * i; }
-    double y(int i) const { return y0 + dy * i; }
+    // Pixel i of the row, counted from its first column.
+    double x(int i) const { return dx * double(first + i) + x0; }
+    double y(int i) const { return dy * double(first + i) + y0; }
 };
 
 // floor within the range of int (positions far outside stay outside).

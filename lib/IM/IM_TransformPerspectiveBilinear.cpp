@@ -34,7 +34,7 @@ struct IM_PerspectiveBilinearKernel
         const double round = fill.myRounding;
         const double weight = fill.myWeight;
         const int width = result->getWidth();
-        const int xa = result->getX(), xb = xa + width - 1;
+        const int xa = result->getX();
         const T *b = fill.myFill.data();
         const IM_BilinearSource<T> src(source, channels, b);
         IM_QuadEdgeTable table;
@@ -42,16 +42,14 @@ struct IM_PerspectiveBilinearKernel
         for (int line; band.next(line);)
         {
             R *dst = static_cast<R *>(result->getLineAddr(line));
-            int leading = 0, trailing = 0;
-            if (!table.getRowSpan(line, xa, xb, leading, trailing))
+            int lead = 0, trail = 0;
+            if (!IMperspectiveRowRuns(table, line, xa, width, 1, lead, trail))
             {
                 IMperspectiveMissRun<M, T>(dst, width, channels, b);
                 continue;
             }
-            const int lead = leading > 0 ? std::min(leading - 1, width) : 0;
-            const int trail = trailing > 0 ? std::min(trailing - 1, width - lead) : 0;
             IMperspectiveMissRun<M, T>(dst, lead, channels, b);
-            const IM_PerspectiveRow row(inverse, xa, width, line);
+            const IM_PerspectiveRow row(inverse, xa, line);
             dst += ptrdiff_t(lead) * channels;
             for (int i = lead; i < width - trail; ++i, dst += channels)
             {

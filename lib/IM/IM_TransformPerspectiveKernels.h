@@ -6,14 +6,17 @@
 // channel count, made once per band (the operations' base picks the
 // source's pixel type).
 //
-// A row's first and last result pixel centres are mapped back through the
-// inverse without division, and every pixel's X, Y and W are formed from
-// the row's start in double precision (no drift along the row); the
-// source position is X / W, Y / W. A position whose W is 0, or that is not
-// finite or beyond the range of int, misses the source. Each row is
+// Each result pixel's centre is mapped back through the inverse without
+// division, its X, Y and W formed in double precision from its own column;
+// the source position is X / W, Y / W. A position whose W is 0, or that is
+// not finite or beyond the range of int, misses the source. Each row is
 // clipped to the destination quad's span (IM_QuadEdgeTable), and the
-// columns outside it are written as runs without sampling.
+// columns outside it are written as runs without sampling. Positions and
+// spans depend on a pixel's own column, never on the window a run
+// computes: a viewer's region, a frame clipped to its output or a tile
+// gives the bytes the whole result gives there.
 
+#include "IM_QuadEdgeTable.h"
 #include "IM_TransformKernels.h"
 #include "IM_TransformPerspective.h"
 
@@ -39,26 +42,57 @@ IMperspectiveMissRun(IMtransformResult<M, T> *dst, int pixels, int channels, con
 
 struct IM_PerspectiveRow
 {
+    // Result column c's centre on the line maps to (dx c + x0, dy c + y0,
+    // dw c + w0): the steps are the inverse's first row, the origins what
+    // the line and the last row add.
     double x0, y0, w0, dx, dy, dw;
+    int first;
 
-    IM_PerspectiveRow(const UT_Matrix3 &inverse, int firstColumn, int width, int line)
+    IM_PerspectiveRow(const UT_Matrix3 &inverse, int firstColumn, int line)
+        : x0(origin(inverse, 0, line)), y0(origin(inverse, 1, line)),
+          w0(origin(inverse, 2, line)), dx(inverse(0, 0)), dy(inverse(0, 1)),
+          dw(inverse(0, 2)), first(firstColumn)
     {
-        float ax = float(firstColumn) + 0.5f, ay = float(line) + 0.5f, aw = 1.0f;
-        float bx = float(firstColumn + width - 1) + 0.5f, by = ay, bw = 1.0f;
-        inverse.transform(ax, ay, aw);
-        inverse.transform(bx, by, bw);
-        x0 = ax;
-        y0 = ay;
-        w0 = aw;
-        const double steps = width > 1 ? double(width - 1) : 0.0;
-        dx = width > 1 ? (double(bx) - ax) / steps : 0.0;
-        dy = width > 1 ? (double(by) - ay) / steps : 0.0;
-        dw = width > 1 ? (double(bw) - aw) / steps : 0.0;
     }
-    double x(int i) const { return x0 + dx * i; }
-    double y(int i) const { return y0 + dy * i; }
-    double w(int i) const { return w0 + dw * i; }
+    // Pixel i of the row, counted from its first column.
+    double x(int i) const { return dx * double(first + i) + x0; }
+    double y(int i) const { return dy * double(first + i) + y0; }
+    double w(int i) const { return dw * double(first + i) + w0; }
+
+private:
+    static double origin(const UT_Matrix3 &inverse, int column, int line)
+    {
+        return 0.5 * double(inverse(0, column)) +
+               (double(line) + 0.5) * double(inverse(1, column)) + double(inverse(2, column));
+    }
 };
+
+// The runs of result row `line` (columns xa to xa + width - 1) before and
+// after the columns that sample the source: the quad's span of the row
+// and margin columns more on each side (0 for the point sample, 1 for the
+// bilinear one). False when no column of the row samples. The span is
+// found over the window widened by margin + 1 columns, so that a column
+// near the window's edge samples or misses as it does in any wider window.
+inline bool
+IMperspectiveRowRuns(IM_QuadEdgeTable &table, int line, int xa, int width, int margin, int &lead,
+                     int &trail)
+{
+    const int pad = margin + 1;
+    const int xb = xa + width - 1;
+    int leading = 0, trailing = 0;
+    if (!table.getRowSpan(line, xa - pad, xb + pad, leading, trailing))
+        return false;
+    const int wide = width + 2 * pad;
+    const int before = leading > 0 ? std::min(leading - margin, wide) : 0;
+    const int after = trailing > 0 ? std::min(trailing - margin, wide - before) : 0;
+    const int first = std::max(xa, xa - pad + before);
+    const int last = std::min(xb, xb + pad - after);
+    if (first > last)
+        return false;
+    lead = first - xa;
+    trail = xb - last;
+    return true;
+}
 
 // floor within the range of int; NaN and positions far outside map to a
 // value far outside every window.

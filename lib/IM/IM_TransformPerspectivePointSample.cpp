@@ -35,7 +35,7 @@ struct IM_PerspectivePointKernel
         const IM_Region &s = source->getWindow();
         const int x0 = s.getX(), y0 = s.getY(), x1 = s.getLastX(), y1 = s.getTopY();
         const int width = result->getWidth();
-        const int xa = result->getX(), xb = xa + width - 1;
+        const int xa = result->getX();
         const T *b = fill.myFill.data();
         const T *top = static_cast<const T *>(source->getPixelAddr(x0, y1));
         const ptrdiff_t rowStep = ptrdiff_t(s.getWidth() + source->getPadding()) * channels;
@@ -44,16 +44,14 @@ struct IM_PerspectivePointKernel
         for (int line; band.next(line);)
         {
             R *dst = static_cast<R *>(result->getLineAddr(line));
-            int leading = 0, trailing = 0;
-            if (!table.getRowSpan(line, xa, xb, leading, trailing))
+            int lead = 0, trail = 0;
+            if (!IMperspectiveRowRuns(table, line, xa, width, 0, lead, trail))
             {
                 IMperspectiveMissRun<M, T>(dst, width, channels, b);
                 continue;
             }
-            const int lead = leading > 0 ? std::min(leading, width) : 0;
-            const int trail = trailing > 0 ? std::min(trailing, width - lead) : 0;
             IMperspectiveMissRun<M, T>(dst, lead, channels, b);
-            const IM_PerspectiveRow row(inverse, xa, width, line);
+            const IM_PerspectiveRow row(inverse, xa, line);
             dst += ptrdiff_t(lead) * channels;
             for (int i = lead; i < width - trail; ++i, dst += channels)
             {

@@ -35,7 +35,7 @@ pointSampleLines(IM_UnaryLines::Band &band, const UT_Matrix3 &inverse,
     for (int line; band.next(line);)
     {
         R *dst = static_cast<R *>(result->getLineAddr(line));
-        const IM_TransformRow row(inverse, x0, width, line);
+        const IM_TransformRow row(inverse, x0, line);
         for (int i = 0; i < width; ++i, dst += channels)
         {
             const int ix = IMtransformFloor(row.x(i));

@@ -536,8 +536,7 @@ TEST_F(COPNodeChain, MotionBlurredTransformRenders)
         for (int x = w.getX(); x <= w.getLastX(); ++x)
             for (int c = 0; c < 4; ++c)
             {
-                const double sum =
-                    IMTest::motionBlurReference(source.get(), matrices, w.getX(), w.getWidth(), x, y, c);
+                const double sum = IMTest::motionBlurReference(source.get(), matrices, x, y, c);
                 const double want = IMquantize8(float(sum / 255.0));
                 ASSERT_NEAR(IMTest::stored(*image, x, y, c), want, 1.0) << x << "," << y << "," << c;
                 partial += want > 0 && want < levels[c] - 1 ? 1 : 0;

@@ -1,21 +1,31 @@
 #ifndef IMTransformReference_h
 #define IMTransformReference_h
 
-// The transforms' samples computed plainly, for tests: the backing level,
-// the point sample and bilinear blend of one result pixel, and the
-// motion-blurred sum of its passes.
+// The transforms' samples computed plainly, for tests: where a result
+// pixel's centre maps in the source, the backing level, the point sample
+// and bilinear blend of one result pixel, and the motion-blurred sum of
+// its passes.
 
 #include "IMTestUtil.h"
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
-#include "IM_TransformKernels.h"
 #include "UT_Matrix3.h"
 
 #include <cmath>
 #include <vector>
 
 namespace IMTest {
+
+// The centre of result pixel (x, y) through the inverse matrix, in double
+// precision.
+inline void
+transformReferencePosition(const UT_Matrix3 &inverse, int x, int y, double &px, double &py)
+{
+    const double cx = double(x) + 0.5, cy = double(y) + 0.5;
+    px = cx * inverse(0, 0) + cy * inverse(1, 0) + inverse(2, 0);
+    py = cx * inverse(0, 1) + cy * inverse(1, 1) + inverse(2, 1);
+}
 
 // A backing value as the kernels convert it into the source's type.
 inline double
@@ -67,13 +77,12 @@ transformReferenceSample(int kind, const IM_Img *source, double px, double py, i
     return true;
 }
 
-// The motion-blurred sum, in code values, of result pixel x of line y in
-// a result window starting at column rx and width pixels wide: pass i of
-// the N matrices samples point-wise for 3 <= i < N - 4 (N > 4), else
-// bilinearly, each with weight 1/N; missed passes add nothing.
+// The motion-blurred sum, in code values, of result pixel x of line y:
+// pass i of the N matrices samples point-wise for 3 <= i < N - 4 (N > 4),
+// else bilinearly, each with weight 1/N; missed passes add nothing.
 inline double
-motionBlurReference(const IM_Img *source, const std::vector<UT_Matrix3> &matrices, int rx,
-                    int width, int x, int y, int c)
+motionBlurReference(const IM_Img *source, const std::vector<UT_Matrix3> &matrices, int x,
+                    int y, int c)
 {
     const int n = int(matrices.size());
     const double weight = double(1.0f / float(n));
@@ -83,10 +92,11 @@ motionBlurReference(const IM_Img *source, const std::vector<UT_Matrix3> &matrice
         UT_Matrix3 inverse = matrices[size_t(i)];
         if (!inverse.invert())
             return std::nan("");
-        const IM_TransformRow row(inverse, rx, width, y);
+        double px = 0.0, py = 0.0;
+        transformReferencePosition(inverse, x, y, px, py);
         const int kind = n > 4 && i >= 3 && i < n - 4 ? 0 : 1;
         double value = 0.0;
-        if (transformReferenceSample(kind, source, row.x(x - rx), row.y(x - rx), c, value))
+        if (transformReferenceSample(kind, source, px, py, c, value))
             sum += weight * value;
     }
     return sum;

@@ -125,8 +125,7 @@ TEST_F(IMMotionBlurXForm, PassesAndValues)
             for (int x = w.getX(); x <= w.getLastX(); ++x)
                 for (int c = 0; c < 3; ++c)
                 {
-                    const double want = IMTest::motionBlurReference(
-                        source.get(), blur->getMatrices(), w.getX(), w.getWidth(), x, y, c);
+                    const double want = IMTest::motionBlurReference(source.get(), blur->getMatrices(), x, y, c);
                     ASSERT_NEAR(sample(result.get(), x, y, c), want, 1e-3) << x << "," << y << "," << c;
                 }
     }

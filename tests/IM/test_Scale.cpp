@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 
 using namespace imtest;
 using namespace imtest::shared;
@@ -332,6 +334,77 @@ TEST_F(IMScale, PassOrdersAgree)
                             << "kind " << kind << " depth " << depth << " at " << col << "," << row;
             }
         }
+    EXPECT_EQ(messages(), "");
+}
+
+// A result pixel does not depend on which part of the result is computed:
+// a viewer's region, a frame clipped to its output's size or a band of
+// tiles each give the bytes the whole window gives, from the part of the
+// input that the part needs. Seeded random matrices (pure shifts among
+// them), windows and depths.
+TEST_F(IMScale, PixelsDoNotDependOnTheWindowComputed)
+{
+    std::mt19937 random(230);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const int kinds[] = {1, 2, 3};
+    const int depths[] = {U8, U16, F32};
+    int compared = 0;
+    for (int trial = 0; trial < 240; ++trial)
+    {
+        const int kind = kinds[trial % 3];
+        const int depth = depths[(trial / 3) % 3];
+        const bool shift = trial % 2 == 0;
+        const float sx = shift ? 1.0f : uniform(0.4f, 2.5f);
+        const float sy = shift ? 1.0f : uniform(0.4f, 2.5f);
+        const UT_Matrix3 m = scaleMatrix(sx, sy, uniform(-9.0f, 9.0f), uniform(-9.0f, 9.0f));
+        ImgPtr input = makeImage(between(30, 70), between(20, 50), between(-3, 3),
+                                 between(-3, 3), depth, 3);
+        fillPattern(input.get(), uint32_t(trial) + 1);
+        input->setBackingColor(std::vector<float>{0.25f, 0.5f, 1.0f});
+        ScalePtr whole = makeScale(kind, m, IM_Filter::MITCHELL);
+        ImgPtr all = run(*whole, input.get());
+        const IM_Region full = all->getWindow();
+        if (full.getWidth() < 4 || full.getHeight() < 4)
+            continue;
+        const std::string what = "trial " + std::to_string(trial) + ", kind " +
+                                 std::to_string(kind) + ", depth " + std::to_string(depth);
+        for (int part = 0; part < 3; ++part)
+        {
+            const int x0 = between(full.getX(), full.getLastX() - 1);
+            const int y0 = between(full.getY(), full.getTopY() - 1);
+            const IM_Region window(between(1, full.getLastX() - x0 + 1),
+                                   between(1, full.getTopY() - y0 + 1), x0, y0);
+            ScalePtr op = makeScale(kind, m, IM_Filter::MITCHELL);
+            std::vector<IM_Region> needed;
+            ASSERT_TRUE(op->computeInputDescs(window, needed)) << what;
+            ASSERT_EQ(needed.size(), 1u) << what;
+            IM_Region read = needed[0];
+            if (!read.intersect(input->getWindow()))
+                continue;
+            ImgPtr source(input->getSubImage(read));
+            ASSERT_TRUE(source) << what;
+            source->setBackingColor(input->getBackingColor());
+            IM_ImgDesc desc(*all);
+            desc.setWindow(window);
+            ImgPtr result(IM_Img::create(desc, "part"));
+            fillPattern(result.get(), 99);
+            ASSERT_TRUE(op->execute(result.get(), Inputs{source.get()})) << what;
+            for (int y = window.getY(); y <= window.getTopY(); ++y)
+                for (int x = window.getX(); x <= window.getLastX(); ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(sample(result.get(), x, y, c), sample(all.get(), x, y, c))
+                            << what << ": " << window.getWidth() << " x " << window.getHeight()
+                            << " at " << x0 << "," << y0 << ", pixel " << x << "," << y
+                            << " channel " << c;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 400);
     EXPECT_EQ(messages(), "");
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 
 using namespace imtest;
@@ -630,6 +631,71 @@ TEST_F(IMTransform, RefusalsAndWorkers)
                 EXPECT_EQ(bytesOf(result.get()), first) << kind << " " << workers;
         }
     }
+    EXPECT_EQ(messages(), "");
+}
+
+// A result pixel does not depend on which part of the result is computed:
+// a viewer's region, a frame clipped to its output's size or a tile gives
+// the bytes the whole window gives, from the part of the input that the
+// part needs. Seeded random turns, scales and shifts, for every kind and
+// depth.
+TEST_F(IMTransform, PixelsDoNotDependOnTheWindowComputed)
+{
+    std::mt19937 random(230);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const int depths[] = {U8, U16, F32};
+    int compared = 0;
+    for (int trial = 0; trial < 240; ++trial)
+    {
+        const int kind = trial % 4;
+        const int depth = depths[(trial / 4) % 3];
+        UT_Matrix3 m;
+        m.scale(uniform(0.6f, 1.8f), uniform(0.6f, 1.8f));
+        m.rotate(uniform(-0.6f, 0.6f));
+        m.translate(uniform(-9.0f, 9.0f), uniform(-9.0f, 9.0f));
+        ImgPtr input = makeImage(between(30, 60), between(20, 40), between(-3, 3),
+                                 between(-3, 3), depth, 3);
+        fillPattern(input.get(), uint32_t(trial) + 1);
+        TransformPtr whole = makeTransform(kind, m);
+        ImgPtr all = run(*whole, input.get());
+        const IM_Region full = all->getWindow();
+        const std::string what = "trial " + std::to_string(trial) + ", kind " +
+                                 std::to_string(kind) + ", depth " + std::to_string(depth);
+        for (int part = 0; part < 3; ++part)
+        {
+            const int x0 = between(full.getX(), full.getLastX() - 1);
+            const int y0 = between(full.getY(), full.getTopY() - 1);
+            const IM_Region window(between(1, full.getLastX() - x0 + 1),
+                                   between(1, full.getTopY() - y0 + 1), x0, y0);
+            TransformPtr op = makeTransform(kind, m);
+            std::vector<IM_Region> needed;
+            ASSERT_TRUE(op->computeInputDescs(window, needed)) << what;
+            ASSERT_EQ(needed.size(), 1u) << what;
+            IM_Region read = needed[0];
+            if (!read.intersect(input->getWindow()))
+                continue;
+            ImgPtr source(input->getSubImage(read));
+            ASSERT_TRUE(source) << what;
+            IM_ImgDesc desc(*all);
+            desc.setWindow(window);
+            ImgPtr result(IM_Img::create(desc, "part"));
+            ASSERT_TRUE(op->execute(result.get(), Inputs{source.get()})) << what;
+            for (int y = window.getY(); y <= window.getTopY(); ++y)
+                for (int x = window.getX(); x <= window.getLastX(); ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(sample(result.get(), x, y, c), sample(all.get(), x, y, c))
+                            << what << ": " << window.getWidth() << " x " << window.getHeight()
+                            << " at " << x0 << "," << y0 << ", pixel " << x << "," << y
+                            << " channel " << c;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 600);
     EXPECT_EQ(messages(), "");
 }
 

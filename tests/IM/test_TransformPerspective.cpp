@@ -306,28 +306,22 @@ TEST_F(IMTransformPerspective, HorizonPixel)
         }
 }
 
-// The position and value of one result pixel as the row walk forms them:
-// the row's end centres mapped without division, each pixel's X, Y and W
-// interpolated from the start in double.
+// Where one result pixel's centre maps, before the division by W: the
+// centre through the inverse, in double.
 struct Walk
 {
     double x, y, w;
 };
 
 Walk
-walk(const UT_Matrix3 &inverse, const IM_Region &out, int x, int line)
+walk(const UT_Matrix3 &inverse, int x, int line)
 {
-    const int width = out.getWidth();
-    float ax = float(out.getX()) + 0.5f, ay = float(line) + 0.5f, aw = 1.0f;
-    float bx = float(out.getLastX()) + 0.5f, by = ay, bw = 1.0f;
-    inverse.transform(ax, ay, aw);
-    inverse.transform(bx, by, bw);
-    const int i = x - out.getX();
-    const double n = width > 1 ? width - 1 : 1;
-    const double sx = width > 1 ? (double(bx) - ax) / n : 0.0;
-    const double sy = width > 1 ? (double(by) - ay) / n : 0.0;
-    const double sw = width > 1 ? (double(bw) - aw) / n : 0.0;
-    return {ax + sx * i, ay + sy * i, aw + sw * i};
+    const double cx = double(x) + 0.5, cy = double(line) + 0.5;
+    Walk p;
+    p.x = cx * inverse(0, 0) + cy * inverse(1, 0) + inverse(2, 0);
+    p.y = cx * inverse(0, 1) + cy * inverse(1, 1) + inverse(2, 1);
+    p.w = cx * inverse(0, 2) + cy * inverse(1, 2) + inverse(2, 2);
+    return p;
 }
 
 // The columns of a row that take a sample, from the quad's span of the
@@ -419,7 +413,7 @@ TEST_F(IMTransformPerspective, AllInstancesAgainstReference)
                         const std::vector<bool> inRow = sampledColumns(kind, table, out, y);
                         for (int x = out.getX(); x <= out.getLastX(); ++x)
                         {
-                            const Walk p = walk(inverse, out, x, y);
+                            const Walk p = walk(inverse, x, y);
                             for (int c = 0; c < channels; ++c)
                             {
                                 double v = 0.0;
@@ -668,6 +662,71 @@ TEST_F(IMTransformPerspective, SameBytesOnAnyWorkers)
             }
         }
     }
+    EXPECT_EQ(messages(), "");
+}
+
+// A result pixel does not depend on which part of the result is computed
+// (a viewer's region, a frame clipped to its output, a tile): seeded
+// random quads, both kinds, every depth, each part from the input the part
+// needs.
+TEST_F(IMTransformPerspective, PixelsDoNotDependOnTheWindowComputed)
+{
+    std::mt19937 random(230);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const int depths[] = {U8, U16, F32};
+    int compared = 0;
+    for (int trial = 0; trial < 120; ++trial)
+    {
+        const int kind = trial % 2;
+        const int depth = depths[(trial / 2) % 3];
+        const IM_Region in(between(30, 50), between(20, 40), 0, 0);
+        float from[8], to[8];
+        rectQuad(in, from);
+        for (int i = 0; i < 8; ++i)
+            to[i] = from[i] + uniform(-6.0f, 6.0f);
+        ImgPtr input = makeImage(in.getWidth(), in.getHeight(), 0, 0, depth, 3);
+        fillPattern(input.get(), uint32_t(trial) + 1);
+        IM_Region full = in;
+        ASSERT_TRUE(makePin(kind, from, to)->transformRegion(full));
+        if (full.getWidth() < 2 || full.getHeight() < 2)
+            continue;
+        ImgPtr all = makeResult(full, depth, 3, 0.0f);
+        ASSERT_TRUE(makePin(kind, from, to)->execute(all.get(), Inputs{input.get()}));
+        const std::string what = "trial " + std::to_string(trial) + ", kind " +
+                                 std::to_string(kind) + ", depth " + std::to_string(depth);
+        for (int part = 0; part < 3; ++part)
+        {
+            const int x0 = between(full.getX(), full.getLastX() - 1);
+            const int y0 = between(full.getY(), full.getTopY() - 1);
+            const IM_Region window(between(1, full.getLastX() - x0 + 1),
+                                   between(1, full.getTopY() - y0 + 1), x0, y0);
+            PerspectivePtr op = makePin(kind, from, to);
+            std::vector<IM_Region> needed;
+            ASSERT_TRUE(op->computeInputDescs(window, needed)) << what;
+            ASSERT_EQ(needed.size(), 1u) << what;
+            IM_Region read = needed[0];
+            if (!read.intersect(input->getWindow()))
+                continue;
+            ImgPtr source(input->getSubImage(read));
+            ASSERT_TRUE(source) << what;
+            ImgPtr result = makeResult(window, depth, 3, 0.0f);
+            ASSERT_TRUE(op->execute(result.get(), Inputs{source.get()})) << what;
+            for (int y = window.getY(); y <= window.getTopY(); ++y)
+                for (int x = window.getX(); x <= window.getLastX(); ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(sample(result.get(), x, y, c), sample(all.get(), x, y, c))
+                            << what << ": " << window.getWidth() << " x " << window.getHeight()
+                            << " at " << x0 << "," << y0 << ", pixel " << x << "," << y
+                            << " channel " << c;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300);
     EXPECT_EQ(messages(), "");
 }
 

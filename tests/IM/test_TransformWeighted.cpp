@@ -259,7 +259,7 @@ TEST_F(IMTransformWeighted, EveryInstanceMatchesThePlainReference)
                         ASSERT_TRUE(inverse.invert());
                         for (int y = window.getY(); y <= window.getTopY(); ++y)
                         {
-                            const IM_TransformRow row(inverse, window.getX(), window.getWidth(), y);
+                            const IM_TransformRow row(inverse, window.getX(), y);
                             for (int i = 0; i < window.getWidth(); ++i)
                                 for (int c = 0; c < channels; ++c)
                                 {
