@@ -91,9 +91,12 @@ COP_BaseReader::endParmText(size_t begin, size_t end)
 void
 COP_BaseReader::keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const FRD_Value &item)
 {
+    // A source that is a kept block, or that no node of the network has:
+    // the item goes back as it was written, so that a load with the source
+    // present connects it again. A paste takes only what it pasted.
     const OP_KeptText *kept = parent.getKeptText();
     const char *source = item.getChild(0).getCText();
-    if (!kept || !kept->findNode(text(source)))
+    if (myPasting && !(kept && kept->findNode(text(source))))
         return;
     UT_CharString written;
     UTquoteString(written, source);
@@ -126,6 +129,32 @@ COP_BaseReader::endNodeDisplayText(size_t begin, size_t end)
         return;
     bool present = myGUIPresent[myGUIPresent.size() - 2];
     OP_Node *network = present ? OP_Node::lookup(myGUI[myGUI.size() - 2]) : nullptr;
-    if (network)
-        network->keepText().setDisplay(myGUIKept.back(), scannedText(getScanner(), begin, end));
+    if (!network)
+        return;
+    const std::string &name = myGUIKept.back();
+    const OP_KeptText *kept = network->getKeptText();
+    if (kept && kept->findNode(name))
+        network->keepText().setDisplay(name, scannedText(getScanner(), begin, end));
+    else
+        network->keepText().addDisplay(name, scannedText(getScanner(), begin, end));
+}
+
+void
+COP_BaseReader::keepDisplayText(size_t begin, size_t end)
+{
+    bool present;
+    if (OP_Node *network = guiTop(present))
+        network->keepText().addDisplay("", scannedText(getScanner(), begin, end));
+}
+
+void
+COP_BaseReader::lostDisplayText(int line)
+{
+    // Inside an entry for a node that is not there, the entry is kept
+    // whole; elsewhere the text cannot go back.
+    bool present;
+    if (!guiTop(present) && !myGUI.empty())
+        return;
+    if (OP_Node *network = frameNode(myFrames.front()))
+        network->keepText().addLost(line);
 }

@@ -136,6 +136,10 @@ frderror(FRD_Span *, FRD_Scanner &S, const char *message)
 #define LOST_TEXT(span) \
     do { if (NR) NR->lostText((span).line); } while (0)
 
+// Text of a node display section that an error made the reader skip.
+#define LOST_DISPLAY(span) \
+    do { if (NR) NR->lostDisplayText((span).line); } while (0)
+
 #define NR (S.getNodeReader())
 #define WR (S.getWindowReader())
 #define PR (S.getPrefReader())
@@ -556,6 +560,7 @@ file
     | WINDOWS error             { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
     | DISPLAY error
         {
+            LOST_DISPLAY(@2);
             endCutDisplays(S, true);
             S.freeValues();
             yyclearin;
@@ -625,7 +630,11 @@ node_block
             yyerrok;
             $$ = nullptr;
         }
-    | node_head ';'                 { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
+    | node_definition               { $$ = nullptr; }
+    ;
+
+node_definition
+    : node_head ';'                 { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' node_items '}'  { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' '}'             { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' error '}'
@@ -1272,6 +1281,8 @@ display_statement
     : error ';'
         {
             endCutDisplays(S, false);
+            if (NR)
+                NR->keepDisplayText(@$.begin, @$.end);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1281,6 +1292,9 @@ display_statement
             endCutDisplays(S, false);
             if (yychar != '}')
                 FRDskipBlock(S);
+            // The statement runs to the end of the block just skipped.
+            if (NR)
+                NR->keepDisplayText(@$.begin, S.getCursorOffset());
             S.freeValues();
             S.error("Skipping to next node");
             yyclearin;
@@ -1312,6 +1326,7 @@ display_statement
         }
     | display_block error '}'
         {
+            LOST_DISPLAY(@2);
             endCutDisplays(S, false);
             endDisplayBlock(S);
             FREE_AFTER_ERROR();
@@ -1319,6 +1334,10 @@ display_statement
             $$ = nullptr;
         }
     | underlay_statement ';'                    { $$ = nullptr; }
+    /* A node block after a display section's marker (a marker put in the
+       wrong place, or nodes added below it by hand) is read as the node it
+       is, so that the nodes after the marker are not lost. */
+    | node_definition                           { $$ = nullptr; }
     ;
 
 display_block

@@ -74,6 +74,12 @@ public:
     // An error made the read skip text of the node section, from the line
     // given; the base takes no note.
     virtual void lostText(int line);
+    // A statement of a node display section the grammar could not read, as
+    // offsets, at the level of the display entries open around it; and
+    // text of such a section an error skipped that cannot be handed over
+    // whole (part of an entry), by its line. The base takes no note.
+    virtual void keepDisplayText(size_t begin, size_t end);
+    virtual void lostDisplayText(int line);
 
     // Enters every component of a path value (beginParm once per child,
     // in order) and remembers how many were entered.

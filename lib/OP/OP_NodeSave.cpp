@@ -460,6 +460,19 @@ OP_Node::describeKeptText(std::vector<std::string> &out) const
             if (!isKeptParmReplaced(parm))
                 out.push_back("parameter '" + parm.path + "'" +
                               (getParent() ? " of node '" + name + "'" : ""));
+        // An input naming a node that is not there, while its slot stays
+        // unconnected; a kept block's own wire is told with the block.
+        const OP_KeptText *siblings = getParent() ? getParent()->getKeptText() : nullptr;
+        for (unsigned i = 0; i < myKeptText->getNumInputs(); ++i)
+            if (const std::string *source = myKeptText->getInputSource(i))
+                if ((i >= getNumInputs() || !getInput(i)) &&
+                    !(siblings && siblings->findNode(*source)))
+                    out.push_back("the input of node '" + name + "' from '" + *source + "'");
+        for (const OP_KeptText::Display &display : myKeptText->getDisplays())
+            out.push_back(display.name.empty()
+                              ? "a display statement" +
+                                    (getParent() ? " of '" + name + "'" : std::string())
+                              : "the display entry of '" + keptName(display.name) + "'");
     }
     if (!isNetwork())
         return;
@@ -530,6 +543,9 @@ OP_Node::saveKeptDisplay(int indent, OS_Stream &os) const
         for (const OP_KeptText::Node &kept : myKeptText->getNodes())
             if (!kept.display.empty())
                 OP_KeptText::writeText(os, indent, kept.display);
+    if (myKeptText)
+        for (const OP_KeptText::Display &kept : myKeptText->getDisplays())
+            OP_KeptText::writeText(os, indent, kept.text);
     return os.getError() == nullptr;
 }
 
