@@ -140,6 +140,11 @@ frderror(FRD_Span *, FRD_Scanner &S, const char *message)
 #define LOST_DISPLAY(span) \
     do { if (NR) NR->lostDisplayText((span).line); } while (0)
 
+// The text of a window statement about to end, offered to the window
+// reader, which keeps what it could not take.
+#define WINDOW_TEXT(span) \
+    do { if (WR) WR->endStatementText((span).begin, (span).end); } while (0)
+
 #define NR (S.getNodeReader())
 #define WR (S.getWindowReader())
 #define PR (S.getPrefReader())
@@ -557,7 +562,15 @@ file
             $$ = nullptr;
         }
     | PREFS error               { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
-    | WINDOWS error             { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
+    | WINDOWS error
+        {
+            if (WR)
+                WR->lostText(@2.line);
+            S.freeValues();
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
     | DISPLAY error
         {
             LOST_DISPLAY(@2);
@@ -1123,6 +1136,8 @@ window_items
 window_statement
     : error ';'
         {
+            if (WR)
+                WR->keepStatementText(@$.begin, @$.end);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1131,6 +1146,9 @@ window_statement
         {
             if (yychar != '}')
                 FRDskipBlock(S);
+            // The statement runs to the end of the block just skipped.
+            if (WR)
+                WR->keepStatementText(@$.begin, S.getCursorOffset());
             S.freeValues();
             S.error("Skipping to next window");
             yyclearin;
@@ -1138,22 +1156,28 @@ window_statement
             $$ = nullptr;
         }
     | state_line ';'                    { $$ = nullptr; }
-    | view_decl ';'                     { if (WR) WR->endView(); $$ = nullptr; }
-    | view_decl '{' window_items '}'    { if (WR) WR->endView(); $$ = nullptr; }
-    | view_decl '{' '}'                 { if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl ';'                     { WINDOW_TEXT(@$); if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl '{' window_items '}'    { WINDOW_TEXT(@$); if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl '{' '}'                 { WINDOW_TEXT(@$); if (WR) WR->endView(); $$ = nullptr; }
     | view_decl '{' error '}'
         {
+            if (WR)
+                WR->lostText(@3.line);
+            WINDOW_TEXT(@$);
             if (WR)
                 WR->endView();
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
         }
-    | bar_decl ';'                      { if (WR) WR->endBar(); $$ = nullptr; }
-    | bar_decl '{' window_items '}'     { if (WR) WR->endBar(); $$ = nullptr; }
-    | bar_decl '{' '}'                  { if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl ';'                     { WINDOW_TEXT(@$); if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl '{' window_items '}'    { WINDOW_TEXT(@$); if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl '{' '}'                 { WINDOW_TEXT(@$); if (WR) WR->endBar(); $$ = nullptr; }
     | bar_decl '{' error '}'
         {
+            if (WR)
+                WR->lostText(@3.line);
+            WINDOW_TEXT(@$);
             if (WR)
                 WR->endBar();
             FREE_AFTER_ERROR();

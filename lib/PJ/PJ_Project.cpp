@@ -3,6 +3,7 @@
 #include "COP_Network.h"
 #include "COP_ParmStd.h"
 #include "FRD_Reader.h"
+#include "FRD_WindowReader.h"
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_Notify.h"
@@ -156,6 +157,8 @@ PJ_Project::read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted, 
     {
         PJ_NodeReader reader(this);
         ok = FRD_Reader::readSection(stream, &reader, &prefReader, windows);
+        if (windows)
+            myKeptWindows = windows->getKept();
         older = reader.versionDiffers();
         if (project)
             *project = reader.sawProject();

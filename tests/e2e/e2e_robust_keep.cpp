@@ -3,16 +3,24 @@
 // opened in the real program; the load-error dialog is dismissed and
 // Ctrl-S saves: the file still holds "blue" and every line of its block as
 // it was, and the save tells once, on the terminal, that it carries parts
-// it could not read. Then a project with a statement the reader had to
-// skip: Ctrl-S asks first; Cancel keeps the file as it was, Yes saves.
+// it could not read. Then the bundled example with text the reader could
+// not take in each section (nodes after a misplaced display marker, an
+// input naming a node that is not there, a display entry and a window
+// entry it could not take, statements it could not read): Ctrl-S saves at
+// once and the saved file holds every node head of the text and what it
+// could not take as it was. Then a project with a statement the reader had
+// to skip: Ctrl-S asks first naming it; Return keeps the file as it was, No
+// saves.
 
 #include "E2E_Scene.h"
+#include "E2E_Text.h"
 #include "E2E_Util.h"
 
 #include <X11/keysym.h>
 
 #include <csignal>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace
@@ -81,7 +89,7 @@ openWithErrors(E2E_Scene &scene, E2E_Child &gui, const std::string &file, int &s
         status = scene.fail("no main window for " + file + " within 60 s");
         return 0;
     }
-    const Window error = scene.waitWindow("Error", 20);
+    const Window error = scene.waitWindow("Error", WAIT_SECONDS);
     if (!error)
     {
         status = scene.fail(file + " loaded without the load-error dialog");
@@ -155,8 +163,134 @@ keptThroughSave(E2E_Scene &scene)
     return ends(scene, gui);
 }
 
-// A statement the reader skipped cannot be written back: Save asks first,
-// Cancel keeps the file, Yes saves.
+// The node heads of a project text ("name = type( inputs )" lines).
+std::vector<std::string>
+nodeHeads(const std::string &text)
+{
+    std::vector<std::string> heads;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.find(" = ") != std::string::npos && line.find("( ") != std::string::npos &&
+            line.back() == ')' && line.find(':') == std::string::npos)
+            heads.push_back(line);
+        at = end + 1;
+    }
+    return heads;
+}
+
+// The text with the edit made at the first "at" (inserted before it, or
+// replacing it).
+std::string
+edited(std::string text, const std::string &at, const std::string &with, bool replace)
+{
+    const size_t where = text.find(at);
+    if (where == std::string::npos)
+        return "";
+    if (replace)
+        text.replace(where, at.size(), with);
+    else
+        text.insert(where, with);
+    return text;
+}
+
+// The bundled example with text the reader cannot take in each of its
+// sections, loaded, saved with Ctrl-S at once and compared with the text.
+int
+everySectionKeepsItsText(E2E_Scene &scene)
+{
+    const std::string example = readFile(std::string(VONK_EXAMPLES_DIR) + "/example.vonk");
+    const std::string icon = readFile(std::string(VONK_EXAMPLES_DIR) + "/icon.tif");
+    if (example.empty() || icon.empty() || !makeDirs(scene.dir() + "/examples") ||
+        !writeFile(scene.dir() + "/examples/icon.tif", icon))
+        return scene.fail("cannot copy the bundled example");
+    // The viewer project's window section, without its buffers.
+    std::string windows = readFile(scene.dir() + "/viewer.vonk");
+    windows = windows.substr(windows.find("%% Windows"));
+    for (const char *buffer : {"    buffer_a: bars;\n", "    buffer_b: blue;\n"})
+        windows = edited(windows, buffer, "", true);
+    const std::string menu = "  mainmenu1 = mainmenu( top, 0 );\n";
+    const std::string backing = "backing = color(  )";
+    const std::string group = "grp = group(  )\n{\n  g1 = color(  )\n  {\n  }\n\n"
+                              "  g2 = blur( g1 )\n  {\n  }\n\n  g3 = gamma( g2 )\n  {\n  }\n}\n\n";
+    const std::string entries = "\n%% Node GUI\nicon( 0,0 );\n";
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::vector<std::string> kept; // each in the saved file as it is here
+    } cases[] = {
+        {"the nodes after a misplaced display marker",
+         edited(example, backing, "%% Node GUI\nicon( 0,0 );\n", false), {}},
+        {"a group and its inner nodes after a misplaced display marker",
+         edited(example, backing, "%% Node GUI\nicon( 0,0 );\n" + group, false),
+         {"  g1 = color(  )\n", "  g2 = blur( g1 )\n", "  g3 = gamma( g2 )\n"}},
+        {"an input naming a node that is not there",
+         edited(example, "soft = blur( bright )", "soft = blur( ghost_node )", true), {}},
+        {"a display entry for a node that is not there",
+         example + entries + "ghost( 3,3 );\n", {"\nghost( 3,3 );\n"}},
+        {"a display statement that could not be read", example + entries + "weird = 3 4;\n",
+         {"\nweird = 3 4;\n"}},
+        {"a window entry of a type that is not there",
+         example + "\n" + edited(windows, menu, menu + "  widget9 = frobnicator( top, 0 );\n", false),
+         {"\n  widget9 = frobnicator( top, 0 );\n"}},
+        {"a window statement that could not be read",
+         example + "\n" + edited(windows, menu, menu + "  widget8 = ( top );\n", false),
+         {"\n  widget8 = ( top );\n"}},
+    };
+    int n = 0;
+    for (const auto &c : cases)
+    {
+        const std::string name = "section" + std::to_string(++n) + ".vonk";
+        const std::string file = scene.dir() + "/" + name;
+        if (c.text.empty() || !writeFile(file, c.text))
+            return scene.fail(std::string("cannot write the project of ") + c.what);
+        E2E_Child gui;
+        const Window main = scene.startGui(gui, {name});
+        if (!main)
+            return scene.fail(std::string("no main window for ") + c.what);
+        // A load that reported errors has its dialog dismissed first.
+        if (const Window error = scene.waitWindow("Error", 10))
+        {
+            scene.x().focus(error);
+            scene.x().pressKey(XK_Return);
+            if (!waitFor(WAIT_SECONDS, [&] { return !scene.x().isMapped(error); }))
+                return scene.fail("Return did not dismiss the load-error dialog");
+        }
+        const long long loaded = stampOf(file);
+        pressSave(scene, main);
+        if (!waitFor(WAIT_SECONDS, [&] {
+                return stampOf(file) != loaded &&
+                       readFile(file).find("%% Windows") != std::string::npos;
+            }))
+            return scene.fail(std::string("Ctrl-S did not save at once: ") + c.what);
+        if (scene.x().findWindow("Confirm"))
+            return scene.fail(std::string("a save that keeps everything asked first: ") + c.what);
+        const std::string saved = readFile(file);
+        std::vector<std::string> kept = nodeHeads(c.text);
+        kept.insert(kept.end(), c.kept.begin(), c.kept.end());
+        for (const std::string &part : kept)
+            if (saved.find(part) == std::string::npos)
+                return scene.fail(std::string(c.what) + ": the save lost \"" + part + "\":\n" +
+                                  saved);
+        if (int status = ends(scene, gui))
+            return status;
+        scene.say(std::string("kept through Ctrl-S: ") + c.what);
+    }
+    // A window entry goes back inside the window it stood in.
+    const std::string saved = readFile(scene.dir() + "/section6.vonk");
+    const size_t window = saved.find("mainwindow1 = mainwindow("),
+                 entry = saved.find("  widget9 = frobnicator("), end = saved.find("\n}\n", window);
+    if (window == std::string::npos || entry < window || entry > end)
+        return scene.fail("the window entry left its window:\n" + saved);
+    return 0;
+}
+
+// A statement the reader skipped cannot be written back: Save asks first
+// naming it, Return keeps the file, No saves.
 int
 askedBeforeLosing(E2E_Scene &scene)
 {
@@ -171,31 +305,34 @@ askedBeforeLosing(E2E_Scene &scene)
         return status;
     const long long loaded = stampOf(file);
     pressSave(scene, main);
-    Window confirm = scene.waitWindow("Confirm", 20);
+    Window confirm = scene.waitWindow("Confirm", WAIT_SECONDS);
     if (!confirm)
         return scene.fail("Ctrl-S saved a project that loses a skipped statement without asking");
-    int w = 0, h = 0;
-    scene.x().getSize(confirm, w, h);
-    // The buttons, "Yes" then "Cancel", at the right end of the bottom row.
-    scene.x().click(confirm, w - 30, h - 15);
-    if (!waitFor(10, [&] { return !scene.x().isMapped(confirm); }))
-        return scene.fail("the question did not close on Cancel");
+    const std::string named = "the text from line 22, which could not be read";
+    if (!waitFor(WAIT_SECONDS, [&] { return E2E_Text::shows(scene.x(), confirm, named); }))
+        return scene.fail("the question does not name what would be lost: " + named);
+    scene.x().focus(confirm);
+    scene.x().pressKey(XK_Return);
+    if (!waitFor(WAIT_SECONDS, [&] { return !scene.x().isMapped(confirm); }))
+        return scene.fail("the question did not close on Return");
     // Asked again: what the first answer did is on disk by then.
     pressSave(scene, main);
-    confirm = scene.waitWindow("Confirm", 20);
+    confirm = scene.waitWindow("Confirm", WAIT_SECONDS);
     if (!confirm)
-        return scene.fail("the save after a Cancel did not ask again");
+        return scene.fail("the save after Return did not ask again");
     if (stampOf(file) != loaded || readFile(file) != text)
-        return scene.fail("Cancel still wrote " + file);
-    scene.say("Cancel keeps the file");
+        return scene.fail("Return still wrote " + file);
+    scene.say("Return keeps the file");
+    int w = 0, h = 0;
     scene.x().getSize(confirm, w, h);
-    scene.x().click(confirm, w - 89, h - 15);
-    if (!waitFor(20, [&] { return stampOf(file) != loaded; }))
-        return scene.fail("Yes did not save " + file);
+    // The buttons, "Yes" then "No", at the right end of the bottom row.
+    scene.x().click(confirm, w - 30, h - 15);
+    if (!waitFor(WAIT_SECONDS, [&] { return stampOf(file) != loaded; }))
+        return scene.fail("No did not save " + file);
     const std::string saved = readFile(file);
     if (saved.find(theKeptBlock) == std::string::npos)
-        return scene.fail("the save after Yes lost node blue:\n" + saved);
-    scene.say("Yes saves, node blue kept");
+        return scene.fail("the save after No lost node blue:\n" + saved);
+    scene.say("No saves, node blue kept");
     return ends(scene, gui);
 }
 } // namespace
@@ -207,6 +344,8 @@ main(int argc, char **argv)
     if (int status = scene.setUp({"viewer.vonk"}))
         return status;
     if (int status = keptThroughSave(scene))
+        return status;
+    if (int status = everySectionKeepsItsText(scene))
         return status;
     if (int status = askedBeforeLosing(scene))
         return status;
