@@ -627,7 +627,10 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
         windowLayout(layout);
         // What the user agreed to lose is gone from the file now.
         if (agreedToLose)
+        {
             project->getKeptWindows().forgetLosses(layout);
+            project->forgetKeptLosses();
+        }
         project->markSaved();
         project->noteDiskStamp();
         // A project that loaded with errors carries what it could not read
@@ -637,6 +640,7 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
         if (COP_Network *network = project->getNetwork())
             network->describeKeptText(kept);
         project->getKeptWindows().describeKept(layout, kept);
+        project->describeKeptText(kept);
         for (size_t i = 0; i < kept.size(); ++i)
             said += (i ? ", " : " with the parts it could not read, kept as they were: ") + kept[i];
         if (!kept.empty())

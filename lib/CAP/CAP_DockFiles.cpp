@@ -382,6 +382,8 @@ CAP_Dock::askBeforeLosing(const SI_FileActionPath &action)
     std::vector<std::string> lost;
     if (project && project->getNetwork())
         project->getNetwork()->describeKeptLosses(lost);
+    if (project)
+        project->describeKeptLosses(lost);
     std::string layout;
     if (project && !project->getKeptWindows().empty() && windowLayout(layout))
         project->getKeptWindows().describeLosses(layout, lost);

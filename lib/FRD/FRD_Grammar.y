@@ -561,7 +561,15 @@ file
             yyerrok;
             $$ = nullptr;
         }
-    | PREFS error               { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
+    | PREFS error
+        {
+            if (PR)
+                PR->lostText(@2.line);
+            S.freeValues();
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
     | WINDOWS error
         {
             if (WR)
@@ -1063,6 +1071,8 @@ pref_items
 pref_statement
     : error ';'
         {
+            if (PR)
+                PR->keepStatementText(@$.begin, @$.end);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1071,6 +1081,9 @@ pref_statement
         {
             if (yychar != '}')
                 FRDskipBlock(S);
+            // The statement runs to the end of the block just skipped.
+            if (PR)
+                PR->keepStatementText(@$.begin, S.getCursorOffset());
             S.freeValues();
             S.error("Skipping to next preference");
             yyclearin;
@@ -1078,12 +1091,15 @@ pref_statement
             $$ = nullptr;
         }
     | pref_entry ';'                        { $$ = nullptr; }
-    | pref_group_head '{' pref_items '}'    { if (PR) PR->endGroup(); $$ = nullptr; }
-    | pref_group_head '{' '}'               { if (PR) PR->endGroup(); $$ = nullptr; }
+    | pref_group_head '{' pref_items '}'    { if (PR) PR->closeBlock(); $$ = nullptr; }
+    | pref_group_head '{' '}'               { if (PR) PR->closeBlock(); $$ = nullptr; }
     | pref_group_head '{' error '}'
         {
             if (PR)
-                PR->endGroup();
+            {
+                PR->lostText(@3.line);
+                PR->closeBlock();
+            }
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1094,7 +1110,7 @@ pref_group_head
     : NAME
         {
             if (PR)
-                PR->beginGroup($1->getCText());
+                PR->openBlock($1->getCText());
             RELEASE($1);
             $$ = nullptr;
         }

@@ -29,6 +29,7 @@ public:
     // Text a read skipped that cannot be written back, by its first line.
     void addLost(int line) { myLost.push_back(line); }
     const std::vector<int> &getLost() const { return myLost; }
+    void clearLost() { myLost.clear(); }
 
     // Puts every kept statement into the layout text (as the layout writer
     // makes it, two spaces a level) at the end of the block of the entry

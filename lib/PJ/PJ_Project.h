@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class OP_NotifyTarget;
 class PJ_Action;
@@ -125,6 +126,13 @@ public:
     // reader could not take; the application writes it back with its
     // windows.
     FRD_KeptEntries &getKeptWindows() { return myKeptWindows; }
+    // The preference statements the load could not read, which a save
+    // writes back as they were (for the save's report); the preference
+    // text it skipped that a save loses; and forgetting that, once the user
+    // agreed to lose it.
+    void describeKeptText(std::vector<std::string> &out) const;
+    void describeKeptLosses(std::vector<std::string> &out) const;
+    void forgetKeptLosses();
 
     COP_Network *getNetwork() const { return myNetwork; }
     PJ_Settings *getSettings() const { return mySettings; }
@@ -156,6 +164,7 @@ private:
     UT_FrameRange mySampleRange{UT_Frame(1.0f), 100.0f};
     PREF_Group *myGlobals = nullptr;
     FRD_KeptEntries myKeptWindows;
+    FRD_KeptEntries myKeptPrefs;
     bool myModified = false;
     bool mySaveAs = true;
     // The noted stamp of the file: its path, modification time and size.

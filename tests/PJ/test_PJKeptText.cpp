@@ -238,6 +238,11 @@ TEST_F(PJKeptText, EverySectionKeepsWhatItCouldNotTake)
         {"a display statement that could not be read",
          head + "%% Node GUI\na( 0,1 );\nweird = 3 4;\n", {"\nweird = 3 4;\n"},
          "a display statement"},
+        {"a preference statement that could not be read",
+         head + "%% Preferences\nweird = thing;\n", {"\nweird = thing;\n"}, ""},
+        {"one inside a preference block",
+         head + "%% Preferences\nblk\n{\n  weird = thing;\n}\n", {"\nblk\n{\n  weird = thing;\n}\n"},
+         ""},
     };
     for (const auto &c : cases)
     {

@@ -240,6 +240,8 @@ everySectionKeepsItsText(E2E_Scene &scene)
         {"a window statement that could not be read",
          example + "\n" + edited(windows, menu, menu + "  widget8 = ( top );\n", false),
          {"\n  widget8 = ( top );\n"}},
+        {"a preference statement that could not be read",
+         example + "\n%% Preferences\n\nweird = thing;\n", {"\nweird = thing;\n"}},
     };
     int n = 0;
     for (const auto &c : cases)
