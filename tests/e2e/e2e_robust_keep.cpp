@@ -199,14 +199,20 @@ edited(std::string text, const std::string &at, const std::string &with, bool re
 
 // The bundled example with text the reader cannot take in each of its
 // sections, loaded, saved with Ctrl-S at once and compared with the text.
-int
-everySectionKeepsItsText(E2E_Scene &scene)
+// What went wrong, case by case; "" when every case kept its text. A
+// failure of the scenario itself is reported at once (status).
+std::string
+everySectionKeepsItsText(E2E_Scene &scene, int &status)
 {
+    const auto broke = [&](const std::string &what) {
+        status = scene.fail(what);
+        return std::string();
+    };
     const std::string example = readFile(std::string(VONK_EXAMPLES_DIR) + "/example.vonk");
     const std::string icon = readFile(std::string(VONK_EXAMPLES_DIR) + "/icon.tif");
     if (example.empty() || icon.empty() || !makeDirs(scene.dir() + "/examples") ||
         !writeFile(scene.dir() + "/examples/icon.tif", icon))
-        return scene.fail("cannot copy the bundled example");
+        return broke("cannot copy the bundled example");
     // The viewer project's window section, without its buffers.
     std::string windows = readFile(scene.dir() + "/viewer.vonk");
     windows = windows.substr(windows.find("%% Windows"));
@@ -243,52 +249,62 @@ everySectionKeepsItsText(E2E_Scene &scene)
         {"a preference statement that could not be read",
          example + "\n%% Preferences\n\nweird = thing;\n", {"\nweird = thing;\n"}},
     };
+    // Every case runs, each in a program of its own; the failures are
+    // reported together.
+    std::string failed;
     int n = 0;
     for (const auto &c : cases)
     {
         const std::string name = "section" + std::to_string(++n) + ".vonk";
         const std::string file = scene.dir() + "/" + name;
         if (c.text.empty() || !writeFile(file, c.text))
-            return scene.fail(std::string("cannot write the project of ") + c.what);
+            return broke(std::string("cannot write the project of ") + c.what);
         E2E_Child gui;
         const Window main = scene.startGui(gui, {name});
         if (!main)
-            return scene.fail(std::string("no main window for ") + c.what);
-        // A load that reported errors has its dialog dismissed first.
-        if (const Window error = scene.waitWindow("Error", 10))
-        {
-            scene.x().focus(error);
-            scene.x().pressKey(XK_Return);
-            if (!waitFor(WAIT_SECONDS, [&] { return !scene.x().isMapped(error); }))
-                return scene.fail("Return did not dismiss the load-error dialog");
-        }
-        const long long loaded = stampOf(file);
-        pressSave(scene, main);
-        if (!waitFor(WAIT_SECONDS, [&] {
-                return stampOf(file) != loaded &&
-                       readFile(file).find("%% Windows") != std::string::npos;
-            }))
-            return scene.fail(std::string("Ctrl-S did not save at once: ") + c.what);
-        if (scene.x().findWindow("Confirm"))
-            return scene.fail(std::string("a save that keeps everything asked first: ") + c.what);
-        const std::string saved = readFile(file);
-        std::vector<std::string> kept = nodeHeads(c.text);
-        kept.insert(kept.end(), c.kept.begin(), c.kept.end());
-        for (const std::string &part : kept)
-            if (saved.find(part) == std::string::npos)
-                return scene.fail(std::string(c.what) + ": the save lost \"" + part + "\":\n" +
-                                  saved);
-        if (int status = ends(scene, gui))
-            return status;
-        scene.say(std::string("kept through Ctrl-S: ") + c.what);
+            return broke(std::string("no main window for ") + c.what);
+        const std::string fault = [&]() -> std::string {
+            // A load that reported errors has its dialog dismissed first.
+            if (const Window error = scene.waitWindow("Error", 10))
+            {
+                scene.x().focus(error);
+                scene.x().pressKey(XK_Return);
+                if (!waitFor(WAIT_SECONDS, [&] { return !scene.x().isMapped(error); }))
+                    return "Return did not dismiss the load-error dialog";
+            }
+            const long long loaded = stampOf(file);
+            pressSave(scene, main);
+            if (!waitFor(WAIT_SECONDS, [&] {
+                    return stampOf(file) != loaded &&
+                           readFile(file).find("%% Windows") != std::string::npos;
+                }))
+                return "Ctrl-S did not save at once";
+            if (scene.x().findWindow("Confirm"))
+                return "a save that keeps everything asked first";
+            const std::string saved = readFile(file);
+            std::vector<std::string> kept = nodeHeads(c.text);
+            kept.insert(kept.end(), c.kept.begin(), c.kept.end());
+            for (const std::string &part : kept)
+                if (saved.find(part) == std::string::npos)
+                    return "the save lost \"" + part + "\":\n" + saved;
+            return "";
+        }();
+        if ((status = ends(scene, gui)))
+            return "";
+        if (!fault.empty())
+            failed += std::string("\n") + c.what + ": " + fault;
+        else
+            scene.say(std::string("kept through Ctrl-S: ") + c.what);
     }
+    if (!failed.empty())
+        return failed;
     // A window entry goes back inside the window it stood in.
     const std::string saved = readFile(scene.dir() + "/section6.vonk");
     const size_t window = saved.find("mainwindow1 = mainwindow("),
                  entry = saved.find("  widget9 = frobnicator("), end = saved.find("\n}\n", window);
     if (window == std::string::npos || entry < window || entry > end)
-        return scene.fail("the window entry left its window:\n" + saved);
-    return 0;
+        return broke("the window entry left its window:\n" + saved);
+    return "";
 }
 
 // A statement the reader skipped cannot be written back: Save asks first
@@ -347,9 +363,16 @@ main(int argc, char **argv)
         return status;
     if (int status = keptThroughSave(scene))
         return status;
-    if (int status = everySectionKeepsItsText(scene))
+    // The question is asked about whatever the table found.
+    int status = 0;
+    const std::string lost = everySectionKeepsItsText(scene, status);
+    if (status)
         return status;
-    if (int status = askedBeforeLosing(scene))
-        return status;
+    if (!lost.empty())
+        scene.say("FAILED: text the load could not take was lost:" + lost);
+    if (int asked = askedBeforeLosing(scene))
+        return asked;
+    if (!lost.empty())
+        return scene.fail("text the load could not take was lost (above)");
     return scene.pass();
 }
