@@ -142,9 +142,13 @@ COP_BaseReader::endNodeDisplayText(size_t begin, size_t end)
 void
 COP_BaseReader::keepDisplayText(size_t begin, size_t end)
 {
+    // Only a network writes display statements of its own level back.
     bool present;
-    if (OP_Node *network = guiTop(present))
+    OP_Node *network = guiTop(present);
+    if (network && network->isNetwork())
         network->keepText().addDisplay("", scannedText(getScanner(), begin, end));
+    else if (network)
+        lostDisplayText(getScanner() ? getScanner()->getLine() : 0);
 }
 
 void

@@ -469,10 +469,11 @@ OP_Node::describeKeptText(std::vector<std::string> &out) const
                     !(siblings && siblings->findNode(*source)))
                     out.push_back("the input of node '" + name + "' from '" + *source + "'");
         for (const OP_KeptText::Display &display : myKeptText->getDisplays())
-            out.push_back(display.name.empty()
-                              ? "a display statement" +
-                                    (getParent() ? " of '" + name + "'" : std::string())
-                              : "the display entry of '" + keptName(display.name) + "'");
+            if (display.name.empty() || !findChild(display.name.c_str()))
+                out.push_back(display.name.empty()
+                                  ? "a display statement" +
+                                        (getParent() ? " of '" + name + "'" : std::string())
+                                  : "the display entry of '" + keptName(display.name) + "'");
     }
     if (!isNetwork())
         return;
@@ -543,9 +544,11 @@ OP_Node::saveKeptDisplay(int indent, OS_Stream &os) const
         for (const OP_KeptText::Node &kept : myKeptText->getNodes())
             if (!kept.display.empty())
                 OP_KeptText::writeText(os, indent, kept.display);
+    // An entry for a node gives way to a node of that name made since.
     if (myKeptText)
         for (const OP_KeptText::Display &kept : myKeptText->getDisplays())
-            OP_KeptText::writeText(os, indent, kept.text);
+            if (kept.name.empty() || !findChild(kept.name.c_str()))
+                OP_KeptText::writeText(os, indent, kept.text);
     return os.getError() == nullptr;
 }
 

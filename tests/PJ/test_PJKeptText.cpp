@@ -291,4 +291,18 @@ TEST_F(PJKeptText, AKeptInputGivesWayAndConnectsLater)
     EXPECT_TRUE(told.empty());
 }
 
+// A kept display entry gives way to a node of its name made since.
+TEST_F(PJKeptText, AKeptDisplayEntryGivesWayToANewNode)
+{
+    int reports = 0;
+    readAndSave("a = plate(  )\n{\n}\n\n%% Node GUI\na( 0,1 );\nghost( 3,3 );\n", reports);
+    ASSERT_NE(myLast->getNetwork()->createChild("plate", "ghost"), nullptr);
+    const std::string out = text(myLast);
+    EXPECT_EQ(out.find("ghost( 3,3 );"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nghost( "), std::string::npos) << out;
+    std::vector<std::string> told;
+    myLast->getNetwork()->describeKeptText(told);
+    EXPECT_TRUE(told.empty());
+}
+
 } // namespace
