@@ -77,6 +77,7 @@ public:
     // The display entry of a kept block is kept with it.
     void endNodeDisplayText(size_t begin, size_t end) override;
     void keepDisplayText(size_t begin, size_t end) override;
+    void keepStatementText(size_t begin, size_t end) override;
     void lostDisplayText(int line) override;
 
     // True when the text stated another major or minor version.

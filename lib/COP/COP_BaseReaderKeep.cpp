@@ -107,6 +107,27 @@ COP_BaseReader::keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const F
 }
 
 void
+COP_BaseReader::keepStatementText(size_t begin, size_t end)
+{
+    // Inside a block that is kept whole nothing more is kept; inside a
+    // parameter block the statement has no place of its own to go back to.
+    const Frame *frame = currentFrame();
+    OP_Node *node = frame ? frameNode(*frame) : nullptr;
+    if (!node)
+        return;
+    if (!frame->parms.empty())
+    {
+        lostText(getScanner() ? getScanner()->getLine() : 0);
+        return;
+    }
+    OP_KeptText::Parm kept;
+    kept.text = scannedText(getScanner(), begin, end);
+    kept.path = kept.text.substr(0, kept.text.find_first_of(" \t\r\n;"));
+    kept.statement = true;
+    node->keepText().addParm(std::move(kept));
+}
+
+void
 COP_BaseReader::lostText(int line)
 {
     // Inside a block that is kept whole (a node that was not made, a

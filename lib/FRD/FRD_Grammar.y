@@ -327,15 +327,20 @@ wordsVersion(FRD_Scanner &S, const FRD_Value &words)
     return true;
 }
 
-// The keyword statements of node sections. False stops the read.
+// The keyword statements of node sections. False stops the read; taken is
+// false after a statement the grammar refused.
 bool
-nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
+nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words, bool &taken)
 {
     const int n = words.getNumChildren();
     auto word = [&](int i) { return words.getChild(i).getCText(); };
+    taken = false;
 
     if (keyword.matches("version"))
+    {
+        taken = true;
         return wordsVersion(S, words);
+    }
 
     if (keyword.matches("input") || keyword.matches("output"))
     {
@@ -346,31 +351,47 @@ nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
             S.error(input ? "input needs node name and an input number"
                           : "output needs node name and an output number");
         }
-        else if (NR && input)
-            NR->exportInput(word(0), index);
-        else if (NR)
-            NR->exportOutput(word(0), index);
+        else
+        {
+            taken = true;
+            if (NR && input)
+                NR->exportInput(word(0), index);
+            else if (NR)
+                NR->exportOutput(word(0), index);
+        }
     }
     else if (keyword.matches("import"))
     {
         if (n != 4 || !words.getChild(2).matches("as"))
             S.error("import needs a node, a parameter, and a name");
-        else if (NR)
-            NR->importParm(word(0), word(1), word(3));
+        else
+        {
+            taken = true;
+            if (NR)
+                NR->importParm(word(0), word(1), word(3));
+        }
     }
     else if (keyword.matches("spare"))
     {
         if (n != 2)
             S.error("spare needs a parameter type and a name");
-        else if (NR)
-            NR->addSpareParm(word(0), word(1));
+        else
+        {
+            taken = true;
+            if (NR)
+                NR->addSpareParm(word(0), word(1));
+        }
     }
     else if (keyword.matches("clone"))
     {
         if (n != 1)
             S.error("clone needs node name");
-        else if (NR)
-            NR->cloneNode(word(0));
+        else
+        {
+            taken = true;
+            if (NR)
+                NR->cloneNode(word(0));
+        }
     }
     else if (keyword.matches("connect"))
     {
@@ -378,11 +399,13 @@ nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
             S.error("connect needs 4 things");
         else if (words.getChild(0).matches("input"))
         {
+            taken = true;
             if (NR)
                 NR->connectInput(word(1), word(2), word(3));
         }
         else if (words.getChild(0).matches("output"))
         {
+            taken = true;
             if (NR)
                 NR->connectOutput(word(1), word(2), word(3));
         }
@@ -397,12 +420,15 @@ nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
     return true;
 }
 
-// The keyword statements of node display sections. False stops the read.
+// The keyword statements of node display sections. False stops the read;
+// taken is false after a statement of a keyword the grammar does not know
+// (a time statement it refused gives way to the one the save writes).
 bool
 displayKeyword(FRD_Scanner &S, const FRD_Value &keyword,
-               const FRD_Value &words)
+               const FRD_Value &words, bool &taken)
 {
     const int n = words.getNumChildren();
+    taken = true;
     if (keyword.matches("version"))
         return wordsVersion(S, words);
 
@@ -435,7 +461,10 @@ displayKeyword(FRD_Scanner &S, const FRD_Value &keyword,
             NR->addSelected(words.getChild(i).getCText());
     }
     else
+    {
+        taken = false;
         S.error(theForgotSeparator);
+    }
     return true;
 }
 
@@ -618,13 +647,20 @@ keyword_statement
                     NR->disableNode();
             }
             else
+            {
                 S.error("parser error, expected disabled");
+                if (NR)
+                    NR->keepStatementText(@$.begin, @$.end);
+            }
             RELEASE($1);
             $$ = nullptr;
         }
     | NAME word_list ';'
         {
-            const bool go = nodeKeyword(S, *$1, *$2);
+            bool taken = true;
+            const bool go = nodeKeyword(S, *$1, *$2, taken);
+            if (!taken && NR)
+                NR->keepStatementText(@$.begin, @$.end);
             RELEASE($1, $2);
             $$ = nullptr;
             if (!go)
@@ -1476,7 +1512,10 @@ underlay_statement
 display_keyword_statement
     : NAME word_list ';'
         {
-            const bool go = displayKeyword(S, *$1, *$2);
+            bool taken = true;
+            const bool go = displayKeyword(S, *$1, *$2, taken);
+            if (!taken && NR)
+                NR->keepDisplayText(@$.begin, @$.end);
             RELEASE($1, $2);
             $$ = nullptr;
             if (!go)

@@ -54,3 +54,8 @@ void
 FRD_NodeReader::endNodeDisplayText(size_t, size_t)
 {
 }
+
+void
+FRD_NodeReader::keepStatementText(size_t, size_t)
+{
+}

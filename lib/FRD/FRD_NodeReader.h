@@ -79,6 +79,10 @@ public:
     // text of such a section an error skipped that cannot be handed over
     // whole (part of an entry), by its line. The base takes no note.
     virtual void keepDisplayText(size_t begin, size_t end);
+    // A keyword statement of a node section the grammar refused (an
+    // unknown keyword, words it could not take), as offsets; the base takes
+    // no note.
+    virtual void keepStatementText(size_t begin, size_t end);
     virtual void lostDisplayText(int line);
 
     // Enters every component of a path value (beginParm once per child,

@@ -34,6 +34,9 @@ public:
         // The node has the parameter but could not read the value: once
         // the parameter is given another value, that value is saved alone.
         bool refused = false;
+        // A keyword statement the load refused rather than a parameter's;
+        // path holds its keyword.
+        bool statement = false;
     };
 
     bool empty() const

@@ -458,7 +458,7 @@ OP_Node::describeKeptText(std::vector<std::string> &out) const
             out.push_back("node '" + keptName(node.name) + "'");
         for (const OP_KeptText::Parm &parm : myKeptText->getParms())
             if (!isKeptParmReplaced(parm))
-                out.push_back("parameter '" + parm.path + "'" +
+                out.push_back((parm.statement ? "statement '" : "parameter '") + parm.path + "'" +
                               (getParent() ? " of node '" + name + "'" : ""));
         // An input naming a node that is not there, while its slot stays
         // unconnected; a kept block's own wire is told with the block.
