@@ -19,6 +19,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -236,6 +237,9 @@ everySectionKeepsItsText(E2E_Scene &scene, int &status)
          {"  g1 = color(  )\n", "  g2 = blur( g1 )\n", "  g3 = gamma( g2 )\n"}},
         {"an input naming a node that is not there",
          edited(example, "soft = blur( bright )", "soft = blur( ghost_node )", true), {}},
+        {"a node statement the reader refused",
+         edited(example, "  kernel_size: 0.1;\n", "  kernel_size: 0.1;\n  wibble wobble;\n", true),
+         {"\n  wibble wobble;\n"}},
         {"a display entry for a node that is not there",
          example + entries + "ghost( 3,3 );\n", {"\nghost( 3,3 );\n"}},
         {"a display statement that could not be read", example + entries + "weird = 3 4;\n",
@@ -299,7 +303,12 @@ everySectionKeepsItsText(E2E_Scene &scene, int &status)
     if (!failed.empty())
         return failed;
     // A window entry goes back inside the window it stood in.
-    const std::string saved = readFile(scene.dir() + "/section6.vonk");
+    size_t windowCase = 0;
+    while (windowCase < std::size(cases) &&
+           cases[windowCase].text.find("widget9 = frobnicator") == std::string::npos)
+        ++windowCase;
+    const std::string saved =
+        readFile(scene.dir() + "/section" + std::to_string(windowCase + 1) + ".vonk");
     const size_t window = saved.find("mainwindow1 = mainwindow("),
                  entry = saved.find("  widget9 = frobnicator("), end = saved.find("\n}\n", window);
     if (window == std::string::npos || entry < window || entry > end)
