@@ -658,8 +658,10 @@ keyword_statement
     | NAME word_list ';'
         {
             bool taken = true;
+            if (NR)
+                NR->takeRefusedStatement();
             const bool go = nodeKeyword(S, *$1, *$2, taken);
-            if (!taken && NR)
+            if (NR && (NR->takeRefusedStatement() || !taken))
                 NR->keepStatementText(@$.begin, @$.end);
             RELEASE($1, $2);
             $$ = nullptr;

@@ -83,6 +83,16 @@ public:
     // unknown keyword, words it could not take), as offsets; the base takes
     // no note.
     virtual void keepStatementText(size_t begin, size_t end);
+    // A reader that could not take a keyword statement because the node it
+    // names is not there says so during the call; the grammar then offers
+    // the statement's text as above. takeRefusedStatement clears the mark.
+    void refuseStatement() { myStatementRefused = true; }
+    bool takeRefusedStatement()
+    {
+        const bool refused = myStatementRefused;
+        myStatementRefused = false;
+        return refused;
+    }
     virtual void lostDisplayText(int line);
 
     // Enters every component of a path value (beginParm once per child,
@@ -95,6 +105,7 @@ public:
 
 private:
     std::vector<int> myPathCounts;
+    bool myStatementRefused = false;
 };
 
 #endif
