@@ -35,7 +35,10 @@ blockEnd(const std::string &layout, const std::vector<std::string> &path)
         if (open == std::string::npos ||
             findLine(layout, open + 1, to, indent + "{", true) != open + 1)
             return std::string::npos;
-        from = layout.find('\n', open + 1) + 1;
+        const size_t inside = layout.find('\n', open + 1);
+        if (inside == std::string::npos)
+            return std::string::npos;
+        from = inside + 1;
         to = findLine(layout, from, to, indent + "}", true);
         if (to == std::string::npos)
             return std::string::npos;
