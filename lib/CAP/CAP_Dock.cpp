@@ -623,6 +623,14 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
     {
         if (agreedToLose && project->getNetwork())
             project->getNetwork()->agreeKeptLosses();
+        std::string layout;
+        windowLayout(layout);
+        // What the user agreed to lose is gone from the file now.
+        if (agreedToLose)
+        {
+            project->getKeptWindows().forgetLosses(layout);
+            project->forgetKeptLosses();
+        }
         project->markSaved();
         project->noteDiskStamp();
         // A project that loaded with errors carries what it could not read
@@ -631,6 +639,8 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
         std::vector<std::string> kept;
         if (COP_Network *network = project->getNetwork())
             network->describeKeptText(kept);
+        project->getKeptWindows().describeKept(layout, kept);
+        project->describeKeptText(kept);
         for (size_t i = 0; i < kept.size(); ++i)
             said += (i ? ", " : " with the parts it could not read, kept as they were: ") + kept[i];
         if (!kept.empty())
@@ -661,13 +671,24 @@ CAP_Dock::onSaveTo(const SI_FileActionPath &action)
 }
 
 bool
-CAP_Dock::saveWindows(OS_Stream &os)
+CAP_Dock::windowLayout(std::string &out) const
 {
-    os << "\n%% Windows\n\n";
     UI_WindowManager *windows = UI_WindowManager::get();
     UT_CharString entries;
     const bool written = windows && windows->writeWindows(0, entries, true);
-    if (entries.buffer() && entries.length() > 0)
-        os << entries.buffer();
+    out = entries.buffer() ? entries.buffer() : "";
+    return written;
+}
+
+bool
+CAP_Dock::saveWindows(OS_Stream &os)
+{
+    os << "\n%% Windows\n\n";
+    std::string entries;
+    const bool written = windowLayout(entries);
+    if (PJ_Project *project = getProject())
+        project->getKeptWindows().insertInto(entries, nullptr);
+    if (!entries.empty())
+        os.write(entries.data(), int64_t(entries.size()));
     return written && !os.getError();
 }

@@ -80,7 +80,8 @@ public:
     // controller's save-before-closing question.
     void openRecent(const char *path);
     // Writes the "%% Windows" section: every open window's layout entry,
-    // with the state lines of its views.
+    // with the state lines of its views, and the statements of the
+    // project's window section its load could not take, at their place.
     bool saveWindows(OS_Stream &os);
 
 private:
@@ -153,9 +154,11 @@ private:
     // save all the same, naming them, and keeps the save for the answer;
     // true when it asked.
     bool askBeforeLosing(const SI_FileActionPath &action);
-    // The answer: Yes saves (those parts are not asked about again),
-    // Cancel keeps the file as it is.
-    void answerLoss(bool yes);
+    // The answer: save (those parts are not asked about again), or keep
+    // the file as it is.
+    void answerLoss(bool save);
+    // Every open window's layout entry, as the window section holds it.
+    bool windowLayout(std::string &out) const;
     void holdSave(const SI_FileActionPath &action);
 
     static const MSG_Handlers<CAP_Dock> theHandlers;

@@ -106,12 +106,14 @@ CAP_Dock::fromLossConfirm(const UI_Action &action) const
     return myLossConfirm && action.getSender() == myLossConfirm->getAddress();
 }
 
+// The question about parts a save would lose is answered Yes (Return) to
+// keep the file as it is, No to save all the same.
 bool
 CAP_Dock::onConfirmYes(const UI_Action &action)
 {
     if (fromLossConfirm(action))
     {
-        answerLoss(true);
+        answerLoss(false);
         return true;
     }
     if (!fromOverwriteConfirm(action))
@@ -123,6 +125,11 @@ CAP_Dock::onConfirmYes(const UI_Action &action)
 bool
 CAP_Dock::onConfirmNo(const UI_Action &action)
 {
+    if (fromLossConfirm(action))
+    {
+        answerLoss(true);
+        return true;
+    }
     if (!fromOverwriteConfirm(action))
         return false;
     answerOverwrite(false);
@@ -375,6 +382,11 @@ CAP_Dock::askBeforeLosing(const SI_FileActionPath &action)
     std::vector<std::string> lost;
     if (project && project->getNetwork())
         project->getNetwork()->describeKeptLosses(lost);
+    if (project)
+        project->describeKeptLosses(lost);
+    std::string layout;
+    if (project && !project->getKeptWindows().empty() && windowLayout(layout))
+        project->getKeptWindows().describeLosses(layout, lost);
     if (lost.empty())
         return false;
     std::string parts;
@@ -382,24 +394,25 @@ CAP_Dock::askBeforeLosing(const SI_FileActionPath &action)
         parts += "\n  " + part;
     holdSave(action);
     if (!myLossConfirm)
-        myLossConfirm = new SI_Confirm(SI_DialogWindow::YES | SI_DialogWindow::CANCEL,
-                                       getAddress(), nullptr, 2);
+        myLossConfirm =
+            new SI_Confirm(SI_DialogWindow::YES | SI_DialogWindow::NO, getAddress(), nullptr, 2);
+    // Return answers Yes: the answer that loses nothing.
     myLossConfirm->setMessage("Saving %s loses what could not be read when it was loaded:%s\n"
-                              "Save all the same?",
+                              "Keep the file as it is? Yes keeps it, No saves all the same.",
                               myHeldPath.c_str(), parts.c_str());
     myLossConfirm->setOpen(true);
     return true;
 }
 
 void
-CAP_Dock::answerLoss(bool yes)
+CAP_Dock::answerLoss(bool save)
 {
     if (myHeldPath.empty())
         return;
     SI_FileActionPath held(myHeldSender, SI_FileAction::SAVE_TO, myHeldPath.c_str(),
                            myHeldDefaultName.c_str(), myHeldManager.c_str(), false);
     myHeldPath.clear();
-    if (!yes)
+    if (!save)
     {
         // The file stays as it is; the project keeps its changes.
         answering(held);

@@ -76,6 +76,9 @@ public:
     void lostText(int line) override;
     // The display entry of a kept block is kept with it.
     void endNodeDisplayText(size_t begin, size_t end) override;
+    void keepDisplayText(size_t begin, size_t end) override;
+    void keepStatementText(size_t begin, size_t end) override;
+    void lostDisplayText(int line) override;
 
     // True when the text stated another major or minor version.
     bool versionDiffers() const { return myVersionDiffers; }

@@ -79,6 +79,7 @@ COP_BaseReader::findConnectNodes(const char *path, OP_Node *&node, OP_Node *&oth
     if (!other)
     {
         error(("Can't find node to connect to (" + text(path) + ")").c_str());
+        refuseStatement();
         return false;
     }
     return true;
@@ -143,7 +144,10 @@ COP_BaseReader::cloneNode(const char *path)
         master = network->findNodeByPath(path);
     bool made = false;
     if (!master)
+    {
         error(("Couldn't find clone node " + text(path)).c_str());
+        refuseStatement();
+    }
     else if (node && parent && master != node)
     {
         master->beginBloc(OP_BlocType::PARM, "loading");

@@ -53,9 +53,9 @@ COP_BaseReader::beginNodeDisplay(const char *name)
         if (!node)
             error(("Node " + text(name) + " not found").c_str());
     }
-    // An entry for a block its network kept goes back with that block.
-    const OP_KeptText *kept = top && !node ? top->getKeptText() : nullptr;
-    myGUIKept.push_back(kept && kept->findNode(text(name)) ? text(name) : std::string());
+    // An entry for a block its network kept goes back with that block; one
+    // for a node the network does not have goes back as it was written.
+    myGUIKept.push_back(top && !node ? text(name) : std::string());
     myGUI.push_back(node ? node->getAddress() : MSG_Address());
     myGUIPresent.push_back(node != nullptr);
 }

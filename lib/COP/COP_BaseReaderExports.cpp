@@ -39,7 +39,10 @@ COP_BaseReader::findExportChild(const char *name, const char *notGroup)
     }
     OP_Node *child = node->findChild(name);
     if (!child)
+    {
         error("No such node");
+        refuseStatement();
+    }
     return child;
 }
 
@@ -100,6 +103,7 @@ COP_BaseReader::importParm(const char *name, const char *parm, const char *newNa
     if (!child)
     {
         error("Couldn't find node to import from");
+        refuseStatement();
         return;
     }
     PRM_Base *source = child->findParm(parm);

@@ -91,9 +91,12 @@ COP_BaseReader::endParmText(size_t begin, size_t end)
 void
 COP_BaseReader::keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const FRD_Value &item)
 {
+    // A source that is a kept block, or that no node of the network has:
+    // the item goes back as it was written, so that a load with the source
+    // present connects it again. A paste takes only what it pasted.
     const OP_KeptText *kept = parent.getKeptText();
     const char *source = item.getChild(0).getCText();
-    if (!kept || !kept->findNode(text(source)))
+    if (myPasting && !(kept && kept->findNode(text(source))))
         return;
     UT_CharString written;
     UTquoteString(written, source);
@@ -101,6 +104,27 @@ COP_BaseReader::keepInput(OP_Node &node, OP_Node &parent, unsigned slot, const F
     if (item.getNumChildren() > 1)
         as += std::string(":") + item.getChild(1).getCText();
     node.keepText().setInput(slot, text(source), as);
+}
+
+void
+COP_BaseReader::keepStatementText(size_t begin, size_t end)
+{
+    // Inside a block that is kept whole nothing more is kept; inside a
+    // parameter block the statement has no place of its own to go back to.
+    const Frame *frame = currentFrame();
+    OP_Node *node = frame ? frameNode(*frame) : nullptr;
+    if (!node)
+        return;
+    if (!frame->parms.empty())
+    {
+        lostText(getScanner() ? getScanner()->getLine() : 0);
+        return;
+    }
+    OP_KeptText::Parm kept;
+    kept.text = scannedText(getScanner(), begin, end);
+    kept.path = kept.text.substr(0, kept.text.find_first_of(" \t\r\n;"));
+    kept.statement = true;
+    node->keepText().addParm(std::move(kept));
 }
 
 void
@@ -126,6 +150,36 @@ COP_BaseReader::endNodeDisplayText(size_t begin, size_t end)
         return;
     bool present = myGUIPresent[myGUIPresent.size() - 2];
     OP_Node *network = present ? OP_Node::lookup(myGUI[myGUI.size() - 2]) : nullptr;
-    if (network)
-        network->keepText().setDisplay(myGUIKept.back(), scannedText(getScanner(), begin, end));
+    if (!network)
+        return;
+    const std::string &name = myGUIKept.back();
+    const OP_KeptText *kept = network->getKeptText();
+    if (kept && kept->findNode(name))
+        network->keepText().setDisplay(name, scannedText(getScanner(), begin, end));
+    else
+        network->keepText().addDisplay(name, scannedText(getScanner(), begin, end));
+}
+
+void
+COP_BaseReader::keepDisplayText(size_t begin, size_t end)
+{
+    // Only a network writes display statements of its own level back.
+    bool present;
+    OP_Node *network = guiTop(present);
+    if (network && network->isNetwork())
+        network->keepText().addDisplay("", scannedText(getScanner(), begin, end));
+    else if (network)
+        lostDisplayText(getScanner() ? getScanner()->getLine() : 0);
+}
+
+void
+COP_BaseReader::lostDisplayText(int line)
+{
+    // Inside an entry for a node that is not there, the entry is kept
+    // whole; elsewhere the text cannot go back.
+    bool present;
+    if (!guiTop(present) && !myGUI.empty())
+        return;
+    if (OP_Node *network = frameNode(myFrames.front()))
+        network->keepText().addLost(line);
 }

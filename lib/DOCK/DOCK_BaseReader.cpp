@@ -1,9 +1,13 @@
 #include "DOCK_BaseReader.h"
 
+#include "FRD_Scanner.h"
+#include "UT_CharString.h"
+
 #include "DOCK_Action.h"
 #include "DOCK_Child.h"
 #include "DOCK_Dock.h"
 #include "DOCK_Error.h"
+#include "FRD_Scanner.h"
 #include "FRD_Value.h"
 #include "RE_Server.h"
 #include "UI_ActionSetValue.h"
@@ -14,6 +18,7 @@
 #include "UI_WindowManager.h"
 #include "UI_WindowQuery.h"
 #include "UI_WindowReturn.h"
+#include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_QuietErrors.h"
@@ -430,45 +435,117 @@ void
 DOCK_BaseReader::createView(const char *name, const char *type, int a, int b, int c, int d,
                             int e)
 {
+    const size_t depth = myStack.size();
     openWindow(name, type, a, b, c, d, e);
+    opened(name, depth);
 }
 
 void
 DOCK_BaseReader::createDockedView(const char *name, const char *type, const char *side,
                                   const char *view, float fraction)
 {
+    const size_t depth = myStack.size();
     openRelativeView(name, type, side, view, fraction);
+    opened(name, depth);
 }
 
 void
 DOCK_BaseReader::createPlainView(const char *name, const char *type)
 {
+    const size_t depth = myStack.size();
     openView(name, type);
+    opened(name, depth);
 }
 
 void
 DOCK_BaseReader::endView()
 {
     endWindowEntry();
+    closed();
 }
 
 void
 DOCK_BaseReader::endBar()
 {
     endAreaEntry();
+    closed();
 }
 
 void
 DOCK_BaseReader::createToolBar(const char *name, const char *type, const char *side, int n)
 {
+    const size_t depth = myStack.size();
     openToolBar(name, type, side, n);
+    opened(name, depth);
 }
 
 void
 DOCK_BaseReader::createToolArea(const char *name, const char *type, const char *side, int a,
                                 int b, bool shutter)
 {
+    const size_t depth = myStack.size();
     openToolArea(name, type, side, a, b, shutter);
+    opened(name, depth);
+}
+
+void
+DOCK_BaseReader::opened(const char *name, size_t depth)
+{
+    // An entry that made nothing, inside entries that all made something,
+    // is the one whose text goes back whole.
+    const bool made = myStack.size() > depth && !myStack.back().address.isNull();
+    myNames.push_back(name ? name : "");
+    if (!made && myRefused == 0)
+        myRefused = myNames.size();
+}
+
+void
+DOCK_BaseReader::closed()
+{
+    if (!myNames.empty())
+        myNames.pop_back();
+    if (myRefused > myNames.size())
+        myRefused = 0;
+}
+
+std::string
+DOCK_BaseReader::scanned(size_t begin, size_t end) const
+{
+    UT_CharString out;
+    if (FRD_Scanner *scanner = getScanner())
+        scanner->getText(begin, end, out);
+    return out.buffer() ? out.buffer() : "";
+}
+
+void
+DOCK_BaseReader::endStatementText(size_t begin, size_t end)
+{
+    // Comes before endView or endBar, with the entry's own name on top.
+    if (myRefused == 0 || myRefused != myNames.size())
+        return;
+    FRD_KeptEntries::Entry entry;
+    entry.path.assign(myNames.begin(), myNames.end() - 1);
+    entry.name = myNames.back();
+    entry.text = scanned(begin, end);
+    myKept.add(std::move(entry));
+}
+
+void
+DOCK_BaseReader::keepStatementText(size_t begin, size_t end)
+{
+    if (myRefused != 0)
+        return;
+    FRD_KeptEntries::Entry entry;
+    entry.path = myNames;
+    entry.text = scanned(begin, end);
+    myKept.add(std::move(entry));
+}
+
+void
+DOCK_BaseReader::lostText(int line)
+{
+    if (myRefused == 0)
+        myKept.addLost(line);
 }
 
 void

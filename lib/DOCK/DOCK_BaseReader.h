@@ -76,6 +76,12 @@ public:
                         bool shutter) override;
     void setState(const char *name, const FRD_Value &words) override;
     bool checkVersion(const FRD_Version &version) override;
+    // An entry that made nothing (its type is not there) and a statement
+    // the grammar could not read are kept as their text, with the names of
+    // the entries around them; inside a kept entry nothing more is.
+    void endStatementText(size_t begin, size_t end) override;
+    void keepStatementText(size_t begin, size_t end) override;
+    void lostText(int line) override;
 
     // Replies sent back to the reader are dropped.
     MSG_Message *handleMessage(MSG_Message *msg);
@@ -115,6 +121,14 @@ private:
     // screen); the window manager's limit without a display.
     void screenSize(int screen, int &width, int &height) const;
     int screenOf(const MSG_Address &address) const;
+
+    // The names of the open entries, and of the statement being read;
+    // the entry that made nothing, as the count of names up to it, or 0.
+    void opened(const char *name, size_t depth);
+    void closed();
+    std::string scanned(size_t begin, size_t end) const;
+    std::vector<std::string> myNames;
+    size_t myRefused = 0;
 
     std::vector<Element> myStack;
     std::vector<std::deque<MSG_Address>> myScreens;

@@ -136,6 +136,15 @@ frderror(FRD_Span *, FRD_Scanner &S, const char *message)
 #define LOST_TEXT(span) \
     do { if (NR) NR->lostText((span).line); } while (0)
 
+// Text of a node display section that an error made the reader skip.
+#define LOST_DISPLAY(span) \
+    do { if (NR) NR->lostDisplayText((span).line); } while (0)
+
+// The text of a window statement about to end, offered to the window
+// reader, which keeps what it could not take.
+#define WINDOW_TEXT(span) \
+    do { if (WR) WR->endStatementText((span).begin, (span).end); } while (0)
+
 #define NR (S.getNodeReader())
 #define WR (S.getWindowReader())
 #define PR (S.getPrefReader())
@@ -318,15 +327,20 @@ wordsVersion(FRD_Scanner &S, const FRD_Value &words)
     return true;
 }
 
-// The keyword statements of node sections. False stops the read.
+// The keyword statements of node sections. False stops the read; taken is
+// false after a statement the grammar refused.
 bool
-nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
+nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words, bool &taken)
 {
     const int n = words.getNumChildren();
     auto word = [&](int i) { return words.getChild(i).getCText(); };
+    taken = false;
 
     if (keyword.matches("version"))
+    {
+        taken = true;
         return wordsVersion(S, words);
+    }
 
     if (keyword.matches("input") || keyword.matches("output"))
     {
@@ -337,31 +351,47 @@ nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
             S.error(input ? "input needs node name and an input number"
                           : "output needs node name and an output number");
         }
-        else if (NR && input)
-            NR->exportInput(word(0), index);
-        else if (NR)
-            NR->exportOutput(word(0), index);
+        else
+        {
+            taken = true;
+            if (NR && input)
+                NR->exportInput(word(0), index);
+            else if (NR)
+                NR->exportOutput(word(0), index);
+        }
     }
     else if (keyword.matches("import"))
     {
         if (n != 4 || !words.getChild(2).matches("as"))
             S.error("import needs a node, a parameter, and a name");
-        else if (NR)
-            NR->importParm(word(0), word(1), word(3));
+        else
+        {
+            taken = true;
+            if (NR)
+                NR->importParm(word(0), word(1), word(3));
+        }
     }
     else if (keyword.matches("spare"))
     {
         if (n != 2)
             S.error("spare needs a parameter type and a name");
-        else if (NR)
-            NR->addSpareParm(word(0), word(1));
+        else
+        {
+            taken = true;
+            if (NR)
+                NR->addSpareParm(word(0), word(1));
+        }
     }
     else if (keyword.matches("clone"))
     {
         if (n != 1)
             S.error("clone needs node name");
-        else if (NR)
-            NR->cloneNode(word(0));
+        else
+        {
+            taken = true;
+            if (NR)
+                NR->cloneNode(word(0));
+        }
     }
     else if (keyword.matches("connect"))
     {
@@ -369,11 +399,13 @@ nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
             S.error("connect needs 4 things");
         else if (words.getChild(0).matches("input"))
         {
+            taken = true;
             if (NR)
                 NR->connectInput(word(1), word(2), word(3));
         }
         else if (words.getChild(0).matches("output"))
         {
+            taken = true;
             if (NR)
                 NR->connectOutput(word(1), word(2), word(3));
         }
@@ -388,12 +420,15 @@ nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
     return true;
 }
 
-// The keyword statements of node display sections. False stops the read.
+// The keyword statements of node display sections. False stops the read;
+// taken is false after a statement of a keyword the grammar does not know
+// (a time statement it refused gives way to the one the save writes).
 bool
 displayKeyword(FRD_Scanner &S, const FRD_Value &keyword,
-               const FRD_Value &words)
+               const FRD_Value &words, bool &taken)
 {
     const int n = words.getNumChildren();
+    taken = true;
     if (keyword.matches("version"))
         return wordsVersion(S, words);
 
@@ -426,7 +461,10 @@ displayKeyword(FRD_Scanner &S, const FRD_Value &keyword,
             NR->addSelected(words.getChild(i).getCText());
     }
     else
+    {
+        taken = false;
         S.error(theForgotSeparator);
+    }
     return true;
 }
 
@@ -552,10 +590,27 @@ file
             yyerrok;
             $$ = nullptr;
         }
-    | PREFS error               { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
-    | WINDOWS error             { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
+    | PREFS error
+        {
+            if (PR)
+                PR->lostText(@2.line);
+            S.freeValues();
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
+    | WINDOWS error
+        {
+            if (WR)
+                WR->lostText(@2.line);
+            S.freeValues();
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
     | DISPLAY error
         {
+            LOST_DISPLAY(@2);
             endCutDisplays(S, true);
             S.freeValues();
             yyclearin;
@@ -592,13 +647,22 @@ keyword_statement
                     NR->disableNode();
             }
             else
+            {
                 S.error("parser error, expected disabled");
+                if (NR)
+                    NR->keepStatementText(@$.begin, @$.end);
+            }
             RELEASE($1);
             $$ = nullptr;
         }
     | NAME word_list ';'
         {
-            const bool go = nodeKeyword(S, *$1, *$2);
+            bool taken = true;
+            if (NR)
+                NR->takeRefusedStatement();
+            const bool go = nodeKeyword(S, *$1, *$2, taken);
+            if (NR && (NR->takeRefusedStatement() || !taken))
+                NR->keepStatementText(@$.begin, @$.end);
             RELEASE($1, $2);
             $$ = nullptr;
             if (!go)
@@ -625,7 +689,11 @@ node_block
             yyerrok;
             $$ = nullptr;
         }
-    | node_head ';'                 { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
+    | node_definition               { $$ = nullptr; }
+    ;
+
+node_definition
+    : node_head ';'                 { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' node_items '}'  { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' '}'             { NODE_TEXT(@$); if (NR) NR->endNode(); $$ = nullptr; }
     | node_head '{' error '}'
@@ -1041,6 +1109,8 @@ pref_items
 pref_statement
     : error ';'
         {
+            if (PR)
+                PR->keepStatementText(@$.begin, @$.end);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1049,6 +1119,9 @@ pref_statement
         {
             if (yychar != '}')
                 FRDskipBlock(S);
+            // The statement runs to the end of the block just skipped.
+            if (PR)
+                PR->keepStatementText(@$.begin, S.getCursorOffset());
             S.freeValues();
             S.error("Skipping to next preference");
             yyclearin;
@@ -1056,12 +1129,15 @@ pref_statement
             $$ = nullptr;
         }
     | pref_entry ';'                        { $$ = nullptr; }
-    | pref_group_head '{' pref_items '}'    { if (PR) PR->endGroup(); $$ = nullptr; }
-    | pref_group_head '{' '}'               { if (PR) PR->endGroup(); $$ = nullptr; }
+    | pref_group_head '{' pref_items '}'    { if (PR) PR->closeBlock(); $$ = nullptr; }
+    | pref_group_head '{' '}'               { if (PR) PR->closeBlock(); $$ = nullptr; }
     | pref_group_head '{' error '}'
         {
             if (PR)
-                PR->endGroup();
+            {
+                PR->lostText(@3.line);
+                PR->closeBlock();
+            }
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1072,7 +1148,7 @@ pref_group_head
     : NAME
         {
             if (PR)
-                PR->beginGroup($1->getCText());
+                PR->openBlock($1->getCText());
             RELEASE($1);
             $$ = nullptr;
         }
@@ -1114,6 +1190,8 @@ window_items
 window_statement
     : error ';'
         {
+            if (WR)
+                WR->keepStatementText(@$.begin, @$.end);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1122,6 +1200,9 @@ window_statement
         {
             if (yychar != '}')
                 FRDskipBlock(S);
+            // The statement runs to the end of the block just skipped.
+            if (WR)
+                WR->keepStatementText(@$.begin, S.getCursorOffset());
             S.freeValues();
             S.error("Skipping to next window");
             yyclearin;
@@ -1129,22 +1210,28 @@ window_statement
             $$ = nullptr;
         }
     | state_line ';'                    { $$ = nullptr; }
-    | view_decl ';'                     { if (WR) WR->endView(); $$ = nullptr; }
-    | view_decl '{' window_items '}'    { if (WR) WR->endView(); $$ = nullptr; }
-    | view_decl '{' '}'                 { if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl ';'                     { WINDOW_TEXT(@$); if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl '{' window_items '}'    { WINDOW_TEXT(@$); if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl '{' '}'                 { WINDOW_TEXT(@$); if (WR) WR->endView(); $$ = nullptr; }
     | view_decl '{' error '}'
         {
+            if (WR)
+                WR->lostText(@3.line);
+            WINDOW_TEXT(@$);
             if (WR)
                 WR->endView();
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
         }
-    | bar_decl ';'                      { if (WR) WR->endBar(); $$ = nullptr; }
-    | bar_decl '{' window_items '}'     { if (WR) WR->endBar(); $$ = nullptr; }
-    | bar_decl '{' '}'                  { if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl ';'                     { WINDOW_TEXT(@$); if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl '{' window_items '}'    { WINDOW_TEXT(@$); if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl '{' '}'                 { WINDOW_TEXT(@$); if (WR) WR->endBar(); $$ = nullptr; }
     | bar_decl '{' error '}'
         {
+            if (WR)
+                WR->lostText(@3.line);
+            WINDOW_TEXT(@$);
             if (WR)
                 WR->endBar();
             FREE_AFTER_ERROR();
@@ -1272,6 +1359,8 @@ display_statement
     : error ';'
         {
             endCutDisplays(S, false);
+            if (NR)
+                NR->keepDisplayText(@$.begin, @$.end);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
@@ -1281,6 +1370,9 @@ display_statement
             endCutDisplays(S, false);
             if (yychar != '}')
                 FRDskipBlock(S);
+            // The statement runs to the end of the block just skipped.
+            if (NR)
+                NR->keepDisplayText(@$.begin, S.getCursorOffset());
             S.freeValues();
             S.error("Skipping to next node");
             yyclearin;
@@ -1312,6 +1404,7 @@ display_statement
         }
     | display_block error '}'
         {
+            LOST_DISPLAY(@2);
             endCutDisplays(S, false);
             endDisplayBlock(S);
             FREE_AFTER_ERROR();
@@ -1319,6 +1412,10 @@ display_statement
             $$ = nullptr;
         }
     | underlay_statement ';'                    { $$ = nullptr; }
+    /* A node block after a display section's marker (a marker put in the
+       wrong place, or nodes added below it by hand) is read as the node it
+       is, so that the nodes after the marker are not lost. */
+    | node_definition                           { $$ = nullptr; }
     ;
 
 display_block
@@ -1417,7 +1514,10 @@ underlay_statement
 display_keyword_statement
     : NAME word_list ';'
         {
-            const bool go = displayKeyword(S, *$1, *$2);
+            bool taken = true;
+            const bool go = displayKeyword(S, *$1, *$2, taken);
+            if (!taken && NR)
+                NR->keepDisplayText(@$.begin, @$.end);
             RELEASE($1, $2);
             $$ = nullptr;
             if (!go)

@@ -41,6 +41,21 @@ FRD_NodeReader::lostText(int)
 }
 
 void
+FRD_NodeReader::keepDisplayText(size_t, size_t)
+{
+}
+
+void
+FRD_NodeReader::lostDisplayText(int)
+{
+}
+
+void
 FRD_NodeReader::endNodeDisplayText(size_t, size_t)
+{
+}
+
+void
+FRD_NodeReader::keepStatementText(size_t, size_t)
 {
 }

@@ -74,6 +74,26 @@ public:
     // An error made the read skip text of the node section, from the line
     // given; the base takes no note.
     virtual void lostText(int line);
+    // A statement of a node display section the grammar could not read, as
+    // offsets, at the level of the display entries open around it; and
+    // text of such a section an error skipped that cannot be handed over
+    // whole (part of an entry), by its line. The base takes no note.
+    virtual void keepDisplayText(size_t begin, size_t end);
+    // A keyword statement of a node section the grammar refused (an
+    // unknown keyword, words it could not take), as offsets; the base takes
+    // no note.
+    virtual void keepStatementText(size_t begin, size_t end);
+    // A reader that could not take a keyword statement because the node it
+    // names is not there says so during the call; the grammar then offers
+    // the statement's text as above. takeRefusedStatement clears the mark.
+    void refuseStatement() { myStatementRefused = true; }
+    bool takeRefusedStatement()
+    {
+        const bool refused = myStatementRefused;
+        myStatementRefused = false;
+        return refused;
+    }
+    virtual void lostDisplayText(int line);
 
     // Enters every component of a path value (beginParm once per child,
     // in order) and remembers how many were entered.
@@ -85,6 +105,7 @@ public:
 
 private:
     std::vector<int> myPathCounts;
+    bool myStatementRefused = false;
 };
 
 #endif

@@ -1,7 +1,12 @@
 #ifndef FRD_PrefReader_h
 #define FRD_PrefReader_h
 
+#include "FRD_KeptEntries.h"
 #include "FRD_Reader.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 class FRD_Value;
 
@@ -24,6 +29,21 @@ public:
     // through setFloat (so that a ranged preference takes the bound on its
     // side) instead of reading as 0.
     void setWholeNumber(const char *name, const FRD_Value &value);
+
+    // A block of the text: its name noted, then beginGroup; endGroup, then
+    // the name left.
+    void openBlock(const char *name);
+    void closeBlock();
+    // A statement the grammar could not read, as offsets into what the
+    // scanner has read, kept with the names of the blocks around it; text
+    // an error skipped that cannot be handed over whole, by its line.
+    void keepStatementText(size_t begin, size_t end);
+    void lostText(int line);
+    const FRD_KeptEntries &getKept() const { return myKept; }
+
+private:
+    std::vector<std::string> myBlocks;
+    FRD_KeptEntries myKept;
 };
 
 #endif

@@ -1,7 +1,10 @@
 #ifndef FRD_WindowReader_h
 #define FRD_WindowReader_h
 
+#include "FRD_KeptEntries.h"
 #include "FRD_Reader.h"
+
+#include <cstddef>
 
 class FRD_Value;
 class FRD_Version;
@@ -38,6 +41,21 @@ public:
     virtual void setState(const char *name, const FRD_Value &words) = 0;
     // Every version statement; false refuses the file and stops the read.
     virtual bool checkVersion(const FRD_Version &version) = 0;
+
+    // The text of the declaration about to end, just before endView or
+    // endBar, as offsets into what the scanner
+    // has read; a statement the grammar could not read, likewise; and text
+    // an error skipped that cannot be handed over whole, by its line. So a
+    // reader keeps the text of what it could not take; the base takes no
+    // note.
+    virtual void endStatementText(size_t begin, size_t end);
+    virtual void keepStatementText(size_t begin, size_t end);
+    virtual void lostText(int line);
+    // What the reader kept of the text it could not take.
+    const FRD_KeptEntries &getKept() const { return myKept; }
+
+protected:
+    FRD_KeptEntries myKept;
 };
 
 #endif

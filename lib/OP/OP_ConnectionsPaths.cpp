@@ -86,11 +86,15 @@ OP_Connections::getMessagePath(UT_CharString &out) const
 bool
 OP_Connections::saveInputList(int, OS_Stream &os, const OP_KeptText *kept) const
 {
-    for (unsigned i = 0; i < myInputs.size(); ++i)
+    // A kept item past the node's slots (its source was never connected)
+    // still goes back at its place.
+    const unsigned slots = std::max(unsigned(myInputs.size()), kept ? kept->getNumInputs() : 0u);
+    const OP_Input none{};
+    for (unsigned i = 0; i < slots; ++i)
     {
         if (i > 0)
             os << ", ";
-        const OP_Input &in = myInputs[i];
+        const OP_Input &in = i < myInputs.size() ? myInputs[i] : none;
         if (in.exported)
             os << "/* exported */";
         else if (in.source)

@@ -72,6 +72,15 @@ OP_KeptText::setDisplay(const std::string &name, const std::string &entry)
 }
 
 void
+OP_KeptText::addDisplay(const std::string &name, const std::string &text)
+{
+    for (const Display &old : myDisplays)
+        if (old.text == text)
+            return;
+    myDisplays.push_back({name, text});
+}
+
+void
 OP_KeptText::writeText(OS_Stream &os, int indent, const std::string &text)
 {
     os.indent(indent);

@@ -34,11 +34,15 @@ public:
         // The node has the parameter but could not read the value: once
         // the parameter is given another value, that value is saved alone.
         bool refused = false;
+        // A keyword statement the load refused rather than a parameter's;
+        // path holds its keyword.
+        bool statement = false;
     };
 
     bool empty() const
     {
-        return myNodes.empty() && myParms.empty() && myInputs.empty() && myLost.empty();
+        return myNodes.empty() && myParms.empty() && myInputs.empty() && myLost.empty() &&
+               myDisplays.empty();
     }
 
     // A block read again (an undo, a re-read of the node) replaces the one
@@ -65,6 +69,18 @@ public:
     const std::vector<Parm> &getParms() const { return myParms; }
     const Node *findNode(const std::string &name) const;
     void setDisplay(const std::string &name, const std::string &entry);
+
+    // Statements of the display section at this network's level that the
+    // load could not take (an entry for a node that is not there, a
+    // statement it could not read): the node they name ("" for none) and
+    // the text, written back after the network's own entries.
+    struct Display
+    {
+        std::string name;
+        std::string text;
+    };
+    void addDisplay(const std::string &name, const std::string &text);
+    const std::vector<Display> &getDisplays() const { return myDisplays; }
 
     // Within one save of the network's children: which kept blocks went
     // out already (a block goes out before the first node fed by it, the
@@ -93,6 +109,7 @@ private:
     // By slot: source name and written item; empty where none is kept.
     std::vector<std::pair<std::string, std::string>> myInputs;
     std::vector<int> myLost;
+    std::vector<Display> myDisplays;
     std::vector<std::string> myAgreed;
     mutable std::vector<bool> myWritten;
     mutable bool mySaving = false;

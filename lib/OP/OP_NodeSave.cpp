@@ -458,8 +458,22 @@ OP_Node::describeKeptText(std::vector<std::string> &out) const
             out.push_back("node '" + keptName(node.name) + "'");
         for (const OP_KeptText::Parm &parm : myKeptText->getParms())
             if (!isKeptParmReplaced(parm))
-                out.push_back("parameter '" + parm.path + "'" +
+                out.push_back((parm.statement ? "statement '" : "parameter '") + parm.path + "'" +
                               (getParent() ? " of node '" + name + "'" : ""));
+        // An input naming a node that is not there, while its slot stays
+        // unconnected; a kept block's own wire is told with the block.
+        const OP_KeptText *siblings = getParent() ? getParent()->getKeptText() : nullptr;
+        for (unsigned i = 0; i < myKeptText->getNumInputs(); ++i)
+            if (const std::string *source = myKeptText->getInputSource(i))
+                if ((i >= getNumInputs() || !getInput(i)) &&
+                    !(siblings && siblings->findNode(*source)))
+                    out.push_back("the input of node '" + name + "' from '" + *source + "'");
+        for (const OP_KeptText::Display &display : myKeptText->getDisplays())
+            if (display.name.empty() || !findChild(display.name.c_str()))
+                out.push_back(display.name.empty()
+                                  ? "a display statement" +
+                                        (getParent() ? " of '" + name + "'" : std::string())
+                                  : "the display entry of '" + keptName(display.name) + "'");
     }
     if (!isNetwork())
         return;
@@ -530,6 +544,11 @@ OP_Node::saveKeptDisplay(int indent, OS_Stream &os) const
         for (const OP_KeptText::Node &kept : myKeptText->getNodes())
             if (!kept.display.empty())
                 OP_KeptText::writeText(os, indent, kept.display);
+    // An entry for a node gives way to a node of that name made since.
+    if (myKeptText)
+        for (const OP_KeptText::Display &kept : myKeptText->getDisplays())
+            if (kept.name.empty() || !findChild(kept.name.c_str()))
+                OP_KeptText::writeText(os, indent, kept.text);
     return os.getError() == nullptr;
 }
 

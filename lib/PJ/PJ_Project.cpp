@@ -3,6 +3,7 @@
 #include "COP_Network.h"
 #include "COP_ParmStd.h"
 #include "FRD_Reader.h"
+#include "FRD_WindowReader.h"
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_Notify.h"
@@ -156,6 +157,9 @@ PJ_Project::read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted, 
     {
         PJ_NodeReader reader(this);
         ok = FRD_Reader::readSection(stream, &reader, &prefReader, windows);
+        if (windows)
+            myKeptWindows = windows->getKept();
+        myKeptPrefs = prefReader.getKept();
         older = reader.versionDiffers();
         if (project)
             *project = reader.sawProject();
@@ -290,7 +294,45 @@ PJ_Project::write(int indent, OS_Stream *os)
             for (auto it = group->childBegin(); ok && it != group->childEnd(); ++it)
                 ok = (*it)->save(indent, *os, group, false);
     }
+    // What the load could not read goes back as it was, inside the blocks
+    // it stood in.
+    UT_CharString quoted;
+    for (const FRD_KeptEntries::Entry &entry : myKeptPrefs.getEntries())
+    {
+        int level = indent;
+        for (const std::string &block : entry.path)
+        {
+            os->indent(level) << UTquoteString(quoted, block.c_str()) << "\n";
+            os->indent(level++) << "{\n";
+        }
+        os->indent(level);
+        os->write(entry.text.data(), int64_t(entry.text.size()));
+        *os << "\n";
+        for (size_t i = 0; i < entry.path.size(); ++i)
+            os->indent(--level) << "}\n";
+    }
     return ok && !os->getError();
+}
+
+void
+PJ_Project::describeKeptText(std::vector<std::string> &out) const
+{
+    if (!myKeptPrefs.getEntries().empty())
+        out.push_back("preference statements");
+}
+
+void
+PJ_Project::describeKeptLosses(std::vector<std::string> &out) const
+{
+    for (int line : myKeptPrefs.getLost())
+        out.push_back("the preference text from line " + std::to_string(line) +
+                      ", which could not be read");
+}
+
+void
+PJ_Project::forgetKeptLosses()
+{
+    myKeptPrefs.clearLost();
 }
 
 bool

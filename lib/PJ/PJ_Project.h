@@ -1,6 +1,7 @@
 #ifndef PJ_Project_h
 #define PJ_Project_h
 
+#include "FRD_KeptEntries.h"
 #include "MSG_NamedInterface.h"
 #include "UT_CharString.h"
 #include "UT_Frame.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class OP_NotifyTarget;
 class PJ_Action;
@@ -120,6 +122,18 @@ public:
     bool isSaveAs() const { return mySaveAs; }
     void setSaveAs(bool on) { mySaveAs = on; }
 
+    // What the window section read into the project held that the window
+    // reader could not take; the application writes it back with its
+    // windows.
+    FRD_KeptEntries &getKeptWindows() { return myKeptWindows; }
+    // The preference statements the load could not read, which a save
+    // writes back as they were (for the save's report); the preference
+    // text it skipped that a save loses; and forgetting that, once the user
+    // agreed to lose it.
+    void describeKeptText(std::vector<std::string> &out) const;
+    void describeKeptLosses(std::vector<std::string> &out) const;
+    void forgetKeptLosses();
+
     COP_Network *getNetwork() const { return myNetwork; }
     PJ_Settings *getSettings() const { return mySettings; }
     PJ_RenderManager *getRenderManager() const { return myRenderManager; }
@@ -149,6 +163,8 @@ private:
     UT_Frame myCurrentSample{1.0f};
     UT_FrameRange mySampleRange{UT_Frame(1.0f), 100.0f};
     PREF_Group *myGlobals = nullptr;
+    FRD_KeptEntries myKeptWindows;
+    FRD_KeptEntries myKeptPrefs;
     bool myModified = false;
     bool mySaveAs = true;
     // The noted stamp of the file: its path, modification time and size.

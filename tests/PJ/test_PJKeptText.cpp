@@ -202,3 +202,116 @@ TEST_F(PJKeptText, WhatASaveWouldLoseIsNamed)
 }
 
 } // namespace
+
+namespace {
+
+// Text of the other sections and inputs the load could not take go back
+// as they were; nodes after a misplaced display marker are read as nodes.
+TEST_F(PJKeptText, EverySectionKeepsWhatItCouldNotTake)
+{
+    const std::string head = "a = plate(  )\n{\n}\n\n";
+    const struct
+    {
+        const char *what;
+        std::string in;
+        std::vector<std::string> kept; // each in the saved text, as it is
+        const char *told;              // what the save's report names, or ""
+    } cases[] = {
+        {"nodes after a misplaced display marker",
+         head + "%% Node GUI\na( 0,0 );\nb = plate(  )\n{\n}\n\nf = filter( a, b )\n{\n}\n",
+         {"b = plate(  )\n{\n}\n", "f = filter( a, b )\n{\n}\n", "a( 0,0"}, ""},
+        {"a group and its nodes after a misplaced display marker",
+         head + "%% Node GUI\na( 0,0 );\ng = group(  )\n{\n  x = plate(  )\n  {\n  }\n\n"
+                "  y = plate(  )\n  {\n  }\n\n  z = filter( x, y )\n  {\n  }\n}\n",
+         {"g = group(  )\n{\n", "  x = plate(  )\n", "  y = plate(  )\n",
+          "  z = filter( x, y )\n"},
+         ""},
+        {"an input naming a node that is not there",
+         head + "f = filter( a, ghost_node:1 )\n{\n}\n", {"f = filter( a, ghost_node:1 )"},
+         "the input of node 'f' from 'ghost_node'"},
+        {"a display entry for a node that is not there",
+         head + "%% Node GUI\na( 0,1 );\nghost( 3,3 );\n", {"\nghost( 3,3 );\n", "a( 0,1"},
+         "the display entry of 'ghost'"},
+        {"a display entry block for a node that is not there",
+         head + "%% Node GUI\nghost( 3,3 )\n{\n  inner( 1,1 );\n}\n",
+         {"\nghost( 3,3 )\n{\n  inner( 1,1 );\n}\n"}, "the display entry of 'ghost'"},
+        {"a display statement that could not be read",
+         head + "%% Node GUI\na( 0,1 );\nweird = 3 4;\n", {"\nweird = 3 4;\n"},
+         "a display statement"},
+        {"a keyword statement refused inside a node", head + "b = plate(  )\n{\n  wibble wobble;\n}\n",
+         {"\n  wibble wobble;\n"}, "statement 'wibble' of node 'b'"},
+        {"a connect statement naming a node that is not there",
+         head + "f = filter(  )\n{\n  connect input 0 ghost 0;\n}\n",
+         {"\n  connect input 0 ghost 0;\n"}, "statement 'connect' of node 'f'"},
+        {"a keyword statement refused at the top", head + "frobnicate now;\n",
+         {"\nfrobnicate now;\n"}, "statement 'frobnicate'"},
+        {"a display keyword statement refused", head + "%% Node GUI\na( 0,1 );\nzoom 3;\n",
+         {"\nzoom 3;\n"}, "a display statement"},
+        {"a preference statement that could not be read",
+         head + "%% Preferences\nweird = thing;\n", {"\nweird = thing;\n"}, ""},
+        {"one inside a preference block",
+         head + "%% Preferences\nblk\n{\n  weird = thing;\n}\n", {"\nblk\n{\n  weird = thing;\n}\n"},
+         ""},
+    };
+    for (const auto &c : cases)
+    {
+        int reports = 0;
+        const std::string out = readAndSave(c.in, reports);
+        for (const std::string &kept : c.kept)
+            EXPECT_NE(out.find(kept), std::string::npos) << c.what << ": " << kept << "\n" << out;
+        std::vector<std::string> told, lost;
+        myLast->getNetwork()->describeKeptText(told);
+        myLast->getNetwork()->describeKeptLosses(lost);
+        EXPECT_EQ(told, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_TRUE(lost.empty()) << c.what << ": " << (lost.empty() ? "" : lost[0]);
+
+        // Read again, the save gives the same text: nothing kept is lost
+        // or doubled.
+        int again = 0;
+        EXPECT_EQ(readAndSave(out, again).substr(out.find("\n\n")), out.substr(out.find("\n\n")))
+            << c.what;
+    }
+}
+
+// Once the slot is connected the kept name gives way; a load with the
+// named node present connects it.
+TEST_F(PJKeptText, AKeptInputGivesWayAndConnectsLater)
+{
+    int reports = 0;
+    const std::string out =
+        readAndSave("a = plate(  )\n{\n}\n\nf = filter( a, later )\n{\n}\n", reports);
+    EXPECT_NE(out.find("f = filter( a, later )"), std::string::npos) << out;
+    std::string with = out;
+    with.insert(with.find("f = filter("), "later = plate(  )\n{\n}\n\n");
+    readAndSave(with, reports);
+    EXPECT_EQ(reports, 0);
+    OP_Node *f = myLast->getNetwork()->findChild("f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getInput(1), myLast->getNetwork()->findChild("later"));
+
+    readAndSave("a = plate(  )\n{\n}\n\nf = filter( a, later )\n{\n}\n", reports);
+    f = myLast->getNetwork()->findChild("f");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->setInput(1, myLast->getNetwork()->findChild("a"), 0));
+    EXPECT_NE(text(myLast).find("f = filter( a, a )"), std::string::npos) << text(myLast);
+    std::vector<std::string> told;
+    myLast->getNetwork()->describeKeptText(told);
+    EXPECT_TRUE(told.empty());
+}
+
+// A kept display entry gives way to a node of its name made since.
+TEST_F(PJKeptText, AKeptDisplayEntryGivesWayToANewNode)
+{
+    int reports = 0;
+    readAndSave("a = plate(  )\n{\n}\n\n%% Node GUI\na( 0,1 );\nghost( 3,3 );\n", reports);
+    ASSERT_NE(myLast->getNetwork()->createChild("plate", "ghost"), nullptr);
+    const std::string out = text(myLast);
+    EXPECT_EQ(out.find("ghost( 3,3 );"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nghost( "), std::string::npos) << out;
+    std::vector<std::string> told;
+    myLast->getNetwork()->describeKeptText(told);
+    EXPECT_TRUE(told.empty());
+}
+
+} // namespace

@@ -3,16 +3,25 @@
 // opened in the real program; the load-error dialog is dismissed and
 // Ctrl-S saves: the file still holds "blue" and every line of its block as
 // it was, and the save tells once, on the terminal, that it carries parts
-// it could not read. Then a project with a statement the reader had to
-// skip: Ctrl-S asks first; Cancel keeps the file as it was, Yes saves.
+// it could not read. Then the bundled example with text the reader could
+// not take in each section (nodes after a misplaced display marker, an
+// input naming a node that is not there, a display entry and a window
+// entry it could not take, statements it could not read): Ctrl-S saves at
+// once and the saved file holds every node head of the text and what it
+// could not take as it was. Then a project with a statement the reader had
+// to skip: Ctrl-S asks first naming it; Return keeps the file as it was, No
+// saves.
 
 #include "E2E_Scene.h"
+#include "E2E_Text.h"
 #include "E2E_Util.h"
 
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace
@@ -81,7 +90,7 @@ openWithErrors(E2E_Scene &scene, E2E_Child &gui, const std::string &file, int &s
         status = scene.fail("no main window for " + file + " within 60 s");
         return 0;
     }
-    const Window error = scene.waitWindow("Error", 20);
+    const Window error = scene.waitWindow("Error", WAIT_SECONDS);
     if (!error)
     {
         status = scene.fail(file + " loaded without the load-error dialog");
@@ -155,8 +164,160 @@ keptThroughSave(E2E_Scene &scene)
     return ends(scene, gui);
 }
 
-// A statement the reader skipped cannot be written back: Save asks first,
-// Cancel keeps the file, Yes saves.
+// The node heads of a project text ("name = type( inputs )" lines).
+std::vector<std::string>
+nodeHeads(const std::string &text)
+{
+    std::vector<std::string> heads;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.find(" = ") != std::string::npos && line.find("( ") != std::string::npos &&
+            line.back() == ')' && line.find(':') == std::string::npos)
+            heads.push_back(line);
+        at = end + 1;
+    }
+    return heads;
+}
+
+// The text with the edit made at the first "at" (inserted before it, or
+// replacing it).
+std::string
+edited(std::string text, const std::string &at, const std::string &with, bool replace)
+{
+    const size_t where = text.find(at);
+    if (where == std::string::npos)
+        return "";
+    if (replace)
+        text.replace(where, at.size(), with);
+    else
+        text.insert(where, with);
+    return text;
+}
+
+// The bundled example with text the reader cannot take in each of its
+// sections, loaded, saved with Ctrl-S at once and compared with the text.
+// What went wrong, case by case; "" when every case kept its text. A
+// failure of the scenario itself is reported at once (status).
+std::string
+everySectionKeepsItsText(E2E_Scene &scene, int &status)
+{
+    const auto broke = [&](const std::string &what) {
+        status = scene.fail(what);
+        return std::string();
+    };
+    const std::string example = readFile(std::string(VONK_EXAMPLES_DIR) + "/example.vonk");
+    const std::string icon = readFile(std::string(VONK_EXAMPLES_DIR) + "/icon.tif");
+    if (example.empty() || icon.empty() || !makeDirs(scene.dir() + "/examples") ||
+        !writeFile(scene.dir() + "/examples/icon.tif", icon))
+        return broke("cannot copy the bundled example");
+    // The viewer project's window section, without its buffers.
+    std::string windows = readFile(scene.dir() + "/viewer.vonk");
+    windows = windows.substr(windows.find("%% Windows"));
+    for (const char *buffer : {"    buffer_a: bars;\n", "    buffer_b: blue;\n"})
+        windows = edited(windows, buffer, "", true);
+    const std::string menu = "  mainmenu1 = mainmenu( top, 0 );\n";
+    const std::string backing = "backing = color(  )";
+    const std::string group = "grp = group(  )\n{\n  g1 = color(  )\n  {\n  }\n\n"
+                              "  g2 = blur( g1 )\n  {\n  }\n\n  g3 = gamma( g2 )\n  {\n  }\n}\n\n";
+    const std::string entries = "\n%% Node GUI\nicon( 0,0 );\n";
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::vector<std::string> kept; // each in the saved file as it is here
+    } cases[] = {
+        {"the nodes after a misplaced display marker",
+         edited(example, backing, "%% Node GUI\nicon( 0,0 );\n", false), {}},
+        {"a group and its inner nodes after a misplaced display marker",
+         edited(example, backing, "%% Node GUI\nicon( 0,0 );\n" + group, false),
+         {"  g1 = color(  )\n", "  g2 = blur( g1 )\n", "  g3 = gamma( g2 )\n"}},
+        {"an input naming a node that is not there",
+         edited(example, "soft = blur( bright )", "soft = blur( ghost_node )", true), {}},
+        {"a node statement the reader refused",
+         edited(example, "  kernel_size: 0.1;\n", "  kernel_size: 0.1;\n  wibble wobble;\n", true),
+         {"\n  wibble wobble;\n"}},
+        {"a display entry for a node that is not there",
+         example + entries + "ghost( 3,3 );\n", {"\nghost( 3,3 );\n"}},
+        {"a display statement that could not be read", example + entries + "weird = 3 4;\n",
+         {"\nweird = 3 4;\n"}},
+        {"a window entry of a type that is not there",
+         example + "\n" + edited(windows, menu, menu + "  widget9 = frobnicator( top, 0 );\n", false),
+         {"\n  widget9 = frobnicator( top, 0 );\n"}},
+        {"a window statement that could not be read",
+         example + "\n" + edited(windows, menu, menu + "  widget8 = ( top );\n", false),
+         {"\n  widget8 = ( top );\n"}},
+        {"a preference statement that could not be read",
+         example + "\n%% Preferences\n\nweird = thing;\n", {"\nweird = thing;\n"}},
+    };
+    // Every case runs, each in a program of its own; the failures are
+    // reported together.
+    std::string failed;
+    int n = 0;
+    for (const auto &c : cases)
+    {
+        const std::string name = "section" + std::to_string(++n) + ".vonk";
+        const std::string file = scene.dir() + "/" + name;
+        if (c.text.empty() || !writeFile(file, c.text))
+            return broke(std::string("cannot write the project of ") + c.what);
+        E2E_Child gui;
+        const Window main = scene.startGui(gui, {name});
+        if (!main)
+            return broke(std::string("no main window for ") + c.what);
+        const std::string fault = [&]() -> std::string {
+            // A load that reported errors has its dialog dismissed first.
+            if (const Window error = scene.waitWindow("Error", 10))
+            {
+                scene.x().focus(error);
+                scene.x().pressKey(XK_Return);
+                if (!waitFor(WAIT_SECONDS, [&] { return !scene.x().isMapped(error); }))
+                    return "Return did not dismiss the load-error dialog";
+            }
+            const long long loaded = stampOf(file);
+            pressSave(scene, main);
+            if (!waitFor(WAIT_SECONDS, [&] {
+                    return stampOf(file) != loaded &&
+                           readFile(file).find("%% Windows") != std::string::npos;
+                }))
+                return "Ctrl-S did not save at once";
+            if (scene.x().findWindow("Confirm"))
+                return "a save that keeps everything asked first";
+            const std::string saved = readFile(file);
+            std::vector<std::string> kept = nodeHeads(c.text);
+            kept.insert(kept.end(), c.kept.begin(), c.kept.end());
+            for (const std::string &part : kept)
+                if (saved.find(part) == std::string::npos)
+                    return "the save lost \"" + part + "\":\n" + saved;
+            return "";
+        }();
+        if ((status = ends(scene, gui)))
+            return "";
+        if (!fault.empty())
+            failed += std::string("\n") + c.what + ": " + fault;
+        else
+            scene.say(std::string("kept through Ctrl-S: ") + c.what);
+    }
+    if (!failed.empty())
+        return failed;
+    // A window entry goes back inside the window it stood in.
+    size_t windowCase = 0;
+    while (windowCase < std::size(cases) &&
+           cases[windowCase].text.find("widget9 = frobnicator") == std::string::npos)
+        ++windowCase;
+    const std::string saved =
+        readFile(scene.dir() + "/section" + std::to_string(windowCase + 1) + ".vonk");
+    const size_t window = saved.find("mainwindow1 = mainwindow("),
+                 entry = saved.find("  widget9 = frobnicator("), end = saved.find("\n}\n", window);
+    if (window == std::string::npos || entry < window || entry > end)
+        return broke("the window entry left its window:\n" + saved);
+    return "";
+}
+
+// A statement the reader skipped cannot be written back: Save asks first
+// naming it, Return keeps the file, No saves.
 int
 askedBeforeLosing(E2E_Scene &scene)
 {
@@ -171,31 +332,34 @@ askedBeforeLosing(E2E_Scene &scene)
         return status;
     const long long loaded = stampOf(file);
     pressSave(scene, main);
-    Window confirm = scene.waitWindow("Confirm", 20);
+    Window confirm = scene.waitWindow("Confirm", WAIT_SECONDS);
     if (!confirm)
         return scene.fail("Ctrl-S saved a project that loses a skipped statement without asking");
-    int w = 0, h = 0;
-    scene.x().getSize(confirm, w, h);
-    // The buttons, "Yes" then "Cancel", at the right end of the bottom row.
-    scene.x().click(confirm, w - 30, h - 15);
-    if (!waitFor(10, [&] { return !scene.x().isMapped(confirm); }))
-        return scene.fail("the question did not close on Cancel");
+    const std::string named = "the text from line 22, which could not be read";
+    if (!waitFor(WAIT_SECONDS, [&] { return E2E_Text::shows(scene.x(), confirm, named); }))
+        return scene.fail("the question does not name what would be lost: " + named);
+    scene.x().focus(confirm);
+    scene.x().pressKey(XK_Return);
+    if (!waitFor(WAIT_SECONDS, [&] { return !scene.x().isMapped(confirm); }))
+        return scene.fail("the question did not close on Return");
     // Asked again: what the first answer did is on disk by then.
     pressSave(scene, main);
-    confirm = scene.waitWindow("Confirm", 20);
+    confirm = scene.waitWindow("Confirm", WAIT_SECONDS);
     if (!confirm)
-        return scene.fail("the save after a Cancel did not ask again");
+        return scene.fail("the save after Return did not ask again");
     if (stampOf(file) != loaded || readFile(file) != text)
-        return scene.fail("Cancel still wrote " + file);
-    scene.say("Cancel keeps the file");
+        return scene.fail("Return still wrote " + file);
+    scene.say("Return keeps the file");
+    int w = 0, h = 0;
     scene.x().getSize(confirm, w, h);
-    scene.x().click(confirm, w - 89, h - 15);
-    if (!waitFor(20, [&] { return stampOf(file) != loaded; }))
-        return scene.fail("Yes did not save " + file);
+    // The buttons, "Yes" then "No", at the right end of the bottom row.
+    scene.x().click(confirm, w - 30, h - 15);
+    if (!waitFor(WAIT_SECONDS, [&] { return stampOf(file) != loaded; }))
+        return scene.fail("No did not save " + file);
     const std::string saved = readFile(file);
     if (saved.find(theKeptBlock) == std::string::npos)
-        return scene.fail("the save after Yes lost node blue:\n" + saved);
-    scene.say("Yes saves, node blue kept");
+        return scene.fail("the save after No lost node blue:\n" + saved);
+    scene.say("No saves, node blue kept");
     return ends(scene, gui);
 }
 } // namespace
@@ -208,7 +372,16 @@ main(int argc, char **argv)
         return status;
     if (int status = keptThroughSave(scene))
         return status;
-    if (int status = askedBeforeLosing(scene))
+    // The question is asked about whatever the table found.
+    int status = 0;
+    const std::string lost = everySectionKeepsItsText(scene, status);
+    if (status)
         return status;
+    if (!lost.empty())
+        scene.say("FAILED: text the load could not take was lost:" + lost);
+    if (int asked = askedBeforeLosing(scene))
+        return asked;
+    if (!lost.empty())
+        return scene.fail("text the load could not take was lost (above)");
     return scene.pass();
 }
