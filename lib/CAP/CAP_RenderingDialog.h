@@ -67,6 +67,10 @@ private:
     void onReturn(const UI_Action &action);
     void onEnvironmentClose(const COPUI_Notify &note);
     void update(const PJ_NotifyRender &note);
+    // What a render that was stopped or failed left, for the status row and
+    // the status line ("Stopped: frames 1-7 and 9 written; 8 and 10-100
+    // not"); "" for one that completed.
+    static std::string endText(const PJ_NotifyRender &note);
     void setRow(int row, const std::string &text);
     void setButtonText(const char *text);
     void buildRows();
