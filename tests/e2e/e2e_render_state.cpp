@@ -9,6 +9,10 @@
 // colour and the blurs not animated), the window says "Completed" with a
 // total time of the render's own length, and the edit stays in the project.
 //
+// A render of 24 small frames from the output's node panel, over within a
+// second: its total rendering time is its own, never the "0.0 secs" of the
+// window's first tick.
+//
 // A stop: Cancel while the render of 100 frames is under way. Every frame
 // on disk is a whole TIFF, and the Rendering window and the main window's
 // status line say exactly which frames of the range were written and
@@ -28,6 +32,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace E2E_Util;
@@ -38,6 +43,8 @@ const E2E_Field::Place theLastBlur{1205, 791};
 const E2E_Field::Place thePanel{10, 600};
 const E2E_Field::Place theKernelSize{150, 697};
 const E2E_Field::Place theViewer{500, 300};
+const E2E_Field::Place theOutput{440, 757};
+const E2E_Field::Place theRenderButton{51, 697};
 
 std::string
 frameName(const std::string &folder, int frame)
@@ -115,6 +122,29 @@ stoppedText(const std::vector<bool> &written)
     return text;
 }
 
+// The seconds the Rendering window gives as the total rendering time, when
+// they read as "N.N secs" and are at least 0.1 and at most most; else -1.
+double
+totalShown(E2E_X11 &x, Window rendering, double most)
+{
+    int w = 0, h = 0;
+    const std::vector<unsigned long> px = x.readPixels(rendering, w, h);
+    const std::vector<E2E_Text::Found> label =
+        E2E_Text::findAll(x, px, w, h, "Total Rendering Time:");
+    if (label.size() != 1)
+        return -1.0;
+    for (int tenths = 1; tenths <= int(most * 10) + 1 && tenths <= 600; ++tenths)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f secs", tenths / 10.0);
+        for (const E2E_Text::Found &found : E2E_Text::findAll(x, px, w, h, text))
+            if (found.x > label[0].x + label[0].width && found.y + found.height >= label[0].y &&
+                found.y <= label[0].y + label[0].height)
+                return tenths / 10.0;
+    }
+    return -1.0;
+}
+
 // The project of the scenario rendering the frames 1 to last into folder.
 bool
 writeProject(E2E_Scene &scene, const std::string &name, int last, const std::string &folder)
@@ -169,20 +199,9 @@ editDuringRender(E2E_Scene &scene)
 
     // The total is the render's own time: not nothing, and no more than
     // the time from the click to the end.
-    int w = 0, h = 0;
-    const std::vector<unsigned long> px = x.readPixels(rendering, w, h);
-    bool total = false;
-    for (int tenths = 1; !total && tenths <= int(seconds * 10) + 10 && tenths <= 600; ++tenths)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f secs", tenths / 10.0);
-        for (const E2E_Text::Found &found : E2E_Text::findAll(x, px, w, h, text))
-            total = total || found.x > w / 3;
-    }
-    if (!total)
+    if (totalShown(x, rendering, seconds) < 0.0)
         return scene.fail("the Rendering window shows no total time between 0.1 s and the " +
                           std::to_string(int(seconds) + 1) + " s the render took");
-    scene.say("the total rendering time is the render's own");
 
     // The edit was kept: the project saved holds the new size.
     scene.clickRenderButton(rendering);
@@ -194,6 +213,62 @@ editDuringRender(E2E_Scene &scene)
         return scene.fail("the edit made during the render is not in the project saved: " +
                           (at == std::string::npos ? std::string("no b24 in \"") + saved + "\""
                                                    : saved.substr(at, 200)));
+    gui.signal(SIGHUP);
+    gui.wait(30);
+    return 0;
+}
+
+// A render shorter than a second, from the output's node panel: its total
+// is its own time, not the nothing of the first tick.
+int
+shortRenderTotal(E2E_Scene &scene)
+{
+    std::string project = readFile(scene.data() + "/render_stop.vonk");
+    for (const auto &change : std::vector<std::pair<std::string, std::string>>{
+             {"o = imageout( b24 )", "o = imageout( r )"},
+             {"size.width: 2048;", "size.width: 960;"},
+             {"size.height: 1556;", "size.height: 540;"},
+             {"range.end: 10;", "range.end: 24;"},
+             {"out/slow.", "short/slow."}})
+    {
+        if (project.find(change.first) == std::string::npos)
+            return scene.fail("render_stop.vonk has no \"" + change.first + "\"");
+        project.replace(project.find(change.first), change.first.size(), change.second);
+    }
+    if (!writeFile(scene.dir() + "/render_short.vonk", project) ||
+        !makeDirs(scene.dir() + "/short"))
+        return scene.fail("cannot write render_short.vonk and its output folder");
+    E2E_X11 &x = scene.x();
+    E2E_Child gui;
+    if (!scene.startGui(gui, {"render_short.vonk"}))
+        return scene.fail("vonk_gui showed no main window for render_short.vonk");
+    E2E_Field field(scene);
+    if (!field.pick(theOutput, thePanel, 340, 200))
+        return scene.fail("clicking the output showed no node panel");
+    const auto started = std::chrono::steady_clock::now();
+    Window rendering = 0;
+    waitFor(WAIT_SECONDS, [&] {
+        field.click(theRenderButton);
+        return waitFor(3, [&] {
+            return (rendering = x.findWindow("Rendering")) != 0 && x.isMapped(rendering);
+        });
+    });
+    if (!rendering)
+        return scene.fail("the node panel's Render opened no \"Rendering\" window");
+    if (!waitFor(WAIT_SECONDS, [&] { return scene.renderEnded(rendering); }))
+        return scene.fail("the render of 24 frames did not end");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!exists(frameName(scene.dir() + "/short", 24)))
+        return scene.fail("the render of 24 frames did not write frame 24");
+    const double total = totalShown(x, rendering, seconds);
+    if (total < 0.0)
+        return scene.fail("the Rendering window shows no total time between 0.1 s and the " +
+                          std::to_string(int(seconds) + 1) + " s the render took");
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f s of the %.1f s", total, seconds);
+    scene.say(std::string("the short render's total rendering time reads ") + text +
+              " from the click to its end");
     gui.signal(SIGHUP);
     gui.wait(30);
     return 0;
@@ -248,6 +323,8 @@ main(int argc, char **argv)
     if (int status = scene.setUp({"render_stop.vonk"}))
         return status;
     if (int status = editDuringRender(scene))
+        return status;
+    if (int status = shortRenderTotal(scene))
         return status;
     if (int status = stopWithFramesInFlight(scene))
         return status;
