@@ -428,6 +428,14 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
     EXPECT_NE(r.output.find("\nFailed at frame 2: frame 1 written; 2 not\n"), std::string::npos)
         << r.output;
     EXPECT_TRUE(exists("o.0001.tif"));
+    // A frame that fails before it is computed (the input has no frame 3)
+    // is the frame the failure is told at.
+    r = run(theRender, {"--start", "1", "--end", "3", "--incr", "2", "f.vonk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("Rendering failed: Frame 3 is out of range in node 'in'\n"
+                            "Failed at frame 3: frame 1 written; 3 not\n"),
+              std::string::npos)
+        << r.output;
 
     writeProject();
     r = run(theRender, {"--incr", "0", "p.vonk"});
