@@ -13,6 +13,9 @@
 // second: its total rendering time is its own, never the "0.0 secs" of the
 // window's first tick.
 //
+// A failure: a render of frames 1 to 4 of an input of three frames. The
+// error names frame 4 in its headline, and the window says what was left.
+//
 // A stop: Cancel while the render of 100 frames is under way. Every frame
 // on disk is a whole TIFF, and the Rendering window and the main window's
 // status line say exactly which frames of the range were written and
@@ -274,6 +277,71 @@ shortRenderTotal(E2E_Scene &scene)
     return 0;
 }
 
+// A render of frames 1 to 4 of an input that has three: the error's
+// headline names frame 4, the frame that failed, and the window says what
+// the render left.
+int
+failedHeadline(E2E_Scene &scene)
+{
+    if (!makeDirs(scene.dir() + "/in") || !makeDirs(scene.dir() + "/fail"))
+        return scene.fail("cannot make the folders of the failing render");
+    for (int f = 1; f <= 3; ++f)
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "/in/src.%04d.tif", f);
+        TIFF *tif = TIFFOpen((scene.dir() + name).c_str(), "w");
+        if (!tif)
+            return scene.fail(std::string("cannot write the input ") + name);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 32u);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 32u);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 32u);
+        std::vector<unsigned char> pixels(32 * 32 * 3, 100);
+        TIFFWriteEncodedStrip(tif, 0, pixels.data(), tmsize_t(pixels.size()));
+        TIFFClose(tif);
+    }
+    std::string project = readFile(scene.data() + "/render_stop.vonk");
+    for (const auto &change : std::vector<std::pair<std::string, std::string>>{
+             {"o = imageout( b24 )",
+              "src = imagein(  )\n{\n  full.file_info.file_id: \"in/src.$F4.tif\";\n}\n\n"
+              "o = imageout( src )"},
+             {"size.width: 2048;", "size.width: 64;"},
+             {"size.height: 1556;", "size.height: 48;"},
+             {"range.end: 10;", "range.end: 4;"},
+             {"out/slow.", "fail/slow."}})
+    {
+        if (project.find(change.first) == std::string::npos)
+            return scene.fail("render_stop.vonk has no \"" + change.first + "\"");
+        project.replace(project.find(change.first), change.first.size(), change.second);
+    }
+    if (!writeFile(scene.dir() + "/render_fail.vonk", project))
+        return scene.fail("cannot write render_fail.vonk");
+    E2E_X11 &x = scene.x();
+    E2E_Child gui;
+    if (!scene.startGui(gui, {"render_fail.vonk"}))
+        return scene.fail("vonk_gui showed no main window for render_fail.vonk");
+    const Window rendering = scene.renderAll();
+    if (!rendering)
+        return scene.fail("\"Render All\" opened no \"Rendering\" window");
+    const Window error = scene.waitWindow("Error", 60);
+    if (!error || !scene.waitDrawn(error))
+        return scene.fail("the render of a frame the input lacks showed no error");
+    for (const char *line : {"Rendering failed at frame 4", "Frame 4 is out of range in node 'src'"})
+        if (!waitFor(10, [&] { return E2E_Text::shows(x, error, line); }))
+            return scene.fail(std::string("the error of the failed render does not say \"") +
+                              line + "\"");
+    const std::string said = "Failed at frame 4: frames 1-3 written; 4 not";
+    if (!waitFor(10, [&] { return E2E_Text::shows(x, rendering, said); }))
+        return scene.fail("the Rendering window does not say \"" + said + "\"");
+    scene.say("the failed render's headline names frame 4, and its window says \"" + said + "\"");
+    gui.signal(SIGHUP);
+    gui.wait(30);
+    return 0;
+}
+
 int
 stopWithFramesInFlight(E2E_Scene &scene)
 {
@@ -325,6 +393,8 @@ main(int argc, char **argv)
     if (int status = editDuringRender(scene))
         return status;
     if (int status = shortRenderTotal(scene))
+        return status;
+    if (int status = failedHeadline(scene))
         return status;
     if (int status = stopWithFramesInFlight(scene))
         return status;
