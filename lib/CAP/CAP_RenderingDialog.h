@@ -17,7 +17,9 @@ class UI_Value;
 // opens when a render starts, shows the rendered nodes, the frame range,
 // the current frame, the times and an estimate of the time left, ticks once
 // a second, and offers Cancel (then Close once the render is done). A
-// failed frame is reported in the error dialog.
+// failed frame is reported in the error dialog. A render that was stopped
+// or failed says in its status row and on the status line which frames of
+// its range were written and which not.
 class CAP_RenderingDialog : public SI_DialogWindow
 {
 public:

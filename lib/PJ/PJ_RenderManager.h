@@ -89,7 +89,10 @@ public:
     // (without a message) once the executioner has let go of it.
     void abortRender();
     // True from a submitted frame until the render ends.
-    bool isRendering() const { return myRequest != 0 || !myFlights.empty() || !myBuilt.empty(); }
+    bool isRendering() const
+    {
+        return myRequest != 0 || !myFlights.empty() || !myBuilt.empty();
+    }
     // The most frames in flight at once, as the worker pool's size asks
     // (1 for a pool of one thread).
     static int flightsFor(int threads);

@@ -76,8 +76,8 @@ PJ_RenderManager::describeLeft(const std::vector<UT_Frame> &frames,
 void
 PJ_RenderManager::noteWritten(const UT_Frame &frame)
 {
-    auto it = std::lower_bound(myRangeFrames.begin(), myRangeFrames.end(), frame,
-                               [](const UT_Frame &a, const UT_Frame &b) { return a.compare(b) < 0; });
+    auto before = [](const UT_Frame &a, const UT_Frame &b) { return a.compare(b) < 0; };
+    auto it = std::lower_bound(myRangeFrames.begin(), myRangeFrames.end(), frame, before);
     if (it != myRangeFrames.end() && it->compare(frame) == 0)
         myFrameWritten[size_t(it - myRangeFrames.begin())] = true;
 }

@@ -1218,7 +1218,9 @@ TEST(PJRenderManagerLeft, RunsOfTheRangeWrittenAndNot)
         {{1, 2, 3}, {false, false, false}, "no frames written; 1-3 not"},
         {{1, 2, 3}, {true, true, true}, "frames 1-3 written"},
         {{4}, {true}, "frame 4 written"},
-        {{1, 2, 3, 4, 5}, {true, false, true, false, true}, "frames 1, 3 and 5 written; 2 and 4 not"},
+        {{1, 2, 3, 4, 5},
+         {true, false, true, false, true},
+         "frames 1, 3 and 5 written; 2 and 4 not"},
         // A range by twos: runs are of the range's own frames.
         {{1, 3, 5, 7}, {true, true, false, false}, "frames 1-3 written; 5-7 not"},
         {{}, {}, ""},

@@ -329,7 +329,8 @@ failedHeadline(E2E_Scene &scene)
     const Window error = scene.waitWindow("Error", 60);
     if (!error || !scene.waitDrawn(error))
         return scene.fail("the render of a frame the input lacks showed no error");
-    for (const char *line : {"Rendering failed at frame 4", "Frame 4 is out of range in node 'src'"})
+    for (const char *line :
+         {"Rendering failed at frame 4", "Frame 4 is out of range in node 'src'"})
         if (!waitFor(10, [&] { return E2E_Text::shows(x, error, line); }))
             return scene.fail(std::string("the error of the failed render does not say \"") +
                               line + "\"");
