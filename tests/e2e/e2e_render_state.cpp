@@ -4,8 +4,8 @@
 // image output.
 //
 // An edit during the render: the last blur's Kernel Size is typed while
-// the render of ten frames runs. Every frame of the render is the frame of
-// the project as it was when the render started (all ten equal, the
+// the render of 40 frames runs. Every frame of the render is the frame of
+// the project as it was when the render started (all of them equal, the
 // colour and the blurs not animated), the window says "Completed" with a
 // total time of the render's own length, and the edit stays in the project.
 //
@@ -42,6 +42,9 @@ using namespace E2E_Util;
 
 namespace
 {
+// The frames of the render edited while it runs: enough for the edit to
+// come well before its end.
+const int theEditFrames = 40;
 const E2E_Field::Place theLastBlur{1205, 791};
 const E2E_Field::Place thePanel{10, 600};
 const E2E_Field::Place theKernelSize{150, 697};
@@ -164,7 +167,7 @@ writeProject(E2E_Scene &scene, const std::string &name, int last, const std::str
 int
 editDuringRender(E2E_Scene &scene)
 {
-    if (!writeProject(scene, "render_edit.vonk", 10, "edit"))
+    if (!writeProject(scene, "render_edit.vonk", theEditFrames, "edit"))
         return scene.fail("cannot write render_edit.vonk and its output folder");
     E2E_X11 &x = scene.x();
     E2E_Child gui;
@@ -179,14 +182,15 @@ editDuringRender(E2E_Scene &scene)
         return scene.fail("\"Render All\" opened no \"Rendering\" window");
     const std::string folder = scene.dir() + "/edit";
     if (!waitFor(WAIT_SECONDS, [&] { return exists(frameName(folder, 1)); }))
-        return scene.fail("the render of ten frames wrote no first frame");
-    if (exists(frameName(folder, 10)))
-        return scene.fail("the render of ten frames ended before the edit could be made");
+        return scene.fail("the render wrote no first frame");
     scene.say("the render is under way: Kernel Size of the last blur typed 2");
     if (!field.retype(theKernelSize, "2"))
         return scene.fail("the Kernel Size field did not take the keyboard during the render");
+    // The edit must come while frames are still to be rendered.
+    if (exists(frameName(folder, theEditFrames)))
+        return scene.fail("the render ended before the edit was made");
     if (!waitFor(600, [&] { return scene.renderEnded(rendering); }))
-        return scene.fail("the render of ten frames did not end");
+        return scene.fail("the render with an edit during it did not end");
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!E2E_Text::shows(x, rendering, "Completed"))
@@ -194,11 +198,11 @@ editDuringRender(E2E_Scene &scene)
     const std::vector<unsigned char> first = tiffRows(frameName(folder, 1));
     if (first.empty())
         return scene.fail("frame 1 is not a whole TIFF");
-    for (int f = 2; f <= 10; ++f)
+    for (int f = 2; f <= theEditFrames; ++f)
         if (tiffRows(frameName(folder, f)) != first)
             return scene.fail("frame " + std::to_string(f) + " differs from frame 1: the edit "
                               "made during the render reached it");
-    scene.say("all ten frames are the project as it was when the render started");
+    scene.say("all frames are the project as it was when the render started");
 
     // The total is the render's own time: not nothing, and no more than
     // the time from the click to the end.
