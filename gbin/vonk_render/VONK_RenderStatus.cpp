@@ -110,15 +110,25 @@ void
 VONK_RenderStatus::printFinished(const PJ_NotifyRender &notify)
 {
     const char *error = notify.getMessage().buffer();
+    // What a render that did not reach its end left of its range, so that
+    // a run without overwriting can fill the gaps.
+    const char *left = notify.getLeft().buffer();
     if (error && *error)
     {
         OSprintfLine("Rendering failed: %s\n", error);
+        if (left && *left)
+            OSprintf("Failed at frame %s: %s\n", frameText(notify.getCurrentFrame()).c_str(),
+                     left);
         myFailed = true;
     }
     else if (notify.getStopped() || VONK_BatchSignals::getSignal() != 0)
+    {
         // An abort or a signal's stop ended the render: it did not
         // complete.
         OSendLine();
+        if (left && *left)
+            OSprintf("Stopped: %s\n", left);
+    }
     else
         OSprintfLine("Rendering complete\n");
 }

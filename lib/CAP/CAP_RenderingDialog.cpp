@@ -20,6 +20,7 @@
 #include "SI_Looks.h"
 #include "UI_Action.h"
 #include "UI_Event.h"
+#include "UI_Feel.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
@@ -391,13 +392,26 @@ CAP_RenderingDialog::onFinished(const PJ_NotifyRender &note)
 {
     myDone = true;
     // A render the user stopped shows how it ended too: "Stopped" at the
-    // frame it reached.
+    // frame it reached, and which frames of the range it wrote. The total
+    // is the render's own time, which a render shorter than a tick never
+    // showed.
+    const std::string said = endText(note);
     if (isOpen())
     {
         cancelTick();
         setButtonText("Close");
         update(note);
+        if (!said.empty())
+            setRow(STATUS, said);
+        setRow(TOTAL_TIME, durationText(note.getSeconds()));
+        requestLayout();
     }
+    if (!said.empty())
+        if (UI_Value *status = UI_Feel::getHelpTextValue())
+        {
+            status->setString(said.c_str());
+            status->changed(nullptr, UI_VALUE_CHANGED);
+        }
     myAborted = false;
     if (note.getMessage().length() > 0)
         if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
@@ -407,6 +421,18 @@ CAP_RenderingDialog::onFinished(const PJ_NotifyRender &note)
                                      "\n\n" + note.getMessage().buffer();
             dialogs->showError(getScreen(), text.c_str());
         }
+}
+
+std::string
+CAP_RenderingDialog::endText(const PJ_NotifyRender &note)
+{
+    const char *left = note.getLeft().buffer();
+    if (!left || !*left)
+        return "";
+    if (note.getMessage().length() > 0)
+        return "Failed at frame " + std::to_string(rounded(float(note.getCurrentFrame()))) + ": " +
+               left;
+    return std::string("Stopped: ") + left;
 }
 
 void

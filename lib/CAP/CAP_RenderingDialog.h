@@ -17,7 +17,9 @@ class UI_Value;
 // opens when a render starts, shows the rendered nodes, the frame range,
 // the current frame, the times and an estimate of the time left, ticks once
 // a second, and offers Cancel (then Close once the render is done). A
-// failed frame is reported in the error dialog.
+// failed frame is reported in the error dialog. A render that was stopped
+// or failed says in its status row and on the status line which frames of
+// its range were written and which not.
 class CAP_RenderingDialog : public SI_DialogWindow
 {
 public:
@@ -67,6 +69,10 @@ private:
     void onReturn(const UI_Action &action);
     void onEnvironmentClose(const COPUI_Notify &note);
     void update(const PJ_NotifyRender &note);
+    // What a render that was stopped or failed left, for the status row and
+    // the status line ("Stopped: frames 1-7 and 9 written; 8 and 10-100
+    // not"); "" for one that completed.
+    static std::string endText(const PJ_NotifyRender &note);
     void setRow(int row, const std::string &text);
     void setButtonText(const char *text);
     void buildRows();

@@ -429,7 +429,12 @@ IM_Write::finish(bool success)
     if (success)
     {
         if (myOpen && (!myMultiFrame || isLastFrame()))
-            return closeFile(true);
+        {
+            const bool committed = closeFile(true);
+            if (committed)
+                myCommitted.store(true);
+            return committed;
+        }
         return true;
     }
 

@@ -5,6 +5,8 @@
 #include "IM_Op.h"
 #include "UT_CharString.h"
 
+#include <atomic>
+
 class IM_Img;
 class PI_EvalContext;
 class PI_ImageReader;
@@ -87,6 +89,10 @@ public:
     bool finish(bool success) override;
 
     bool isOpen() const { return myOpen; }
+    // True once a finish has committed the file to its name (a multi-frame
+    // file at its last frame): the frame is on disk whole, whatever the
+    // run that wrote it answered. Any thread.
+    bool isCommitted() const { return myCommitted.load(); }
 
 private:
     // False, with the error, when the image is not of the descriptor's size.
@@ -127,6 +133,7 @@ private:
     // The open file's format stores straight alpha and the image is
     // premultiplied: its colours are divided by its alpha on the way out.
     bool myStraighten = false;
+    std::atomic<bool> myCommitted{false};
 };
 
 #endif

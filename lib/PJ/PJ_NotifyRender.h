@@ -11,7 +11,9 @@
 // current one, the time taken, whether a frame started or finished, the
 // failure text (empty when none) and the output nodes of the frame. A
 // frame or a render that an abort ended carries no failure text and is
-// marked stopped: it wrote nothing that can be counted on.
+// marked stopped: it wrote nothing that can be counted on. The end of a
+// render that was stopped or failed says which frames of its range were
+// written and which not ("frames 1-7 and 9 written; 8 and 10-100 not").
 class PJ_NotifyRender : public PJ_Notify
 {
 public:
@@ -42,6 +44,8 @@ public:
     void setNodes(const std::vector<MSG_Address> &nodes) { myNodes = nodes; }
     bool getStopped() const { return myStopped; }
     void setStopped(bool stopped) { myStopped = stopped; }
+    const UT_CharString &getLeft() const { return myLeft; }
+    void setLeft(const char *text) { myLeft = text ? text : ""; }
 
 private:
     float mySeconds = 0.0f;
@@ -51,6 +55,7 @@ private:
     UT_Frame myLast;
     UT_Frame myCurrent;
     UT_CharString myMessage;
+    UT_CharString myLeft;
     std::vector<MSG_Address> myNodes;
 };
 

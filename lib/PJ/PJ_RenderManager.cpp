@@ -3,6 +3,7 @@
 #include "COP_ImageOut.h"
 #include "COP_Network.h"
 #include "EXEC_ErrorNotify.h"
+#include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
 #include "IM_Cache.h"
 #include "MSG_Handlers.h"
@@ -271,7 +272,23 @@ PJ_RenderManager::takeOutcome(const EXEC_Notify &outcome)
     if (myDraining)
     {
         if (myRequest != 0 && outcome.getRequestNumber() == unsigned(myRequest))
+        {
             endDrained();
+            return false;
+        }
+        // Every frame in flight is answered once its list is gone. When the
+        // program stops, the render ends as soon as the last has been: the
+        // program may not wait for the marker.
+        Flight *flight = outcome.getRequestNumber() != 0
+                             ? findFlight(int(outcome.getRequestNumber()))
+                             : nullptr;
+        if (flight && flight->state == FlightState::RUNNING)
+        {
+            flight->state = FlightState::ABORTED;
+            const EXEC_Executioner *exec = EXEC_Executioner::get();
+            if (exec && exec->isStopping() && countRunning() == 0)
+                endDrained();
+        }
         return false;
     }
     // An outcome of an earlier, aborted request submits nothing.

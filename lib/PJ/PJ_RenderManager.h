@@ -48,6 +48,11 @@ class MSG_Handlers;
 // goes to the listeners (the project) in frame order, each frame's start
 // after the end of the one before, as render notifications, and the first
 // frame that failed ends the render with its message.
+// In the application, where the project is edited while a render runs, a
+// render builds the lists of all its frames when it starts: every frame
+// then comes from the project as it was then, and an edit made meanwhile
+// reaches the next render. A render that is stopped or fails says at its
+// end which frames of its range were written and which not.
 //
 // Main thread only.
 class PJ_RenderManager
@@ -84,7 +89,10 @@ public:
     // (without a message) once the executioner has let go of it.
     void abortRender();
     // True from a submitted frame until the render ends.
-    bool isRendering() const { return myRequest != 0 || !myFlights.empty(); }
+    bool isRendering() const
+    {
+        return myRequest != 0 || !myFlights.empty() || !myBuilt.empty();
+    }
     // The most frames in flight at once, as the worker pool's size asks
     // (1 for a pool of one thread).
     static int flightsFor(int threads);
@@ -107,6 +115,12 @@ public:
         MSG_Address node;
     };
     const std::vector<Entry> &getQueue() const { return myQueue; }
+
+    // What a render left of the frames of its range, those written marked:
+    // "frames 1-7 and 9 written; 8 and 10-100 not", runs of the range
+    // joined; "" for an empty range.
+    static std::string describeLeft(const std::vector<UT_Frame> &frames,
+                                    const std::vector<bool> &written);
 
 private:
     // The fields of a render request that were given.
@@ -161,6 +175,8 @@ private:
         int request = 0;
         uint64_t bytes = 0;
         OS_Time submitted;
+        // Its images are small enough to compute it on one thread.
+        bool small = false;
         float seconds = 0.0f;
         bool announced = false;
         // Why it failed.
@@ -172,17 +188,28 @@ private:
     // render at a failure or when all is done), then builds and submits
     // frames while the limits allow.
     void renderNext();
-    // Builds the list of the queue's first frame into a new flight; false
-    // when nothing more can be built now.
+    // Puts the next frame in flight: the first built ahead, else the
+    // queue's first frame built now; false when nothing more can be built.
     bool buildNext();
+    // The list of the queue's first frame as a new flight, taken from the
+    // queue (null when its outputs had all left the network); a frame that
+    // cannot be built stays queued and ends the building.
+    std::unique_ptr<Flight> buildFrame();
+    // Adds the built frame to those in flight, submitted unless it shares
+    // an operation with a frame that runs.
+    void launchFlight(std::unique_ptr<Flight> flight);
+    // The frame was written (its every output).
+    void noteWritten(const UT_Frame &frame);
+    // The frames of the range written and not, "" when the render has no
+    // range.
+    std::string leftText() const;
     bool submitFlight(Flight &flight);
     Flight *findFlight(int request);
     int countRunning() const;
     // Deletes the lists not submitted and lets go of the writers of every
-    // frame.
+    // frame, counting as written each frame whose writers all committed.
     void dropFlights();
-    // The seconds since the time stamp, which becomes that elapsed time; 0
-    // before any submission.
+    // The seconds since the render started; 0 before any.
     float takeElapsed();
     // The progress of a frame: its start (with the frame as the current
     // one) or its end after the seconds given; a frame an abort ended is
@@ -239,7 +266,6 @@ private:
     // The node and text of every cook warning printed during the render.
     std::set<std::pair<std::string, std::string>> myWarned;
     PJ_Project *myProject = nullptr;
-    OS_Time myTimeStamp;
     UT_Frame myCurrentFrame{1.0f};
     UT_Frame myFirstFrame{1.0f};
     UT_Frame myLastFrame{1.0f};
@@ -252,6 +278,13 @@ private:
 
     // The frames built, in frame order, from the first not yet reported.
     std::deque<std::unique_ptr<Flight>> myFlights;
+    // The frames built when the render started that are not in flight yet.
+    std::deque<std::unique_ptr<Flight>> myBuilt;
+    // The frames of the render's range, in order, and which were written.
+    std::vector<UT_Frame> myRangeFrames;
+    std::vector<bool> myFrameWritten;
+    // When the render started.
+    OS_Time myJobStart;
     // The most frames in flight for this render.
     int myFlightLimit = 1;
     // A frame could not be built: nothing more is.

@@ -94,7 +94,7 @@ PJ_RenderManager::abortRender()
     exec->abortAll();
     // The frames that were still queued are dropped without an answer: the
     // marker that ends the render is answered after the running ones.
-    if (!myFlights.empty())
+    if (!myFlights.empty() || !myBuilt.empty())
     {
         myStopped = true;
         endRender(nullptr);
@@ -120,14 +120,24 @@ PJ_RenderManager::releaseOps(std::set<IM_Op *> &ops)
 void
 PJ_RenderManager::dropFlights()
 {
-    for (std::unique_ptr<Flight> &flight : myFlights)
+    for (auto *flights : {&myFlights, &myBuilt})
     {
-        delete flight->list;
-        flight->list = nullptr;
-        releaseWriters(flight->writers);
-        releaseOps(flight->ops);
+        for (std::unique_ptr<Flight> &flight : *flights)
+        {
+            // A frame in flight at a stop may have been written whole
+            // before the stop reached it.
+            bool committed = !flight->writers.empty();
+            for (const IM_Write *writer : flight->writers)
+                committed = committed && writer->isCommitted();
+            if (committed)
+                noteWritten(flight->frame);
+            delete flight->list;
+            flight->list = nullptr;
+            releaseWriters(flight->writers);
+            releaseOps(flight->ops);
+        }
+        flights->clear();
     }
-    myFlights.clear();
 }
 
 PJ_RenderManager::Flight *
@@ -225,6 +235,9 @@ PJ_RenderManager::reportCookWarnings(const OP_CookWarnings &warnings)
 void
 PJ_RenderManager::startRender(const Request &request)
 {
+    myRangeFrames.clear();
+    myFrameWritten.clear();
+    myJobStart.setToNow();
     if (isStopping())
     {
         // Asked for after the stop (a job posted just before it was said):
@@ -300,6 +313,18 @@ PJ_RenderManager::startRender(const Request &request)
         finishRender(refused.c_str());
         return;
     }
+    for (const Entry &entry : myQueue)
+        if (myRangeFrames.empty() || myRangeFrames.back().compare(entry.frame) != 0)
+            myRangeFrames.push_back(entry.frame);
+    myFrameWritten.assign(myRangeFrames.size(), false);
+    // In the application the project may be edited while the render runs:
+    // every frame is built now, from the project as it is when the render
+    // starts, and the lists hold what they read of it.
+    if (IM_Cache *cache = IM_Cache::get())
+        if (cache->isInteractive())
+            while (!myQueue.empty() && !myBuildFailed)
+                if (std::unique_ptr<Flight> flight = buildFrame())
+                    myBuilt.push_back(std::move(flight));
     renderNext();
 }
 
@@ -424,6 +449,8 @@ PJ_RenderManager::renderNext()
             }
             if (head.state == FlightState::UNBUILT)
             {
+                // The failure is about the frame that could not be built.
+                myCurrentFrame = head.frame;
                 const std::string text = head.text;
                 endRender(text.c_str());
                 return;
@@ -475,7 +502,7 @@ PJ_RenderManager::renderNext()
             submitFlight(*myFlights.back());
             continue;
         }
-        if (myBuildFailed || myQueue.empty())
+        if (myBuilt.empty() && (myBuildFailed || myQueue.empty()))
         {
             if (myFlights.empty())
                 endRender(nullptr);
@@ -490,7 +517,7 @@ PJ_RenderManager::renderNext()
             uint64_t memory = IM_Cache::getMaxMemory();
             if (memory == 0)
                 memory = EXEC_ProcessList::getAvailableMemory();
-            uint64_t bytes = myFrameBytes;
+            uint64_t bytes = myBuilt.empty() ? myFrameBytes : myBuilt.front()->bytes;
             for (const std::unique_ptr<Flight> &flight : myFlights)
                 if (flight->state == FlightState::RUNNING)
                     bytes += flight->bytes;
@@ -498,9 +525,10 @@ PJ_RenderManager::renderNext()
                 return;
             // An output that writes the whole sequence into one file takes
             // its frames one after the other.
-            for (const Entry &entry : myQueue)
+            const std::vector<Entry> &next = myBuilt.empty() ? myQueue : myBuilt.front()->entries;
+            for (const Entry &entry : next)
             {
-                if (entry.frame.compare(myQueue.front().frame) != 0)
+                if (entry.frame.compare(next.front().frame) != 0)
                     break;
                 COP_ImageOut *node = findOutput(entry.node);
                 if (node && node->keepsWriter())
@@ -514,6 +542,21 @@ PJ_RenderManager::renderNext()
 
 bool
 PJ_RenderManager::buildNext()
+{
+    if (!myBuilt.empty())
+    {
+        std::unique_ptr<Flight> flight = std::move(myBuilt.front());
+        myBuilt.pop_front();
+        launchFlight(std::move(flight));
+        return true;
+    }
+    if (std::unique_ptr<Flight> flight = buildFrame())
+        launchFlight(std::move(flight));
+    return true;
+}
+
+std::unique_ptr<PJ_RenderManager::Flight>
+PJ_RenderManager::buildFrame()
 {
     UT_ErrorList errors;
     IM_Context context;
@@ -611,14 +654,13 @@ PJ_RenderManager::buildNext()
         flight->text = failedOutputText(messages.buffer(), failedNode, flight->frame);
         // The failed entry stays queued; nothing after it is built.
         myBuildFailed = true;
-        myFlights.push_back(std::move(flight));
-        return true;
+        return flight;
     }
     if (writes.empty())
     {
         // Every entry of the frame had left the network.
         delete list;
-        return true;
+        return nullptr;
     }
     list->addOp(nullptr, writes);
     // A batch render lets go of a frame's own results as soon as their
@@ -651,15 +693,28 @@ PJ_RenderManager::buildNext()
     // image that small keeps them waiting on each other more than working.
     const UT_ThreadPool *pool = IM_Op::getThreadPool();
     const int threads = pool ? pool->getNumThreads() : 1;
-    mySmallFrames = described && threads > 1 && largest < theSmallImageBytes;
-    list->setSerial(mySmallFrames);
+    flight->small = described && threads > 1 && largest < theSmallImageBytes;
+    list->setSerial(flight->small);
     flight->list = list;
     flight->bytes = bytes;
-    myFrameBytes = bytes;
     for (int i = 0; i < list->getNumSteps(); ++i)
         if (IM_Op *op = list->getStep(i)->getOp())
             if (flight->ops.insert(op).second)
                 IM_Op::incRef(op);
+    flight->state = FlightState::WAITING;
+    return flight;
+}
+
+void
+PJ_RenderManager::launchFlight(std::unique_ptr<Flight> flight)
+{
+    if (flight->state == FlightState::UNBUILT)
+    {
+        myFlights.push_back(std::move(flight));
+        return;
+    }
+    mySmallFrames = flight->small;
+    myFrameBytes = flight->bytes;
     // An operation shared with a frame in flight (a still image, an
     // output's sequence writer) never runs in two lists at once.
     bool shares = false;
@@ -667,12 +722,10 @@ PJ_RenderManager::buildNext()
         if (other->state == FlightState::RUNNING)
             for (IM_Op *op : flight->ops)
                 shares = shares || other->ops.count(op) != 0;
-    flight->state = FlightState::WAITING;
     Flight &added = *flight;
     myFlights.push_back(std::move(flight));
     if (!shares)
         submitFlight(added);
-    return true;
 }
 
 bool
@@ -714,7 +767,10 @@ PJ_RenderManager::endFlight(int request, FlightState state, const char *text)
         float(elapsed.getSeconds()) + float(elapsed.getMicroseconds()) / 1000000.0f;
     // The executioner deleted the list before it answered.
     if (state == FlightState::DONE)
+    {
+        noteWritten(flight->frame);
         releaseWriters(flight->writers);
+    }
     releaseOps(flight->ops);
     renderNext();
 }
@@ -722,11 +778,11 @@ PJ_RenderManager::endFlight(int request, FlightState state, const char *text)
 float
 PJ_RenderManager::takeElapsed()
 {
-    // A render that ends before its first submission has no time stamp.
-    if (myTimeStamp.isNever())
+    if (myJobStart.isNever())
         return 0.0f;
-    myTimeStamp.setToElapsed();
-    return float(myTimeStamp.getSeconds()) + float(myTimeStamp.getMicroseconds()) / 1000000.0f;
+    OS_Time elapsed = myJobStart;
+    elapsed.setToElapsed();
+    return float(elapsed.getSeconds()) + float(elapsed.getMicroseconds()) / 1000000.0f;
 }
 
 void
@@ -740,7 +796,6 @@ PJ_RenderManager::postFlight(Flight &flight, bool started, const char *message, 
     // The end of a frame is timed from its submission to its outcome; a
     // frame that starts says how long it has computed already (it may have
     // run beside the frames before it).
-    myTimeStamp = flight.submitted;
     float seconds = flight.seconds;
     if (started)
     {
@@ -774,7 +829,11 @@ PJ_RenderManager::finishRender(const char *message)
         nodes.push_back(entry.node);
     auto *notify = new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_FINISHED, seconds, false,
                                        myFirstFrame, myLastFrame, myCurrentFrame, message, nodes);
-    notify->setStopped((myStopped || isStopping()) && !(message && *message));
+    const bool stopped = (myStopped || isStopping()) && !(message && *message);
+    notify->setStopped(stopped);
+    // A render that did not reach its end says which frames it left.
+    if (stopped || (message && *message))
+        notify->setLeft(leftText().c_str());
     myStopped = false;
     myInterface.postToListeners(notify);
 }

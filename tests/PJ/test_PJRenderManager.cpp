@@ -82,6 +82,8 @@ public:
         if (render->getType() == PJ_Notify::RENDER_FINISHED)
         {
             line = message.empty() ? "finished" : "finished: " + message;
+            const char *left = render->getLeft().buffer();
+            myLeft.push_back(left ? left : "");
             ++myFinished;
         }
         else if (render->getStarted())
@@ -102,6 +104,8 @@ public:
 
     std::vector<std::string> myLines;
     std::vector<std::string> myEntries;
+    // What each finished render said it left of its range.
+    std::vector<std::string> myLeft;
     int myFinished = 0;
 
 private:
@@ -195,8 +199,10 @@ struct Gate
     std::map<int, int> meet, waitFor;
     // The frames whose meeting never came.
     std::set<int> unmet;
-    // Frames after the first wait until the gate opens.
+    // Frames after the first wait until the gate opens, and the frames
+    // given do.
     bool holdAfterFirst = false;
+    std::set<int> held;
     bool open = false;
     std::set<int> failing;
     // The image cache's entries in memory as each gate ran (-1: no cache).
@@ -229,6 +235,7 @@ struct Gate
         unmet.clear();
         waitFor.clear();
         failing.clear();
+        held.clear();
         open = false;
     }
 };
@@ -287,7 +294,7 @@ public:
                 return theGate.open || among(theGate.ended, other);
             });
         }
-        if (theGate.holdAfterFirst && myFrame > 1)
+        if ((theGate.holdAfterFirst && myFrame > 1) || theGate.held.count(myFrame))
             theGate.changed.wait_until(hold, until, [] { return theGate.open; });
         const bool fails = theGate.failing.count(myFrame) != 0;
         --theGate.running;
@@ -1151,6 +1158,81 @@ TEST_F(PJRenderManager, StopWithThreeFramesInFlightLeavesNoTemporary)
     EXPECT_EQ(tiffSize(frameFile(1)), std::make_pair(8u, 6u));
     EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
     EXPECT_FALSE(myManager->isRendering());
+}
+
+// A stop while frames 8 and 10 are held in flight and frame 9 beside them
+// has been written: the render's end says which frames of the range were
+// written and which not, as they are on disk.
+TEST_F(PJRenderManager, StopSaysWhichFramesWereWritten)
+{
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(4));
+    addGateType();
+    ASSERT_NE(addGatedOutput(myProject, myDir, 1, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), nullptr);
+    deliver();
+    theGate.reset();
+    theGate.held = {8, 10};
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    const int target = myRecorder->myFinished + 1;
+    delete myManager->handleMessage(&all);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;)
+    {
+        deliver();
+        {
+            std::lock_guard<std::mutex> hold(theGate.lock);
+            if (theGate.running == 2 && exists(frameFile(9)))
+                break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), until)
+            << "frame 9 was not written while frames 8 and 10 were held";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXEC_Executioner::get()->abortAll();
+    {
+        std::lock_guard<std::mutex> hold(theGate.lock);
+        theGate.open = true;
+        theGate.changed.notify_all();
+    }
+    waitFinished(target);
+    EXPECT_EQ(takeLines().back(), "finished");
+    ASSERT_FALSE(myRecorder->myLeft.empty());
+    EXPECT_EQ(myRecorder->myLeft.back(), "frames 1-7 and 9 written; 8 and 10 not");
+    for (int f = 1; f <= 10; ++f)
+        EXPECT_EQ(exists(frameFile(f)), f != 8 && f != 10) << f;
+    EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
+}
+
+// What a render left, as its end says it, for the ranges and marks given.
+TEST(PJRenderManagerLeft, RunsOfTheRangeWrittenAndNot)
+{
+    const struct
+    {
+        std::vector<int> frames;
+        std::vector<bool> written;
+        const char *said;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {true, true, true, true, true, true, true, false, true, false},
+         "frames 1-7 and 9 written; 8 and 10 not"},
+        {{1, 2, 3}, {false, false, false}, "no frames written; 1-3 not"},
+        {{1, 2, 3}, {true, true, true}, "frames 1-3 written"},
+        {{4}, {true}, "frame 4 written"},
+        {{1, 2, 3, 4, 5},
+         {true, false, true, false, true},
+         "frames 1, 3 and 5 written; 2 and 4 not"},
+        // A range by twos: runs are of the range's own frames.
+        {{1, 3, 5, 7}, {true, true, false, false}, "frames 1-3 written; 5-7 not"},
+        {{}, {}, ""},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.said);
+        std::vector<UT_Frame> frames;
+        for (int f : c.frames)
+            frames.push_back(UT_Frame(float(f)));
+        EXPECT_EQ(PJ_RenderManager::describeLeft(frames, c.written), c.said);
+    }
 }
 
 // A batch render's frames in flight keep none of their own results in the

@@ -58,6 +58,64 @@ const std::string theDetails =
     "  --global <name> <value>       - Remap global variables\n"
     "  --tile                        - Use automatic tiling\n";
 
+// The frames a line of the form "frames 1-7 and 9 written; 8 and 10-100
+// not" says were written (written true) or not, from the text after the
+// prefix; false when the line is not there or does not read so.
+bool
+framesSaid(const std::string &output, const std::string &prefix, bool written,
+           std::vector<int> &frames)
+{
+    frames.clear();
+    const size_t at = output.find(prefix);
+    if (at == std::string::npos)
+        return false;
+    std::string line = output.substr(at + prefix.size());
+    line = line.substr(0, line.find('\n'));
+    const size_t split = line.find(" written");
+    if (split == std::string::npos)
+        return false;
+    std::string part = written ? line.substr(0, split) : line.substr(split + 8);
+    if (written)
+    {
+        if (part == "no frames")
+            return true;
+        const size_t space = part.find(' ');
+        part = space == std::string::npos ? "" : part.substr(space + 1);
+    }
+    else
+    {
+        if (part.empty())
+            return true;
+        if (part.compare(0, 2, "; ") != 0 || part.size() < 6 ||
+            part.compare(part.size() - 4, 4, " not") != 0)
+            return false;
+        part = part.substr(2, part.size() - 6);
+    }
+    for (char &c : part)
+        c = c == ',' ? ' ' : c;
+    std::string word;
+    for (size_t i = 0; i <= part.size(); ++i)
+    {
+        if (i < part.size() && part[i] != ' ')
+        {
+            word += part[i];
+            continue;
+        }
+        if (!word.empty() && word != "and")
+        {
+            const size_t dash = word.find('-');
+            const int first = std::atoi(word.c_str());
+            const int last = dash == std::string::npos ? first : std::atoi(word.c_str() + dash + 1);
+            if (first <= 0 || last < first)
+                return false;
+            for (int f = first; f <= last; ++f)
+                frames.push_back(f);
+        }
+        word.clear();
+    }
+    return true;
+}
+
 } // namespace
 
 // Every refused command line prints why and the usage, and exits with 255;
@@ -366,7 +424,18 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
                                  "\tFailed because : " + reason;
     EXPECT_EQ(withoutSeconds(r.output).substr(0, expected.size()), expected) << r.output;
     EXPECT_NE(r.output.find("\nRendering failed: " + reason), std::string::npos) << r.output;
+    // The log says what the failed render left of its range.
+    EXPECT_NE(r.output.find("\nFailed at frame 2: frame 1 written; 2 not\n"), std::string::npos)
+        << r.output;
     EXPECT_TRUE(exists("o.0001.tif"));
+    // A frame that fails before it is computed (the input has no frame 3)
+    // is the frame the failure is told at.
+    r = run(theRender, {"--start", "1", "--end", "3", "--incr", "2", "f.vonk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("Rendering failed: Frame 3 is out of range in node 'in'\n"
+                            "Failed at frame 3: frame 1 written; 3 not\n"),
+              std::string::npos)
+        << r.output;
 
     writeProject();
     r = run(theRender, {"--incr", "0", "p.vonk"});
@@ -863,6 +932,17 @@ TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
             EXPECT_TRUE(exists(frameName(frame))) << "reported frame " << frame << "\n"
                                                   << r.output;
         }
+        // The log's last line says which frames of the range are on disk
+        // and which are not, every one of them once.
+        std::vector<int> said, notSaid;
+        EXPECT_TRUE(framesSaid(r.output, "\nStopped: ", true, said) &&
+                    framesSaid(r.output, "\nStopped: ", false, notSaid))
+            << r.output;
+        EXPECT_EQ(said.size() + notSaid.size(), 100u) << r.output;
+        for (int f : said)
+            EXPECT_TRUE(exists(frameName(f))) << "said written: " << f << "\n" << r.output;
+        for (int f : notSaid)
+            EXPECT_FALSE(exists(frameName(f))) << "said not written: " << f << "\n" << r.output;
         int frames = 0;
         for (int f = 1; f <= 100; ++f)
         {
