@@ -97,6 +97,10 @@ bool
 VONK_GUI::startServices()
 {
     MCP_START(OS_Signal::start());
+    // A save past the file-size limit (a quota) is a failed save, told
+    // with its file and leaving the old file, not the program killed with
+    // the user's work.
+    OS_Signal::ignoreFileSizeSignal(true);
     MCP_START(OS_Env::start());
     if (myStarted && !OS_Directory::start(myArgv[0]))
         startFailed("OS_Directory::start( argv[0] )");

@@ -1,6 +1,8 @@
 // A save that cannot be written names its file (vonk_gui on a 1280 x 1024
 // screen): every file of the program is limited to 32 KB, as a full disk
-// would refuse it, and the project is larger. Ctrl-S opens the error
+// would refuse it, and the project is larger (the limit's signal left as
+// it is: the program itself treats the limit as a failed write, as it
+// treats a full disk, and is not killed by it). Ctrl-S opens the error
 // dialog, whose text names the project file on a line above the reason,
 // and the file on disk is left as it was.
 
@@ -37,7 +39,7 @@ main(int argc, char **argv)
     if (!writeFile(path, project))
         return scene.fail("cannot write save_big.vonk");
     E2E_Child gui;
-    if (!gui.start({"/bin/sh", "-c", "ulimit -f 64 && trap '' XFSZ && exec \"$@\"", "sh",
+    if (!gui.start({"/bin/sh", "-c", "ulimit -f 64 && exec \"$@\"", "sh",
                     scene.gui(), "save_big.vonk"},
                    scene.dir(), scene.settings(scene.home()), scene.log()))
         return scene.fail("cannot start vonk_gui");
