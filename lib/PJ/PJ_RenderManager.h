@@ -91,7 +91,7 @@ public:
     // True from a submitted frame until the render ends.
     bool isRendering() const
     {
-        return myRequest != 0 || !myFlights.empty() || !myBuilt.empty();
+        return myRequest != 0 || !myFlights.empty();
     }
     // The most frames in flight at once, as the worker pool's size asks
     // (1 for a pool of one thread).
@@ -278,8 +278,6 @@ private:
 
     // The frames built, in frame order, from the first not yet reported.
     std::deque<std::unique_ptr<Flight>> myFlights;
-    // The frames built when the render started that are not in flight yet.
-    std::deque<std::unique_ptr<Flight>> myBuilt;
     // The frames of the render's range, in order, and which were written.
     std::vector<UT_Frame> myRangeFrames;
     std::vector<bool> myFrameWritten;

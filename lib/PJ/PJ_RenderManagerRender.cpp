@@ -94,7 +94,7 @@ PJ_RenderManager::abortRender()
     exec->abortAll();
     // The frames that were still queued are dropped without an answer: the
     // marker that ends the render is answered after the running ones.
-    if (!myFlights.empty() || !myBuilt.empty())
+    if (!myFlights.empty())
     {
         myStopped = true;
         endRender(nullptr);
@@ -120,24 +120,21 @@ PJ_RenderManager::releaseOps(std::set<IM_Op *> &ops)
 void
 PJ_RenderManager::dropFlights()
 {
-    for (auto *flights : {&myFlights, &myBuilt})
+    for (std::unique_ptr<Flight> &flight : myFlights)
     {
-        for (std::unique_ptr<Flight> &flight : *flights)
-        {
-            // A frame in flight at a stop may have been written whole
-            // before the stop reached it.
-            bool committed = !flight->writers.empty();
-            for (const IM_Write *writer : flight->writers)
-                committed = committed && writer->isCommitted();
-            if (committed)
-                noteWritten(flight->frame);
-            delete flight->list;
-            flight->list = nullptr;
-            releaseWriters(flight->writers);
-            releaseOps(flight->ops);
-        }
-        flights->clear();
+        // A frame in flight at a stop may have been written whole before
+        // the stop reached it.
+        bool committed = !flight->writers.empty();
+        for (const IM_Write *writer : flight->writers)
+            committed = committed && writer->isCommitted();
+        if (committed)
+            noteWritten(flight->frame);
+        delete flight->list;
+        flight->list = nullptr;
+        releaseWriters(flight->writers);
+        releaseOps(flight->ops);
     }
+    myFlights.clear();
 }
 
 PJ_RenderManager::Flight *
@@ -317,14 +314,6 @@ PJ_RenderManager::startRender(const Request &request)
         if (myRangeFrames.empty() || myRangeFrames.back().compare(entry.frame) != 0)
             myRangeFrames.push_back(entry.frame);
     myFrameWritten.assign(myRangeFrames.size(), false);
-    // In the application the project may be edited while the render runs:
-    // every frame is built now, from the project as it is when the render
-    // starts, and the lists hold what they read of it.
-    if (IM_Cache *cache = IM_Cache::get())
-        if (cache->isInteractive())
-            while (!myQueue.empty() && !myBuildFailed)
-                if (std::unique_ptr<Flight> flight = buildFrame())
-                    myBuilt.push_back(std::move(flight));
     renderNext();
 }
 
@@ -502,7 +491,7 @@ PJ_RenderManager::renderNext()
             submitFlight(*myFlights.back());
             continue;
         }
-        if (myBuilt.empty() && (myBuildFailed || myQueue.empty()))
+        if (myBuildFailed || myQueue.empty())
         {
             if (myFlights.empty())
                 endRender(nullptr);
@@ -517,7 +506,7 @@ PJ_RenderManager::renderNext()
             uint64_t memory = IM_Cache::getMaxMemory();
             if (memory == 0)
                 memory = EXEC_ProcessList::getAvailableMemory();
-            uint64_t bytes = myBuilt.empty() ? myFrameBytes : myBuilt.front()->bytes;
+            uint64_t bytes = myFrameBytes;
             for (const std::unique_ptr<Flight> &flight : myFlights)
                 if (flight->state == FlightState::RUNNING)
                     bytes += flight->bytes;
@@ -525,7 +514,7 @@ PJ_RenderManager::renderNext()
                 return;
             // An output that writes the whole sequence into one file takes
             // its frames one after the other.
-            const std::vector<Entry> &next = myBuilt.empty() ? myQueue : myBuilt.front()->entries;
+            const std::vector<Entry> &next = myQueue;
             for (const Entry &entry : next)
             {
                 if (entry.frame.compare(next.front().frame) != 0)
@@ -543,13 +532,6 @@ PJ_RenderManager::renderNext()
 bool
 PJ_RenderManager::buildNext()
 {
-    if (!myBuilt.empty())
-    {
-        std::unique_ptr<Flight> flight = std::move(myBuilt.front());
-        myBuilt.pop_front();
-        launchFlight(std::move(flight));
-        return true;
-    }
     if (std::unique_ptr<Flight> flight = buildFrame())
         launchFlight(std::move(flight));
     return true;

@@ -1203,6 +1203,55 @@ TEST_F(PJRenderManager, StopSaysWhichFramesWereWritten)
     EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
 }
 
+// The application prepares every frame of a render when it starts (so
+// that an edit reaches none of them); a frame that is not being written
+// holds no temporary file meanwhile, so a long render neither fills the
+// output folder nor runs out of file handles.
+TEST_F(PJRenderManager, FramesPreparedAheadHoldNoFiles)
+{
+    IM_Op::stop();
+    ASSERT_TRUE(IM_Op::start(1));
+    ASSERT_TRUE(IM_Cache::start());
+    IM_Cache::get()->setInteractive(true);
+    addGateType();
+    std::vector<int> frames;
+    for (int f = 1; f <= 40; ++f)
+        frames.push_back(f);
+    ASSERT_NE(addGatedOutput(myProject, myDir, 1, 40, frames), nullptr);
+    deliver();
+    theGate.reset();
+    theGate.held = {1};
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    const int target = myRecorder->myFinished + 1;
+    delete myManager->handleMessage(&all);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;)
+    {
+        deliver();
+        {
+            std::lock_guard<std::mutex> hold(theGate.lock);
+            if (theGate.running == 1)
+                break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "frame 1 never ran";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Frame 1 is held in its gate, before its writer opens: the other 39
+    // frames are prepared and wait.
+    EXPECT_LT(strayFiles(myDir).size(), 4u) << strayFiles(myDir).size() << " files, " << strayFiles(myDir)[0];
+    {
+        std::lock_guard<std::mutex> hold(theGate.lock);
+        theGate.open = true;
+        theGate.changed.notify_all();
+    }
+    waitFinished(target);
+    EXPECT_EQ(takeLines().back(), "finished");
+    for (int f = 1; f <= 40; ++f)
+        EXPECT_TRUE(exists(frameFile(f))) << f;
+    EXPECT_EQ(strayFiles(myDir), std::vector<std::string>{});
+    IM_Cache::stop();
+}
+
 // What a render left, as its end says it, for the ranges and marks given.
 TEST(PJRenderManagerLeft, RunsOfTheRangeWrittenAndNot)
 {
