@@ -1,6 +1,8 @@
 #ifndef PJ_RenderManager_h
 #define PJ_RenderManager_h
 
+#include "IM_Context.h"
+#include "IM_ImgDesc.h"
 #include "MSG_Address.h"
 #include "MSG_OwnedInterface.h"
 #include "OS_Time.h"
@@ -22,6 +24,7 @@ class COP_Network;
 class EXEC_ErrorNotify;
 class EXEC_Notify;
 class EXEC_ProcessList;
+class EXEC_ProcessNode;
 class IM_Op;
 class MSG_Message;
 class OP_ActionRender;
@@ -91,7 +94,7 @@ public:
     // True from a submitted frame until the render ends.
     bool isRendering() const
     {
-        return myRequest != 0 || !myFlights.empty();
+        return myRequest != 0 || !myFlights.empty() || !myBuilt.empty();
     }
     // The most frames in flight at once, as the worker pool's size asks
     // (1 for a pool of one thread).
@@ -156,6 +159,15 @@ private:
         ABORTED,
         UNBUILT
     };
+    // An output of a frame built ahead without its writer: what the writer
+    // is made from once the frame comes to be launched.
+    struct PendingWrite
+    {
+        Entry entry;
+        IM_Context context;
+        IM_ImgDesc desc;
+        EXEC_ProcessNode *padded = nullptr;
+    };
     struct Flight
     {
         FlightState state = FlightState::WAITING;
@@ -181,6 +193,10 @@ private:
         bool announced = false;
         // Why it failed.
         std::string text;
+        // Built ahead without its writers (finishFrame makes them): the
+        // outputs to write, and the bytes of its images known so far.
+        std::vector<PendingWrite> pending;
+        bool writersPending = false;
     };
     // The outcome of a submitted frame.
     void endFlight(int request, FlightState state, const char *text);
@@ -194,7 +210,17 @@ private:
     // The list of the queue's first frame as a new flight, taken from the
     // queue (null when its outputs had all left the network); a frame that
     // cannot be built stays queued and ends the building.
-    std::unique_ptr<Flight> buildFrame();
+    // Without writers, the frame's outputs are left pending: their files
+    // are not opened before finishFrame.
+    std::unique_ptr<Flight> buildFrame(bool withWriters = true);
+    // Makes the writers of a frame built ahead and completes its list;
+    // false, the frame failed (UNBUILT, the reason in its text), when one
+    // cannot be made.
+    bool finishFrame(Flight &flight);
+    // Ends the list of a built frame (its writers given) and works out what
+    // it holds: its bytes, its operations, whether it is small.
+    void completeList(Flight &flight, EXEC_ProcessList *list,
+                      const std::vector<EXEC_ProcessNode *> &writes, uint64_t bytes);
     // Adds the built frame to those in flight, submitted unless it shares
     // an operation with a frame that runs.
     void launchFlight(std::unique_ptr<Flight> flight);
@@ -278,6 +304,8 @@ private:
 
     // The frames built, in frame order, from the first not yet reported.
     std::deque<std::unique_ptr<Flight>> myFlights;
+    // The frames built when the render started that are not in flight yet.
+    std::deque<std::unique_ptr<Flight>> myBuilt;
     // The frames of the render's range, in order, and which were written.
     std::vector<UT_Frame> myRangeFrames;
     std::vector<bool> myFrameWritten;

@@ -94,7 +94,7 @@ PJ_RenderManager::abortRender()
     exec->abortAll();
     // The frames that were still queued are dropped without an answer: the
     // marker that ends the render is answered after the running ones.
-    if (!myFlights.empty())
+    if (!myFlights.empty() || !myBuilt.empty())
     {
         myStopped = true;
         endRender(nullptr);
@@ -120,21 +120,24 @@ PJ_RenderManager::releaseOps(std::set<IM_Op *> &ops)
 void
 PJ_RenderManager::dropFlights()
 {
-    for (std::unique_ptr<Flight> &flight : myFlights)
+    for (auto *flights : {&myFlights, &myBuilt})
     {
-        // A frame in flight at a stop may have been written whole before
-        // the stop reached it.
-        bool committed = !flight->writers.empty();
-        for (const IM_Write *writer : flight->writers)
-            committed = committed && writer->isCommitted();
-        if (committed)
-            noteWritten(flight->frame);
-        delete flight->list;
-        flight->list = nullptr;
-        releaseWriters(flight->writers);
-        releaseOps(flight->ops);
+        for (std::unique_ptr<Flight> &flight : *flights)
+        {
+            // A frame in flight at a stop may have been written whole
+            // before the stop reached it.
+            bool committed = !flight->writers.empty();
+            for (const IM_Write *writer : flight->writers)
+                committed = committed && writer->isCommitted();
+            if (committed)
+                noteWritten(flight->frame);
+            delete flight->list;
+            flight->list = nullptr;
+            releaseWriters(flight->writers);
+            releaseOps(flight->ops);
+        }
+        flights->clear();
     }
-    myFlights.clear();
 }
 
 PJ_RenderManager::Flight *
@@ -314,6 +317,16 @@ PJ_RenderManager::startRender(const Request &request)
         if (myRangeFrames.empty() || myRangeFrames.back().compare(entry.frame) != 0)
             myRangeFrames.push_back(entry.frame);
     myFrameWritten.assign(myRangeFrames.size(), false);
+    // In the application the project may be edited while the render runs:
+    // every frame is built now, from the project as it is when the render
+    // starts, and the lists hold what they read of it. Their outputs' files
+    // are opened as each frame comes to be launched, so that the frames
+    // waiting hold no file.
+    if (IM_Cache *cache = IM_Cache::get())
+        if (cache->isInteractive())
+            while (!myQueue.empty() && !myBuildFailed)
+                if (std::unique_ptr<Flight> flight = buildFrame(false))
+                    myBuilt.push_back(std::move(flight));
     renderNext();
 }
 
@@ -491,7 +504,7 @@ PJ_RenderManager::renderNext()
             submitFlight(*myFlights.back());
             continue;
         }
-        if (myBuildFailed || myQueue.empty())
+        if (myBuilt.empty() && (myBuildFailed || myQueue.empty()))
         {
             if (myFlights.empty())
                 endRender(nullptr);
@@ -501,12 +514,16 @@ PJ_RenderManager::renderNext()
         if (int(myFlights.size()) >=
             (mySmallFrames && pool ? std::max(pool->getNumThreads(), 1) : myFlightLimit))
             return;
+        // The next frame built ahead gets its writers as it comes to be
+        // launched, and with them the bytes it holds.
+        if (!myBuilt.empty() && myBuilt.front()->writersPending)
+            finishFrame(*myBuilt.front());
         if (!myFlights.empty())
         {
             uint64_t memory = IM_Cache::getMaxMemory();
             if (memory == 0)
                 memory = EXEC_ProcessList::getAvailableMemory();
-            uint64_t bytes = myFrameBytes;
+            uint64_t bytes = myBuilt.empty() ? myFrameBytes : myBuilt.front()->bytes;
             for (const std::unique_ptr<Flight> &flight : myFlights)
                 if (flight->state == FlightState::RUNNING)
                     bytes += flight->bytes;
@@ -514,7 +531,7 @@ PJ_RenderManager::renderNext()
                 return;
             // An output that writes the whole sequence into one file takes
             // its frames one after the other.
-            const std::vector<Entry> &next = myQueue;
+            const std::vector<Entry> &next = myBuilt.empty() ? myQueue : myBuilt.front()->entries;
             for (const Entry &entry : next)
             {
                 if (entry.frame.compare(next.front().frame) != 0)
@@ -532,13 +549,20 @@ PJ_RenderManager::renderNext()
 bool
 PJ_RenderManager::buildNext()
 {
+    if (!myBuilt.empty())
+    {
+        std::unique_ptr<Flight> flight = std::move(myBuilt.front());
+        myBuilt.pop_front();
+        launchFlight(std::move(flight));
+        return true;
+    }
     if (std::unique_ptr<Flight> flight = buildFrame())
         launchFlight(std::move(flight));
     return true;
 }
 
 std::unique_ptr<PJ_RenderManager::Flight>
-PJ_RenderManager::buildFrame()
+PJ_RenderManager::buildFrame(bool withWriters)
 {
     UT_ErrorList errors;
     IM_Context context;
@@ -590,14 +614,15 @@ PJ_RenderManager::buildFrame()
             if (node->getInfo(desc, context) && node->getFullSize(width, height, context))
             {
                 pad = new IM_Pad;
-                writer = node->getWriteOp(context, desc);
+                if (withWriters)
+                    writer = node->getWriteOp(context, desc);
                 output = node->getOutputOp(context, *list);
             }
             reportCookWarnings(warnings);
         }
         UT_ErrorMgr::get()->popErrorList();
 
-        if (!writer || !output || !pad)
+        if ((withWriters && !writer) || !output || !pad)
         {
             failed = true;
             failedNode = entry.node;
@@ -613,13 +638,18 @@ PJ_RenderManager::buildFrame()
         // writer as it is: padding it would only copy every pixel.
         EXEC_ProcessNode *padded =
             desc.getWindow() == full ? output : list->addOp(pad, output);
-        writes.push_back(list->addOp(writer, padded));
+        if (withWriters)
+        {
+            writes.push_back(list->addOp(writer, padded));
+            // The manager's reference to the writer is let go once the
+            // list has been deleted (a writer kept for the whole sequence
+            // also stays with the node).
+            flight->writers.push_back(writer);
+        }
+        else
+            flight->pending.push_back({entry, context, desc, padded});
         list->setResultRegion(full);
         flight->entries.push_back(entry);
-        // The manager's reference to the writer is let go once the list
-        // has been deleted (a writer kept for the whole sequence also stays
-        // with the node).
-        flight->writers.push_back(writer);
         IM_Op::decRef(pad);
         IM_ImgDesc fullDesc(desc);
         fullDesc.setWindow(full);
@@ -638,12 +668,84 @@ PJ_RenderManager::buildFrame()
         myBuildFailed = true;
         return flight;
     }
-    if (writes.empty())
+    if (writes.empty() && flight->pending.empty())
     {
         // Every entry of the frame had left the network.
         delete list;
         return nullptr;
     }
+    if (!withWriters)
+    {
+        flight->list = list;
+        flight->bytes = bytes;
+        flight->writersPending = true;
+        flight->state = FlightState::WAITING;
+        return flight;
+    }
+    completeList(*flight, list, writes, bytes);
+    return flight;
+}
+
+bool
+PJ_RenderManager::finishFrame(Flight &flight)
+{
+    flight.writersPending = false;
+    std::vector<EXEC_ProcessNode *> writes;
+    UT_ErrorList errors;
+    MSG_Address failedNode;
+    bool failed = false;
+    for (PendingWrite &pending : flight.pending)
+    {
+        COP_ImageOut *node = findOutput(pending.entry.node);
+        IM_Write *writer = nullptr;
+        errors.clear();
+        UT_ErrorMgr::get()->pushErrorList(&errors);
+        if (node)
+        {
+            OP_CookWarnings warnings;
+            writer = node->getWriteOp(pending.context, pending.desc);
+            reportCookWarnings(warnings);
+        }
+        else
+        {
+            // The frame was built with the output; one deleted since has
+            // no file to write it to.
+            UT_ErrorMgr::get()->addCommonAbort<UT_COMMON_TEXT>(
+                "its Image Out node was deleted while the render ran");
+        }
+        UT_ErrorMgr::get()->popErrorList();
+        if (!writer)
+        {
+            failed = true;
+            failedNode = pending.entry.node;
+            break;
+        }
+        writes.push_back(flight.list->addOp(writer, pending.padded));
+        flight.writers.push_back(writer);
+    }
+    flight.pending.clear();
+    if (failed)
+    {
+        delete flight.list;
+        flight.list = nullptr;
+        releaseWriters(flight.writers);
+        UT_CharString messages;
+        errors.getMessages(messages);
+        flight.text = failedOutputText(messages.buffer(), failedNode, flight.frame);
+        flight.state = FlightState::UNBUILT;
+        myBuildFailed = true;
+        return false;
+    }
+    EXEC_ProcessList *list = flight.list;
+    flight.list = nullptr;
+    completeList(flight, list, writes, flight.bytes);
+    return true;
+}
+
+void
+PJ_RenderManager::completeList(Flight &flight, EXEC_ProcessList *list,
+                               const std::vector<EXEC_ProcessNode *> &writes, uint64_t bytes)
+{
     list->addOp(nullptr, writes);
     // A batch render lets go of a frame's own results as soon as their
     // consumers are done: a frame still being written holds none of them.
@@ -654,7 +756,7 @@ PJ_RenderManager::buildFrame()
     if (IM_Cache *cache = IM_Cache::get())
     {
         if (!cache->isInteractive())
-            list->setUncachedFrame(flight->frame);
+            list->setUncachedFrame(flight.frame);
         else
             list->setCacheDepth(theInteractiveCacheDepth);
     }
@@ -675,16 +777,15 @@ PJ_RenderManager::buildFrame()
     // image that small keeps them waiting on each other more than working.
     const UT_ThreadPool *pool = IM_Op::getThreadPool();
     const int threads = pool ? pool->getNumThreads() : 1;
-    flight->small = described && threads > 1 && largest < theSmallImageBytes;
-    list->setSerial(flight->small);
-    flight->list = list;
-    flight->bytes = bytes;
+    flight.small = described && threads > 1 && largest < theSmallImageBytes;
+    list->setSerial(flight.small);
+    flight.list = list;
+    flight.bytes = bytes;
     for (int i = 0; i < list->getNumSteps(); ++i)
         if (IM_Op *op = list->getStep(i)->getOp())
-            if (flight->ops.insert(op).second)
+            if (flight.ops.insert(op).second)
                 IM_Op::incRef(op);
-    flight->state = FlightState::WAITING;
-    return flight;
+    flight.state = FlightState::WAITING;
 }
 
 void

@@ -3,6 +3,12 @@
 // (black borders, so that the size of a blur shows at the edges) into an
 // image output.
 //
+// An edit during the render: the last blur's Kernel Size is typed while
+// the render of 40 frames runs. Every frame of the render is the frame of
+// the project as it was when the render started (all of them equal, the
+// colour and the blurs not animated), the window says "Completed" with a
+// total time of the render's own length, and the edit stays in the project.
+//
 // A render of 24 small frames from the output's node panel, over within a
 // second: its total rendering time is its own, never the "0.0 secs" of the
 // window's first tick.
@@ -36,7 +42,13 @@ using namespace E2E_Util;
 
 namespace
 {
+// The frames of the render edited while it runs: enough for the edit to
+// come well before its end.
+const int theEditFrames = 40;
+const E2E_Field::Place theLastBlur{1205, 791};
 const E2E_Field::Place thePanel{10, 600};
+const E2E_Field::Place theKernelSize{150, 697};
+const E2E_Field::Place theViewer{500, 300};
 const E2E_Field::Place theOutput{440, 757};
 const E2E_Field::Place theRenderButton{51, 697};
 
@@ -150,6 +162,67 @@ writeProject(E2E_Scene &scene, const std::string &name, int last, const std::str
     project.replace(project.find(range), range.size(), "range.end: " + std::to_string(last) + ";");
     project.replace(project.find(output), output.size(), folder + "/slow.");
     return writeFile(scene.dir() + "/" + name, project) && makeDirs(scene.dir() + "/" + folder);
+}
+
+int
+editDuringRender(E2E_Scene &scene)
+{
+    if (!writeProject(scene, "render_edit.vonk", theEditFrames, "edit"))
+        return scene.fail("cannot write render_edit.vonk and its output folder");
+    E2E_X11 &x = scene.x();
+    E2E_Child gui;
+    if (!scene.startGui(gui, {"render_edit.vonk"}))
+        return scene.fail("vonk_gui showed no main window for render_edit.vonk");
+    E2E_Field field(scene);
+    if (!field.pick(theLastBlur, thePanel, 340, 200))
+        return scene.fail("clicking the last blur showed no node panel");
+    const auto started = std::chrono::steady_clock::now();
+    const Window rendering = scene.renderAll();
+    if (!rendering)
+        return scene.fail("\"Render All\" opened no \"Rendering\" window");
+    const std::string folder = scene.dir() + "/edit";
+    if (!waitFor(WAIT_SECONDS, [&] { return exists(frameName(folder, 1)); }))
+        return scene.fail("the render wrote no first frame");
+    scene.say("the render is under way: Kernel Size of the last blur typed 2");
+    if (!field.retype(theKernelSize, "2"))
+        return scene.fail("the Kernel Size field did not take the keyboard during the render");
+    // The edit must come while frames are still to be rendered.
+    if (exists(frameName(folder, theEditFrames)))
+        return scene.fail("the render ended before the edit was made");
+    if (!waitFor(600, [&] { return scene.renderEnded(rendering); }))
+        return scene.fail("the render with an edit during it did not end");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!E2E_Text::shows(x, rendering, "Completed"))
+        return scene.fail("the render with an edit during it does not say \"Completed\"");
+    const std::vector<unsigned char> first = tiffRows(frameName(folder, 1));
+    if (first.empty())
+        return scene.fail("frame 1 is not a whole TIFF");
+    for (int f = 2; f <= theEditFrames; ++f)
+        if (tiffRows(frameName(folder, f)) != first)
+            return scene.fail("frame " + std::to_string(f) + " differs from frame 1: the edit "
+                              "made during the render reached it");
+    scene.say("all frames are the project as it was when the render started");
+
+    // The total is the render's own time: not nothing, and no more than
+    // the time from the click to the end.
+    if (totalShown(x, rendering, seconds) < 0.0)
+        return scene.fail("the Rendering window shows no total time between 0.1 s and the " +
+                          std::to_string(int(seconds) + 1) + " s the render took");
+
+    // The edit was kept: the project saved holds the new size.
+    scene.clickRenderButton(rendering);
+    if (!waitFor(20, [&] { return !x.isMapped(rendering); }))
+        return scene.fail("\"Close\" left the Rendering window open");
+    const std::string saved = field.save(theViewer, scene.dir() + "/render_edit.vonk");
+    const size_t at = saved.find("b24 = blur");
+    if (at == std::string::npos || saved.find("kernel_size: 0.05", at) < saved.find('}', at))
+        return scene.fail("the edit made during the render is not in the project saved: " +
+                          (at == std::string::npos ? std::string("no b24 in \"") + saved + "\""
+                                                   : saved.substr(at, 200)));
+    gui.signal(SIGHUP);
+    gui.wait(30);
+    return 0;
 }
 
 // A render shorter than a second, from the output's node panel: its total
@@ -321,6 +394,8 @@ main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_render_state", argc, argv);
     if (int status = scene.setUp({"render_stop.vonk"}))
+        return status;
+    if (int status = editDuringRender(scene))
         return status;
     if (int status = shortRenderTotal(scene))
         return status;
