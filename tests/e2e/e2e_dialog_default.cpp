@@ -5,11 +5,16 @@
 //    saved (Ctrl+S) over s4.vonk: its default is No, so that Return, Space
 //    and Tab then Space each keep the file; only the button after Cancel,
 //    Yes, writes it;
+//  - File > "Revert" of viewer.vonk, whose file was replaced on disk by
+//    expr.vonk's: "Revert to ...?  All changes will be lost." defaults to
+//    No, so that Return keeps the project shown (three tiles); Yes loads
+//    the file (two tiles);
 //  - Edit > "Project Settings..." and Edit > "Preferences...": OK has the
 //    keyboard, Return answers it and closes the dialog.
 
 #include "E2E_Child.h"
 #include "E2E_Scene.h"
+#include "E2E_Tiles.h"
 #include "E2E_Util.h"
 #include "E2E_X11.h"
 
@@ -28,6 +33,9 @@ namespace
 const unsigned long theMark = 0xffcc33;
 // The Edit menu's title; the viewer, where the main window's keys go.
 const int theEditX = 57, theEditY = 15;
+// The File menu's title and its "Revert" item.
+const int theFileX = 30, theFileY = 16;
+const int theRevertX = 40, theRevertY = 162;
 const int theViewerX = 500, theViewerY = 200;
 // The file field of the save browser, from its top left.
 const int theFileFieldX = 280, theFileFieldY = 385;
@@ -178,6 +186,81 @@ overwriteQuestion(E2E_Scene &scene)
     return 0;
 }
 
+// How many tiles the worksheet shows once they stop changing; -1 when it
+// shows none.
+int
+tilesShown(E2E_Scene &scene, Window main)
+{
+    size_t count = 0;
+    std::vector<unsigned long> counts;
+    waitSteady(WAIT_SECONDS, 1,
+               [&] {
+                   count = E2E_Tiles::tilesOnScreen(scene.x(), main).size();
+                   return std::vector<unsigned long>{count};
+               },
+               counts);
+    return count == 0 ? -1 : int(count);
+}
+
+int
+revertQuestion(E2E_Scene &scene)
+{
+    E2E_X11 &x = scene.x();
+    const Window root = DefaultRootWindow(x.display());
+    E2E_Child gui;
+    const Window main = scene.startGui(gui, {"viewer.vonk"});
+    if (!main || !scene.waitDrawn(main))
+        return scene.fail("no main window for viewer.vonk within 60 s");
+    if (!waitFor(WAIT_SECONDS, [&] { return tilesShown(scene, main) == 3; }))
+        return scene.fail("the worksheet of viewer.vonk does not show its three tiles");
+    if (!writeFile(scene.dir() + "/viewer.vonk", readFile(scene.data() + "/expr.vonk")))
+        return scene.fail("cannot replace viewer.vonk on disk");
+    const Answer answers[] = {
+        {"Return", {XK_Return}, false},
+        {"Tab, Tab, Space", {XK_Tab, XK_Tab, XK_space}, true},
+    };
+    for (const Answer &answer : answers)
+    {
+        scene.say(std::string("\"Revert to\": ") + answer.name +
+                  (answer.overwrites ? " loads the file" : " keeps the project"));
+        Window question = 0;
+        waitFor(WAIT_SECONDS, [&] {
+            if (x.openMenus().empty())
+                x.click(root, theFileX, theFileY);
+            if (!waitFor(5, [&] { return x.openMenus().size() == 1; }))
+                return false;
+            x.click(root, theRevertX, theRevertY);
+            return (question = scene.waitWindow("Confirm", 5)) != 0;
+        });
+        if (!question || !scene.waitDrawn(question))
+            return scene.fail("File > Revert asked nothing");
+        const Marks opened = steadyMarks(x, question);
+        if (opened.buttons != 1 || !opened.focusInFirst)
+            return scene.fail("the revert question opened with " +
+                              std::to_string(opened.buttons) +
+                              " marked buttons, its default button without the focus frame");
+        for (KeySym key : answer.keys)
+            x.pressKey(key);
+        if (!waitFor(30, [&] { return !x.isMapped(question); }))
+            return scene.fail(std::string(answer.name) + " left the revert question open");
+        if (answer.overwrites)
+        {
+            if (!waitFor(WAIT_SECONDS, [&] { return tilesShown(scene, main) == 2; }))
+                return scene.fail(std::string(answer.name) +
+                                  " (Yes) on the revert question did not load the file");
+            continue;
+        }
+        // Nothing to wait for: the project shown must stay.
+        pause(1);
+        if (tilesShown(scene, main) != 3)
+            return scene.fail(std::string(answer.name) +
+                              " on the revert question loaded the file over the project");
+    }
+    gui.signal(SIGHUP);
+    gui.wait(30);
+    return 0;
+}
+
 // Edit > the item (Down presses from the menu's first enabled item)
 // opens the dialog of the title.
 Window
@@ -254,9 +337,11 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_dialog_default", argc, argv);
-    if (int status = scene.setUp({"keyboard.vonk"}))
+    if (int status = scene.setUp({"keyboard.vonk", "viewer.vonk"}))
         return status;
     if (int status = overwriteQuestion(scene))
+        return status;
+    if (int status = revertQuestion(scene))
         return status;
     if (int status = settingsDialogs(scene))
         return status;
