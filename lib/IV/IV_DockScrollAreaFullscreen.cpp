@@ -24,9 +24,9 @@
 
 namespace {
 
-// The global commands that change the panes of the window (replacing or
-// maximising one): they would act on what full screen covers, so they
-// leave it first.
+// The global commands that work on the window's panes (replacing or
+// maximising one, the default layout, the flipbook): they would act on
+// what full screen covers.
 bool
 isPaneCommand(const CMD_Command &command)
 {
@@ -197,9 +197,9 @@ IV_DockScrollArea::fullscreenKey(RE_Event &event)
     // The full-screen window holds the keyboard: every key is the view's,
     // whichever feel had the focus before. The hot keys work as anywhere
     // (a window they open, a file browser or a question, comes up over the
-    // image and has the keys), except that one that changes the panes
-    // (replacing the viewer's dock would leave the screen covered for good)
-    // leaves full screen before it runs. Escape always leaves.
+    // image and has the keys), except those of the panes, which do nothing
+    // (one that replaced the viewer's dock would leave the screen covered
+    // for good). Escape always leaves.
     if (event.getType() == RE_Event::KEY_PRESS && event.getKey() == RE_KEY_ESC)
     {
         leaveFullscreen();
@@ -232,18 +232,8 @@ IV_DockScrollArea::fullscreenKey(RE_Event &event)
                     command = found->second;
             }
     }
-    if (!command)
-        return;
-    if (isPaneCommand(*command))
-    {
-        // The canvas may go with its dock: the command runs from the
-        // viewer's own window, after the full screen is gone.
-        const MSG_Address from = getAddress();
-        leaveFullscreen();
-        commands->runCommand(command, from, 0);
-        return;
-    }
-    commands->runCommand(command, context->getAddress(), 0);
+    if (command && !isPaneCommand(*command))
+        commands->runCommand(command, context->getAddress(), 0);
 }
 
 MSG_Message *
