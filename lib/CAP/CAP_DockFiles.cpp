@@ -339,6 +339,8 @@ CAP_Dock::askOverwriteChanged(const SI_FileActionPath &action)
             new SI_Confirm(SI_DialogWindow::YES | SI_DialogWindow::NO, getAddress(), nullptr, 2);
     myOverwriteConfirm->setMessage("%s has changed on disk since it was opened. Overwrite it?",
                                    myHeldPath.c_str());
+    // Yes would lose the other change: No is the default.
+    myOverwriteConfirm->setDefaultButton(SI_DialogWindow::NO);
     myOverwriteConfirm->setOpen(true);
     return true;
 }

@@ -76,6 +76,10 @@ COP_Network::groupSelection(const OP_Selection &selection)
             y += node->getY();
             ++count;
         }
+    // Making the group and moving the nodes into it are one undo step: one
+    // undo takes the group away and gives the nodes back, one redo makes
+    // it again.
+    MSG_UndoScope step("group nodes");
     auto *group = dynamic_cast<COP_Network *>(createChild("group", nullptr, 0u));
     if (!group)
         return nullptr;

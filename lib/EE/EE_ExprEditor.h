@@ -69,6 +69,11 @@ public:
     // there is none.
     static int findSegment(const PRM_Base *parm, const UT_Frame &frame);
 
+protected:
+    // The keys are for the expression's text, not for OK: a Space typed
+    // after opening must not apply the expression.
+    bool focusesDefaultButton() const override { return false; }
+
 private:
     void build();
     void onConfirm(const UI_Action &action);

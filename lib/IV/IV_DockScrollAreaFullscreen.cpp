@@ -24,13 +24,14 @@
 
 namespace {
 
-// The global commands that work on the view itself: moving, zooming and
-// re-centring it, and the overlays' handle size.
+// The global commands that work on the window's panes (replacing or
+// maximising one, the default layout, the flipbook): they would act on
+// what full screen covers.
 bool
-isViewCommand(const CMD_Command &command)
+isPaneCommand(const CMD_Command &command)
 {
     const char *context = command.getContext();
-    return context && (std::strcmp(context, "Movement") == 0 || std::strcmp(context, "Display") == 0);
+    return context && std::strcmp(context, "Window") == 0;
 }
 
 } // namespace
@@ -194,9 +195,11 @@ void
 IV_DockScrollArea::fullscreenKey(RE_Event &event)
 {
     // The full-screen window holds the keyboard: every key is the view's,
-    // whichever feel had the focus before, and none may reach what the
-    // window covers (a key that replaced or closed the viewer's dock would
-    // leave the screen covered for good). Escape always leaves.
+    // whichever feel had the focus before. The hot keys work as anywhere
+    // (a window they open, a file browser or a question, comes up over the
+    // image and has the keys), except those of the panes, which do nothing
+    // (one that replaced the viewer's dock would leave the screen covered
+    // for good). Escape always leaves.
     if (event.getType() == RE_Event::KEY_PRESS && event.getKey() == RE_KEY_ESC)
     {
         leaveFullscreen();
@@ -210,18 +213,13 @@ IV_DockScrollArea::fullscreenKey(RE_Event &event)
     if (event.getType() != RE_Event::KEY_PRESS || !keys || !commands)
         return;
     // As the hot-key manager finds it: the global bindings, then the
-    // view's contexts innermost first; a global command runs only when it
-    // works on the view.
+    // view's contexts innermost first.
     const UI_HotKey key(event.getKey(), event.isShiftDown(), event.isAltDown(), event.isCtrlDown());
     UI_Feel *context = overlay ? static_cast<UI_Feel *>(overlay) : this;
     const CMD_Command *command = nullptr;
     auto global = keys->getGlobalTable().find(key);
     if (global != keys->getGlobalTable().end())
-    {
-        if (!isViewCommand(*global->second))
-            return;
         command = global->second;
-    }
     else
     {
         std::vector<UT_CharString> contexts;
@@ -234,7 +232,7 @@ IV_DockScrollArea::fullscreenKey(RE_Event &event)
                     command = found->second;
             }
     }
-    if (command)
+    if (command && !isPaneCommand(*command))
         commands->runCommand(command, context->getAddress(), 0);
 }
 

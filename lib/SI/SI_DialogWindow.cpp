@@ -38,6 +38,7 @@ SI_DialogWindow::SI_DialogWindow(const char *title, int buttonMask, UI_WindowCre
     : UI_TopLevelWindow(title, nullptr, type, screen,
                         new UI_LayoutVertical(3, 5, 8, 0, false), false),
       myButtonMask(buttonMask),
+      myDefaultButton((buttonMask & OK) ? OK : (buttonMask & YES) ? YES : 0),
       myButtonWidth(new UI_Value(0))
 {
     if (SI_Looks *looks = SI_Looks::get())
@@ -91,12 +92,15 @@ SI_DialogWindow::buildButtonRow()
         if (CMD_Command *command = commands ? commands->findCommand(nullptr, entry.command)
                                             : nullptr)
             button->setCommand(command);
-        // Return answers OK or Yes: that button is drawn as the default.
-        button->setDefaultMarked(entry.bit == OK || entry.bit == YES);
+        // Return answers the default button: it is drawn as such.
+        button->setDefaultMarked(entry.bit == myDefaultButton);
         // Tab reaches the buttons as it reaches the fields.
         button->setTakesFocus(true);
         if (row->addChild(button))
+        {
             ++buttons;
+            myButtons.push_back({entry.bit, button});
+        }
         else
             delete button;
     }
@@ -105,6 +109,28 @@ SI_DialogWindow::buildButtonRow()
         setLayout(new UI_LayoutVertical(1, 5, 8, 0, false));
     if (!addChild(row))
         delete row;
+}
+
+void
+SI_DialogWindow::setDefaultButton(int bit)
+{
+    myDefaultButton = hasButton(bit) ? bit : 0;
+    // With both OK and Yes only OK is shown: it stands for Yes.
+    if (myDefaultButton == YES && hasButton(OK))
+        myDefaultButton = OK;
+    for (const RowButton &entry : myButtons)
+        entry.button->setDefaultMarked(entry.bit == myDefaultButton);
+    if (isOpen())
+        refresh(UI_REFRESH_POSTED);
+}
+
+SI_Button *
+SI_DialogWindow::findButton(int bit) const
+{
+    for (const RowButton &entry : myButtons)
+        if (entry.bit == bit)
+            return entry.button;
+    return nullptr;
 }
 
 void
@@ -141,6 +167,12 @@ SI_DialogWindow::open()
     if (RE_Window *window = getOwnWindow())
         if (window->isViewable())
             window->raise();
+    // The keyboard starts on the default button, so that Return, Space
+    // and the first Tab act from it and not from whatever had the focus
+    // before (a field of the window behind, or nothing).
+    if (focusesDefaultButton())
+        if (SI_Button *button = findButton(myDefaultButton); button && button->isEnabled())
+            button->setFocus(true);
 }
 
 void
@@ -164,5 +196,16 @@ SI_DialogWindow::handleKey(RE_Event *event)
             return true;
         }
     }
+    // Return answers the default button even once the focus went (a click
+    // on the message): a dialog whose default keeps a file never lets
+    // Return answer Yes.
+    if (event && event->getType() == RE_Event::KEY_PRESS && event->getKey() == RE_KEY_ENTER &&
+        !event->isShiftDown() && !event->isCtrlDown() && !event->isAltDown())
+        if (SI_Button *button = findButton(myDefaultButton); button && button->isEnabled())
+        {
+            UI_Value pressed(button->isSelected() ? 1 : 0);
+            button->setValueAndNotify(pressed, event, UI_VALUE_CHANGED);
+            return true;
+        }
     return UI_TopLevelWindow::handleKey(event);
 }

@@ -3,6 +3,9 @@
 
 #include "UI_TopLevelWindow.h"
 
+#include <vector>
+
+class SI_Button;
 class UI_Value;
 
 // The standard dialog: a top-level window with a title, the contents a
@@ -37,12 +40,14 @@ public:
 
     // Makes the window-system window as a modal dialog, then centres it.
     void createWindow() override;
-    // Centres the dialog again, opens it and raises a mapped window.
+    // Centres the dialog again, opens it, raises a mapped window and gives
+    // the keyboard focus to the default button.
     void open() override;
     // The close box answers like the Cancel button, whatever the mask.
     void requestClose(RE_Event *event) override;
     // Tab (Shift+Tab) that no field or button of the dialog took gives the
-    // keyboard focus to its first (last) field or button.
+    // keyboard focus to its first (last) field or button; Return that none
+    // took presses the default button.
     bool handleKey(RE_Event *event) override;
 
     // The label of one button bit; "UNKNOWN" for anything else. A subclass
@@ -53,6 +58,13 @@ public:
     // the end of a subclass's constructor.
     void buildButtonRow();
     bool hasButton(int bit) const { return (myButtonMask & bit) != 0; }
+    // The button drawn as the default, that Return answers and that has
+    // the keyboard when the dialog opens: OK (or Yes) unless another is
+    // named. A question whose Yes destroys something (overwriting a file)
+    // names the answer that keeps it. A bit the mask lacks leaves the
+    // dialog with no default button.
+    void setDefaultButton(int bit);
+    int getDefaultButton() const { return myDefaultButton; }
     int getButtonMask() const { return myButtonMask; }
     // The width group of the row's buttons.
     UI_Value *getButtonWidth() const { return myButtonWidth; }
@@ -60,9 +72,25 @@ public:
     // size yet stays where it is.
     void centerOnScreen();
 
+protected:
+    // Whether opening gives the keyboard to the default button; a dialog
+    // whose keys go to a field first answers false.
+    virtual bool focusesDefaultButton() const { return true; }
+
 private:
+    // The row's button of the bit; null when the row has none.
+    SI_Button *findButton(int bit) const;
+
     int myButtonMask;
+    int myDefaultButton;
     UI_Value *myButtonWidth;
+    // The row's buttons, in the order of the row, with their bits.
+    struct RowButton
+    {
+        int bit;
+        SI_Button *button;
+    };
+    std::vector<RowButton> myButtons;
 };
 
 #endif

@@ -121,6 +121,9 @@ public:
     const char *getLastListed() const { return myLastListed.buffer() ? myLastListed.buffer() : ""; }
 
 protected:
+    // The keys go to the file field and the lists under the pointer, where
+    // a name is typed: opening gives no button the keyboard.
+    bool focusesDefaultButton() const override { return false; }
     // Adds the extension of the current entry to a typed name that has
     // none of the list's extensions.
     void applyExtension();

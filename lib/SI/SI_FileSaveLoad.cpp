@@ -196,7 +196,8 @@ SI_FileSaveLoad::onStartRevert(const SI_FileActionPath &action)
         return;
     push(SI_FileAction::OPEN_FROM, action.getPath(), action.getDefaultName(),
          action.isUntitled());
-    ask("Revert to %s?  All changes will be lost.", action.getPath(), nullptr);
+    ask("Revert to %s?  All changes will be lost.", action.getPath(), nullptr,
+        SI_DialogWindow::NO);
 }
 
 void
@@ -243,14 +244,14 @@ SI_FileSaveLoad::askSave(const char *reason)
                                                       : "Untitled";
         UT_CharString shown(what);
         save.reset();
-        ask("Save changes to %s before %s?", textOf(shown), reason);
+        ask("Save changes to %s before %s?", textOf(shown), reason, SI_DialogWindow::YES);
         return;
     }
     proceed();
 }
 
 void
-SI_FileSaveLoad::ask(const char *format, const char *a, const char *b)
+SI_FileSaveLoad::ask(const char *format, const char *a, const char *b, int defaultButton)
 {
     if (!myConfirm)
         myConfirm = new SI_Confirm(SI_DialogWindow::YES | SI_DialogWindow::NO |
@@ -260,6 +261,7 @@ SI_FileSaveLoad::ask(const char *format, const char *a, const char *b)
         myConfirm->setMessage(format, a ? a : "", b);
     else
         myConfirm->setMessage(format, a ? a : "");
+    myConfirm->setDefaultButton(defaultButton);
     myConfirm->setOpen(true);
 }
 
@@ -386,7 +388,7 @@ SI_FileSaveLoad::fileNameChanged(UI_Event *event)
     }
     myPath = name;
     if (myStep == SI_FileAction::SAVE_TO && fileExists(name))
-        ask("Overwrite existing file %s?", name, nullptr);
+        ask("Overwrite existing file %s?", name, nullptr, SI_DialogWindow::NO);
     else
         proceed();
 }

@@ -67,7 +67,9 @@ private:
     void startAfterSave(int step, const char *reason, const SI_FileActionPath *action = nullptr);
     void startSave(int kind, const SI_FileActionPath &action);
     void askSave(const char *reason);
-    void ask(const char *format, const char *a, const char *b);
+    // Asks the question with Yes, No and Cancel; the default button is the
+    // bit (No where Yes would destroy a file or changes).
+    void ask(const char *format, const char *a, const char *b, int defaultButton);
     void perform(int kind, const UT_CharString &path, const UT_CharString &defaultName,
                  bool untitled);
     void openBrowser(int kind, const UT_CharString &path, const UT_CharString &defaultName);

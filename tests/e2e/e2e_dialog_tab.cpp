@@ -1,8 +1,8 @@
 // Tab in the dialogs of vonk_gui (keyboard.vonk on a 1280 x 1024 screen):
-// in the preferences (Edit > "Preferences..."), Tab moves the keyboard focus
-// through the dialog's buttons with a mark drawn on the one that has it,
-// Shift+Tab moves it back, and Space presses the marked button ("Cancel"
-// closes the dialog).
+// the preferences (Edit > "Preferences...") open with the keyboard focus on
+// OK; Tab moves it through the dialog's buttons with a mark drawn on the
+// one that has it, Shift+Tab moves it back, and Space presses the marked
+// button ("Cancel" closes the dialog).
 
 #include "E2E_Child.h"
 #include "E2E_Scene.h"
@@ -63,9 +63,9 @@ main(int argc, char **argv)
     waitSteady(WAIT_SECONDS, 1, pixels, shown);
 
     scene.say("Tab moves the marked focus through the dialog's buttons, Shift+Tab back");
-    // Each Tab marks another button: OK, Apply, Cancel.
+    // OK is marked; each Tab marks another button: Apply, Cancel.
     std::vector<std::vector<unsigned long>> marks = {shown};
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= 2; ++i)
     {
         x.pressKey(XK_Tab);
         std::vector<unsigned long> now;
@@ -83,10 +83,10 @@ main(int argc, char **argv)
         marks.push_back(now);
     }
     x.pressKeyWith(XK_Shift_L, XK_Tab);
-    if (!waitFor(20, [&] { return pixels() == marks[2]; }))
-        return scene.fail("Shift+Tab did not mark the button the second Tab marked");
+    if (!waitFor(20, [&] { return pixels() == marks[1]; }))
+        return scene.fail("Shift+Tab did not mark the button the first Tab marked");
     x.pressKey(XK_Tab);
-    if (!waitFor(20, [&] { return pixels() == marks[3]; }))
+    if (!waitFor(20, [&] { return pixels() == marks[2]; }))
         return scene.fail("Tab after Shift+Tab did not mark the third button again");
 
     scene.say("Space presses the marked button: Cancel closes the preferences");

@@ -6,7 +6,11 @@
 //    appears over the full-screen image and Escape (and, in a second run,
 //    Return) dismisses it, leaving the image; the autosave goes beside the
 //    project instead, said once on standard output while later timed
-//    autosaves keep going there.
+//    autosaves keep going there;
+//  - Ctrl+O and Ctrl+I over the full-screen image open the Open and the
+//    Import Footage windows as anywhere, stacked above the full-screen
+//    window; a name typed into its file field shows there, and Escape
+//    closes the window and leaves the image.
 
 #include "E2E_Child.h"
 #include "E2E_Scene.h"
@@ -211,6 +215,80 @@ autosaveWarning(E2E_Scene &scene, KeySym key, const char *keyName)
     std::remove(pref.c_str());
     return 0;
 }
+// Whether the mapped top-level window is stacked above every mapped
+// override-redirect window as wide and high as the screen (the full-screen
+// image); false when there is none of them.
+bool
+aboveFullScreen(E2E_X11 &x, Window window)
+{
+    Display *d = x.display();
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count))
+        return false;
+    int full = -1, at = -1;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes a;
+        if (children[i] == window)
+            at = int(i);
+        else if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                 a.override_redirect && a.width == DisplayWidth(d, DefaultScreen(d)) &&
+                 a.height == DisplayHeight(d, DefaultScreen(d)))
+            full = int(i);
+    }
+    if (children)
+        XFree(children);
+    return full >= 0 && at > full;
+}
+
+// The hot key over full screen opens its file window above the image; it
+// takes typed keys and Escape closes it, leaving full screen.
+int
+hotKeyInFullScreen(E2E_Scene &scene, KeySym key, const char *keyName, const std::string &title,
+                   int fieldX, int fieldY)
+{
+    scene.say(std::string("Ctrl+") + keyName + " over full screen opens \"" + title +
+              "\" above the image, and it takes the keys");
+    E2E_X11 &x = scene.x();
+    E2E_Child gui;
+    if (!scene.startGui(gui, {"viewer.vonk"}))
+        return scene.fail("vonk_gui showed no main window for viewer.vonk");
+    unsigned long bar = 0;
+    if (!goFullScreen(scene, bar))
+        return scene.fail("\"n\" over the image does not go full screen");
+    x.pressKeyWith(XK_Control_L, key);
+    Window window = 0;
+    if (!waitFor(30, [&] { return (window = scene.findWindowPrefix(title)) != 0; }))
+        return scene.fail(std::string("Ctrl+") + keyName + " over full screen mapped no \"" +
+                          title + "\" window");
+    if (!scene.waitDrawn(window))
+        return scene.fail("\"" + title + "\" over full screen is not drawn");
+    if (!aboveFullScreen(x, window))
+        return scene.fail("\"" + title + "\" is not stacked above the full-screen image");
+    // A name typed into the clicked file field shows in the window.
+    int width = 0, height = 0;
+    x.getSize(window, width, height);
+    x.click(window, fieldX, fieldY);
+    std::vector<unsigned long> before;
+    waitSteady(WAIT_SECONDS, 1, [&] { return x.readPixels(window, width, height); }, before);
+    x.pressKey(XK_End);
+    x.typeText("zzzz");
+    if (!waitFor(30, [&] {
+            const std::vector<unsigned long> now = x.readPixels(window, width, height);
+            return !now.empty() && now != before;
+        }))
+        return scene.fail("keys typed over \"" + title + "\" in full screen changed nothing "
+                          "it shows");
+    x.pressKey(XK_Escape);
+    if (!waitFor(30, [&] { return !x.isMapped(window); }))
+        return scene.fail("Escape does not close \"" + title + "\" over full screen");
+    if (pixelAt(x, theMenuBarX, theMenuBarY) == bar)
+        return scene.fail("Escape on \"" + title + "\" left full screen too");
+    gui.signal(SIGHUP);
+    gui.wait(30);
+    return 0;
+}
 } // namespace
 
 int
@@ -225,5 +303,20 @@ main(int argc, char **argv)
         return status;
     if (int status = autosaveWarning(scene, XK_Return, "Return"))
         return status;
+    struct HotKey
+    {
+        KeySym key;
+        const char *name;
+        const char *title;
+        // The file field, from the window's top left.
+        int fieldX, fieldY;
+    };
+    const HotKey keys[] = {
+        {XK_o, "O", "Open ", 280, 385},
+        {XK_i, "I", "Import Footage", 259, 361},
+    };
+    for (const HotKey &k : keys)
+        if (int status = hotKeyInFullScreen(scene, k.key, k.name, k.title, k.fieldX, k.fieldY))
+            return status;
     return scene.pass();
 }

@@ -1,7 +1,8 @@
 // Two instances of the real program open the same project. A saves (Ctrl-S);
 // then B saves: B must not overwrite A's file silently but ask "... has
-// changed on disk since it was opened. Overwrite it?". No leaves A's file
-// as it is; asked again, Yes writes B's project. A save over a file that did
+// changed on disk since it was opened. Overwrite it?". Return (the question
+// opens on No) and a click on No leave A's file as it is; asked again, Yes
+// writes B's project. A save over a file that did
 // not change since asks nothing.
 
 #include "E2E_Scene.h"
@@ -151,9 +152,23 @@ main(int argc, char **argv)
     const Stamp savedByA = stampOf(file);
     const std::string textOfA = readFile(file);
 
-    // B saves: the question, and No keeps A's file.
+    // B saves: the question opens on No, so Return keeps A's file.
     save(mainB);
     Window confirm = scene.waitWindow("Confirm", 20);
+    if (!confirm || !scene.waitDrawn(confirm))
+        return scene.fail("the second instance overwrote the changed file without asking");
+    scene.x().pressKey(XK_Return);
+    if (!waitFor(10, [&] { return !scene.x().isMapped(confirm); }))
+        return scene.fail("the question did not close on Return");
+    // Nothing to wait for: the file must stay as it is.
+    pause(1);
+    if (stampOf(file) != savedByA || readFile(file) != textOfA)
+        return scene.fail("Return on the question overwrote the first instance's save");
+    scene.say("Return keeps the first instance's save");
+
+    // Asked again, No keeps A's file.
+    save(mainB);
+    confirm = scene.waitWindow("Confirm", 20);
     if (!confirm)
         return scene.fail("the second instance overwrote the changed file without asking");
     if (stampOf(file) != savedByA)
