@@ -57,8 +57,11 @@ public:
     // The browser, made (with its file manager) when there is none yet.
     SI_FileBrowser *ensureBrowser();
 
-    // The width of the file name's field.
-    static constexpr int theFieldWidth = 260;
+    // The smallest width of the file name's field, which stretches across
+    // what the row leaves: small enough that the default layout's panel
+    // holds the row whole, so that rows stretched to the widest one (a
+    // range's end field) do not run past the panel's edge.
+    static constexpr int theFieldWidth = 140;
 
 protected:
     // The group's member that the format menu edits (image files).
