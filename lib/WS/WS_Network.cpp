@@ -478,13 +478,13 @@ WS_Network::fitView()
     frameTiles(true);
 }
 
-void
+bool
 WS_Network::frameTiles(bool selectedFirst)
 {
     PJ_Project *project = getProject();
     const OP_Node *shown = getNode();
     if (!project || !shown || !shown->isNetwork() || !myCanvas || !myState)
-        return;
+        return false;
     const OP_Selection *selection = selectedFirst ? project->getSelection() : nullptr;
     bool any = false, anySelected = false;
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -510,7 +510,7 @@ WS_Network::frameTiles(bool selectedFirst)
         }
     }
     if (!any)
-        return;
+        return false;
     float visibleW = 0, visibleH = 0;
     myState->getVisibleSize(visibleW, visibleH);
     UI_Value *scale = myCanvas->getScaleX();
@@ -524,6 +524,7 @@ WS_Network::frameTiles(bool selectedFirst)
     myCanvas->invalidatePlacement();
     myCanvas->setLayoutValidUp(false);
     redrawCanvas();
+    return true;
 }
 
 void
