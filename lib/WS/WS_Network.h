@@ -120,8 +120,10 @@ public:
     // at home when every tile is in view there, else every tile framed.
     void showFramed(OP_Node *node);
     // Frames the selected nodes first when asked, else every node; false
-    // when there was no tile to frame.
-    bool frameTiles(bool selectedFirst);
+    // when there was no tile to frame. Clear of the edges, the framing
+    // leaves a margin round the tiles and keeps them from under the
+    // navigator in the canvas's lower right corner.
+    bool frameTiles(bool selectedFirst, bool clear = false);
     // The canvas changed its size: a network shown and framed stays framed
     // until the user moves the view.
     void viewResized();

@@ -223,12 +223,13 @@ WS_ScrollInfinite::underlayColors() const
     return colors > 0 ? colors : myPaletteSize;
 }
 
-// Home (the "Go Home" command) frames every tile, the selection or not;
-// a network without tiles goes to the canvas's own home.
+// Home (the "Go Home" command) frames every tile, the selection or not,
+// clear of the edges and the navigator; a network without tiles goes to
+// the canvas's own home.
 void
 WS_ScrollInfinite::onGoHome(const UI_Action &)
 {
-    if (!myNetwork || !myNetwork->frameTiles(false))
+    if (!myNetwork || !myNetwork->frameTiles(false, true))
         goHome(true);
 }
 
