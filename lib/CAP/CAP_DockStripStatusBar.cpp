@@ -1,6 +1,6 @@
 #include "CAP_DockStripStatusBar.h"
 
-#include "SI_Label.h"
+#include "CAP_StatusLabel.h"
 
 namespace
 {
@@ -19,7 +19,7 @@ CAP_DockStripStatusBar::CAP_DockStripStatusBar(DOCK_ChildCreator *creator, const
     contents->setStretchHorizontal(true);
     if (UI_Value *status = UI_Feel::getHelpTextValue())
     {
-        auto *label = new SI_Label(status, theStatusLook);
+        auto *label = new CAP_StatusLabel(status, theStatusLook);
         label->setStretchHorizontal(true);
         contents->addChild(label);
     }

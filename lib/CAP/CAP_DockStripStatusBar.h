@@ -4,7 +4,8 @@
 #include "CAP_DockChildOf.h"
 
 // The main window's status bar: one label across the window that shows
-// the application's status text (for example "Saved " and a path).
+// the application's status text (for example "Saved " and a path), and a
+// message too long for it whole in a tip (CAP_StatusLabel).
 class CAP_DockStripStatusBar : public CAP_DockChildOf<CAP_DockStripStatusBar>
 {
 public:

@@ -540,6 +540,8 @@ IV_DockScrollArea::getLastDrawSeconds()
 
 const char *const IV_DockScrollArea::theWaitsForUpdate =
     "Manual update mode: press Update to show the image";
+const char *const IV_DockScrollArea::theComputing = "Computing the image...";
+const char *const IV_DockScrollArea::theNotComputed = "The image has not been computed yet";
 
 std::string
 IV_DockScrollArea::getErrorText() const
@@ -561,6 +563,9 @@ IV_DockScrollArea::getErrorText() const
         if (!*error && generator->getChangeMask() == 0 && generator->hasPendingChanges() &&
             !generator->isBusy())
             error = theWaitsForUpdate;
+        // Nor is the heading shown alone while the first image is on its way.
+        else if (!*error)
+            error = generator->isBusy() ? theComputing : theNotComputed;
         text = std::string(theHeads[i]) + error;
     }
     return text;

@@ -127,6 +127,10 @@ public:
     std::string getErrorText() const;
     // The box's reason for a buffer that waits for Update.
     static const char *const theWaitsForUpdate;
+    // Its reason for a buffer whose first image is still being computed
+    // (behind a render's frames, for one), and for one not yet asked for.
+    static const char *const theComputing;
+    static const char *const theNotComputed;
 
     // The wipe region (fractions of the canvas) in canvas pixels.
     static void wipeRegionPixels(const float region[4], int width, int height, int &x, int &y,

@@ -132,8 +132,9 @@ NP_FilePath::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
     UI_Container *row = nullptr;
     NP_AlignedContainer *aligned = nullptr;
     buildRow(level, row, aligned, label.buffer(), column, owner, false, false);
-    auto *field =
-        new SI_TextEditField(nullptr, nullptr, 0, SI_Looks::TEXT_FIELD, theFieldWidth, 0);
+    const bool embedded = getState() && getState()->isEmbedded();
+    auto *field = new SI_TextEditField(nullptr, nullptr, 0, SI_Looks::TEXT_FIELD,
+                                       embedded ? theFieldWidth : thePaneFieldWidth, 0);
     field->setValue(myFileName);
     field->setStretchHorizontal(true);
     setHelp(field);

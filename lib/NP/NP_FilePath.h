@@ -57,8 +57,13 @@ public:
     // The browser, made (with its file manager) when there is none yet.
     SI_FileBrowser *ensureBrowser();
 
-    // The width of the file name's field.
+    // The width of the file name's field, which stretches across what the
+    // row leaves. In the node panel's pane it asks for less, so that the
+    // default layout's panel holds the row whole and rows stretched to the
+    // widest one (a range's end field) do not run past the panel's edge;
+    // panels embedded in dialogs keep the wider field they are laid out for.
     static constexpr int theFieldWidth = 260;
+    static constexpr int thePaneFieldWidth = 140;
 
 protected:
     // The group's member that the format menu edits (image files).

@@ -13,11 +13,24 @@
 #include "si_HSLAColor.h"
 #include "si_HSLAEyeDropper.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
 si_HSLAColor *thePickColor = nullptr;
+
+// Half the width of the hue range a scrub over one hue gives: equal hue
+// bounds stand for the whole circle, so a single hue becomes a band this
+// far either side of it, wrapped round 0.
+constexpr float theSingleHueHalfWidth = 1.0f;
+
+float
+wrapHue(float hue)
+{
+    const float h = std::fmod(hue, 360.0f);
+    return h < 0.0f ? h + 360.0f : h;
+}
 
 SI_Container *
 flatRow(int alignment)
@@ -175,6 +188,13 @@ SI_HSLArc::npPicked(const MSG_Address &data, int phase)
     color->getMaxima(maxima);
     if (minima.size() < 3 || maxima.size() < 3)
         return;
+    // A scrub over one colour (a uniform area) keys that hue, not every hue.
+    if (minima[0] == maxima[0] && minima[0] >= 0.0f)
+    {
+        const float hue = minima[0];
+        minima[0] = wrapHue(hue - theSingleHueHalfWidth);
+        maxima[0] = wrapHue(hue + theSingleHueHalfWidth);
+    }
     UI_Value *values[3] = {myHueValue, mySatValue, myLumValue};
     for (int i = 0; i < 3; ++i)
     {

@@ -305,6 +305,10 @@ UI_Feel::showHelpLocation(const char *location)
         if (unreachable.empty())
             message += " to show " + where;
     }
+    // A browser that could not show it is the user's to choose.
+    if (!shown)
+        message += "; choose a help browser in Edit > Preferences... (User Interface, Settings, "
+                   "Help Browser)";
     OSprintf("%s\n", message.c_str());
     // The menu item that asked closes after this: the note outlives its
     // leave.

@@ -24,6 +24,8 @@ UI_HelpWindow::UI_HelpWindow(const char *text, int x, int y, int screen)
                              LO_Look::KIND_FILL | LO_Look::KIND_BEVEL
                                  | LO_Look::KIND_STATE_COLORS);
     look->setWrapWidth(theWrapWidth);
+    // Drawn wrapped as it was measured, not cut at the first line's end.
+    look->setPlain(false);
     setLook(look);
     layout();
     RE_Window *window = getOwnWindow();

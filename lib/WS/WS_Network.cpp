@@ -57,6 +57,8 @@ const int theScrollFlags = 4867;
 // thumbnail tile in the top row starts above it): that does not make the
 // view frame the tiles.
 const int theEdgeSlack = 4;
+// The room framing leaves around the tiles, in node units.
+const float theFrameMargin = 16.0f;
 
 typedef WS_Preferences::Sizes Sizes;
 
@@ -478,16 +480,17 @@ WS_Network::fitView()
     frameTiles(true);
 }
 
-void
-WS_Network::frameTiles(bool selectedFirst)
+bool
+WS_Network::frameTiles(bool selectedFirst, bool clear)
 {
     PJ_Project *project = getProject();
     const OP_Node *shown = getNode();
     if (!project || !shown || !shown->isNetwork() || !myCanvas || !myState)
-        return;
+        return false;
     const OP_Selection *selection = selectedFirst ? project->getSelection() : nullptr;
     bool any = false, anySelected = false;
     float left = 0, top = 0, right = 0, bottom = 0;
+    std::vector<WS_Geometry::Rect> framed;
     for (int pass = 0; pass < 2 && !any; ++pass)
     {
         for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
@@ -500,6 +503,7 @@ WS_Network::frameTiles(bool selectedFirst)
             if (pass == 0 && !selected)
                 continue;
             const WS_Geometry::Rect r = tileRect(*node);
+            framed.push_back(r);
             const float l = float(r.x), t = float(r.y);
             const float rr = float(r.x + r.width), b = float(r.y + r.height);
             left = any ? std::min(left, l) : l;
@@ -510,13 +514,38 @@ WS_Network::frameTiles(bool selectedFirst)
         }
     }
     if (!any)
-        return;
+        return false;
+    // A margin keeps the outer tiles off the canvas's edges.
+    const float margin = clear ? theFrameMargin : 0.0f;
+    left -= margin;
+    top -= margin;
+    right += margin;
+    bottom += margin;
     float visibleW = 0, visibleH = 0;
     myState->getVisibleSize(visibleW, visibleH);
     UI_Value *scale = myCanvas->getScaleX();
-    float zoom = scale ? scale->getFloat() : 1.0f;
+    const float zoomBefore = scale ? scale->getFloat() : 1.0f;
+    float zoom = zoomBefore;
     float offsetX = 0, offsetY = 0;
     WS_Geometry::fitView(left, top, right, bottom, visibleW, visibleH, zoom, offsetX, offsetY);
+    // The navigator covers the canvas's lower right corner: tiles framed
+    // under it are framed again in the width left of it.
+    UI_Feel *navigator = clear ? myState->getNavigator() : nullptr;
+    const int navW = navigator && navigator->isOpen() ? navigator->getPlacedWidth() : 0;
+    const int navH = navigator && navigator->isOpen() ? navigator->getPlacedHeight() : 0;
+    if (navW > 0 && navH > 0 && float(navW) < visibleW)
+    {
+        bool covered = false;
+        for (const WS_Geometry::Rect &r : framed)
+            covered = covered || (float(r.x + r.width) * zoom - offsetX > visibleW - float(navW) &&
+                                  float(r.y + r.height) * zoom - offsetY > visibleH - float(navH));
+        if (covered)
+        {
+            zoom = zoomBefore;
+            WS_Geometry::fitView(left, top, right, bottom, visibleW - float(navW), visibleH, zoom,
+                                 offsetX, offsetY);
+        }
+    }
     setViewValue(myCanvas->getScaleX(), zoom);
     setViewValue(myCanvas->getScaleY(), zoom);
     setViewValue(myCanvas->getScrollX(), offsetX);
@@ -524,6 +553,7 @@ WS_Network::frameTiles(bool selectedFirst)
     myCanvas->invalidatePlacement();
     myCanvas->setLayoutValidUp(false);
     redrawCanvas();
+    return true;
 }
 
 void

@@ -119,8 +119,11 @@ public:
     // Shows the network (when another) and frames it at its next drawing:
     // at home when every tile is in view there, else every tile framed.
     void showFramed(OP_Node *node);
-    // Frames the selected nodes first when asked, else every node.
-    void frameTiles(bool selectedFirst);
+    // Frames the selected nodes first when asked, else every node; false
+    // when there was no tile to frame. Clear of the edges, the framing
+    // leaves a margin round the tiles and keeps them from under the
+    // navigator in the canvas's lower right corner.
+    bool frameTiles(bool selectedFirst, bool clear = false);
     // The canvas changed its size: a network shown and framed stays framed
     // until the user moves the view.
     void viewResized();

@@ -50,6 +50,8 @@ canvasLook()
 const MSG_Handlers<WS_ScrollInfinite> WS_ScrollInfinite::theHandlers = {
     MSG_Handlers<WS_ScrollInfinite>::on<&WS_ScrollInfinite::onNudge>(UI_Action::getTable(),
                                                                     UI_Action::NUDGE),
+    MSG_Handlers<WS_ScrollInfinite>::on<&WS_ScrollInfinite::onGoHome>(UI_Action::getTable(),
+                                                                     UI_Action::GO_HOME),
 };
 
 WS_ScrollInfinite::WS_ScrollInfinite(WS_Network *network)
@@ -219,6 +221,16 @@ WS_ScrollInfinite::underlayColors() const
 {
     const int colors = WS_Underlay::getNumPaletteColors();
     return colors > 0 ? colors : myPaletteSize;
+}
+
+// Home (the "Go Home" command) frames every tile, the selection or not,
+// clear of the edges and the navigator; a network without tiles goes to
+// the canvas's own home.
+void
+WS_ScrollInfinite::onGoHome(const UI_Action &)
+{
+    if (!myNetwork || !myNetwork->frameTiles(false, true))
+        goHome(true);
 }
 
 void

@@ -12,6 +12,7 @@ class OP_ParmGroup;
 class LO_PickBox;
 class SI_MenuStrip;
 class WS_CloneLink;
+class UI_Action;
 class UI_ActionDirection;
 class UI_MenuPopper;
 class WS_Network;
@@ -159,6 +160,7 @@ private:
     void createUnderlay();
     void applySelection();
     void onNudge(const UI_ActionDirection &action);
+    void onGoHome(const UI_Action &action);
     static const MSG_Handlers<WS_ScrollInfinite> theHandlers;
 
     WS_Network *myNetwork;

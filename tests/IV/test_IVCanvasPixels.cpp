@@ -67,7 +67,10 @@ protected:
             canvas->setState(nullptr);
         top.reset();
         for (IS_FakeSource *s : sources)
+        {
             s->myFails = false;
+            s->myOpen = true;
+        }
         LO_RenderStyle::deleteCurrent();
         if (RE_Server::get())
             waitUntil([&] { return idle(); });
@@ -299,6 +302,27 @@ TEST_P(IVCanvasPixels, BufferWaitingForUpdateSaysWhyUntilUpdated)
     EXPECT_EQ(text.rfind("ERROR in front buffer:\n", 0), 0u) << text;
     EXPECT_EQ(text.find(IV_DockScrollArea::theWaitsForUpdate), std::string::npos) << text;
     EXPECT_GT(text.size(), std::string("ERROR in front buffer:\n").size()) << text;
+}
+
+TEST_P(IVCanvasPixels, BufferStillComputingSaysSo)
+{
+    // The first image held back (as a render's frames hold the workers):
+    // the box says it is being computed, then the image replaces it.
+    source(0, 400, 300, {1, 0, 0, 1});
+    sources[0]->myGated = true;
+    show(200, 160);
+    EXPECT_TRUE(waitUntil([&] {
+        pump();
+        return sources[0]->myRuns > 0;
+    }));
+    EXPECT_EQ(state->getConvertedImage(0), nullptr);
+    EXPECT_EQ(canvas->getErrorText(),
+              std::string("ERROR in front buffer:\n") + IV_DockScrollArea::theComputing);
+    sources[0]->myOpen = true;
+    std::vector<unsigned long> px = pixels(true);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_EQ(canvas->getErrorText(), "");
+    EXPECT_EQ(at(px, W / 2, H / 2), RED);
 }
 
 TEST_P(IVCanvasPixels, SmallBoxHasNoText)

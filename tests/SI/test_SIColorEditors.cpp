@@ -734,6 +734,10 @@ TEST_F(SIColorEditors, HslArcPanel)
     } cases[] = {
         {"red then green", {{1, 0, 0}, {0, 1, 0}}, {0, 120}, {1, 1}, {0.5f, 0.5f}},
         {"short samples", {{1, 0}}, {0, 120}, {1, 1}, {0.5f, 0.5f}},
+        // One hue (a uniform area) gives a narrow band round it, wrapped
+        // through 0 for red: equal bounds would key every hue.
+        {"uniform green", {{0, 1, 0}, {0, 1, 0}}, {119, 121}, {1, 1}, {0.5f, 0.5f}},
+        {"uniform red", {{1, 0, 0}}, {359, 1}, {1, 1}, {0.5f, 0.5f}},
     };
     for (const Case &c : cases)
     {

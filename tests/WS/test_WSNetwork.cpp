@@ -279,6 +279,42 @@ TEST_F(WSNetwork, FitFramesTheNodes)
     EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), 0.25f);
 }
 
+TEST_F(WSNetwork, FramingClearOfTheEdgesKeepsTilesFromUnderTheNavigator)
+{
+    // Nothing to frame yet.
+    EXPECT_FALSE(network->frameTiles(false, true));
+    // Two tiles spanning the view, one in its lower right corner, where a
+    // 100 x 100 navigator stands.
+    plate("a", 0, 0);   // 0..80 x 0..22
+    plate("z", 7, 21);  // 560..640 x 462..484
+    UI_Feel navigator(nullptr, 100, 100);
+    navigator.setGeometry(540, 380, 100, 100);
+    navigator.setOpen(true);
+    state.setNavigator(&navigator);
+    // The tile's right and bottom edges and the top-left's left and top,
+    // in view pixels.
+    auto edges = [&] {
+        const float zoom = canvas->getScaleX()->getFloat();
+        const float sx = canvas->getScrollX()->getFloat(), sy = canvas->getScrollY()->getFloat();
+        return std::vector<float>{640 * zoom - sx, 484 * zoom - sy, -sx, -sy};
+    };
+
+    // Framed plainly, the corner tile lies under the navigator.
+    EXPECT_TRUE(network->frameTiles(false));
+    std::vector<float> e = edges();
+    EXPECT_TRUE(e[0] > 540 && e[1] > 380) << e[0] << ", " << e[1];
+
+    // Clear of the edges: a margin on every side, and nothing under it.
+    EXPECT_TRUE(network->frameTiles(false, true));
+    e = edges();
+    EXPECT_FALSE(e[0] > 540 && e[1] > 380) << e[0] << ", " << e[1];
+    EXPECT_LE(e[0], 640 - 4);
+    EXPECT_LE(e[1], 480 - 4);
+    EXPECT_GE(e[2], 4);
+    EXPECT_GE(e[3], 4);
+    state.clearNavigator();
+}
+
 TEST_F(WSNetwork, PastedNodesLandAtThePointerInOneUndoStep)
 {
     // The pointer at node position (1, 1), which snaps to (1, 20/22) on the

@@ -171,7 +171,8 @@ main(int argc, char **argv)
     if (line.empty())
         return scene.fail(why);
     const std::string refused = "Help: " + unusable + " could not be started to show file://" +
-                                manual + ": Permission denied";
+                                manual + ": Permission denied; choose a help browser in Edit > "
+                                "Preferences... (User Interface, Settings, Help Browser)";
     if (line != refused)
         return scene.fail("the status line says \"" + line + "\", not \"" + refused + "\"");
 
