@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <emmintrin.h>
+
 namespace FM_WarpParts
 {
 namespace
@@ -84,6 +86,25 @@ fetchMismatch(const WarpSetup &s, const FetchPair &f)
     return e;
 }
 
+// Four samples of a row of int16 codes from p on, as floats.
+inline __m128
+codes4(const int16_t *p)
+{
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+}
+
+// The bilinear samples of four neighbouring pixels between rows r0 and r1,
+// summed in the order of the single pixel's: ((w00 a + w01 b) + w10 c) +
+// w11 d.
+inline __m128
+bilinear4(const int16_t *r0, const int16_t *r1, __m128 w00, __m128 w01, __m128 w10, __m128 w11)
+{
+    __m128 s = _mm_add_ps(_mm_mul_ps(w00, codes4(r0)), _mm_mul_ps(w01, codes4(r0 + 1)));
+    s = _mm_add_ps(s, _mm_mul_ps(w10, codes4(r1)));
+    return _mm_add_ps(s, _mm_mul_ps(w11, codes4(r1 + 1)));
+}
+
 } // namespace
 
 // Every pixel of the rectangle has the same fractional fetch positions:
@@ -130,12 +151,31 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
             }
         return e;
     }
+    const __m128 vm00 = _mm_set1_ps(m00), vm01 = _mm_set1_ps(m01), vm10 = _mm_set1_ps(m10),
+                 vm11 = _mm_set1_ps(m11);
+    const __m128 vp00 = _mm_set1_ps(p00), vp01 = _mm_set1_ps(p01), vp10 = _mm_set1_ps(p10),
+                 vp11 = _mm_set1_ps(p11);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (int j = 0; j < h && e < bound; ++j)
         for (int c = 0; c < NC; ++c)
         {
             const int16_t *a0 = m.planes[c] + size_t(bym + j) * m.w + bxm, *a1 = a0 + m.w;
             const int16_t *b0 = p.planes[c] + size_t(byp + j) * p.w + bxp, *b1 = b0 + p.w;
-            for (int i = 0; i < w; ++i)
+            int i = 0;
+            // Four pixels' differences at a time, each formed as the single
+            // pixel's is, then added in the pixels' order.
+            for (; i + 4 <= w; i += 4)
+            {
+                const __m128 a = bilinear4(a0 + i, a1 + i, vm00, vm01, vm10, vm11);
+                const __m128 b = bilinear4(b0 + i, b1 + i, vp00, vp01, vp10, vp11);
+                alignas(16) float d[4];
+                _mm_store_ps(d, _mm_and_ps(_mm_sub_ps(a, b), magnitude));
+                e += d[0];
+                e += d[1];
+                e += d[2];
+                e += d[3];
+            }
+            for (; i < w; ++i)
             {
                 const float a = m00 * float(a0[i]) + m01 * float(a0[i + 1]) +
                                 m10 * float(a1[i]) + m11 * float(a1[i + 1]);
