@@ -40,12 +40,10 @@ quadAt(const FM_PixelBand &b, float X, float Y)
     return q;
 }
 
-// The bilinear sample of channel plane c of a frame band at (X, Y), clamped
-// into the band as the taps are.
+// The bilinear sample of channel plane c of a frame band at the taps q.
 inline float
-sampleAt(const FM_PixelBand &b, int c, float X, float Y)
+sampleAt(const FM_PixelBand &b, int c, const Quad &q)
 {
-    const Quad q = quadAt(b, X, Y);
     const int16_t *p = b.planes[c];
     const float top = float(p[q.i00]) + q.fx * float(p[q.i01] - p[q.i00]);
     const float bottom = float(p[q.i10]) + q.fx * float(p[q.i11] - p[q.i10]);
@@ -75,14 +73,15 @@ carriedFetch(const WarpSetup &s, int x, int y)
 }
 
 // How far apart the two fetches of a pixel are: the sum over every channel
-// of the absolute differences.
+// of the absolute differences. Each frame's taps serve all its channels.
 template <int NC>
 inline float
 fetchMismatch(const WarpSetup &s, const FetchPair &f)
 {
+    const Quad qm = quadAt(*s.m, f.XM, f.YM), qp = quadAt(*s.p, f.XP, f.YP);
     float e = 0.0f;
     for (int c = 0; c < NC; ++c)
-        e += std::fabs(sampleAt(*s.m, c, f.XM, f.YM) - sampleAt(*s.p, c, f.XP, f.YP));
+        e += std::fabs(sampleAt(*s.m, c, qm) - sampleAt(*s.p, c, qp));
     return e;
 }
 
