@@ -85,6 +85,61 @@ fetchMismatch(const WarpSetup &s, const FetchPair &f)
     return e;
 }
 
+// A frame band's row of taps at Y, clamped into the band as quadAt's are:
+// the index of the row's first tap, the step down to the row below and the
+// fraction down.
+struct RowOfTaps
+{
+    size_t base, down;
+    float fy;
+};
+
+inline RowOfTaps
+rowOfTapsAt(const FM_PixelBand &b, float Y)
+{
+    int by;
+    RowOfTaps r;
+    splitCoordinate(Y, b.h, by, r.fy);
+    r.base = size_t(by) * b.w;
+    r.down = b.h > 1 ? b.w : 0;
+    return r;
+}
+
+// The bilinear samples of every channel of frame band b at the four
+// fetches X0 + i .. X0 + i + 3 along the row r, each formed as sampleAt
+// forms it.
+template <int NC>
+inline void
+samples4(const FM_PixelBand &b, const RowOfTaps &r, float X0, int i, __m128 (&v)[NC])
+{
+    alignas(16) float fx[4];
+    size_t i00[4], i01[4], i10[4], i11[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        int bx;
+        splitCoordinate(X0 + float(i + k), b.w, bx, fx[k]);
+        i00[k] = r.base + size_t(bx);
+        i01[k] = b.w > 1 ? i00[k] + 1 : i00[k];
+        i10[k] = i00[k] + r.down;
+        i11[k] = i10[k] + (i01[k] - i00[k]);
+    }
+    const __m128 vfx = _mm_load_ps(fx), vfy = _mm_set1_ps(r.fy);
+    for (int c = 0; c < NC; ++c)
+    {
+        const int16_t *pl = b.planes[c];
+        auto taps = [pl](const size_t (&at)[4]) {
+            return _mm_setr_ps(float(pl[at[0]]), float(pl[at[1]]), float(pl[at[2]]),
+                               float(pl[at[3]]));
+        };
+        const __m128 t00 = taps(i00), t01 = taps(i01), t10 = taps(i10), t11 = taps(i11);
+        // The codes' differences are whole numbers, exact in floats as
+        // they are in ints.
+        const __m128 top = _mm_add_ps(t00, _mm_mul_ps(vfx, _mm_sub_ps(t01, t00)));
+        const __m128 bottom = _mm_add_ps(t10, _mm_mul_ps(vfx, _mm_sub_ps(t11, t10)));
+        v[c] = _mm_add_ps(top, _mm_mul_ps(vfy, _mm_sub_ps(bottom, top)));
+    }
+}
+
 // Four samples of a row of int16 codes from p on, as floats.
 inline __m128
 codes4(const int16_t *p)
@@ -120,12 +175,35 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
                         f.XP + float(w - 1) < float(p.w - 1) &&
                         f.YP + float(h - 1) < float(p.h - 1);
     float e = 0.0f;
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     if (!inside)
     {
+        // Four pixels' fetches at a time, each pixel's channels summed as
+        // fetchMismatch sums them, the pixels added in their order.
         for (int j = 0; j < h && e < bound; ++j)
-            for (int i = 0; i < w; ++i)
+        {
+            const RowOfTaps rm = rowOfTapsAt(m, f.YM + float(j));
+            const RowOfTaps rp = rowOfTapsAt(p, f.YP + float(j));
+            int i = 0;
+            for (; i + 4 <= w; i += 4)
+            {
+                __m128 vm[NC], vp[NC];
+                samples4<NC>(m, rm, f.XM, i, vm);
+                samples4<NC>(p, rp, f.XP, i, vp);
+                __m128 sum = _mm_setzero_ps();
+                for (int c = 0; c < NC; ++c)
+                    sum = _mm_add_ps(sum, _mm_and_ps(_mm_sub_ps(vm[c], vp[c]), magnitude));
+                alignas(16) float d[4];
+                _mm_store_ps(d, sum);
+                e += d[0];
+                e += d[1];
+                e += d[2];
+                e += d[3];
+            }
+            for (; i < w; ++i)
                 e += fetchMismatch<NC>(s, {f.XM + float(i), f.YM + float(j), f.XP + float(i),
                                            f.YP + float(j)});
+        }
         return e;
     }
     const int bxm = int(f.XM), bym = int(f.YM), bxp = int(f.XP), byp = int(f.YP);
@@ -154,7 +232,6 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
                  vm11 = _mm_set1_ps(m11);
     const __m128 vp00 = _mm_set1_ps(p00), vp01 = _mm_set1_ps(p01), vp10 = _mm_set1_ps(p10),
                  vp11 = _mm_set1_ps(p11);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (int j = 0; j < h && e < bound; ++j)
         for (int c = 0; c < NC; ++c)
         {
