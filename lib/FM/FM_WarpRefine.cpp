@@ -85,6 +85,14 @@ fetchMismatch(const WarpSetup &s, const FetchPair &f)
     return e;
 }
 
+// Four samples of a row of int16 codes from p on, as floats.
+inline __m128
+codes4(const int16_t *p)
+{
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+}
+
 // A frame band's row of taps at Y, clamped into the band as quadAt's are:
 // the index of the row's first tap, the step down to the row below and the
 // fraction down.
@@ -124,10 +132,15 @@ samples4(const FM_PixelBand &b, const RowOfTaps &r, float X0, int i, __m128 (&v)
         i11[k] = i10[k] + (i01[k] - i00[k]);
     }
     const __m128 vfx = _mm_load_ps(fx), vfy = _mm_set1_ps(r.fy);
+    // Where no fetch of the four is clamped across, each tap's four samples
+    // lie side by side.
+    const bool together = i00[1] == i00[0] + 1 && i00[2] == i00[0] + 2 && i00[3] == i00[0] + 3;
     for (int c = 0; c < NC; ++c)
     {
         const int16_t *pl = b.planes[c];
-        auto taps = [pl](const size_t (&at)[4]) {
+        auto taps = [pl, together](const size_t (&at)[4]) {
+            if (together)
+                return codes4(pl + at[0]);
             return _mm_setr_ps(float(pl[at[0]]), float(pl[at[1]]), float(pl[at[2]]),
                                float(pl[at[3]]));
         };
@@ -138,14 +151,6 @@ samples4(const FM_PixelBand &b, const RowOfTaps &r, float X0, int i, __m128 (&v)
         const __m128 bottom = _mm_add_ps(t10, _mm_mul_ps(vfx, _mm_sub_ps(t11, t10)));
         v[c] = _mm_add_ps(top, _mm_mul_ps(vfy, _mm_sub_ps(bottom, top)));
     }
-}
-
-// Four samples of a row of int16 codes from p on, as floats.
-inline __m128
-codes4(const int16_t *p)
-{
-    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
-    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
 }
 
 // The bilinear samples of four neighbouring pixels between rows r0 and r1,
