@@ -48,15 +48,15 @@ fi
 last=$((2 * sources - 1))
 curve="constant 1@1 linear $sources@$last constant"
 
-# Runs a command in folder $1 (emptied first); prints "cpu peak-kB".
+# Runs a command in folder $1 (emptied first); prints "cpu peak-kB wall".
 measure() {
   local dir=$1
   shift
   rm -rf "$dir"
   mkdir -p "$dir"
-  (cd "$dir" && /usr/bin/time -f '%U %S %M' -o time.txt "$@" >log.txt 2>&1) ||
+  (cd "$dir" && /usr/bin/time -f '%U %S %M %e' -o time.txt "$@" >log.txt 2>&1) ||
     { echo "failed: $*" >&2; tail -5 "$dir/log.txt" >&2; exit 1; }
-  awk '{ printf "%.2f %d\n", $1 + $2, $3 }' "$dir/time.txt"
+  awk '{ printf "%.2f %d %.2f\n", $1 + $2, $3, $4 }' "$dir/time.txt"
 }
 
 run_retime() {
@@ -77,8 +77,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 vonk_times=() ffmpeg_times=()
 for ((r = 1; r <= rounds; ++r)); do
-  read -r vt vm < <(run_retime 1)
-  read -r ft fm < <(run_ffmpeg)
+  read -r vt vm _ < <(run_retime 1)
+  read -r ft fm _ < <(run_ffmpeg)
   vonk_times+=("$vt") ffmpeg_times+=("$ft")
   printf 'round %d: vonk_retime %6.2f s (%d MB)   ffmpeg %6.2f s (%d MB)   load %s\n' \
     "$r" "$vt" $((vm / 1024)) "$ft" $((fm / 1024)) "$(cut -d' ' -f1 /proc/loadavg)"
@@ -88,9 +88,9 @@ fmed=$(printf '%s\n' "${ffmpeg_times[@]}" | median)
 printf 'median processor time on 1: vonk_retime %.2f s, ffmpeg -threads 1 %.2f s, ratio %.3f\n' \
   "$vmed" "$fmed" "$(awk -v a="$vmed" -v b="$fmed" 'BEGIN { print a / b }')"
 
-read -r pt pm < <(run_retime "$procs")
-printf 'vonk_retime on %d processors: %.2f s of processor time, peak %d MB (1 processor: %d MB)\n' \
-  "$procs" "$pt" $((pm / 1024)) $((vm / 1024))
+read -r pt pm pw < <(run_retime "$procs")
+printf 'vonk_retime on %d processors: %.2f s of processor time, %.2f s wall, peak %d MB (1 processor: %d MB)\n' \
+  "$procs" "$pt" "$pw" $((pm / 1024)) $((vm / 1024))
 same=yes
 for f in "$case_dir/vonk1"/out.*.tif "$case_dir/vonk1"/v.*.dat; do
   cmp -s "$f" "$case_dir/vonk$procs/$(basename "$f")" || { same=no; echo "differs: $(basename "$f")"; }
