@@ -8,10 +8,13 @@ size and box-reduced. Frames 1, 3, ..., 2N-1 of the doubled rate are the
 sources (src.%04d.tif and src.%04d.png, numbered 1..N); the even frames are
 the true in-betweens (true.%04d.png, numbered as the doubled sequence).
 
-    retime_camera.py OUTDIR [SOURCES] [WIDTH HEIGHT]
+    retime_camera.py [--red] OUTDIR [SOURCES] [WIDTH HEIGHT]
     retime_camera.py --score OUTDIR PATTERN FIRST LAST
 the second form prints the PSNR of the even frames of a doubled sequence
-(PATTERN with %04d) against the true in-betweens.
+(PATTERN with %04d) against the true in-betweens. With --red the footage
+keeps only its red (green and blue are 0): a scene whose detail the grey
+holds only at red's small weight, where analysing every channel
+(vonk_retime --highquality) shows.
 """
 import math
 import os
@@ -56,11 +59,14 @@ def frame(photo, t, width, height):
     return img
 
 
-def make(out, sources, width, height):
+def make(out, sources, width, height, red=False):
     os.makedirs(out, exist_ok=True)
     photo = photograph()
     for k in range(2 * sources - 1):
-        img = Image.fromarray(frame(photo, k / 2.0, width, height), mode="RGB")
+        pixels = frame(photo, k / 2.0, width, height)
+        if red:
+            pixels[:, :, 1:] = 0
+        img = Image.fromarray(pixels, mode="RGB")
         if k % 2 == 0:
             img.save(os.path.join(out, "src.%04d.tif" % (k // 2 + 1)))
             img.save(os.path.join(out, "src.%04d.png" % (k // 2 + 1)))
@@ -84,7 +90,9 @@ if __name__ == "__main__":
     if sys.argv[1] == "--score":
         score(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     else:
-        n = int(sys.argv[2]) if len(sys.argv) > 2 else 25
-        w = int(sys.argv[3]) if len(sys.argv) > 3 else 960
-        ht = int(sys.argv[4]) if len(sys.argv) > 4 else 540
-        make(sys.argv[1], n, w, ht)
+        red = sys.argv[1] == "--red"
+        args = sys.argv[2:] if red else sys.argv[1:]
+        n = int(args[1]) if len(args) > 1 else 25
+        w = int(args[2]) if len(args) > 2 else 960
+        ht = int(args[3]) if len(args) > 3 else 540
+        make(args[0], n, w, ht, red)
