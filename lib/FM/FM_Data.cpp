@@ -66,16 +66,20 @@ struct Side
     FM_LevelSampler sampler;
     FM_DerData *first;       // channel 0: the layer map and the kept confidences
     const uint8_t *lmap;     // the level's part
-    const int16_t *points;   // channel 0's level, for prefetching
-    float sign;              // -1 for the earlier frame, +1 for the later
+    const int16_t *points[3]; // every channel's level, for prefetching
+    int channels;             // how many of points are used
+    float sign;               // -1 for the earlier frame, +1 for the later
     float dh, dv;
 
-    Side(FM_OptFlow &o, const FrameSide &side, bool earlier)
+    Side(FM_OptFlow &o, const FrameSide &side, bool earlier, int nch)
         : f(side), sampler(*side.level), first((earlier ? o.derm : o.derp)[0]),
-          lmap(first->lmap.data() + side.level->offset),
-          points(first->gg.point(size_t(side.level->offset))), sign(earlier ? -1.0f : 1.0f),
+          lmap(first->lmap.data() + side.level->offset), points(),
+          channels(std::min(std::max(nch, 0), 3)), sign(earlier ? -1.0f : 1.0f),
           dh(earlier ? o.dhm : o.dhp), dv(earlier ? o.dvm : o.dvp)
     {
+        for (int ch = 0; ch < channels; ++ch)
+            points[ch] = (earlier ? o.derm : o.derp)[size_t(ch)]->gg.point(
+                size_t(side.level->offset));
     }
 };
 
@@ -120,7 +124,8 @@ blockSamples(const Side &sd, const float *xnd, const float *ynd, const float *av
     for (int i = 0; i < n; ++i)
         for (int q = 0; q < 4; ++q)
         {
-            __builtin_prefetch(sd.points + ptrdiff_t(b.ci[i][q]) * FM_DERIV_ARRAYS);
+            for (int ch = 0; ch < sd.channels; ++ch)
+                __builtin_prefetch(sd.points[ch] + ptrdiff_t(b.ci[i][q]) * FM_DERIV_ARRAYS);
             __builtin_prefetch(sd.lmap + b.ci[i][q]);
         }
 }
@@ -138,7 +143,8 @@ sampleResiduals(FM_StageJob &job)
         FM_OptFlow &o = en.optf[0];
         float **opt = o.arrays;
         float *nst = en.iter[FM_NST];
-        const Side sides[2] = {Side(o, earlierSide(en), true), Side(o, laterSide(en), false)};
+        const Side sides[2] = {Side(o, earlierSide(en), true, en.nch),
+                               Side(o, laterSide(en), false, en.nch)};
         const float w0 = en.dataWeight[0], w1 = en.dataWeight[1], w2 = en.dataWeight[2];
         const float Dp = sides[1].f.D, Dm = sides[0].f.D;
         float *gdu_ = opt[FM_GDU], *huu_ = opt[FM_HUU], *opb_ = opt[FM_OPB], *huv_ = opt[FM_HUV],

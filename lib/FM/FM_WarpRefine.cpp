@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <emmintrin.h>
+
 namespace FM_WarpParts
 {
 namespace
@@ -38,12 +40,10 @@ quadAt(const FM_PixelBand &b, float X, float Y)
     return q;
 }
 
-// The bilinear sample of channel plane c of a frame band at (X, Y), clamped
-// into the band as the taps are.
+// The bilinear sample of channel plane c of a frame band at the taps q.
 inline float
-sampleAt(const FM_PixelBand &b, int c, float X, float Y)
+sampleAt(const FM_PixelBand &b, int c, const Quad &q)
 {
-    const Quad q = quadAt(b, X, Y);
     const int16_t *p = b.planes[c];
     const float top = float(p[q.i00]) + q.fx * float(p[q.i01] - p[q.i00]);
     const float bottom = float(p[q.i10]) + q.fx * float(p[q.i11] - p[q.i10]);
@@ -73,15 +73,95 @@ carriedFetch(const WarpSetup &s, int x, int y)
 }
 
 // How far apart the two fetches of a pixel are: the sum over every channel
-// of the absolute differences.
+// of the absolute differences. Each frame's taps serve all its channels.
 template <int NC>
 inline float
 fetchMismatch(const WarpSetup &s, const FetchPair &f)
 {
+    const Quad qm = quadAt(*s.m, f.XM, f.YM), qp = quadAt(*s.p, f.XP, f.YP);
     float e = 0.0f;
     for (int c = 0; c < NC; ++c)
-        e += std::fabs(sampleAt(*s.m, c, f.XM, f.YM) - sampleAt(*s.p, c, f.XP, f.YP));
+        e += std::fabs(sampleAt(*s.m, c, qm) - sampleAt(*s.p, c, qp));
     return e;
+}
+
+// Four samples of a row of int16 codes from p on, as floats.
+inline __m128
+codes4(const int16_t *p)
+{
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+}
+
+// A frame band's row of taps at Y, clamped into the band as quadAt's are:
+// the index of the row's first tap, the step down to the row below and the
+// fraction down.
+struct RowOfTaps
+{
+    size_t base, down;
+    float fy;
+};
+
+inline RowOfTaps
+rowOfTapsAt(const FM_PixelBand &b, float Y)
+{
+    int by;
+    RowOfTaps r;
+    splitCoordinate(Y, b.h, by, r.fy);
+    r.base = size_t(by) * b.w;
+    r.down = b.h > 1 ? b.w : 0;
+    return r;
+}
+
+// The bilinear samples of every channel of frame band b at the four
+// fetches X0 + i .. X0 + i + 3 along the row r, each formed as sampleAt
+// forms it.
+template <int NC>
+inline void
+samples4(const FM_PixelBand &b, const RowOfTaps &r, float X0, int i, __m128 (&v)[NC])
+{
+    alignas(16) float fx[4];
+    size_t i00[4], i01[4], i10[4], i11[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        int bx;
+        splitCoordinate(X0 + float(i + k), b.w, bx, fx[k]);
+        i00[k] = r.base + size_t(bx);
+        i01[k] = b.w > 1 ? i00[k] + 1 : i00[k];
+        i10[k] = i00[k] + r.down;
+        i11[k] = i10[k] + (i01[k] - i00[k]);
+    }
+    const __m128 vfx = _mm_load_ps(fx), vfy = _mm_set1_ps(r.fy);
+    // Where no fetch of the four is clamped across, each tap's four samples
+    // lie side by side.
+    const bool together = i00[1] == i00[0] + 1 && i00[2] == i00[0] + 2 && i00[3] == i00[0] + 3;
+    for (int c = 0; c < NC; ++c)
+    {
+        const int16_t *pl = b.planes[c];
+        auto taps = [pl, together](const size_t (&at)[4]) {
+            if (together)
+                return codes4(pl + at[0]);
+            return _mm_setr_ps(float(pl[at[0]]), float(pl[at[1]]), float(pl[at[2]]),
+                               float(pl[at[3]]));
+        };
+        const __m128 t00 = taps(i00), t01 = taps(i01), t10 = taps(i10), t11 = taps(i11);
+        // The codes' differences are whole numbers, exact in floats as
+        // they are in ints.
+        const __m128 top = _mm_add_ps(t00, _mm_mul_ps(vfx, _mm_sub_ps(t01, t00)));
+        const __m128 bottom = _mm_add_ps(t10, _mm_mul_ps(vfx, _mm_sub_ps(t11, t10)));
+        v[c] = _mm_add_ps(top, _mm_mul_ps(vfy, _mm_sub_ps(bottom, top)));
+    }
+}
+
+// The bilinear samples of four neighbouring pixels between rows r0 and r1,
+// summed in the order of the single pixel's: ((w00 a + w01 b) + w10 c) +
+// w11 d.
+inline __m128
+bilinear4(const int16_t *r0, const int16_t *r1, __m128 w00, __m128 w01, __m128 w10, __m128 w11)
+{
+    __m128 s = _mm_add_ps(_mm_mul_ps(w00, codes4(r0)), _mm_mul_ps(w01, codes4(r0 + 1)));
+    s = _mm_add_ps(s, _mm_mul_ps(w10, codes4(r1)));
+    return _mm_add_ps(s, _mm_mul_ps(w11, codes4(r1 + 1)));
 }
 
 } // namespace
@@ -100,12 +180,35 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
                         f.XP + float(w - 1) < float(p.w - 1) &&
                         f.YP + float(h - 1) < float(p.h - 1);
     float e = 0.0f;
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     if (!inside)
     {
+        // Four pixels' fetches at a time, each pixel's channels summed as
+        // fetchMismatch sums them, the pixels added in their order.
         for (int j = 0; j < h && e < bound; ++j)
-            for (int i = 0; i < w; ++i)
+        {
+            const RowOfTaps rm = rowOfTapsAt(m, f.YM + float(j));
+            const RowOfTaps rp = rowOfTapsAt(p, f.YP + float(j));
+            int i = 0;
+            for (; i + 4 <= w; i += 4)
+            {
+                __m128 vm[NC], vp[NC];
+                samples4<NC>(m, rm, f.XM, i, vm);
+                samples4<NC>(p, rp, f.XP, i, vp);
+                __m128 sum = _mm_setzero_ps();
+                for (int c = 0; c < NC; ++c)
+                    sum = _mm_add_ps(sum, _mm_and_ps(_mm_sub_ps(vm[c], vp[c]), magnitude));
+                alignas(16) float d[4];
+                _mm_store_ps(d, sum);
+                e += d[0];
+                e += d[1];
+                e += d[2];
+                e += d[3];
+            }
+            for (; i < w; ++i)
                 e += fetchMismatch<NC>(s, {f.XM + float(i), f.YM + float(j), f.XP + float(i),
                                            f.YP + float(j)});
+        }
         return e;
     }
     const int bxm = int(f.XM), bym = int(f.YM), bxp = int(f.XP), byp = int(f.YP);
@@ -130,12 +233,30 @@ rectMismatch(const WarpSetup &s, const FetchPair &f, int w, int h, float bound)
             }
         return e;
     }
+    const __m128 vm00 = _mm_set1_ps(m00), vm01 = _mm_set1_ps(m01), vm10 = _mm_set1_ps(m10),
+                 vm11 = _mm_set1_ps(m11);
+    const __m128 vp00 = _mm_set1_ps(p00), vp01 = _mm_set1_ps(p01), vp10 = _mm_set1_ps(p10),
+                 vp11 = _mm_set1_ps(p11);
     for (int j = 0; j < h && e < bound; ++j)
         for (int c = 0; c < NC; ++c)
         {
             const int16_t *a0 = m.planes[c] + size_t(bym + j) * m.w + bxm, *a1 = a0 + m.w;
             const int16_t *b0 = p.planes[c] + size_t(byp + j) * p.w + bxp, *b1 = b0 + p.w;
-            for (int i = 0; i < w; ++i)
+            int i = 0;
+            // Four pixels' differences at a time, each formed as the single
+            // pixel's is, then added in the pixels' order.
+            for (; i + 4 <= w; i += 4)
+            {
+                const __m128 a = bilinear4(a0 + i, a1 + i, vm00, vm01, vm10, vm11);
+                const __m128 b = bilinear4(b0 + i, b1 + i, vp00, vp01, vp10, vp11);
+                alignas(16) float d[4];
+                _mm_store_ps(d, _mm_and_ps(_mm_sub_ps(a, b), magnitude));
+                e += d[0];
+                e += d[1];
+                e += d[2];
+                e += d[3];
+            }
+            for (; i < w; ++i)
             {
                 const float a = m00 * float(a0[i]) + m01 * float(a0[i + 1]) +
                                 m10 * float(a1[i]) + m11 * float(a1[i + 1]);
