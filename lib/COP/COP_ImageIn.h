@@ -72,6 +72,8 @@ public:
     // Upkeep from the files.
     void updateFromFile();
     void updateFormatUsage(bool refreshAll);
+    // Its work, under the quiet error list updateFormatUsage sets up.
+    void updateFormatUsageQuietly(bool refreshAll);
     void initSequenceRange();
     void fileParmChanged(PRM_Base *parm);
     void autoName();

@@ -18,6 +18,9 @@
 #include "PI_HostFunctions.h"
 #include "PRM_Parm.h"
 #include "PRM_SampleRemap.h"
+#include "UT_Error.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 #include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
@@ -88,8 +91,26 @@ COP_ImageIn::updateFromFile()
 void
 COP_ImageIn::updateFormatUsage(bool refreshAll)
 {
-    UT_QuietErrors quiet;
-    if (levelHasFile(LEVEL_FULL, theFrameOne))
+    // The file is looked at quietly: what it lacks is told when it is
+    // read. A warning of the reader about the file itself (the pages after
+    // the first are not read, say) is passed on, once, with what the load
+    // tells.
+    UT_ErrorList warnings;
+    {
+        UT_QuietErrors quiet;
+        updateFormatUsageQuietly(refreshAll);
+        const UT_ErrorList &said = quiet.getErrors();
+        for (int k = 0; k < said.getNumErrors(); ++k)
+            if (said.getError(k)->getSeverity() == UT_Error::WARNING)
+                warnings.addError(new UT_Error(*said.getError(k)));
+    }
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get(); mgr && warnings.getNumErrors() > 0)
+        mgr->addErrors(warnings);
+}
+
+void
+COP_ImageIn::updateFormatUsageQuietly(bool refreshAll)
+{    if (levelHasFile(LEVEL_FULL, theFrameOne))
     {
         UT_FrameRange range;
         if (getSampleRange(range, 1, 0))

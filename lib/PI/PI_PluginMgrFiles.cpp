@@ -125,54 +125,75 @@ PI_PluginMgr::openImageReader(PI_Metadata *file, PI_Metadata *info, const char *
         return nullptr;
     delete exists;
 
-    UT_QuietErrors errors;
+    // The readers tried are quiet: a refusal of one that does not read the
+    // file is no news. The warnings of the reader that opened it (what it
+    // leaves out of the file, say) are passed on once the search is over.
+    UT_ErrorList opened;
     PI_ImageReader *open = nullptr;
-    if (reader)
     {
-        // A preferred reader nobody has (the handle prints its message) is
-        // no reason to give up: the file's own format is still looked for.
-        PI_ImageReader *named = new PI_ImageReader(reader);
-        PI_PluginImageReader *record = named->isValid() ? named->getRecord() : nullptr;
-        delete named;
-        if (record)
+        UT_QuietErrors errors;
+        auto attempt = [&](PI_PluginImageReader *record) {
+            const int before = errors.getErrors().getNumErrors();
             open = tryImageReader(record, file, info, true);
-    }
-    UT_CharString ext;
-    if (!open && manager.getExtension(ext, name))
-    {
-        for (PI_PluginImageReader *record = findImageReaderByExtension(ext.buffer(), nullptr);
-             record && !open; record = findImageReaderByExtension(ext.buffer(), record))
-            open = tryImageReader(record, file, info, true);
-    }
-    if (!open && myTables[I_IMAGEREADER])
-    {
-        // The readers in order of trial priority, registration order among
-        // equals. The order is worked out on a copy: readers are opened on
-        // many threads at once, and the shared table stays as it is.
-        std::vector<PI_Plugin *> order = myTables[I_IMAGEREADER]->getRecords();
-        std::stable_sort(order.begin(), order.end(), [](const PI_Plugin *a, const PI_Plugin *b) {
-            return PI_ImageReader::getPriority(
-                       static_cast<const PI_PluginImageReader *>(a)->getInfo().capabilities) >
-                   PI_ImageReader::getPriority(
-                       static_cast<const PI_PluginImageReader *>(b)->getInfo().capabilities);
-        });
-        for (size_t i = 0; i < order.size() && !open; ++i)
-            open = tryImageReader(static_cast<PI_PluginImageReader *>(order[i]), file, info, true);
-    }
-    // A reader tried for its extension and again in the general order
-    // says the same twice: each report is kept once.
-    if (!open && refusals)
-    {
-        const UT_ErrorList &said = errors.getErrors();
-        for (int i = 0; i < said.getNumErrors(); ++i)
+            const UT_ErrorList &said = errors.getErrors();
+            if (open)
+                for (int i = before; i < said.getNumErrors(); ++i)
+                    if (said.getError(i)->getSeverity() == UT_Error::WARNING)
+                        opened.addError(new UT_Error(*said.getError(i)));
+        };
+        if (reader)
         {
-            bool known = false;
-            for (int j = 0; j < refusals->getNumErrors() && !known; ++j)
-                known = *refusals->getError(j) == *said.getError(i);
-            if (!known)
-                refusals->addError(new UT_Error(*said.getError(i)));
+            // A preferred reader nobody has (the handle prints its message)
+            // is no reason to give up: the file's own format is still
+            // looked for.
+            PI_ImageReader *named = new PI_ImageReader(reader);
+            PI_PluginImageReader *record = named->isValid() ? named->getRecord() : nullptr;
+            delete named;
+            if (record)
+                attempt(record);
+        }
+        UT_CharString ext;
+        if (!open && manager.getExtension(ext, name))
+        {
+            for (PI_PluginImageReader *record = findImageReaderByExtension(ext.buffer(), nullptr);
+                 record && !open; record = findImageReaderByExtension(ext.buffer(), record))
+                attempt(record);
+        }
+        if (!open && myTables[I_IMAGEREADER])
+        {
+            // The readers in order of trial priority, registration order
+            // among equals. The order is worked out on a copy: readers are
+            // opened on many threads at once, and the shared table stays as
+            // it is.
+            std::vector<PI_Plugin *> order = myTables[I_IMAGEREADER]->getRecords();
+            auto priority = [](const PI_Plugin *plugin) {
+                return PI_ImageReader::getPriority(
+                    static_cast<const PI_PluginImageReader *>(plugin)->getInfo().capabilities);
+            };
+            std::stable_sort(order.begin(), order.end(),
+                             [&](const PI_Plugin *a, const PI_Plugin *b) {
+                                 return priority(a) > priority(b);
+                             });
+            for (size_t i = 0; i < order.size() && !open; ++i)
+                attempt(static_cast<PI_PluginImageReader *>(order[i]));
+        }
+        // A reader tried for its extension and again in the general order
+        // says the same twice: each report is kept once.
+        if (!open && refusals)
+        {
+            const UT_ErrorList &said = errors.getErrors();
+            for (int i = 0; i < said.getNumErrors(); ++i)
+            {
+                bool known = false;
+                for (int j = 0; j < refusals->getNumErrors() && !known; ++j)
+                    known = *refusals->getError(j) == *said.getError(i);
+                if (!known)
+                    refusals->addError(new UT_Error(*said.getError(i)));
+            }
         }
     }
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get(); mgr && opened.getNumErrors() > 0)
+        mgr->addErrors(opened);
     return open;
 }
 

@@ -365,3 +365,21 @@ TEST_F(RenderImageKinds, EachKindIsReadOrRefusedWithItsReason)
             << r.output;
     }
 }
+
+// A file of two pages is read as its first, for every frame, and the
+// render says so once, with what the load told.
+TEST_F(RenderImageKinds, PagesAfterTheFirstAreSaidOnce)
+{
+    ASSERT_EQ(shell("tiffcp rgb.tif rgb.tif two.tif"), 0);
+    myCaptureErrors = true;
+    const VRResult r = render("two.tif");
+    EXPECT_EQ(r.status, 0) << r.output << r.errors;
+    const std::string said =
+        "TIFF file 'two.tif' holds more than one page: only the first is read, for every frame";
+    const std::string all = r.output + r.errors;
+    const size_t at = all.find(said);
+    EXPECT_NE(at, std::string::npos) << all;
+    EXPECT_EQ(all.find(said, at + 1), std::string::npos) << "said twice:\n" << all;
+    EXPECT_NE(r.output.find("Rendering complete"), std::string::npos) << all;
+    EXPECT_TRUE(std::ifstream(myDir + "/out.0001.tif").good());
+}
