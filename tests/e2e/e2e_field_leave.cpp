@@ -5,6 +5,7 @@
 // saved afterwards holds the new alpha.
 
 #include "E2E_Field.h"
+#include "E2E_FieldLeave.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 
@@ -13,17 +14,10 @@
 #include <string>
 
 using namespace E2E_Util;
-using Place = E2E_Field::Place;
+using namespace E2E_FieldLeave;
 
 namespace
 {
-constexpr Place theColourTile = {773, 799};
-constexpr Place theBlurTile = {888, 867};
-constexpr Place theAlphaField = {235, 785};
-constexpr Place theEmptyWorksheet = {575, 920};
-constexpr Place theViewer = {500, 300};
-constexpr Place thePanelRows = {20, 640};
-
 struct Leave
 {
     const char *how;
@@ -38,11 +32,9 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_field_leave", argc, argv);
-    if (int status = scene.setUp({"field_leave.vonk"}))
-        return status;
     E2E_Child gui;
-    if (!scene.startGui(gui, {"field_leave.vonk"}))
-        return scene.fail("no main window within 60 s");
+    if (int status = startOnFieldLeave(scene, gui))
+        return status;
     const std::string project = scene.dir() + "/field_leave.vonk";
     E2E_Field run(scene);
     E2E_X11 &x = scene.x();

@@ -9,6 +9,7 @@
 // Each step is read back from the project saved with Ctrl+S.
 
 #include "E2E_Field.h"
+#include "E2E_FieldLeave.h"
 #include "E2E_Scene.h"
 #include "E2E_Util.h"
 
@@ -17,15 +18,10 @@
 #include <string>
 
 using namespace E2E_Util;
-using Place = E2E_Field::Place;
+using namespace E2E_FieldLeave;
 
 namespace
 {
-constexpr Place theColourTile = {773, 799};
-constexpr Place theWidthField = {200, 888};
-constexpr Place theWorksheet = {575, 920};
-constexpr Place thePanelRows = {20, 640};
-
 struct Step
 {
     const char *typed;
@@ -42,11 +38,9 @@ int
 main(int argc, char **argv)
 {
     E2E_Scene scene("e2e_typed_number", argc, argv);
-    if (int status = scene.setUp({"field_leave.vonk"}))
-        return status;
     E2E_Child gui;
-    if (!scene.startGui(gui, {"field_leave.vonk"}))
-        return scene.fail("no main window within 60 s");
+    if (int status = startOnFieldLeave(scene, gui))
+        return status;
     const std::string project = scene.dir() + "/field_leave.vonk";
     E2E_Field run(scene);
     E2E_X11 &x = scene.x();
@@ -69,10 +63,10 @@ main(int argc, char **argv)
             return scene.fail("a click on the W field gave it no keyboard");
         if (step.undo)
         {
-            x.movePointer(DefaultRootWindow(x.display()), theWorksheet.x, theWorksheet.y);
+            x.movePointer(DefaultRootWindow(x.display()), theEmptyWorksheet.x, theEmptyWorksheet.y);
             x.pressKeyWith(XK_Control_L, XK_z);
         }
-        const std::string saved = run.saveAgain(theWorksheet, project);
+        const std::string saved = run.saveAgain(theEmptyWorksheet, project);
         if (saved.empty())
             return scene.fail("Ctrl+S after " + what + " saved nothing");
         const std::string line = lineFrom(nodeBlock(saved, "backing = color("), "width");
