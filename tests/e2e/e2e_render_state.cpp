@@ -139,14 +139,27 @@ totalShown(E2E_X11 &x, Window rendering, double most)
         E2E_Text::findAll(x, px, w, h, "Total Rendering Time:");
     if (label.size() != 1)
         return -1.0;
-    for (int tenths = 1; tenths <= int(most * 10) + 1 && tenths <= 600; ++tenths)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f secs", tenths / 10.0);
+    auto rightOfLabel = [&](const char *text) {
         for (const E2E_Text::Found &found : E2E_Text::findAll(x, px, w, h, text))
             if (found.x > label[0].x + label[0].width && found.y + found.height >= label[0].y &&
                 found.y <= label[0].y + label[0].height)
-                return tenths / 10.0;
+                return true;
+        return false;
+    };
+    // Under a minute in tenths of seconds ("4.2 secs"), from a minute on
+    // in minutes and seconds ("01:15").
+    char text[32];
+    for (int tenths = 1; tenths <= int(most * 10) + 1 && tenths <= 600; ++tenths)
+    {
+        std::snprintf(text, sizeof text, "%.1f secs", tenths / 10.0);
+        if (rightOfLabel(text))
+            return tenths / 10.0;
+    }
+    for (int seconds = 60; seconds <= int(most) + 1 && seconds <= 3600; ++seconds)
+    {
+        std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+        if (rightOfLabel(text))
+            return seconds;
     }
     return -1.0;
 }
