@@ -144,6 +144,10 @@ main(int argc, char **argv)
     Window editor = 0;
     if (!waitFor(10, [&] { return (editor = scene.findWindowPrefix("Edit Expression")) != 0; }))
         return scene.fail("\"Edit Expression...\" opened no expression editor");
+    // Its places are clicked once it is drawn (a slow start under a
+    // sanitizer takes longer than the pause after it).
+    if (!scene.waitDrawn(editor))
+        return scene.fail("the expression editor was never drawn");
     pause(1);
     // The cursor at the end of the text: the reference goes there.
     x.click(editor, theTextArea.x, theTextArea.y);
