@@ -7,20 +7,16 @@
 // is timed against the plug-in's own write in the same run: the counter
 // "to_plugin" is their ratio.
 
+#include "FormatPluginsStart.h"
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "IM_Write.h"
-#include "MSG_Name.h"
-#include "MSG_Queue.h"
-#include "OS_Env.h"
-#include "PI_BuiltIns.h"
 #include "PI_DefaultContext.h"
 #include "PI_HostFunctions.h"
 #include "PI_ImageReader.h"
 #include "PI_PluginImageReader.h"
 #include "PI_PluginMgr.h"
-#include "PREF_Manager.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -59,17 +55,7 @@ setup()
     if (s)
         return *s;
     s = new Setup;
-    if (!OS_Env::start() || !MSG_Name::start() || !MSG_Queue::start() || !PREF_Manager::start() ||
-        !PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                 PI_PluginMgr::IMAGEREADER,
-                             PI_PluginMgr::FileList()) ||
-        !PI_BuiltIns::start() || !IM_Op::start(1))
-        std::abort();
-    PI_PluginMgr::FileList files;
-    files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
-    files.emplace_back(VONK_PLUGIN_DIR "/png.so");
-    if (!PI_PluginMgr::get()->initialize(files) || !PI_PluginMgr::get()->findImageReader("tiff") ||
-        !PI_PluginMgr::get()->findImageReader("png"))
+    if (!startFormatPlugins(VONK_PLUGIN_DIR, {"tiff", "png"}))
         std::abort();
     char pattern[] = "/tmp/vonk_bench_imgfmt.XXXXXX";
     if (!mkdtemp(pattern))

@@ -9,17 +9,12 @@
 // of its own and left libpng to skip the chunks, each open cost some 4
 // microseconds a chunk (and a render opens a file several times).
 
-#include "MSG_Name.h"
-#include "MSG_Queue.h"
-#include "OS_Env.h"
-#include "PI_BuiltIns.h"
+#include "FormatPluginsStart.h"
 #include "PI_DefaultContext.h"
 #include "PI_HostFunctions.h"
 #include "PI_ImageReader.h"
 #include "PI_PluginImageReader.h"
 #include "PI_PluginMgr.h"
-#include "PREF_Manager.h"
-#include "IM_Op.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -48,15 +43,7 @@ directory()
     static std::string *dir = nullptr;
     if (dir)
         return *dir;
-    if (!OS_Env::start() || !MSG_Name::start() || !MSG_Queue::start() || !PREF_Manager::start() ||
-        !PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                 PI_PluginMgr::IMAGEREADER,
-                             PI_PluginMgr::FileList()) ||
-        !PI_BuiltIns::start() || !IM_Op::start(1))
-        std::abort();
-    PI_PluginMgr::FileList files;
-    files.emplace_back(VONK_PLUGIN_DIR "/png.so");
-    if (!PI_PluginMgr::get()->initialize(files) || !PI_PluginMgr::get()->findImageReader("png"))
+    if (!startFormatPlugins(VONK_PLUGIN_DIR, {"png"}))
         std::abort();
     char pattern[] = "/tmp/vonk_bench_pngchunks.XXXXXX";
     if (!mkdtemp(pattern))

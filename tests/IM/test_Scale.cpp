@@ -1,3 +1,4 @@
+#include "IMCompareParts.h"
 #include "IMOpsTestUtil.h"
 
 #include "IM_Filter.h"
@@ -373,36 +374,15 @@ TEST_F(IMScale, PixelsDoNotDependOnTheWindowComputed)
             continue;
         const std::string what = "trial " + std::to_string(trial) + ", kind " +
                                  std::to_string(kind) + ", depth " + std::to_string(depth);
-        for (int part = 0; part < 3; ++part)
-        {
-            const int x0 = between(full.getX(), full.getLastX() - 1);
-            const int y0 = between(full.getY(), full.getTopY() - 1);
-            const IM_Region window(between(1, full.getLastX() - x0 + 1),
-                                   between(1, full.getTopY() - y0 + 1), x0, y0);
-            ScalePtr op = makeScale(kind, m, IM_Filter::MITCHELL);
-            std::vector<IM_Region> needed;
-            ASSERT_TRUE(op->computeInputDescs(window, needed)) << what;
-            ASSERT_EQ(needed.size(), 1u) << what;
-            IM_Region read = needed[0];
-            if (!read.intersect(input->getWindow()))
-                continue;
-            ImgPtr source(input->getSubImage(read));
-            ASSERT_TRUE(source) << what;
-            source->setBackingColor(input->getBackingColor());
-            IM_ImgDesc desc(*all);
-            desc.setWindow(window);
-            ImgPtr result(IM_Img::create(desc, "part"));
-            fillPattern(result.get(), 99);
-            ASSERT_TRUE(op->execute(result.get(), Inputs{source.get()})) << what;
-            for (int y = window.getY(); y <= window.getTopY(); ++y)
-                for (int x = window.getX(); x <= window.getLastX(); ++x)
-                    for (int c = 0; c < 3; ++c)
-                        ASSERT_EQ(sample(result.get(), x, y, c), sample(all.get(), x, y, c))
-                            << what << ": " << window.getWidth() << " x " << window.getHeight()
-                            << " at " << x0 << "," << y0 << ", pixel " << x << "," << y
-                            << " channel " << c;
-            ++compared;
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            compared += compareParts(
+                [&] { return OpPtr(makeScale(kind, m, IM_Filter::MITCHELL)); }, *input, *all,
+                random, 3, what, [&](IM_Img &source, const IM_Region &window) {
+                    source.setBackingColor(input->getBackingColor());
+                    ImgPtr result = partOf(*all, window);
+                    fillPattern(result.get(), 99);
+                    return result;
+                }));
     }
     EXPECT_GT(compared, 400);
     EXPECT_EQ(messages(), "");

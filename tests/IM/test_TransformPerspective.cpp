@@ -3,6 +3,7 @@
 // and bilinear, plain, weighted store and weighted add, three depths, 1,
 // 3, 4 and other channel counts) against samples computed plainly here.
 
+#include "IMCompareParts.h"
 #include "IMOpsTestUtil.h"
 #include "IMTransformReference.h"
 
@@ -699,32 +700,12 @@ TEST_F(IMTransformPerspective, PixelsDoNotDependOnTheWindowComputed)
         ASSERT_TRUE(makePin(kind, from, to)->execute(all.get(), Inputs{input.get()}));
         const std::string what = "trial " + std::to_string(trial) + ", kind " +
                                  std::to_string(kind) + ", depth " + std::to_string(depth);
-        for (int part = 0; part < 3; ++part)
-        {
-            const int x0 = between(full.getX(), full.getLastX() - 1);
-            const int y0 = between(full.getY(), full.getTopY() - 1);
-            const IM_Region window(between(1, full.getLastX() - x0 + 1),
-                                   between(1, full.getTopY() - y0 + 1), x0, y0);
-            PerspectivePtr op = makePin(kind, from, to);
-            std::vector<IM_Region> needed;
-            ASSERT_TRUE(op->computeInputDescs(window, needed)) << what;
-            ASSERT_EQ(needed.size(), 1u) << what;
-            IM_Region read = needed[0];
-            if (!read.intersect(input->getWindow()))
-                continue;
-            ImgPtr source(input->getSubImage(read));
-            ASSERT_TRUE(source) << what;
-            ImgPtr result = makeResult(window, depth, 3, 0.0f);
-            ASSERT_TRUE(op->execute(result.get(), Inputs{source.get()})) << what;
-            for (int y = window.getY(); y <= window.getTopY(); ++y)
-                for (int x = window.getX(); x <= window.getLastX(); ++x)
-                    for (int c = 0; c < 3; ++c)
-                        ASSERT_EQ(sample(result.get(), x, y, c), sample(all.get(), x, y, c))
-                            << what << ": " << window.getWidth() << " x " << window.getHeight()
-                            << " at " << x0 << "," << y0 << ", pixel " << x << "," << y
-                            << " channel " << c;
-            ++compared;
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            compared += compareParts(
+                [&] { return OpPtr(makePin(kind, from, to)); }, *input, *all, random, 3, what,
+                [&](IM_Img &, const IM_Region &window) {
+                    return makeResult(window, depth, 3, 0.0f);
+                }));
     }
     EXPECT_GT(compared, 300);
     EXPECT_EQ(messages(), "");

@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -473,6 +474,30 @@ protected:
         }
         deliver();
         ASSERT_EQ(myRecorder->myFinished, target);
+    }
+    // Delivers until ready() holds, asked with the gate's lock held; fails
+    // with why if it has not come in a minute (only a hang takes that long).
+    void deliverUntil(const std::function<bool()> &ready, const char *why)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;)
+        {
+            deliver();
+            {
+                std::lock_guard<std::mutex> hold(theGate.lock);
+                if (ready())
+                    return;
+            }
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << why;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Lets every frame held in the gate go on.
+    static void openGate()
+    {
+        std::lock_guard<std::mutex> hold(theGate.lock);
+        theGate.open = true;
+        theGate.changed.notify_all();
     }
     std::vector<std::string> takeLines()
     {
@@ -1126,29 +1151,17 @@ TEST_F(PJRenderManager, StopWithThreeFramesInFlightLeavesNoTemporary)
     delete myManager->handleMessage(&all);
     // Frame 1 passes the gate and is written; the stop comes once it is
     // reported done and three later frames wait in the gate.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;)
-    {
-        deliver();
-        const std::vector<std::string> &said = myRecorder->myLines;
-        const bool firstDone = std::find(said.begin(), said.end(), "done 1") != said.end();
-        {
-            std::lock_guard<std::mutex> hold(theGate.lock);
-            if (theGate.running >= 3 && firstDone)
-                break;
-        }
-        ASSERT_LT(std::chrono::steady_clock::now(), until)
-            << "frame 1 was not done while three frames ran at once";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_NO_FATAL_FAILURE(deliverUntil(
+        [this] {
+            const std::vector<std::string> &said = myRecorder->myLines;
+            const bool firstDone = std::find(said.begin(), said.end(), "done 1") != said.end();
+            return theGate.running >= 3 && firstDone;
+        },
+        "frame 1 was not done while three frames ran at once"));
     // The temporaries of the frames in flight are there now.
     EXPECT_FALSE(strayFiles(myDir).empty());
     EXEC_Executioner::get()->abortAll();
-    {
-        std::lock_guard<std::mutex> hold(theGate.lock);
-        theGate.open = true;
-        theGate.changed.notify_all();
-    }
+    openGate();
     waitFinished(target);
     std::vector<std::string> lines = takeLines();
     ASSERT_GE(lines.size(), 3u);
@@ -1175,25 +1188,11 @@ TEST_F(PJRenderManager, StopSaysWhichFramesWereWritten)
     OP_ActionRender all(OP_ACTION_RENDER_START);
     const int target = myRecorder->myFinished + 1;
     delete myManager->handleMessage(&all);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;)
-    {
-        deliver();
-        {
-            std::lock_guard<std::mutex> hold(theGate.lock);
-            if (theGate.running == 2 && exists(frameFile(9)))
-                break;
-        }
-        ASSERT_LT(std::chrono::steady_clock::now(), until)
-            << "frame 9 was not written while frames 8 and 10 were held";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        deliverUntil([this] { return theGate.running == 2 && exists(frameFile(9)); },
+                     "frame 9 was not written while frames 8 and 10 were held"));
     EXEC_Executioner::get()->abortAll();
-    {
-        std::lock_guard<std::mutex> hold(theGate.lock);
-        theGate.open = true;
-        theGate.changed.notify_all();
-    }
+    openGate();
     waitFinished(target);
     EXPECT_EQ(takeLines().back(), "finished");
     ASSERT_FALSE(myRecorder->myLeft.empty());
@@ -1224,26 +1223,12 @@ TEST_F(PJRenderManager, FramesPreparedAheadHoldNoFiles)
     OP_ActionRender all(OP_ACTION_RENDER_START);
     const int target = myRecorder->myFinished + 1;
     delete myManager->handleMessage(&all);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;)
-    {
-        deliver();
-        {
-            std::lock_guard<std::mutex> hold(theGate.lock);
-            if (theGate.running == 1)
-                break;
-        }
-        ASSERT_LT(std::chrono::steady_clock::now(), until) << "frame 1 never ran";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        deliverUntil([] { return theGate.running == 1; }, "frame 1 never ran"));
     // Frame 1 is held in its gate, before its writer opens: the other 39
     // frames are prepared and wait.
     EXPECT_LT(strayFiles(myDir).size(), 4u) << strayFiles(myDir).size() << " files, " << strayFiles(myDir)[0];
-    {
-        std::lock_guard<std::mutex> hold(theGate.lock);
-        theGate.open = true;
-        theGate.changed.notify_all();
-    }
+    openGate();
     waitFinished(target);
     EXPECT_EQ(takeLines().back(), "finished");
     for (int f = 1; f <= 40; ++f)
