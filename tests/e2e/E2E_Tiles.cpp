@@ -15,6 +15,9 @@ std::vector<Box>
 tilesIn(const std::vector<unsigned long> &px, int w, int h, int minPixels)
 {
     std::vector<Box> boxes;
+    // A read that failed (a window unmapped meanwhile) gives no pixels.
+    if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h))
+        return boxes;
     std::vector<char> seen(px.size(), 0);
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start)
