@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,9 +28,15 @@ E2E_Child::start(const std::vector<std::string> &args, const std::string &dir,
     for (std::string &e : env)
         envp.push_back(&e[0]);
     envp.push_back(nullptr);
+    const pid_t parent = getpid();
     myPid = fork();
     if (myPid == 0)
     {
+        // The program ends with the scenario, however the scenario ends (a
+        // sanitizer that stops it, say): one left running would take the
+        // input of the next scenario on the same display.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(126);
         const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0 || chdir(dir.c_str()) != 0)
             _exit(126);
